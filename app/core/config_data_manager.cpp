@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
 #include <QSet>
@@ -52,6 +53,15 @@ void keepOwnerOnly(const QString& filePath)
 // first use of a file in a run checks the file against it (a file without one, as written by
 // an earlier version or by hand, must at least read every key line it holds). A file that
 // fails is copied aside as "<name>.damaged-<UTC>" before anything writes to it, and reported.
+//
+// The file and its digest are two renames: a save killed between them leaves a whole new file
+// beside the digest of the old one. So each save first marks itself in progress
+// ("<name>.in-save", an empty file removed once the digest follows); at the check, a file that
+// does not match its digest while that mark is left is taken when it is the old one or when
+// every key line reads (the toolkit writes the new one whole through its own rename), and its
+// digest is written at once. A file of an earlier version (no digest at all) is kept once as
+// "<name>.before-upgrade" before the first save can replace it. The toolkit's lock file of a
+// killed save ("<name>.lock") is swept at the check when its owner is gone.
 
 struct ZyrCfgIntegrityState {
     QMutex lock;
@@ -117,6 +127,40 @@ void s_cfgWriteDigest(const QString& filePath, const QByteArray& line)
         QFile::setPermissions(s_cfgDigestPath(filePath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+QString s_cfgSaveMarkPath(const QString& filePath)
+{
+    return filePath + QStringLiteral(".in-save");
+}
+
+// Before the toolkit may write the file: the mark that a save is under way.
+void s_cfgBeforeSave(const QString& filePath)
+{
+    QFile mark(s_cfgSaveMarkPath(filePath));
+    if (mark.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        mark.close();
+}
+
+// The toolkit's lock file left by a killed save: taken (its owner is gone or it is older than
+// the toolkit's stale time) and released, which removes it, or removed when it names no owner;
+// a live owner's lock stays.
+void s_cfgSweepStaleLock(const QString& filePath)
+{
+    const QString lockPath = filePath + QStringLiteral(".lock");
+    if (!QFileInfo::exists(lockPath))
+        return;
+    QLockFile lock(lockPath);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return;
+    }
+    // A lock file cut short by a kill names no owner, so the toolkit would keep it until it is
+    // old; no save of this file runs while it is checked (main thread, before any write).
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app))
+        QFile::remove(lockPath);
+}
+
 // Once per file and run, before anything writes to it.
 void s_cfgCheckOnce(const QString& filePath)
 {
@@ -126,6 +170,9 @@ void s_cfgCheckOnce(const QString& filePath)
         return;
     state.checked.insert(filePath);
     Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
+    s_cfgSweepStaleLock(filePath);
+    const bool saveWasCut = QFileInfo::exists(s_cfgSaveMarkPath(filePath));
+    QFile::remove(s_cfgSaveMarkPath(filePath));
     bool exists = false;
     const QByteArray content = s_cfgReadAll(filePath, &exists);
     if (!exists)
@@ -134,10 +181,18 @@ void s_cfgCheckOnce(const QString& filePath)
     const QByteArray stored = s_cfgReadAll(s_cfgDigestPath(filePath), &hasDigest);
     if (content.isEmpty() && !hasDigest)
         return;
+    if (!hasDigest)
+        Zyr::PrivateFiles::keepBeforeUpgrade(filePath, content);
     const QByteArray actual = s_cfgDigestLine(content);
-    const bool whole = hasDigest ? stored == actual : s_cfgReadsWhole(filePath, content);
+    bool whole = hasDigest ? stored == actual : s_cfgReadsWhole(filePath, content);
+    if (!whole && hasDigest && saveWasCut && s_cfgReadsWhole(filePath, content)) {
+        // The new file went into place, its digest did not follow.
+        s_cfgWriteDigest(filePath, actual);
+        whole = true;
+    }
     if (whole) {
-        state.digests.insert(filePath, actual);
+        if (hasDigest)
+            state.digests.insert(filePath, actual);
         return;
     }
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -162,13 +217,16 @@ void s_cfgAfterSave(const QString& filePath)
     QMutexLocker locker(&state.lock);
     bool exists = false;
     const QByteArray content = s_cfgReadAll(filePath, &exists);
-    if (!exists)
+    if (!exists) {
+        QFile::remove(s_cfgSaveMarkPath(filePath));
         return;
+    }
     const QByteArray line = s_cfgDigestLine(content);
     if (state.digests.value(filePath) != line) {
         s_cfgWriteDigest(filePath, line);
         state.digests.insert(filePath, line);
     }
+    QFile::remove(s_cfgSaveMarkPath(filePath));
     Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 60);
 }
 
@@ -191,6 +249,7 @@ ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
 
 ConfigDataManger::~ConfigDataManger()
 {
+    s_cfgBeforeSave(m_filePath);
     delete settings;
     s_cfgAfterSave(m_filePath);
 }
@@ -198,6 +257,7 @@ ConfigDataManger::~ConfigDataManger()
 bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == settings && event->type() == QEvent::UpdateRequest) {
+        s_cfgBeforeSave(m_filePath);
         settings->sync();
         s_cfgAfterSave(m_filePath);
         return true;
@@ -207,6 +267,7 @@ bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
 
 void ConfigDataManger::sync()
 {
+    s_cfgBeforeSave(m_filePath);
     settings->sync();
     s_cfgAfterSave(m_filePath);
 }

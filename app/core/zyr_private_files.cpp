@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -63,6 +64,25 @@ int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs)
         }
     }
     return removed;
+}
+
+bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
+{
+    const QString keptAs = filePath + QStringLiteral(".before-upgrade");
+    if (QFileInfo::exists(keptAs))
+        return true;
+    QSaveFile copy(keptAs);
+    if (!copy.open(QIODevice::WriteOnly)) {
+        qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
+        return false;
+    }
+    ownerOnly(copy);
+    if (copy.write(content) != content.size() || !copy.commit()) {
+        qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
+        return false;
+    }
+    qInfo() << "[PrivateFiles]" << filePath << "of an earlier version is kept as" << keptAs;
+    return true;
 }
 
 }  // namespace Zyr::PrivateFiles

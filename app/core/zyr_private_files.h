@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QByteArray;
+
 class QFileDevice;
 
 namespace Zyr::PrivateFiles {
@@ -27,5 +29,11 @@ void ownerOnly(QFileDevice& file);
 // Removes Qt's save temporaries of filePath ("<name>.XXXXXX", six letters or digits) last
 // changed at least minAgeSecs ago (0: any), returning how many went.
 int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
+
+// A file of an earlier version (without the integrity data of this one) is kept once as it
+// was found, as "<filePath>.before-upgrade" (0600), before the first save replaces it: its
+// damage cannot be told from its content. Nothing is written when that copy exists already.
+// True when the copy exists afterwards.
+bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content);
 
 }  // namespace Zyr::PrivateFiles

@@ -55,9 +55,14 @@ Limbs8 s_mul_full(const uint256_t& a, const uint256_t& b)
 // prices) divides limb by limb in native 128-by-64-bit steps; any other divisor bit by bit
 // from the dividend's highest set bit. Both give floor(dividend / divisor) exactly. The
 // remainder of the bitwise path needs one limb more than the divisor.
-uint256_t s_divide(const uint64_t* dividend, size_t n, const uint256_t& divisor)
+uint256_t s_divide(const uint64_t* dividend, size_t n, const uint256_t& divisor, bool* beyond256 = nullptr)
 {
     std::array<uint64_t, 8> q{};
+    // The quotient's limbs above the fourth, when the caller asks whether it fits 256 bits.
+    const auto check_beyond = [&]() {
+        if (beyond256)
+            *beyond256 = q[4] || q[5] || q[6] || q[7];
+    };
     if (divisor.hi == 0 && (divisor.lo >> 64) == 0) {
         const uint64_t d = static_cast<uint64_t>(divisor.lo);
         uint64_t rem = 0;
@@ -66,6 +71,7 @@ uint256_t s_divide(const uint64_t* dividend, size_t n, const uint256_t& divisor)
             q[k] = static_cast<uint64_t>(cur / d);  // rem < d, so the quotient fits 64 bits
             rem = static_cast<uint64_t>(cur % d);
         }
+        check_beyond();
         return s_value(q.data());
     }
     size_t top = n * 64;
@@ -100,6 +106,7 @@ uint256_t s_divide(const uint64_t* dividend, size_t n, const uint256_t& divisor)
             q[bit / 64] |= uint64_t(1) << (bit % 64);
         }
     }
+    check_beyond();
     return s_value(q.data());
 }
 
@@ -153,6 +160,26 @@ uint256_t sub(const uint256_t& a, const uint256_t& b)
 }
 
 uint256_t mulLow(const uint256_t& a, const uint256_t& b) { return s_value(s_mul_full(a, b).data()); }
+
+bool mulChecked(const uint256_t& a, const uint256_t& b, uint256_t& out)
+{
+    const Limbs8 p = s_mul_full(a, b);
+    if (p[4] || p[5] || p[6] || p[7])
+        return false;
+    out = s_value(p.data());
+    return true;
+}
+
+bool mulCoinChecked(const uint256_t& a, const uint256_t& b, uint256_t& out)
+{
+    const Limbs8 p = s_mul_full(a, b);
+    bool beyond = false;
+    const uint256_t q = s_divide(p.data(), 8, Coin::kScale, &beyond);
+    if (beyond)
+        return false;
+    out = q;
+    return true;
+}
 
 uint256_t div(const uint256_t& a, const uint256_t& b)
 {
@@ -228,11 +255,19 @@ Coin& Coin::operator=(const double& coins)
     return *this;
 }
 
-Coin Coin::operator+(const Coin& other) const { return Coin(U256::add(m_value, other.m_value)); }
+const uint256_t Coin::kMax = {~uint128_t(0), ~uint128_t(0)};
+
+Coin Coin::operator+(const Coin& other) const
+{
+    Coin out;
+    if (!checkedAdd(other, out))
+        out.m_value = kMax;  // saturated: a sum that wrapped would pass for a small one
+    return out;
+}
 
 Coin& Coin::operator+=(const Coin& other)
 {
-    m_value = U256::add(m_value, other.m_value);
+    *this = *this + other;
     return *this;
 }
 
@@ -258,7 +293,21 @@ Coin Coin::operator-(const Coin& other) const
 
 Coin Coin::operator*(const Coin& other) const
 {
-    return Coin(U256::div(U256::mulLow(m_value, other.m_value), kScale));
+    Coin out;
+    if (!checkedMul(other, out))
+        out.m_value = kMax;  // saturated, as the sum
+    return out;
+}
+
+bool Coin::checkedMul(const Coin& other, Coin& out) const
+{
+    uint256_t product;
+    if (!U256::mulCoinChecked(m_value, other.m_value, product)) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "The product exceeds the largest amount (2^256 - 1 mivanto).";
+        return false;
+    }
+    out.m_value = product;
+    return true;
 }
 
 Coin Coin::operator/(const Coin& other) const

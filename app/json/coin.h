@@ -27,6 +27,10 @@ uint256_t add(const uint256_t& a, const uint256_t& b);
 // amounts or fees uses it: a wrapped sum would pass for a small one.
 bool addChecked(const uint256_t& a, const uint256_t& b, uint256_t& out);
 uint256_t sub(const uint256_t& a, const uint256_t& b);
+// a * b into out; false, out untouched, when the product exceeds 2^256 - 1.
+bool mulChecked(const uint256_t& a, const uint256_t& b, uint256_t& out);
+// floor(a * b / 10^18), exact, into out; false, out untouched, when it exceeds 2^256 - 1.
+bool mulCoinChecked(const uint256_t& a, const uint256_t& b, uint256_t& out);
 // The low 256 bits of a * b.
 uint256_t mulLow(const uint256_t& a, const uint256_t& b);
 // floor(a / b); b must not be zero.
@@ -53,14 +57,20 @@ public:
     // Coins printed with six decimals and read as coin text; below 0 gives 0 and a record.
     Coin& operator=(const double& coins);
 
-    // Modulo 2^256; sums of amounts and fees use checkedAdd instead.
+    // The largest amount, 2^256 - 1 mivanto.
+    static const uint256_t kMax;
+    // A sum beyond kMax gives kMax with an error record (never a wrapped small amount); sums
+    // that must tell overflow apart use checkedAdd.
     Coin operator+(const Coin& other) const;
     Coin& operator+=(const Coin& other);
     // this + other into out; false, out untouched and an error record, when the sum exceeds
     // 2^256 - 1 mivanto.
     bool checkedAdd(const Coin& other, Coin& out) const;
     Coin operator-(const Coin& other) const;  // 0 and a record when other is greater
-    Coin operator*(const Coin& other) const;  // fixed-point product, truncated
+    // Fixed-point product floor(a * b / 10^18), exact; beyond kMax gives kMax with an error
+    // record. checkedMul tells overflow apart: false, out untouched, with the record.
+    Coin operator*(const Coin& other) const;
+    bool checkedMul(const Coin& other, Coin& out) const;
     Coin operator/(const Coin& other) const;  // fixed-point quotient; 0 and a record for 0
     Coin operator*(int n) const;              // by n whole coins; n < 0 gives 0 and a record
     Coin operator/(int n) const;              // floor(a / n); n < 1 gives 0 and a record

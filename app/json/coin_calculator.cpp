@@ -28,6 +28,9 @@ QVariant s_result(const uint256_t& v, const QVariant& getMivanto)
 }
 
 const QVariant kZero = QVariant(QStringLiteral("0"));
+// A product beyond 2^256 - 1 mivanto: an empty text, which no amount reads as, so a form
+// can refuse it (a wrapped or zero result would pass for a small amount).
+const QVariant kOverflow = QVariant(QString());
 
 // Reads both arguments as mivanto counts; false when the answer is the early "0": an empty
 // text, or (when zeroIsFinal) a text that is exactly "0".
@@ -54,7 +57,8 @@ void ZyrCoinCalculator::registerQmlType()
 
 QString ZyrCoinCalculator::add(const QString& value1, const QString& value2) const
 {
-    return s_coins(s_coin(value1) + s_coin(value2));
+    Zyr::Coin sum;
+    return s_coin(value1).checkedAdd(s_coin(value2), sum) ? s_coins(sum) : QString();
 }
 
 QString ZyrCoinCalculator::subtract(const QString& value1, const QString& value2) const
@@ -64,7 +68,8 @@ QString ZyrCoinCalculator::subtract(const QString& value1, const QString& value2
 
 QString ZyrCoinCalculator::multiply(const QString& value, const QString& multiplier) const
 {
-    return s_coins(s_coin(value) * s_coin(multiplier));
+    Zyr::Coin product;
+    return s_coin(value).checkedMul(s_coin(multiplier), product) ? s_coins(product) : QString();
 }
 
 QString ZyrCoinCalculator::divide(const QString& value, const QString& divisor) const
@@ -180,7 +185,10 @@ QVariant ZyrMathWorker::multCoins(const QVariant& arg1, const QVariant& arg2, co
     uint256_t a, b;
     if (!s_operands(arg1, arg2, true, a, b))
         return kZero;
-    return s_result((Zyr::Coin(a) * Zyr::Coin(b)).value(), getMivanto);
+    Zyr::Coin product;
+    if (!Zyr::Coin(a).checkedMul(Zyr::Coin(b), product))
+        return kOverflow;
+    return s_result(product.value(), getMivanto);
 }
 
 QVariant ZyrMathWorker::divCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const
@@ -196,7 +204,12 @@ QVariant ZyrMathWorker::multMivanto(const QVariant& arg1, const QVariant& arg2, 
     uint256_t a, b;
     if (!s_operands(arg1, arg2, true, a, b))
         return kZero;
-    return s_result(Zyr::U256::mulLow(a, b), getMivanto);
+    uint256_t product;
+    if (!Zyr::U256::mulChecked(a, b, product)) {
+        ZyrLogMessage(ZYR_LOG_ERROR, "ZyrMathWorker") << "multMivanto: the product exceeds the largest amount";
+        return kOverflow;
+    }
+    return s_result(product, getMivanto);
 }
 
 QVariant ZyrMathWorker::divMivanto(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const

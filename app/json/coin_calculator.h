@@ -20,6 +20,8 @@ public:
     // Registers the QML type "ZyrCoinCalculator" in the module of the same name, version 1.0.
     static void registerQmlType();
 
+    // A sum or product beyond 2^256 - 1 mivanto gives an empty text (with an error record):
+    // the form that asked refuses the amount.
     Q_INVOKABLE QString add(const QString& value1, const QString& value2) const;
     Q_INVOKABLE QString subtract(const QString& value1, const QString& value2) const;
     Q_INVOKABLE QString multiply(const QString& value, const QString& multiplier) const;
@@ -49,6 +51,8 @@ public:
     Q_INVOKABLE QVariant sumCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;
     // arg2 greater than arg1 gives 0 and the error record of a negative result.
     Q_INVOKABLE QVariant subCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;
+    // multCoins (floor(a * b / 10^18), exact) and multMivanto: a product beyond 2^256 - 1
+    // mivanto gives an empty text and an error record.
     Q_INVOKABLE QVariant multCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;
     Q_INVOKABLE QVariant divCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;
     Q_INVOKABLE QVariant multMivanto(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;

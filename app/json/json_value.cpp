@@ -96,9 +96,15 @@ long long ZyrJsonValue::toInt64(long long defaultValue) const
     switch (type()) {
     case Bool: return std::get<bool>(m_data) ? 1 : 0;
     case Int: return std::get<long long>(m_data);
-    case Double:
-        return s_truncate<long long>(std::get<double>(m_data), -9223372036854775808.0, 9223372036854775808.0,
-                                     INT64_MIN);
+    case Double: {
+        // Saturates: a double at or above 2^63 (+inf included) reads as the largest value, one
+        // below -2^63 as the smallest, so a huge positive number never turns negative. NaN has
+        // no side and reads as the smallest.
+        const double v = std::get<double>(m_data);
+        if (v >= 9223372036854775808.0)
+            return INT64_MAX;
+        return s_truncate<long long>(v, -9223372036854775808.0, 9223372036854775808.0, INT64_MIN);
+    }
     default: return defaultValue;
     }
 }

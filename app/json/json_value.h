@@ -64,6 +64,7 @@ public:
     // Views: never fail; other kinds give the default.
     bool toBool(bool defaultValue = false) const;
     int toInt(int defaultValue = 0) const;
+    // A double is truncated toward zero and saturates outside the 64-bit range (NaN: the minimum).
     long long toInt64(long long defaultValue = 0) const;
     double toDouble(double defaultValue = 0.0) const;
     std::string toString(const std::string& defaultValue = std::string()) const;

@@ -115,12 +115,10 @@ void ZyrApplication::createPaths()
     using namespace Zyr::WalletDefines::WalletStorage;
     // The data, log and wallet folders tell the wallet's addresses, balances and pending
     // operations: owner-only, also when an older version made them readable by others.
-    for (const QString& path : {STORAGE_PATH, LOG_PATH, DATA_PATH, WALLET_PATH, WALLET_NODE_PATH})
+    // The dApps folders tell which dApps the user keeps and downloads: owner-only as well.
+    for (const QString& path : {STORAGE_PATH, LOG_PATH, DATA_PATH, WALLET_PATH, WALLET_NODE_PATH, DAPPS_PATH,
+                                DAPPS_DOWNLOAD_PATH})
         Zyr::PrivateFiles::makeFolder(path);
-    for (const QString& path : {DAPPS_PATH, DAPPS_DOWNLOAD_PATH}) {
-        if (!QDir(path).exists())
-            QDir().mkpath(path);
-    }
     qDebug() << "App Data Dirs";
     qDebug().noquote() << "Logs       - " + LOG_PATH;
     qDebug().noquote() << "Dapps      - " + DAPPS_PATH;

@@ -1,6 +1,7 @@
 // Chain records, their registry, creation from configuration files and loading of cells.
 #include "chain/common/zyr_chain.h"
 
+#include <cctype>
 #include <dirent.h>
 #include <errno.h>
 #include <stdio.h>
@@ -279,8 +280,12 @@ zyr_chain_t *zyr_chain_load_from_cfg(const char *net_name, uint64_t net_id, zyr_
         char *end = nullptr;
         errno = 0;
         bool hex = id_text[0] == '0' && (id_text[1] == 'x' || id_text[1] == 'X');
-        id = strtoull(hex ? id_text + 2 : id_text, &end, hex ? 16 : 10);
-        id_ok = !errno && end && !*end && end != (hex ? id_text + 2 : id_text);
+        const char *digits = hex ? id_text + 2 : id_text;
+        // strtoull takes a sign and wraps a negative number ("-5" would be id 2^64 - 5).
+        if (isxdigit((unsigned char)digits[0])) {
+            id = strtoull(digits, &end, hex ? 16 : 10);
+            id_ok = !errno && end && !*end && end != digits;
+        }
     }
     if (!name || !id_ok) {
         log_it(ZYR_LOG_ERROR, "Invalid chain name and/or id, fix \"%s\"", zyr_config_path() ? zyr_config_path() : "");

@@ -1,6 +1,12 @@
 // Cell files of a chain: creation, loading with tail recovery, appending and closing.
 // The loader reads outside bytes: every record is checked against the file size before
 // it is read, and a record never reaches past the end of the file or of its volume.
+// A cell file may be the only copy of a chain: before the loader cuts a damaged tail or the
+// opener rewrites a short file, the file as found is copied aside ("<file>.damaged-<UTC>",
+// at most c_kept_copies per cell, the oldest going first), and when no copy can be made the
+// file is left as it is. An atom the chain refuses while loading stops the load there and
+// leaves the file whole: every record was accepted when it was stored, so a refused one
+// means damage (in it or in the record before it), not a tail to drop.
 #include "chain/common/zyr_chain_cell.h"
 
 #include <errno.h>
@@ -12,7 +18,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+#include <time.h>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
 
 #include "sdk/core/zyr_log.h"
 
@@ -23,6 +35,7 @@ namespace {
 constexpr uint64_t c_volume_size = 0x10000000ull; // 256 MiB
 constexpr uint64_t c_volume_align = 0x10000ull;   // 64 KiB
 constexpr size_t c_hdr = ZYR_CHAIN_CELL_FILE_HEADER_SIZE;
+constexpr size_t c_kept_copies = 4; // kept-aside copies of one cell file
 
 struct volume {
     uint8_t *base;
@@ -50,6 +63,91 @@ uint64_t s_get_le(const uint8_t *p, size_t n)
     for (size_t i = 0; i < n; i++)
         v |= (uint64_t)p[i] << (8 * i);
     return v;
+}
+
+// Copies the file at path, as it is now, to "<path>.damaged-<UTC>[-n]" (0600) and drops the
+// oldest copies beyond c_kept_copies. True when the copy is whole on disk.
+bool s_keep_copy(const char *path, std::string *kept_as)
+{
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm tmv;
+    gmtime_r(&now, &tmv);
+    strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &tmv);
+    std::string base = std::string(path) + ".damaged-";
+    std::string target = base + stamp;
+    struct stat st;
+    for (int i = 1; !lstat(target.c_str(), &st); i++)
+        target = base + stamp + "-" + std::to_string(i);
+    int in = open(path, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof(buf));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(out, buf + done, (size_t)(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        if (!ok)
+            break;
+    }
+    ok = ok && !fsync(out);
+    close(in);
+    if (close(out))
+        ok = false;
+    if (!ok) {
+        unlink(target.c_str());
+        return false;
+    }
+    *kept_as = target;
+    // Bounded: the names sort by their time stamp, so the first ones are the oldest.
+    std::string folder = path, name = path;
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+    name = slash == std::string::npos ? name : name.substr(slash + 1);
+    std::vector<std::string> copies;
+    if (DIR *dir = opendir(folder.c_str())) {
+        std::string prefix = name + ".damaged-";
+        while (struct dirent *e = readdir(dir))
+            if (!strncmp(e->d_name, prefix.c_str(), prefix.size()))
+                copies.push_back(e->d_name);
+        closedir(dir);
+    }
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + c_kept_copies < copies.size(); i++)
+        if (folder + "/" + copies[i] != target)
+            unlink((folder + "/" + copies[i]).c_str());
+    return true;
+}
+
+// Before the file is cut or rewritten: true when a copy of it is kept (and logged).
+bool s_keep_before_change(const char *path, const char *what)
+{
+    std::string kept;
+    if (!s_keep_copy(path, &kept)) {
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": can't keep a copy before it is %s, errno %d; the file is left as it is",
+               path, what, errno);
+        return false;
+    }
+    log_it(ZYR_LOG_WARNING, "Chain cell \"%s\": the file as found is kept as \"%s\" before it is %s", path,
+           kept.c_str(), what);
+    return true;
 }
 
 } // namespace
@@ -188,8 +286,11 @@ zyr_chain_cell_t *zyr_chain_cell_create_fill(zyr_chain_t *chain, uint64_t cell_i
         if (size) {
             log_it(ZYR_LOG_INFO, "Possibly corrupt cell storage 0x%016llX \"%s\", rewriting it",
                    (unsigned long long)cell_id, path);
-            cell->file_storage = freopen(path, "w+b", f);
-            ok = cell->file_storage != nullptr;
+            if (s_keep_before_change(path, "rewritten")) {
+                cell->file_storage = freopen(path, "w+b", f);
+                ok = cell->file_storage != nullptr;
+            } else
+                ok = false;
         }
         uint8_t hdr[c_hdr];
         s_put_le(hdr, ZYR_CHAIN_CELL_FILE_SIGNATURE, 8);
@@ -345,8 +446,18 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
         zyr_chain_atom_verdict_t verdict = chain->cb.callback_atom_add
                                                ? chain->cb.callback_atom_add(chain, atom, (size_t)atom_size, &hash, false)
                                                : ATOM_REJECT;
-        if (!mapped && verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
-            free(atom);
+        if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK) {
+            if (!mapped)
+                free(atom);
+            log_it(ZYR_LOG_ERROR,
+                   "Chain cell \"%s\" is damaged: the atom of %llu bytes at offset %llu (record %llu) is refused "
+                   "(verdict %d), loading stops there with %llu atoms loaded; the file is kept as it is",
+                   cell->file_storage_path, (unsigned long long)atom_size, (unsigned long long)pos,
+                   (unsigned long long)count, (int)verdict, (unsigned long long)count);
+            rc = -7;
+            keep_tail = true;
+            break;
+        }
         pos += 8 + atom_size;
         count++;
         int progress = (int)((double)pos * 100.0 / (double)size + 0.5);
@@ -355,8 +466,10 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
     if (pos < size && !keep_tail) {
         log_it(ZYR_LOG_ERROR, "Chain \"%s\" has incomplete tail, truncating %lld bytes", cell->file_storage_path,
                (long long)(size - pos));
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": the damage starts at offset %llu of %llu bytes, after %llu atoms",
+               cell->file_storage_path, (unsigned long long)pos, (unsigned long long)size, (unsigned long long)count);
         fflush(f);
-        if (ftruncate(fileno(f), (off_t)pos))
+        if (s_keep_before_change(cell->file_storage_path, "cut") && ftruncate(fileno(f), (off_t)pos))
             log_it(ZYR_LOG_ERROR, "NtExtendSection() failed, status %lx", (unsigned long)errno);
     }
     fseeko(f, (off_t)pos, SEEK_SET);

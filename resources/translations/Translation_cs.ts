@@ -483,6 +483,10 @@
         <source>Validator Fee</source>
         <translation>Poplatek validátora</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Částka je příliš velká</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -1135,6 +1139,10 @@ ve frontě!</translation>
     <message>
         <source>Total %1 for sale</source>
         <translation>Celkem %1 na prodej</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Částka je příliš velká</translation>
     </message>
 </context>
 <context>
@@ -2737,6 +2745,10 @@ stav svého příkazu</translation>
         <source>Signed</source>
         <translation>Podepsáno</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Částka je příliš velká</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsOwners</name>
@@ -3042,6 +3054,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Send</source>
         <translation>Odeslat</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Částka je příliš velká</translation>
     </message>
 </context>
 <context>

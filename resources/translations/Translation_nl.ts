@@ -483,6 +483,10 @@
         <source>Validator Fee</source>
         <translation>Validatorkosten</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Het bedrag is te groot</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -1134,6 +1138,10 @@ in wachtrij!</translation>
     <message>
         <source>Total %1 for sale</source>
         <translation>Totaal %1 te koop</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Het bedrag is te groot</translation>
     </message>
 </context>
 <context>
@@ -2736,6 +2744,10 @@ van uw order te bekijken</translation>
         <source>Signed</source>
         <translation>Ondertekend</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Het bedrag is te groot</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsOwners</name>
@@ -3041,6 +3053,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Send</source>
         <translation>Verzenden</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Het bedrag is te groot</translation>
     </message>
 </context>
 <context>

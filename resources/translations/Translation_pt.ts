@@ -483,6 +483,10 @@
         <source>Validator Fee</source>
         <translation>Taxa do validador</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>O valor é grande demais</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -1134,6 +1138,10 @@ na fila!</translation>
     <message>
         <source>Total %1 for sale</source>
         <translation>Total de %1 à venda</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>O valor é grande demais</translation>
     </message>
 </context>
 <context>
@@ -2736,6 +2744,10 @@ o status da sua ordem</translation>
         <source>Signed</source>
         <translation>Assinado</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>O valor é grande demais</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsOwners</name>
@@ -3041,6 +3053,10 @@ erro ao criar!</translation>
     <message>
         <source>Send</source>
         <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>O valor é grande demais</translation>
     </message>
 </context>
 <context>

@@ -483,6 +483,10 @@
         <source>Validator Fee</source>
         <translation>Комиссия валидатора</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Сумма слишком велика</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -1135,6 +1139,10 @@ Queued!</source>
     <message>
         <source>Total %1 for sale</source>
         <translation>Итого %1 на продажу</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Сумма слишком велика</translation>
     </message>
 </context>
 <context>
@@ -2737,6 +2745,10 @@ the status of your order</source>
         <source>Signed</source>
         <translation>Подписано</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Сумма слишком велика</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsOwners</name>
@@ -3042,6 +3054,10 @@ Error create!</source>
     <message>
         <source>Send</source>
         <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>Сумма слишком велика</translation>
     </message>
 </context>
 <context>

@@ -483,6 +483,10 @@
         <source>Validator Fee</source>
         <translation>验证者费</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>金额过大</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -1133,6 +1137,10 @@ Queued!</source>
     <message>
         <source>Total %1 for sale</source>
         <translation>出售的 %1 总额</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>金额过大</translation>
     </message>
 </context>
 <context>
@@ -2735,6 +2743,10 @@ the status of your order</source>
         <source>Signed</source>
         <translation>已签名</translation>
     </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>金额过大</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsOwners</name>
@@ -3040,6 +3052,10 @@ Error create!</source>
     <message>
         <source>Send</source>
         <translation>发送</translation>
+    </message>
+    <message>
+        <source>The amount is too large</source>
+        <translation>金额过大</translation>
     </message>
 </context>
 <context>

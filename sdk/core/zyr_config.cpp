@@ -25,7 +25,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "sdk/core/zyr_file_utils.h"
 
@@ -256,39 +258,78 @@ struct s_parser {
     }
 };
 
-/* 0 parsed, 2 the file cannot be opened. */
+/* The reader takes regular files only, of at most k_file_max bytes and lines of at most
+ * k_line_max bytes: a device, a FIFO or an endless file would otherwise hold the start for
+ * ever or grow the process without bound. */
+constexpr off_t k_file_max = 8 << 20;
+constexpr size_t k_line_max = 64 << 10;
+
+/* 0 parsed, 2 the file cannot be opened, 3 the file is refused (not a regular file, too
+ * big, a line too long, a list left open); the configuration may hold part of a refused file. */
 int s_parse_file(zyr_config_t *config, const char *file) {
-    FILE *f = fopen(file, "r");
-    if (!f) {
+    int fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         log_it(ZYR_LOG_ERROR, "Can't open config file \"%s\", error %d", file, errno);
         return 2;
     }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log_it(ZYR_LOG_ERROR, "Config file \"%s\" is not a regular file, refused", file);
+        close(fd);
+        return 3;
+    }
+    if (st.st_size > k_file_max) {
+        log_it(ZYR_LOG_ERROR, "Config file \"%s\" holds %lld bytes, more than the %lld allowed, refused", file,
+               (long long)st.st_size, (long long)k_file_max);
+        close(fd);
+        return 3;
+    }
+    std::string text;
+    try {
+        text.resize((size_t)st.st_size + 1);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    size_t got = zyr_fd_read_full(fd, text.data(), text.size());
+    close(fd);
+    if (got > (size_t)st.st_size) { // grew while it was read
+        log_it(ZYR_LOG_ERROR, "Config file \"%s\" holds more than the %lld bytes allowed, refused", file,
+               (long long)k_file_max);
+        return 3;
+    }
+    text.resize(got);
     log_it(ZYR_LOG_DEBUG, "Opened config %s", file);
     s_parser p;
     p.config = config;
     p.file = file;
-    char *buf = nullptr;
-    size_t cap = 0;
     uint16_t lineno = 0;
-    try {
-        ssize_t n;
-        while ((n = getline(&buf, &cap, f)) >= 0) {
-            size_t len = (size_t)n;
-            while (len && (buf[len - 1] == '\n' || buf[len - 1] == '\r'))
-                len--;
-            if (len >= k_line_piece)
-                log_it(ZYR_LOG_WARNING, "Config \"%s\": line %d is too long, preserving the tail ...", file, lineno);
-            p.line(std::string(buf, (size_t)n), lineno);
-            lineno++;
+    unsigned array_line = 0;
+    for (size_t at = 0; at < text.size(); lineno++) {
+        size_t end = text.find('\n', at);
+        size_t next = end == std::string::npos ? text.size() : end + 1;
+        size_t len = (end == std::string::npos ? text.size() : end) - at;
+        while (len && text[at + len - 1] == '\r')
+            len--;
+        if (len > k_line_max) {
+            log_it(ZYR_LOG_ERROR, "Config \"%s\": line %d is longer than %zu bytes, refused", file, lineno, k_line_max);
+            return 3;
         }
-    } catch (...) {
-        free(buf);
-        fclose(f);
-        throw;
+        if (len >= k_line_piece)
+            log_it(ZYR_LOG_WARNING, "Config \"%s\": line %d is too long, preserving the tail ...", file, lineno);
+        bool was_open = p.array_open;
+        p.line(text.substr(at, next - at), lineno);
+        if (p.array_open && !was_open)
+            array_line = lineno;
+        at = next;
     }
-    // An array still open at the end of the file is dropped.
-    free(buf);
-    fclose(f);
+    // A list still open at the end of the file would drop it, and with it every line after
+    // its opening: refused rather than read in part.
+    if (p.array_open) {
+        log_it(ZYR_LOG_ERROR, "Config \"%s\": the list \"%s\" opened on line %u is not closed, refused", file,
+               p.array_key.c_str(), array_line);
+        return 3;
+    }
     return 0;
 }
 
@@ -368,7 +409,9 @@ zyr_config_t *s_open(const char *name) {
                 struct stat st;
                 if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
                     continue;
-                s_parse_file(config.get(), file.c_str()); // one that fails to open is skipped
+                // One that fails to open is skipped; one refused for its content refuses the whole.
+                if (s_parse_file(config.get(), file.c_str()) == 3)
+                    return nullptr;
             }
         }
     }

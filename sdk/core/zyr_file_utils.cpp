@@ -264,6 +264,19 @@ int zyr_mkdir_with_parents_private(const char *path) {
     return s_mkdir_with_parents(path, 0700);
 }
 
+size_t zyr_fd_read_full(int fd, void *buf, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, (char *)buf + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    return got;
+}
+
 char *zyr_file_get_contents2(const char *path, size_t *size_out) {
     zyr_return_val_if_fail(size_out, nullptr);
     *size_out = 0;

@@ -39,6 +39,9 @@ bool zyr_dir_test(const char *path);
 [[nodiscard]] int zyr_mkdir_with_parents_private(const char *path);
 /* New buffer with the whole file and a terminating zero byte; NULL and size 0 on failure. */
 char *zyr_file_get_contents2(const char *path, size_t *size_out);
+/* Reads from fd into buf until size bytes came, the end of the file or an error (a signal
+ * that interrupts a read is not one); returns how many bytes came. */
+size_t zyr_fd_read_full(int fd, void *buf, size_t size);
 
 /* The user documents folder (8-bit and UTF-16), read once and cached for the process;
  * NULL when it cannot be found. */

@@ -13,6 +13,8 @@
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/crypto/zyr_enc_sig_dilithium.h"
+#include "sdk/crypto/zyr_enc_sig_falcon.h"
 #include "sdk/crypto/zyr_enc_sig_multisign.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -518,11 +520,29 @@ extern "C" int zyr_cert_check_key_pair(const zyr_cert_t *cert)
         if (s_pairs_good.count(digest))
             return 0;
     }
-    // Some damage to a private key (parts used only now and then, as a lattice key's low
-    // bits) still lets one message sign: a few fixed messages make a pass by chance rare.
+    const auto remember_good = [&]() {
+        if (!has_digest)
+            return;
+        std::lock_guard<std::mutex> lock(s_pair_mutex);
+        if (s_pairs_good.size() >= kPairsGoodMax)
+            s_pairs_good.clear();
+        s_pairs_good.insert(digest);
+    };
+    int rc = 0;
+    // Where the scheme lets the public key be derived from the private one, that settles it
+    // byte for byte: damage to parts a signature uses only now and then (a lattice key's low
+    // bits, t0, tr) makes some messages sign wrongly yet passes any few sample messages.
+    if (key->type == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM || key->type == ZYR_ENC_KEY_TYPE_SIG_FALCON) {
+        rc = key->type == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM ? zyr_enc_sig_dilithium_check_key_pair(key)
+                                                          : zyr_enc_sig_falcon_check_key_pair(key);
+        if (rc == 0)
+            remember_good();
+        return rc;
+    }
+    // Other schemes: some damage to a private key still lets one message sign; a few fixed
+    // messages make a pass by chance rare.
     static const char *const kMessages[] = {"Vorteline key pair check 1", "Vorteline key pair check 2",
                                             "Vorteline key pair check 3", "Vorteline key pair check 4"};
-    int rc = 0;
     for (const char *message : kMessages) {
         const size_t size = strlen(message);
         zyr_sign_t *sign = zyr_cert_sign_with_hash_type(cert, message, size, ZYR_SIGN_HASH_TYPE_DEFAULT);
@@ -531,11 +551,7 @@ extern "C" int zyr_cert_check_key_pair(const zyr_cert_t *cert)
         if (rc)
             break;
     }
-    if (rc == 0 && has_digest) {
-        std::lock_guard<std::mutex> lock(s_pair_mutex);
-        if (s_pairs_good.size() >= kPairsGoodMax)
-            s_pairs_good.clear();
-        s_pairs_good.insert(digest);
-    }
+    if (rc == 0)
+        remember_good();
     return rc;
 }

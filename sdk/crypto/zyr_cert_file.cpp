@@ -313,6 +313,12 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
         log_it(ZYR_LOG_ERROR, "Cert data size exeeds file size, %zu > %zu", (size_t)need, size);
         return nullptr;
     }
+    // The image is exactly its parts: bytes left over mean a damaged size field, and reading
+    // on would give a certificate short of its private key without a word.
+    if (need != size) {
+        log_it(ZYR_LOG_ERROR, "Cert data size %zu does not add up to the image size %zu", (size_t)need, size);
+        return nullptr;
+    }
     char name[ZYR_CERT_ITEM_NAME_MAX] = {};
     memcpy(name, data + ZYR_CERT_FILE_HDR_SIZE, ZYR_CERT_ITEM_NAME_MAX - 1);
     zyr_cert_t *cert = zyr_cert_new(name);
@@ -330,13 +336,19 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
     zyr_enc_key_t *key = cert->enc_key;
     key->last_used_time = hdr.timestamp;
     const uint8_t *p = data + kHdrNameEnd;
-    // A part that the key type refuses leaves that part of the key empty.
-    if (hdr.data_size)
-        (void)zyr_enc_key_deserialize_pub_key(key, p, hdr.data_size);
-    p += hdr.data_size;
-    if (hdr.data_pvt_size)
-        (void)zyr_enc_key_deserialize_priv_key(key, p, hdr.data_pvt_size);
-    p += hdr.data_pvt_size;
+    // A part the header announces but the key type refuses is damage: refused, not loaded as a
+    // certificate without that part.
+    const char *unread = hdr.data_size && zyr_enc_key_deserialize_pub_key(key, p, hdr.data_size) != 0 ? "public"
+                         : hdr.data_pvt_size &&
+                                 zyr_enc_key_deserialize_priv_key(key, p + hdr.data_size, hdr.data_pvt_size) != 0
+                             ? "private"
+                             : nullptr;
+    if (unread) {
+        log_it(ZYR_LOG_ERROR, "Cert '%s': its %s key does not read", name, unread);
+        zyr_cert_delete(cert);
+        return nullptr;
+    }
+    p += hdr.data_size + hdr.data_pvt_size;
     if (hdr.metadata_size)
         zyr_cert_deserialize_meta(cert, p, hdr.metadata_size);
     zyr_enc_key_update(key);
@@ -374,14 +386,8 @@ static bool s_read_regular(const char *path, std::vector<uint8_t> &bytes, size_t
     } catch (const std::bad_alloc &) {
         size = SIZE_MAX;
     }
-    while (size != SIZE_MAX && got < size) {
-        ssize_t n = read(fd, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
+    if (size != SIZE_MAX)
+        got = zyr_fd_read_full(fd, bytes.data(), size);
     close(fd);
     if (got < size) {
         log_it(ZYR_LOG_ERROR, "Can't read %zu bytes from the disk!", (size_t)st.st_size);

@@ -104,6 +104,15 @@ void zyr_enc_sig_dilithium_key_delete(zyr_enc_key_t *key)
     key->private_key_size = key->public_key_size = 0;
 }
 
+int zyr_enc_sig_dilithium_check_key_pair(const zyr_enc_key_t *key)
+{
+    if (!key || key->private_key_size != sizeof(dilithium_privkey_t) ||
+        key->public_key_size != sizeof(dilithium_pubkey_t))
+        return -1;
+    return dilithium_crypto_keypair_check(static_cast<const dilithium_pubkey_t *>(key->public_key),
+                                          static_cast<const dilithium_privkey_t *>(key->private_key));
+}
+
 int zyr_enc_sig_dilithium_get_sign(zyr_enc_key_t *key, const void *msg, size_t msg_size, void *sig, size_t sig_size)
 {
     if (sig_size < sizeof(dilithium_sig_t)) {

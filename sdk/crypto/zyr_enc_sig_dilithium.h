@@ -27,6 +27,9 @@ void zyr_enc_sig_dilithium_key_new_generate(zyr_enc_key_t *key, const void *kex_
                                             const void *seed, size_t seed_size, size_t key_size);
 void zyr_enc_sig_dilithium_key_delete(zyr_enc_key_t *key);
 
+/* 0 when the key's public half is the one its private half derives and the private half packs
+ * back to its own bytes; -1 otherwise. */
+int zyr_enc_sig_dilithium_check_key_pair(const zyr_enc_key_t *key);
 int zyr_enc_sig_dilithium_get_sign(zyr_enc_key_t *key, const void *msg, size_t msg_size, void *sig, size_t sig_size);
 int zyr_enc_sig_dilithium_verify_sign(zyr_enc_key_t *key, const void *msg, size_t msg_size, void *sig,
                                       size_t sig_size);

@@ -307,6 +307,28 @@ int zyr_enc_sig_falcon_verify_sign(zyr_enc_key_t *key, const void *msg, size_t m
     return rc;
 }
 
+int zyr_enc_sig_falcon_check_key_pair(const zyr_enc_key_t *key)
+{
+    if (!key)
+        return -1;
+    const falcon_private_key_t *sk = (const falcon_private_key_t *)key->private_key;
+    const falcon_public_key_t *pk = (const falcon_public_key_t *)key->public_key;
+    if (key->private_key_size != sizeof(falcon_private_key_t) || key->public_key_size != sizeof(falcon_public_key_t) ||
+        !sk || !pk || !sk->data || !pk->data || !s_degree_ok(sk->degree) || sk->degree != pk->degree ||
+        sk->kind != pk->kind || sk->type != pk->type)
+        return -1;
+    uint8_t *tmp = (uint8_t *)malloc(FALCON_TMPSIZE_KEYPAIR_CHECK(sk->degree));
+    if (!tmp) {
+        zyr_log_alloc_error();
+        return -1;
+    }
+    int rc = falcon_keypair_check(sk->data, FALCON_PRIVKEY_SIZE(sk->degree), pk->data, FALCON_PUBKEY_SIZE(pk->degree),
+                                  tmp, FALCON_TMPSIZE_KEYPAIR_CHECK(sk->degree));
+    zyr_memzero_secure(tmp, FALCON_TMPSIZE_KEYPAIR_CHECK(sk->degree));
+    free(tmp);
+    return rc == 0 ? 0 : -1;
+}
+
 uint8_t *zyr_enc_sig_falcon_write_signature(const void *signature, size_t *out_size)
 {
     if (out_size)

@@ -67,6 +67,10 @@ int zyr_enc_sig_falcon_get_sign(zyr_enc_key_t *key, const void *msg, size_t msg_
 int zyr_enc_sig_falcon_verify_sign(zyr_enc_key_t *key, const void *msg, size_t msg_size, void *signature,
                                    size_t signature_size);
 
+/* 0 when the key's public half is the one its private half derives (h = g / f mod q) and the
+ * private half is a whole basis; -1 otherwise. */
+int zyr_enc_sig_falcon_check_key_pair(const zyr_enc_key_t *key);
+
 uint8_t *zyr_enc_sig_falcon_write_signature(const void *signature, size_t *out_size);
 uint8_t *zyr_enc_sig_falcon_write_private_key(const void *private_key, size_t *out_size);
 uint8_t *zyr_enc_sig_falcon_write_public_key(const void *public_key, size_t *out_size);

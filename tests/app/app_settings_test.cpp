@@ -11,6 +11,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class AppSettingsTest : public ::testing::Test {
@@ -279,6 +288,80 @@ TEST_F(AppSettingsTest, FileWithoutDigestMustReadEveryKeyLine)
     EXPECT_TRUE(readBytes(kept.first()).contains("this line is no key"));
     EXPECT_EQ(allValues(file("old.conf")).value("walletName"), "w1");
     EXPECT_TRUE(readBytes(file("old.digest")).startsWith("sha256 "));
+}
+
+// A file of an earlier version carries no digest, so damage that still reads as key lines
+// cannot be told: before anything writes to it, the file is kept once as found
+// ("<name>.before-upgrade"), damaged or not, and a later run does not replace that copy.
+TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
+{
+    const QByteArray old = "[General]\nnode_mode=1\nwalletName=w1\naddress_book=\"[{\\\"name\\\":\\\"Ann\\\"}]\"\n"
+                           "[web3]\nhttp_sessions=\"[{\\\"id\\\":\\\"s1\\\"}]\"\n";
+    std::vector<QByteArray> cases{old};
+    for (qsizetype i = 0; i < old.size(); i += 3) {
+        QByteArray flipped = old;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
+        cases.push_back(flipped);
+    }
+    cases.push_back(old.left(old.size() / 2));
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const QString path = m_dir.filePath(QStringLiteral("u%1.conf").arg(c));
+        writeBytes(path, cases[c]);
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue("touched", true);  // the next save
+        }
+        EXPECT_EQ(readBytes(path + ".before-upgrade"), cases[c]) << "case " << c;
+        EXPECT_EQ(QFile(path + ".before-upgrade").permissions().toInt() & 0x0077, 0) << "case " << c;
+    }
+    (void)ConfigDataManger::takeDamagedFiles();
+    // The copy is made once: the file has its digest now, and the copy stays as it was.
+    const QString first = m_dir.filePath(QStringLiteral("u0.conf"));
+    ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("u0.digest"))));
+    writeBytes(first, "[General]\nnode_mode=2\n");
+    // A new path name for the same file, as a later run would see it.
+    {
+        ConfigDataManger config(m_dir.path() + "/./u0.conf", nullptr);
+        config.settings->setValue("touched", false);
+    }
+    EXPECT_EQ(readBytes(first + ".before-upgrade"), old);
+}
+
+// Saves killed at random moments (between the file's rename and its digest's among them):
+// the next start never reports the settings as damaged, and the toolkit's lock files left
+// by the killed saves are gone after it.
+TEST_F(AppSettingsTest, KilledSavesGiveNoFalseDamageNotice)
+{
+    std::mt19937 random(142);
+    int lockFilesLeft = 0, marksLeft = 0;
+    for (int round = 0; round < 200; ++round) {
+        const QString path = m_dir.filePath(QStringLiteral("k%1.conf").arg(round));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                ConfigDataManger config(path, nullptr);
+                config.settings->setValue("n", i);
+                config.settings->setValue(Zyr::SettingsKeys::ADDRESS_BOOK, QString(200 + i % 50, QLatin1Char('a')));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        lockFilesLeft += QFile::exists(path + ".lock");
+        marksLeft += QFile::exists(path + ".in-save");
+        {
+            ConfigDataManger config(path, nullptr);
+            EXPECT_FALSE(QFile::exists(path + ".lock")) << "round " << round;
+            config.settings->value("n");
+        }
+        EXPECT_EQ(ConfigDataManger::takeDamagedFiles(), QStringList()) << "round " << round;
+        EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("k%1.conf.damaged-*").arg(round)}).isEmpty());
+    }
+    // What the kills left behind, for the log of a run.
+    std::printf("lock files left by kills: %d, saves cut between the file and its digest or before: %d\n",
+                lockFilesLeft, marksLeft);
 }
 
 // Qt's save temporaries left by a killed save ("<name>.XXXXXX") go at the next use.

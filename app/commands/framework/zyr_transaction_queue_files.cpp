@@ -117,10 +117,12 @@ bool s_isDigestEntry(const ZyrJsonValue& element)
 }
 
 // The entries of doc without its digest entry; false when the digest does not match.
-bool s_checkDigest(const ZyrJsonValue& doc, ZyrJsonValue& entriesOut)
+// hasDigest tells whether the file carried one.
+bool s_checkDigest(const ZyrJsonValue& doc, ZyrJsonValue& entriesOut, bool& hasDigest)
 {
     const ZyrJsonArray all = doc.toArray();
-    if (all.isEmpty() || !s_isDigestEntry(all.at(all.size() - 1))) {
+    hasDigest = !all.isEmpty() && s_isDigestEntry(all.at(all.size() - 1));
+    if (!hasDigest) {
         entriesOut = doc;
         return true;
     }
@@ -200,8 +202,14 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
     const QByteArray bytes = file.readAll();
     file.close();
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (!doc.hasError() && s_hasShape(doc.root(), listKey) && s_checkDigest(doc.root(), out))
+    bool hasDigest = false;
+    if (!doc.hasError() && s_hasShape(doc.root(), listKey) && s_checkDigest(doc.root(), out, hasDigest)) {
+        // A file of an earlier version has no digest, so its damage cannot be told from its
+        // content: before the first save replaces it, it is kept once as it was found.
+        if (!hasDigest && !bytes.trimmed().isEmpty())
+            Zyr::PrivateFiles::keepBeforeUpgrade(path, bytes);
         return true;
+    }
     // Not ours to overwrite with an empty queue: keep it aside for the user and support.
     const QString keptAs =
         path + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));

@@ -95,17 +95,20 @@ ZyrModuleCertificates::ZyrModuleCertificates(ZyrModuleHost* controller)
 
     for (const QString& dir :
          {Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR, Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR}) {
-        // The private certificates' folder is owner-only (0700), the public one as made.
-        const bool privateFolder = dir == Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR;
-        if (!dir.isEmpty() && privateFolder && QFileInfo(dir).isDir())
-            Zyr::PrivateFiles::tighten(dir);
-        if (dir.isEmpty() || QFileInfo(dir).isDir())
+        // Both certificate folders and the "ca" folder above them are owner-only (0700): the
+        // public certificates still tell which keys the user holds.
+        if (dir.isEmpty())
             continue;
-        if (privateFolder ? Zyr::PrivateFiles::makeFolder(dir) : QDir().mkpath(dir))
-            qDebug() << "[ZyrModuleCertificates] Created certificate directory:" << dir;
-        else
+        const bool existed = QFileInfo(dir).isDir();
+        if (!Zyr::PrivateFiles::makeFolder(dir) && !QFileInfo(dir).isDir())
             qWarning() << "[ZyrModuleCertificates] Failed to create certificate directory:" << dir
                        << "- certificate operations may fail. Check permissions.";
+        else if (!existed)
+            qDebug() << "[ZyrModuleCertificates] Created certificate directory:" << dir;
+        const QString parent = QFileInfo(dir).absolutePath();
+        if (QFileInfo(parent).absoluteFilePath() != QFileInfo(Zyr::WalletDefines::WalletStorage::DATA_PATH).absoluteFilePath() &&
+            QFileInfo(parent).isDir())
+            Zyr::PrivateFiles::tighten(parent);
     }
 }
 

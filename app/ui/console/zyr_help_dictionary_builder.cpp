@@ -1,5 +1,6 @@
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/console/zyr_help_tree.h"
 
@@ -142,6 +143,7 @@ bool ZyrHelpDictionaryBuilder::saveDictionary()
         qDebug() << "File is not created";
         return false;
     }
+    Zyr::PrivateFiles::ownerOnly(file);  // like every file of the data folder
     file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
     return file.commit();
 }
@@ -156,6 +158,7 @@ void ZyrHelpDictionaryBuilder::setAsideFile(const QString& why)
 
 bool ZyrHelpDictionaryBuilder::loadDictionary()
 {
+    Zyr::PrivateFiles::tighten(m_dictionaryPath);  // one an older version left 0644
     QFile file(m_dictionaryPath);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "File not opened";

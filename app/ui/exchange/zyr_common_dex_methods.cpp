@@ -49,7 +49,10 @@ QString ZyrCommonDexMethods::multCoins(const QString& a, const QString& b)
 {
     if (isZeroText(a) || isZeroText(b))
         return QStringLiteral("0.0");
-    return roundCoins(textOf(coinOf(normalized(a)) * coinOf(normalized(b))));
+    Zyr::Coin product;
+    if (!coinOf(normalized(a)).checkedMul(coinOf(normalized(b)), product))
+        return QString();  // beyond the largest amount: the field refuses it
+    return roundCoins(textOf(product));
 }
 
 QString ZyrCommonDexMethods::divCoins(const QString& a, const QString& b)

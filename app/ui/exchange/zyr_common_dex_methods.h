@@ -15,6 +15,7 @@ public:
 
     // a - b; "0.0" when b is larger; a unchanged when b is zero.
     static QString minusCoins(const QString& a, const QString& b);
+    // The product of two coin amounts; an empty text when it exceeds the largest amount.
     static QString multCoins(const QString& a, const QString& b);
     // "0.0" when either side is zero.
     static QString divCoins(const QString& a, const QString& b);

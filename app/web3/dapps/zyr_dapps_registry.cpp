@@ -137,10 +137,13 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
       m_client(std::move(client)),
       m_configPath(configPath.isEmpty() ? Zyr::WalletDefines::DApps::PLUGINS_CONFIG : configPath) {
     ZYR_ASSERT_MAIN_THREAD();
+    // The registry names the user's dApps: owner-only (0600), also when an older version
+    // left it readable by others.
     if (!QFile::exists(m_configPath)) {
         QFile f(m_configPath);
-        f.open(QIODevice::WriteOnly);
+        f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    Zyr::PrivateFiles::tighten(m_configPath);
     Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
     bool whole = true;
     m_plugins = readPluginsFile(m_configPath, &whole);
@@ -151,7 +154,7 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
         QString target = keptAs;
         for (int i = 1; QFileInfo::exists(target); ++i)
             target = keptAs + QLatin1Char('-') + QString::number(i);
-        if (QFile::copy(m_configPath, target))
+        if (QFile::copy(m_configPath, target) && QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             qWarning() << "[dApps] the registry file does not read whole; kept as" << target;
         else
             qWarning() << "[dApps] the registry file does not read whole and can't be kept as" << target;
@@ -219,6 +222,7 @@ void PluginManager::savePluginsToFile() {
         qWarning().noquote() << "dApps Config not open. " + file.errorString();
         return;
     }
+    Zyr::PrivateFiles::ownerOnly(file);  // the temporary, and so the file renamed into place
     QByteArray text;
     for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
         if (checkHttps(it->path)) continue;

@@ -1,5 +1,7 @@
 #include "app/web3/dapps/zyr_module_dapps.h"
 
+#include "app/core/zyr_private_files.h"
+
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
@@ -39,7 +41,8 @@ ZyrModuledApps::ZyrModuledApps(ZyrModuleHost* controller)
       m_downloadPath(QDir::fromNativeSeparators(s_withoutSlash(Zyr::WalletDefines::DApps::PLUGINS_DOWNLOAD_PATH)) +
                      QLatin1Char('/')) {
     ZYR_ASSERT_MAIN_THREAD();
-    QDir().mkpath(m_downloadPath);
+    Zyr::PrivateFiles::makeFolder(m_pluginsPath);
+    Zyr::PrivateFiles::makeFolder(m_downloadPath);
     m_client = QSharedPointer<ZyrDappsNetworkManager>::create(repositoryAddress(), m_downloadPath);
     m_registry = QSharedPointer<PluginManager>::create(m_client, nullptr, m_pluginsPath + QStringLiteral("/config_dApps.ini"));
     m_downloads = QSharedPointer<DownloadManager>::create(m_client);

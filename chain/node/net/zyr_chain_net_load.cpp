@@ -352,7 +352,18 @@ void s_net_load_file(const std::string &a_file)
     std::stable_sort(l_files.begin(), l_files.end(),
                      [](const chain_file &a, const chain_file &b) { return a.priority < b.priority; });
     for (size_t i = 0; i < l_files.size(); i++) {
-        zyr_chain_t *c = zyr_chain_load_from_cfg(n->name, n->id, l_files[i].cfg);
+        // Chains are found by name too: a second chain of the same name would shadow the first.
+        const char *l_chain_name = zyr_config_get_item_str_default(l_files[i].cfg, "chain", "name", nullptr);
+        zyr_chain_t *c = nullptr;
+        for (zyr_chain_t *l_other : l->chains)
+            if (l_chain_name && l_other->name && !strcmp(l_other->name, l_chain_name)) {
+                log_it(ZYR_LOG_ERROR, "Chain name \"%s\" of network %s is already taken by chain id 0x%016llx",
+                       l_chain_name, n->name, (unsigned long long)l_other->id);
+                l_chain_name = nullptr;
+                break;
+            }
+        if (l_chain_name)
+            c = zyr_chain_load_from_cfg(n->name, n->id, l_files[i].cfg);
         if (!c) {
             for (size_t j = i; j < l_files.size(); j++)
                 zyr_config_close(l_files[j].cfg);

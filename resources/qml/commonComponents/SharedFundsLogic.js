@@ -128,7 +128,8 @@ function refillApproveText(answer, balance, required) {
 }
 
 // Each recipient's value and the total: mode "total" divides the amount equally, "equal"
-// gives each the amount, "custom" takes each recipient's own amount.
+// gives each the amount, "custom" takes each recipient's own amount. A total past the largest
+// amount is the calculator's empty text, kept empty (added to, it would read as zero).
 function distribute(calc, mode, amount, count, customAmounts) {
     var values = []
     var total = "0.0"
@@ -138,7 +139,7 @@ function distribute(calc, mode, amount, count, customAmounts) {
         for (var i = 0; i < count; ++i) {
             var v = customAmounts && customAmounts[i] !== undefined ? String(customAmounts[i]) : ""
             values.push(v)
-            if (isPositive(calc, v))
+            if (total !== "" && isPositive(calc, v))
                 total = calc.add(total, normalize(calc, v))
         }
         return { values: values, total: total }
@@ -175,6 +176,8 @@ function withdrawalCheck(calc, f, isRecipient) {
         if (!isPositive(calc, v))
             return qsTr("Invalid amount for recipient #") + n
     }
+    if (f.total === "")
+        return qsTr("The amount is too large")
     if (!calc.isGreater(f.total, "0.0"))
         return qsTr("Total amount must be greater than zero")
     if (calc.isGreater(f.total, normalize(calc, f.fundBalance)))

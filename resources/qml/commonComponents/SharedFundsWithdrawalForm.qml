@@ -54,6 +54,9 @@ ColumnLayout {
         c[i] = value
         customAmounts = c
         amount.text = split.total
+        // Amounts that add up past the largest amount leave no total (and no Send): say why.
+        if (split.total === "")
+            warning = qsTr("The amount is too large")
     }
     function check() {
         var w = walletModule.getCurrentWalletName()

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace CommandExecution;
@@ -282,6 +283,36 @@ TEST_F(QueueTest, DamagedQueueFileIsKeptAsideAndReported)
     ASSERT_TRUE(queue->addOperation(op("W2", "0xQ"), false));
     EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"walletAddress\": \"W2\""));
     EXPECT_TRUE(QFile::exists(kept.fileName()));
+}
+
+// Files of an earlier version have no digest entry, so a changed value cannot be told from
+// a true one: each is kept once as found ("<name>.before-upgrade") before a save replaces it.
+TEST_F(QueueTest, QueueFilesWithoutDigestAreKeptOnceBeforeTheFirstSave)
+{
+    const QByteArray queueText = R"([{"walletAddress": "W1", "operations": [{"queueHash": "0xQ9",
+        "commandName": "ZyrTxCreateCommand", "walletAddress": "W1"}]}])";
+    const QByteArray historyText = R"([{"walletAddress": "W1", "removed": []}])";
+    writeFile(Queue::kQueueFileName, queueText);
+    writeFile(Queue::kHistoryFileName, historyText);
+    queue->loadQueue();
+    EXPECT_TRUE(queue->damagedFiles().isEmpty());
+    EXPECT_EQ(queue->wallets(), QStringList{"W1"});
+    ASSERT_TRUE(queue->addOperation(op("W2", "0xQ"), false));  // the next save
+    const QString queueCopy = filePath(Queue::kQueueFileName) + ".before-upgrade";
+    const QString historyCopy = filePath(Queue::kHistoryFileName) + ".before-upgrade";
+    for (const auto& [path, text] : {std::pair{queueCopy, queueText}, std::pair{historyCopy, historyText}}) {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(kept.readAll(), text);
+        EXPECT_EQ(kept.permissions().toInt() & 0x0077, 0);
+    }
+    // With their digests now, a later load keeps the copies as they are.
+    Queue::deleteTransactionController();
+    queue = Queue::getTransactionController();
+    queue->setPathToSaves(dir.path(), false);
+    QFile kept(queueCopy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), queueText);
 }
 
 // JSON that is not of the files' shape is kept aside like unreadable text: loading nothing

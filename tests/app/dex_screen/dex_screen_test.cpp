@@ -912,6 +912,63 @@ TEST_F(DexScreen, TotalsCarryTheServiceFeeToTheApproval)
     QMetaObject::invokeMethod(market, "hide");
 }
 
+// Amounts whose totals pass the largest amount (2^256 - 1 mivanto) are refused at submit with
+// their message in both layouts, never taken as the wrapped small sum: the payment with its
+// service fee, the fee token's payment with its fees, and a fee in the fee token past it.
+TEST_F(DexScreen, TotalsPastTheLargestAmountAreRefusedInBothLayouts)
+{
+    const QString maxCoins = "115792089237316195423570985008687907853269984665640564039457.584007913129639935";
+    setRate("2.5");
+    QObject* loader = s_find("dexLoader");
+    for (const char* layout : {"qrc:/horizontal/Dex/ZyrDexTab.qml", "qrc:/vertical/Dex/ZyrDexScreen.qml"}) {
+        SCOPED_TRACE(layout);
+        loader->setProperty("source", QUrl(layout));
+        QTest::qWait(300);  // the page it replaced goes first
+        const bool compact = QString(layout).contains("vertical");
+        ASSERT_TRUE(s_wait([compact] {
+            return s_find("dexCreateOrder") != nullptr && (!compact || s_find("dexTabCompact") != nullptr);
+        }));
+        form = s_find("dexCreateOrder");
+        struct Row {
+            const char* what;
+            int orderType;
+            bool payFeeToken;
+            QString pay;
+            QString validatorFee;
+            QString receive;  // typed instead of the payment, which is worked out from it
+        } rows[] = {
+            {"market payment and its service fee", 0, false, maxCoins, "0.05", ""},
+            {"the fee token's payment and its fees", 0, true, maxCoins, "0.05", ""},
+            {"a validator fee past the largest amount", 1, false, "10.0", maxCoins, ""},
+            {"a payment worked out from the amount received", 0, false, "", "0.05", maxCoins},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            s_call(form, "setOrderType", {r.orderType});
+            form->setProperty("payToken", r.payFeeToken ? "ZORB" : "QAV");
+            form->setProperty("receiveToken", r.payFeeToken ? "QAV" : "ZORB");
+            if (r.orderType == 1)
+                form->setProperty("priceValue", "2.0");
+            form->setProperty("selectedFee", r.validatorFee);
+            if (r.receive.isEmpty())
+                s_call(form, "setPay", {r.pay});
+            else
+                s_call(form, "setReceive", {r.receive});
+            form->setProperty("notice", "");
+            s_page->sent.clear();
+            s_click("dexSubmit");
+            EXPECT_EQ(form->property("notice").toString(), "The amount is too large");
+            EXPECT_TRUE(s_lastTx().command.isEmpty());
+        }
+        s_shot(compact ? "dex_too_large_vertical.png" : "dex_too_large_horizontal.png");
+        form->setProperty("selectedFee", "0.05");
+        s_call(form, "setPay", {""});
+    }
+    loader->setProperty("source", QUrl("qrc:/horizontal/Dex/ZyrDexTab.qml"));
+    QTest::qWait(300);
+    ASSERT_TRUE(s_wait([] { return s_find("dexCreateOrder") != nullptr && s_find("dexTabCompact") == nullptr; }));
+}
+
 TEST_F(DexScreen, ZzBothLayoutsRender)
 {
     const auto shot = [](const QString& name) {

@@ -219,6 +219,29 @@ TEST_F(ExchangeScreen, AdvancedFormSellsTenAtTwoAndRefusesNonNumbers)
     screenshot("exchange_order_result");
 }
 
+// A total whose amount (total times price) passes the largest amount gives no amount: the
+// fields say so and cannot confirm, and an edit of the amount clears it.
+TEST_F(ExchangeScreen, AnAmountPastTheLargestIsRefused)
+{
+    walletWithTokens(true);
+    load();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->balance().isEmpty() && item("exchangeCreateOrderButton")->isEnabled(); }, 5000));
+    click("exchangeCreateOrderButton");
+    ASSERT_TRUE(waitItem("exchangeCreateOrder"));
+    item("exchangePriceField")->setProperty("text", "2");
+    item("exchangeTotalField")->setProperty("text",
+                                            "115792089237316195423570985008687907853269984665640564039457.584007913129639935");
+    call("exchangeOrderFields", "recalcFromTotal");
+    EXPECT_EQ(text("exchangeAmountField"), "");
+    EXPECT_EQ(text("exchangeFieldsMessage"), "The amount is too large");
+    EXPECT_FALSE(item("exchangeFieldsConfirm")->isEnabled());
+    item("exchangeTotalField")->setProperty("text", "10");
+    call("exchangeOrderFields", "recalcFromTotal");
+    EXPECT_EQ(text("exchangeAmountField"), "20.0");
+    EXPECT_EQ(text("exchangeFieldsMessage"), "");
+    EXPECT_TRUE(item("exchangeFieldsConfirm")->isEnabled());
+}
+
 TEST_F(ExchangeScreen, SwapFormWarnsAboutARateFarAboveTheMarket)
 {
     walletWithTokens(true);

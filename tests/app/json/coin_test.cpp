@@ -114,7 +114,11 @@ TEST(ZyrCoin, Arithmetic)
 {
     using Zyr::Coin;
     EXPECT_EQ((Coin("1.5") + Coin("2.25")).toCoinsString(), "3.75");
-    EXPECT_EQ((Coin(kMax) + Coin("1")).toMivantoString(), "0");
+    // Past the largest amount a sum saturates (with its record), never wrapping to a small one.
+    EXPECT_EQ((Coin(kMax) + Coin("1")).toMivantoString(), kMax);
+    Coin grown(kMax);
+    grown += Coin("2");
+    EXPECT_EQ(grown.toMivantoString(), kMax);
     // The checked sum refuses the carry and leaves its target as it was.
     Coin sum("7");
     EXPECT_FALSE(Coin(kMax).checkedAdd(Coin("1"), sum));
@@ -137,6 +141,22 @@ TEST(ZyrCoin, Arithmetic)
     EXPECT_EQ((Coin("2.0") / Coin("0.5")).toCoinsString(), "4.0");
     EXPECT_EQ((Coin("10.0") / 3).toMivantoString(), "3333333333333333333");
     EXPECT_EQ((Coin("1.5") * 2).toCoinsString(), "3.0");
+    // The product is exact where a * b needs more than 256 bits; past the largest amount it
+    // saturates, and checkedMul refuses it leaving its target as it was.
+    EXPECT_EQ((Coin(kMax) * Coin("1.0")).toMivantoString(), kMax);
+    EXPECT_EQ((Coin(kMax) * Coin("0.5")).toMivantoString(),
+              "57896044618658097711785492504343953926634992332820282019728792003956564819967");
+    EXPECT_EQ((Coin(kMax) * Coin("2.0")).toMivantoString(), kMax);
+    EXPECT_EQ((Coin(kMax) * 3).toMivantoString(), kMax);
+    Coin product("7");
+    EXPECT_FALSE(Coin(kMax).checkedMul(Coin("1.000000000000000001"), product));
+    EXPECT_EQ(product.toMivantoString(), "7");
+    EXPECT_TRUE(Coin("1.5").checkedMul(Coin("1.5"), product));
+    EXPECT_EQ(product.toCoinsString(), "2.25");
+    EXPECT_FALSE(Zyr::U256::mulChecked(uint256_t{1, 0}, uint256_t{1, 0}, wide));  // 2^128 squared
+    EXPECT_TRUE(Zyr::U256::mulChecked(uint256_t{0, ZYR_UINT128_MAX}, uint256_t{0, ZYR_UINT128_MAX}, wide));
+    EXPECT_TRUE(Zyr::U256::mulChecked(uint256_t{0, ZYR_UINT128_MAX}, uint256_t{0, 2}, wide));
+    EXPECT_EQ(Zyr::U256::compare(wide, Zyr::U256::add(uint256_t{0, ZYR_UINT128_MAX}, uint256_t{0, ZYR_UINT128_MAX})), 0);
     // The quotient is exact also where a * 10^18 needs more than 256 bits.
     EXPECT_EQ((Coin(kMax) / Coin("1.0")).toMivantoString(), kMax);
     EXPECT_EQ((Coin("0.0") / Coin("7.0")).toCoinsString(), "0.0");
@@ -151,6 +171,10 @@ TEST(ZyrCoin, Arithmetic)
     EXPECT_EQ((Coin("2.0") / 0).toCoinsString(), "0.0");
     EXPECT_TRUE(log.contains("Value is not valid: 0"));
     EXPECT_EQ((Coin("2.0") * -1).toCoinsString(), "0.0");
+    EXPECT_EQ((Coin(kMax) * Coin("2.0")).toMivantoString(), kMax);
+    EXPECT_TRUE(log.contains("[ZyrCoin] The product exceeds the largest amount"));
+    EXPECT_EQ((Coin(kMax) + Coin("2.0")).toMivantoString(), kMax);
+    EXPECT_TRUE(log.contains("[ZyrCoin] The sum exceeds the largest amount"));
 
     EXPECT_TRUE(Coin("1.0") == Coin("1000000000000000000"));
     EXPECT_TRUE(Coin("1.0") < Coin("1.000000000000000001"));

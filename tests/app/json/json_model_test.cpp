@@ -22,6 +22,21 @@ TEST(ZyrJsonValue, KindsAndViews)
     EXPECT_EQ(ZyrJsonValue(3000000000LL).toInt(), -1294967296);
     EXPECT_EQ(ZyrJsonValue(1e10).toInt(), std::numeric_limits<int>::min());
     EXPECT_EQ(ZyrJsonValue(std::nan("")).toInt64(), std::numeric_limits<long long>::min());
+    // Doubles outside the 64-bit range saturate: a huge positive never reads negative.
+    const struct {
+        double in;
+        long long out;
+    } edges[] = {
+        {9223372036854775808.0, std::numeric_limits<long long>::max()},  // 2^63
+        {1e19, std::numeric_limits<long long>::max()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<long long>::max()},
+        {9223372036854774784.0, 9223372036854774784LL},  // the largest double below 2^63
+        {-9223372036854775808.0, std::numeric_limits<long long>::min()},
+        {-1e19, std::numeric_limits<long long>::min()},
+        {-std::numeric_limits<double>::infinity(), std::numeric_limits<long long>::min()},
+    };
+    for (const auto& e : edges)
+        EXPECT_EQ(ZyrJsonValue(e.in).toInt64(), e.out) << e.in;
     EXPECT_EQ(ZyrJsonValue(-2.9).toInt(), -2);
 
     EXPECT_TRUE(ZyrJsonValue("false").toBool());

@@ -49,6 +49,14 @@ TEST(ZyrCoinCalculator, ArithmeticAndComparison)
     EXPECT_EQ(c.toMivanto("1.5"), "1500000000000000000");
     EXPECT_EQ(c.fromMivanto("1500000000000000000"), "1.5");
     EXPECT_EQ(c.fromMivanto("0"), "0.0");
+
+    // A sum or product past the largest amount is an empty text, never a wrapped small one.
+    const QString maxCoins = QStringLiteral("115792089237316195423570985008687907853269984665640564039457.584007913129639935");
+    EXPECT_EQ(c.add(maxCoins, "0.000000000000000002"), "");
+    EXPECT_EQ(c.add(maxCoins, "0.0"), maxCoins);
+    EXPECT_EQ(c.multiply(maxCoins, "2.0"), "");
+    EXPECT_EQ(c.multiply(maxCoins, "1.0"), maxCoins);
+    EXPECT_EQ(c.multiply(maxCoins, "0.5"), "57896044618658097711785492504343953926634992332820282019728.792003956564819967");
 }
 
 TEST(ZyrMathWorker, MivantoOperations)
@@ -68,8 +76,12 @@ TEST(ZyrMathWorker, MivantoOperations)
     EXPECT_EQ(m.divCoins("5", "00", coins).toString(), "0");
     EXPECT_EQ(m.divCoins("5", "x", coins).toString(), "0");
     EXPECT_EQ(m.divMivanto("7", "2", mivanto).toString(), "3");
-    // Products keep their low 256 bits; so does a quotient of 2^256 or more.
-    EXPECT_EQ(m.multMivanto(kMax, kMax, mivanto).toString(), "1");
+    // A product past the largest amount is an empty text; a quotient of 2^256 or more keeps
+    // its low 256 bits.
+    EXPECT_EQ(m.multMivanto(kMax, kMax, mivanto).toString(), "");
+    EXPECT_EQ(m.multMivanto(kMax, "1", mivanto).toString(), kMax);
+    EXPECT_EQ(m.multCoins(kMax, "2000000000000000000", mivanto).toString(), "");
+    EXPECT_EQ(m.multCoins(kMax, "1000000000000000000", mivanto).toString(), kMax);
     EXPECT_EQ(m.divCoins(kMax, "1", mivanto).toString(),
               "115792089237316195423570985008687907853269984665640564039456584007913129639936");
     EXPECT_EQ(m.multMivanto("0", "123", coins).toString(), "0");

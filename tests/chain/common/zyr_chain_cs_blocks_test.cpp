@@ -1,6 +1,7 @@
 // Blocks chain: verification verdicts, the add path and cache, fee outputs, datum iterator,
 // the atom dump and the node command "block".
 #include "chain/common/zyr_chain_block_cache.h"
+#include "chain/common/zyr_chain_cell.h"
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum_tx.h"
@@ -16,8 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <iterator>
 #include <set>
 #include <string>
 #include <time.h>
@@ -551,5 +555,108 @@ TEST_F(BlocksChain, NewBlocksAreStoredAndLoadedBack)
         EXPECT_NE(zyr_chain_get_atom_by_hash(again, &h[1], &size), nullptr);
         zyr_chain_delete(again);
     }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// One damaged spot in a cell of 10 blocks: the file never ends up shorter unless the file as
+// found is kept beside it, the log names the damage, and the chain holds what truly loaded.
+TEST_F(BlocksChain, DamagedCellsKeepTheirBytes)
+{
+    char t[] = "/tmp/zyr_blocks_damage_XXXXXX";
+    std::string dir = mkdtemp(t);
+    chain->storage_path = strdup(dir.c_str());
+    std::vector<zyr_hash_fast_t> h = grow(9);
+    const std::string file = dir + "/0.vchaincell";
+    auto read_all = [](const std::string &p) {
+        std::ifstream f(p, std::ios::binary);
+        return bytes_t(std::istreambuf_iterator<char>(f), {});
+    };
+    const bytes_t whole = read_all(file);
+    std::vector<size_t> record; // offset of each record
+    for (size_t pos = 37; pos + 8 <= whole.size();) {
+        record.push_back(pos);
+        uint64_t n = 0;
+        memcpy(&n, whole.data() + pos, 8);
+        pos += 8 + n;
+    }
+    ASSERT_EQ(record.size(), 10u);
+    struct Case {
+        const char *name;
+        std::function<void(bytes_t &)> damage;
+        size_t loaded;    // blocks in the chain after the load
+        int rc_stream;    // load code in stream mode (mapped mode: 0 for a cut tail)
+        bool cut;         // the damaged tail is cut, with a copy kept
+        std::string log;  // in the error lines
+    };
+    const Case cases[] = {
+        {"a size near the start", [&](bytes_t &b) { b[record[1] + 6] ^= 0x04; }, 1, -6, true,
+         "the damage starts at offset " + std::to_string(record[1])},
+        {"a torn tail", [&](bytes_t &b) { b.resize(b.size() - 5); }, 9, -6, true, "has incomplete tail"},
+        {"block 1's version word", [&](bytes_t &b) { b[record[1] + 8 + 4] ^= 0x10; }, 2, -7, false,
+         "at offset " + std::to_string(record[2])},
+        {"the genesis block", [&](bytes_t &b) { b[record[0] + 8 + 20] ^= 0x01; }, 1, -7, false,
+         "at offset " + std::to_string(record[1]) + " (record 1)"},
+    };
+    for (bool mapped : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mapped ? ", mapped" : ", stream"));
+            std::system(("rm -f '" + dir + "'/*").c_str());
+            bytes_t damaged = whole;
+            c.damage(damaged);
+            std::ofstream(file, std::ios::binary).write((const char *)damaged.data(), (std::streamsize)damaged.size());
+            zyr_chain_t *again = zyr_chain_create("testnet", "copy", 0x99, 2);
+            ASSERT_NE(again, nullptr);
+            again->is_mapped = mapped;
+            again->storage_path = strdup(dir.c_str());
+            ASSERT_EQ(zyr_chain_cs_blocks_init(again, nullptr), 0);
+            LogCapture log;
+            int rc = zyr_chain_load_all(again);
+            EXPECT_EQ(rc, c.cut && mapped ? 0 : c.rc_stream);
+            EXPECT_EQ(zyr_chain_cs_blocks_count(again), c.loaded);
+            EXPECT_TRUE(log.has(c.log));
+            EXPECT_TRUE(log.has(std::string("Loaded ") + std::to_string(c.loaded) + " atoms in cell"));
+            zyr_chain_delete(again);
+            const bytes_t after = read_all(file);
+            std::vector<std::string> copies;
+            for (const auto &e : std::filesystem::directory_iterator(dir))
+                if (e.path().filename().string().rfind("0.vchaincell.damaged-", 0) == 0)
+                    copies.push_back(e.path().string());
+            if (c.cut) {
+                EXPECT_LT(after.size(), damaged.size());
+                ASSERT_EQ(copies.size(), 1u);
+                EXPECT_EQ(read_all(copies[0]), damaged);
+                EXPECT_EQ(std::filesystem::status(copies[0]).permissions() & std::filesystem::perms::all,
+                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+                EXPECT_TRUE(log.has("is kept as"));
+            } else {
+                EXPECT_EQ(after, damaged);
+                EXPECT_TRUE(copies.empty());
+            }
+        }
+    (void)h;
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A short file is rewritten with a fresh header only after a copy of it is kept, and the
+// copies of one cell stay bounded in number.
+TEST_F(BlocksChain, ShortCellFilesAreKeptBeforeTheRewrite)
+{
+    char t[] = "/tmp/zyr_blocks_short_XXXXXX";
+    std::string dir = mkdtemp(t);
+    const std::string file = dir + "/0.vchaincell";
+    for (int round = 0; round < 7; round++) {
+        std::ofstream(file, std::ios::binary) << "twenty bytes here..." << round;
+        zyr_chain_t *c = zyr_chain_create("testnet", "copy", 0x99, 2);
+        ASSERT_NE(c, nullptr);
+        c->storage_path = strdup(dir.c_str());
+        LogCapture log;
+        ASSERT_NE(zyr_chain_cell_create_fill(c, 0), nullptr);
+        EXPECT_TRUE(log.has("rewritten"));
+        zyr_chain_delete(c);
+    }
+    size_t copies = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        copies += e.path().filename().string().rfind("0.vchaincell.damaged-", 0) == 0;
+    EXPECT_EQ(copies, 4u);
     std::system(("rm -rf '" + dir + "'").c_str());
 }

@@ -89,6 +89,15 @@ struct ChainFixture : ::testing::TestWithParam<bool> {
         g_kept.clear();
     }
     std::string cell_path(const char *name) { return dir.path + "/" + name; }
+    // Cell 0's file with these records, written; its bytes.
+    bytes_t cell_of(std::initializer_list<bytes_t> atoms)
+    {
+        bytes_t file = cell_header(0x22, 0x1111, 0);
+        for (const bytes_t &a : atoms)
+            put_record(file, a);
+        write_file(cell_path("0.vchaincell"), file);
+        return file;
+    }
 };
 
 } // namespace
@@ -186,12 +195,8 @@ TEST_P(ChainFixture, NewCellWritesItsHeaderAndAtomsAppend)
 
 TEST_P(ChainFixture, LoadOffersEveryRecord)
 {
-    bytes_t file = cell_header(0x22, 0x1111, 0);
-    bytes_t a1 = filled(40, 0x01), a2 = filled(12, 0xEE), a3 = filled(70000, 0x03);
-    put_record(file, a1);
-    put_record(file, a2);
-    put_record(file, a3);
-    write_file(cell_path("0.vchaincell"), file);
+    bytes_t a1 = filled(40, 0x01), a2 = filled(12, 0x02), a3 = filled(70000, 0x03);
+    const bytes_t file = cell_of({a1, a2, a3});
     zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(zyr_chain_cell_load(chain, cell), 0);
@@ -200,6 +205,25 @@ TEST_P(ChainFixture, LoadOffersEveryRecord)
     EXPECT_EQ(g_offered[1], a2);
     EXPECT_EQ(g_offered[2], a3);
     EXPECT_EQ(chain->load_progress, 100);
+    EXPECT_EQ(read_file(cell_path("0.vchaincell")), file);
+}
+
+// Every stored record was accepted once: one the chain refuses now is damage, so the load
+// stops there (code -7), names the cell and the offset, counts only what loaded and leaves
+// the file whole.
+TEST_P(ChainFixture, RefusedAtomStopsTheLoadAndKeepsTheFile)
+{
+    bytes_t a2 = filled(12, 0xEE);
+    const bytes_t file = cell_of({filled(40, 0x01), a2, filled(70, 0x03)});
+    zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
+    ASSERT_NE(cell, nullptr);
+    LogCapture log;
+    EXPECT_EQ(zyr_chain_cell_load(chain, cell), -7);
+    ASSERT_EQ(g_offered.size(), 2u);
+    EXPECT_EQ(g_offered[1], a2);
+    EXPECT_TRUE(log.has("0.vchaincell\" is damaged: the atom of 12 bytes at offset 85 (record 1) is refused"));
+    EXPECT_TRUE(log.has("Loaded 1 atoms in cell"));
+    EXPECT_FALSE(log.has("incomplete tail"));
     EXPECT_EQ(read_file(cell_path("0.vchaincell")), file);
 }
 
@@ -380,5 +404,15 @@ TEST(ChainRegistry, LoadFromConfiguration)
     zyr_config_t *noid = zyr_config_open((dir.path + "/noid.cfg").c_str());
     EXPECT_EQ(zyr_chain_load_from_cfg("net", 9, noid), nullptr);
     zyr_config_close(noid);
+
+    // A negative id is refused, not wrapped ("+5" reads as the number 5).
+    for (const char *id : {"-5", "-0x5", "-18446744073709551615"}) {
+        std::ofstream(dir.path + "/neg.cfg") << "[chain]\nid=" << id << "\nname=neg\nconsensus=none\n";
+        zyr_config_t *neg = zyr_config_open((dir.path + "/neg.cfg").c_str());
+        LogCapture log;
+        EXPECT_EQ(zyr_chain_load_from_cfg("net", 9, neg), nullptr) << id;
+        EXPECT_TRUE(log.has("Invalid chain name and/or id")) << id;
+        zyr_config_close(neg);
+    }
     zyr_chain_cs_registries_clear();
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,8 +121,7 @@ TEST_F(ConfigFileTest, Arrays) {
                    "x=\n"
                    "after=[p,q]\n"
                    "text=plain\n"
-                   "num=42\n"
-                   "open=[never,closed\n"),
+                   "num=42\n"),
               nullptr);
     uint16_t n = 0;
     char **v = zyr_config_get_array_str(cfg, "s", "list", &n);
@@ -136,7 +137,6 @@ TEST_F(ConfigFileTest, Arrays) {
     EXPECT_EQ(n, 0);
     EXPECT_EQ(zyr_config_get_array_str(cfg, "s", "commas", &n), nullptr);
     EXPECT_EQ(zyr_config_get_array_str(cfg, "s", "x", &n), nullptr);
-    EXPECT_EQ(zyr_config_get_array_str(cfg, "s", "open", &n), nullptr);
     v = zyr_config_get_array_str(cfg, "s", "after", &n);
     ASSERT_EQ(n, 2);
     EXPECT_STREQ(v[1], "q");
@@ -148,6 +148,53 @@ TEST_F(ConfigFileTest, Arrays) {
     EXPECT_TRUE(log.contains("\"s:text\" 's' is not array"));
     v = zyr_config_get_array_str(cfg, "s", "num", nullptr);
     EXPECT_STREQ(v[0], "42");
+}
+
+// What the reader refuses with an error instead of reading in part or for ever: a list left
+// open to the end of the file, a file that is not a regular one (a device, a FIFO), one too
+// big, a line too long. Each answer comes at once and with bounded memory.
+TEST_F(ConfigFileTest, RefusedFilesAndBoundedReads) {
+    ASSERT_EQ(mkfifo((tmp / "fifo.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (tmp / "zero.cfg").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/urandom", (tmp / "random.cfg").c_str()), 0);
+    write_file(tmp / "open.cfg", "[s]\nlist=[a,b\nc\nlater=1\n");
+    write_file(tmp / "longline.cfg", "[s]\nk=" + std::string(70000, 'x') + "\n");
+    {
+        std::ofstream big(tmp / "big.cfg", std::ios::binary);
+        big << "[s]\n";
+        std::string line = "k=" + std::string(1000, 'y') + "\n";
+        for (int i = 0; i < 9000; i++)
+            big << line;
+    }
+    struct Case {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"open", "the list \"list\" opened on line 1 is not closed, refused"},
+        {"fifo", "is not a regular file, refused"},
+        {"zero", "is not a regular file, refused"},
+        {"random", "is not a regular file, refused"},
+        {"longline", "line 1 is longer than 65536 bytes, refused"},
+        {"big", "more than the 8388608 allowed, refused"},
+    };
+    for (const auto &c : cases) {
+        LogCaptureB log;
+        auto start = std::chrono::steady_clock::now();
+        zyr_config_t *refused = zyr_config_open(c.name);
+        EXPECT_EQ(refused, nullptr) << c.name;
+        zyr_config_close(refused);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        EXPECT_TRUE(log.contains(c.message)) << c.name;
+    }
+    // A refused file in the override folder refuses the whole configuration.
+    write_file(tmp / "node.cfg", "[s]\nk=1\n");
+    ASSERT_EQ(mkdir((tmp / "node.cfg.d").c_str(), 0755), 0);
+    write_file(tmp / "node.cfg.d/1.cfg", "[s]\nlist=[a\n");
+    LogCaptureB log;
+    zyr_config_t *refused = zyr_config_open("node");
+    EXPECT_EQ(refused, nullptr);
+    zyr_config_close(refused);
+    EXPECT_TRUE(log.contains("is not closed, refused"));
 }
 
 TEST_F(ConfigFileTest, MalformedLinesAreSkippedWithWarnings) {

@@ -179,6 +179,11 @@ TEST(CertImageTest, HeaderChecks)
         {"50 bytes", Bytes(empty.begin(), empty.begin() + 50), "Cert data size exeeds file size"},
         {"overflowing sum", header(0, 0x0102, UINT64_MAX - 40, 0, 100, 0, "x"), "Cert data size exeeds file size"},
         {"unknown sign type", header(0, 0x7777, 0, 0, 0, 0, "x"), "Can't init new key with sign type"},
+        {"a byte past its parts", [&] {
+             Bytes b = empty;
+             b.push_back(0);
+             return b;
+         }(), "Cert data size 89 does not add up to the image size 90"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -722,6 +727,66 @@ TEST_F(CertFileTest, RegistryListsAndMergesKeys)
 }
 
 } // namespace
+
+// Every byte of the private part of a Dilithium and a Falcon certificate changed, and each
+// length field: the derived-public-key check (or the image reader before it) refuses every
+// key that would sign wrongly; a key that passes signs and verifies for every message tried.
+TEST(CertKeyPairTest, CorruptedKeysThatWouldSignWronglyAreRefused)
+{
+    for (zyr_enc_key_type_t type : {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, ZYR_ENC_KEY_TYPE_SIG_FALCON}) {
+        SCOPED_TRACE(type == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM ? "dilithium" : "falcon");
+        const std::string seed = "corrupted key table seed";
+        CertPtr cert(zyr_cert_generate_mem_with_seed("table", type, seed.data(), seed.size()));
+        ASSERT_TRUE(cert);
+        const Bytes image = image_of(cert.get());
+        uint64_t pub = 0, pvt = 0;
+        memcpy(&pub, image.data() + 17, 8);
+        memcpy(&pvt, image.data() + 25, 8);
+        ASSERT_GT(pvt, 0u);
+        ASSERT_EQ(89 + pub + pvt, image.size());
+        struct Damage {
+            size_t at;
+            uint8_t mask;
+        };
+        std::vector<Damage> damages;
+        for (size_t at = 89 + pub; at < 89 + pub + pvt; at++)
+            damages.push_back({at, (uint8_t)(1u << (at % 8))});
+        // The header's three sizes, and the key blobs' own length and kind fields.
+        for (size_t field : {size_t(17), size_t(25), size_t(33)})
+            for (uint8_t mask : {0x01, 0x10, 0x80})
+                damages.push_back({field, mask});
+        for (size_t blob : {size_t(89), size_t(89 + pub)})
+            for (size_t at = blob; at < blob + 12; at++)
+                damages.push_back({at, 0x01});
+        size_t accepted = 0, signed_wrongly = 0;
+        for (const Damage &d : damages) {
+            Bytes changed = image;
+            changed[d.at] ^= d.mask;
+            CertPtr back(zyr_cert_mem_load(changed.data(), changed.size()));
+            if (!back || !back->enc_key->private_key || zyr_cert_check_key_pair(back.get()) != 0)
+                continue;
+            accepted += d.at >= 89 + pub;  // the public blob's length has bytes its reader skips
+            for (int m = 0; m < 24; m++) {
+                const std::string text = "message " + std::to_string(m) + " after the check";
+                zyr_sign_t *sig =
+                    zyr_cert_sign_with_hash_type(back.get(), text.data(), text.size(), ZYR_SIGN_HASH_TYPE_DEFAULT);
+                const bool good = sig && zyr_sign_verify(sig, text.data(), text.size()) == 0;
+                free(sig);
+                if (!good) {
+                    signed_wrongly++;
+                    ADD_FAILURE() << "byte " << d.at << " mask " << int(d.mask) << " passed the check, message " << m
+                                  << " signs wrongly";
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(signed_wrongly, 0u);
+        // Of the private part only what signatures never depend on may pass (Dilithium's 32-byte
+        // signing seed).
+        EXPECT_LE(accepted, type == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM ? 32u : 0u);
+        EXPECT_EQ(zyr_cert_check_key_pair(cert.get()), 0);
+    }
+}
 
 // Changed key bytes of a certificate file (the image has no checksum): a pair that no longer
 // signs for its public key is refused at load, never handed out to be saved back so; the

@@ -65,6 +65,18 @@ function calculate(calc, value, rate, multiply) {
     return multiply ? calc.multiply(value, rate) : calc.divide(value, rate)
 }
 
+// Whether calculate()'s product of value and rate is empty because it passes the largest
+// amount (both read as amounts).
+function productOverflows(calc, value, rate) {
+    if (!value || !rate)
+        return false
+    value = normalizeNumber(normalizeValue(value))
+    rate = normalizeNumber(normalizeValue(rate))
+    if (!calc.isValid(value) || !calc.isValid(rate))
+        return false
+    return calc.multiply(value, rate) === ""
+}
+
 // The rate the amounts use: inverted while the pay token is the pair's base token.
 function mathRate(calc, rate, swapped) {
     if (!rate)
@@ -113,32 +125,42 @@ function maxPayAmount(calc, balance, token, feeTicker, networkFee, validatorFee,
 function serviceFeeOf(calc, amount, token, fee, ticker, type, divideBy100) {
     if (!fee || isZeroText(fee) || !amount || isZeroText(amount))
         return { amount: "", token: "" }
-    if (type === "input_pct")
-        return { amount: normalizeNumber(normalizeValue(divideBy100(calc.multiply(normalizeValue(amount), normalizeValue(fee))))),
-                 token: token }
+    if (type === "input_pct") {
+        var product = calc.multiply(normalizeValue(amount), normalizeValue(fee))
+        // Past the largest amount: an empty product, which must not read as a zero fee.
+        if (product === "")
+            return { amount: "", token: token, overflow: true }
+        return { amount: normalizeNumber(normalizeValue(divideBy100(product))), token: token }
+    }
     return { amount: normalizeNumber(normalizeValue(fee)), token: ticker ? ticker : token }
 }
 
 // What paying `amount` of `token` costs: partA the amount with every fee in that token, partB
 // the sum of the fees in other tokens (empty without any) in tokenB, the first such token.
-// `fees` lists [amount, token] pairs; empty or zero amounts count for nothing.
+// `fees` lists [amount, token] pairs; empty or zero amounts count for nothing. overflow: a sum
+// went past the largest amount (the calculator's empty answer), and the parts mean nothing.
 function totalParts(calc, amount, token, fees) {
     var a = normalizeValue(amount)
     var b = ""
     var tokenB = ""
-    for (var i = 0; i < fees.length; ++i) {
+    var overflow = false
+    for (var i = 0; i < fees.length && !overflow; ++i) {
         var value = fees[i][0]
         if (!value || isZeroText(value))
             continue
         if (fees[i][1] === token) {
             a = calc.add(a, normalizeValue(value))
+            overflow = a === ""
         } else {
             b = b === "" ? normalizeValue(value) : calc.add(b, normalizeValue(value))
+            overflow = b === ""
             if (tokenB === "")
                 tokenB = fees[i][1]
         }
     }
-    return { partA: normalizeNumber(a), partB: b === "" ? "" : normalizeNumber(b), tokenB: tokenB }
+    if (overflow)
+        return { partA: "", partB: "", tokenB: tokenB, overflow: true }
+    return { partA: normalizeNumber(a), partB: b === "" ? "" : normalizeNumber(b), tokenB: tokenB, overflow: false }
 }
 
 // A hash as its first `head` and last `tail` characters when it has at least `min`.

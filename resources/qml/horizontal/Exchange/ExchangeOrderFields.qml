@@ -26,8 +26,10 @@ ColumnLayout {
     signal confirmed()
 
     readonly property string priceForCheck: type === "MARKET" ? String(candleChartWorker.currentTokenPrice) : price
+    // The amount of the total last typed did not fit the largest amount (an empty product).
+    property bool amountTooLarge: false
     readonly property bool canConfirm: modulesController.isNodeWorking && priceForCheck !== "" && priceForCheck !== "0.0"
-                                       && total !== "" && total !== "0.0"
+                                       && total !== "" && total !== "0.0" && !amountTooLarge
 
     function reset() {
         if (mode !== "BUY_SELL") {
@@ -39,6 +41,7 @@ ColumnLayout {
         amountField.setByCode("")
         totalField.setByCode("")
         selectedPercent = -1
+        amountTooLarge = false
         message = ""
     }
     function setPrice(value) { priceField.setByCode(value) }
@@ -49,10 +52,14 @@ ColumnLayout {
             totalField.setByCode(dexModule.divCoins(amount, price))
     }
     function recalcFromTotal() {
+        amountTooLarge = false
         if (Logic.isZeroish(price) || Logic.isZeroish(total))
             return
-        if (dexModule.isValidValue(total) && dexModule.isValidValue(price))
-            amountField.setByCode(dexModule.multCoins(total, price))
+        if (dexModule.isValidValue(total) && dexModule.isValidValue(price)) {
+            var amount = dexModule.multCoins(total, price)
+            amountTooLarge = amount === ""
+            amountField.setByCode(amount)
+        }
     }
     function percentClicked(index, percent) {
         if (selectedPercent === index) {
@@ -133,7 +140,7 @@ ColumnLayout {
             id: amountField
             objectName: "exchangeAmountField"
             Layout.fillWidth: true
-            onEdited: { fields.selectedPercent = -1; fields.recalcFromAmount() }
+            onEdited: { fields.selectedPercent = -1; fields.amountTooLarge = false; fields.recalcFromAmount() }
         }
         Text { text: fields.amountToken; color: currTheme.text; font.pixelSize: 12 * pt }
         Text {
@@ -187,7 +194,7 @@ ColumnLayout {
         objectName: "exchangeFieldsMessage"
         Layout.fillWidth: true
         visible: text !== ""
-        text: fields.message
+        text: fields.amountTooLarge ? qsTr("The amount is too large") : fields.message
         color: currTheme.red
         wrapMode: Text.WordWrap
         font.pixelSize: 12 * pt

@@ -68,6 +68,11 @@ struct s_keypair_work {
     uint8_t tr[DILITHIUM_CRHBYTES];
 };
 
+// t = A s1 + s2 from rho (w->seedbuf) and w's s1 and s2, split into w->t1 and w->t0, and the
+// public key packed into pk from rho and t1, then tr = CRH(pk): key generation's steps after
+// the secrets are drawn, and the key pair check's.
+void s_derive_public(s_keypair_work *w, uint8_t *pk, const dilithium_param_set_t *p);
+
 struct s_sign_work {
     s_matrix_t mat;
     dilithium_polyvecl_t s1, y, yhat, z;
@@ -273,6 +278,22 @@ void challenge(dilithium_poly_t *c, const uint8_t mu[DILITHIUM_CRHBYTES], const 
 
 // ---- key pair ----
 
+namespace {
+void s_derive_public(s_keypair_work *w, uint8_t *pk, const dilithium_param_set_t *p)
+{
+    const uint8_t *rho = w->seedbuf;
+    s_expand_mat(w->mat, rho, p);
+    w->s1hat = w->s1;
+    polyvecl_ntt(&w->s1hat, p);
+    s_mat_mul(&w->t, w->mat, &w->s1hat, p);
+    polyveck_add(&w->t, &w->t, &w->s2, p);
+    polyveck_freeze(&w->t, p);
+    polyveck_power2round(&w->t1, &w->t0, &w->t, p);
+    dilithium_pack_pk(pk, rho, &w->t1, p);
+    shake256(w->tr, DILITHIUM_CRHBYTES, pk, p->public_key_bytes);
+}
+}  // namespace
+
 int dilithium_crypto_sign_keypair(dilithium_pubkey_t *public_key, dilithium_privkey_t *private_key, uint32_t kind,
                                   const void *seed, uint64_t seed_len)
 {
@@ -309,25 +330,51 @@ int dilithium_crypto_sign_keypair(dilithium_pubkey_t *public_key, dilithium_priv
     const uint8_t *rhoprime = w->seedbuf + DILITHIUM_SEEDBYTES;
     const uint8_t *key = w->seedbuf + 2 * DILITHIUM_SEEDBYTES;
 
-    s_expand_mat(w->mat, rho, p);
     uint8_t nonce = 0;
     for (uint32_t j = 0; j < p->l; j++)
         poly_uniform_eta(&w->s1.vec[j], rhoprime, nonce++, p);
     for (uint32_t i = 0; i < p->k; i++)
         poly_uniform_eta(&w->s2.vec[i], rhoprime, nonce++, p);
-
-    w->s1hat = w->s1;
-    polyvecl_ntt(&w->s1hat, p);
-    s_mat_mul(&w->t, w->mat, &w->s1hat, p);
-    polyveck_add(&w->t, &w->t, &w->s2, p);
-    polyveck_freeze(&w->t, p);
-    polyveck_power2round(&w->t1, &w->t0, &w->t, p);
-
-    dilithium_pack_pk(public_key->data, rho, &w->t1, p);
-    shake256(w->tr, DILITHIUM_CRHBYTES, public_key->data, p->public_key_bytes);
+    s_derive_public(w, public_key->data, p);
     dilithium_pack_sk(private_key->data, rho, key, w->tr, &w->s1, &w->s2, &w->t0, p);
     s_free_work(w);
     return 0;
+}
+
+int dilithium_crypto_keypair_check(const dilithium_pubkey_t *public_key, const dilithium_privkey_t *private_key)
+{
+    if (!public_key || !private_key || !public_key->data || !private_key->data ||
+        private_key->kind > DILITHIUM_KIND_MAX || public_key->kind != private_key->kind)
+        return -1;
+    const dilithium_param_set_t *p = &dilithium_params[private_key->kind];
+    s_keypair_work *w = s_alloc_work<s_keypair_work>();
+    uint8_t *pk = static_cast<uint8_t *>(calloc(1, p->public_key_bytes));
+    uint8_t *sk = static_cast<uint8_t *>(calloc(1, p->secret_key_bytes));
+    int rc = -1;
+    if (w && pk && sk) {
+        uint8_t *rho = w->seedbuf, *key = w->seedbuf + DILITHIUM_SEEDBYTES;
+        dilithium_polyveck_t t0_stored;
+        dilithium_unpack_sk(rho, key, w->tr, &w->s1, &w->s2, &t0_stored, private_key->data, p);
+        // The public half again, as key generation makes it.
+        s_derive_public(w, pk, p);
+        dilithium_pack_sk(sk, rho, key, w->tr, &w->s1, &w->s2, &w->t0, p);
+        // Byte for byte: the public key, and the private key rebuilt from its own s1, s2 and
+        // seeds (which covers tr, t0 and any coefficient outside its packed range).
+        rc = memcmp(pk, public_key->data, p->public_key_bytes) == 0 &&
+                     memcmp(sk, private_key->data, p->secret_key_bytes) == 0
+                 ? 0
+                 : -1;
+        memset(&t0_stored, 0, sizeof(t0_stored));
+    }
+    if (sk) {
+        volatile uint8_t *v = sk;
+        for (uint32_t i = 0; i < p->secret_key_bytes; i++)
+            v[i] = 0;
+    }
+    free(sk);
+    free(pk);
+    s_free_work(w);
+    return rc;
 }
 
 // ---- signing ----

@@ -37,6 +37,10 @@ bool dilithium_params_init(dilithium_param_set_t *params, uint32_t kind);
 // 0 on success, -1 on failure (unknown kind, no memory, random source failed).
 int dilithium_crypto_sign_keypair(dilithium_pubkey_t *public_key, dilithium_privkey_t *private_key, uint32_t kind,
                                   const void *seed, uint64_t seed_len);
+// 0 when the public key is the one the private key derives (t1 from s1, s2 and the matrix of
+// rho, packed with rho) and the private key packs back to its own bytes from its s1, s2 and
+// seeds (tr and t0 derived again); -1 otherwise or when memory runs out.
+int dilithium_crypto_keypair_check(const dilithium_pubkey_t *public_key, const dilithium_privkey_t *private_key);
 // 0 on success; 1 for a kind without parameters; -1 when memory runs out.
 int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, uint64_t message_len,
                           const dilithium_privkey_t *private_key);

@@ -56,6 +56,7 @@ typedef struct falcon_shake256_ctx {
 #define FALCON_TMPSIZE_SIGNDYN(logn) ((78u << (logn)) + 7)
 #define FALCON_TMPSIZE_SIGNTREE(logn) ((50u << (logn)) + 7)
 #define FALCON_TMPSIZE_VERIFY(logn) ((8u << (logn)) + 1)
+#define FALCON_TMPSIZE_KEYPAIR_CHECK(logn) ((16u << (logn)) + 16)
 
 namespace zyr_falcon {
 /* Seeding of the generator: SHAKE256 over the seed, ready for output. */
@@ -67,6 +68,12 @@ int falcon_keygen_make(falcon_shake256_ctx *rng, unsigned logn,
                        void *privkey, size_t privkey_len,
                        void *pubkey, size_t pubkey_len,
                        void *tmp, size_t tmp_len);
+
+/* 0 when the public key is h = g / f mod q of the private key's f and g, and the private
+ * key's F completes an NTRU basis (a small G exists); FALCON_ERR_BADSIG when not,
+ * FALCON_ERR_FORMAT for an encoding that does not decode, FALCON_ERR_SIZE for a short tmp. */
+int falcon_keypair_check(const void *privkey, size_t privkey_len, const void *pubkey, size_t pubkey_len, void *tmp,
+                         size_t tmp_len);
 
 int falcon_sign_dyn(falcon_shake256_ctx *rng, void *sig, size_t *sig_len, int sig_type,
                     const void *privkey, size_t privkey_len,

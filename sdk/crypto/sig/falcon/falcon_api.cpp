@@ -19,6 +19,23 @@ inline uint8_t *s_align(void *p, size_t a)
     return (uint8_t *)x;
 }
 
+// f, g and F of an encoded private key of degree logn (its header byte already checked);
+// false when the encoding does not decode to exactly its length.
+bool s_decode_private(const uint8_t *sk, size_t sk_len, unsigned logn, int8_t *f, int8_t *g, int8_t *F)
+{
+    size_t u = 1;
+    size_t v = falcon_inner_trim_i8_decode(f, logn, falcon_inner_max_fg_bits[logn], sk + u, sk_len - u);
+    if (v == 0)
+        return false;
+    u += v;
+    v = falcon_inner_trim_i8_decode(g, logn, falcon_inner_max_fg_bits[logn], sk + u, sk_len - u);
+    if (v == 0)
+        return false;
+    u += v;
+    v = falcon_inner_trim_i8_decode(F, logn, falcon_inner_max_FG_bits[logn], sk + u, sk_len - u);
+    return v != 0 && u + v == sk_len;
+}
+
 }  // namespace
 
 int falcon_keygen_make(falcon_shake256_ctx *rng, unsigned logn,
@@ -71,6 +88,37 @@ int falcon_keygen_make(falcon_shake256_ctx *rng, unsigned logn,
             return FALCON_ERR_INTERNAL;
     }
     return 0;
+}
+
+int falcon_keypair_check(const void *privkey, size_t privkey_len, const void *pubkey, size_t pubkey_len, void *tmp,
+                         size_t tmp_len)
+{
+    const uint8_t *sk = (const uint8_t *)privkey;
+    const uint8_t *pk = (const uint8_t *)pubkey;
+    if (!privkey || !pubkey || privkey_len == 0 || (sk[0] & 0xF0) != 0x50)
+        return FALCON_ERR_FORMAT;
+    unsigned logn = sk[0] & 0x0F;
+    if (logn < 1 || logn > 10 || privkey_len != FALCON_PRIVKEY_SIZE(logn) || pubkey_len != FALCON_PUBKEY_SIZE(logn) ||
+        pk[0] != (uint8_t)(0x00 + logn))
+        return FALCON_ERR_FORMAT;
+    if (tmp_len < FALCON_TMPSIZE_KEYPAIR_CHECK(logn))
+        return FALCON_ERR_SIZE;
+    size_t n = (size_t)1 << logn;
+    int8_t *f = (int8_t *)tmp;
+    int8_t *g = f + n;
+    int8_t *F = g + n;
+    int8_t *G = F + n;
+    uint16_t *h = (uint16_t *)s_align(G + n, 2);
+    uint16_t *h_stored = h + n;
+    uint8_t *atmp = s_align(h_stored + n, 8);
+    if (!s_decode_private(sk, privkey_len, logn, f, g, F))
+        return FALCON_ERR_FORMAT;
+    // G must exist (f G - g F = q with small G), and h = g / f mod q must be the public key.
+    if (!falcon_inner_complete_private(G, f, g, F, logn, atmp) || !falcon_inner_compute_public(h, f, g, logn, atmp))
+        return FALCON_ERR_BADSIG;
+    if (falcon_inner_modq_decode(h_stored, logn, pk + 1, pubkey_len - 1) != pubkey_len - 1)
+        return FALCON_ERR_FORMAT;
+    return memcmp(h, h_stored, n * sizeof(uint16_t)) == 0 ? 0 : FALCON_ERR_BADSIG;
 }
 
 int falcon_sign_dyn(falcon_shake256_ctx *rng, void *sig, size_t *sig_len, int sig_type,
@@ -129,20 +177,7 @@ int falcon_sign_dyn_finish(falcon_shake256_ctx *rng, void *sig, size_t *sig_len,
     int16_t *sv = (int16_t *)hm;
     double *atmp = (double *)s_align(hm + n, 8);
 
-    size_t u = 1;
-    size_t v = falcon_inner_trim_i8_decode(f, logn, falcon_inner_max_fg_bits[logn], sk + u, privkey_len - u);
-    if (v == 0)
-        return FALCON_ERR_FORMAT;
-    u += v;
-    v = falcon_inner_trim_i8_decode(g, logn, falcon_inner_max_fg_bits[logn], sk + u, privkey_len - u);
-    if (v == 0)
-        return FALCON_ERR_FORMAT;
-    u += v;
-    v = falcon_inner_trim_i8_decode(F, logn, falcon_inner_max_FG_bits[logn], sk + u, privkey_len - u);
-    if (v == 0)
-        return FALCON_ERR_FORMAT;
-    u += v;
-    if (u != privkey_len)
+    if (!s_decode_private(sk, privkey_len, logn, f, g, F))
         return FALCON_ERR_FORMAT;
     if (!falcon_inner_complete_private(G, f, g, F, logn, (uint8_t *)atmp))
         return FALCON_ERR_FORMAT;
@@ -160,7 +195,7 @@ int falcon_sign_dyn_finish(falcon_shake256_ctx *rng, void *sig, size_t *sig_len,
 
         es[0] = (uint8_t)((sig_type == FALCON_SIG_CT ? 0x50 : 0x30) + logn);
         memcpy(es + 1, nonce, FALCON_NONCE_SIZE);
-        size_t es_len;
+        size_t es_len, v;
         if (sig_type == FALCON_SIG_COMPRESSED) {
             v = falcon_inner_comp_encode(es + 41, *sig_len - 41, sv, logn);
             if (v == 0)

@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <QTest>
 
 namespace {
@@ -109,6 +111,10 @@ TEST_F(CommandHelper, WithoutAStoredDictionaryItAsksOnceAndBuildsFromTheReply)
     std::sort(words.begin(), words.end());
     EXPECT_EQ(words, (QList<QString>{"info", "list"}));
     EXPECT_EQ(storedFile().value("version").toString(), "vorteline-node 5.3.1");
+    // Like every file of the data folder, owner-only.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("dictionary.bin")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     helper->requestHelpDictionary();  // answered: the next one goes out
     EXPECT_EQ(calls.size(), 2);

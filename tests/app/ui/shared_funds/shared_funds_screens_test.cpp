@@ -330,6 +330,50 @@ TEST_F(SharedFundsScreens, DesktopWithdrawalRecipientsAndAmounts)
         << text("sharedFundsWithdrawalWarning").toStdString();
 }
 
+// Totals past the largest amount (2^256 - 1 mivanto): four times the maximum, and two custom
+// amounts that add up past it, are refused with their message in both layouts, never taken
+// as a wrapped small total.
+TEST_F(SharedFundsScreens, WithdrawalTotalsPastTheLargestAmountAreRefused)
+{
+    const QString maxCoins = "115792089237316195423570985008687907853269984665640564039457.584007913129639935";
+    for (const char* scene : {kDesktop, kCompact}) {
+        SCOPED_TRACE(scene == kDesktop ? "desktop" : "compact");
+        load(scene);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, 10000));
+        controller->setSelectedSharedFund("0xF1", "Dunmoor");
+        QObject* tab = window->findChild<QObject*>("tab");
+        if (scene == kDesktop)
+            QMetaObject::invokeMethod(window->findChild<QObject*>("popupWithdrawalSharedFunds"), "open");
+        else
+            QMetaObject::invokeMethod(tab, "openSheet", Q_ARG(QVariant, QVariant("withdrawal")));
+        QQuickItem* to = waitItem("sharedFundsWithdrawalTo");
+        ASSERT_TRUE(to);
+        for (const char* h : {"0x5555555555555555555555555555555555555555555555555555555555555555",
+                              "0x6666666666666666666666666666666666666666666666666666666666666666"}) {
+            to->setProperty("text", s_address(h, "Dunmoor"));
+            click(waitItem("sharedFundsWithdrawalAdd"));
+        }
+        ASSERT_TRUE(waitItem("sharedFundsRecipient_1"));
+        click(waitItem("sharedFundsMode_equal"));
+        setText("sharedFundsWithdrawalAmount", maxCoins);
+        click(waitItem("sharedFundsWithdrawalSubmit"));
+        EXPECT_EQ(text("sharedFundsWithdrawalWarning"), "The amount is too large");
+
+        click(waitItem("sharedFundsMode_custom"));
+        QObject* form = waitItem("sharedFundsWithdrawalWarning");
+        while (form && !form->property("customAmounts").isValid())
+            form = form->parent();
+        ASSERT_TRUE(form);
+        QMetaObject::invokeMethod(form, "setCustom", Q_ARG(QVariant, 0), Q_ARG(QVariant, maxCoins));
+        QMetaObject::invokeMethod(form, "setCustom", Q_ARG(QVariant, 1), Q_ARG(QVariant, QString("1.0")));
+        click(waitItem("sharedFundsWithdrawalSubmit"));
+        EXPECT_EQ(text("sharedFundsWithdrawalWarning"), "The amount is too large");
+        EXPECT_TRUE(wallet.approvals.isEmpty());
+        shot(scene == kDesktop ? "shared_funds_desktop_too_large.png" : "shared_funds_compact_too_large.png");
+        window.reset();
+    }
+}
+
 TEST_F(SharedFundsScreens, CompactListAndSheets)
 {
     wallet.status = "non-Active";

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 using DApps::PluginManager;
 
 using namespace zyrtest;
@@ -70,6 +72,26 @@ TEST_F(DappsRegistryTest, WritesOnlyInstalledEntriesAndReadsThemBack) {
               (QStringList{"game.zip", "http://repo.example.invalid:8080/wallet/game.zip", "0", "1"}));
     // No temporary of the atomic write is left behind.
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"config_dApps.ini"});
+}
+
+// The registry names the user's dApps: 0600 when made, after each save, and when an older
+// version left it 0644.
+TEST_F(DappsRegistryTest, RegistryFileIsOwnerOnly) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const int ownerOnly = 0600;
+    {
+        PluginManager reg(client, nullptr, config);
+        EXPECT_EQ(mode(config), ownerOnly);
+        reg.addLocalPlugin("other", "file:///dapps/other/other.qml");
+        EXPECT_EQ(mode(config), ownerOnly);
+    }
+    ASSERT_TRUE(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+    PluginManager again(client, nullptr, config);
+    EXPECT_EQ(mode(config), ownerOnly);
 }
 
 TEST_F(DappsRegistryTest, ReadsFlagsByPositionAndToleratesACutFile) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,31 @@ TEST(NetLoad, OverlongNameIsCutAndBrokenChainFailsTheNetwork)
     EXPECT_EQ(registry_names(), std::vector<std::string>{l_long.substr(0, 33)});
     EXPECT_EQ(zyr_chain_net_by_id(2), nullptr);
     EXPECT_EQ(zyr_chain_find_by_id(2, 1), nullptr);  // its chains went with it
+}
+
+// Two chain files of one network naming the same chain: the second would shadow the first in
+// every look-up by name, so the network is refused with an error; a FIFO as a chain file
+// is refused at once, not waited on.
+TEST(NetLoad, ChainNameTakenTwiceOrAFifoChainFileIsRefused)
+{
+    ConfigFolder f;
+    LogLines log;
+    f.net("a", "name=Dunmoor\nid=1\n" + c_general);
+    f.chain("a", "main", 1);
+    f.write("network/a/other.cfg", "[chain]\nid=2\nname=main\nconsensus=none\n");
+    f.net("b", "id=2\n" + c_general);
+    f.chain("b", "main", 1);
+    ASSERT_EQ(mkfifo((f.path + "/network/b/slow.cfg").c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(f.start(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Whichever file the folder lists first keeps the name.
+    EXPECT_TRUE(log.has("Chain name \"main\" of network Dunmoor is already taken by chain id 0x000000000000000"));
+    EXPECT_EQ(zyr_chain_net_by_id(1), nullptr);
+    EXPECT_EQ(zyr_chain_find_by_id(1, 1), nullptr);
+    EXPECT_EQ(zyr_chain_find_by_id(1, 2), nullptr);
+    EXPECT_TRUE(log.has("is not a regular file, refused"));
+    EXPECT_NE(zyr_chain_net_by_id(2), nullptr) << "the FIFO is refused, the network's other chain loads";
 }
 
 TEST(NetLoad, NoNetworkFolderIsNoError)

@@ -266,16 +266,28 @@ Rectangle {
         if (p && p.isLocalNodeMode && !p.isNodeServiceLoaded) return qsTr("Node services are disabled")
         if (p && !p.isNodeConnected) return qsTr("Node is not connected")
         if (p && !p.isNetworkDexReady) return p.isNetworkOffline ? qsTr("Network is offline") : qsTr("Network is syncing")
+        // An amount worked out from the other one by a product past the largest amount is empty.
+        var rate = orderType === 2 ? loadedOrderRate : mathRate
+        var payFromReceive = orderType !== 2 || Logic.isAsk(loadedOrderSide)
+        if (payAmount === "" && payFromReceive && Logic.productOverflows(calc, receiveAmount, rate))
+            return qsTr("The amount is too large")
+        if (receiveAmount === "" && orderType === 2 && !payFromReceive && Logic.productOverflows(calc, payAmount, rate))
+            return qsTr("The amount is too large")
         if (!positive(payAmount)) return qsTr("Enter pay amount")
         if (!positive(receiveAmount)) return qsTr("Enter receive amount")
         // The payment with its fees in the pay token (partA) against the pay balance; fees in the
         // fee token and a fixed service fee in a third token against their own balances.
+        // A sum past the largest amount comes back empty, which would read as zero.
+        if (total.overflow || service.overflow)
+            return qsTr("The amount is too large")
         if (calc.isGreater(Logic.normalizeValue(total.partA), Logic.normalizeValue(payBalance)))
             return qsTr("Insufficient balance")
         if (effectivePayToken !== feeTicker) {
             var commission = calc.add(Logic.normalizeValue(networkFee), Logic.normalizeValue(validatorFee))
-            if (service.token === feeTicker)
+            if (commission !== "" && service.token === feeTicker)
                 commission = calc.add(commission, Logic.normalizeValue(service.amount))
+            if (commission === "")
+                return qsTr("The amount is too large")
             if (calc.isGreater(commission, Logic.normalizeValue(balanceOf(feeTicker))))
                 return qsTr("Insufficient %1 balance to pay commission").arg(feeTicker)
         }

@@ -42,6 +42,7 @@
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
@@ -721,8 +722,12 @@ int main(int argc, char **argv) {
     if (!l_dbi) s_fail_start("cannot open the global database");
     zyr_global_db_instance_set_default(l_dbi);
     // The node's own groups ("local.*": fee and reward lists and the like), never synchronised.
-    if (!zyr_global_db_cluster_add(l_dbi, "local", {0x6c6f63616c000000ULL, 1}, "local.*", 0, false, ZYR_GDB_ROLE_ROOT, 0))
+    zyr_global_db_cluster_t *l_local =
+        zyr_global_db_cluster_add(l_dbi, "local", {0x6c6f63616c000000ULL, 1}, "local.*", 0, false, ZYR_GDB_ROLE_ROOT, 0);
+    if (!l_local)
         s_fail_start("cannot add the node's local cluster");
+    // The database leaves the "local" links cluster it made to its maker: this node.
+    zyr_cluster_t *l_local_links = l_local->links_cluster_owned ? l_local->links_cluster : nullptr;
 
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
     // Its default link manager hears of every stream; no network asks it for links here, so
@@ -766,6 +771,8 @@ int main(int argc, char **argv) {
     test_node::net_unload_all();
     zyr_global_db_instance_set_default(nullptr);
     zyr_global_db_instance_delete(l_dbi);
+    if (l_local_links)
+        zyr_cluster_delete(l_local_links);
     zyr_cert_delete(l_cert);
     zyr_config_close(g_config);
     g_config = nullptr;

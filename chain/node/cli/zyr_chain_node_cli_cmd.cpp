@@ -115,3 +115,12 @@ int zyr_node::reply_verror(json_object *reply, int code, const char *format, va_
         zyr_json_rpc_error_add(reply, code, "%s", l_text);
     return code;
 }
+
+int zyr_node::reply_error(json_object *reply, int code, const char *format, ...)
+{
+    va_list l_args;
+    va_start(l_args, format);
+    int l_rc = reply_verror(reply, code, format, l_args);
+    va_end(l_args);
+    return l_rc;
+}

@@ -8,6 +8,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
+#include "chain/node/cli/zyr_chain_node_cli_wallet_shared.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"

@@ -18,7 +18,8 @@ using namespace blocks_test;
 
 namespace {
 
-struct BlocksChain : BlocksChainFixture {
+// Its own suite name: the chain tests' suite over the same fixture is "BlocksChain".
+struct BlockCommand : BlocksChainFixture {
     json_object *run(std::vector<std::string> words, int version, int *rc)
     {
         std::vector<char *> argv;
@@ -36,7 +37,7 @@ zyr_chain_t *resolve(const char *net, const char *) { return !strcmp(net, "testn
 
 } // namespace
 
-TEST_F(BlocksChain, CommandLastCountFindDump)
+TEST_F(BlockCommand, CommandLastCountFindDump)
 {
     g_resolved = chain;
     zyr_chain_cs_blocks_cli_set_net_resolver(resolve);
@@ -109,7 +110,7 @@ TEST_F(BlocksChain, CommandLastCountFindDump)
 
 // Subcommands whose work needs node parts this program does not carry say so, with the code
 // of every command not built, instead of answering as if they had worked.
-TEST_F(BlocksChain, CommandsWithoutTheirNodePartsAreNotAvailable)
+TEST_F(BlockCommand, CommandsWithoutTheirNodePartsAreNotAvailable)
 {
     g_resolved = chain;
     zyr_chain_cs_blocks_cli_set_net_resolver(resolve);
@@ -141,7 +142,7 @@ TEST_F(BlocksChain, CommandsWithoutTheirNodePartsAreNotAvailable)
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
 }
 
-TEST_F(BlocksChain, CommandListPaging)
+TEST_F(BlockCommand, CommandListPaging)
 {
     g_resolved = chain;
     zyr_chain_cs_blocks_cli_set_net_resolver(resolve);
@@ -191,7 +192,7 @@ TEST_F(BlocksChain, CommandListPaging)
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
 }
 
-TEST_F(BlocksChain, CommandListBySigner)
+TEST_F(BlockCommand, CommandListBySigner)
 {
     g_resolved = chain;
     zyr_chain_cs_blocks_cli_set_net_resolver(resolve);
@@ -223,7 +224,7 @@ TEST_F(BlocksChain, CommandListBySigner)
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
 }
 
-TEST_F(BlocksChain, CommandFeeCollectHashList)
+TEST_F(BlockCommand, CommandFeeCollectHashList)
 {
     g_resolved = chain;
     zyr_chain_cs_blocks_cli_set_net_resolver(resolve);

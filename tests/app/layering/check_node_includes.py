@@ -26,6 +26,7 @@ floors; a new pair fails, and so does a pair that is gone.
 
 Usage: check_node_includes.py <repository root>            check chain/node/
        check_node_includes.py <root> --self-test            check the checker on a made-up tree
+       check_node_includes.py <root> --counts               list today's arrows and two-way pairs
 """
 import os
 import re
@@ -296,22 +297,24 @@ def run(root):
     return 0
 
 
-def main():
-    if len(sys.argv) < 2:
+def print_counts(root):
+    arrows, pairs = counts(root)
+    print(f"{len(arrows)} arrows against the order between rooms, {len(pairs)} two-way folder pairs")
+    for a in sorted(arrows):
+        print("  arrow", " -> ".join(a))
+    for p in sorted(pairs):
+        print("  pair ", " <-> ".join(x or "." for x in p))
+    return 0
+
+
+def main(argv):
+    root, *flags = argv[1:] or [None]
+    if root is None:
         print(__doc__)
         return 2
-    if "--self-test" in sys.argv[2:]:
-        return self_test()
-    if "--counts" in sys.argv[2:]:
-        arrows, pairs = counts(sys.argv[1])
-        print(f"{len(arrows)} arrows against the order between rooms, {len(pairs)} two-way folder pairs")
-        for a in sorted(arrows):
-            print("  arrow", " -> ".join(a))
-        for p in sorted(pairs):
-            print("  pair ", " <-> ".join(x or "." for x in p))
-        return 0
-    return run(sys.argv[1])
+    actions = {"--self-test": self_test, "--counts": lambda: print_counts(root)}
+    return actions.get(flags[0] if flags else "", lambda: run(root))()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

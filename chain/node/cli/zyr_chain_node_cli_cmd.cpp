@@ -3,7 +3,7 @@
  */
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"

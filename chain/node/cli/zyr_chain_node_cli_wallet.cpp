@@ -12,7 +12,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_wallet.h"

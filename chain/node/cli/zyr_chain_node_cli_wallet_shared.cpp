@@ -16,10 +16,10 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "chain/wallet/zyr_chain_wallet.h"

@@ -16,7 +16,6 @@
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
-#include "chain/node/zyr_chain_wallet_shared.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -33,6 +32,7 @@ namespace {
 
 std::atomic<int> s_fail_alloc_after{0};
 std::atomic<zyr_ledger_pvt_batch_observer_t> s_batch_observer{nullptr};
+std::atomic<zyr_ledger_hold_notify_t> s_hold_notify{nullptr};
 
 // True when the test hook asks this allocation to fail.
 bool s_alloc_fails()
@@ -159,6 +159,11 @@ void zyr_ledger_pvt_test_fail_alloc_after(int n)
 void zyr_ledger_pvt_test_batch_observer(zyr_ledger_pvt_batch_observer_t observer)
 {
     s_batch_observer = observer;
+}
+
+void zyr_ledger_hold_notify_set(zyr_ledger_hold_notify_t callback)
+{
+    s_hold_notify = callback;
 }
 
 std::string zyr_ledger_pvt_cache_group(zyr_ledger_t *ledger, const char *word)
@@ -572,8 +577,9 @@ int zyr_ledger_tx_add(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const zyr_
     if (!s_prepare(ledger, tx, tx_hash, l_chk, l_prep, l_batch.get()))
         return -1;
 
-    if (!zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x14) && !zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x15))
-        (void)zyr_chain_wallet_shared_hold_tx_add(tx, ledger->net->name ? ledger->net->name : "");
+    if (zyr_ledger_hold_notify_t l_hold = s_hold_notify.load();
+        l_hold && !zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x14) && !zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x15))
+        (void)l_hold(tx, ledger->net->name ? ledger->net->name : "");
     if (s_add_debug())
         log_it(ZYR_LOG_DEBUG, "zyr_ledger_tx_add() check passed for tx %s", l_text);
     if (index_data) {

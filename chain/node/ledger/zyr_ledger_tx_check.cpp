@@ -12,9 +12,8 @@
 
 #include "chain/common/zyr_chain_arbitrage.h"
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/dex/zyr_dex_math.h"
-#include "chain/node/net/zyr_chain_net.h"
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -750,10 +749,9 @@ int s_run_check(tx_check_state &a_st, uint64_t *a_tag_out, int *a_action_out)
         const zyr_chain_net_t *l_node = zyr_chain_net_by_id(l_net_id);
         uint256_t l_rate = {};
         zyr_chain_addr_t l_addr = {};
-        // The network record's own answer when it has one (a node's override), else the stake registry's.
-        bool l_staked = l_node && l_node->stake_by_pkey_hash
-                            ? l_node->stake_by_pkey_hash(l_net_id, &a_st.signer_hash, &l_rate, &l_addr)
-                            : zyr_chain_net_srv_stake_get_sovereign(l_net_id, &a_st.signer_hash, &l_rate, &l_addr);
+        // The network record's answer (the stake registry's unless the node set one of its own).
+        bool l_staked = l_node && l_node->stake_by_pkey_hash &&
+                        l_node->stake_by_pkey_hash(l_net_id, &a_st.signer_hash, &l_rate, &l_addr);
         if (l_staked &&
             !zyr_chain_addr_is_blank(&l_addr) && !u256_is_zero(l_rate)) {
             a_st.tax_owed = true;

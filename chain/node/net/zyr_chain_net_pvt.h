@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 struct zyr_cluster;
 struct zyr_global_db_cluster;

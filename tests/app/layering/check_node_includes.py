@@ -4,11 +4,11 @@
 The node-side code stands on floors like the application does (check_app_includes.py runs
 this check too, in the same test). From the ground up:
 
-  0 ground    the node's shared helpers and the coin arithmetic
+  0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
+              with its registry and state accessors, the network's hooks (0); the mempool store (0.5)
   1 ledger    the ledger
-  2 services  wallet cache and service orders (2.0); DEX, stake, exchange, shared funds (2.1);
-              voting (2.2)
-  3 mempool   the mempool and the node-side transaction builders
+  2 services  wallet cache and service orders (2.0); DEX, stake, exchange (2.1); voting (2.2)
+  3 mempool   the node-side transaction builders (3.0) and the shared-funds wallet built on them (3.1)
   4 network   consensus (4.0), the sync channel (4.1), the network (4.2)
   5 commands  the node's command handlers and their table
 
@@ -38,21 +38,20 @@ NODE = "chain/node"
 # path below the repository root (a folder ending in "/" or the start of file names; the
 # longest prefix wins) -> (room, floor)
 FLOORS = {
-    f"{NODE}/zyr_chain_node_internal.h": ("helpers", 0),
-    f"{NODE}/dex/zyr_dex_math": ("coin arithmetic", 0),
+    f"{NODE}/base/": ("ground", 0),
+    f"{NODE}/base/zyr_chain_mempool": ("mempool store", 0.5),
     f"{NODE}/ledger/": ("ledger", 1),
     f"{NODE}/zyr_chain_wallet_cache": ("wallet cache", 2.0),
     f"{NODE}/services/order/": ("service orders", 2.0),
     f"{NODE}/dex/": ("dex", 2.1),
     f"{NODE}/services/stake/": ("stake", 2.1),
     f"{NODE}/services/xchange/": ("xchange", 2.1),
-    f"{NODE}/zyr_chain_wallet_shared": ("shared funds", 2.1),
     f"{NODE}/services/voting/": ("voting", 2.2),
     f"{NODE}/zyr_chain_mempool": ("mempool", 3),
+    f"{NODE}/zyr_chain_wallet_shared": ("shared funds", 3.1),
     f"{NODE}/consensus/": ("consensus", 4.0),
     f"{NODE}/sync/": ("sync", 4.1),
     f"{NODE}/net/": ("net", 4.2),
-    f"{NODE}/zyr_chain_net.h": ("net", 4.2),  # the old place of the network header, a forward
     f"{NODE}/cli/": ("commands", 5),
     # command files that stay beside their services (see chain/node/cli/zyr_chain_node_cli_commands.h)
     f"{NODE}/dex/zyr_dex_cli": ("commands", 5),
@@ -61,52 +60,13 @@ FLOORS = {
     f"{NODE}/net/zyr_chain_net_cli": ("commands", 5),
 }
 
-# Why each arrow still breaks the order, and the headers it reaches. Most of them read the
-# network record (the first group); the second phase of the layering work moves that record
-# (struct zyr_chain_net, its registry lookups) to the ground floor and cuts the rest with a
-# callback or interface record that the higher floor fills at start, as the network record's
-# own ledger questions already are (docs/architecture.md, "The node side's floors").
-NET_H = f"{NODE}/net/zyr_chain_net.h"
-R_RECORD = "reads the network record (zyr_chain_net_t, lookups by id and name), declared with the network"
+# Why each arrow still breaks the order, and the headers it reaches. The lower floors reach
+# the higher ones through records that the higher floor fills at start instead: the network
+# record's stake answer (stake_by_pkey_hash) and the ledger's hold notifier, both set when a
+# network is registered; the network's hooks for the sync channel and the consensus
+# (chain/node/base/zyr_chain_net_hooks.h); the stake fee order's minimum-validators source,
+# set by the validator consensus (docs/architecture.md, "The node side's floors").
 UPWARD = {
-    # the network record
-    ("ledger", "net"): (R_RECORD + "; the ledger points back to its network, the transaction check asks "
-                        "it for the network's answer on a validator's stake, adding asks for the load mode",
-                        {NET_H, f"{NODE}/zyr_chain_net.h"}),
-    ("wallet cache", "net"): (R_RECORD, {NET_H}),
-    ("service orders", "net"): (R_RECORD + " in the order API", {NET_H}),
-    ("dex", "net"): (R_RECORD + " in the DEX API", {NET_H}),
-    ("stake", "net"): (R_RECORD + " in the stake API", {NET_H}),
-    ("xchange", "net"): (R_RECORD, {NET_H}),
-    ("shared funds", "net"): (R_RECORD, {NET_H}),
-    ("voting", "net"): (R_RECORD + " in the voting API", {NET_H}),
-    ("mempool", "net"): (R_RECORD + " (chains, group names)", {NET_H}),
-    ("consensus", "net"): (R_RECORD + "; a round processes the network's mempool and reports added atoms "
-                           "through the network's private hooks",
-                           {NET_H, f"{NODE}/net/zyr_chain_net_pvt.h", f"{NODE}/net/zyr_chain_node_mempool.h"}),
-    ("sync", "net"): (R_RECORD + "; the sync channel reports added atoms and raises the network's atom "
-                      "count through its private hooks", {NET_H, f"{NODE}/net/zyr_chain_net_pvt.h"}),
-    # the mempool, asked from below
-    ("ledger", "mempool"): ("the unspent-output list leaves out outputs the mempool spends "
-                            "(zyr_chain_mempool_out_is_used)", {f"{NODE}/zyr_chain_mempool.h"}),
-    ("wallet cache", "mempool"): ("the cache leaves out outputs the mempool spends (zyr_chain_mempool_out_is_used)",
-                                  {f"{NODE}/zyr_chain_mempool.h"}),
-    ("stake", "mempool"): ("stake transactions go to the mempool (zyr_chain_mempool_datum_add)",
-                           {f"{NODE}/zyr_chain_mempool.h"}),
-    ("xchange", "mempool"): ("exchange transactions go to the mempool (zyr_chain_mempool_datum_add)",
-                             {f"{NODE}/zyr_chain_mempool.h"}),
-    ("voting", "mempool"): ("poll and vote transactions go to the mempool (zyr_chain_mempool_datum_add)",
-                            {f"{NODE}/zyr_chain_mempool.h"}),
-    ("shared funds", "mempool"): ("shared-funds transactions are built with the mempool's transaction builders",
-                                  {f"{NODE}/zyr_chain_mempool_tx_internal.h"}),
-    # services and consensus asked from below
-    ("ledger", "stake"): ("the transaction check asks the stake registry for a validator's sovereign tax when "
-                          "the network record has no answer of its own (stake_by_pkey_hash)",
-                          {f"{NODE}/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"}),
-    ("ledger", "shared funds"): ("adding a transaction records its shared-funds hold "
-                                 "(zyr_chain_wallet_shared_hold_tx_add)", {f"{NODE}/zyr_chain_wallet_shared.h"}),
-    ("stake", "consensus"): ("the fee order reads the validator consensus's minimum validators count",
-                             {f"{NODE}/consensus/zyr_chain_cs_tessal.h"}),
     # command words bound outside the table
     ("voting", "commands"): ("the voting service's start-up binds \"poll\" and answers into the shared reply "
                              "array", {f"{NODE}/cli/zyr_chain_node_cli_commands.h"}),
@@ -116,33 +76,18 @@ UPWARD = {
 }
 
 # Pairs of folders (below chain/node; "" is chain/node itself) whose files include each other
-# both ways, and why. Several come from a folder that holds rooms of two floors (dex/ holds the
-# coin arithmetic, net/ and the service folders hold command files).
+# both ways, and why. Each comes from a folder that holds rooms of two floors, with every
+# arrow between the rooms going down.
 TWO_WAY = {
-    ("", "dex"): "the mempool's fee collection uses the coin arithmetic in dex/; the DEX reads the wallet cache",
-    ("", "net"): "the mempool, wallet cache and shared funds read the network record; the network processes "
-                 "its mempool and feeds the wallet cache",
-    ("", "services/stake"): "the mempool's fee collection asks the stake registry; stake transactions go to the "
-                            "mempool and read the wallet cache",
-    ("cli", "net"): "the commands read the network record; the network's start-up binds \"ledger\", and the "
-                    "\"net\" command file in net/ uses the command helpers",
-    ("consensus", "net"): "the network starts the consensus sessions and checks decrees against them; consensus "
-                          "reads the network record, its mempool and its private hooks",
-    ("consensus", "services/stake"): "consensus reads the validators from the stake registry; the stake fee order "
-                                     "and the \"srv_stake\" command read the consensus's settings",
-    ("dex", "ledger"): "the DEX reads the ledger; the ledger's checks use the coin arithmetic in dex/",
-    ("dex", "services/xchange"): "the DEX service's start-up (in its command file) sets the exchange's token "
-                                 "whitelist; the exchange uses the coin arithmetic in dex/",
-    ("ledger", "net"): "the network makes and asks its ledgers; the ledger reads the network record",
-    ("ledger", "services/stake"): "the stake service reads the ledger; the ledger's check asks the stake registry "
-                                  "for a validator's sovereign tax",
-    ("net", "services/stake"): "the network fills its stake hooks and binds \"srv_stake\"; stake reads the "
-                               "network record",
-    ("net", "services/voting"): "the network's start-up starts the voting service; voting reads the network record",
-    ("net", "services/xchange"): "the \"net\" command prints the exchange's fee; the exchange reads the "
-                                 "network record",
-    ("net", "sync"): "the network makes and drives its sync channels; the channels read the network record "
-                     "and its private hooks",
+    ("", "services/stake"): "chain/node itself holds the wallet cache (floor 2.0), which stake transactions "
+                            "read, and the mempool builders (floor 3), whose fee collection asks the stake "
+                            "registry",
+    ("cli", "net"): "net/ holds the \"net\" command file (commands floor), which uses the command helpers; the "
+                    "commands read the network, and the network's start-up binds \"net\", \"ledger\" and "
+                    "\"srv_stake\" (in UPWARD)",
+    ("consensus", "services/stake"): "services/stake holds the \"srv_stake\" command file (commands floor), "
+                                     "which reads the consensus's settings; consensus reads the validators from "
+                                     "the stake registry",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -242,10 +187,10 @@ def counts(root):
 def self_test():
     n = NODE
     tree = {
-        f"{n}/ledger/zyr_ledger.h": f'#include "{n}/zyr_chain_node_internal.h"\n',      # down: fine
+        f"{n}/ledger/zyr_ledger.h": f'#include "{n}/base/zyr_chain_node_internal.h"\n',  # down: fine
         f"{n}/ledger/zyr_ledger_tx_check.cpp": f'#include "{n}/net/zyr_chain_net.h"\n',   # up, listed
         f"{n}/ledger/zyr_ledger_new.cpp": f'#include "{n}/consensus/zyr_chain_cs_tessal.h"\n',  # up, not listed
-        f"{n}/zyr_chain_node_internal.h": "",
+        f"{n}/base/zyr_chain_node_internal.h": "",
         f"{n}/net/zyr_chain_net.h": f'#include "{n}/ledger/zyr_ledger.h"\n#include "sdk/core/x.h"\n',
         f"{n}/consensus/zyr_chain_cs_tessal.h": "",
         f"{n}/services/stake/zyr_chain_net_srv_stake.h": f'#include "{n}/services/voting/v.h"\n',  # up: voting

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
 

@@ -41,7 +41,7 @@ FLOORS = {
     f"{NODE}/base/": ("ground", 0),
     f"{NODE}/base/zyr_chain_mempool": ("mempool store", 0.5),
     f"{NODE}/ledger/": ("ledger", 1),
-    f"{NODE}/zyr_chain_wallet_cache": ("wallet cache", 2.0),
+    f"{NODE}/wallet_cache/": ("wallet cache", 2.0),
     f"{NODE}/services/order/": ("service orders", 2.0),
     f"{NODE}/dex/": ("dex", 2.1),
     f"{NODE}/services/stake/": ("stake", 2.1),
@@ -76,12 +76,9 @@ UPWARD = {
 }
 
 # Pairs of folders (below chain/node; "" is chain/node itself) whose files include each other
-# both ways, and why. Each comes from a folder that holds rooms of two floors, with every
-# arrow between the rooms going down.
+# both ways, and why. Each comes from a folder that holds a command file beside what it
+# commands, with every arrow between the rooms going down.
 TWO_WAY = {
-    ("", "services/stake"): "chain/node itself holds the wallet cache (floor 2.0), which stake transactions "
-                            "read, and the mempool builders (floor 3), whose fee collection asks the stake "
-                            "registry",
     ("cli", "net"): "net/ holds the \"net\" command file (commands floor), which uses the command helpers; the "
                     "commands read the network, and the network's start-up binds \"net\", \"ledger\" and "
                     "\"srv_stake\" (in UPWARD)",

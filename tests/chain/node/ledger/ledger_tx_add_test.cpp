@@ -7,7 +7,7 @@
 
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 
 namespace {
 

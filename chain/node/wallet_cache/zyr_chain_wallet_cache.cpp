@@ -6,7 +6,7 @@
  * (transaction hash, output index) through the index, which always names exactly the list's
  * records.
  */
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 
 #include <stdlib.h>
 #include <string.h>

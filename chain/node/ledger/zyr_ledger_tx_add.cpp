@@ -12,6 +12,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
@@ -445,10 +446,7 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
             log_it(ZYR_LOG_ERROR, "Can't detect tx ticker or matching output, can't append balances cache");
             continue;
         }
-        const zyr_chain_addr_t *l_addr = nullptr;
-        uint256_t l_value = {};
-        char l_ticker[11] = {};
-        memcpy(l_ticker, a_chk.main_ticker, sizeof a_chk.main_ticker);
+        zyr_ledger_out_fields l_out;
         switch (*l_item) {
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: {
             zyr_ledger_verificator l_ver;
@@ -457,25 +455,6 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
                 l_ver.callback_added(a_ledger, a_tx, a_hash, nullptr);
             continue;
         }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-            auto *o = (zyr_chain_tx_out_t *)l_item;
-            l_addr = &o->addr;
-            l_value = o->value;
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-            auto *o = (zyr_chain_tx_out_old_t *)l_item;
-            l_addr = &o->addr;
-            l_value = {0, o->value};
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-            auto *o = (zyr_chain_tx_out_ext_t *)l_item;
-            l_addr = &o->addr;
-            l_value = o->value;
-            memcpy(l_ticker, o->token, sizeof o->token);
-            break;
-        }
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
             auto *o = (zyr_chain_tx_out_std_t *)l_item;
             if (o->ts_unlock > zyr_ledger_get_blockchain_time(a_ledger) && l_parked < a_prep.locked.size()) {
@@ -483,19 +462,20 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
                 a_prep.locked[l_parked++] = nullptr;
                 continue;
             }
-            l_addr = &o->addr;
-            l_value = o->value;
-            memcpy(l_ticker, o->token, sizeof o->token);
             break;
         }
         default:
+            break;
+        }
+        if (!zyr_ledger_out_fields_read(l_item, &l_out)) {
             log_it(ZYR_LOG_ERROR, "Unknown item type %d", *l_item);
             continue;
         }
-        l_ticker[10] = 0;
-        if (s_is_cross_net(a_ledger, l_addr))
+        char l_ticker[11] = {};
+        memcpy(l_ticker, l_out.token ? l_out.token : a_chk.main_ticker, 10);
+        if (s_is_cross_net(a_ledger, l_out.addr))
             l_cross = true;
-        zyr_ledger_pvt_balance_update_for_addr(a_ledger, l_addr, l_ticker, l_value, false);
+        zyr_ledger_pvt_balance_update_for_addr(a_ledger, l_out.addr, l_ticker, l_out.value, false);
     }
     return l_cross;
 }

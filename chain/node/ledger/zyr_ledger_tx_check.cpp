@@ -9,6 +9,7 @@
  * bytes left before any field of it is read.
  */
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 
 #include "chain/common/zyr_chain_arbitrage.h"
 #include "chain/common/zyr_chain_net_tx.h"
@@ -247,40 +248,14 @@ int s_check_in(tx_check_state &a_st, const zyr_chain_tx_in_t *a_in, bool a_twice
     uint8_t *l_out = nullptr;
     if (int l_ret = s_check_in_common(a_st, a_in->prev_hash, a_in->prev_idx, a_twice, l_bound, &l_prev, &l_out))
         return l_ret;
-    std::string l_ticker = ticker_of(l_bound->prev_tx_item->cache.main_ticker);
-    uint256_t l_value = {};
-    const zyr_chain_addr_t *l_addr = nullptr;
-    switch (*l_out) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-        auto *o = (const zyr_chain_tx_out_old_t *)l_out;
-        l_value = {0, o->value};
-        l_addr = &o->addr;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        auto *o = (const zyr_chain_tx_out_ext_t *)l_out;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-        auto *o = (const zyr_chain_tx_out_t *)l_out;
-        l_value = o->value;
-        l_addr = &o->addr;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        auto *o = (const zyr_chain_tx_out_std_t *)l_out;
-        if (zyr_ledger_get_blockchain_time(a_st.ledger) < o->ts_unlock)
-            return ZYR_LEDGER_TX_OUT_LOCKED;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    default: return ZYR_LEDGER_TX_PREV_OUT_UNKNOWN_TYPE;
-    }
+    zyr_ledger_out_fields l_fields;
+    if (!zyr_ledger_out_fields_read(l_out, &l_fields))
+        return ZYR_LEDGER_TX_PREV_OUT_UNKNOWN_TYPE;
+    if (l_fields.ts_unlock && zyr_ledger_get_blockchain_time(a_st.ledger) < l_fields.ts_unlock)
+        return ZYR_LEDGER_TX_OUT_LOCKED;
+    std::string l_ticker = ticker_of(l_fields.token ? l_fields.token : l_bound->prev_tx_item->cache.main_ticker);
+    uint256_t l_value = l_fields.value;
+    const zyr_chain_addr_t *l_addr = l_fields.addr;
     l_bound->in.owner_addr = *l_addr;
     zyr_chain_ticker_copy(l_bound->in.ticker, l_ticker.c_str());
     uint64_t l_net_id = a_st.ledger->net ? a_st.ledger->net->id : 0;
@@ -501,36 +476,14 @@ int s_check_output(tx_check_state &a_st, uint8_t *a_item, const zyr_chain_addr_t
     const zyr_chain_addr_t *l_addr = nullptr;
     std::string l_ticker;
     bool l_needs_main = false;
-    switch (*a_item) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-        auto *o = (const zyr_chain_tx_out_old_t *)a_item;
-        l_value = {0, o->value};
-        l_addr = &o->addr;
-        l_needs_main = true;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        auto *o = (const zyr_chain_tx_out_ext_t *)a_item;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-        auto *o = (const zyr_chain_tx_out_t *)a_item;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_needs_main = true;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        auto *o = (const zyr_chain_tx_out_std_t *)a_item;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    default: { // out_cond
+    zyr_ledger_out_fields l_fields;
+    if (zyr_ledger_out_fields_read(a_item, &l_fields)) {
+        l_value = l_fields.value;
+        l_addr = l_fields.addr;
+        l_needs_main = !l_fields.token;
+        if (l_fields.token)
+            l_ticker = ticker_of(l_fields.token);
+    } else { // out_cond
         auto *o = (const zyr_chain_tx_out_cond_t *)a_item;
         l_value = o->value;
         if (o->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE)
@@ -542,8 +495,6 @@ int s_check_output(tx_check_state &a_st, uint8_t *a_item, const zyr_chain_addr_t
                 return ZYR_LEDGER_TX_NO_MAIN_TICKER;
             l_ticker = a_st.main_ticker;
         }
-        break;
-    }
     }
     if (l_needs_main) {
         if (a_st.main_ticker.empty()) {

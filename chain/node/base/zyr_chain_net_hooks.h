@@ -1,9 +1,9 @@
 /*
- * What the sync channel and the validator consensus tell the network they run in, through a
- * record the network layer installs when a network is registered (zyr_chain_net_register),
- * so those floors need not include the network's own headers. Until then every call does
- * nothing, as the network's answers do while no network is registered.
- *
+ * What the validator consensus tells the network it runs in (an added block, a mempool to
+ * process), through a record the network layer installs when a network is registered
+ * (zyr_chain_net_register), so the consensus need not include the network's own headers.
+ * Until then every call does nothing, as the network's answers do while no network is
+ * registered. *
  * The record is process-wide, installed whole by one atomic store, and must outlive the
  * process's use of it (the network layer's is static).
  */
@@ -22,8 +22,6 @@ extern "C" {
 typedef struct zyr_chain_net_hooks {
     /* A chain took a new atom (its hash): the network's ledger takes the block's datums. */
     void (*atom_added)(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
-    /* A peer told that the chain holds `count` atoms: raises the network's count for it. */
-    void (*atom_count_raise)(zyr_chain_t *chain, uint64_t count);
     /* Processes the chain's mempool (force: also when the network does not process it itself). */
     void (*mempool_process_all)(zyr_chain_t *chain, bool force);
 } zyr_chain_net_hooks_t;

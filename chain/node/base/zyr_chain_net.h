@@ -17,6 +17,9 @@
  *
  * Networks are loaded from configuration by zyr_chain_net_load.h; node code and tests may also
  * fill a record and register it.
+ *
+ * Declared on the node side's ground floor so that every floor may read networks; the registry
+ * and the state pass are implemented by the network layer (chain/node/net/).
  */
 #pragma once
 

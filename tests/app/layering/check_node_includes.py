@@ -5,7 +5,8 @@ The node-side code stands on floors like the application does (check_app_include
 this check too, in the same test). From the ground up:
 
   0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
-              with its registry and state accessors, the network's hooks (0); the mempool store (0.5)
+              with its registry and state accessors, the network's hooks, and channel C's packet
+              codec (sync/zyr_chain_ch_pkt) (0); the mempool store (0.5)
   1 ledger    the ledger
   2 services  wallet cache and service orders (2.0); DEX, stake, exchange (2.1); voting (2.2)
   3 mempool   the node-side transaction builders (3.0) and the shared-funds wallet built on them (3.1)
@@ -40,6 +41,8 @@ NODE = "chain/node"
 FLOORS = {
     f"{NODE}/base/": ("ground", 0),
     f"{NODE}/base/zyr_chain_mempool": ("mempool store", 0.5),
+    # channel C's packet codec: sdk only, read by the channel, the network and the consensus
+    f"{NODE}/sync/zyr_chain_ch_pkt": ("chain packets", 0),
     f"{NODE}/ledger/": ("ledger", 1),
     f"{NODE}/wallet_cache/": ("wallet cache", 2.0),
     f"{NODE}/services/order/": ("service orders", 2.0),

@@ -1,5 +1,5 @@
 // The blocks chain state shared by the cache lookups, the chain callbacks and the node
-// command. Internal to the chain library.
+// command "block" (chain/node/cli/zyr_chain_node_cli_block.cpp). Internal to those.
 #pragma once
 
 #include <pthread.h>

@@ -7,8 +7,8 @@
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
-#include "chain/node/net/zyr_chain_net.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 
 #define LOG_TAG "zyr_chain_mempool"

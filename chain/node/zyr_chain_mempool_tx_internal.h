@@ -9,8 +9,8 @@
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
 

@@ -77,11 +77,6 @@ struct json_object *zyr_chain_wallet_shared_get_tx_hashes_json(const zyr_hash_fa
 struct json_object *zyr_chain_wallet_shared_get_tx_hashes_owner_json(const zyr_hash_fast_t *pkey_hash,
                                                                      const char *net_name, uint64_t net_id);
 
-/* The node command "wallet shared" (argv[0] "wallet", argv[1] "shared", argv[2] the
- * subcommand; argv[argc] must be NULL). Replies and errors go into the reply array; 0 or the
- * code of the error that ended it. */
-int zyr_chain_wallet_shared_cli(int argc, char **argv, struct json_object *reply, int version);
-
 /* Calls fn for every TSD record of the output (stops at a record that runs past the end). */
 typedef void (*zyr_wallet_shared_tsd_visit_t)(uint16_t type, const uint8_t *data, uint32_t size, void *arg);
 void zyr_chain_wallet_shared_tsd_walk(const zyr_chain_tx_out_cond_t *cond, zyr_wallet_shared_tsd_visit_t fn,

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #include <cstdlib>
 

@@ -10,11 +10,11 @@
 #include "chain/common/zyr_chain_datum_anchor.h"
 #include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/node/cli/zyr_chain_node_cli_mempool.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_cert.h"

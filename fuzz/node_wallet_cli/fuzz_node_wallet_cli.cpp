@@ -9,7 +9,7 @@
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
 #include "fuzz/common/one_chain_net.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 
 #include "sdk/core/zyr_config.h"

@@ -8,7 +8,7 @@
 #include "fuzz/common/srv_dex_fuzz_calls.h"
 
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 
 #include <cstdlib>

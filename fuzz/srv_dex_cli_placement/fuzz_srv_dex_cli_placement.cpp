@@ -12,7 +12,7 @@
 #include "chain/node/dex/zyr_dex_srv.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "fuzz/fuzz_ledger_seed.h"
 
 #include "sdk/core/zyr_log.h"

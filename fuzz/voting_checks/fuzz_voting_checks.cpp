@@ -13,7 +13,7 @@
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting_pvt.h"
 
 #include "sdk/core/zyr_log.h"

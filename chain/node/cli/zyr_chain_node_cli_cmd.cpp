@@ -3,7 +3,7 @@
  */
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
@@ -114,4 +114,13 @@ int zyr_node::reply_verror(json_object *reply, int code, const char *format, va_
     if (reply)
         zyr_json_rpc_error_add(reply, code, "%s", l_text);
     return code;
+}
+
+int zyr_node::reply_error(json_object *reply, int code, const char *format, ...)
+{
+    va_list l_args;
+    va_start(l_args, format);
+    int l_rc = reply_verror(reply, code, format, l_args);
+    va_end(l_args);
+    return l_rc;
 }

@@ -11,7 +11,7 @@
 #include <stdbool.h>
 
 #include "chain/common/zyr_chain.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -11,6 +11,7 @@
 #include "chain/node/cli/zyr_chain_node_cli_token.h"
 #include "chain/node/cli/zyr_chain_node_cli_tx_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "sdk/io/zyr_cli_server.h"
 
 #include <json-c/json.h>
@@ -63,6 +64,7 @@ const command_row c_commands[] = {
     {"node", s_node, "Work with node",
      "node { add | del | handshake | connect | alias | list | dump | connections | ban | unban | banlist | "
      "balancer } [-net <net_name>]"},
+    {"block", s_json_command<zyr_chain_cs_blocks_cli>, "Create and explore blockchains", zyr_chain_cs_blocks_cli_help},
 };
 
 }  // namespace

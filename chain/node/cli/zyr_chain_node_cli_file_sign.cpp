@@ -4,7 +4,7 @@
  */
 #include "chain/node/cli/zyr_chain_node_cli_file_sign.h"
 
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_sha3.h"

@@ -10,15 +10,14 @@
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"
 
 #include <json-c/json.h>
 
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -27,16 +26,6 @@
 namespace {
 
 constexpr const char c_use[] = "Use: ledger info -hash <tx_hash> -net <net_name> [-tx_to_json]";
-
-int s_err(json_object *a_reply, int a_code, const char *a_format, ...) __attribute__((format(printf, 3, 4)));
-int s_err(json_object *a_reply, int a_code, const char *a_format, ...)
-{
-    va_list l_args;
-    va_start(l_args, a_format);
-    int l_rc = zyr_node::reply_verror(a_reply, a_code, a_format, l_args);
-    va_end(l_args);
-    return l_rc;
-}
 
 bool s_blank(const zyr_hash_fast_t &a_hash)
 {
@@ -90,19 +79,19 @@ int s_info(int argc, char **argv, json_object *a_reply, int a_version)
         return l_rc;
     zyr_ledger_t *l_ledger = l_net->ledger;
     if (!l_ledger)
-        return s_err(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_NO_LEDGER, "Network %s has no ledger", l_net->name);
+        return zyr_node::reply_error(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_NO_LEDGER, "Network %s has no ledger", l_net->name);
     const char *l_hash_text = nullptr;
     zyr_cli_server_cmd_find_option_val(argv, 2, argc, "-hash", &l_hash_text);
     if (!l_hash_text)
-        return s_err(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_HASH_MISSING, "ledger info requires parameter '-hash'");
+        return zyr_node::reply_error(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_HASH_MISSING, "ledger info requires parameter '-hash'");
     zyr_hash_fast_t l_hash;
     if (zyr_chain_hash_fast_from_str(l_hash_text, &l_hash))
-        return s_err(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_HASH_INVALID,
+        return zyr_node::reply_error(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_HASH_INVALID,
                      "Can't recognize '%s' as a hex or base58 hash", l_hash_text);
     zyr_ledger_tx_item_t *l_item = nullptr;
     const zyr_chain_datum_tx_t *l_tx = zyr_ledger_tx_find_datum_by_hash(l_ledger, &l_hash, &l_item, false);
     if (!l_tx || !l_item)
-        return s_err(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_NOT_FOUND, "Can't find transaction %s in the ledger of %s",
+        return zyr_node::reply_error(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_NOT_FOUND, "Can't find transaction %s in the ledger of %s",
                      zyr_node::hash_hex(l_hash).c_str(), l_net->name);
 
     const std::string l_ticker(l_item->cache.main_ticker,
@@ -149,9 +138,9 @@ int zyr_chain_node_cli_ledger(int argc, char **argv, json_object *a_reply, int a
     if (!a_reply || !json_object_is_type(a_reply, json_type_array) || !argv)
         return -1;
     if (argc < 2 || !argv[1])
-        return s_err(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_SUBCOMMAND, "Subcommand required. %s", c_use);
+        return zyr_node::reply_error(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_SUBCOMMAND, "Subcommand required. %s", c_use);
     if (strcmp(argv[1], "info"))
-        return s_err(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_SUBCOMMAND, "Invalid subcommand '%s'. %s", argv[1], c_use);
+        return zyr_node::reply_error(a_reply, ZYR_CHAIN_NODE_CLI_LEDGER_ERR_SUBCOMMAND, "Invalid subcommand '%s'. %s", argv[1], c_use);
     return s_info(argc, argv, a_reply, a_version);
 }
 

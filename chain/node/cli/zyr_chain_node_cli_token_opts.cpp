@@ -10,7 +10,7 @@
 
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

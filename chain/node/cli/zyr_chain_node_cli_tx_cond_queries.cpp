@@ -6,7 +6,7 @@
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

@@ -19,8 +19,9 @@
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_net_srv.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -745,6 +746,7 @@ extern "C" int zyr_chain_cs_tessal_init(void)
 {
     zyr_chain_cs_add("tessal", zyr_chain_cs_tessal_new);
     zyr_chain_tessal_set_type_handler(zyr_chain_tessal_default_type_handler());
+    zyr_chain_net_srv_stake_set_min_validators_source(zyr_chain_tessal_get_min_validators_count);
     zyr_stream_ch_proc_add(ZYR_CHAIN_TESSAL_CH_ID, nullptr, nullptr, s_ch_packet_in, nullptr);
     return 0;
 }

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"

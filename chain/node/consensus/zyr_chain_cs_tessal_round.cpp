@@ -15,9 +15,8 @@
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
-#include "chain/node/net/zyr_chain_net.h"
-#include "chain/node/net/zyr_chain_net_pvt.h"
-#include "chain/node/net/zyr_chain_node_mempool.h"
+#include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net_hooks.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 
@@ -109,7 +108,8 @@ bool s_me_in(const zyr_chain_tessal_session_t *s, const zyr_tessal_validators &l
 // among them) run from the session's queue, after the step that added it has ended.
 void s_block_added(zyr_chain_tessal_session_t *s, const std::vector<uint8_t> &block, const zyr_hash_fast_t &hash)
 {
-    zyr_chain_net_atom_added(s->chain, block.data(), block.size(), &hash);
+    if (auto *l_added = zyr_chain_net_hooks_get()->atom_added)
+        l_added(s->chain, block.data(), block.size(), &hash);
     struct added {
         zyr_chain_t *chain;
         uint64_t cell_id;
@@ -178,7 +178,8 @@ void s_submit_null(zyr_chain_tessal_session_t *s)
 void s_submit_candidate(zyr_chain_tessal_session_t *s)
 {
     zyr_chain_tessal_config_t &c = s->tessal->config;
-    zyr_chain_node_mempool_process_all(s->chain, true);
+    if (auto *l_process = zyr_chain_net_hooks_get()->mempool_process_all)
+        l_process(s->chain, true);
     std::vector<uint8_t> block = s_take_pending_block(s->chain);
     if (block.empty())
         c.empty_block_counter++;

@@ -22,7 +22,7 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_math_types.h"
 
 #ifdef __cplusplus

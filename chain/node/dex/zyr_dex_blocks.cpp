@@ -6,9 +6,9 @@
  */
 #include "chain/node/dex/zyr_dex_pvt.h"
 
-#include "chain/node/dex/zyr_dex_math.h"
+#include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_strfuncs.h"

@@ -11,7 +11,7 @@
  */
 #include "chain/node/dex/zyr_dex_srv.h"
 
-#include "chain/node/dex/zyr_dex_math.h"
+#include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/io/zyr_cli_server.h"

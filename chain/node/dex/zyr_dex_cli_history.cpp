@@ -10,7 +10,7 @@
  */
 #include "chain/node/dex/zyr_dex_history_ledger.h"
 
-#include "chain/node/dex/zyr_dex_math.h"
+#include "chain/node/base/zyr_dex_math.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"

@@ -30,7 +30,7 @@
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
-#include "chain/node/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_math_types.h"
 
 #ifdef __cplusplus

@@ -12,11 +12,11 @@
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
-#include "chain/node/zyr_chain_wallet_shared.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -33,6 +33,7 @@ namespace {
 
 std::atomic<int> s_fail_alloc_after{0};
 std::atomic<zyr_ledger_pvt_batch_observer_t> s_batch_observer{nullptr};
+std::atomic<zyr_ledger_hold_notify_t> s_hold_notify{nullptr};
 
 // True when the test hook asks this allocation to fail.
 bool s_alloc_fails()
@@ -160,6 +161,11 @@ void zyr_ledger_pvt_test_fail_alloc_after(int n)
 void zyr_ledger_pvt_test_batch_observer(zyr_ledger_pvt_batch_observer_t observer)
 {
     s_batch_observer = observer;
+}
+
+void zyr_ledger_hold_notify_set(zyr_ledger_hold_notify_t callback)
+{
+    s_hold_notify = callback;
 }
 
 std::string zyr_ledger_pvt_cache_group(zyr_ledger_t *ledger, const char *word)
@@ -441,10 +447,7 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
             log_it(ZYR_LOG_ERROR, "Can't detect tx ticker or matching output, can't append balances cache");
             continue;
         }
-        const zyr_chain_addr_t *l_addr = nullptr;
-        uint256_t l_value = {};
-        char l_ticker[11] = {};
-        memcpy(l_ticker, a_chk.main_ticker, sizeof a_chk.main_ticker);
+        zyr_ledger_out_fields l_out;
         switch (*l_item) {
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: {
             zyr_ledger_verificator l_ver;
@@ -452,25 +455,6 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
                 l_ver.callback_added)
                 l_ver.callback_added(a_ledger, a_tx, a_hash, nullptr);
             continue;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-            auto *o = (zyr_chain_tx_out_t *)l_item;
-            l_addr = &o->addr;
-            l_value = o->value;
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-            auto *o = (zyr_chain_tx_out_old_t *)l_item;
-            l_addr = &o->addr;
-            l_value = {0, o->value};
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-            auto *o = (zyr_chain_tx_out_ext_t *)l_item;
-            l_addr = &o->addr;
-            l_value = o->value;
-            memcpy(l_ticker, o->token, sizeof o->token);
-            break;
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
             auto *o = (zyr_chain_tx_out_std_t *)l_item;
@@ -481,19 +465,20 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
                 a_prep.locked[l_parked++] = nullptr;
                 continue;
             }
-            l_addr = &o->addr;
-            l_value = o->value;
-            memcpy(l_ticker, o->token, sizeof o->token);
             break;
         }
         default:
+            break;
+        }
+        if (!zyr_ledger_out_fields_read(l_item, &l_out)) {
             log_it(ZYR_LOG_ERROR, "Unknown item type %d", *l_item);
             continue;
         }
-        l_ticker[10] = 0;
-        if (s_is_cross_net(a_ledger, l_addr))
+        char l_ticker[11] = {};
+        memcpy(l_ticker, l_out.token ? l_out.token : a_chk.main_ticker, 10);
+        if (s_is_cross_net(a_ledger, l_out.addr))
             l_cross = true;
-        zyr_ledger_pvt_balance_update_for_addr(a_ledger, l_addr, l_ticker, l_value, false);
+        zyr_ledger_pvt_balance_update_for_addr(a_ledger, l_out.addr, l_ticker, l_out.value, false);
     }
     return l_cross;
 }
@@ -575,8 +560,9 @@ int zyr_ledger_tx_add(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const zyr_
     if (!s_prepare(ledger, tx, tx_hash, l_chk, l_prep, l_batch.get()))
         return -1;
 
-    if (!zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x14) && !zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x15))
-        (void)zyr_chain_wallet_shared_hold_tx_add(tx, ledger->net->name ? ledger->net->name : "");
+    if (zyr_ledger_hold_notify_t l_hold = s_hold_notify.load();
+        l_hold && !zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x14) && !zyr_chain_datum_tx_item_get_tsd_by_type(tx, 0x15))
+        (void)l_hold(tx, ledger->net->name ? ledger->net->name : "");
     if (s_add_debug())
         log_it(ZYR_LOG_DEBUG, "zyr_ledger_tx_add() check passed for tx %s", l_text);
     if (index_data) {

@@ -56,6 +56,12 @@ int zyr_ledger_tx_add_notify_remove(zyr_ledger_t *ledger, zyr_ledger_tx_notify_t
 int zyr_ledger_cross_net_tx_notify_add(zyr_ledger_t *ledger, zyr_ledger_cross_net_notify_t callback, void *arg);
 int zyr_ledger_cross_net_tx_notify_remove(zyr_ledger_t *ledger, zyr_ledger_cross_net_notify_t callback, void *arg);
 
+/* The shared-funds hold recorder: called, process-wide, for every added transaction that is no
+ * refill or taking of shared funds (no TSD 0x14 or 0x15), with its network's name; its answer
+ * is not used. Installed when a network is registered; NULL: none. */
+typedef int (*zyr_ledger_hold_notify_t)(const zyr_chain_datum_tx_t *tx, const char *net_name);
+void zyr_ledger_hold_notify_set(zyr_ledger_hold_notify_t callback);
+
 /* Number of held-back transactions; whether one of that hash is held. */
 size_t zyr_ledger_threshold_count(zyr_ledger_t *ledger);
 bool zyr_ledger_threshold_has(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash);

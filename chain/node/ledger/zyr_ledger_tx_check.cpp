@@ -9,12 +9,12 @@
  * bytes left before any field of it is read.
  */
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 
 #include "chain/common/zyr_chain_arbitrage.h"
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/dex/zyr_dex_math.h"
-#include "chain/node/net/zyr_chain_net.h"
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -248,40 +248,14 @@ int s_check_in(tx_check_state &a_st, const zyr_chain_tx_in_t *a_in, bool a_twice
     uint8_t *l_out = nullptr;
     if (int l_ret = s_check_in_common(a_st, a_in->prev_hash, a_in->prev_idx, a_twice, l_bound, &l_prev, &l_out))
         return l_ret;
-    std::string l_ticker = ticker_of(l_bound->prev_tx_item->cache.main_ticker);
-    uint256_t l_value = {};
-    const zyr_chain_addr_t *l_addr = nullptr;
-    switch (*l_out) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-        auto *o = (const zyr_chain_tx_out_old_t *)l_out;
-        l_value = {0, o->value};
-        l_addr = &o->addr;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        auto *o = (const zyr_chain_tx_out_ext_t *)l_out;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-        auto *o = (const zyr_chain_tx_out_t *)l_out;
-        l_value = o->value;
-        l_addr = &o->addr;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        auto *o = (const zyr_chain_tx_out_std_t *)l_out;
-        if (zyr_ledger_get_blockchain_time(a_st.ledger) < o->ts_unlock)
-            return ZYR_LEDGER_TX_OUT_LOCKED;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    default: return ZYR_LEDGER_TX_PREV_OUT_UNKNOWN_TYPE;
-    }
+    zyr_ledger_out_fields l_fields;
+    if (!zyr_ledger_out_fields_read(l_out, &l_fields))
+        return ZYR_LEDGER_TX_PREV_OUT_UNKNOWN_TYPE;
+    if (l_fields.ts_unlock && zyr_ledger_get_blockchain_time(a_st.ledger) < l_fields.ts_unlock)
+        return ZYR_LEDGER_TX_OUT_LOCKED;
+    std::string l_ticker = ticker_of(l_fields.token ? l_fields.token : l_bound->prev_tx_item->cache.main_ticker);
+    uint256_t l_value = l_fields.value;
+    const zyr_chain_addr_t *l_addr = l_fields.addr;
     l_bound->in.owner_addr = *l_addr;
     zyr_chain_ticker_copy(l_bound->in.ticker, l_ticker.c_str());
     uint64_t l_net_id = a_st.ledger->net ? a_st.ledger->net->id : 0;
@@ -502,36 +476,14 @@ int s_check_output(tx_check_state &a_st, uint8_t *a_item, const zyr_chain_addr_t
     const zyr_chain_addr_t *l_addr = nullptr;
     std::string l_ticker;
     bool l_needs_main = false;
-    switch (*a_item) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-        auto *o = (const zyr_chain_tx_out_old_t *)a_item;
-        l_value = {0, o->value};
-        l_addr = &o->addr;
-        l_needs_main = true;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        auto *o = (const zyr_chain_tx_out_ext_t *)a_item;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-        auto *o = (const zyr_chain_tx_out_t *)a_item;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_needs_main = true;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        auto *o = (const zyr_chain_tx_out_std_t *)a_item;
-        l_value = o->value;
-        l_addr = &o->addr;
-        l_ticker = ticker_of(o->token);
-        break;
-    }
-    default: { // out_cond
+    zyr_ledger_out_fields l_fields;
+    if (zyr_ledger_out_fields_read(a_item, &l_fields)) {
+        l_value = l_fields.value;
+        l_addr = l_fields.addr;
+        l_needs_main = !l_fields.token;
+        if (l_fields.token)
+            l_ticker = ticker_of(l_fields.token);
+    } else { // out_cond
         auto *o = (const zyr_chain_tx_out_cond_t *)a_item;
         l_value = o->value;
         if (o->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE)
@@ -543,8 +495,6 @@ int s_check_output(tx_check_state &a_st, uint8_t *a_item, const zyr_chain_addr_t
                 return ZYR_LEDGER_TX_NO_MAIN_TICKER;
             l_ticker = a_st.main_ticker;
         }
-        break;
-    }
     }
     if (l_needs_main) {
         if (a_st.main_ticker.empty()) {
@@ -750,10 +700,9 @@ int s_run_check(tx_check_state &a_st, uint64_t *a_tag_out, int *a_action_out)
         const zyr_chain_net_t *l_node = zyr_chain_net_by_id(l_net_id);
         uint256_t l_rate = {};
         zyr_chain_addr_t l_addr = {};
-        // The network record's own answer when it has one (a node's override), else the stake registry's.
-        bool l_staked = l_node && l_node->stake_by_pkey_hash
-                            ? l_node->stake_by_pkey_hash(l_net_id, &a_st.signer_hash, &l_rate, &l_addr)
-                            : zyr_chain_net_srv_stake_get_sovereign(l_net_id, &a_st.signer_hash, &l_rate, &l_addr);
+        // The network record's answer (the stake registry's unless the node set one of its own).
+        bool l_staked = l_node && l_node->stake_by_pkey_hash &&
+                        l_node->stake_by_pkey_hash(l_net_id, &a_st.signer_hash, &l_rate, &l_addr);
         if (l_staked &&
             !zyr_chain_addr_is_blank(&l_addr) && !u256_is_zero(l_rate)) {
             a_st.tax_owed = true;

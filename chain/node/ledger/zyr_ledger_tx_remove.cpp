@@ -9,6 +9,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
@@ -165,56 +166,28 @@ int zyr_ledger_tx_remove(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const z
                 log_it(ZYR_LOG_WARNING, "Can't detect tx ticker or matching output, can't append balances cache");
             continue;
         }
-        const zyr_chain_addr_t *l_addr = nullptr;
-        uint256_t l_value = {};
-        char l_ticker[11] = {};
-        memcpy(l_ticker, l_main, 10);
-        switch (*l_item) {
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: {
+        if (*l_item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND) {
             zyr_ledger_verificator l_ver;
             if (zyr_ledger_pvt_verificator_find(((zyr_chain_tx_out_cond_t *)l_item)->subtype, &l_ver) &&
                 l_ver.callback_deleted)
                 l_ver.callback_deleted(ledger, tx, nullptr);
             continue;
         }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-            auto *o = (zyr_chain_tx_out_t *)l_item;
-            l_addr = &o->addr;
-            l_value = o->value;
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-            auto *o = (zyr_chain_tx_out_old_t *)l_item;
-            l_addr = &o->addr;
-            l_value = {0, o->value};
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-            auto *o = (zyr_chain_tx_out_ext_t *)l_item;
-            l_addr = &o->addr;
-            l_value = o->value;
-            memcpy(l_ticker, o->token, sizeof o->token);
-            break;
-        }
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-            auto *o = (zyr_chain_tx_out_std_t *)l_item;
-            // A parked output was never credited; one the chain's time credited, or one
-            // credited when it was added, is taken back.
-            if (o->ts_unlock && s_locked_take(ledger, o) == 1)
-                continue;
-            l_addr = &o->addr;
-            l_value = o->value;
-            memcpy(l_ticker, o->token, sizeof o->token);
-            break;
-        }
-        default:
+        zyr_ledger_out_fields l_out;
+        if (!zyr_ledger_out_fields_read(l_item, &l_out)) {
             log_it(ZYR_LOG_DEBUG, "Unknown item type %d", *l_item);
             continue;
         }
-        l_ticker[10] = 0;
+        // A parked output was never credited; one the chain's time credited, or one credited
+        // when it was added, is taken back.
+        if (l_out.ts_unlock && s_locked_take(ledger, (const zyr_chain_tx_out_std_t *)l_item) == 1)
+            continue;
+        char l_ticker[11] = {};
+        memcpy(l_ticker, l_out.token ? l_out.token : l_main, 10);
+        const zyr_chain_addr_t *l_addr = l_out.addr;
         if (l_addr->net_id != ledger->net->id && !zyr_chain_addr_is_blank(l_addr))
             l_cross = true;
-        (void)zyr_ledger_pvt_balance_update_for_addr(ledger, l_addr, l_ticker, l_value, true);
+        (void)zyr_ledger_pvt_balance_update_for_addr(ledger, l_addr, l_ticker, l_out.value, true);
     }
 
     zyr_ledger_voting_delete_callback_t l_voting_del = zyr_ledger_pvt_voting_delete_callback();

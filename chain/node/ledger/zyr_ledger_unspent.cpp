@@ -8,10 +8,11 @@
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 
 #include "chain/node/ledger/zyr_ledger_pvt.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -95,44 +96,21 @@ zyr_list_t *zyr_ledger_get_list_tx_outs_unspent_by_addr(zyr_ledger_t *ledger, co
                 uint256_t l_value = {};
                 std::string l_token = l_main;
                 uint8_t l_subtype = 0;
-                switch (*a_item) {
-                case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-                    auto *o = (const zyr_chain_tx_out_old_t *)a_item;
-                    l_addr = &o->addr;
-                    l_value = {0, o->value};
-                    break;
-                }
-                case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-                    auto *o = (const zyr_chain_tx_out_t *)a_item;
-                    l_addr = &o->addr;
-                    l_value = o->value;
-                    break;
-                }
-                case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-                    auto *o = (const zyr_chain_tx_out_ext_t *)a_item;
-                    l_addr = &o->addr;
-                    l_value = o->value;
-                    l_token.assign(o->token, strnlen(o->token, sizeof o->token));
-                    break;
-                }
-                case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-                    auto *o = (const zyr_chain_tx_out_std_t *)a_item;
-                    if (o->ts_unlock > l_time)
+                zyr_ledger_out_fields l_fields;
+                if (zyr_ledger_out_fields_read(a_item, &l_fields)) {
+                    if (l_fields.ts_unlock > l_time)
                         return true;
-                    l_addr = &o->addr;
-                    l_value = o->value;
-                    l_token.assign(o->token, strnlen(o->token, sizeof o->token));
-                    break;
-                }
-                case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: {
+                    l_addr = l_fields.addr;
+                    l_value = l_fields.value;
+                    if (l_fields.token)
+                        l_token.assign(l_fields.token, strnlen(l_fields.token, ZYR_CHAIN_TICKER_SIZE_MAX));
+                } else if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND) {
                     auto *o = (const zyr_chain_tx_out_cond_t *)a_item;
                     l_subtype = o->subtype;
                     l_value = o->value;
                     if (l_token.empty())
                         l_token = l_ticker;
-                    break;
-                }
-                default:
+                } else {
                     return true;
                 }
                 bool l_cond = *a_item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND;

@@ -5,7 +5,7 @@
  * their callbacks as their opaque `ledger`, so a ledger created after registration is found
  * all the same. The registry keeps registration order in one vector beside its two indexes.
  */
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum.h"
@@ -15,12 +15,16 @@
 #include "chain/node/ledger/zyr_ledger_cache.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/net/zyr_chain_node_mempool.h"
+#include "chain/node/base/zyr_chain_net_hooks.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
+#include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/zyr_chain_wallet_shared.h"
 #include "sdk/core/zyr_log.h"
 
 #include <stdio.h>
@@ -260,6 +264,10 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
         return -2;
     }
     l_entry->net = net;
+    // The ledger's check asks the record for a validator's stake; without an answer of the
+    // record's own, the stake registry answers.
+    if (!net->stake_by_pkey_hash)
+        net->stake_by_pkey_hash = zyr_chain_net_srv_stake_get_sovereign;
     zyr_chain_net_view_t &v = l_entry->view;
     v.id = net->id;
     v.name = net->name ? net->name : "";
@@ -307,6 +315,9 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     zyr_chain_cs_blocks_cli_set_net_resolver(s_blocks_cli_resolve);
     zyr_chain_cs_blocks_cli_set_reward_resolver(s_blocks_cli_reward);
     zyr_chain_cs_blocks_cli_set_decree_placer(s_blocks_cli_place_decree);
+    zyr_ledger_hold_notify_set(zyr_chain_wallet_shared_hold_tx_add);
+    static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all};
+    zyr_chain_net_hooks_set(&c_hooks);
     // The stake registry's context comes with the network (kept when it is registered again);
     // made outside the registry's lock, since the stake registry reads networks under its own.
     l_lock.unlock();

@@ -14,7 +14,7 @@
 
 #include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_datum_anchor.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #ifdef __cplusplus
 extern "C" {

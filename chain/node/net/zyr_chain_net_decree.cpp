@@ -383,377 +383,454 @@ uint16_t s_count_valid(zyr_chain_net_t *a_net, zyr_chain_datum_decree_t *a_decre
     return l_valid;
 }
 
+// ---- the common decrees, one row each ----
+//
+// A row names the decree's subtype, when its fields are read (always, or only once the decree
+// is applied, or applied with its anchor), the fields with the warning and code each failed
+// read answers, the chain the decree must name (any chain of the network, or one of the
+// validator consensus), and the step that checks and applies what was read.
+
+enum class field_kind : uint8_t {
+    NONE,
+    VALUE,            // zyr_chain_datum_decree_get_value
+    FEE,              // zyr_chain_datum_decree_get_fee
+    MIN_OWNERS,       // zyr_chain_datum_decree_get_min_owners
+    HASH,             // zyr_chain_datum_decree_get_hash
+    STAKE_VALUE,      // zyr_chain_datum_decree_get_stake_value
+    SIGNING_ADDR,     // zyr_chain_datum_decree_get_stake_signing_addr
+    SIGNER_NODE,      // zyr_chain_datum_decree_get_stake_signer_node_addr
+    STAKE_MIN_VALUE,  // zyr_chain_datum_decree_get_stake_min_value
+    MIN_SIGNERS,      // zyr_chain_datum_decree_get_stake_min_signers_count
+    ACTION,           // zyr_chain_datum_decree_get_action
+    SIGN_TYPE,        // zyr_chain_datum_decree_get_signature_type
+    BAN_ADDR,         // zyr_chain_datum_decree_get_ban_addr (a NULL address fails too)
+    BLOCKGEN_PERIOD,  // zyr_chain_datum_decree_get_empty_block_every_times
+    PKEY,             // zyr_chain_datum_decree_get_pkey (borrowed)
+    POLICY,           // zyr_chain_datum_decree_get_policy (borrowed)
+};
+
+// What the fields of a row read into; each kind has its own place.
+struct decree_fields {
+    uint256_t value = {};
+    zyr_hash_fast_t hash = {};
+    zyr_chain_addr_t addr = {};
+    uint64_t node = 0;
+    uint8_t action = 0;
+    uint32_t sign_type = 0;
+    const char *ban_addr = nullptr;
+    uint16_t period = 0;
+    zyr_pkey_t *pkey = nullptr;
+    void *policy = nullptr;
+};
+
+// True when the decree holds the field.
+bool s_read_field(field_kind a_kind, const zyr_chain_datum_decree_t *a_decree, decree_fields &a_out)
+{
+    switch (a_kind) {
+    case field_kind::NONE: return true;
+    case field_kind::VALUE: return !zyr_chain_datum_decree_get_value(a_decree, &a_out.value);
+    case field_kind::FEE: return !zyr_chain_datum_decree_get_fee(a_decree, &a_out.value);
+    case field_kind::MIN_OWNERS: return !zyr_chain_datum_decree_get_min_owners(a_decree, &a_out.value);
+    case field_kind::HASH: return !zyr_chain_datum_decree_get_hash(a_decree, &a_out.hash);
+    case field_kind::STAKE_VALUE: return !zyr_chain_datum_decree_get_stake_value(a_decree, &a_out.value);
+    case field_kind::SIGNING_ADDR: return !zyr_chain_datum_decree_get_stake_signing_addr(a_decree, &a_out.addr);
+    case field_kind::SIGNER_NODE: return !zyr_chain_datum_decree_get_stake_signer_node_addr(a_decree, &a_out.node);
+    case field_kind::STAKE_MIN_VALUE: return !zyr_chain_datum_decree_get_stake_min_value(a_decree, &a_out.value);
+    case field_kind::MIN_SIGNERS: return !zyr_chain_datum_decree_get_stake_min_signers_count(a_decree, &a_out.value);
+    case field_kind::ACTION: return !zyr_chain_datum_decree_get_action(a_decree, &a_out.action);
+    case field_kind::SIGN_TYPE: return !zyr_chain_datum_decree_get_signature_type(a_decree, &a_out.sign_type);
+    case field_kind::BAN_ADDR: return !zyr_chain_datum_decree_get_ban_addr(a_decree, &a_out.ban_addr) && a_out.ban_addr;
+    case field_kind::BLOCKGEN_PERIOD:
+        return !zyr_chain_datum_decree_get_empty_block_every_times(a_decree, &a_out.period);
+    case field_kind::PKEY: return (a_out.pkey = zyr_chain_datum_decree_get_pkey(a_decree)) != nullptr;
+    case field_kind::POLICY: return (a_out.policy = zyr_chain_datum_decree_get_policy(a_decree)) != nullptr;
+    }
+    return false;
+}
+
+struct field_row {
+    field_kind kind;
+    const char *warning; // logged when the decree does not hold the field
+    int code;            // answered then
+};
+
+enum class read_when : uint8_t { ALWAYS, APPLYING, APPLYING_ANCHORED };
+enum class chain_need : uint8_t { NONE, ANY, TESSAL };
+
+// The decree being handled and what its row read.
+struct decree_call {
+    zyr_chain_datum_decree_t *decree;
+    zyr_chain_net_t *net;
+    bool apply;
+    bool anchored;
+    decree_fields f;
+    zyr_chain_t *chain = nullptr; // the decree's chain, when the row needs one
+};
+
+using decree_step_t = int (*)(decree_call &);
+
+struct decree_row {
+    uint16_t sub_type;
+    read_when when;
+    field_row fields[4];
+    chain_need chain;
+    decree_step_t step;
+};
+
+int s_step_fee(decree_call &c)
+{
+    if (!c.anchored)
+        return 0;
+    zyr_chain_addr_t l_addr = {};
+    if (zyr_chain_datum_decree_get_fee_addr(c.decree, &l_addr)) {
+        uint256_t l_cur;
+        if (!zyr_chain_net_tx_get_fee(c.net->id, &l_cur, &l_addr))
+            l_addr = {};
+    }
+    if (zyr_chain_addr_is_blank(&l_addr)) {
+        log_it(ZYR_LOG_WARNING, "Fee wallet address not set.");
+        return -111;
+    }
+    if (!c.apply)
+        return 0;
+    if (!zyr_chain_net_tx_set_fee(c.net->id, c.f.value, &l_addr))
+        log_it(ZYR_LOG_ERROR, "Can't set fee value for network %s", c.net->name);
+    return 0;
+}
+
+// An owners record holds one key record that must fill it exactly.
+const zyr_pkey_t *s_owner_key(const zyr_tsd_t *a_rec)
+{
+    const zyr_pkey_t *l_key = (const zyr_pkey_t *)a_rec->data;
+    return a_rec->size >= ZYR_PKEY_HEADER_SIZE && ZYR_PKEY_HEADER_SIZE + (uint64_t)l_key->header.size == a_rec->size
+               ? l_key
+               : nullptr;
+}
+
+int s_step_owners(decree_call &c)
+{
+    uint16_t l_count = 0;
+    zyr_list_t *l_owners = zyr_chain_datum_decree_get_owners(c.decree, &l_count);
+    if (!l_owners) {
+        log_it(ZYR_LOG_WARNING, "Can't get ownners from decree.");
+        return -104;
+    }
+    l_count = 0;
+    for (zyr_list_t *it = l_owners; it; it = it->next)
+        if (s_owner_key((const zyr_tsd_t *)it->data))
+            l_count++;
+    if (!l_count) {
+        zyr_list_free(l_owners);
+        log_it(ZYR_LOG_WARNING, "Can't get ownners from decree.");
+        return -104;
+    }
+    if (!c.apply) {
+        zyr_list_free(l_owners);
+        return 0;
+    }
+    // The records point into the decree: the state keeps copies of its own.
+    zyr_list_t *l_copies = nullptr;
+    for (zyr_list_t *it = l_owners; it; it = it->next) {
+        const zyr_tsd_t *l_rec = (const zyr_tsd_t *)it->data;
+        const zyr_pkey_t *l_key = s_owner_key(l_rec);
+        if (!l_key)
+            continue;
+        size_t l_size = l_rec->size;
+        void *l_copy = malloc(l_size);
+        if (!l_copy) {
+            zyr_list_free(l_owners);
+            zyr_list_free_full(l_copies, free);
+            log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+            return -2;
+        }
+        memcpy(l_copy, l_key, l_size);
+        l_copies = zyr_list_append(l_copies, l_copy);
+    }
+    zyr_list_free(l_owners);
+    std::lock_guard l_lock(s_lock());
+    zyr_chain_net_decree_t *l_state = zyr_chain_net_get_net_decree(c.net);
+    if (!l_state) {
+        zyr_list_free_full(l_copies, free);
+        return -404;
+    }
+    zyr_list_free_full(l_state->pkeys, free);
+    l_state->pkeys = l_copies;
+    l_state->num_of_owners = l_count;
+    return 0;
+}
+
+int s_step_owners_min(decree_call &c)
+{
+    const uint256_t &l_min = c.f.value;
+    if (s_is_zero(l_min) || l_min.hi || l_min.lo > UINT16_MAX) {
+        char *l_text = zyr_uint256_uninteger_to_char(l_min);
+        log_it(ZYR_LOG_WARNING, "Illegal min number of owners %s", l_text ? l_text : "");
+        free(l_text);
+        return -116;
+    }
+    if (!c.apply)
+        return 0;
+    std::lock_guard l_lock(s_lock());
+    zyr_chain_net_decree_t *l_state = zyr_chain_net_get_net_decree(c.net);
+    if (!l_state)
+        return -404;
+    l_state->min_num_of_owners = (uint16_t)l_min.lo;
+    return 0;
+}
+
+int s_step_stake_approve(decree_call &c)
+{
+    if (!c.anchored)
+        return 0;
+    // Without a stake registry no key or node has an active delegation yet.
+    int l_rc = s_ops.stake_verify_key_and_node ? s_ops.stake_verify_key_and_node(&c.f.addr, c.f.node)
+                                               : (zyr_chain_addr_is_blank(&c.f.addr) || !c.f.node);
+    if (l_rc) {
+        if (s_debug_more)
+            log_it(ZYR_LOG_WARNING, "Key and node verification error");
+        return -109;
+    }
+    if (!c.apply)
+        return 0;
+    if (s_ops.stake_key_delegate)
+        s_ops.stake_key_delegate(c.net, &c.f.addr, &c.f.hash, c.f.value, c.f.node,
+                                 zyr_chain_datum_decree_get_pkey(c.decree));
+    else
+        s_no_stake_service("delegate the key");
+    return 0;
+}
+
+int s_step_stake_invalidate(decree_call &c)
+{
+    if (!c.anchored)
+        return 0;
+    uint16_t l_min = zyr_chain_tessal_get_min_validators_count(c.net->id);
+    if (l_min == s_stake_total_keys(c.net->id)) {
+        log_it(ZYR_LOG_WARNING, "Can't invalidate stake in net %s: results in minimum validators count %hu underflow",
+               c.net->name, l_min);
+        return -116;
+    }
+    if (!c.apply)
+        return 0;
+    stake_key_invalidate(&c.f.addr);
+    return 0;
+}
+
+int s_step_stake_min_value(decree_call &c)
+{
+    if (c.apply)
+        stake_set_allowed_min_value(c.net->id, c.f.value);
+    return 0;
+}
+
+int s_step_min_validators_count(decree_call &c)
+{
+    if (!c.anchored)
+        return 0;
+    uint16_t l_count = (uint16_t)c.f.value.lo;
+    uint16_t l_total = (uint16_t)s_stake_total_keys(c.net->id);
+    if (l_total < l_count) {
+        log_it(ZYR_LOG_WARNING,
+               "Minimum validators count by decree %hu is greater than total validators count %hu in network %s",
+               l_count, l_total, c.net->name);
+        return -116;
+    }
+    if (!c.apply)
+        return 0;
+    (void)zyr_chain_tessal_set_min_validators_count(c.chain, l_count);
+    return 0;
+}
+
+int s_step_ban(decree_call &c)
+{
+    const bool l_ban = c.decree->sub_type == ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BAN;
+    const char *l_addr = c.f.ban_addr;
+    bool l_banned = zyr_http_ban_list_client_check(l_addr, nullptr, nullptr);
+    if (l_ban && l_banned) {
+        log_it(ZYR_LOG_ERROR, "Can't ban addr %s: already banlisted", l_addr);
+        return -112;
+    }
+    if (!l_ban && !l_banned)
+        return -112;
+    if (!c.apply)
+        return 0;
+    if (l_ban) {
+        zyr_hash_fast_t l_hash;
+        zyr_hash_fast(c.decree, zyr_chain_datum_decree_get_size(c.decree), &l_hash);
+        (void)zyr_http_ban_list_client_add(l_addr, l_hash.raw, (zyr_time_t)c.decree->ts_created);
+    } else
+        (void)zyr_http_ban_list_client_remove(l_addr);
+    return 0;
+}
+
+int s_step_reward(decree_call &c)
+{
+    if (!c.apply)
+        return 0;
+    uint64_t l_atoms = c.chain->cb.callback_count_atom ? c.chain->cb.callback_count_atom(c.chain) : 0;
+    return zyr_chain_net_add_reward(c.net, c.f.value, l_atoms) ? -116 : 0;
+}
+
+int s_step_validator_max_weight(decree_call &c)
+{
+    if (!s_less(c.f.value, zyr_uint256_scan_decimal("1.0"))) {
+        log_it(ZYR_LOG_WARNING, "Percent must be lower than 100%%");
+        return -116;
+    }
+    if (!c.apply)
+        return 0;
+    if (s_ops.stake_set_percent_max)
+        s_ops.stake_set_percent_max(c.net->id, c.f.value);
+    else
+        s_no_stake_service("set the maximum validator weight");
+    return 0;
+}
+
+int s_step_emergency_validators(decree_call &c)
+{
+    if (c.apply)
+        (void)zyr_chain_tessal_set_emergency_validator(c.chain, c.f.action != 0, c.f.sign_type, &c.f.hash);
+    return 0;
+}
+
+int s_step_check_signs_structure(decree_call &c)
+{
+    if (c.apply)
+        (void)zyr_chain_tessal_set_signs_struct_check(c.chain, c.f.action != 0);
+    return 0;
+}
+
+int s_step_stake_update(decree_call &c)
+{
+    if (s_ops.stake_pkey_update)
+        s_ops.stake_pkey_update(c.net, c.f.pkey);
+    else
+        s_no_stake_service("update the key");
+    return 0;
+}
+
+int s_step_policy(decree_call &c)
+{
+    // The policy module keeps its own copy.
+    return zyr_chain_policy_apply((zyr_chain_policy_t *)c.f.policy, c.net->id);
+}
+
+int s_step_event_pkey(decree_call &c)
+{
+    if (!c.anchored)
+        return 0;
+    const bool l_add = c.decree->sub_type == ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_ADD;
+    bool l_known = !zyr_ledger_event_pkey_check(c.net->ledger, &c.f.hash);
+    if (l_add && l_known) {
+        log_it(ZYR_LOG_WARNING, "Event pkey already exists in ledger");
+        return -116;
+    }
+    if (!l_add && !l_known) {
+        log_it(ZYR_LOG_WARNING, "Event pkey not found in ledger");
+        return -116;
+    }
+    if (!c.apply)
+        return 0;
+    int l_rc;
+    if (l_add) {
+        if ((l_rc = zyr_ledger_event_pkey_add(c.net->ledger, &c.f.hash))) {
+            log_it(ZYR_LOG_INFO, "Error adding event pkey to ledger: %d", l_rc);
+            return -118;
+        }
+    } else if ((l_rc = zyr_ledger_event_pkey_rm(c.net->ledger, &c.f.hash))) {
+        log_it(ZYR_LOG_ERROR, "Error removing event pkey from ledger: %d", l_rc);
+        return -118;
+    }
+    return 0;
+}
+
+int s_step_blockgen(decree_call &c)
+{
+    return zyr_chain_tessal_set_empty_block_every_times(c.chain, c.f.period);
+}
+
+using F = field_kind;
+constexpr const char *c_no_value = "Can't get value from decree.";
+constexpr const char *c_no_action = "Can't get action from decree.";
+constexpr const char *c_no_signing_addr = "Can't get signing address from decree.";
+
+const decree_row c_common_decrees[] = {
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE, read_when::ALWAYS,
+     {{F::FEE, "Can't get fee value from decree.", -103}}, chain_need::NONE, s_step_fee},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_OWNERS, read_when::ALWAYS, {}, chain_need::NONE, s_step_owners},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_OWNERS_MIN, read_when::ALWAYS,
+     {{F::MIN_OWNERS, "Can't get min number of ownners from decree.", -105}}, chain_need::NONE, s_step_owners_min},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE, read_when::ALWAYS,
+     {{F::HASH, "Can't get tx hash from decree.", -105},
+      {F::STAKE_VALUE, "Can't get stake value from decree.", -106},
+      {F::SIGNING_ADDR, c_no_signing_addr, -107},
+      {F::SIGNER_NODE, "Can't get signer node address from decree.", -108}},
+     chain_need::NONE, s_step_stake_approve},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, read_when::ALWAYS,
+     {{F::SIGNING_ADDR, c_no_signing_addr, -105}}, chain_need::NONE, s_step_stake_invalidate},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALUE, read_when::ALWAYS,
+     {{F::STAKE_MIN_VALUE, "Can't get min stake value from decree.", -105}}, chain_need::NONE,
+     s_step_stake_min_value},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALIDATORS_COUNT, read_when::ALWAYS,
+     {{F::MIN_SIGNERS, "Can't get min stake value from decree.", -105}}, chain_need::TESSAL,
+     s_step_min_validators_count},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BAN, read_when::ALWAYS,
+     {{F::BAN_ADDR, "Can't get ban address from decree.", -114}}, chain_need::NONE, s_step_ban},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_UNBAN, read_when::ALWAYS,
+     {{F::BAN_ADDR, "Can't get ban address from decree.", -114}}, chain_need::NONE, s_step_ban},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD, read_when::ALWAYS, {{F::VALUE, c_no_value, -103}},
+     chain_need::TESSAL, s_step_reward},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT, read_when::ALWAYS, {{F::VALUE, c_no_value, -103}},
+     chain_need::TESSAL, s_step_validator_max_weight},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EMERGENCY_VALIDATORS, read_when::ALWAYS,
+     {{F::ACTION, c_no_action, -103},
+      {F::SIGN_TYPE, "Can't get signature type from decree.", -113},
+      {F::HASH, "Can't get validator hash from decree.", -105}},
+     chain_need::TESSAL, s_step_emergency_validators},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_CHECK_SIGNS_STRUCTURE, read_when::ALWAYS, {{F::ACTION, c_no_action, -103}},
+     chain_need::TESSAL, s_step_check_signs_structure},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_UPDATE, read_when::APPLYING_ANCHORED,
+     {{F::PKEY, "Can't get pkey from decree.", -105}}, chain_need::NONE, s_step_stake_update},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_POLICY, read_when::APPLYING,
+     {{F::POLICY, "Can't get policy from decree.", -105}}, chain_need::NONE, s_step_policy},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_ADD, read_when::ALWAYS,
+     {{F::HASH, "Can't get event pkey hash from decree.", -114}}, chain_need::ANY, s_step_event_pkey},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_REMOVE, read_when::ALWAYS,
+     {{F::HASH, "Can't get event pkey hash from decree.", -114}}, chain_need::ANY, s_step_event_pkey},
+    {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BLOCKGEN, read_when::APPLYING_ANCHORED,
+     {{F::BLOCKGEN_PERIOD, "Can't get empty blockgen period from decree.", -105}}, chain_need::TESSAL,
+     s_step_blockgen},
+};
+
 int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t *a_net, bool a_apply, bool a_anchored)
 {
     if (!a_decree || !a_net) {
         log_it(ZYR_LOG_WARNING, "%s():%d; %s", "s_common_decree_handler", 374, "Sanity check error");
         return -112;
     }
-    zyr_chain_t *l_chain = nullptr;
-    int l_rc;
-    switch (a_decree->sub_type) {
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE: {
-        uint256_t l_fee;
-        if (zyr_chain_datum_decree_get_fee(a_decree, &l_fee)) {
-            log_it(ZYR_LOG_WARNING, "Can't get fee value from decree.");
-            return -103;
-        }
-        if (!a_anchored)
-            return 0;
-        zyr_chain_addr_t l_addr = {};
-        if (zyr_chain_datum_decree_get_fee_addr(a_decree, &l_addr)) {
-            uint256_t l_cur;
-            if (!zyr_chain_net_tx_get_fee(a_net->id, &l_cur, &l_addr))
-                l_addr = {};
-        }
-        if (zyr_chain_addr_is_blank(&l_addr)) {
-            log_it(ZYR_LOG_WARNING, "Fee wallet address not set.");
-            return -111;
-        }
-        if (!a_apply)
-            return 0;
-        if (!zyr_chain_net_tx_set_fee(a_net->id, l_fee, &l_addr))
-            log_it(ZYR_LOG_ERROR, "Can't set fee value for network %s", a_net->name);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_OWNERS: {
-        uint16_t l_count = 0;
-        zyr_list_t *l_owners = zyr_chain_datum_decree_get_owners(a_decree, &l_count);
-        if (!l_owners) {
-            log_it(ZYR_LOG_WARNING, "Can't get ownners from decree.");
-            return -104;
-        }
-        // Each record holds one key record that must fill it exactly.
-        l_count = 0;
-        for (zyr_list_t *it = l_owners; it; it = it->next) {
-            const zyr_tsd_t *l_rec = (const zyr_tsd_t *)it->data;
-            const zyr_pkey_t *l_key = (const zyr_pkey_t *)l_rec->data;
-            if (l_rec->size >= ZYR_PKEY_HEADER_SIZE && ZYR_PKEY_HEADER_SIZE + (uint64_t)l_key->header.size == l_rec->size)
-                l_count++;
-        }
-        if (!l_count) {
-            zyr_list_free(l_owners);
-            log_it(ZYR_LOG_WARNING, "Can't get ownners from decree.");
-            return -104;
-        }
-        if (!a_apply) {
-            zyr_list_free(l_owners);
-            return 0;
-        }
-        // The records point into the decree: the state keeps copies of its own.
-        zyr_list_t *l_copies = nullptr;
-        for (zyr_list_t *it = l_owners; it; it = it->next) {
-            const zyr_tsd_t *l_rec = (const zyr_tsd_t *)it->data;
-            const zyr_pkey_t *l_key = (const zyr_pkey_t *)l_rec->data;
-            if (l_rec->size < ZYR_PKEY_HEADER_SIZE || ZYR_PKEY_HEADER_SIZE + (uint64_t)l_key->header.size != l_rec->size)
-                continue;
-            size_t l_size = l_rec->size;
-            void *l_copy = malloc(l_size);
-            if (!l_copy) {
-                zyr_list_free(l_owners);
-                zyr_list_free_full(l_copies, free);
-                log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
-                return -2;
-            }
-            memcpy(l_copy, l_key, l_size);
-            l_copies = zyr_list_append(l_copies, l_copy);
-        }
-        zyr_list_free(l_owners);
-        std::lock_guard l_lock(s_lock());
-        zyr_chain_net_decree_t *l_state = zyr_chain_net_get_net_decree(a_net);
-        if (!l_state) {
-            zyr_list_free_full(l_copies, free);
-            return -404;
-        }
-        zyr_list_free_full(l_state->pkeys, free);
-        l_state->pkeys = l_copies;
-        l_state->num_of_owners = l_count;
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_OWNERS_MIN: {
-        uint256_t l_min;
-        if (zyr_chain_datum_decree_get_min_owners(a_decree, &l_min)) {
-            log_it(ZYR_LOG_WARNING, "Can't get min number of ownners from decree.");
-            return -105;
-        }
-        if (s_is_zero(l_min) || l_min.hi || l_min.lo > UINT16_MAX) {
-            char *l_text = zyr_uint256_uninteger_to_char(l_min);
-            log_it(ZYR_LOG_WARNING, "Illegal min number of owners %s", l_text ? l_text : "");
-            free(l_text);
-            return -116;
-        }
-        if (!a_apply)
-            return 0;
-        std::lock_guard l_lock(s_lock());
-        zyr_chain_net_decree_t *l_state = zyr_chain_net_get_net_decree(a_net);
-        if (!l_state)
-            return -404;
-        l_state->min_num_of_owners = (uint16_t)l_min.lo;
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE: {
-        zyr_hash_fast_t l_hash;
-        uint256_t l_value;
-        zyr_chain_addr_t l_addr;
-        uint64_t l_node = 0;
-        if (zyr_chain_datum_decree_get_hash(a_decree, &l_hash)) {
-            log_it(ZYR_LOG_WARNING, "Can't get tx hash from decree.");
-            return -105;
-        }
-        if (zyr_chain_datum_decree_get_stake_value(a_decree, &l_value)) {
-            log_it(ZYR_LOG_WARNING, "Can't get stake value from decree.");
-            return -106;
-        }
-        if (zyr_chain_datum_decree_get_stake_signing_addr(a_decree, &l_addr)) {
-            log_it(ZYR_LOG_WARNING, "Can't get signing address from decree.");
-            return -107;
-        }
-        if (zyr_chain_datum_decree_get_stake_signer_node_addr(a_decree, &l_node)) {
-            log_it(ZYR_LOG_WARNING, "Can't get signer node address from decree.");
-            return -108;
-        }
-        if (!a_anchored)
-            return 0;
-        // Without a stake registry no key or node has an active delegation yet.
-        l_rc = s_ops.stake_verify_key_and_node ? s_ops.stake_verify_key_and_node(&l_addr, l_node)
-                                               : (zyr_chain_addr_is_blank(&l_addr) || !l_node);
-        if (l_rc) {
-            if (s_debug_more)
-                log_it(ZYR_LOG_WARNING, "Key and node verification error");
-            return -109;
-        }
-        if (!a_apply)
-            return 0;
-        if (s_ops.stake_key_delegate)
-            s_ops.stake_key_delegate(a_net, &l_addr, &l_hash, l_value, l_node, zyr_chain_datum_decree_get_pkey(a_decree));
-        else
-            s_no_stake_service("delegate the key");
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE: {
-        zyr_chain_addr_t l_addr;
-        if (zyr_chain_datum_decree_get_stake_signing_addr(a_decree, &l_addr)) {
-            log_it(ZYR_LOG_WARNING, "Can't get signing address from decree.");
-            return -105;
-        }
-        if (!a_anchored)
-            return 0;
-        uint16_t l_min = zyr_chain_tessal_get_min_validators_count(a_net->id);
-        if (l_min == s_stake_total_keys(a_net->id)) {
-            log_it(ZYR_LOG_WARNING,
-                   "Can't invalidate stake in net %s: results in minimum validators count %hu underflow",
-                   a_net->name, l_min);
-            return -116;
-        }
-        if (!a_apply)
-            return 0;
-        stake_key_invalidate(&l_addr);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALUE: {
-        uint256_t l_value;
-        if (zyr_chain_datum_decree_get_stake_min_value(a_decree, &l_value)) {
-            log_it(ZYR_LOG_WARNING, "Can't get min stake value from decree.");
-            return -105;
-        }
-        if (!a_apply)
-            return 0;
-        stake_set_allowed_min_value(a_net->id, l_value);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALIDATORS_COUNT: {
-        uint256_t l_value;
-        if (zyr_chain_datum_decree_get_stake_min_signers_count(a_decree, &l_value)) {
-            log_it(ZYR_LOG_WARNING, "Can't get min stake value from decree.");
-            return -105;
-        }
-        if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
-            return l_rc;
-        if (!a_anchored)
-            return 0;
-        uint16_t l_count = (uint16_t)l_value.lo;
-        uint16_t l_total = (uint16_t)s_stake_total_keys(a_net->id);
-        if (l_total < l_count) {
-            log_it(ZYR_LOG_WARNING,
-                   "Minimum validators count by decree %hu is greater than total validators count %hu in network %s",
-                   l_count, l_total, a_net->name);
-            return -116;
-        }
-        if (!a_apply)
-            return 0;
-        (void)zyr_chain_tessal_set_min_validators_count(l_chain, l_count);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BAN:
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_UNBAN: {
-        const bool l_ban = a_decree->sub_type == ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BAN;
-        const char *l_addr = nullptr;
-        if (zyr_chain_datum_decree_get_ban_addr(a_decree, &l_addr) || !l_addr) {
-            log_it(ZYR_LOG_WARNING, "Can't get ban address from decree.");
-            return -114;
-        }
-        bool l_banned = zyr_http_ban_list_client_check(l_addr, nullptr, nullptr);
-        if (l_ban && l_banned) {
-            log_it(ZYR_LOG_ERROR, "Can't ban addr %s: already banlisted", l_addr);
-            return -112;
-        }
-        if (!l_ban && !l_banned)
-            return -112;
-        if (!a_apply)
-            return 0;
-        if (l_ban) {
-            zyr_hash_fast_t l_hash;
-            zyr_hash_fast(a_decree, zyr_chain_datum_decree_get_size(a_decree), &l_hash);
-            (void)zyr_http_ban_list_client_add(l_addr, l_hash.raw, (zyr_time_t)a_decree->ts_created);
-        } else
-            (void)zyr_http_ban_list_client_remove(l_addr);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD: {
-        uint256_t l_value;
-        if (zyr_chain_datum_decree_get_value(a_decree, &l_value)) {
-            log_it(ZYR_LOG_WARNING, "Can't get value from decree.");
-            return -103;
-        }
-        if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
-            return l_rc;
-        if (!a_apply)
-            return 0;
-        uint64_t l_atoms = l_chain->cb.callback_count_atom ? l_chain->cb.callback_count_atom(l_chain) : 0;
-        return zyr_chain_net_add_reward(a_net, l_value, l_atoms) ? -116 : 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT: {
-        uint256_t l_value;
-        if (zyr_chain_datum_decree_get_value(a_decree, &l_value)) {
-            log_it(ZYR_LOG_WARNING, "Can't get value from decree.");
-            return -103;
-        }
-        if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
-            return l_rc;
-        if (!s_less(l_value, zyr_uint256_scan_decimal("1.0"))) {
-            log_it(ZYR_LOG_WARNING, "Percent must be lower than 100%%");
-            return -116;
-        }
-        if (!a_apply)
-            return 0;
-        if (s_ops.stake_set_percent_max)
-            s_ops.stake_set_percent_max(a_net->id, l_value);
-        else
-            s_no_stake_service("set the maximum validator weight");
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EMERGENCY_VALIDATORS: {
-        uint8_t l_action;
-        uint32_t l_sign_type;
-        zyr_hash_fast_t l_hash;
-        if (zyr_chain_datum_decree_get_action(a_decree, &l_action)) {
-            log_it(ZYR_LOG_WARNING, "Can't get action from decree.");
-            return -103;
-        }
-        if (zyr_chain_datum_decree_get_signature_type(a_decree, &l_sign_type)) {
-            log_it(ZYR_LOG_WARNING, "Can't get signature type from decree.");
-            return -113;
-        }
-        if (zyr_chain_datum_decree_get_hash(a_decree, &l_hash)) {
-            log_it(ZYR_LOG_WARNING, "Can't get validator hash from decree.");
-            return -105;
-        }
-        if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
-            return l_rc;
-        if (!a_apply)
-            return 0;
-        (void)zyr_chain_tessal_set_emergency_validator(l_chain, l_action != 0, l_sign_type, &l_hash);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_CHECK_SIGNS_STRUCTURE: {
-        uint8_t l_action;
-        if (zyr_chain_datum_decree_get_action(a_decree, &l_action)) {
-            log_it(ZYR_LOG_WARNING, "Can't get action from decree.");
-            return -103;
-        }
-        if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
-            return l_rc;
-        if (!a_apply)
-            return 0;
-        (void)zyr_chain_tessal_set_signs_struct_check(l_chain, l_action != 0);
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_UPDATE: {
-        if (!a_apply || !a_anchored)
-            return 0;
-        zyr_pkey_t *l_key = zyr_chain_datum_decree_get_pkey(a_decree);
-        if (!l_key) {
-            log_it(ZYR_LOG_WARNING, "Can't get pkey from decree.");
-            return -105;
-        }
-        if (s_ops.stake_pkey_update)
-            s_ops.stake_pkey_update(a_net, l_key);
-        else
-            s_no_stake_service("update the key");
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_POLICY: {
-        if (!a_apply)
-            return 0;
-        void *l_policy = zyr_chain_datum_decree_get_policy(a_decree);
-        if (!l_policy) {
-            log_it(ZYR_LOG_WARNING, "Can't get policy from decree.");
-            return -105;
-        }
-        // The policy module keeps its own copy.
-        return zyr_chain_policy_apply((zyr_chain_policy_t *)l_policy, a_net->id);
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_ADD:
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_REMOVE: {
-        const bool l_add = a_decree->sub_type == ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_ADD;
-        zyr_hash_fast_t l_hash;
-        if (zyr_chain_datum_decree_get_hash(a_decree, &l_hash)) {
-            log_it(ZYR_LOG_WARNING, "Can't get event pkey hash from decree.");
-            return -114;
-        }
-        if (!zyr_chain_find_by_id(a_net->id, a_decree->chain_id)) {
-            log_it(ZYR_LOG_WARNING, "Specified chain not found");
-            return -106;
-        }
-        if (!a_anchored)
-            return 0;
-        bool l_known = !zyr_ledger_event_pkey_check(a_net->ledger, &l_hash);
-        if (l_add && l_known) {
-            log_it(ZYR_LOG_WARNING, "Event pkey already exists in ledger");
-            return -116;
-        }
-        if (!l_add && !l_known) {
-            log_it(ZYR_LOG_WARNING, "Event pkey not found in ledger");
-            return -116;
-        }
-        if (!a_apply)
-            return 0;
-        if (l_add) {
-            if ((l_rc = zyr_ledger_event_pkey_add(a_net->ledger, &l_hash))) {
-                log_it(ZYR_LOG_INFO, "Error adding event pkey to ledger: %d", l_rc);
-                return -118;
-            }
-        } else if ((l_rc = zyr_ledger_event_pkey_rm(a_net->ledger, &l_hash))) {
-            log_it(ZYR_LOG_ERROR, "Error removing event pkey from ledger: %d", l_rc);
-            return -118;
-        }
-        return 0;
-    }
-    case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BLOCKGEN: {
-        if (!a_apply || !a_anchored)
-            return 0;
-        uint16_t l_period;
-        if (zyr_chain_datum_decree_get_empty_block_every_times(a_decree, &l_period)) {
-            log_it(ZYR_LOG_WARNING, "Can't get empty blockgen period from decree.");
-            return -105;
-        }
-        if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
-            return l_rc;
-        return zyr_chain_tessal_set_empty_block_every_times(l_chain, l_period);
-    }
-    default:
+    const decree_row *l_row = nullptr;
+    for (const decree_row &r : c_common_decrees)
+        if (r.sub_type == a_decree->sub_type)
+            l_row = &r;
+    if (!l_row)
         return -1;
+    if ((l_row->when == read_when::APPLYING && !a_apply) ||
+        (l_row->when == read_when::APPLYING_ANCHORED && (!a_apply || !a_anchored)))
+        return 0;
+    decree_call l_call{a_decree, a_net, a_apply, a_anchored, {}};
+    for (const field_row &f : l_row->fields)
+        if (f.kind != field_kind::NONE && !s_read_field(f.kind, a_decree, l_call.f)) {
+            log_it(ZYR_LOG_WARNING, "%s", f.warning);
+            return f.code;
+        }
+    if (l_row->chain == chain_need::TESSAL) {
+        if (int l_rc = s_tessal_chain(a_decree, a_net, &l_call.chain))
+            return l_rc;
+    } else if (l_row->chain == chain_need::ANY && !(l_call.chain = zyr_chain_find_by_id(a_net->id, a_decree->chain_id))) {
+        log_it(ZYR_LOG_WARNING, "Specified chain not found");
+        return -106;
     }
+    return l_row->step(l_call);
 }
 
 } // namespace

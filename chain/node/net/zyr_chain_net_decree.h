@@ -23,7 +23,7 @@
 
 #include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_datum_decree.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_list.h"
 
 #ifdef __cplusplus

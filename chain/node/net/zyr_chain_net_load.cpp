@@ -593,6 +593,9 @@ void s_delete_locked(zyr_chain_net_t *net)
     for (size_t i = 0; i < net->chains_count; i++)
         zyr_chain_net_chain_detach_ledger(net->chains[i]);
     zyr_chain_net_unregister(net->id);
+    // Queued state work found the network before it was unregistered: let it end first.
+    if (!zyr_chain_net_states_work_wait(5000))
+        log_it(ZYR_LOG_WARNING, "Network state work still running while network %s is deleted", net->name);
     auto *l = (zyr_chain_net_loaded *)net->_loaded;
     if (!l)
         return;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 struct zyr_cluster;
 struct zyr_global_db_cluster;
@@ -101,6 +101,9 @@ void zyr_chain_net_control_event_run(uint64_t net_id, uint32_t kind, int32_t val
 // Queues the heavy operations (ledger load end, wallet cache load) of the network to a
 // processing thread; false when it could not be queued.
 bool zyr_chain_net_heavy_ops_queue(zyr_chain_net_t *net, bool ledger_load_end, bool wallet_cache_load);
+// Waits (at most timeout_ms) until no queued pass, control event or heavy operation holds a
+// network; the network's end calls it once the network can no longer be found. True when none does.
+bool zyr_chain_net_states_work_wait(int timeout_ms);
 // Observer of every heavy operation that runs (tests); NULL: none.
 extern void (*zyr_chain_net_heavy_ops_observer)(uint64_t net_id, bool ledger_load_end, bool wallet_cache_load);
 // Adds the network's status keys (those of "NetInfo") to the object.

@@ -8,13 +8,16 @@
 // passes of one network may run at once and each only moves the state by exchanges.
 #include <json-c/json.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/io/zyr_events.h"
@@ -54,10 +57,35 @@ struct heavy_ops {
     uint8_t wallet_cache_load;
 };
 
+// Queued work (passes, control events, heavy operations) finds its network by id when it runs
+// and holds it until it is done; the network's end, once the network can no longer be found,
+// waits for the holders, so no queued work reads a deleted network.
+std::mutex s_hold_lock;
+std::condition_variable s_hold_done;
+int s_holders = 0;
+
+zyr_chain_net_t *s_net_hold(uint64_t a_id)
+{
+    std::lock_guard g(s_hold_lock);
+    zyr_chain_net_t *n = zyr_chain_net_by_id(a_id);
+    if (n)
+        s_holders++;
+    return n;
+}
+
+void s_net_release(zyr_chain_net_t *a_net)
+{
+    if (!a_net)
+        return;
+    std::lock_guard g(s_hold_lock);
+    s_holders--;
+    s_hold_done.notify_all();
+}
+
 bool s_heavy_ops_exec_cb(void *a_arg)
 {
     auto *r = (heavy_ops *)a_arg;
-    zyr_chain_net_t *n = zyr_chain_net_by_id(r->net_id);
+    zyr_chain_net_t *n = s_net_hold(r->net_id);
     if (n) {
         // The ledger has no separate end of loading yet: its records are complete as they are added.
         if (r->wallet_cache_load)
@@ -65,6 +93,7 @@ bool s_heavy_ops_exec_cb(void *a_arg)
         if (auto *o = zyr_chain_net_heavy_ops_observer)
             o(r->net_id, r->ledger_load_end, r->wallet_cache_load);
     }
+    s_net_release(n);
     free(r);
     return false;
 }
@@ -72,11 +101,12 @@ bool s_heavy_ops_exec_cb(void *a_arg)
 bool s_states_proc_cb(void *a_arg)
 {
     auto *l_id = (uint64_t *)a_arg;
-    zyr_chain_net_t *n = zyr_chain_net_by_id(*l_id);
+    zyr_chain_net_t *n = s_net_hold(*l_id);
     free(l_id);
     for (int i = 0; n && i < c_passes_max && zyr_chain_net_states_proc(n); i++)
         if (i == c_passes_max - 1)
             log_it(ZYR_LOG_WARNING, "Too many net state repeats in one run for net %s", n->name);
+    s_net_release(n);
     return false;
 }
 
@@ -146,6 +176,12 @@ void s_add_state_keys(json_object *o, zyr_chain_net_t *n, int version)
 }
 
 }  // namespace
+
+bool zyr_chain_net_states_work_wait(int timeout_ms)
+{
+    std::unique_lock g(s_hold_lock);
+    return s_hold_done.wait_for(g, std::chrono::milliseconds(timeout_ms), [] { return s_holders == 0; });
+}
 
 void zyr_chain_net_status_add_keys(json_object *o, zyr_chain_net_t *net, int version) { s_add_state_keys(o, net, version); }
 
@@ -261,9 +297,13 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
 
 void zyr_chain_net_control_event_run(uint64_t net_id, uint32_t kind, int32_t value)
 {
-    zyr_chain_net_t *n = zyr_chain_net_by_id(net_id);
+    zyr_chain_net_t *n = s_net_hold(net_id);
     if (!n)
         return;
+    struct release {
+        zyr_chain_net_t *n;
+        ~release() { s_net_release(n); }
+    } l_release{n};
     switch (kind) {
     case 0: {
         int l_expected = NET_STATE_LINKS_CONNECTING;

@@ -12,13 +12,19 @@ clients and the node interface only through a service of a lower floor
 new folder needs a line there; a new folder below app/ui/ is a screen room by the "ui/*"
 line), so the order cannot be skipped by accident.
 
-Usage: check_app_includes.py <repository root>          check app/
-       check_app_includes.py <root> --self-test          check the checker on a made-up tree
+The node side (chain/node) has floors of its own, checked by check_node_includes.py beside
+this file; both checks run here, so the same test covers both.
+
+Usage: check_app_includes.py <repository root>          check app/ and chain/node/
+       check_app_includes.py <root> --self-test          check both checkers on made-up trees
 """
 import os
 import re
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_node_includes  # noqa: E402
 
 # folder below app/ (longest prefix wins) -> (library, floor[, room]). The room of a folder is
 # its library unless the line names one; on a "*" line each folder in place of the "*" is a
@@ -173,15 +179,16 @@ def main():
         print(__doc__)
         return 2
     if "--self-test" in sys.argv[2:]:
-        return self_test()
+        return self_test() | check_node_includes.self_test()
     problems = check(sys.argv[1])
     for p in problems:
         print(p)
     if problems:
         print(f"{len(problems)} include(s) break the library order (see tests/app/layering/check_app_includes.py)")
-        return 1
-    print("app/ includes follow the library order")
-    return 0
+    else:
+        print("app/ includes follow the library order")
+    node_rc = check_node_includes.run(sys.argv[1])
+    return 1 if problems or node_rc else 0
 
 
 if __name__ == "__main__":

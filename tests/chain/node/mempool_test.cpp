@@ -5,7 +5,7 @@
 #include <time.h>
 
 #include "chain/common/zyr_chain_datum_token.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "node_test_support.h"
 #include "sdk/core/zyr_base58.h"
 

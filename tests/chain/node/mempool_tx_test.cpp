@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "node_test_support.h"
 

@@ -17,7 +17,7 @@
 #include <stdint.h>
 
 #include "chain/common/zyr_chain_net_srv.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_list.h"
 
 #ifdef __cplusplus

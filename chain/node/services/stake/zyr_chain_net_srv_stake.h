@@ -11,7 +11,7 @@
 #include <stdbool.h>
 
 #include "chain/common/zyr_chain_net_srv.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -22,6 +22,10 @@ struct json_object;
 #define ZYR_CHAIN_NET_SRV_STAKE_FEE_UID 0x13
 #define ZYR_CHAIN_NET_SRV_STAKE_ORDER_UID 0x14
 
+/* Where the fee order reads a network's minimum validators count: the validator consensus
+ * installs its own when it starts (zyr_chain_cs_tessal_init); with none the count is 0. */
+typedef uint16_t (*zyr_chain_net_srv_stake_min_validators_t)(uint64_t net_id);
+void zyr_chain_net_srv_stake_set_min_validators_source(zyr_chain_net_srv_stake_min_validators_t source);
 /* Maximum, average, minimum and median validator fee (each output optional, written only on
  * success). True when computed (all zero without fee orders); false for a NULL network or no
  * memory. The minimum is the cheapest fee that at least the consensus's minimum validators

@@ -11,7 +11,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_node_client.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_rand.h"

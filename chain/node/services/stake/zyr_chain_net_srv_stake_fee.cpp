@@ -3,7 +3,6 @@
  */
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 
-#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -15,6 +14,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <new>
 #include <string>
@@ -23,6 +23,8 @@
 #define LOG_TAG "zyr_chain_net_srv_stake_pos_delegate"
 
 namespace {
+
+std::atomic<zyr_chain_net_srv_stake_min_validators_t> s_min_validators{nullptr};
 
 struct signer_t {
     uint256_t price;
@@ -59,6 +61,11 @@ uint256_t s_div(uint256_t a, uint64_t d)
 }
 
 } // namespace
+
+void zyr_chain_net_srv_stake_set_min_validators_source(zyr_chain_net_srv_stake_min_validators_t source)
+{
+    s_min_validators = source;
+}
 
 bool zyr_chain_net_srv_stake_get_fee_validators(zyr_chain_net_t *net, uint256_t *max_fee, uint256_t *average_fee,
                                                 uint256_t *min_fee, uint256_t *median_fee)
@@ -115,7 +122,8 @@ bool zyr_chain_net_srv_stake_get_fee_validators(zyr_chain_net_t *net, uint256_t 
         }
         std::stable_sort(l_prices.begin(), l_prices.end(), s_less);
         const size_t n = l_prices.size();
-        const uint16_t m = zyr_chain_tessal_get_min_validators_count(net->id);
+        zyr_chain_net_srv_stake_min_validators_t l_source = s_min_validators.load();
+        const uint16_t m = l_source ? l_source(net->id) : 0;
         l_min = l_prices.front();
         for (size_t i = 0, run = 0; m && i < n; i++) {
             run = i && s_equal(l_prices[i], l_prices[i - 1]) ? run + 1 : 1;

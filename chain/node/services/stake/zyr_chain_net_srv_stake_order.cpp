@@ -6,7 +6,7 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 
 #include "chain/common/zyr_chain_net_srv.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "sdk/core/zyr_base58.h"

@@ -11,9 +11,9 @@
 
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
-#include "chain/node/dex/zyr_dex_math.h"
+#include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

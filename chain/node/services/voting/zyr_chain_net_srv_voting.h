@@ -12,7 +12,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/zyr_list.h"
 #include "sdk/crypto/zyr_cert.h"

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "chain/common/zyr_chain_datum_tx_voting.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "sdk/core/zyr_log.h"
@@ -85,34 +86,17 @@ bool s_out_value(zyr_ledger_t *a_ledger, const zyr_hash_fast_t &a_prev, const ui
                  std::string *a_ticker, int *a_kind)
 {
     *a_kind = *a_out;
-    auto ledger_ticker = [&] {
-        const char *t = zyr_ledger_tx_get_token_ticker_by_hash(a_ledger, &a_prev);
-        return std::string(t ? t : "");
-    };
-    switch (*a_out) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD:
-        *a_value = {0, ((const zyr_chain_tx_out_old_t *)a_out)->value};
-        *a_ticker = ledger_ticker();
-        return true;
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        auto *o = (const zyr_chain_tx_out_ext_t *)a_out;
-        *a_value = o->value;
-        *a_ticker = std::string(o->token, strnlen(o->token, sizeof o->token));
-        return true;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT:
-        *a_value = ((const zyr_chain_tx_out_t *)a_out)->value;
-        *a_ticker = ledger_ticker();
-        return true;
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        auto *o = (const zyr_chain_tx_out_std_t *)a_out;
-        *a_value = o->value;
-        *a_ticker = std::string(o->token, strnlen(o->token, sizeof o->token));
-        return true;
-    }
-    default:
+    zyr_ledger_out_fields l_out;
+    if (!zyr_ledger_out_fields_read(a_out, &l_out))
         return false;
+    *a_value = l_out.value;
+    if (l_out.token) {
+        *a_ticker = std::string(l_out.token, strnlen(l_out.token, ZYR_CHAIN_TICKER_SIZE_MAX));
+    } else {
+        const char *t = zyr_ledger_tx_get_token_ticker_by_hash(a_ledger, &a_prev);
+        *a_ticker = t ? t : "";
     }
+    return true;
 }
 
 const char *const c_size_texts[9] = {

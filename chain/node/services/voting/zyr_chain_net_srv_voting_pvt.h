@@ -24,7 +24,7 @@
 
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #define ZYR_VOTING_LOG_TAG "chain_net_voting"
 #define ZYR_VOTING_SRV_UID 6

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 
 namespace {
 

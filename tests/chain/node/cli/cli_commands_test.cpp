@@ -61,7 +61,7 @@ protected:
 
 TEST_F(CliCommandsTest, EveryWordIsBoundWithItsHelp)
 {
-    for (const char *word : {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node"}) {
+    for (const char *word : {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block"}) {
         zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find(word);
         ASSERT_NE(cmd, nullptr) << word;
         EXPECT_NE(cmd->doc, nullptr) << word;
@@ -69,7 +69,7 @@ TEST_F(CliCommandsTest, EveryWordIsBoundWithItsHelp)
         EXPECT_NE(std::strstr(cmd->doc_ex, word), nullptr) << word << ": " << cmd->doc_ex;
     }
     zyr_chain_node_cli_commands_deinit();
-    for (const char *word : {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node"})
+    for (const char *word : {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block"})
         EXPECT_EQ(zyr_cli_server_cmd_find(word), nullptr) << word;
 }
 
@@ -95,7 +95,7 @@ TEST_F(CliCommandsTest, HandlersAnswerThroughTheServerRecord)
         EXPECT_EQ(c.first_error().first, 12);
         EXPECT_NE(c.first_error().second.find("Invalid subcommand 'bogus'"), std::string::npos);
     }
-    for (const char *word : {"mempool", "token_decl", "token_update", "tx_verify"}) {
+    for (const char *word : {"mempool", "token_decl", "token_update", "tx_verify", "block"}) {
         Call c;
         s_call(c, {word, "-net", "nowhere"});
         EXPECT_NE(c.rc, 0) << word;

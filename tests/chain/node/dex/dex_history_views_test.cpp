@@ -4,7 +4,7 @@
 #include "chain/node/dex/zyr_dex_history.h"
 
 #include "chain/node/dex/zyr_dex_match.h"
-#include "chain/node/dex/zyr_dex_math.h"
+#include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_time.h"
 

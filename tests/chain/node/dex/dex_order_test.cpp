@@ -4,7 +4,7 @@
 #include "dex_test_support.h"
 
 #include "chain/common/zyr_chain_datum.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 
 #include <algorithm>

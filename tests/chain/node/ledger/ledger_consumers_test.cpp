@@ -6,7 +6,7 @@
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

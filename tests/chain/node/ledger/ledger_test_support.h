@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chain/node/ledger/zyr_ledger_pvt.h"
-#include "chain/node/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/io/zyr_events.h"

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <tuple>
 
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 
 namespace {
 

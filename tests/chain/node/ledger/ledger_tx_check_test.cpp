@@ -6,7 +6,7 @@
 
 #include "chain/common/zyr_chain_arbitrage.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 
 namespace {
 

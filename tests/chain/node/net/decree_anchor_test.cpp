@@ -88,6 +88,61 @@ TEST_F(DecreeTest, VerificationByTable)
     EXPECT_EQ(zyr_chain_net_decree_verify(&m_node, fee.get(), size_of(fee.get()) - 1, &h), -121);
 }
 
+// Each common decree that lacks a field it needs is refused with its own code and warning, in
+// the order the fields are read; the decrees whose fields are read only once they are applied
+// pass verification without them.
+TEST_F(DecreeTest, MissingFieldsAnswerTheirOwnCodes)
+{
+    m_decrees->cs = &c_tessal_cs;
+    owners({m_owners[0], m_owners[1], m_owners[2]}, 2);
+    const std::vector<zyr_cert_t *> two = {m_owners[0], m_owners[1]};
+    const zyr_hash_fast_t some_hash = hash_of("x", 1);
+    const bytes hash = tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_HASH, &some_hash, sizeof some_hash);
+    bytes hash_and_value = hash;
+    const bytes value = tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_VALUE, u(5));
+    hash_and_value.insert(hash_and_value.end(), value.begin(), value.end());
+    const uint8_t action = 1;
+    struct row {
+        uint16_t subtype;
+        bytes data;
+        int code;
+        const char *log;
+    } rows[] = {
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_OWNERS, {}, -104, "Can't get ownners from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_OWNERS_MIN, {}, -105, "Can't get min number of ownners from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE, {}, -105, "Can't get tx hash from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE, hash, -106, "Can't get stake value from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE, hash_and_value, -107,
+         "Can't get signing address from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, {}, -105, "Can't get signing address from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALUE, {}, -105, "Can't get min stake value from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALIDATORS_COUNT, {}, -105,
+         "Can't get min stake value from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BAN, {}, -114, "Can't get ban address from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_UNBAN, {}, -114, "Can't get ban address from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD, {}, -103, "Can't get value from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT, {}, -103, "Can't get value from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EMERGENCY_VALIDATORS, {}, -103, "Can't get action from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EMERGENCY_VALIDATORS,
+         tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_ACTION, &action, 1), -113, "Can't get signature type from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_CHECK_SIGNS_STRUCTURE, {}, -103, "Can't get action from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_ADD, {}, -114, "Can't get event pkey hash from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_EVENT_PKEY_REMOVE, {}, -114, "Can't get event pkey hash from decree."},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_UPDATE, {}, 0, nullptr},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_POLICY, {}, 0, nullptr},
+        {ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BLOCKGEN, {}, 0, nullptr},
+    };
+    for (const row &r : rows) {
+        owned<zyr_chain_datum_decree_t> d = decree(r.subtype, r.data, two);
+        ASSERT_NE(d.get(), nullptr) << r.subtype;
+        m_log.clear();
+        EXPECT_EQ(verify(d.get()), r.code) << "subtype " << r.subtype << " with " << r.data.size() << " bytes";
+        if (r.log) {
+            EXPECT_TRUE(m_log.has(r.log)) << r.subtype << "\n" << m_log.dump();
+        }
+    }
+}
+
 TEST_F(DecreeTest, RegisteredDecreeIsRefusedBeforeItsSignatures)
 {
     owners({m_owners[0]}, 1);

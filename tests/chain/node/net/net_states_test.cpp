@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/io/zyr_events.h"
@@ -223,6 +224,40 @@ TEST_F(NetStates, EveryPassSendsNetInfo)
     EXPECT_NE(v2.find("\"class\":\"net_info\""), std::string::npos);
     EXPECT_NE(v2.find("\"network_state\":\"NET_STATE_LINKS_PREPARE\""), std::string::npos);
     EXPECT_NE(v2.find("\"error_message\":\" \""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<bool> s_in_work{false}, s_let_go{false};
+
+// Queued work that has found its network keeps it: the network's end waits for it.
+TEST_F(NetStates, DeleteWaitsForQueuedWorkThatHoldsTheNetwork)
+{
+    zyr_chain_net_t *n = start();
+    ASSERT_NE(n, nullptr);
+    s_in_work = false;
+    s_let_go = false;
+    zyr_chain_net_heavy_ops_observer = [](uint64_t, bool, bool) {
+        s_in_work = true;
+        for (int i = 0; i < 1000 && !s_let_go; i++)  // bounded: 5 s
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    ASSERT_TRUE(zyr_chain_net_heavy_ops_queue(n, false, false));
+    ASSERT_TRUE(eventually([] { return s_in_work.load(); }));
+    std::atomic<bool> l_deleted{false};
+    std::thread l_end([&] {
+        zyr_chain_net_delete(n);
+        l_deleted = true;
+    });
+    EXPECT_TRUE(eventually([&] { return zyr_chain_net_by_name("Dunmoor") == nullptr; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(l_deleted.load()) << "the network was deleted under the running work";
+    s_let_go = true;
+    l_end.join();
+    EXPECT_TRUE(l_deleted.load());
+    EXPECT_TRUE(zyr_chain_net_states_work_wait(1000));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "chain/node/dex/zyr_dex_pvt.h"
 
 #include "chain/common/zyr_chain_policy.h"
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 namespace test_node {
 

@@ -1,5 +1,7 @@
 // The node command "block": forming a block by hand, explorer subcommands, listing, and the
-// fee, reward and autocollect subcommands of a validator.
+// fee, reward and autocollect subcommands of a validator. It works on a blocks chain's state
+// (chain/common/zyr_chain_cs_blocks_internal.h) under the state's locks; its declarations stay
+// in chain/common/zyr_chain_cs_blocks.h, where the network's start-up fills its resolvers.
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>

@@ -16,5 +16,7 @@ std::string hash_hex(const zyr_hash_fast_t &hash);
 // Logs the text at error level and adds {"code", "message"} to the reply array (may be NULL);
 // returns the code.
 int reply_verror(json_object *reply, int code, const char *format, va_list args);
+// The same with the format's arguments in place.
+int reply_error(json_object *reply, int code, const char *format, ...) __attribute__((format(printf, 3, 4)));
 
 } // namespace zyr_node

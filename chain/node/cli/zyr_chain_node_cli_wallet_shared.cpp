@@ -3,8 +3,9 @@
  * shared-funds wallets. Transactions go to the mempool of the network's transaction chain;
  * every error ends the subcommand with its code in the reply.
  */
+#include "chain/node/cli/zyr_chain_node_cli_wallet_shared.h"
+
 #include <json-c/json.h>
-#include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -15,10 +16,10 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "chain/wallet/zyr_chain_wallet.h"
@@ -42,15 +43,6 @@ using zyr_tx_json::sub;
 
 const char c_deprecated[] = "The Bliss, Picnic and Tesla signatures is deprecated. We recommend you to create a new "
                             "wallet with another available signature and transfer funds there.\n";
-
-__attribute__((format(printf, 3, 4))) int s_err(json_object *a_reply, int a_code, const char *a_format, ...)
-{
-    va_list l_args;
-    va_start(l_args, a_format);
-    zyr_node::reply_verror(a_reply, a_code, a_format, l_args);
-    va_end(l_args);
-    return a_code;
-}
 
 std::string s_hex(const zyr_hash_fast_t &a_hash) { return zyr_node::hash_hex(a_hash); }
 
@@ -109,12 +101,12 @@ int s_place(const ctx &c, zyr_chain_datum_tx_t *a_tx, const signer &a_signer, co
     zyr_chain_datum_tx_delete(a_tx);
     if (!l_datum) {
         log_it(ZYR_LOG_CRITICAL, "Not enough memory");
-        return s_err(c.reply, 10, "%s", a_mempool_error);
+        return zyr_node::reply_error(c.reply, 10, "%s", a_mempool_error);
     }
     char *l_hash = zyr_chain_mempool_datum_add(l_datum, c.chain, c.form);
     free(l_datum);
     if (!l_hash)
-        return s_err(c.reply, 10, "%s", a_mempool_error);
+        return zyr_node::reply_error(c.reply, 10, "%s", a_mempool_error);
     json_object *l_obj = json_object_new_object();
     json_object_object_add(l_obj, "status", json_object_new_string("success"));
     if (!a_signer.check.empty())
@@ -138,15 +130,15 @@ int s_parse_hold_tx_hash(const ctx &c, zyr_hash_fast_t *a_hold)
 {
     const char *l_tx = c.a.opt("-tx"), *l_addr = c.a.opt("-addr");
     if (!l_tx && !l_addr)
-        return s_err(c.reply, 3, "Parameter -tx or -addr is required");
+        return zyr_node::reply_error(c.reply, 3, "Parameter -tx or -addr is required");
     if (l_tx && l_addr)
-        return s_err(c.reply, 3, "Use either -tx or -addr, not both");
+        return zyr_node::reply_error(c.reply, 3, "Use either -tx or -addr, not both");
     const char *l_text = l_tx ? l_tx : l_addr;
     switch (zyr_chain_addr_resolve_hold_tx_hash(l_text, c.net->id, a_hold)) {
     case 0: return 0;
-    case -2: return s_err(c.reply, 4, "Address %s is not a shared address", l_text);
-    case -3: return s_err(c.reply, 4, "Address network ID mismatch");
-    default: return s_err(c.reply, 4, "Can't recognize %s as a shared address or hash", l_text);
+    case -2: return zyr_node::reply_error(c.reply, 4, "Address %s is not a shared address", l_text);
+    case -3: return zyr_node::reply_error(c.reply, 4, "Address network ID mismatch");
+    default: return zyr_node::reply_error(c.reply, 4, "Can't recognize %s as a shared address or hash", l_text);
     }
 }
 
@@ -284,33 +276,33 @@ int s_cli_hold(const ctx &c)
 {
     const char *l_token = c.a.opt("-token");
     if (!l_token)
-        return s_err(c.reply, 3, "Emitting delegation holding requires parameter -token");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation holding requires parameter -token");
     if (!c.net->token_find || !c.net->token_find(c.net->ledger, l_token))
-        return s_err(c.reply, 4, "Token %s not found in ledger", l_token);
+        return zyr_node::reply_error(c.reply, 4, "Token %s not found in ledger", l_token);
     const char *l_value_text = c.a.opt("-value");
     if (!l_value_text)
-        return s_err(c.reply, 3, "Emitting delegation holding requires parameter -value");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation holding requires parameter -value");
     const char *l_fee_text = c.a.opt("-fee");
     if (!l_fee_text)
-        return s_err(c.reply, 3, "Emitting delegation holding requires parameter -fee");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation holding requires parameter -fee");
     uint256_t l_fee = s_amount(l_fee_text);
     if (is_zero(l_fee))
-        return s_err(c.reply, 4, "Format -fee <256 bit integer> and not equal zer");
+        return zyr_node::reply_error(c.reply, 4, "Format -fee <256 bit integer> and not equal zer");
     const char *l_min_text = c.a.opt("-signs_minimum");
     if (!l_min_text)
-        return s_err(c.reply, 3, "Emitting delegation holding requires parameter -signs_minimum");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation holding requires parameter -signs_minimum");
     uint32_t l_min = (uint32_t)strtoll(l_min_text, nullptr, 10);
     if (!l_min)
-        return s_err(c.reply, 4, "Format -signs_minimum <32-bit unsigned integer>");
+        return zyr_node::reply_error(c.reply, 4, "Format -signs_minimum <32-bit unsigned integer>");
     const char *l_wallet = c.a.opt("-w");
     if (!l_wallet)
-        return s_err(c.reply, 3, "Emitting delegation holding requires parameter -w");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation holding requires parameter -w");
     signer l_signer;
     if (!l_signer.open_wallet(l_wallet))
-        return s_err(c.reply, 4, "Specified wallet %s not found", l_wallet);
+        return zyr_node::reply_error(c.reply, 4, "Specified wallet %s not found", l_wallet);
     const char *l_hashes_text = c.a.opt("-pkey_hashes"), *l_addrs_text = c.a.opt("-addrs");
     if (!l_hashes_text && !l_addrs_text)
-        return s_err(c.reply, 3, "Emitting delegation holding requires parameter -pkey_hashes and/or -addrs");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation holding requires parameter -pkey_hashes and/or -addrs");
     zyr_chain_addr_t *l_addrs = nullptr;
     size_t l_addr_count = 0;
     std::unique_ptr<void, decltype(&free)> l_addrs_guard(nullptr, free);
@@ -318,10 +310,10 @@ int s_cli_hold(const ctx &c)
         l_addr_count = zyr_chain_addr_from_str_array(l_addrs_text, &l_addrs);
         l_addrs_guard.reset(l_addrs);
         if (!l_addr_count)
-            return s_err(c.reply, 4, "Can't parse addresses from -addrs parameter");
+            return zyr_node::reply_error(c.reply, 4, "Can't parse addresses from -addrs parameter");
         for (size_t i = 0; i < l_addr_count; i++)
             if (l_addrs[i].addr_ver != ZYR_CHAIN_ADDR_VERSION_REGULAR)
-                return s_err(c.reply, 4, "Address at position %zu is not a regular address (type 0x%02x)", i,
+                return zyr_node::reply_error(c.reply, 4, "Address at position %zu is not a regular address (type 0x%02x)", i,
                              l_addrs[i].addr_ver);
     }
     zyr_hash_fast_t *l_hashes = nullptr;
@@ -331,16 +323,16 @@ int s_cli_hold(const ctx &c)
         l_hash_count = zyr_chain_hash_fast_from_str_array(l_hashes_text, &l_hashes);
         l_hashes_guard.reset(l_hashes);
         if (!l_hash_count)
-            return s_err(c.reply, 4, "Can't parse pkey hashes from -pkey_hashes parameter (invalid format or duplicates)");
+            return zyr_node::reply_error(c.reply, 4, "Can't parse pkey hashes from -pkey_hashes parameter (invalid format or duplicates)");
     }
     if (l_hash_count + l_addr_count < l_min)
-        return s_err(c.reply, 4, "Quantity of owners %zu should not be less than signs_minimum (%zu)",
+        return zyr_node::reply_error(c.reply, 4, "Quantity of owners %zu should not be less than signs_minimum (%zu)",
                      l_hash_count + l_addr_count, (size_t)l_min);
     zyr_chain_datum_tx_t *l_tx = zyr_chain_wallet_shared_holding_tx_create(
         c.reply, c.net->id, l_signer.key, l_token, s_amount(l_value_text), l_fee, l_min, l_addrs, l_addr_count,
         l_hashes, l_hash_count, c.a.opt("-tag"));
     if (!l_tx)
-        return s_err(c.reply, 9, "Can't compose transaction for shared funds");
+        return zyr_node::reply_error(c.reply, 9, "Can't compose transaction for shared funds");
     zyr_hash_fast_t l_unused;
     return s_place(c, l_tx, l_signer, "Can't place transaction for shared funds in mempool", &l_unused);
 }
@@ -351,31 +343,31 @@ int s_cli_refill(const ctx &c)
 {
     const char *l_value_text = c.a.opt("-value");
     if (!l_value_text)
-        return s_err(c.reply, 3, "Refill command requires parameter -value");
+        return zyr_node::reply_error(c.reply, 3, "Refill command requires parameter -value");
     uint256_t l_value = s_amount(l_value_text);
     if (is_zero(l_value))
-        return s_err(c.reply, 4, "Format -value <256 bit integer> and not equal zero");
+        return zyr_node::reply_error(c.reply, 4, "Format -value <256 bit integer> and not equal zero");
     const char *l_fee_text = c.a.opt("-fee");
     if (!l_fee_text)
-        return s_err(c.reply, 3, "Refill command requires parameter -fee");
+        return zyr_node::reply_error(c.reply, 3, "Refill command requires parameter -fee");
     uint256_t l_fee = s_amount(l_fee_text);
     if (is_zero(l_fee))
-        return s_err(c.reply, 4, "Format -fee <256 bit integer> and not equal zer");
+        return zyr_node::reply_error(c.reply, 4, "Format -fee <256 bit integer> and not equal zer");
     const char *l_wallet = c.a.opt("-w");
     if (!l_wallet)
-        return s_err(c.reply, 3, "Refill command requires parameter -w");
+        return zyr_node::reply_error(c.reply, 3, "Refill command requires parameter -w");
     zyr_hash_fast_t l_hold;
     if (int l_rc = s_parse_hold_tx_hash(c, &l_hold))
         return l_rc;
     if (!s_ledger_tx(c.net, l_hold))
-        return s_err(c.reply, 4, "TX %s not found in ledger", s_hex(l_hold).c_str());
+        return zyr_node::reply_error(c.reply, 4, "TX %s not found in ledger", s_hex(l_hold).c_str());
     signer l_signer;
     if (!l_signer.open_wallet(l_wallet))
-        return s_err(c.reply, 4, "Specified wallet %s not found", l_wallet);
+        return zyr_node::reply_error(c.reply, 4, "Specified wallet %s not found", l_wallet);
     zyr_chain_datum_tx_t *l_tx = zyr_chain_wallet_shared_refilling_tx_create(c.reply, c.net->id, l_signer.key, l_value,
                                                                              l_fee, &l_hold, nullptr);
     if (!l_tx)
-        return s_err(c.reply, 9, "Can't compose transaction for refill shared funds tx");
+        return zyr_node::reply_error(c.reply, 9, "Can't compose transaction for refill shared funds tx");
     return s_place(c, l_tx, l_signer, "Can't place transaction for refill shared funds tx in mempool", nullptr);
 }
 
@@ -385,24 +377,24 @@ int s_cli_take(const ctx &c)
     if (int l_rc = s_parse_hold_tx_hash(c, &l_hold))
         return l_rc;
     if (!s_ledger_tx(c.net, l_hold))
-        return s_err(c.reply, 4, "TX %s not found in ledger", s_hex(l_hold).c_str());
+        return zyr_node::reply_error(c.reply, 4, "TX %s not found in ledger", s_hex(l_hold).c_str());
     const char *l_fee_text = c.a.opt("-fee");
     if (!l_fee_text)
-        return s_err(c.reply, 3, "Emitting delegation taking requires parameter -fee");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation taking requires parameter -fee");
     uint256_t l_fee = s_amount(l_fee_text);
     if (is_zero(l_fee))
-        return s_err(c.reply, 4, "Format -fee <256 bit integer> and not equal zer");
+        return zyr_node::reply_error(c.reply, 4, "Format -fee <256 bit integer> and not equal zer");
     const char *l_wallet = c.a.opt("-w");
     if (!l_wallet)
-        return s_err(c.reply, 3, "Emitting delegation taking requires parameter -w");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation taking requires parameter -w");
     signer l_signer;
     if (!l_signer.open_wallet(l_wallet))
-        return s_err(c.reply, 4, "Specified wallet %s not found", l_wallet);
+        return zyr_node::reply_error(c.reply, 4, "Specified wallet %s not found", l_wallet);
     const char *l_values_text = c.a.opt("-value"), *l_to_text = c.a.opt("-to_addr");
     if (!l_values_text)
-        return s_err(c.reply, 3, "Emitting delegation taking requires parameter -value");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation taking requires parameter -value");
     if (!l_to_text)
-        return s_err(c.reply, 3, "Emitting delegation taking requires parameter -to_addr");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation taking requires parameter -to_addr");
     zyr_chain_addr_t *l_to = nullptr;
     size_t l_to_count = zyr_chain_addr_from_str_array(l_to_text, &l_to);
     std::unique_ptr<void, decltype(&free)> l_to_guard(l_to, free);
@@ -410,7 +402,7 @@ int s_cli_take(const ctx &c)
     for (const char *p = l_values_text; *p; p++)
         l_value_count += *p == ',';
     if (!l_to_count || l_to_count != l_value_count)
-        return s_err(c.reply, 4, "num of '-to_addr' and '-value' should be equal");
+        return zyr_node::reply_error(c.reply, 4, "num of '-to_addr' and '-value' should be equal");
     std::vector<uint256_t> l_values;
     std::string l_rest = l_values_text;
     for (size_t i = 0, l_pos = 0; i < l_value_count; i++) {
@@ -418,14 +410,14 @@ int s_cli_take(const ctx &c)
         std::string l_part = l_rest.substr(l_pos, l_comma == std::string::npos ? std::string::npos : l_comma - l_pos);
         uint256_t l_v = s_amount(l_part.c_str());
         if (is_zero(l_v))
-            return s_err(c.reply, 4, "Format -value <256 bit integer> and not equal zero");
+            return zyr_node::reply_error(c.reply, 4, "Format -value <256 bit integer> and not equal zero");
         l_values.push_back(l_v);
         l_pos = l_comma == std::string::npos ? l_rest.size() : l_comma + 1;
     }
     zyr_chain_datum_tx_t *l_tx = zyr_chain_wallet_shared_taking_tx_create(
         c.reply, c.net->id, l_signer.key, l_to, l_values.data(), (uint32_t)l_values.size(), l_fee, &l_hold, nullptr);
     if (!l_tx)
-        return s_err(c.reply, 9, "Can't compose transaction for shared funds");
+        return zyr_node::reply_error(c.reply, 9, "Can't compose transaction for shared funds");
     return s_place(c, l_tx, l_signer, "Can't place transaction for shared funds in mempool", nullptr);
 }
 
@@ -433,10 +425,10 @@ int s_cli_sign(const ctx &c)
 {
     const char *l_tx_text = c.a.opt("-tx");
     if (!l_tx_text)
-        return s_err(c.reply, 3, "Emitting delegation taking requires parameter -tx");
+        return zyr_node::reply_error(c.reply, 3, "Emitting delegation taking requires parameter -tx");
     zyr_hash_fast_t l_hash;
     if (zyr_chain_hash_fast_from_str(l_tx_text, &l_hash))
-        return s_err(c.reply, 4, "Can't recognize %s as a hex or base58 format hash", l_tx_text);
+        return zyr_node::reply_error(c.reply, 4, "Can't recognize %s as a hex or base58 format hash", l_tx_text);
     zyr_chain_datum_t *l_datum = zyr_chain_mempool_datum_get(c.chain, l_tx_text);
     std::unique_ptr<void, decltype(&free)> l_datum_guard(l_datum, free);
     const zyr_chain_datum_tx_t *l_pending =
@@ -444,25 +436,25 @@ int s_cli_sign(const ctx &c)
             ? zyr_chain_datum_tx_from_bytes(l_datum->data, l_datum->header.data_size)
             : nullptr;
     if (!l_pending)
-        return s_err(c.reply, 4, "TX %s not found in mempool", l_tx_text);
+        return zyr_node::reply_error(c.reply, 4, "TX %s not found in mempool", l_tx_text);
     signer l_signer;
     if (const char *l_wallet = c.a.opt("-w")) {
         if (!l_signer.open_wallet(l_wallet))
-            return s_err(c.reply, 4, "Specified wallet %s not found", l_wallet);
+            return zyr_node::reply_error(c.reply, 4, "Specified wallet %s not found", l_wallet);
     } else {
         const char *l_cert_name = c.a.opt("-cert");
         if (!l_cert_name)
-            return s_err(c.reply, 3, "Emitting delegation sign requires parameter -w or -cert");
+            return zyr_node::reply_error(c.reply, 3, "Emitting delegation sign requires parameter -w or -cert");
         zyr_cert_t *l_cert = zyr_cert_find_by_name(l_cert_name);
         if (!l_cert || !l_cert->enc_key)
-            return s_err(c.reply, 4, "Specified certificate %s not found", l_cert_name);
+            return zyr_node::reply_error(c.reply, 4, "Specified certificate %s not found", l_cert_name);
         l_signer.key = zyr_enc_key_dup(l_cert->enc_key);
         if (zyr_sign_type_is_deprecated(zyr_sign_type_from_key_type(l_cert->enc_key->type)))
             l_signer.check = c_deprecated;
     }
     zyr_chain_datum_tx_t *l_tx = zyr_chain_wallet_shared_taking_tx_sign(c.reply, c.net->id, l_signer.key, l_pending);
     if (!l_tx)
-        return s_err(c.reply, 9, "Can't compose transaction for shared funds");
+        return zyr_node::reply_error(c.reply, 9, "Can't compose transaction for shared funds");
     return s_place(c, l_tx, l_signer, "Can't place transaction for shared funds in mempool", nullptr);
 }
 
@@ -476,10 +468,10 @@ int s_cli_info(const ctx &c)
     zyr_hash_fast_t l_final = s_final_hash(c.node, l_hold);
     zyr_chain_datum_tx_t *l_final_tx = s_ledger_tx(c.net, l_final);
     if (!l_final_tx)
-        return s_err(c.reply, 7, "Can't find final datum %s", s_hex(l_final).c_str());
+        return zyr_node::reply_error(c.reply, 7, "Can't find final datum %s", s_hex(l_final).c_str());
     zyr_chain_tx_out_cond_t *l_cond = s_shared_out(l_final_tx);
     if (!l_cond)
-        return s_err(c.reply, 7, "Can't find final tx_out_cond");
+        return zyr_node::reply_error(c.reply, 7, "Can't find final tx_out_cond");
     const char *l_ticker = s_ticker_of(c.net, l_final);
     zyr_chain_addr_t l_addr;
     zyr_chain_addr_fill_shared(&l_addr, c.net->id, &l_hold);
@@ -511,7 +503,7 @@ int s_cli_history(const ctx &c)
     if (int l_rc = s_parse_hold_tx_hash(c, &l_hold))
         return l_rc;
     if (!s_ledger_tx(c.net, l_hold))
-        return s_err(c.reply, 7, "Can't find hold transaction %s", s_hex(l_hold).c_str());
+        return zyr_node::reply_error(c.reply, 7, "Can't find hold transaction %s", s_hex(l_hold).c_str());
     zyr_chain_addr_t l_addr;
     zyr_chain_addr_fill_shared(&l_addr, c.net->id, &l_hold);
     json_object *l_ops = json_object_new_array();
@@ -647,35 +639,35 @@ int s_list_filter(const args &a, json_object *a_reply, zyr_hash_fast_t *a_key, b
     *a_set = true;
     if (l_pkey) {
         if (zyr_chain_hash_fast_from_hex_str(l_pkey, a_key))
-            return s_err(a_reply, 4, "Can't recognize %s as a hex format public key hash", l_pkey);
+            return zyr_node::reply_error(a_reply, 4, "Can't recognize %s as a hex format public key hash", l_pkey);
     } else if (l_addr) {
         zyr_chain_addr_t l_parsed;
         if (zyr_chain_addr_from_str_ex(&l_parsed, l_addr, 0))
-            return s_err(a_reply, 4, "Can't parse address %s", l_addr);
+            return zyr_node::reply_error(a_reply, 4, "Can't parse address %s", l_addr);
         if (l_parsed.addr_ver == ZYR_CHAIN_ADDR_VERSION_SHARED)
-            return s_err(a_reply, 4, "Use a regular wallet address for -addr filter, not a shared address");
+            return zyr_node::reply_error(a_reply, 4, "Use a regular wallet address for -addr filter, not a shared address");
         if (l_parsed.addr_ver != ZYR_CHAIN_ADDR_VERSION_REGULAR)
-            return s_err(a_reply, 4, "Unknown address type 0x%02x", l_parsed.addr_ver);
+            return zyr_node::reply_error(a_reply, 4, "Unknown address type 0x%02x", l_parsed.addr_ver);
         *a_key = l_parsed.hash;
     } else if (l_w) {
         zyr_chain_wallet_t *l_wallet = zyr_chain_wallet_open(l_w, zyr_chain_wallet_get_path(nullptr), nullptr);
         if (!l_wallet)
-            return s_err(a_reply, 4, "Can't open wallet %s", l_w);
+            return zyr_node::reply_error(a_reply, 4, "Can't open wallet %s", l_w);
         int l_rc = zyr_chain_wallet_get_pkey_hash(l_wallet, a_key);
         zyr_chain_wallet_close(l_wallet);
         if (l_rc)
-            return s_err(a_reply, 4, "Can't get public key hash from wallet %s", l_w);
+            return zyr_node::reply_error(a_reply, 4, "Can't get public key hash from wallet %s", l_w);
     } else if (l_cert) {
         zyr_cert_t *l_found = zyr_cert_find_by_name(l_cert);
         if (!l_found)
-            return s_err(a_reply, 4, "Can't find certificate %s", l_cert);
+            return zyr_node::reply_error(a_reply, 4, "Can't find certificate %s", l_cert);
         if (!l_found->enc_key)
-            return s_err(a_reply, 4, "Certificate %s has no encryption key", l_cert);
+            return zyr_node::reply_error(a_reply, 4, "Certificate %s has no encryption key", l_cert);
         zyr_pkey_t *l_pk = zyr_pkey_from_enc_key(l_found->enc_key);
         bool l_ok = l_pk && zyr_pkey_get_hash(l_pk, a_key);
         free(l_pk);
         if (!l_ok)
-            return s_err(a_reply, 4, "Can't get public key hash from certificate %s", l_cert);
+            return zyr_node::reply_error(a_reply, 4, "Can't get public key hash from certificate %s", l_cert);
     } else {
         *a_set = false;
     }
@@ -686,10 +678,10 @@ int s_cli_list(const args &a, json_object *a_reply, const char *a_form)
 {
     int l_filters = !!a.opt("-pkey") + !!a.opt("-addr") + !!a.opt("-w") + !!a.opt("-cert");
     if (l_filters > 1)
-        return s_err(a_reply, 3, "Parameters -pkey, -addr, -w, and -cert are mutually exclusive");
+        return zyr_node::reply_error(a_reply, 3, "Parameters -pkey, -addr, -w, and -cert are mutually exclusive");
     const char *l_only_net = a.opt("-net");
     if (l_only_net && !zyr_chain_net_by_name(l_only_net))
-        return s_err(a_reply, 3, "Network %s not found", l_only_net);
+        return zyr_node::reply_error(a_reply, 3, "Network %s not found", l_only_net);
     zyr_hash_fast_t l_filter;
     bool l_has_filter = false;
     if (int l_rc = s_list_filter(a, a_reply, &l_filter, &l_has_filter))
@@ -707,10 +699,10 @@ int s_cli_list(const args &a, json_object *a_reply, const char *a_form)
         zyr_global_db_objs_delete(l_objs, l_count);
     }
     if (l_keys.empty())
-        return s_err(a_reply, 4, "No wallet shared data found in GDB group %s", ZYR_WALLET_SHARED_GDB_GROUP);
+        return zyr_node::reply_error(a_reply, 4, "No wallet shared data found in GDB group %s", ZYR_WALLET_SHARED_GDB_GROUP);
     zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask(ZYR_WALLET_SHARED_GDB_GROUP);
     if (!l_groups)
-        return s_err(a_reply, 4, "Can't get groups from GDB by mask %s", ZYR_WALLET_SHARED_GDB_GROUP);
+        return zyr_node::reply_error(a_reply, 4, "Can't get groups from GDB by mask %s", ZYR_WALLET_SHARED_GDB_GROUP);
     const size_t l_prefix = strlen(ZYR_WALLET_SHARED_GDB_GROUP) + 1;
     const bool l_verbose = a.flag("-verbose");
     size_t l_added = 0;
@@ -775,7 +767,7 @@ int s_cli_list(const args &a, json_object *a_reply, const char *a_form)
     }
     zyr_list_free_full(l_groups, free);
     if (!l_added)
-        return s_err(a_reply, 4, "No shared wallet transactions found");
+        return zyr_node::reply_error(a_reply, 4, "No shared wallet transactions found");
     return 0;
 }
 
@@ -785,13 +777,13 @@ int zyr_chain_wallet_shared_cli(int argc, char **argv, json_object *reply, int v
 {
     (void)version;
     if (argc < 3 || !argv || !argv[2] || !reply)
-        return s_err(reply, 3, "Command wallet shared requires a subcommand");
+        return zyr_node::reply_error(reply, 3, "Command wallet shared requires a subcommand");
     args a{argc, argv};
     const char *l_form = a.opt("-H");
     if (!l_form)
         l_form = "hex";
     if (strcmp(l_form, "hex") && strcmp(l_form, "base58"))
-        return s_err(reply, 3, "Invalid parameter -H, valid values: -H <hex | base58>");
+        return zyr_node::reply_error(reply, 3, "Invalid parameter -H, valid values: -H <hex | base58>");
     const char *l_sub = argv[2];
     if (!strcmp(l_sub, "list"))
         return s_cli_list(a, reply, l_form);
@@ -810,10 +802,10 @@ int zyr_chain_wallet_shared_cli(int argc, char **argv, json_object *reply, int v
         c.node = l_net;
         c.net = zyr_chain_net_view_by_id(l_net->id);
         if (!c.net)
-            return s_err(reply, 103, "Network %s not found", l_net->name ? l_net->name : "");
+            return zyr_node::reply_error(reply, 103, "Network %s not found", l_net->name ? l_net->name : "");
     }
     if (zyr_chain_net_get_load_mode(c.node))
-        return s_err(reply, 12, "Can't apply command while network in load mode");
+        return zyr_node::reply_error(reply, 12, "Can't apply command while network in load mode");
     if (!strcmp(l_sub, "hold"))
         return s_cli_hold(c);
     if (!strcmp(l_sub, "refill"))
@@ -826,5 +818,5 @@ int zyr_chain_wallet_shared_cli(int argc, char **argv, json_object *reply, int v
         return s_cli_info(c);
     if (!strcmp(l_sub, "history"))
         return s_cli_history(c);
-    return s_err(reply, 11, "Subcommand %s not recognized", l_sub);
+    return zyr_node::reply_error(reply, 11, "Subcommand %s not recognized", l_sub);
 }

@@ -6,7 +6,7 @@
  * (transaction hash, output index) through the index, which always names exactly the list's
  * records.
  */
-#include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -24,8 +24,9 @@
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/ledger/zyr_ledger_out.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/zyr_log.h"
 
@@ -114,31 +115,13 @@ std::string s_addr_str(const zyr_chain_addr_t *a_addr) { return zyr_chain_addr_t
 // Address and value of an output item; false for items that carry none.
 bool s_out_addr_value(const uint8_t *a_item, zyr_chain_addr_t *a_addr, uint256_t *a_value, bool a_cond_seller)
 {
+    zyr_ledger_out_fields l_out;
+    if (zyr_ledger_out_fields_read(a_item, &l_out)) {
+        *a_addr = *l_out.addr;
+        *a_value = l_out.value;
+        return true;
+    }
     switch (*a_item) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD: {
-        const auto *l_out = (const zyr_chain_tx_out_old_t *)a_item;
-        *a_addr = l_out->addr;
-        *a_value = {0, l_out->value};
-        return true;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        const auto *l_out = (const zyr_chain_tx_out_ext_t *)a_item;
-        *a_addr = l_out->addr;
-        *a_value = l_out->value;
-        return true;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
-        const auto *l_out = (const zyr_chain_tx_out_t *)a_item;
-        *a_addr = l_out->addr;
-        *a_value = l_out->value;
-        return true;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        const auto *l_out = (const zyr_chain_tx_out_std_t *)a_item;
-        *a_addr = l_out->addr;
-        *a_value = l_out->value;
-        return true;
-    }
     case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: {
         const auto *l_cond = (const zyr_chain_tx_out_cond_t *)a_item;
         if (!a_cond_seller)
@@ -205,32 +188,14 @@ bool s_out_usable(const unspent_t &a_out, const char *a_ticker, uint64_t a_net_i
     if (strncmp(a_out.ticker, a_ticker, ZYR_CHAIN_TICKER_SIZE_MAX))
         return false;
     const zyr_chain_net_t *l_node = zyr_chain_net_by_id(a_net_id);
-    switch (*a_out.item) {
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD:
-        *a_value = {0, ((const zyr_chain_tx_out_old_t *)a_out.item)->value};
-        break;
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
-        const auto *l_out = (const zyr_chain_tx_out_ext_t *)a_out.item;
-        if (strncmp(l_out->token, a_ticker, ZYR_CHAIN_TICKER_SIZE_MAX))
-            return false;
-        *a_value = l_out->value;
-        break;
-    }
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT:
-        *a_value = ((const zyr_chain_tx_out_t *)a_out.item)->value;
-        break;
-    case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
-        const auto *l_out = (const zyr_chain_tx_out_std_t *)a_out.item;
-        if (strncmp(l_out->token, a_ticker, ZYR_CHAIN_TICKER_SIZE_MAX))
-            return false;
-        uint64_t l_time = zyr_chain_net_blockchain_time(l_node);
-        if (l_time < l_out->ts_unlock)
-            return false;
-        *a_value = l_out->value;
-        break;
-    }
-    default: return false;
-    }
+    zyr_ledger_out_fields l_out;
+    if (!zyr_ledger_out_fields_read(a_out.item, &l_out))
+        return false;
+    if (l_out.token && strncmp(l_out.token, a_ticker, ZYR_CHAIN_TICKER_SIZE_MAX))
+        return false;
+    if (l_out.ts_unlock && zyr_chain_net_blockchain_time(l_node) < l_out.ts_unlock)
+        return false;
+    *a_value = l_out.value;
     if (is_zero(*a_value))
         return false;
     if (a_mempool_check && zyr_chain_mempool_out_is_used(a_net_id, &a_out.tx_hash, (int)a_out.idx))

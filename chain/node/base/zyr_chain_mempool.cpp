@@ -2,7 +2,7 @@
  * The mempool datum store: adding, reading and cleaning a chain's mempool group, the spent-
  * output test and the listing of waiting shared-funds takes.
  */
-#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 
 #include <json-c/json.h>
 #include <stdlib.h>
@@ -15,8 +15,8 @@
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
-#include "chain/node/zyr_chain_node_internal.h"
-#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"

@@ -17,6 +17,9 @@
  *
  * Networks are loaded from configuration by zyr_chain_net_load.h; node code and tests may also
  * fill a record and register it.
+ *
+ * Declared on the node side's ground floor so that every floor may read networks; the registry
+ * and the state pass are implemented by the network layer (chain/node/net/).
  */
 #pragma once
 
@@ -106,9 +109,9 @@ struct zyr_chain_net {
                         const zyr_hash_fast_t *tx_hash);
     /* Questions the network's ledger does not answer yet; each may be NULL ("no", "none"). */
     /* The validator stake signed by that key hash: its sovereign tax (coin fraction, 1.0 =
-     * 10^18) and sovereign address; false when there is no such stake. NULL: the ledger's
-     * check asks the stake registry (zyr_chain_net_srv_stake_get_sovereign), which the block
-     * fee collection always asks. */
+     * 10^18) and sovereign address; false when there is no such stake. Registering a record
+     * that has none fills in the stake registry's (zyr_chain_net_srv_stake_get_sovereign),
+     * which the block fee collection always asks. */
     bool (*stake_by_pkey_hash)(uint64_t net_id, const zyr_hash_fast_t *pkey_hash, uint256_t *sovereign_tax,
                                zyr_chain_addr_t *sovereign_addr);
 

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/cli/zyr_chain_node_cli_wallet_shared.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_wallet.h"
-#include "node_test_support.h"
+#include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_config.h"
 
 namespace {

@@ -132,5 +132,7 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_
 // The datums of every atom the chain holds go to the network's ledger, oldest first (the
 // loading step calls it once the chain's files are read).
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
-// A responder reported the chain's atom count: the network's count of it rises to that.
-void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count);
+// A responder reported the chain's atom count: the network's count of it rises to that, when
+// the report comes from a_from, the peer the chain is being synchronised with now; false
+// (nothing changed) for any other peer or time.
+bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from, uint64_t count);

@@ -6,6 +6,8 @@
 // validator had in its mempool, and every ledger ends with them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -29,8 +31,10 @@ protected:
     // With an observer, a fourth node "d" beside the validators: the same network and stake
     // registry, a session that never runs rounds, its network left OFFLINE; it and validator a
     // name each other as permanent nodes.
+    // With linked, the validators name each other as permanent nodes and their networks go
+    // ONLINE through the state machine, so channel 'C' serves their chains to each other.
     void start(int min_validators, const seeded_chain::chain_datums *seed = nullptr, const std::string &fee_addr = "",
-               bool observer = false)
+               bool observer = false, bool linked = false)
     {
         std::vector<std::vector<uint8_t>> blocks;
         if (seed)
@@ -40,8 +44,10 @@ protected:
         if (observer)
             nodes.add("d");
         for (size_t i = 0; i < nodes.size(); i++) {
-            const std::string peers =
+            std::string peers =
                 observer && (i == 0 || i == 3) ? "permanent_nodes_addrs=[" + nodes.addrText(i ? 0 : 3) + "]\n" : "";
+            if (linked)
+                peers = "permanent_nodes_addrs=[" + nodes.addrText((i + 1) % 3) + "," + nodes.addrText((i + 2) % 3) + "]\n";
             nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB",
                              seed ? std::vector<std::string>{"zero", "main"} : std::vector<std::string>{"main"}, peers);
             if (!peers.empty())
@@ -69,7 +75,9 @@ protected:
         const std::string fee = fee_addr.empty() ? "" : R"(,"fee_addr":")" + fee_addr + "\"";
         for (size_t i = 0; i < nodes.size(); i++) {
             const bool validator = i < std::size(c_names);
-            if (validator) {
+            if (validator && linked) {
+                ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+            } else if (validator) {
                 ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
             }
             ZyrTestNodeReply r = nodes.command(
@@ -88,10 +96,10 @@ protected:
         }
     }
     ZyrTestNodeReply chain(size_t i) { return nodes.command(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})"); }
-    bool wait_block(size_t i, int ms)
+    bool wait_block(size_t i, int ms, int64_t atoms = 1)
     {
         return nodes.waitFor(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})",
-                             [](const ZyrTestNodeReply &r) { return r.num("atoms") >= 1; }, ms);
+                             [atoms](const ZyrTestNodeReply &r) { return r.num("atoms") >= atoms; }, ms);
     }
     // The first block's bytes as hexadecimal.
     std::string first_block(size_t i)
@@ -224,6 +232,39 @@ TEST_F(TessalRoundNodes, TwoOfThreeWithMinimumTwo)
     ASSERT_TRUE(wait_block(0, 40000));
     ASSERT_TRUE(wait_block(1, 40000));
     EXPECT_EQ(first_block(0), first_block(1));
+}
+
+// A validator stops while the other two add a block, then one of those dies: the survivors
+// stand on different heads, each parking the other's START_SYNC. The one that lacks the block
+// asks its peer for it over channel 'C', takes it, and both add the next block on one head.
+TEST_F(TessalRoundNodes, ASurvivorThatMissedABlockTakesItAndBothGoOnOnOneHead)
+{
+    start(2, nullptr, "", false, true);
+    auto online = [](const ZyrTestNodeReply &r) { return r.str("state") == "ONLINE"; };
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(nodes.waitFor(i, R"({"op":"net_info","net":"Dunmoor"})", online, 20000)) << "node " << c_names[i];
+    run_rounds({0, 1, 2});
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
+    const size_t a = 0, b = 1, c = 2;
+    ASSERT_EQ(::kill(nodes.pid(b), SIGSTOP), 0);
+    const bool added = wait_block(a, 30000, 2) && wait_block(c, 30000, 2);
+    nodes.kill(c);
+    ASSERT_EQ(::kill(nodes.pid(b), SIGCONT), 0);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(chain(b).num("atoms"), 1) << "b took no part in the second block";
+    // Within a few rounds: the same head on both, and a block after it.
+    const int64_t next = chain(a).num("atoms") + 1;
+    EXPECT_TRUE(wait_block(b, 40000, next));
+    EXPECT_TRUE(wait_block(a, 40000, next));
+    bool same = false;
+    for (int tries = 0; tries < 100 && !same; tries++) {
+        ZyrTestNodeReply ra = chain(a), rb = chain(b);
+        same = ra.num("atoms") == rb.num("atoms") && ra.str("last_hash") == rb.str("last_hash");
+        if (!same)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(same) << nodes.allLogTails(30);
 }
 
 }  // namespace

@@ -158,6 +158,29 @@ TEST_F(ChainCh, TenAtomsPerSendingRun)
     EXPECT_EQ(chain_nums(s), range(1, 17));
 }
 
+// A CHAIN_SUMMARY raises the chain's synchronisation target only when it comes from the peer
+// the chain is being synchronised with, during that exchange.
+TEST_F(ChainCh, SummaryRaisesTheTargetOnlyFromTheSyncPeer)
+{
+    zyr_chain_ch_summary_t sum = {};
+    sum.num_last = UINT64_MAX;
+    ASSERT_EQ(sync->network_atom_count[0], 0u);
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));  // unasked
+    EXPECT_EQ(sync->network_atom_count[0], 0u);
+    sync->link_addr = c_stranger;  // an exchange with another peer
+    sync->chain = chain;
+    sync->chain_state[0] = 1;
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));
+    EXPECT_EQ(sync->network_atom_count[0], 0u);
+    sync->link_addr = c_peer;  // with this channel's peer
+    sum.num_last = 40;
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));
+    EXPECT_EQ(sync->network_atom_count[0], 40u);
+    sync->link_addr = 0;
+    sync->chain = nullptr;
+    sync->chain_state[0] = 0;
+}
+
 TEST_F(ChainCh, AcknowledgingTheLastAtomEndsAtOnce)
 {
     grow(40);

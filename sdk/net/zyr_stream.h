@@ -49,8 +49,9 @@ extern "C" {
 #define ZYR_STREAM_SESSION_ID_MOD 0x7FFFu
 #define ZYR_STREAM_ERR_LOCK_RECURSION (-666)
 // Output a stream may have waiting for its peer: a peer that reads slower than this node
-// writes (or not at all) loses the link rather than holding the node's memory.
-#define ZYR_STREAM_OUT_LIMIT 0x1000000u
+// writes (or not at all) loses the link rather than holding the node's memory. It holds a whole
+// window of the chain synchronisation (17 atoms of the largest size, about 22 MB) with room.
+#define ZYR_STREAM_OUT_LIMIT 0x2000000u
 // Malformed input of one stream is logged at most once in this time.
 #define ZYR_STREAM_MALFORMED_LOG_MS 1000u
 

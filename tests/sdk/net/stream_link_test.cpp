@@ -108,7 +108,7 @@ TEST_F(StreamLinkTest, APeerThatReadsNothingLosesItsLinkWithoutStoppingTheWorker
     ASSERT_TRUE(wait_for([&] { return zyr_stream_find_by_addr(addr(0x5), nullptr) && zyr_stream_find_by_addr(addr(0xA), nullptr); }));
     // Far more than a socket buffer toward the stalled peer (l_stalled[1] is never read).
     std::string l_chunk(16000, 's');
-    for (int i = 0; i < 1400; i++)
+    for (int i = 0; i < 2500; i++)
         zyr_stream_ch_pkt_send_by_addr(addr(0x5), 'L', 1, l_chunk.data(), l_chunk.size());
     ASSERT_EQ(zyr_stream_ch_pkt_send_by_addr(addr(0xB), 'L', 7, "alive", 5), 0);
     EXPECT_TRUE(wait_for([&] { return packets().size() == 1; }, 10000)) << "the worker is held by the stalled link";

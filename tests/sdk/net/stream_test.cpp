@@ -359,7 +359,7 @@ TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
     LogCapture l_log;
     std::string l_chunk(16000, 'o');
     size_t l_written = 0;
-    for (int i = 0; i < 2000 && !writer.stream->closing; i++)
+    for (int i = 0; i < 4000 && !writer.stream->closing; i++)
         l_written += zyr_stream_ch_pkt_write_unsafe(ch_a, 1, l_chunk.data(), l_chunk.size()) ? l_chunk.size() : 0;
     EXPECT_TRUE(writer.stream->closing);
     EXPECT_GT(l_written, (size_t)ZYR_STREAM_OUT_LIMIT / 100 * 99);  // all it could hold went out

@@ -178,8 +178,8 @@ TEST(NodeLinks, APeerThatReadsNothingNeitherStopsSynchronisationNorKeepsItsLink)
     const std::string links = R"({"op":"links"})", stalled_addr = addr_text(c_outsider);
     ASSERT_TRUE(nodes.waitFor(b, links, [&](const ZyrTestNodeReply &r) { return link_to(r, stalled_addr).flag("up"); }));
 
-    // About 22 MB toward the stalled peer: far more than its socket buffer, and past the bound.
-    ASSERT_TRUE(nodes.command(b, send_cmd(stalled_addr, std::string(16000, 's'), 1400)).ok());
+    // About 40 MB toward the stalled peer: far more than its socket buffer, and past the bound.
+    ASSERT_TRUE(nodes.command(b, send_cmd(stalled_addr, std::string(16000, 's'), 2500)).ok());
     for (size_t i : {a, b})
         ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     auto online = [](const ZyrTestNodeReply &r) { return r.str("state") == "ONLINE"; };

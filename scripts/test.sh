@@ -39,17 +39,26 @@ run_fuzzers() {
   # (Called in an || list, where errexit is off: every step checks its own status.)
   fuzz_build_finish || return 1
 
-  # The targets of the folders fuzz/ holds now (a removed folder's old binary is not run).
-  local targets=()
-  local t src
+  # The targets of the folders fuzz/ holds now (a removed folder's old binary is not run). A
+  # folder with a file "share" holding N takes the time of N targets (a target whose findings
+  # need long runs), and those start first.
+  local targets=() later=()
+  local t src w n=0
+  declare -A share_of=()
   for src in "$root"/fuzz/*/CMakeLists.txt; do
+    w=1
+    [ -f "$(dirname "$src")/share" ] && w="$(tr -dc 0-9 <"$(dirname "$src")/share")"
+    [ -n "$w" ] && [ "$w" -ge 1 ] || w=1
     for t in "$fdir/fuzz/$(basename "$(dirname "$src")")"/fuzz_*; do
-      [ -x "$t" ] && [ -f "$t" ] && targets+=("$t")
+      [ -x "$t" ] && [ -f "$t" ] || continue
+      share_of[$t]=$w
+      n=$((n + w))
+      if [ "$w" -gt 1 ]; then targets+=("$t"); else later+=("$t"); fi
     done
   done
+  targets+=("${later[@]}")
   [ ${#targets[@]} -gt 0 ] || return 0
   [ "$jobs" -ge 1 ] || jobs=1
-  local n=${#targets[@]}
   local rounds=$(( (n + jobs - 1) / jobs ))
   local per=$(( total / rounds ))
   [ "$per" -ge 1 ] || per=1
@@ -76,9 +85,9 @@ run_fuzzers() {
     # The time left over the rounds left: this target, the ones after it and the ones still
     # running, spread over the slots; at least one second.
     left=$(( total * 1000 - ($(now_ms) - start_ms) ))
-    per=$(( left / ((n - i + running + jobs - 1) / jobs) / 1000 ))
+    per=$(( left / ((n - i + running + jobs - 1) / jobs) / 1000 * ${share_of[$t]} ))
     [ "$per" -ge 1 ] || per=1
-    i=$((i + 1))
+    i=$((i + ${share_of[$t]}))
     fuzz_one "$t" "$name" "$per" "$per_input" "$logs" "$arts" &
     name_of[$!]="$name"
     running=$((running + 1))

@@ -4,7 +4,10 @@
 //   0: the bytes as they come off the wire, into a stream's input buffer;
 //   1: records (type u8, length u16 little-endian, bytes), each enciphered with the stream's key
 //      and framed as a stream packet of that type, so that the channel header checks, the
-//      fragment reassembly and the channel dispatch see chosen plaintexts;
+//      fragment reassembly and the channel dispatch see chosen plaintexts; a record of the
+//      SERVICE type becomes a SERVICE packet naming the session of another stream beside it,
+//      whose key is used once the fuzzed stream is gone (a session taken over and freed with
+//      the wrong stream shows up as a use after free);
 //   2: a handshake reply, and the node signature check of the answer it names.
 #include <stddef.h>
 #include <stdint.h>
@@ -37,17 +40,24 @@ zyr_enc_key_t *s_key() {
     return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, 32, "fuzz", 4, 32);
 }
 
-void s_feed_stream(const uint8_t *a_data, size_t a_size, bool a_records) {
+// A stream on an unbound socket with a session of the table and channels 'A' and 'B'.
+zyr_stream_t *s_stream_new(zyr_stream_worker_t *a_sw) {
     zyr_events_socket_callbacks_t l_cb = {};
     zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(-1, &l_cb);
     zyr_stream_t *l_stream = zyr_stream_new_es_client(l_es, nullptr, false);
-    zyr_stream_worker_t *l_sw = zyr_stream_worker_new(nullptr);
     l_es->_inheritor = l_stream;
-    l_stream->stream_worker = l_sw;
+    l_stream->stream_worker = a_sw;
     l_stream->session = zyr_stream_session_pure_new();
     l_stream->session->key = s_key();
     zyr_stream_ch_new(l_stream, 'A');
     zyr_stream_ch_new(l_stream, 'B');
+    return l_stream;
+}
+
+void s_feed_stream(const uint8_t *a_data, size_t a_size, bool a_records) {
+    zyr_stream_worker_t *l_sw = zyr_stream_worker_new(nullptr);
+    zyr_stream_t *l_stream = s_stream_new(l_sw), *l_other = s_stream_new(l_sw);
+    zyr_events_socket_t *l_es = l_stream->esocket;
 
     std::string l_wire;
     if (!a_records) {
@@ -68,6 +78,11 @@ void s_feed_stream(const uint8_t *a_data, size_t a_size, bool a_records) {
             memcpy(l_hdr.sig, c_sig, 8);
             l_hdr.size = (uint32_t)l_cipher.size();
             l_hdr.type = l_type;
+            if (l_type == ZYR_STREAM_PKT_SERVICE) {
+                l_cipher.assign(ZYR_STREAM_SERVICE_PAYLOAD_SIZE, '\0');
+                memcpy(l_cipher.data(), &l_other->session->id, sizeof(uint32_t));
+                l_hdr.size = ZYR_STREAM_SERVICE_PAYLOAD_SIZE;
+            }
             l_wire.append((const char *)&l_hdr, sizeof(l_hdr)).append(l_cipher);
         }
     }
@@ -84,6 +99,11 @@ void s_feed_stream(const uint8_t *a_data, size_t a_size, bool a_records) {
         l_es->buf_out_size = 0;  // keepalive answers
     }
     zyr_stream_delete_unsafe(l_stream);
+    // The stream beside it still has its session, whole.
+    uint8_t l_probe[16] = {0}, l_out[64];
+    if (l_other->session && l_other->session->key)
+        zyr_enc_code(l_other->session->key, l_probe, sizeof(l_probe), l_out, sizeof(l_out), ZYR_ENC_DATA_RAW);
+    zyr_stream_delete_unsafe(l_other);
     zyr_stream_worker_delete(l_sw);
 }
 

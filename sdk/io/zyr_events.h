@@ -281,6 +281,11 @@ zyr_proc_thread_t *zyr_proc_thread_get_auto(void);
 zyr_proc_thread_t *zyr_proc_thread_get(uint32_t a_index);
 int zyr_proc_thread_callback_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
                                      void *a_arg, uint32_t a_priority);
+/* The same, with a_free (may be NULL) run on a_arg when the callback never runs because the
+ * threads end first (zyr_proc_thread_deinit, or a thread told to stop), so work still queued
+ * at the end is released. A callback that queues itself again keeps its free function. */
+int zyr_proc_thread_callback_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
+                                          void *a_arg, uint32_t a_priority, void (*a_free)(void *a_arg));
 int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
                                   void *a_arg, uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority);
 int zyr_notify_server_send_mt(const char *a_data);

@@ -5,7 +5,8 @@
  * first, under one mutex; an idle thread sleeps on its condition variable and never spins.
  * Callbacks of one thread never overlap. Timers of a processing thread fire on the worker of
  * the same index and then hop here. At shutdown the threads are stopped from the last to the
- * first and whatever is still queued is freed without being called.
+ * first and whatever is still queued is dropped without being called (its free function, when
+ * it was queued with one, releases its argument).
  */
 #include <stdlib.h>
 #include <string.h>
@@ -25,7 +26,14 @@ namespace {
 struct item {
     zyr_proc_queue_callback_t callback;
     void *arg;
+    void (*free_arg)(void *);  // for an item that is never called; may be NULL
 };
+
+void s_drop(const item &a_item) {
+    if (a_item.free_arg) a_item.free_arg(a_item.arg);
+}
+
+int s_add(zyr_proc_thread_t *a_thread, const item &a_item, uint32_t a_priority);
 
 struct queues {
     std::deque<item> q[ZYR_QUEUE_MSG_PRIORITY_COUNT];
@@ -63,11 +71,18 @@ int s_context_callback_stopped(zyr_context_t *a_context, void *a_arg) {
     log_it(ZYR_LOG_ATTENTION, "Stop processing thread #%u", a_context->cpu_id);
     pthread_mutex_lock(&l_thread->queue_lock);
     queues *l_queues = s_queues(l_thread);
+    std::vector<item> l_left;
     for (int p = ZYR_QUEUE_MSG_PRIORITY_COUNT - 1; p >= 0; p--) {
         __atomic_sub_fetch(&l_thread->queue_size, (int)l_queues->q[p].size(), __ATOMIC_RELAXED);
+        try {
+            l_left.insert(l_left.end(), l_queues->q[p].begin(), l_queues->q[p].end());
+        } catch (...) {
+            zyr_log_alloc_error();  // their arguments stay unreleased
+        }
         l_queues->q[p].clear();
     }
     pthread_mutex_unlock(&l_thread->queue_lock);
+    for (const item &l_item : l_left) s_drop(l_item);  // outside the lock: a free function may queue
     zyr_worker_t *l_worker = zyr_events_worker_get_raw(a_context->cpu_id);
     if (l_worker && l_worker->proc_queue == l_thread) l_worker->proc_queue = nullptr;
     return 0;
@@ -103,15 +118,17 @@ void zyr_proc_thread_loop(zyr_context_t *a_context) {
         }
         if (__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE)) {
             pthread_mutex_unlock(&l_thread->queue_lock);
-            return;
+            return;  // what is left is dropped with the queues
         }
         item l_item = l_queues->q[l_pri].front();
         l_queues->q[l_pri].pop_front();
         __atomic_sub_fetch(&l_thread->queue_size, 1, __ATOMIC_RELAXED);
         pthread_mutex_unlock(&l_thread->queue_lock);
         zyr_reactor_trace("Call callback %p with arg %p on thread %p", (void *)l_item.callback, l_item.arg, (void *)l_thread);
-        if (!__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE) && l_item.callback(l_item.arg))
-            zyr_proc_thread_callback_add_pri(l_thread, l_item.callback, l_item.arg, (uint32_t)l_pri);
+        if (__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE))
+            s_drop(l_item);
+        else if (l_item.callback(l_item.arg) && s_add(l_thread, l_item, (uint32_t)l_pri) != 0)
+            s_drop(l_item);
     }
 }
 
@@ -164,6 +181,9 @@ void zyr_proc_thread_deinit(void) {
                     l_thread->context = nullptr;
                 }
             }
+            if (queues *l_queues = s_queues(l_thread))  // a thread that never started
+                for (auto &l_q : l_queues->q)
+                    for (const item &l_item : l_q) s_drop(l_item);
             delete s_queues(l_thread);
             pthread_mutex_destroy(&l_thread->queue_lock);
             pthread_cond_destroy(&l_thread->queue_event);
@@ -203,6 +223,11 @@ zyr_proc_thread_t *zyr_proc_thread_get_auto(void) {
 
 int zyr_proc_thread_callback_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback, void *a_arg,
                                      uint32_t a_priority) {
+    return zyr_proc_thread_callback_add_pri_free(a_thread, a_callback, a_arg, a_priority, nullptr);
+}
+
+int zyr_proc_thread_callback_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
+                                          void *a_arg, uint32_t a_priority, void (*a_free)(void *a_arg)) {
     if (!a_callback || a_priority >= ZYR_QUEUE_MSG_PRIORITY_COUNT) {
         zyr_log_sanity();
         return -1;
@@ -211,10 +236,16 @@ int zyr_proc_thread_callback_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue
         zyr_log_sanity();
         return -1;
     }
-    zyr_reactor_trace("Add callback %p with arg %p to thread %p", (void *)a_callback, a_arg, (void *)a_thread);
+    return s_add(a_thread, {a_callback, a_arg, a_free}, a_priority);
+}
+
+namespace {
+
+int s_add(zyr_proc_thread_t *a_thread, const item &a_item, uint32_t a_priority) {
+    zyr_reactor_trace("Add callback %p with arg %p to thread %p", (void *)a_item.callback, a_item.arg, (void *)a_thread);
     pthread_mutex_lock(&a_thread->queue_lock);
     try {
-        s_queues(a_thread)->q[a_priority].push_back({a_callback, a_arg});
+        s_queues(a_thread)->q[a_priority].push_back(a_item);
     } catch (...) {
         pthread_mutex_unlock(&a_thread->queue_lock);
         log_it(ZYR_LOG_CRITICAL, "Insufficient memory");
@@ -225,6 +256,8 @@ int zyr_proc_thread_callback_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue
     pthread_cond_signal(&a_thread->queue_event);
     return 0;
 }
+
+}  // namespace
 
 int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback, void *a_arg,
                                   uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority) {

@@ -375,7 +375,7 @@ void s_stage_stream_session(zyr_client_pvt_t *a_pvt) {
     l_es->remote_port = l_client->uplink_port;
     a_pvt->stream_es = l_es;
     a_pvt->stream = zyr_stream_new_es_client(l_es, &l_client->uplink_addr, a_pvt->is_node_verified);
-    zyr_stream_session_t *l_session = a_pvt->stream ? zyr_stream_session_pure_new() : nullptr;
+    zyr_stream_session_t *l_session = a_pvt->stream ? zyr_stream_session_new_bound() : nullptr;
     if (!l_session) {
         log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
         return s_stage_error(a_pvt, ZYR_CLIENT_ERROR_STREAM_ABORTED);

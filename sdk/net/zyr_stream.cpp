@@ -4,6 +4,7 @@
 #include "sdk/net/zyr_link_manager.h"
 
 #include <errno.h>
+#include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -55,6 +56,36 @@ thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
 thread_local zyr_events_socket_t *s_reading_es = nullptr;
 
 uint64_t s_now() { return (uint64_t)time(nullptr); }
+
+uint64_t s_now_ms() {
+    struct timespec l_ts;
+    clock_gettime(CLOCK_MONOTONIC, &l_ts);
+    return (uint64_t)l_ts.tv_sec * 1000u + (uint64_t)l_ts.tv_nsec / 1000000u;
+}
+
+// Malformed input of a stream, logged at most once a ZYR_STREAM_MALFORMED_LOG_MS per stream: a
+// peer that sends garbage cannot make the log grow faster than its own traffic. The next line
+// says how many were held back.
+__attribute__((format(printf, 3, 4))) void s_log_malformed(zyr_stream_t *a_stream, zyr_log_level a_level,
+                                                          const char *a_format, ...) {
+    uint64_t l_now = s_now_ms();
+    if (a_stream->malformed_log_ms && l_now - a_stream->malformed_log_ms < ZYR_STREAM_MALFORMED_LOG_MS) {
+        a_stream->malformed_held++;
+        return;
+    }
+    char l_text[256];
+    va_list l_ap;
+    va_start(l_ap, a_format);
+    vsnprintf(l_text, sizeof(l_text), a_format, l_ap);
+    va_end(l_ap);
+    if (a_stream->malformed_held)
+        log_it(a_level, "%s (%u more malformed packets from node %s not logged)", l_text, a_stream->malformed_held,
+               zyr_stream_node_addr_to_str_static_(a_stream->node).s);
+    else
+        log_it(a_level, "%s", l_text);
+    a_stream->malformed_log_ms = l_now ? l_now : 1;
+    a_stream->malformed_held = 0;
+}
 
 // Takes the streams lock; a recursive attempt is reported, not dead-locked.
 bool s_lock(bool a_write) {
@@ -206,13 +237,13 @@ zyr_stream_t *s_stream_alloc(zyr_events_socket_t *a_es) {
 // as malformed or replayed.
 bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pkt, size_t a_size) {
     if (a_size < sizeof(zyr_stream_ch_pkt_hdr_t)) {
-        log_it(ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu", a_size,
-               sizeof(zyr_stream_ch_pkt_hdr_t));
+        s_log_malformed(a_stream, ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu",
+                        a_size, sizeof(zyr_stream_ch_pkt_hdr_t));
         return false;
     }
     if ((size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t) != a_size) {
-        log_it(ZYR_LOG_WARNING, "Input: decoded packet has bad size = %zu, decoded size = %zu",
-               (size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t), a_size);
+        s_log_malformed(a_stream, ZYR_LOG_WARNING, "Input: decoded packet has bad size = %zu, decoded size = %zu",
+                        (size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t), a_size);
         return false;
     }
     uint64_t l_seq = a_pkt->hdr.seq_id;
@@ -223,17 +254,25 @@ bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
         if (l_seq <= a_stream->client_last_seq_id_packet) {
             // The last number stays where it was: lowering it would let older packets that
             // follow the replayed one through as if they were new.
-            log_it(ZYR_LOG_WARNING, "Packet replay detected, seq_id: %llu", (unsigned long long)l_seq);
+            s_log_malformed(a_stream, ZYR_LOG_WARNING, "Packet replay detected, seq_id: %llu", (unsigned long long)l_seq);
+            return false;
+        }
+        if (l_seq == UINT64_MAX) {
+            // Nothing could follow it: every later packet would be a replay and the link would
+            // carry nothing more while it looked up. No sender counts that far.
+            log_it(ZYR_LOG_WARNING, "Link to node %s: sequence number %llu leaves no room for another packet, closing it",
+                   zyr_stream_node_addr_to_str_static_(a_stream->node).s, (unsigned long long)l_seq);
+            zyr_stream_close_unsafe(a_stream);
             return false;
         }
         if (l_seq != a_stream->client_last_seq_id_packet + 1)
-            log_it(ZYR_LOG_WARNING, "Packet loss detected. Current seq_id: %llu, last seq_id: %zu",
-                   (unsigned long long)l_seq, (size_t)a_stream->client_last_seq_id_packet);
+            s_log_malformed(a_stream, ZYR_LOG_WARNING, "Packet loss detected. Current seq_id: %llu, last seq_id: %zu",
+                            (unsigned long long)l_seq, (size_t)a_stream->client_last_seq_id_packet);
         a_stream->client_last_seq_id_packet = l_seq;
     }
     zyr_stream_ch_t *l_ch = zyr_stream_ch_by_id_unsafe(a_stream, a_pkt->hdr.id);
     if (!l_ch) {
-        log_it(ZYR_LOG_WARNING, "Input: unprocessed channel packet id '%c'", (char)a_pkt->hdr.id);
+        s_log_malformed(a_stream, ZYR_LOG_WARNING, "Input: unprocessed channel packet id '%c'", (char)a_pkt->hdr.id);
         return true;
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
@@ -320,21 +359,28 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
 
 void s_stream_proc_service(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
     if (a_pkt->hdr.size != ZYR_STREAM_SERVICE_PAYLOAD_SIZE) {
-        log_it(ZYR_LOG_WARNING, "Input: incorrect service packet size %zu, estimated %zu", (size_t)a_pkt->hdr.size,
-               (size_t)ZYR_STREAM_SERVICE_PAYLOAD_SIZE);
+        s_log_malformed(a_stream, ZYR_LOG_WARNING, "Input: incorrect service packet size %zu, estimated %zu",
+                        (size_t)a_pkt->hdr.size, (size_t)ZYR_STREAM_SERVICE_PAYLOAD_SIZE);
         return;
     }
     uint32_t l_id;
     memcpy(&l_id, a_pkt->data, sizeof(l_id));
+    // A stream has one session for its life: taking another would leave its own behind and
+    // share the other with the stream it belongs to, which frees it when it closes.
+    if (a_stream->session) {
+        s_log_malformed(a_stream, ZYR_LOG_WARNING, "Stream to node %s has a session already, service packet for id %u refused",
+                        zyr_stream_node_addr_to_str_static_(a_stream->node).s, l_id);
+        return;
+    }
     std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
     zyr_stream_session_t *l_session = zyr_stream_session_id_unsafe(l_id);
     if (!l_session) {
-        log_it(ZYR_LOG_ERROR, "No session id %u was found", l_id);
+        s_log_malformed(a_stream, ZYR_LOG_ERROR, "No session id %u was found", l_id);
         return;
     }
     log_it(ZYR_LOG_INFO, "Session id %u was found with media_id = %d", l_id, l_session->media_id);
     if (zyr_stream_session_open(l_session) != 0) {
-        log_it(ZYR_LOG_ERROR, "Can't open session id %u", l_id);
+        s_log_malformed(a_stream, ZYR_LOG_ERROR, "Can't open session id %u", l_id);
         return;
     }
     a_stream->session = l_session;
@@ -355,6 +401,50 @@ void s_session_free(zyr_stream_session_t *a_session) {
     if (a_session->key) zyr_enc_key_delete(a_session->key);
     pthread_mutex_destroy(&a_session->mutex);
     free(a_session);
+}
+
+// A stream's own session leaves the table only when the table holds that very session under
+// its id (not one of another stream that has the same id), and is freed either way.
+void s_session_close_own(zyr_stream_session_t *a_session) {
+    {
+        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+        auto l_it = s_sessions.find(a_session->id);
+        if (l_it != s_sessions.end() && l_it->second == a_session) s_sessions.erase(l_it);
+    }
+    log_it(ZYR_LOG_INFO, "Delete session context [stm_sess:%p, id:%u, ts:%llu]", (void *)a_session, a_session->id,
+           (unsigned long long)a_session->time_created);
+    s_session_free(a_session);
+}
+
+zyr_stream_session_t *s_session_new(bool a_bound) {
+    zyr_stream_session_t *l_session = (zyr_stream_session_t *)calloc(1, sizeof(zyr_stream_session_t));
+    if (!l_session) {
+        log_it(ZYR_LOG_ERROR, "Cannot alocate memory for a new session context, errno=%d", errno);
+        return nullptr;
+    }
+    pthread_mutex_init(&l_session->mutex, nullptr);
+    l_session->opened = a_bound ? 1 : 0;  // before it is in the table, where SERVICE packets look
+    {
+        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+        uint32_t l_id = 0;
+        do {
+            l_id = 0;
+            for (int l_draw = 0; l_draw < 99; l_draw++) {
+                uint32_t l_val;
+                if (randombytes(&l_val, sizeof(l_val)) != 0) break;
+                if (l_val >= 0xFFFFFFFCu) continue;
+                l_id = l_val % ZYR_STREAM_SESSION_ID_MOD;
+                break;
+            }
+        } while (s_sessions.count(l_id));
+        l_session->id = l_id;
+        s_sessions.emplace(l_id, l_session);
+    }
+    l_session->create_empty = true;
+    l_session->time_created = s_now();
+    log_it(ZYR_LOG_INFO, "Created session context [stm_sess:%p, id:%u, ts:%llu]", (void *)l_session, l_session->id,
+           (unsigned long long)l_session->time_created);
+    return l_session;
 }
 
 }  // namespace
@@ -470,8 +560,7 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
     a_stream->esocket_uuid = 0;
     while (a_stream->channel_count) zyr_stream_ch_delete(a_stream->channel[a_stream->channel_count - 1]);
     if (a_stream->session) {
-        // Sessions made by a client are its own; sessions of the table close through it.
-        if (zyr_stream_session_close_mt(a_stream->session->id) != 0) s_session_free(a_stream->session);
+        s_session_close_own(a_stream->session);
         a_stream->session = nullptr;
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
@@ -504,6 +593,7 @@ size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const
         log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
         return 0;
     }
+    if (a_stream->closing) return 0;
     a_stream->is_active = true;
     zyr_enc_key_t *l_key = a_stream->session->key;
     size_t l_cap = zyr_enc_key_get_enc_size(l_key->type, a_size);
@@ -520,7 +610,25 @@ size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const
     l_pkt->hdr.type = a_type;
     l_pkt->hdr.src_addr = g_node_addr.uint64;
     l_pkt->hdr.dst_addr = a_stream->node.uint64;
+    size_t l_unsent = a_stream->esocket->buf_out_size;
+    if (l_unsent + ZYR_STREAM_PKT_HDR_SIZE + l_enc > ZYR_STREAM_OUT_LIMIT) {
+        log_it(ZYR_LOG_WARNING, "Link to node %s does not take what is sent to it (%zu bytes unsent), closing it",
+               zyr_stream_node_addr_to_str_static_(a_stream->node).s, l_unsent);
+        zyr_stream_close_unsafe(a_stream);
+        return 0;
+    }
     return zyr_events_socket_write_unsafe(a_stream->esocket, l_pkt, ZYR_STREAM_PKT_HDR_SIZE + l_enc);
+}
+
+void zyr_stream_close_unsafe(zyr_stream_t *a_stream) {
+    if (!a_stream || a_stream->closing) return;
+    a_stream->closing = true;
+    zyr_events_socket_t *l_es = a_stream->esocket;
+    if (!l_es) return;
+    if (l_es == s_reading_es || !l_es->worker || !l_es->context)
+        l_es->flags |= ZYR_ES_FLAG_CLOSE;  // the reactor removes it once the handler returns
+    else
+        zyr_events_socket_remove_and_delete_mt(l_es->worker, l_es->uuid);  // callers up the stack still hold it
 }
 
 size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
@@ -552,7 +660,7 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         zyr_stream_pkt_t *l_pkt = (zyr_stream_pkt_t *)(l_buf + l_pos);
         uint32_t l_size = l_pkt->hdr.size;
         if (l_size > ZYR_STREAM_PKT_PAYLOAD_LIMIT) {
-            log_it(ZYR_LOG_ERROR, "Invalid packet size %u, dump it", l_size);
+            s_log_malformed(a_stream, ZYR_LOG_ERROR, "Invalid packet size %u, dump it", l_size);
             l_pos += ZYR_STREAM_PKT_HDR_SIZE;
             l_consumed = l_pos;
             continue;
@@ -566,8 +674,8 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
             size_t l_plain_size = s_decode_payload(a_stream, l_pkt, &l_plain);
             bool l_taken = l_plain_size && s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_plain, l_plain_size);
             if (!l_plain_size)
-                log_it(ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu", l_plain_size,
-                       sizeof(zyr_stream_ch_pkt_hdr_t));
+                s_log_malformed(a_stream, ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu",
+                                l_plain_size, sizeof(zyr_stream_ch_pkt_hdr_t));
             if (!l_taken && l_es->_inheritor) s_fragments_reset(a_stream);  // a dropped packet ends a reassembly
             free(l_plain);
         } break;
@@ -585,11 +693,11 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
             if (s_debug) log_it(ZYR_LOG_DEBUG, "Keep alive response recieved");
             break;
         case ZYR_STREAM_PKT_SERVICE: s_stream_proc_service(a_stream, l_pkt); break;
-        default: log_it(ZYR_LOG_WARNING, "Unknown header type"); break;
+        default: s_log_malformed(a_stream, ZYR_LOG_WARNING, "Unknown header type"); break;
         }
         l_pos += ZYR_STREAM_PKT_HDR_SIZE + l_size;
         l_consumed = l_pos;
-        if (!l_es->_inheritor) break;  // a callback deleted the stream
+        if (!l_es->_inheritor || a_stream->closing) break;  // a callback deleted or closed the stream
     }
     s_reading_es = l_outer;
     if (s_dump_packet_headers && l_consumed) log_it(ZYR_LOG_DEBUG, "Processed %zu / %zu bytes", l_consumed, l_total);
@@ -701,35 +809,9 @@ zyr_stream_node_addr_t zyr_stream_node_addr_from_sign(const zyr_sign_t *a_sign) 
 
 // ---- sessions ----
 
-zyr_stream_session_t *zyr_stream_session_pure_new(void) {
-    zyr_stream_session_t *l_session = (zyr_stream_session_t *)calloc(1, sizeof(zyr_stream_session_t));
-    if (!l_session) {
-        log_it(ZYR_LOG_ERROR, "Cannot alocate memory for a new session context, errno=%d", errno);
-        return nullptr;
-    }
-    pthread_mutex_init(&l_session->mutex, nullptr);
-    {
-        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
-        uint32_t l_id = 0;
-        do {
-            l_id = 0;
-            for (int l_draw = 0; l_draw < 99; l_draw++) {
-                uint32_t l_val;
-                if (randombytes(&l_val, sizeof(l_val)) != 0) break;
-                if (l_val >= 0xFFFFFFFCu) continue;
-                l_id = l_val % ZYR_STREAM_SESSION_ID_MOD;
-                break;
-            }
-        } while (s_sessions.count(l_id));
-        l_session->id = l_id;
-        s_sessions.emplace(l_id, l_session);
-    }
-    l_session->create_empty = true;
-    l_session->time_created = s_now();
-    log_it(ZYR_LOG_INFO, "Created session context [stm_sess:%p, id:%u, ts:%llu]", (void *)l_session, l_session->id,
-           (unsigned long long)l_session->time_created);
-    return l_session;
-}
+zyr_stream_session_t *zyr_stream_session_pure_new(void) { return s_session_new(false); }
+
+zyr_stream_session_t *zyr_stream_session_new_bound(void) { return s_session_new(true); }
 
 void zyr_stream_session_lock(void) { s_sessions_mutex.lock(); }
 void zyr_stream_session_unlock(void) { s_sessions_mutex.unlock(); }

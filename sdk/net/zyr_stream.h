@@ -48,6 +48,12 @@ extern "C" {
 #define ZYR_STREAM_KEEPALIVE_MS 3000
 #define ZYR_STREAM_SESSION_ID_MOD 0x7FFFu
 #define ZYR_STREAM_ERR_LOCK_RECURSION (-666)
+// Output a stream may have waiting for its peer: a peer that reads slower than this node
+// writes (or not at all) loses the link rather than holding the node's memory. It holds a whole
+// window of the chain synchronisation (17 atoms of the largest size, about 22 MB) with room.
+#define ZYR_STREAM_OUT_LIMIT 0x2000000u
+// Malformed input of one stream is logged at most once in this time.
+#define ZYR_STREAM_MALFORMED_LOG_MS 1000u
 
 typedef enum zyr_stream_pkt_type {
     ZYR_STREAM_PKT_DATA = 0x00,
@@ -126,6 +132,9 @@ typedef struct zyr_stream {
     size_t channel_count;
     uint64_t seq_id;                     // next outgoing channel-packet number
     uint64_t client_last_seq_id_packet;  // last incoming channel-packet number
+    bool closing;                        // its socket is being closed: nothing more goes out
+    uint64_t malformed_log_ms;           // when malformed input of this stream was last logged
+    uint32_t malformed_held;             // malformed packets not logged since then
 } zyr_stream_t;
 
 typedef struct zyr_stream_info {
@@ -188,6 +197,13 @@ void zyr_stream_session_lock(void);
 void zyr_stream_session_unlock(void);
 int zyr_stream_session_open(zyr_stream_session_t *a_session);
 int zyr_stream_session_close_mt(uint32_t a_id);
+// A fresh session of the table that belongs to the stream it is attached to from the start:
+// a SERVICE packet of another stream cannot open it. NULL when out of memory.
+zyr_stream_session_t *zyr_stream_session_new_bound(void);
+// Closes the stream's socket from anywhere on its worker, also from inside one of its own
+// callbacks: the stream sends nothing more, and the socket (with the stream) goes once the
+// worker is back in its loop.
+void zyr_stream_close_unsafe(zyr_stream_t *a_stream);
 
 #ifdef __cplusplus
 }

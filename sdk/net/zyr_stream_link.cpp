@@ -1,6 +1,8 @@
 // A stream over an already connected descriptor (see zyr_stream_link.h).
 #include "sdk/net/zyr_stream_link.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "sdk/core/zyr_log.h"
@@ -58,6 +60,16 @@ int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t 
         if (a_key) zyr_enc_key_delete(a_key);
         return -1;
     }
+    // The reactor's flush takes "would block" for "try later": a blocking descriptor would hold
+    // the worker (every link, timer and channel on it) in send() while the peer reads nothing.
+    int l_fl = fcntl(a_fd, F_GETFL);
+    if (l_fl < 0 || fcntl(a_fd, F_SETFL, l_fl | O_NONBLOCK) != 0) {
+        log_it(ZYR_LOG_ERROR, "Link to node %s: descriptor %d cannot be made non-blocking, errno %d",
+               zyr_stream_node_addr_to_str_static_(a_peer).s, a_fd, errno);
+        close(a_fd);
+        zyr_enc_key_delete(a_key);
+        return -1;
+    }
     zyr_stream_worker_t *l_sw = zyr_stream_worker_get(a_worker);
     zyr_events_socket_callbacks_t l_cb = {};
     l_cb.new_callback = s_link_new;
@@ -66,7 +78,7 @@ int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t 
     l_cb.delete_callback = s_link_delete;
     zyr_events_socket_t *l_es = l_sw ? zyr_events_socket_wrap_no_add(a_fd, &l_cb) : nullptr;
     zyr_stream_t *l_stream = l_es ? zyr_stream_new_es_client(l_es, &a_peer, true) : nullptr;
-    zyr_stream_session_t *l_session = l_stream ? zyr_stream_session_pure_new() : nullptr;
+    zyr_stream_session_t *l_session = l_stream ? zyr_stream_session_new_bound() : nullptr;
     if (!l_session) {
         zyr_log_alloc_error();
         if (l_stream) zyr_stream_delete_unsafe(l_stream);  // closes the socket with it

@@ -10,6 +10,7 @@
  * process ended) or the socket fails, the stream is deleted and leaves the table of authorized
  * streams, which is how this node notices the link's loss. A stream made here sends no
  * keepalives, so an idle link is closed by the reactor's connection time-out like any client.
+ * A peer that leaves more than ZYR_STREAM_OUT_LIMIT bytes unread loses the link (a warning).
  */
 #pragma once
 
@@ -28,7 +29,8 @@ extern "C" {
  * for every registered channel id in a_channels (may be NULL or ""), and hands it to the worker.
  * a_key becomes the stream's session key (owned by it from here, also on failure). The stream is
  * in the table once the worker has taken the socket; *a_uuid_out (may be NULL) gets its events
- * socket uuid. 0; -1 a bad argument (negative descriptor, zero address, NULL worker or key);
+ * socket uuid. The descriptor is made non-blocking. 0; -1 a bad argument (negative descriptor,
+ * zero address, NULL worker or key) or a descriptor that cannot be made non-blocking;
  * -2 out of memory; -3 the worker does not run. */
 int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t a_peer, zyr_enc_key_t *a_key,
                        const char *a_channels, uint64_t *a_uuid_out);

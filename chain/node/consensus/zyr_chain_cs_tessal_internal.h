@@ -277,6 +277,11 @@ struct zyr_chain_tessal_session {
     std::unordered_set<std::string> bound_warned;  // senders warned about a byte bound
     std::atomic<size_t> queued_bytes{0};
     std::atomic<bool> queue_full_warned{false};
+
+    // The last ask for atoms of a head this node lacks: the peer, the head, the round.
+    uint64_t fetch_peer = 0;
+    zyr_hash_fast_t fetch_head = {};
+    uint64_t fetch_round = 0;
 };
 typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 
@@ -521,3 +526,10 @@ template <class F> bool zyr_chain_tessal_with_first_session(uint64_t net_id, F &
     fn(r->head);
     return true;
 }
+
+// ---- a head this node lacks ----
+// A peer's START_SYNC names a_head, a block this chain does not hold: the atoms after this
+// chain's last are asked from that peer over channel 'C' (once a round per peer and head), so
+// that the block arrives and the next round starts on it. True when a request went out.
+bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *session, uint64_t peer,
+                                         const zyr_hash_fast_t *head);

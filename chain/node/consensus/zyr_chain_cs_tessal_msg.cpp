@@ -445,6 +445,7 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *s, const uin
                        "net:%s, chain:%s, round:%llu. Sync message with different last block hash was added to the "
                        "queue",
                        net, chain, round);
+            (void)zyr_chain_tessal_fetch_missing_head(s, *sender, &h->candidate_hash);
             zyr_chain_tessal_sync_queue_add(s, message, size);
             return;
         }

@@ -148,10 +148,16 @@ int s_stats(zyr_chain_net_t *a_net, int argc, char **argv, const char *a_what, j
     return 0;
 }
 
+// "-mode all" sets the network's synchronise-from-zero flag, any other mode clears it.
 void s_apply_mode(zyr_chain_net_t *a_net, const char *a_mode)
 {
-    (void)a_net;
-    (void)a_mode;  // the synchronisation driver has no "from zero" mode yet
+    if (!a_net || !a_net->_loaded)
+        return;
+    std::atomic<uint32_t> &l_flags = ((zyr_chain_net_loaded *)a_net->_loaded)->net_flags;
+    if (a_mode && !strcmp(a_mode, "all"))
+        l_flags.fetch_or(ZYR_CHAIN_NET_FLAG_SYNC_FROM_ZERO);
+    else
+        l_flags.fetch_and(~ZYR_CHAIN_NET_FLAG_SYNC_FROM_ZERO);
 }
 
 int s_go(zyr_chain_net_t *a_net, const char *a_to, const char *a_mode, json_object *a_reply)

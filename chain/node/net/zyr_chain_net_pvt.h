@@ -64,6 +64,8 @@ struct zyr_chain_net_loaded {
     bool links_cluster_owned = false;             // no link manager took it
     zyr_chain_net_sync sync;
     bool policy_added = false;
+    // Network flags: ZYR_CHAIN_NET_FLAG_SYNC_FROM_ZERO, set by the "net" command's "-mode all".
+    std::atomic<uint32_t> net_flags{0};
 };
 
 // A blocks chain of the network answers its spent-output and taken-reward questions from the
@@ -75,6 +77,16 @@ void zyr_chain_net_sync_lock(void);
 void zyr_chain_net_sync_unlock(void);
 // Ends the network's synchronisation (notifiers, timer) before it is deleted; safe when none runs.
 void zyr_chain_net_sync_detach(zyr_chain_net_t *net);
+
+// "-mode all" of the "net" command: synchronise from zero. No synchronisation step reads it
+// yet: the driver always asks from the last atom a chain holds.
+#define ZYR_CHAIN_NET_FLAG_SYNC_FROM_ZERO 0x100u
+
+// The network flags of a loaded network (0 for a registered one).
+inline uint32_t zyr_chain_net_get_flags(const zyr_chain_net_t *net)
+{
+    return net && net->_loaded ? ((const zyr_chain_net_loaded *)net->_loaded)->net_flags.load() : 0;
+}
 
 // The sync block of a loaded network, or NULL.
 inline zyr_chain_net_sync *zyr_chain_net_sync_of(const zyr_chain_net_t *net)
@@ -135,5 +147,7 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_
 // The datums of every atom the chain holds go to the network's ledger, oldest first (the
 // loading step calls it once the chain's files are read).
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
-// A responder reported the chain's atom count: the network's count of it rises to that.
-void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count);
+// A responder reported the chain's atom count: the network's count of it rises to that, when
+// the report comes from a_from, the peer the chain is being synchronised with now; false
+// (nothing changed) for any other peer or time.
+bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from, uint64_t count);

@@ -641,14 +641,19 @@ void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
                 s_ledger_datum_add(net->ledger, e->datum[i], &e->datum_hash[i]);
 }
 
-void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count)
+bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from, uint64_t count)
 {
     zyr_chain_net_t *n = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
     zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
     long i = zyr_chain_net_chain_index(n, chain);
     if (!s || i < 0)
-        return;
+        return false;
+    // The count only rises, so only the peer this chain is being synchronised with, while it
+    // is, may name it: any other linked peer could pin it out of reach.
+    if (!a_from || a_from != s->link_addr.load() || s->chain.load() != chain || s_chain_state(n, chain) != 1)
+        return false;
     uint64_t cur = s->network_atom_count[i].load();
     while (cur < count && !s->network_atom_count[i].compare_exchange_weak(cur, count)) {
     }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "chain/node/ledger/zyr_ledger_emission.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "sdk/core/zyr_log.h"
@@ -45,6 +46,10 @@ int zyr_chain_net_verify_datum_for_add(zyr_chain_t *chain, zyr_chain_datum_t *da
                 zyr_chain_hash_fast_to_hex_str(datum_hash, l_text);
             log_it(ZYR_LOG_DEBUG, "Verifying arbitrage TX %s from mempool", l_text);
         }
+        // No network, or one without a ledger (nor a check of its own), has nothing to accept
+        // the transaction against: the ledger's check refuses it as it does without a ledger.
+        if (!l_net || (!l_net->tx_add_check && !l_net->ledger))
+            return zyr_ledger_tx_add_check(nullptr, l_tx, l_size, datum_hash);
         return zyr_chain_net_tx_add_check(l_net, l_tx, l_size, datum_hash);
     }
     case ZYR_CHAIN_DATUM_DECREE:

@@ -730,7 +730,8 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
             return true;  // not a chain of ours: ignored
         zyr_chain_ch_summary_t sum;
         memcpy(&sum, p->data, sizeof(sum));
-        zyr_chain_net_network_atom_count_raise(c, sum.num_last);
+        if (!zyr_chain_net_network_atom_count_raise(c, s_remote(ch), sum.num_last))
+            return true;  // unasked, or not from the peer the chain is synchronised with
         if (s_debug_more)
             log_it(ZYR_LOG_DEBUG, "In: CHAIN_SUMMARY of %s for net %s from source %s with %llu atoms to sync from %llu to %llu",
                    c->name, c->net_name, s_addr_text(s_remote(ch)).c_str(),

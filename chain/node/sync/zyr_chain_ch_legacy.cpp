@@ -136,7 +136,18 @@ struct gdb_in {
 };
 
 std::mutex s_orphans_lock;
-std::vector<legacy_ctx *> s_orphans;  // ended by a step on a channel outside a stream
+// Contexts freed at the process's end, whatever is left in the list.
+struct orphan_list : std::vector<legacy_ctx *> {
+    ~orphan_list()
+    {
+        for (legacy_ctx *ctx : *this)
+            delete ctx;
+    }
+};
+orphan_list s_orphans;  // ended by a step on a channel outside a stream: freed at the next reaping
+// Ended by a step after its channel's worker stopped: the channel may still name it while the
+// worker deletes what it had, so it is kept to the end.
+orphan_list s_late;
 
 zyr_chain_ch_t *s_rec(zyr_stream_ch_t *ch) { return ch ? (zyr_chain_ch_t *)ch->_inheritor : nullptr; }
 
@@ -166,12 +177,13 @@ void s_release_cb(void *a_arg)
 // A sending step gives up its context: released on the channel's worker.
 void s_release(legacy_ctx *ctx)
 {
-    if (s_on_worker(ctx)) {
-        zyr_worker_exec_callback_on(ctx->stream_worker->worker, s_release_cb, ctx);
-        return;
-    }
     std::lock_guard g(s_orphans_lock);
-    s_orphans.push_back(ctx);
+    if (!s_on_worker(ctx))
+        s_orphans.push_back(ctx);
+    else if (zyr_worker_loop_ended(ctx->stream_worker->worker))
+        s_late.push_back(ctx);
+    else
+        zyr_worker_exec_callback_on(ctx->stream_worker->worker, s_release_cb, ctx);
 }
 
 // Packets of a sending step, queued to the channel's worker.
@@ -200,10 +212,18 @@ zyr_chain_ch_sync_request_legacy_t s_own_request()
 bool s_chains_step_cb(void *a_arg);
 bool s_gdb_step_cb(void *a_arg);
 
+// A sending step that never ran because the processing threads ended first: its exchange is
+// released as the step would have released it.
+void s_step_drop(void *a_arg)
+{
+    auto *ctx = (legacy_ctx *)a_arg;
+    s_delete(ctx, ctx->ch);
+}
+
 bool s_queue_step(legacy_ctx *ctx)
 {
-    return zyr_proc_thread_callback_add_pri(ctx->proc, ctx->is_gdb ? s_gdb_step_cb : s_chains_step_cb, ctx,
-                                            ZYR_QUEUE_MSG_PRIORITY_NORMAL) == 0;
+    return zyr_proc_thread_callback_add_pri_free(ctx->proc, ctx->is_gdb ? s_gdb_step_cb : s_chains_step_cb, ctx,
+                                                 ZYR_QUEUE_MSG_PRIORITY_NORMAL, s_step_drop) == 0;
 }
 
 // The channel is paused in state 1: back to the saved state and on with the sending step.
@@ -535,8 +555,8 @@ void s_queue_gdb_in(zyr_stream_ch_t *ch, const zyr_chain_ch_pkt_hdr_t *h, const 
     in->hdr = *h;
     in->sender = ch->stream ? ch->stream->node.uint64 : 0;
     in->single = a_single;
-    if (zyr_proc_thread_callback_add_pri(zyr_chain_ch_proc_of(ch), s_gdb_in_pkt_proc_callback, in,
-                                         ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
+    if (zyr_proc_thread_callback_add_pri_free(zyr_chain_ch_proc_of(ch), s_gdb_in_pkt_proc_callback, in,
+                                              ZYR_QUEUE_MSG_PRIORITY_NORMAL, [](void *a) { delete (gdb_in *)a; }) != 0)
         delete in;
 }
 

@@ -92,6 +92,9 @@ TWO_WAY = {
     ("cli", "net"): "net/ holds the \"net\" command file (commands floor), which uses the command helpers; the "
                     "commands read the network, and the network's start-up binds \"net\", \"ledger\" and "
                     "\"srv_stake\" (in UPWARD)",
+    ("consensus", "sync"): "sync/ holds channel C's packet codec (ground floor), which the TESSAL fetch uses to "
+                           "ask a peer for the atoms of a head this node lacks; channel N reads the consensus's "
+                           "settings",
     ("consensus", "services/stake"): "services/stake holds the \"srv_stake\" command file (commands floor), "
                                      "which reads the consensus's settings; consensus reads the validators from "
                                      "the stake registry",

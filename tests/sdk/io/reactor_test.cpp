@@ -216,6 +216,35 @@ TEST(ReactorProcThreadTest, HigherPriorityRunsFirstAndEqualPrioritiesKeepOrder) 
     EXPECT_EQ(s_order, (std::vector<int>{4, 1, 11}));
 }
 
+// Work still queued when the threads end is never called; what was queued with a free function
+// has its argument released (the one taken just before the end, and those behind it).
+TEST(ReactorProcThreadTest, WorkLeftAtTheEndIsReleasedNotRun) {
+    static std::atomic<int> s_calls, s_freed;
+    static std::atomic<bool> s_busy;
+    s_calls = s_freed = 0;
+    s_busy = false;
+    {
+        reactor_scope l_reactor(1);
+        ASSERT_TRUE(l_reactor.ok);
+        zyr_proc_thread_t *l_thread = zyr_proc_thread_get(0);
+        ASSERT_NE(l_thread, nullptr);
+        // Busy past the start of the end, so the items below are still queued then.
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(l_thread, [](void *) {
+            s_busy = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return false;
+        }, nullptr, 4), 0);
+        ASSERT_TRUE(wait_for([] { return s_busy.load(); }));
+        auto l_call = [](void *) { s_calls++; return true; };
+        auto l_free = [](void *a) { s_freed++; delete (int *)a; };
+        for (int i = 0; i < 3; i++)
+            ASSERT_EQ(zyr_proc_thread_callback_add_pri_free(l_thread, l_call, new int(i), (uint32_t)i, l_free), 0);
+        EXPECT_EQ(zyr_proc_thread_callback_add_pri_free(l_thread, l_call, nullptr, 9, l_free), -1);
+    }
+    EXPECT_EQ(s_calls, 0);
+    EXPECT_EQ(s_freed, 3);
+}
+
 TEST(ReactorProcThreadTest, OneShotTimerRunsOnceOnTheProcessingThread) {
     reactor_scope l_reactor(1);
     ASSERT_TRUE(l_reactor.ok);

@@ -93,6 +93,32 @@ TEST_F(StreamLinkTest, BothEndsReachTheOtherByAddressAndCloseTogether) {
     EXPECT_EQ(zyr_stream_ch_pkt_send_by_addr(addr(0xB), 'L', 7, "late", 4), -1);
 }
 
+// A peer that reads nothing: the descriptor (handed over blocking) does not hold the worker in
+// send(); another link on the same worker keeps carrying packets, and the stalled link is
+// closed once its unsent output passes the bound.
+TEST_F(StreamLinkTest, APeerThatReadsNothingLosesItsLinkWithoutStoppingTheWorker) {
+    net_test::LogCapture l_log;
+    int l_stalled[2], l_live[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, l_stalled), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, l_live), 0);
+    zyr_worker_t *l_worker = zyr_events_worker_get(0);
+    ASSERT_EQ(zyr_stream_link_fd(l_worker, l_stalled[0], addr(0x5), net_test::test_key(), "L", nullptr), 0);
+    ASSERT_EQ(zyr_stream_link_fd(l_worker, l_live[0], addr(0xB), net_test::test_key(), "L", nullptr), 0);
+    ASSERT_EQ(zyr_stream_link_fd(l_worker, l_live[1], addr(0xA), net_test::test_key(), "L", nullptr), 0);
+    ASSERT_TRUE(wait_for([&] { return zyr_stream_find_by_addr(addr(0x5), nullptr) && zyr_stream_find_by_addr(addr(0xA), nullptr); }));
+    // Far more than a socket buffer toward the stalled peer (l_stalled[1] is never read).
+    std::string l_chunk(16000, 's');
+    for (int i = 0; i < 2500; i++)
+        zyr_stream_ch_pkt_send_by_addr(addr(0x5), 'L', 1, l_chunk.data(), l_chunk.size());
+    ASSERT_EQ(zyr_stream_ch_pkt_send_by_addr(addr(0xB), 'L', 7, "alive", 5), 0);
+    EXPECT_TRUE(wait_for([&] { return packets().size() == 1; }, 10000)) << "the worker is held by the stalled link";
+    EXPECT_TRUE(wait_for([&] { return !zyr_stream_find_by_addr(addr(0x5), nullptr); }, 10000));
+    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    ASSERT_EQ(zyr_stream_ch_pkt_send_by_addr(addr(0xA), 'L', 8, "still", 5), 0);
+    EXPECT_TRUE(wait_for([&] { return packets().size() == 2; }, 5000));
+    close(l_stalled[1]);
+}
+
 TEST_F(StreamLinkTest, BadArgumentsCloseTheDescriptorAndFreeTheKey) {
     zyr_worker_t *l_worker = zyr_events_worker_get(0);
     int l_fds[2];

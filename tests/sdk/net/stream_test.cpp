@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -185,8 +187,9 @@ TEST_F(StreamTest, SequenceNumbersReplayAndLoss) {
         {{0, 1, 2}, 3, nullptr},
         {{0, 1, 3}, 3, "Packet loss detected. Current seq_id: 3, last seq_id: 1"},
         {{0, 1, 2, 2}, 3, "Packet replay detected, seq_id: 2"},
-        // After a replayed old number, the next old number is still a replay.
-        {{0, 1, 5, 2, 3}, 3, "Packet replay detected, seq_id: 3"},
+        // After a replayed old number, the next old number is still a replay (both replays
+        // fall in the second of the loss line, so only that line is written).
+        {{0, 1, 5, 2, 3}, 3, "Packet loss detected. Current seq_id: 5, last seq_id: 1"},
     };
     for (const auto &c : l_cases) {
         test_stream l_reader;
@@ -254,6 +257,116 @@ TEST_F(StreamTest, CorruptedFragmentsAreDropped) {
     zyr_stream_set_debug(false, false);
     EXPECT_TRUE(g_received.empty());
     EXPECT_TRUE(l_log.has("wrong fragment position"));
+}
+
+// The 46-byte SERVICE packet: the session id in the first 4 of 9 payload bytes, not enciphered.
+std::string service_packet(uint32_t a_id) {
+    return std::string("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8) + le(9, 4) + std::string(8, '\0') + '\xFF' +
+           std::string(16, '\0') + le(a_id, 4) + std::string(5, '\0');
+}
+
+TEST(StreamSessionTest, AStreamKeepsItsOwnSessionAndClosingFreesOnlyIt) {
+    LogCapture l_log;
+    auto *a = new test_stream(0xA), *b = new test_stream(0xB);
+    zyr_stream_session_t *l_a_session = a->stream->session, *l_b_session = b->stream->session;
+    // A stream with a session refuses a SERVICE packet naming another stream's session.
+    a->put_in(service_packet(l_b_session->id));
+    EXPECT_EQ(a->read(), 46u);
+    EXPECT_EQ(a->stream->session, l_a_session);
+    EXPECT_EQ(l_b_session->opened, 0);
+    EXPECT_TRUE(l_log.has("has a session already"));
+    // Its closing leaves the other session in the table, whole.
+    delete a;
+    EXPECT_EQ(zyr_stream_session_id_mt(l_b_session->id), l_b_session);
+    EXPECT_NE(l_b_session->key, nullptr);
+
+    // A stream whose own session carries the id of a session of the table (a client's session
+    // numbered by its server) frees its own, not the table's.
+    test_stream c(0xC);
+    zyr_stream_session_close_mt(c.stream->session->id);
+    auto *l_alien = (zyr_stream_session_t *)calloc(1, sizeof(zyr_stream_session_t));
+    pthread_mutex_init(&l_alien->mutex, nullptr);
+    l_alien->id = l_b_session->id;
+    l_alien->key = net_test::test_key();
+    c.stream->session = l_alien;
+    zyr_stream_delete_unsafe(c.stream);
+    c.stream = nullptr;
+    EXPECT_EQ(zyr_stream_session_id_mt(l_b_session->id), l_b_session);
+
+    // A stream without a session opens a free session of the table (the server side), never one
+    // that belongs to a stream.
+    test_stream d(0xD);
+    zyr_stream_session_close_mt(d.stream->session->id);
+    d.stream->session = nullptr;
+    zyr_stream_session_t *l_bound = zyr_stream_session_new_bound();
+    d.put_in(service_packet(l_bound->id));
+    d.read();
+    EXPECT_EQ(d.stream->session, nullptr);
+    EXPECT_TRUE(l_log.has("Can't open session id"));
+    zyr_stream_session_t *l_free = zyr_stream_session_pure_new();
+    l_free->key = net_test::test_key();
+    d.put_in(service_packet(l_free->id));
+    d.read();
+    EXPECT_EQ(d.stream->session, l_free);
+    EXPECT_EQ(zyr_stream_session_close_mt(l_bound->id), 0);
+    delete b;
+}
+
+TEST_F(StreamTest, LastSequenceNumberClosesTheLinkWithOneWarning) {
+    LogCapture l_log;
+    for (int i = 0; i < 3; i++) {
+        writer.stream->seq_id = UINT64_MAX;
+        zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "s", 1);
+    }
+    reader.put_in(writer.take_out());
+    reader.read();
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(reader.stream->closing);
+    EXPECT_TRUE(reader.stream->esocket->flags & ZYR_ES_FLAG_CLOSE);
+    EXPECT_EQ(l_log.count("leaves no room for another packet"), 1u);
+    // A closing stream sends nothing more.
+    EXPECT_EQ(zyr_stream_ch_pkt_write_unsafe(zyr_stream_ch_by_id_unsafe(reader.stream, 'A'), 1, "x", 1), 0u);
+}
+
+TEST_F(StreamTest, MalformedInputIsLoggedAtMostOnceASecondPerStream) {
+    LogCapture l_log;
+    std::string l_unknown = std::string("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8) + std::string(12, '\0') + '\x42' +
+                            std::string(16, '\0');
+    std::string l_huge = std::string("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8) + le(5000000, 4) + std::string(25, '\0');
+    std::string l_burst;
+    for (int i = 0; i < 500; i++) l_burst += l_unknown + l_huge;
+    reader.put_in(l_burst);
+    EXPECT_EQ(reader.read(), l_burst.size());
+    EXPECT_EQ(l_log.count("Unknown header type") + l_log.count("Invalid packet size"), 1u);
+    // Another stream has a second of its own.
+    writer.put_in(l_unknown);
+    writer.read();
+    EXPECT_EQ(l_log.count("Unknown header type"), 2u);
+    // A second later the next one is logged, with the count of those held back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    reader.put_in(l_huge);
+    reader.read();
+    EXPECT_TRUE(l_log.has("(999 more malformed packets from node")) << l_log.dump();
+    // Good packets still pass meanwhile.
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "fine", 4);
+    reader.put_in(writer.take_out());
+    reader.read();
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].data, "fine");
+}
+
+TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
+    LogCapture l_log;
+    std::string l_chunk(16000, 'o');
+    size_t l_written = 0;
+    for (int i = 0; i < 4000 && !writer.stream->closing; i++)
+        l_written += zyr_stream_ch_pkt_write_unsafe(ch_a, 1, l_chunk.data(), l_chunk.size()) ? l_chunk.size() : 0;
+    EXPECT_TRUE(writer.stream->closing);
+    EXPECT_GT(l_written, (size_t)ZYR_STREAM_OUT_LIMIT / 100 * 99);  // all it could hold went out
+    EXPECT_LE(writer.stream->esocket->buf_out_size, ZYR_STREAM_OUT_LIMIT);
+    EXPECT_EQ(zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "more", 4), 0u);
+    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    writer.take_out();
 }
 
 TEST(StreamTableTest, NodeAddressFromASignature) {

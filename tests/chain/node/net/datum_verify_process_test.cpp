@@ -96,6 +96,16 @@ TEST_F(VerifyTest, DispatchByKind)
     EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, d_tx, &h_tx), 24);
     EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, nullptr, &h_tx), -10);
     EXPECT_EQ(zyr_chain_net_verify_datum_for_add(nullptr, d_tx, &h_tx), -11);
+    // A network without a ledger (nor a check of its own), or a chain of no known network, has
+    // nothing to accept a transaction against: refused as the ledger's check refuses it then.
+    m_node.tx_add_check = nullptr;
+    ASSERT_EQ(m_node.ledger, nullptr);
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, d_tx, &h_tx), ZYR_LEDGER_CHECK_BAD_ARGS);
+    m_node.tx_add_check = tx_check;
+    zyr_chain_t *l_stray = zyr_chain_create("nowhere", "main", 0x5EEDull, 1);
+    ASSERT_NE(l_stray, nullptr);
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(l_stray, d_tx, &h_tx), ZYR_LEDGER_CHECK_BAD_ARGS);
+    zyr_chain_delete(l_stray);
 
     // A decree goes to the decree verification.
     owned<zyr_chain_datum_decree_t> dec = decree(1, tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, u(5)), {});

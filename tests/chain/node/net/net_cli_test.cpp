@@ -137,6 +137,22 @@ TEST_F(NetCliTest, GoGetAndStats)
     EXPECT_EQ(str(go.first(), "start"), "resynchronizing");
     EXPECT_EQ(str(go.first(), "current"), "NET_STATE_OFFLINE");
     EXPECT_EQ(zyr_chain_net_get_target_state(net), NET_STATE_ONLINE);
+    // "-mode all" sets the synchronise-from-zero flag, another mode (or none) clears it; "go
+    // offline" leaves it.
+    const struct {
+        std::vector<std::string> words;
+        uint32_t flags;
+    } modes[] = {
+        {{"net", "-net", "Dunmoor", "-mode", "all", "go", "sync"}, 0x100},
+        {{"net", "-net", "Dunmoor", "go", "offline"}, 0x100},
+        {{"net", "-net", "Dunmoor", "-mode", "update", "go", "online"}, 0},
+        {{"net", "-net", "Dunmoor", "-mode", "all", "go", "online"}, 0x100},
+        {{"net", "-net", "Dunmoor", "go", "sync"}, 0},
+    };
+    for (const auto &m : modes) {
+        EXPECT_EQ(run(m.words).rc, 0);
+        EXPECT_EQ(zyr_chain_net_get_flags(net) & ZYR_CHAIN_NET_FLAG_SYNC_FROM_ZERO, m.flags) << m.words[4];
+    }
     (void)zyr_chain_net_stop(net);
 
     const run_result &id = run({"net", "-net", "Dunmoor", "get", "id"});

@@ -121,6 +121,25 @@ TEST_F(NetSync, PacketsFromAnotherLinkOrSessionAreStale)
     EXPECT_EQ(sync->malformed_packets, l_bad + 1);
 }
 
+// The synchronisation target only rises: only the peer the chain is being synchronised with,
+// during that exchange, may raise it.
+TEST_F(NetSync, OnlyTheSyncPeerRaisesTheTargetDuringItsExchange)
+{
+    ASSERT_EQ(sync->network_atom_count[0], 0u);
+    EXPECT_FALSE(zyr_chain_net_network_atom_count_raise(chain, c_stranger, UINT64_MAX));
+    EXPECT_FALSE(zyr_chain_net_network_atom_count_raise(chain, 0, 1u << 31));
+    EXPECT_EQ(sync->network_atom_count[0], 0u);
+    EXPECT_TRUE(zyr_chain_net_network_atom_count_raise(chain, c_peer, 40));
+    EXPECT_EQ(sync->network_atom_count[0], 40u);
+    // Once the chain is synchronised (or between exchanges), not even that peer.
+    sync->chain_state[0] = -1;
+    EXPECT_FALSE(zyr_chain_net_network_atom_count_raise(chain, c_peer, 1ull << 32));
+    sync->chain_state[0] = 1;
+    sync->chain = nullptr;
+    EXPECT_FALSE(zyr_chain_net_network_atom_count_raise(chain, c_peer, 1ull << 32));
+    EXPECT_EQ(sync->network_atom_count[0], 40u);
+}
+
 TEST_F(NetSync, ThreeFailedSendsFailTheChain)
 {
     send_result() = -1;

@@ -410,7 +410,11 @@ TEST_F(ChainChLegacyTest, RecordsPushedOutsideAnExchangeAreStoredFromNodesOfTheN
     // One record: stored as new (0x40); two: as they came.
     ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{"single", "one"}})));
     ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{"pair1", "two"}, {"pair2", "three"}})));
-    ASSERT_TRUE(eventually([&] { return seen_flags("single") != 0xff && seen_flags("pair2") != 0xff; }));
+    // Each record's notification is a job of its own on any processing thread: pair2's may come
+    // before pair1's, so all three are waited for (an absent one reads 0xff, which has 0x40 set).
+    ASSERT_TRUE(eventually([&] {
+        return seen_flags("single") != 0xff && seen_flags("pair1") != 0xff && seen_flags("pair2") != 0xff;
+    }));
     EXPECT_EQ(seen_flags("single") & 0x40, 0x40);
     EXPECT_EQ(seen_flags("pair1") & 0x40, 0);
     EXPECT_EQ(seen_flags("pair2") & 0x40, 0);

@@ -129,12 +129,56 @@ TEST_F(ChainCh, TenAtomsPerSendingRun)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return false;
         }, &hold, ZYR_QUEUE_MSG_PRIORITY_CRITICAL);
+    ASSERT_TRUE(eventually([] {
+        return __atomic_load_n(&zyr_proc_thread_get(0)->queue_size, __ATOMIC_ACQUIRE) == 0 &&
+               __atomic_load_n(&zyr_proc_thread_get(1)->queue_size, __ATOMIC_ACQUIRE) == 0;
+    }));  // both held, their queues empty
     EXPECT_TRUE(request(nullptr, 0));
+    // Behind the queued sending run, on its thread, a marker counts what the first run sent: a
+    // run that went on past the pack size would have sent all seventeen by then.
+    zyr_proc_thread_t *l_step_thread = nullptr;
+    for (uint32_t t = 0; t < 2; t++)
+        if (__atomic_load_n(&zyr_proc_thread_get(t)->queue_size, __ATOMIC_ACQUIRE) == 1)
+            l_step_thread = zyr_proc_thread_get(t);
+    ASSERT_NE(l_step_thread, nullptr);
+    struct marker {
+        std::function<size_t()> count;
+        std::atomic<int> seen{-1};
+    } l_marker{[this] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN); }};
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(l_step_thread, [](void *a) {
+        auto *m = (marker *)a;
+        m->seen = (int)m->count();
+        return false;
+    }, &l_marker, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
     hold = false;
     ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
     drain();
+    EXPECT_EQ(l_marker.seen, 10);
     std::vector<sent_pkt> s = taken();
     EXPECT_EQ(chain_nums(s), range(1, 17));
+}
+
+// A CHAIN_SUMMARY raises the chain's synchronisation target only when it comes from the peer
+// the chain is being synchronised with, during that exchange.
+TEST_F(ChainCh, SummaryRaisesTheTargetOnlyFromTheSyncPeer)
+{
+    zyr_chain_ch_summary_t sum = {};
+    sum.num_last = UINT64_MAX;
+    ASSERT_EQ(sync->network_atom_count[0], 0u);
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));  // unasked
+    EXPECT_EQ(sync->network_atom_count[0], 0u);
+    sync->link_addr = c_stranger;  // an exchange with another peer
+    sync->chain = chain;
+    sync->chain_state[0] = 1;
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));
+    EXPECT_EQ(sync->network_atom_count[0], 0u);
+    sync->link_addr = c_peer;  // with this channel's peer
+    sum.num_last = 40;
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));
+    EXPECT_EQ(sync->network_atom_count[0], 40u);
+    sync->link_addr = 0;
+    sync->chain = nullptr;
+    sync->chain_state[0] = 0;
 }
 
 TEST_F(ChainCh, AcknowledgingTheLastAtomEndsAtOnce)

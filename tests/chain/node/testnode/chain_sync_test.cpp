@@ -19,18 +19,10 @@ TEST(ChainSync, AnEmptyNodeTakesTheChainOfAnotherOverChannelC)
 {
     const chain_datums datums = make_datums(40);
     const std::vector<std::vector<uint8_t>> blocks = make_blocks(datums);
-    const std::string genesis = genesis_text(blocks[0]);
 
     ZyrTestNodes nodes;
     size_t a = nodes.add("a"), b = nodes.add("b");
-    nodes.addNetwork(a, "Dunmoor", c_dunmoor, "ZORB", {"main"}, "permanent_nodes_addrs=[" + nodes.addrText(b) + "]\n");
-    nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"}, "permanent_nodes_addrs=[" + nodes.addrText(a) + "]\n");
-    for (size_t i : {a, b}) {
-        write_chain_cfg(nodes.folder(i), "main", 1, genesis);
-        std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
-    }
-    // Node a's cell, written here as a node writes it.
-    write_cell(nodes.folder(a), "main", 1, blocks);
+    seed_pair(nodes, a, b, blocks);  // node a's cell written here as a node writes it
     ASSERT_FALSE(HasFatalFailure());
     nodes.link(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();

@@ -206,4 +206,20 @@ inline void write_cell(const std::string &a_folder, const std::string &a_chain, 
     zyr_chain_delete(chain);
 }
 
+// Nodes a and b of a ZyrTestNodes (a template: this header does not need the helper's) with
+// network "Dunmoor", each the other's permanent node, its chain "main" from the blocks'
+// genesis and a synchronisation time-out of 5 s; a holds the blocks in its cell, b none.
+template <class Nodes>
+void seed_pair(Nodes &a_nodes, size_t a, size_t b, const std::vector<std::vector<uint8_t>> &a_blocks)
+{
+    const std::string genesis = genesis_text(a_blocks[0]);
+    a_nodes.addNetwork(a, "Dunmoor", c_dunmoor, "ZORB", {"main"}, "permanent_nodes_addrs=[" + a_nodes.addrText(b) + "]\n");
+    a_nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"}, "permanent_nodes_addrs=[" + a_nodes.addrText(a) + "]\n");
+    for (size_t i : {a, b}) {
+        write_chain_cfg(a_nodes.folder(i), "main", 1, genesis);
+        std::ofstream(a_nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+    }
+    write_cell(a_nodes.folder(a), "main", 1, a_blocks);
+}
+
 }  // namespace seeded_chain

@@ -6,10 +6,13 @@
 // validator had in its mempool, and every ledger ends with them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <string>
 
@@ -29,29 +32,33 @@ protected:
     // With an observer, a fourth node "d" beside the validators: the same network and stake
     // registry, a session that never runs rounds, its network left OFFLINE; it and validator a
     // name each other as permanent nodes.
+    // With linked, the validators name each other as permanent nodes and their networks go
+    // ONLINE through the state machine, so channel 'C' serves their chains to each other.
     void start(int min_validators, const seeded_chain::chain_datums *seed = nullptr, const std::string &fee_addr = "",
-               bool observer = false)
+               bool observer = false, bool linked = false)
     {
         std::vector<std::vector<uint8_t>> blocks;
         if (seed)
             blocks = seeded_chain::make_blocks(*seed, 3);
         for (const char *n : c_names)
-            nodes.add(n);
+            nodes().add(n);
         if (observer)
-            nodes.add("d");
-        for (size_t i = 0; i < nodes.size(); i++) {
-            const std::string peers =
-                observer && (i == 0 || i == 3) ? "permanent_nodes_addrs=[" + nodes.addrText(i ? 0 : 3) + "]\n" : "";
-            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB",
+            nodes().add("d");
+        for (size_t i = 0; i < nodes().size(); i++) {
+            std::string peers =
+                observer && (i == 0 || i == 3) ? "permanent_nodes_addrs=[" + nodes().addrText(i ? 0 : 3) + "]\n" : "";
+            if (linked)
+                peers = "permanent_nodes_addrs=[" + nodes().addrText((i + 1) % 3) + "," + nodes().addrText((i + 2) % 3) + "]\n";
+            nodes().addNetwork(i, "Dunmoor", c_dunmoor, "ZORB",
                              seed ? std::vector<std::string>{"zero", "main"} : std::vector<std::string>{"main"}, peers);
             if (!peers.empty())
-                std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+                std::ofstream(nodes().folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
             if (seed) {
-                seeded_chain::write_chain_cfg(nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
-                seeded_chain::write_cell(nodes.folder(i), "zero", 1, blocks);
+                seeded_chain::write_chain_cfg(nodes().folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
+                seeded_chain::write_cell(nodes().folder(i), "zero", 1, blocks);
                 ASSERT_FALSE(HasFatalFailure());
             }
-            std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
+            std::ofstream(nodes().folder(i) + "/network/Dunmoor/main.cfg")
                 << "[chain]\nid=" << (seed ? 2 : 1)
                 << "\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
                    "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count="
@@ -59,20 +66,22 @@ protected:
                 << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\n"
                    "round_attempt_timeout=2\n";
         }
-        nodes.linkPairwise();
-        ASSERT_TRUE(nodes.startAll()) << nodes.error();
+        nodes().linkPairwise();
+        ASSERT_TRUE(nodes().startAll()) << nodes().error();
         std::string validators = "[";
         for (size_t i = 0; i < std::size(c_names); i++)
             validators += std::string(i ? "," : "") + R"({"key":"validator-)" + c_names[i] + R"(","addr":")" +
-                          nodes.addrText(i) + "\"}";
+                          nodes().addrText(i) + "\"}";
         validators += "]";
         const std::string fee = fee_addr.empty() ? "" : R"(,"fee_addr":")" + fee_addr + "\"";
-        for (size_t i = 0; i < nodes.size(); i++) {
+        for (size_t i = 0; i < nodes().size(); i++) {
             const bool validator = i < std::size(c_names);
-            if (validator) {
-                ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+            if (validator && linked) {
+                ASSERT_TRUE(nodes().command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+            } else if (validator) {
+                ASSERT_TRUE(nodes().command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
             }
-            ZyrTestNodeReply r = nodes.command(
+            ZyrTestNodeReply r = nodes().command(
                 i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
                        (validator ? std::string("validator-") + c_names[i] : std::string("observer-d")) +
                        R"(","validators":)" + validators + fee + "}");
@@ -82,21 +91,21 @@ protected:
     void run_rounds(const std::vector<size_t> &who, int empty_block_every = 1)
     {
         for (size_t i : who) {
-            ZyrTestNodeReply r = nodes.command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":)" +
+            ZyrTestNodeReply r = nodes().command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":)" +
                                                       std::to_string(empty_block_every) + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
     }
-    ZyrTestNodeReply chain(size_t i) { return nodes.command(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})"); }
-    bool wait_block(size_t i, int ms)
+    ZyrTestNodeReply chain(size_t i) { return nodes().command(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})"); }
+    bool wait_block(size_t i, int ms, int64_t atoms = 1)
     {
-        return nodes.waitFor(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})",
-                             [](const ZyrTestNodeReply &r) { return r.num("atoms") >= 1; }, ms);
+        return nodes().waitFor(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})",
+                             [atoms](const ZyrTestNodeReply &r) { return r.num("atoms") >= atoms; }, ms);
     }
     // The first block's bytes as hexadecimal.
     std::string first_block(size_t i)
     {
-        ZyrTestNodeReply r = nodes.command(i, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})");
+        ZyrTestNodeReply r = nodes().command(i, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})");
         std::vector<std::string> atoms = r.list("atoms");
         return atoms.empty() ? "" : atoms[0];
     }
@@ -108,14 +117,21 @@ protected:
         return bytes;
     }
 
-    ZyrTestNodes nodes;
+    ZyrTestNodes &nodes() { return *m_nodes; }
+    // A fresh set of nodes in a fresh folder; the previous ones end first.
+    void renew()
+    {
+        m_nodes.reset();
+        m_nodes.emplace();
+    }
+    std::optional<ZyrTestNodes> m_nodes{std::in_place};
 };
 
 TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
 {
     start(3);
     run_rounds({0, 1, 2});
-    for (size_t i = 0; i < nodes.size(); i++)
+    for (size_t i = 0; i < nodes().size(); i++)
         ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
     const std::string block = first_block(0);
     ASSERT_FALSE(block.empty());
@@ -134,7 +150,7 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     const size_t validators = std::size(c_names), observer = 3;
     const std::string net = R"("net":"Dunmoor")";
     auto balance = [&](size_t node, const zyr_chain_addr_t &addr) {
-        return nodes.command(node, "{\"op\":\"balance\"," + net + ",\"ticker\":\"ZORB\",\"addr\":\"" +
+        return nodes().command(node, "{\"op\":\"balance\"," + net + ",\"ticker\":\"ZORB\",\"addr\":\"" +
                                        zyr_chain_addr_to_str_static_(&addr).s + "\"}")
             .str("balance");
     };
@@ -142,7 +158,7 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
         ASSERT_EQ(balance(i, seed.alice), std::to_string(seeded_chain::c_emitted)) << "node " << c_names[i];
         for (size_t t = 3; t < 5; t++) {
             const auto &[kind, payload] = seed.datums[t];
-            ZyrTestNodeReply r = nodes.command(
+            ZyrTestNodeReply r = nodes().command(
                 i, "{\"op\":\"mempool_add_datum\"," + net + ",\"chain\":\"main\",\"kind\":" + std::to_string(kind) +
                        ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
             ASSERT_TRUE(r.ok()) << r.text();
@@ -178,19 +194,19 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     // The observer takes the block from validator a over channel 'C' and accepts it through the
     // block verification (three known signers, minimum 3). Channel 'C' serves a network its
     // state machine took ONLINE: a's, set at once for the round, goes OFFLINE and back first.
-    ASSERT_TRUE(nodes.command(0, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
-    ASSERT_TRUE(nodes.command(observer, R"({"op":"seed_mode"})").ok());  // the round's block is main's first
+    ASSERT_TRUE(nodes().command(0, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
+    ASSERT_TRUE(nodes().command(observer, R"({"op":"seed_mode"})").ok());  // the round's block is main's first
     for (size_t i : {(size_t)0, observer})
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+        ASSERT_TRUE(nodes().command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     ASSERT_TRUE(wait_block(observer, 20000));
     EXPECT_EQ(first_block(observer), block);
 
     const std::string block_hash = chain(0).str("last_hash");
     size_t noted = 0;
-    for (size_t i = 0; i < nodes.size(); i++) {
+    for (size_t i = 0; i < nodes().size(); i++) {
         SCOPED_TRACE(std::string("node ") + (i < validators ? c_names[i] : "d"));
         for (size_t t = 1; t < 3; t++)
-            EXPECT_TRUE(nodes.command(i, "{\"op\":\"ledger_tx\"," + net + ",\"hash\":\"" + node_test::hex(seed.tx_hashes[t]) +
+            EXPECT_TRUE(nodes().command(i, "{\"op\":\"ledger_tx\"," + net + ",\"hash\":\"" + node_test::hex(seed.tx_hashes[t]) +
                                              "\"}")
                             .flag("found"));
         EXPECT_EQ(balance(i, seed.alice), std::to_string(seed.alice_left));
@@ -203,7 +219,7 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     for (int tries = 0; tries < 50 && !noted; tries++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (size_t i = 0; i < validators; i++)
-            noted += nodes.command(i, fee_record).flag("found");
+            noted += nodes().command(i, fee_record).flag("found");
     }
     EXPECT_EQ(noted, 1u);
 }
@@ -231,41 +247,41 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
 {
     const char *names[] = {"a", "b", "c", "x"};
     for (const char *n : names)
-        nodes.add(n);
-    for (size_t i = 0; i < nodes.size(); i++) {
-        nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
-        std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
+        nodes().add(n);
+    for (size_t i = 0; i < nodes().size(); i++) {
+        nodes().addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+        std::ofstream(nodes().folder(i) + "/network/Dunmoor/main.cfg")
             << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
                "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count=3"
                "\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=4\nround_attempt_timeout=2\n";
     }
-    nodes.link(0, 1);
-    nodes.link(0, 2);
-    nodes.link(1, 2);
-    nodes.link(0, 3);
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    nodes().link(0, 1);
+    nodes().link(0, 2);
+    nodes().link(1, 2);
+    nodes().link(0, 3);
+    ASSERT_TRUE(nodes().startAll()) << nodes().error();
     // d (x's address) is a delegated validator of the network that never syncs.
     std::string validators = "[";
     for (size_t i = 0; i < 4; i++)
         validators += std::string(i ? "," : "") + R"({"key":"validator-)" + std::string(i < 3 ? names[i] : "d") +
-                      R"(","addr":")" + nodes.addrText(i) + "\"}";
+                      R"(","addr":")" + nodes().addrText(i) + "\"}";
     validators += "]";
-    for (size_t i = 0; i < nodes.size(); i++) {
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    for (size_t i = 0; i < nodes().size(); i++) {
+        ASSERT_TRUE(nodes().command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
         // x's session knows only a, the one it floods.
-        const std::string list = i < 3 ? validators : R"([{"key":"validator-a","addr":")" + nodes.addrText(0) + "\"}]";
-        ZyrTestNodeReply r = nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
+        const std::string list = i < 3 ? validators : R"([{"key":"validator-a","addr":")" + nodes().addrText(0) + "\"}]";
+        ZyrTestNodeReply r = nodes().command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
                                                   (i < 3 ? std::string("validator-") + names[i] : std::string("validator-d")) +
                                                   R"(","validators":)" + list + "}");
         ASSERT_TRUE(r.ok()) << r.text();
     }
-    const auto [before, before_peak] = resident(nodes.pid(0));
+    const auto [before, before_peak] = resident(nodes().pid(0));
     ASSERT_GT(before, 0u);
     (void)before_peak;
     constexpr uint64_t c_bound = 224ull << 20;
     auto flood = [&](const char *key, int type, int first, int count) {
         for (int k = first; k < first + count; k += 25) {
-            ZyrTestNodeReply r = nodes.command(3, std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") +
+            ZyrTestNodeReply r = nodes().command(3, std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") +
                                                       key + R"(","type":)" + std::to_string(type) + R"(,"count":25,"first":)" +
                                                       std::to_string(k) + R"(,"size":1048576})");
             ASSERT_TRUE(r.ok()) << r.text();
@@ -275,8 +291,8 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     constexpr int c_submit = 0x04, c_start_sync = 0x32, c_other = 0x7E;
     // x's link to a is up once a small message goes out.
     const std::string probe = R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":"intruder","type":4,"first":9999})";
-    ASSERT_TRUE(nodes.waitFor(3, probe, [](const ZyrTestNodeReply &r) { return r.num("sent") == 1; }, 20000))
-        << nodes.error();
+    ASSERT_TRUE(nodes().waitFor(3, probe, [](const ZyrTestNodeReply &r) { return r.num("sent") == 1; }, 20000))
+        << nodes().error();
     flood("intruder", c_submit, 0, 100);
     run_rounds({0, 1, 2});
     flood("intruder", c_submit, 100, 200);
@@ -284,11 +300,11 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     flood("validator-d", c_other, 0, 300);
     flood("validator-d", c_start_sync, 100, 100);
     for (size_t i = 0; i < 3; i++)
-        ASSERT_TRUE(wait_block(i, 60000)) << "node " << names[i] << "\n" << nodes.error();
+        ASSERT_TRUE(wait_block(i, 60000)) << "node " << names[i] << "\n" << nodes().error();
     const std::string block = first_block(0);
     EXPECT_EQ(first_block(1), block);
     EXPECT_EQ(first_block(2), block);
-    const auto [after, peak] = resident(nodes.pid(0));
+    const auto [after, peak] = resident(nodes().pid(0));
     EXPECT_LT(peak - before, c_bound) << "resident before " << before << ", peak " << peak << ", now " << after;
     RecordProperty("resident_growth_peak", std::to_string(peak - before));
 }
@@ -309,6 +325,82 @@ TEST_F(TessalRoundNodes, TwoOfThreeWithMinimumTwo)
     ASSERT_TRUE(wait_block(0, 40000));
     ASSERT_TRUE(wait_block(1, 40000));
     EXPECT_EQ(first_block(0), first_block(1));
+}
+
+// A validator stops while the other two add a block, then one of those dies: the survivors
+// stand on different heads, each parking the other's START_SYNC. The one that lacks the block
+// asks its peer for it over channel 'C', takes it, and both add the next block on one head.
+TEST_F(TessalRoundNodes, ASurvivorThatMissedABlockTakesItAndBothGoOnOnOneHead)
+{
+    start(2, nullptr, "", false, true);
+    auto online = [](const ZyrTestNodeReply &r) { return r.str("state") == "ONLINE"; };
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(nodes().waitFor(i, R"({"op":"net_info","net":"Dunmoor"})", online, 20000)) << "node " << c_names[i];
+    run_rounds({0, 1, 2});
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
+    const size_t a = 0, b = 1, c = 2;
+    ASSERT_EQ(::kill(nodes().pid(b), SIGSTOP), 0);
+    const bool added = wait_block(a, 30000, 2) && wait_block(c, 30000, 2);
+    nodes().kill(c);
+    ASSERT_EQ(::kill(nodes().pid(b), SIGCONT), 0);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(chain(b).num("atoms"), 1) << "b took no part in the second block";
+    // Within a few rounds: the same head on both, and a block after it.
+    const int64_t next = chain(a).num("atoms") + 1;
+    EXPECT_TRUE(wait_block(b, 40000, next));
+    EXPECT_TRUE(wait_block(a, 40000, next));
+    bool same = false;
+    for (int tries = 0; tries < 100 && !same; tries++) {
+        ZyrTestNodeReply ra = chain(a), rb = chain(b);
+        same = ra.num("atoms") == rb.num("atoms") && ra.str("last_hash") == rb.str("last_hash");
+        if (!same)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(same) << nodes().allLogTails(30);
+}
+
+// Three validators with minimum 2; one is killed 20 ms after it has every START_SYNC of the
+// round, while the pre-commits may be on the way. Whatever the survivors added by then, they
+// end on one head and add a block after it. ZYR_TESSAL_KILL_TRIALS sets the number of trials
+// (the divergence shows in about one trial of twelve; each trial takes some 10 s).
+TEST_F(TessalRoundNodes, SurvivorsOfAValidatorKilledAfterTheStartSyncExchangeMeetOnOneHead)
+{
+    const char *env = getenv("ZYR_TESSAL_KILL_TRIALS");
+    const int trials = env && atoi(env) > 0 ? atoi(env) : 2;
+    const std::string info = R"({"op":"tessal_info","net":"Dunmoor","chain":"main"})";
+    for (int trial = 0; trial < trials; trial++) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        if (trial)
+            renew();
+        start(2, nullptr, "", false, true);
+        auto online = [](const ZyrTestNodeReply &r) { return r.str("state") == "ONLINE"; };
+        for (size_t i = 0; i < 3; i++)
+            ASSERT_TRUE(nodes().waitFor(i, R"({"op":"net_info","net":"Dunmoor"})", online, 20000));
+        run_rounds({0, 1, 2});
+        const size_t a = 0, b = 1, c = 2;
+        // Polled without a pause: the kill follows the exchange closely.
+        bool exchanged = false;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             !exchanged && std::chrono::steady_clock::now() < end;) {
+            size_t syncs = 0;
+            for (const ZyrTestNodeReply &m : nodes().command(c, info).objects("messages"))
+                syncs += m.str("type") == "START_SYNC";
+            exchanged = syncs >= 3;
+        }
+        ASSERT_TRUE(exchanged);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        nodes().kill(c);
+        bool met = false;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+             !met && std::chrono::steady_clock::now() < end;) {
+            ZyrTestNodeReply ra = chain(a), rb = chain(b);
+            met = ra.num("atoms") >= 2 && ra.num("atoms") == rb.num("atoms") && ra.str("last_hash") == rb.str("last_hash");
+            if (!met)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(met) << nodes().allLogTails(30);
+    }
 }
 
 }  // namespace

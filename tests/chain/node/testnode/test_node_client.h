@@ -194,6 +194,29 @@ public:
         }
         m_links.push_back(l);
     }
+    // A link from node i to a peer that is no node of the helper: the node sees its end as its
+    // stream to peer_addr; the other end is the returned descriptor, the test's own (a hostile
+    // or stalled peer), closed by the helper at its end unless the test closes it with
+    // closeOutside first. Blocking, as socketpair makes it.
+    int linkOutside(size_t i, uint64_t peer_addr)
+    {
+        link_rec l;
+        l.a = i;
+        l.b = c_outside;
+        l.outside_addr = peer_addr;
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, l.fds) != 0) {
+            ADD_FAILURE() << "socketpair failed";
+            return -1;
+        }
+        m_links.push_back(l);
+        return l.fds[1];
+    }
+    void closeOutside(int fd)
+    {
+        for (auto &l : m_links)
+            if (l.b == c_outside && l.fds[1] == fd && fd >= 0)
+                s_close(l.fds[1]);
+    }
     void linkPairwise()
     {
         for (size_t a = 0; a < m_nodes.size(); a++)
@@ -237,7 +260,8 @@ public:
             if (end < 0 || l.fds[end] < 0)
                 continue;
             args.push_back("--link");
-            args.push_back(std::to_string(l.fds[end]) + ":" + s_addr_text(m_nodes[end ? l.a : l.b].addr));
+            const uint64_t peer = l.b == c_outside ? l.outside_addr : m_nodes[end ? l.a : l.b].addr;
+            args.push_back(std::to_string(l.fds[end]) + ":" + s_addr_text(peer));
             keep.push_back(l.fds[end]);
         }
         std::vector<char *> argv;
@@ -275,7 +299,7 @@ public:
         for (auto &l : m_links) {
             if (l.a == i)
                 s_close(l.fds[0]);
-            if (l.b == i)
+            if (l.b == i && l.b != c_outside)
                 s_close(l.fds[1]);
         }
         std::string line;
@@ -391,9 +415,11 @@ private:
         bool ended = false;
         int status = 0;
     };
+    static constexpr size_t c_outside = (size_t)-1;  // b of a link whose other end is the test's
     struct link_rec {
         size_t a = 0, b = 0;
         int fds[2] = {-1, -1};
+        uint64_t outside_addr = 0;
     };
 
     bool fail(const std::string &text)

@@ -435,10 +435,15 @@ json_object *op_send(json_object *a_req) {
     json_object *l_type = nullptr;
     int l_t = json_object_object_get_ex(a_req, "type", &l_type) ? json_object_get_int(l_type) : c_type_ping;
     if (l_t < 0 || l_t > 255) return s_error("\"type\" is not a byte");
-    int l_rc = zyr_stream_ch_pkt_send_by_addr(l_addr, c_test_ch, (uint8_t)l_t, l_data, strlen(l_data));
-    if (l_rc) return s_error("no link to node " + std::string(l_to));
-    std::lock_guard<std::mutex> l(s_pkt_mtx);
-    if (link_rec *r = s_link_of(l_addr.uint64)) r->sent++;
+    json_object *l_count = nullptr;
+    int l_n = json_object_object_get_ex(a_req, "count", &l_count) ? json_object_get_int(l_count) : 1;
+    if (l_n < 1 || l_n > 100000) return s_error("\"count\" is not between 1 and 100000");
+    for (int i = 0; i < l_n; i++) {
+        int l_rc = zyr_stream_ch_pkt_send_by_addr(l_addr, c_test_ch, (uint8_t)l_t, l_data, strlen(l_data));
+        if (l_rc) return s_error("no link to node " + std::string(l_to));
+        std::lock_guard<std::mutex> l(s_pkt_mtx);
+        if (link_rec *r = s_link_of(l_addr.uint64)) r->sent++;
+    }
     return s_ok();
 }
 
@@ -627,7 +632,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
     {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker
     {"out_used", op_out_used},         // {"net","chain","hash","idx"}: spent, as the chain's blocks see it
-    {"send", op_send},                 // {"addr","data"[,"type"]}: a test-channel packet by address
+    {"send", op_send},                 // {"addr","data"[,"type","count"]}: test-channel packets by address
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
     {"links", op_links},               // every --link peer: up, packets received and sent
     {"log", op_log},                   // [{"lines":N}]: the last log lines

@@ -1,0 +1,57 @@
+// A validator whose peers' rounds start on a head it does not hold asks the peer for the
+// missing atoms over the chain synchronisation channel: a survivor that did not add the block
+// the others added (a validator died while its pre-commit was on the way) takes it and joins
+// their next round, instead of both sides parking each other's START_SYNC for good.
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+
+#include <string.h>
+
+#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "sdk/core/zyr_log.h"
+
+#define LOG_TAG ZYR_TESSAL_LOG_TAG
+
+namespace {
+
+bool s_blank(const zyr_hash_fast_t &a_hash)
+{
+    static const zyr_hash_fast_t c_zero = {};
+    return !memcmp(&a_hash, &c_zero, sizeof(a_hash));
+}
+
+}  // namespace
+
+bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *s, uint64_t a_peer, const zyr_hash_fast_t *a_head)
+{
+    if (!s || !s->chain || !a_head || !a_peer || a_peer == s->my_node_addr || s_blank(*a_head))
+        return false;
+    zyr_chain_t *c = s->chain;
+    // A head this node holds: the peer is behind (or on a branch of ours) and catches up itself.
+    if (zyr_chain_get_atom_by_hash(c, a_head, nullptr))
+        return false;
+    // Once a round for each peer and head.
+    if (s->fetch_peer == a_peer && s->fetch_round == s->round.id && !memcmp(&s->fetch_head, a_head, sizeof(*a_head)))
+        return false;
+    zyr_chain_ch_sync_request_t req = {};
+    uint64_t num = 0;
+    if (zyr_chain_get_atom_last_hash_num(c, 0, &req.hash_from, &num) && c->cb.callback_count_atom &&
+        c->cb.callback_count_atom(c))
+        req.num_from = num + 1;
+    else
+        memset(&req.hash_from, 0, sizeof(req.hash_from));
+    zyr_stream_node_addr_t l_peer;
+    l_peer.uint64 = a_peer;
+    int rc = zyr_chain_ch_pkt_send_by_addr(l_peer, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, c->net_id, c->id, 0, &req,
+                                           sizeof(req), 2, 0);
+    s->fetch_peer = a_peer;
+    s->fetch_head = *a_head;
+    s->fetch_round = s->round.id;
+    if (zyr_chain_tessal_debug(s))
+        log_it(ZYR_LOG_MSG,
+               "net:%s, chain:%s, round:%llu. Peer's round starts on a block this node lacks: atoms asked from "
+               "%04hX::%04hX::%04hX::%04hX (%s)",
+               zyr_tessal_net_name(c), zyr_tessal_chain_name(c), (unsigned long long)s->round.id,
+               (uint16_t)(a_peer >> 48), (uint16_t)(a_peer >> 32), (uint16_t)(a_peer >> 16), (uint16_t)a_peer,
+               rc ? "not sent" : "sent");
+    return rc == 0;
+}

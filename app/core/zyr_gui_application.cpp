@@ -4,6 +4,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
+#include "app/core/zyr_keyboard_buttons.h"
 #include "app/core/qml_helpers.h"
 
 #include <QDebug>
@@ -44,6 +45,7 @@ ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_translator = new QMLTranslator(&m_engine, this);
+    ZyrKeyboardButtons::install(this);
 
     setOrganizationName(QStringLiteral("Vorteline Network"));
     setOrganizationDomain(QStringLiteral("vorteline.network"));

@@ -191,8 +191,12 @@ void ZyrModuleTxExplorer::initConnect()
                 if (!wallets)
                     return;
                 const QString name = wallets->getWalletNameByAddr(address);
-                if (!name.isEmpty() && name == currentWallet())
-                    updateModel(name);
+                if (name.isEmpty() || name != currentWallet())
+                    return;
+                updateModel(name);
+                // A transfer the node took is looked for in the history now, not a cycle later.
+                if (m_awaitingHistory)
+                    m_historyCacheManager->requestUpdate();
             });
 }
 

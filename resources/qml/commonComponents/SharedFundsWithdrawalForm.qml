@@ -116,6 +116,7 @@ ColumnLayout {
         property var pending: null
         title: qsTr("Warning")
         modal: true
+        focus: true
         standardButtons: Dialog.Yes | Dialog.No
         Label {
             width: 320

@@ -109,6 +109,7 @@ ColumnLayout {
         property string sessionId: ""
         property string peerName: ""
         modal: true
+        focus: true
         anchors.centerIn: Overlay.overlay
         title: qsTr("Disconnect Session?")
         Text {

@@ -1455,3 +1455,257 @@ TEST(WalletRoad, LightModeOverTls)
     zyr_events_tls_set_ca_file(nullptr);
     ZyrHttpClient::clearTrustedCaCertificates();
 }
+
+namespace {
+
+// No wallets, the desktop layout: as every test leaves the window.
+void s_backToTheDesktop()
+{
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// Two wallets on Dunmoor, `first` chosen.
+void s_putTwoWallets(const QString& first, const QString& second)
+{
+    QMap<QString, CommonWallet::WalletInfo> table;
+    for (const QString& name : {first, second}) {
+        CommonWallet::WalletInfo w;
+        w.walletName = name;
+        w.walletSign = "sig_dil";
+        w.isLoad = true;
+        CommonWallet::WalletNetworkInfo net;
+        net.network = "Dunmoor";
+        net.address = kAddress;
+        net.isLoad = true;
+        net.tokens = {s_token("ZORB", name == first ? "1.0" : "2.0")};
+        w.networks.insert("Dunmoor", net);
+        table.insert(name, w);
+    }
+    s_wallets()->setWalletsInfo(table);
+    s_wallets()->setCurrentWallet(first);
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+}
+
+QQuickItem* s_focused()
+{
+    return s_window() ? s_window()->activeFocusItem() : nullptr;
+}
+
+bool s_within(QQuickItem* item, QQuickItem* ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+// Presses Tab up to `limit` times; the object names focused on the way, in order.
+QStringList s_tabThrough(int limit, const std::function<bool(QQuickItem*)>& stop = {})
+{
+    QStringList names;
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(s_window(), Qt::Key_Tab);
+        QQuickItem* item = s_focused();
+        names << (item ? item->objectName() : QString());
+        if (stop && item && stop(item))
+            break;
+    }
+    return names;
+}
+
+// Tabs until the item named `name` has the focus; whether it got it.
+bool s_tabTo(const QString& name, int limit = 300)
+{
+    s_tabThrough(limit, [&](QQuickItem* item) { return item->objectName() == name; });
+    return s_focused() && s_focused()->objectName() == name;
+}
+
+void s_activate()
+{
+    s_window()->requestActivate();
+    (void)QTest::qWaitForWindowActive(s_window(), 5000);
+}
+
+}  // namespace
+
+// The compact layout's header names the current wallet and switches it, as the desktop
+// wallet tab's selector does; the page names the wallet it shows.
+TEST(WalletUserRoad, CompactHeaderSwitchesTheCurrentWallet)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putTwoWallets("first_w", "second_w");
+    QObject* combo = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (combo = s_find("verticalWalletCombo")) != nullptr; }));
+    EXPECT_FALSE(s_shown("verticalTitle"));
+    EXPECT_EQ(combo->property("displayText").toString(), "first_w");
+    ASSERT_TRUE(s_wait([]() { return s_text("walletPageCurrentName") == "first_w"; }));
+    const int second = s_walletModule()->getWalletsInfo().keys().indexOf("second_w");
+    ASSERT_GE(second, 0);
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, second));
+    EXPECT_EQ(s_walletModule()->getCurrentWalletName(), "second_w");
+    EXPECT_TRUE(s_wait([]() { return s_text("walletPageCurrentName") == "second_w"; }));
+    EXPECT_EQ(combo->property("displayText").toString(), "second_w");
+    s_shot("compact-wallet-switch-vertical");
+    // A locked wallet's screen names it too.
+    s_putWallet("locked_w", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletProtectedScreen"); }));
+    EXPECT_EQ(s_text("walletProtectedName"), "locked_w");
+    s_clearWallets();
+    EXPECT_TRUE(s_wait([]() { return s_shown("verticalTitle"); }));
+    s_backToTheDesktop();
+}
+
+// Keyboard only, desktop: Tab reaches the left menu and the networks bar, Enter opens the
+// focused tab; an open popup keeps the focus, its password field submits on Enter, Enter
+// presses its focused button and Escape closes it.
+TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_find("networkRow_Dunmoor") != nullptr; }, 20000));
+    s_openTab(main, "Wallet");
+    s_putWallet("keys_w", "non-Active", {s_token("ZORB", "1.0")});
+    s_activate();
+
+    const QStringList seen = s_tabThrough(120);
+    EXPECT_TRUE(seen.contains("menuTab_Wallet")) << seen.join(",").toStdString();
+    EXPECT_TRUE(seen.contains("menuTab_Settings"));
+    EXPECT_TRUE(seen.contains("networkRow_Dunmoor")) << seen.join(",").toStdString();
+    ASSERT_TRUE(s_tabTo("menuTab_TX explorer"));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_EQ(main->property("currentTag").toString(), "TX explorer");
+    ASSERT_TRUE(s_tabTo("networkRow_Dunmoor"));
+    QPointer<QObject> info = s_focused()->findChild<QObject*>("networkInfo_Dunmoor");
+    ASSERT_TRUE(info);
+    QTest::keyClick(s_window(), Qt::Key_Enter);
+    ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
+
+    // The unlock popup: the focus starts in its password field and stays in the popup.
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    ASSERT_TRUE(s_tabTo("walletUnlockButton"));
+    QTest::keyClick(s_window(), Qt::Key_Return);  // Enter presses the focused button
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    QQuickItem* card = unlock->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(s_wait([]() { return s_focused() && s_focused()->objectName() == "activateWalletPassword"; }));
+    for (const QString& name : s_tabThrough(12))
+        EXPECT_TRUE(s_within(s_focused(), card)) << name.toStdString();
+    ASSERT_TRUE(s_tabTo("activateWalletPassword", 12));
+    for (const char c : std::string("not-the-password"))
+        QTest::keyClick(s_window(), c);
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([&]() { return unlock->property("busy").toBool() || s_shown("activateWalletError"); }));
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("busy").toBool(); }, 20000));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+
+    // Enter on the focused "Cancel" closes the popup as a click would.
+    QMetaObject::invokeMethod(unlock, "show", Q_ARG(QVariant, "keys_w"), Q_ARG(QVariant, false));
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    ASSERT_TRUE(s_tabTo("activateWalletPopupReject", 12));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+    s_clearWallets();
+}
+
+// Keyboard only, compact: Tab reaches the token rows (the way to Send) and the bottom tabs;
+// Enter opens the token sheet and switches tabs.
+TEST(WalletUserRoad, CompactKeyboardReachesTokenRowsAndBottomTabs)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("keys_v", "", {s_token("ZORB", "1.0"), s_token("VEX", "2.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokenRow_ZORB"); }));
+    s_activate();
+    const QStringList seen = s_tabThrough(80);
+    EXPECT_TRUE(seen.contains("walletTokenRow_VEX")) << seen.join(",").toStdString();
+    EXPECT_TRUE(seen.contains("verticalTab_Settings")) << seen.join(",").toStdString();
+    EXPECT_TRUE(seen.contains("verticalWalletCombo"));
+    ASSERT_TRUE(s_tabTo("walletTokenRow_ZORB"));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    QObject* sheet = s_find("walletTokenSheet");
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(s_text("walletTokenSheetBalance"), "1.0 ZORB");
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    ASSERT_TRUE(s_tabTo("verticalTab_Transactions"));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_EQ(main->property("currentTag").toString(), "Transactions");
+    s_openTab(main, "Wallet");
+    s_backToTheDesktop();
+}
+
+// Field errors as they are typed, in both layouts: a wallet name past 64 characters says so
+// under the field (and "Next" refuses it); an amount with more than 18 decimals says 18 is
+// the limit.
+TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
+{
+    s_app().app->setNodeMode(2);
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+        s_openTab(main, "Wallet");
+        s_clearWallets();
+        if (layout == "horizontal") {
+            QObject* tab = nullptr;
+            ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+            QMetaObject::invokeMethod(tab, "createWallet");
+        } else {
+            ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+            s_press("walletGetStarted");
+            ASSERT_TRUE(s_wait([]() { return s_shown("walletStartCreate"); }));
+            s_press("walletStartCreate");
+        }
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        EXPECT_FALSE(s_shown("createWalletNameError"));
+        s_find("createWalletName")->setProperty("text", QString(64, QLatin1Char('n')));
+        EXPECT_FALSE(s_shown("createWalletNameError"));
+        s_find("createWalletName")->setProperty("text", QString(114, QLatin1Char('n')));
+        ASSERT_TRUE(s_shown("createWalletNameError"));
+        EXPECT_EQ(s_text("createWalletNameError"), "The wallet name is too long: 114 characters, at most 64.");
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        EXPECT_FALSE(s_shown("recoveryPanel"));
+        EXPECT_EQ(s_text("createWalletMessage"), s_text("createWalletNameError"));
+        s_find("createWalletName")->setProperty("text", "a/b");
+        EXPECT_TRUE(s_shown("createWalletNameError"));
+        s_shot("create-name-too-long-" + layout);
+        if (layout == "horizontal")
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+        else
+            QMetaObject::invokeMethod(s_find("walletStartSheet"), "close");
+
+        s_putWallet("amount_w", "", {s_token("ZORB", "10.0")});
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+        s_find("transferAmount_0")->setProperty("text", "1." + QString(18, QLatin1Char('1')));
+        EXPECT_FALSE(s_shown("transferError"));
+        s_find("transferAmount_0")->setProperty("text", "1." + QString(30, QLatin1Char('1')));
+        ASSERT_TRUE(s_shown("transferError"));
+        EXPECT_EQ(s_text("transferError"), "An amount has at most 18 digits after the decimal point.");
+        s_shot("transfer-amount-decimals-" + layout);
+        QMetaObject::invokeMethod(transfer, "close");
+        // The module says the same when it is asked.
+        const QVariantMap check = s_walletModule()->approveTx(
+            {{"network", "Dunmoor"}, {"send_ticker", "ZORB"}, {"wallet_name", "amount_w"}, {"amount", "1." + QString(30, '1')}});
+        EXPECT_EQ(check.value("error").toInt(), 5);
+        EXPECT_EQ(check.value("message").toString(), "Invalid amount: at most 18 digits after the decimal point");
+    }
+    s_backToTheDesktop();
+}

@@ -11,6 +11,7 @@ Popup {
     objectName: "logsExportPopup"
     signal notice(string text, bool ok)
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: 360
     property string period: "24h"

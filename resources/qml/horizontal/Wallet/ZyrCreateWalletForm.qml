@@ -69,7 +69,19 @@ Rectangle {
             }
             Text { text: qsTr("Name of wallet"); color: "#9aa3c0" }
             TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true
-                        placeholderText: qsTr("Input name of wallet") }
+                        placeholderText: qsTr("Input name of wallet")
+                        onTextEdited: if (form.message !== "") form.message = "" }
+            // The name is checked as it is typed, not only at the last step.
+            Text {
+                objectName: "createWalletNameError"
+                Layout.fillWidth: true
+                readonly property string error: WalletLogic.walletNameError(nameField.text)
+                visible: error !== ""
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#ff5f5f"
+                text: error
+            }
 
             Text { text: qsTr("Amount of signatures"); color: "#9aa3c0" }
             Flow {  // the choices wrap in a narrow panel or a longer language

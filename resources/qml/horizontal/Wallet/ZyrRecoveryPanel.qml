@@ -229,6 +229,7 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         padding: 18 * pt
         // Within the window also in the compact layout.
         width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)

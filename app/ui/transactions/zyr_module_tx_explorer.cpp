@@ -74,6 +74,14 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
             m_historyCacheManager->requestUpdate();
         });
     }
+    // The cache lost the wallet's addresses (a node mode switch, a refresh of all data): they
+    // are given again, so that its polling goes on.
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::walletAddressesWanted, this, [this]() {
+        if (currentWallet().isEmpty() || currentWalletStatus() == kLocked)
+            return;
+        m_walletAddresses.clear();
+        updateWalletAddresses();
+    });
     connect(m_historyProxyModel, &ZyrHistoryProxyModel::sigUpdatedFiltrNetwork, this,
             &ZyrModuleTxExplorer::slotFiltrNetworkAccept);
     // Only the changed records: the whole history is not copied for a refresh.

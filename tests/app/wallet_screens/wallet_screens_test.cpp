@@ -1709,3 +1709,59 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
     }
     s_backToTheDesktop();
 }
+
+namespace {
+
+// The history requests the fake node received for `address`.
+int s_historyAsked(ZyrFakeNode* node, const QString& address)
+{
+    int n = 0;
+    for (const QJsonValue& r : node->records()) {
+        const QJsonArray words = r.toObject().value("words").toArray();
+        if (!words.isEmpty() && words.first().toString() == "tx_history" && words.contains(address))
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// A live switch of the node mode (Light to Remote, as in Settings): the current wallet is set
+// again and its history is asked for again, without waiting for anything else to happen.
+TEST(WalletUserRoad, HistoryResumesAfterALiveSwitchFromLightToRemote)
+{
+    Screens& s = s_app();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_openTab(main, "TX explorer");
+    const QString name = "switch_w";
+    const QString seed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+    QMetaObject::invokeMethod(s_walletModule(), "createWallet",
+                              Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + seed.toUpper(), "Wallet"})));
+    auto removeFile = qScopeGuard([&] { QFile::remove(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + name + ".vwallet"); });
+    ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000));
+    s_walletModule()->setCurrentWallet(name);
+    ASSERT_TRUE(s_wait([&]() {
+        return !s_walletModule()->getWalletsInfo().value(name).networks.value("Dunmoor").address.isEmpty();
+    }, 30000));
+    const QString address = s_walletModule()->getWalletsInfo().value(name).networks.value("Dunmoor").address;
+    s.node->setHistory(address, QJsonArray{HistoryTest::nodeTx("0xACC1", QDateTime::currentSecsSinceEpoch() - 60)});
+    ASSERT_TRUE(s_wait([&]() { return s_historyAsked(s.node, address) > 0; }, 30000));
+
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    const QString remote = QString::fromStdString(s.node->url()).replace("127.0.0.1", "localhost");
+    const int before = s_historyAsked(s.node, address);
+    s.app->setNodeMode(1);
+    s.app->setRPCAddress(remote);
+    EXPECT_TRUE(s_wait([&]() { return s_historyAsked(s.node, address) > before; }, 45000))
+        << "no history request after the switch";
+    EXPECT_TRUE(s_wait([&]() { return s_walletModule()->getCurrentWalletName() == name; }, 20000))
+        << s_walletModule()->getCurrentWalletName().toStdString();
+
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+    s.app->setNodeMode(2);
+    s.node->clearHistory(address);
+    s_backToTheDesktop();
+}

@@ -157,6 +157,21 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
     EXPECT_EQ(rows().count("0xD0D001"), 0);
 }
 
+// A refresh of all data (as a node mode switch or a new RPC address brings) empties the
+// cache with the wallet and its addresses: the polling gets them again and goes on, though
+// the wallet's addresses did not change.
+TEST_F(ModuleTxExplorer, PollingGoesOnAfterAFullRefreshClearedTheCache)
+{
+    setWallets();
+    module->cacheManager()->setIntervals(30000, 200);
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->cacheManager()->hasCachedData("alpha"); }));
+    emit host->sigUpdateData();
+    EXPECT_FALSE(module->cacheManager()->hasCachedData("alpha"));
+    EXPECT_TRUE(waitFor([&] { return module->cacheManager()->hasCachedData("alpha"); }))
+        << "the history was not asked for again";
+}
+
 TEST_F(ModuleTxExplorer, LastWalletDeletedEmptiesTheList)
 {
     setWallets();

@@ -509,12 +509,19 @@ TEST(WalletScreens, SaveDialogsWriteTypedNamesAndAskBeforeReplacing)
         QString written;
     };
     for (const Case& c : {Case{QUrl(out + "/typed"), out + "/typed.vwallet"},
-                          Case{QUrl(out + "/" + other + "/absolute.vwallet"), other + "/absolute.vwallet"},
                           Case{QUrl::fromLocalFile(out + "/picked.vwallet"), out + "/picked.vwallet"}}) {
         answer(c.selected);
         EXPECT_EQ(bytes(c.written), walletBytes) << c.selected.toString().toStdString();
         EXPECT_FALSE(overwrite->property("visible").toBool());
     }
+    // Never outside the folder shown: not a typed path elsewhere, not a folder taken for the
+    // file (neither "<folder>.vwallet" beside it).
+    answer(QUrl(out + "/" + other + "/absolute.vwallet"));
+    EXPECT_FALSE(QFile::exists(other + "/absolute.vwallet"));
+    ASSERT_TRUE(QDir().mkpath(out + "/sub"));
+    answer(QUrl::fromLocalFile(out + "/sub"));
+    EXPECT_FALSE(QFile::exists(out + "/sub.vwallet"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.vwallet")));
 
     // An existing file: the question first; No keeps it, Yes replaces it.
     {
@@ -1763,5 +1770,80 @@ TEST(WalletUserRoad, HistoryResumesAfterALiveSwitchFromLightToRemote)
     ZyrNodeMode::setRPCAddressRemote(savedRemote);
     s.app->setNodeMode(2);
     s.node->clearHistory(address);
+    s_backToTheDesktop();
+}
+
+// The save dialog as a user meets it, in both layouts: it says Save, starts with an empty
+// name in the folder shown, takes a typed name there, opens a folder picked in its list and
+// writes there, refuses a name holding a folder, and starts clean again next time.
+TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
+{
+    s_app().app->setNodeMode(2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto made = ZyrWalletInterface::createWallet("savew", dir.path().toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'd'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    const QString out = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(out + "/inner"));
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        // Put again before each export: the live wallet list may replace it meanwhile.
+        auto putWallet = [&]() {
+            s_putWallet("savew", "", {s_token("ZORB", "1.0")});
+            auto table = s_wallets()->getWalletsInfoCopy();
+            table["savew"].path = dir.path();
+            s_wallets()->setWalletsInfo(table);
+        };
+        putWallet();
+        QObject* saver = s_find("exportWalletDialog");
+        ASSERT_TRUE(saver);
+        auto* files = saver->property("fileDialog").value<QObject*>();
+        ASSERT_TRUE(files);
+        auto openIn = [&](const QString& folder) {
+            QObject* popup = s_find("exportWalletPopup");
+            popup->setProperty("picked", "savew");
+            files->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+            QMetaObject::invokeMethod(saver, "open");
+            return s_wait([&]() { return files->property("opened").toBool() && s_shown("exportWalletDialogName"); });
+        };
+        ASSERT_TRUE(openIn(out));
+        EXPECT_EQ(s_text("exportWalletDialogSave"), "Save");
+        EXPECT_EQ(s_text("exportWalletDialogName"), "");
+        EXPECT_FALSE(s_find("exportWalletDialogSave")->property("enabled").toBool());  // no name, nothing written
+        EXPECT_EQ(s_text("exportWalletDialogFolder"), out);
+        s_shot("save-dialog-" + layout);
+        // The compact dialog lies within the narrow window.
+        auto* save = qobject_cast<QQuickItem*>(s_find("exportWalletDialogSave"));
+        EXPECT_LE(save->mapToScene(QPointF(save->width(), save->height())).x(), s_window()->width());
+        const QString typed = "typed_" + layout;
+        s_find("exportWalletDialogName")->setProperty("text", typed);
+        putWallet();
+        s_press("exportWalletDialogSave");
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/" + typed + ".vwallet"); }));
+
+        // Next time: a clean name; a folder of the list opens and the file goes there.
+        ASSERT_TRUE(openIn(out));
+        EXPECT_EQ(s_text("exportWalletDialogName"), "");
+        QObject* inner = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (inner = s_find("saveDialogEntry_inner")) != nullptr; }));
+        QMetaObject::invokeMethod(inner, "clicked");
+        EXPECT_TRUE(s_wait([&]() { return s_text("exportWalletDialogFolder") == out + "/inner"; }));
+        s_find("exportWalletDialogName")->setProperty("text", "../escape");
+        s_press("exportWalletDialogSave");
+        EXPECT_TRUE(s_shown("exportWalletDialogError"));
+        EXPECT_TRUE(files->property("opened").toBool());
+        s_find("exportWalletDialogName")->setProperty("text", "deeper");
+        putWallet();
+        s_press("exportWalletDialogSave");
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/inner/deeper.vwallet"); }));
+        QFile::remove(out + "/inner/deeper.vwallet");
+        EXPECT_FALSE(QFile::exists(out + "/escape.vwallet"));
+        EXPECT_FALSE(QFile::exists(out + "/inner.vwallet"));
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.vwallet")));
+    }
     s_backToTheDesktop();
 }

@@ -1562,6 +1562,26 @@ TEST(WalletUserRoad, CompactHeaderSwitchesTheCurrentWallet)
     s_putWallet("locked_w", "non-Active", {s_token("ZORB", "1.0")});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletProtectedScreen"); }));
     EXPECT_EQ(s_text("walletProtectedName"), "locked_w");
+    // Its Transactions page: the embedded lock icon, "Unlock wallet" clear of the bottom tabs.
+    s_openTab(main, "Transactions");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyUnlockButton"); }));
+    auto* lockIcon = qobject_cast<QQuickItem*>(s_find("historyLockIcon"));
+    ASSERT_TRUE(lockIcon);
+    EXPECT_EQ(lockIcon->property("status").toInt(), 1);  // Image.Ready
+    auto* unlockButton = qobject_cast<QQuickItem*>(s_find("historyUnlockButton"));
+    auto* tabs = qobject_cast<QQuickItem*>(s_find("bottomMenu"));
+    ASSERT_TRUE(unlockButton && tabs);
+    EXPECT_LT(unlockButton->mapToScene(QPointF(0, unlockButton->height())).y() + 40, tabs->mapToScene(QPointF(0, 0)).y());
+    s_shot("compact-transactions-locked-vertical");
+    s_openTab(main, "Wallet");
+    // The dApp drawer opens without the relay's own socket errors.
+    QObject* drawer = s_find("walletConnectDrawer");
+    ASSERT_TRUE(drawer);
+    QMetaObject::invokeMethod(drawer, "open");
+    ASSERT_TRUE(s_wait([&]() { return drawer->property("opened").toBool(); }));
+    QTest::qWait(2500);  // the closed test relay refuses every reconnect meanwhile
+    EXPECT_FALSE(s_shown("web3PanelError")) << s_text("web3PanelError").toStdString();
+    QMetaObject::invokeMethod(drawer, "close");
     s_clearWallets();
     EXPECT_TRUE(s_wait([]() { return s_shown("verticalTitle"); }));
     s_backToTheDesktop();
@@ -1824,6 +1844,12 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
         putWallet();
         s_press("exportWalletDialogSave");
         EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/" + typed + ".vwallet"); }));
+        // The notice with the long path stays within the window.
+        auto* bar = qobject_cast<QQuickItem*>(s_find("infoBar"));
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(s_text("infoBarText").contains(typed));
+        EXPECT_GE(bar->mapToScene(QPointF(0, 0)).x(), 0);
+        EXPECT_LE(bar->mapToScene(QPointF(bar->width(), 0)).x(), s_window()->width());
 
         // Next time: a clean name; a folder of the list opens and the file goes there.
         ASSERT_TRUE(openIn(out));

@@ -50,10 +50,13 @@ Rectangle {
     }
 
     Flickable {
+        objectName: "createWalletFlick"
         anchors.fill: parent
         anchors.margins: 16 * pt
         contentHeight: column.implicitHeight
         clip: true
+        // The form is taller than the panel at 1280 x 720: its end is reached by scrolling.
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         ColumnLayout {
             id: column
             width: parent.width

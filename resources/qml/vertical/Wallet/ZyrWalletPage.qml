@@ -244,7 +244,16 @@ Item {
                         text: page.currentNetwork() + qsTr(" address: ") + page.address
                     }
                     ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
-                    ToolButton { objectName: "walletReceiveButton"; text: "▦"; onClicked: receiveScreen.open() }
+                    ToolButton {
+                        objectName: "walletReceiveButton"
+                        icon.source: "qrc:/icons/light/qr-code.svg"
+                        icon.width: 22 * pt
+                        icon.height: 22 * pt
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("Show QR code")
+                        Accessible.name: qsTr("Show QR code")
+                        onClicked: receiveScreen.open()
+                    }
                 }
                 Text {
                     objectName: "walletLoadingText"

@@ -1873,3 +1873,65 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
     }
     s_backToTheDesktop();
 }
+
+// The wallets list in both layouts: a long name is elided before the delete button, and the
+// unlock button stays within the card.
+TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
+{
+    s_app().app->setNodeMode(2);
+    const QString name = "a_wallet_with_a_very_long_name_that_runs_on_and_on_0123456789";
+    // A protected wallet file in the wallet folder, so the live wallet list keeps it too.
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const auto made = ZyrWalletInterface::createWallet(name.toStdString(), folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'e'), "long-pass-1");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(folder + "/" + name + ".vwallet"); });
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        // The live wallet list, which holds the file (a wallet put by hand would be replaced).
+        ASSERT_TRUE(s_wait([&]() {
+            s_walletModule()->updateWalletList();
+            return s_hasWallet(name) && s_walletModule()->getWalletStatus(name) == "non-Active";
+        }, 30000));
+        // The list popup of the page shown (a page left earlier may not be gone yet).
+        QObject* list = nullptr;
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            for (QObject* candidate : s_window()->findChildren<QObject*>("walletsListPopup")) {
+                if (!candidate->property("opened").toBool())
+                    QMetaObject::invokeMethod(candidate, "open");
+                auto* content = candidate->property("contentItem").value<QQuickItem*>();
+                if (content && s_findIn(content, "walletsListLock_" + name)) {
+                    list = candidate;
+                    card = content;
+                    return true;
+                }
+            }
+            return false;
+        }));
+        for (QObject* other : s_window()->findChildren<QObject*>("walletsListPopup"))
+            if (other != list)
+                QMetaObject::invokeMethod(other, "close");
+        QTest::qWait(100);
+        auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        auto left = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        // Looked up in the card (the popup's items live under the window's overlay).
+        auto* label = qobject_cast<QQuickItem*>(s_findIn(card, "walletsListName_" + name));
+        auto* remove = qobject_cast<QQuickItem*>(s_findIn(card, "walletsListDelete_" + name));
+        auto* lock = qobject_cast<QQuickItem*>(s_findIn(card, "walletsListLock_" + name));
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(remove);
+        ASSERT_TRUE(lock);
+        EXPECT_LE(right(label), left(remove) + 0.5);
+        EXPECT_LE(right(remove), right(card) + 0.5);
+        EXPECT_LE(right(lock), right(card) + 0.5);
+        EXPECT_LE(right(card), s_window()->width());
+        s_shot("wallets-list-" + layout);
+        QMetaObject::invokeMethod(list, "close");
+    }
+    s_backToTheDesktop();
+}

@@ -383,7 +383,10 @@ Item {
                                 ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt }
                                 ToolButton {
                                     objectName: "walletQr_" + block.network
-                                    text: "▦"
+                                    icon.source: "qrc:/icons/light/qr-code.svg"
+                                    icon.width: 18 * pt
+                                    icon.height: 18 * pt
+                                    Accessible.name: qsTr("Show QR code")
                                     ToolTip.visible: hovered
                                     ToolTip.text: qsTr("Show QR code")
                                     onClicked: mainWindow.showAddressQr({ address: block.address, walletName: walletModule.currentWalletName,

@@ -1710,6 +1710,11 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
         EXPECT_EQ(s_text("createWalletMessage"), s_text("createWalletNameError"));
         s_find("createWalletName")->setProperty("text", "a/b");
         EXPECT_TRUE(s_shown("createWalletNameError"));
+        // A form taller than its panel shows its scroll bar, so "Next" below can be reached.
+        if (QObject* flick = s_find("createWalletFlick");
+            flick && flick->property("contentHeight").toDouble() > flick->property("height").toDouble()) {
+            EXPECT_TRUE(s_shown("createWalletScrollBar"));
+        }
         s_shot("create-name-too-long-" + layout);
         if (layout == "horizontal")
             QMetaObject::invokeMethod(s_find("walletTab"), "popPage");

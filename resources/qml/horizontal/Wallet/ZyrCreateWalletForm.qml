@@ -50,16 +50,20 @@ Rectangle {
     }
 
     Flickable {
+        id: formFlick
         objectName: "createWalletFlick"
         anchors.fill: parent
         anchors.margins: 16 * pt
         contentHeight: column.implicitHeight
         clip: true
         // The form is taller than the panel at 1280 x 720: its end is reached by scrolling.
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: ScrollBar {
+            objectName: "createWalletScrollBar"
+            policy: formFlick.contentHeight > formFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
         ColumnLayout {
             id: column
-            width: parent.width
+            width: parent.width - 12 * pt  // room for the scroll bar
             spacing: 8 * pt
             RowLayout {
                 Text {

@@ -1642,6 +1642,23 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
     ASSERT_TRUE(s_tabTo("activateWalletPopupReject", 12));
     QTest::keyClick(s_window(), Qt::Key_Return);
     EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+
+    // The transfer popup ("Send"): its fields are reached with Tab, the page behind is not.
+    s_putWallet("keys_w", "", {s_token("ZORB", "1.0")});
+    QObject* transfer = s_find("batchTransactionPopup");
+    ASSERT_TRUE(transfer);
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+    ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+    QQuickItem* sendCard = transfer->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(sendCard);
+    const QStringList inSend = s_tabThrough(20, [&](QQuickItem* item) {
+        EXPECT_TRUE(s_within(item, sendCard)) << item->objectName().toStdString();
+        return false;
+    });
+    EXPECT_TRUE(inSend.contains("transferAddress_0")) << inSend.join(",").toStdString();
+    EXPECT_TRUE(inSend.contains("transferAmount_0"));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
     s_clearWallets();
 }
 

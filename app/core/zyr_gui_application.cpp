@@ -243,7 +243,12 @@ void ZyrGuiApplication::calculateScaleFactor()
         computeScale(dpi, avail.width(), avail.height(), m_minWidth, m_minHeight, m_scaleFactorMin, m_scaleFactorMax);
     const double saved = roundQuarter(s_readSetting(Zyr::SettingsKeys::WINDOW_SCALE, 0).toDouble());
     double result = 0.0;
-    if (saved > 0.0) {
+    if (computed < m_scaleFactorMin) {
+        // A screen too small for the window at the smallest scale: the window is fitted to it
+        // at every start (a saved 0.625 read back as 0.75 made a window wider than its content).
+        result = computed;
+        qDebug() << "Screen below the smallest scale, fitted scaleFactor:" << result;
+    } else if (saved > 0.0) {
         result = clampSavedScale(saved, m_maxScreenScale, m_scaleFactorMin, m_scaleFactorMax);
         if (result == saved)
             qDebug() << "Using saved scaleFactor:" << saved;

@@ -280,6 +280,7 @@ Item {
     Drawer {
         id: networkDrawer
         objectName: "networkDrawer"
+        focus: true  // the keyboard works in the open drawer, not on the page behind
         edge: Qt.LeftEdge
         width: mainWindow.width * 0.8
         height: mainWindow.height
@@ -350,6 +351,7 @@ Item {
     Drawer {
         id: walletConnectDrawer
         objectName: "walletConnectDrawer"
+        focus: true  // the keyboard works in the open drawer, not on the page behind
         edge: Qt.RightEdge
         width: mainWindow.width * 0.8
         height: mainWindow.height

@@ -22,9 +22,15 @@ Popup {
             accepted()
     }
     // The keyboard starts on the card's first control, not on the page behind it.
+    function holds(item) {
+        for (var p = item; p; p = p.parent)
+            if (p === contentItem)
+                return true
+        return false
+    }
     onOpened: {
         var first = contentItem.nextItemInFocusChain(true)
-        if (first && popup.contentItem.contains(popup.contentItem.mapFromItem(first, 0, 0)))
+        if (first && holds(first))
             first.forceActiveFocus(Qt.TabFocusReason)
         else
             popup.forceActiveFocus()

@@ -4,6 +4,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
+#include "app/core/zyr_keyboard_buttons.h"
 #include "app/core/qml_helpers.h"
 
 #include <QDebug>
@@ -44,6 +45,7 @@ ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_translator = new QMLTranslator(&m_engine, this);
+    ZyrKeyboardButtons::install(this);
 
     setOrganizationName(QStringLiteral("Vorteline Network"));
     setOrganizationDomain(QStringLiteral("vorteline.network"));
@@ -241,7 +243,12 @@ void ZyrGuiApplication::calculateScaleFactor()
         computeScale(dpi, avail.width(), avail.height(), m_minWidth, m_minHeight, m_scaleFactorMin, m_scaleFactorMax);
     const double saved = roundQuarter(s_readSetting(Zyr::SettingsKeys::WINDOW_SCALE, 0).toDouble());
     double result = 0.0;
-    if (saved > 0.0) {
+    if (computed < m_scaleFactorMin) {
+        // A screen too small for the window at the smallest scale: the window is fitted to it
+        // at every start (a saved 0.625 read back as 0.75 made a window wider than its content).
+        result = computed;
+        qDebug() << "Screen below the smallest scale, fitted scaleFactor:" << result;
+    } else if (saved > 0.0) {
         result = clampSavedScale(saved, m_maxScreenScale, m_scaleFactorMin, m_scaleFactorMax);
         if (result == saved)
             qDebug() << "Using saved scaleFactor:" << saved;

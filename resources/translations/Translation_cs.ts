@@ -3274,6 +3274,18 @@ chyba vytvoření!</translation>
         <source>Unlimited</source>
         <translation>Neomezeně</translation>
     </message>
+    <message>
+        <source>The wallet name is too long: %1 characters, at most %2.</source>
+        <translation>Název peněženky je příliš dlouhý: %1 znaků, nejvýše %2.</translation>
+    </message>
+    <message>
+        <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>Název peněženky nesmí obsahovat &quot;/&quot; ani být &quot;.&quot; nebo &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>Částka má nejvýše %1 číslic za desetinnou tečkou.</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -5571,6 +5583,14 @@ svou peněženku</translation>
         <source>Connection refused</source>
         <translation>Připojení odmítnuto</translation>
     </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Aktuální peněženka</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5812,6 +5832,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Invalid amount</source>
         <translation>Neplatná částka</translation>
+    </message>
+    <message>
+        <source>Invalid amount: at most %1 digits after the decimal point</source>
+        <translation>Neplatná částka: nejvýše %1 číslic za desetinnou tečkou</translation>
     </message>
 </context>
 <context>
@@ -6640,6 +6664,30 @@ contain 24 words</source>
     <message>
         <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>Soubor „%1“ již existuje. Chcete jej nahradit?</translation>
+    </message>
+    <message>
+        <source>Type a file name.</source>
+        <translation>Zadejte název souboru.</translation>
+    </message>
+    <message>
+        <source>Type a name without a folder: the file is saved in the folder shown.</source>
+        <translation>Zadejte název bez složky: soubor se uloží do zobrazené složky.</translation>
+    </message>
+    <message>
+        <source>Folder above</source>
+        <translation>Nadřazená složka</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Název souboru</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Uložit</translation>
     </message>
 </context>
 <context>
@@ -8528,6 +8576,10 @@ chyba vytvoření!</translation>
         <source>Wallet settings</source>
         <translation>Nastavení peněženky</translation>
     </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>Zobrazit QR kód</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8999,6 +9051,18 @@ chyba vytvoření!</translation>
     <message>
         <source>Disconnect</source>
         <translation>Odpojit</translation>
+    </message>
+    <message>
+        <source>The WalletConnect relay cannot be reached now. Check the Internet connection and try again.</source>
+        <translation>Relé WalletConnect teď není dostupné. Zkontrolujte připojení k internetu a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed: %1</source>
+        <translation>Spárování se nepodařilo: %1</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
+        <translation>Spárování se nepodařilo. Zkopírujte z dApp nový odkaz a zkuste to znovu.</translation>
     </message>
 </context>
 <context>

@@ -3272,6 +3272,18 @@ fout bij aanmaken!</translation>
         <source>Unlimited</source>
         <translation>Onbeperkt</translation>
     </message>
+    <message>
+        <source>The wallet name is too long: %1 characters, at most %2.</source>
+        <translation>De naam van de wallet is te lang: %1 tekens, hoogstens %2.</translation>
+    </message>
+    <message>
+        <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>Een walletnaam mag geen &quot;/&quot; bevatten en niet &quot;.&quot; of &quot;..&quot; zijn.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>Een bedrag heeft hoogstens %1 cijfers na de decimale punt.</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -5566,6 +5578,14 @@ wachtwoord verlies</translation>
         <source>Connection refused</source>
         <translation>Verbinding geweigerd</translation>
     </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Wallets</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Huidige wallet</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5807,6 +5827,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Invalid amount</source>
         <translation>Ongeldig bedrag</translation>
+    </message>
+    <message>
+        <source>Invalid amount: at most %1 digits after the decimal point</source>
+        <translation>Ongeldig bedrag: hoogstens %1 cijfers na de decimale punt</translation>
     </message>
 </context>
 <context>
@@ -6632,6 +6656,30 @@ geen 24 woorden</translation>
     <message>
         <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>Er bestaat al een bestand met de naam &quot;%1&quot;. Wilt u het vervangen?</translation>
+    </message>
+    <message>
+        <source>Type a file name.</source>
+        <translation>Typ een bestandsnaam.</translation>
+    </message>
+    <message>
+        <source>Type a name without a folder: the file is saved in the folder shown.</source>
+        <translation>Typ een naam zonder map: het bestand wordt opgeslagen in de getoonde map.</translation>
+    </message>
+    <message>
+        <source>Folder above</source>
+        <translation>Bovenliggende map</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Bestandsnaam</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
     </message>
 </context>
 <context>
@@ -8520,6 +8568,10 @@ fout bij aanmaken!</translation>
         <source>Wallet settings</source>
         <translation>Walletinstellingen</translation>
     </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>QR-code tonen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8989,6 +9041,18 @@ fout bij aanmaken!</translation>
     <message>
         <source>Disconnect</source>
         <translation>Verbreken</translation>
+    </message>
+    <message>
+        <source>The WalletConnect relay cannot be reached now. Check the Internet connection and try again.</source>
+        <translation>De WalletConnect-relay is nu niet bereikbaar. Controleer de internetverbinding en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed: %1</source>
+        <translation>Het koppelen is niet gelukt: %1</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
+        <translation>Het koppelen is niet gelukt. Kopieer een nieuwe link uit de dApp en probeer het opnieuw.</translation>
     </message>
 </context>
 <context>

@@ -3272,6 +3272,18 @@ erro ao criar!</translation>
         <source>Unlimited</source>
         <translation>Ilimitado</translation>
     </message>
+    <message>
+        <source>The wallet name is too long: %1 characters, at most %2.</source>
+        <translation>O nome da carteira é longo demais: %1 caracteres, no máximo %2.</translation>
+    </message>
+    <message>
+        <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>O nome de uma carteira não pode conter &quot;/&quot; nem ser &quot;.&quot; ou &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>Um valor tem no máximo %1 dígitos após o ponto decimal.</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -5566,6 +5578,14 @@ minha carteira</translation>
         <source>Connection refused</source>
         <translation>Ligação recusada</translation>
     </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Carteiras</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Carteira atual</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5807,6 +5827,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Invalid amount</source>
         <translation>Valor inválido</translation>
+    </message>
+    <message>
+        <source>Invalid amount: at most %1 digits after the decimal point</source>
+        <translation>Valor inválido: no máximo %1 dígitos após o ponto decimal</translation>
     </message>
 </context>
 <context>
@@ -6632,6 +6656,30 @@ contém 24 palavras</translation>
     <message>
         <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>Já existe um arquivo chamado &quot;%1&quot;. Deseja substituí-lo?</translation>
+    </message>
+    <message>
+        <source>Type a file name.</source>
+        <translation>Digite um nome de arquivo.</translation>
+    </message>
+    <message>
+        <source>Type a name without a folder: the file is saved in the folder shown.</source>
+        <translation>Digite um nome sem pasta: o arquivo é salvo na pasta mostrada.</translation>
+    </message>
+    <message>
+        <source>Folder above</source>
+        <translation>Pasta acima</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Nome do arquivo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
     </message>
 </context>
 <context>
@@ -8520,6 +8568,10 @@ erro ao criar!</translation>
         <source>Wallet settings</source>
         <translation>Configurações da carteira</translation>
     </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>Mostrar código QR</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8989,6 +9041,18 @@ erro ao criar!</translation>
     <message>
         <source>Disconnect</source>
         <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>The WalletConnect relay cannot be reached now. Check the Internet connection and try again.</source>
+        <translation>O relay do WalletConnect não pode ser alcançado agora. Verifique a conexão com a Internet e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed: %1</source>
+        <translation>O pareamento não foi concluído: %1</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
+        <translation>O pareamento não foi concluído. Copie um novo link do dApp e tente novamente.</translation>
     </message>
 </context>
 <context>

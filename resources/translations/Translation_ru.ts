@@ -3274,6 +3274,18 @@ Error create!</source>
         <source>Unlimited</source>
         <translation>Без ограничений</translation>
     </message>
+    <message>
+        <source>The wallet name is too long: %1 characters, at most %2.</source>
+        <translation>Имя кошелька слишком длинное: %1 символов, не больше %2.</translation>
+    </message>
+    <message>
+        <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>Имя кошелька не может содержать &quot;/&quot; или быть &quot;.&quot; или &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>В сумме не больше %1 знаков после десятичной точки.</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -5571,6 +5583,14 @@ my wallet</source>
         <source>Connection refused</source>
         <translation>Подключение отклонено</translation>
     </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Кошельки</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Текущий кошелёк</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5812,6 +5832,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Invalid amount</source>
         <translation>Недопустимая сумма</translation>
+    </message>
+    <message>
+        <source>Invalid amount: at most %1 digits after the decimal point</source>
+        <translation>Неверная сумма: не больше %1 знаков после десятичной точки</translation>
     </message>
 </context>
 <context>
@@ -6640,6 +6664,30 @@ contain 24 words</source>
     <message>
         <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>Файл «%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>Type a file name.</source>
+        <translation>Введите имя файла.</translation>
+    </message>
+    <message>
+        <source>Type a name without a folder: the file is saved in the folder shown.</source>
+        <translation>Введите имя без папки: файл сохраняется в показанной папке.</translation>
+    </message>
+    <message>
+        <source>Folder above</source>
+        <translation>Папка выше</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Имя файла</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
     </message>
 </context>
 <context>
@@ -8528,6 +8576,10 @@ Error create!</source>
         <source>Wallet settings</source>
         <translation>Настройки кошелька</translation>
     </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>Показать QR-код</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8999,6 +9051,18 @@ Error create!</source>
     <message>
         <source>Disconnect</source>
         <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>The WalletConnect relay cannot be reached now. Check the Internet connection and try again.</source>
+        <translation>Ретранслятор WalletConnect сейчас недоступен. Проверьте подключение к интернету и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed: %1</source>
+        <translation>Сопряжение не удалось: %1</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
+        <translation>Сопряжение не удалось. Скопируйте новую ссылку из dApp и попробуйте снова.</translation>
     </message>
 </context>
 <context>

@@ -3270,6 +3270,18 @@ Error create!</source>
         <source>Unlimited</source>
         <translation>无限制</translation>
     </message>
+    <message>
+        <source>The wallet name is too long: %1 characters, at most %2.</source>
+        <translation>钱包名称过长：%1 个字符，最多 %2 个。</translation>
+    </message>
+    <message>
+        <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation>钱包名称不能包含 &quot;/&quot;，也不能是 &quot;.&quot; 或 &quot;..&quot;。</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>金额的小数点后最多 %1 位。</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -5561,6 +5573,14 @@ my wallet</source>
         <source>Connection refused</source>
         <translation>连接被拒绝</translation>
     </message>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>当前钱包</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5802,6 +5822,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Invalid amount</source>
         <translation>无效金额</translation>
+    </message>
+    <message>
+        <source>Invalid amount: at most %1 digits after the decimal point</source>
+        <translation>金额无效：小数点后最多 %1 位</translation>
     </message>
 </context>
 <context>
@@ -6624,6 +6648,30 @@ contain 24 words</source>
     <message>
         <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
         <translation>名为“%1”的文件已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Type a file name.</source>
+        <translation>请输入文件名。</translation>
+    </message>
+    <message>
+        <source>Type a name without a folder: the file is saved in the folder shown.</source>
+        <translation>请输入不含文件夹的名称：文件保存在所显示的文件夹中。</translation>
+    </message>
+    <message>
+        <source>Folder above</source>
+        <translation>上一级文件夹</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
     </message>
 </context>
 <context>
@@ -8512,6 +8560,10 @@ Error create!</source>
         <source>Wallet settings</source>
         <translation>钱包设置</translation>
     </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>显示二维码</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8831,7 +8883,7 @@ Error create!</source>
     </message>
     <message>
         <source>Show QR code</source>
-        <translation>显示 QR 码</translation>
+        <translation>显示二维码</translation>
     </message>
     <message>
         <source>full balance:</source>
@@ -8979,6 +9031,18 @@ Error create!</source>
     <message>
         <source>Disconnect</source>
         <translation>断开连接</translation>
+    </message>
+    <message>
+        <source>The WalletConnect relay cannot be reached now. Check the Internet connection and try again.</source>
+        <translation>目前无法连接 WalletConnect 中继。请检查网络连接后重试。</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed: %1</source>
+        <translation>配对未成功：%1</translation>
+    </message>
+    <message>
+        <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
+        <translation>配对未成功。请从 dApp 复制新的链接后重试。</translation>
     </message>
 </context>
 <context>

@@ -102,6 +102,9 @@ TEST(AppGuiScaleTest, SetScaleFactorRoundsClampsStoresAndSignalsChangesOnly)
     EXPECT_EQ(spy.count(), 1);
 }
 
+// A saved scale is clamped to what the screen holds; a screen too small for the window at the
+// smallest scale (the offscreen one, 800 x 600) gets the window fitted to it at every start,
+// whatever was saved, so a second start comes up as the first did.
 TEST(AppGuiScaleTest, SavedScaleIsClampedToTheScreen)
 {
     ZyrGuiApplication* app = s_app();
@@ -111,7 +114,13 @@ TEST(AppGuiScaleTest, SavedScaleIsClampedToTheScreen)
     MessageCapture capture;
     s_setSetting("window_scale", 1.75);
     app->calculateScaleFactor();
-    if (upper < 1.75) {
+    if (limit < 0.75) {
+        EXPECT_FLOAT_EQ(app->scaleFactor(), float(limit));
+        EXPECT_TRUE(capture.contains("Screen below the smallest scale, fitted scaleFactor:"));
+        const float first = app->scaleFactor();
+        app->calculateScaleFactor();  // the next start reads back what the first stored
+        EXPECT_FLOAT_EQ(app->scaleFactor(), first);
+    } else if (upper < 1.75) {
         EXPECT_FLOAT_EQ(app->scaleFactor(), upper);
         EXPECT_TRUE(capture.contains("exceeds screen limit, clamped to:"));
     } else {
@@ -121,7 +130,7 @@ TEST(AppGuiScaleTest, SavedScaleIsClampedToTheScreen)
 
     s_setSetting("window_scale", 0.5);  // below the minimum: computed anew
     app->calculateScaleFactor();
-    EXPECT_TRUE(capture.contains("Calculated scaleFactor:"));
+    EXPECT_TRUE(capture.contains(limit < 0.75 ? "fitted scaleFactor:" : "Calculated scaleFactor:"));
 }
 
 TEST(AppGuiLayoutTest, GuiModeSizesAndStorage)

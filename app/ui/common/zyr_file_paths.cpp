@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 QString ZyrFilePaths::localPath(const QUrl& selected, const QUrl& folder)
 {
@@ -27,6 +28,50 @@ QString ZyrFilePaths::localPath(const QUrl& selected, const QUrl& folder)
         path = base + QLatin1Char('/') + path;
     }
     return QDir::cleanPath(path);
+}
+
+namespace {
+
+QString s_folderPath(const QUrl& folder)
+{
+    const QString path = folder.isLocalFile() ? folder.toLocalFile() : folder.path();
+    return path.isEmpty() ? QString() : QDir::cleanPath(path);
+}
+
+}  // namespace
+
+QString ZyrFilePaths::savePath(const QUrl& folder, const QString& name, const QString& suffix)
+{
+    const QString trimmed = name.trimmed();
+    const QString base = s_folderPath(folder);
+    if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..") ||
+        trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')) || base.isEmpty() ||
+        !QFileInfo(base).isDir())
+        return {};
+    QString file = trimmed;
+    if (!suffix.isEmpty() && !file.contains(QLatin1Char('.')))
+        file += QLatin1Char('.') + suffix;
+    return QDir(base).filePath(file);
+}
+
+bool ZyrFilePaths::isInFolder(const QString& path, const QUrl& folder)
+{
+    const QString base = s_folderPath(folder);
+    if (path.isEmpty() || base.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    return QFileInfo(QDir::cleanPath(path)).absolutePath() == QFileInfo(base).absoluteFilePath();
+}
+
+QUrl ZyrFilePaths::documentsFolder()
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QUrl ZyrFilePaths::parentFolder(const QUrl& folder)
+{
+    QDir dir(s_folderPath(folder));
+    dir.cdUp();
+    return QUrl::fromLocalFile(dir.absolutePath());
 }
 
 bool ZyrFilePaths::fileExists(const QString& path)

@@ -21,6 +21,17 @@ public:
     Q_INVOKABLE static bool fileExists(const QString& path);
     // The last part of `path`, for messages.
     Q_INVOKABLE static QString fileName(const QString& path);
+    // The file a save dialog writes: `name` in `folder` (a "file:" URL or a path), with
+    // ".<suffix>" added to a name without a dot. Empty for an empty name, a name that holds a
+    // folder separator or is "." or "..", or a folder that does not exist: a save dialog
+    // writes only into the folder it shows.
+    Q_INVOKABLE static QString savePath(const QUrl& folder, const QString& name, const QString& suffix = QString());
+    // Whether `path` is a file in exactly the folder `folder` (a "file:" URL or a path).
+    Q_INVOKABLE static bool isInFolder(const QString& path, const QUrl& folder);
+    // The folder above `folder`, as a "file:" URL (the root stays the root).
+    Q_INVOKABLE static QUrl parentFolder(const QUrl& folder);
+    // The user's documents folder, as a "file:" URL: where a save dialog starts.
+    Q_INVOKABLE static QUrl documentsFolder();
     // The "file:" URL of a local path.
     Q_INVOKABLE static QUrl fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
 

@@ -98,16 +98,19 @@ void ZyrHistoryCacheManager::requestUpdate()
 {
     if (m_requestInFlight)
         return;
-    if (m_currentWallet.isEmpty()) {
-        qDebug() << "[ZyrHistoryCacheManager] requestUpdate: no wallet set - keeping loader";
+    if (m_currentWallet.isEmpty() || m_walletAddresses.isEmpty())
+        emit walletAddressesWanted();
+    if (m_currentWallet.isEmpty() || m_walletAddresses.isEmpty()) {
+        // Polling goes on: the addresses are asked for again until they come.
+        if (!m_waitingForAddresses)
+            qDebug() << "[ZyrHistoryCacheManager] requestUpdate:"
+                     << (m_currentWallet.isEmpty() ? "no wallet set" : "no addresses set") << "- keeping loader";
+        m_waitingForAddresses = true;
+        m_updateTimer->start(kAddressesRetryMs);
         emit historyUpdateCompleted();
         return;
     }
-    if (m_walletAddresses.isEmpty()) {
-        qDebug() << "[ZyrHistoryCacheManager] requestUpdate: no addresses set - keeping loader";
-        emit historyUpdateCompleted();
-        return;
-    }
+    m_waitingForAddresses = false;
     m_loadMoreMode = false;
     m_limit = kRefreshLimit;
     m_offset = 0;

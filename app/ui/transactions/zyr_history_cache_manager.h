@@ -51,6 +51,8 @@ public:
     static constexpr int kMoreLimit = 50;
     static constexpr int kUpdateIntervalMs = 60000;
     static constexpr int kAlarmMs = 30000;
+    // While the wallet or its addresses are not set, requestUpdate asks for them this often.
+    static constexpr int kAddressesRetryMs = 5000;
     static constexpr quint64 kMaxUnanswered = 64;  // requests remembered for a late reply
 
     explicit ZyrHistoryCacheManager(QObject* parent = nullptr);
@@ -104,6 +106,9 @@ signals:
     void cacheCleared();
     void dataLoadStateChanged(bool isLoaded);
     void historyUpdateCompleted();
+    // requestUpdate found no wallet or no addresses (a mode switch or a refresh cleared them):
+    // the owner sets them again with setWalletAddresses, at once or before the next retry.
+    void walletAddressesWanted();
     void moreHistoryLoaded(const QString& walletName, int loadedCount);
 
 private slots:
@@ -133,6 +138,7 @@ private:
     QHash<QString, QSet<QString>> m_addressesByWallet;
     int m_currentAddressIndex = 0;
     bool m_requestInFlight = false;
+    bool m_waitingForAddresses = false;  // logged once per wait, not at every retry
     int m_limit = kRefreshLimit;
     int m_offset = 0;
     bool m_loadMoreMode = false;

@@ -74,6 +74,14 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
             m_historyCacheManager->requestUpdate();
         });
     }
+    // The cache lost the wallet's addresses (a node mode switch, a refresh of all data): they
+    // are given again, so that its polling goes on.
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::walletAddressesWanted, this, [this]() {
+        if (currentWallet().isEmpty() || currentWalletStatus() == kLocked)
+            return;
+        m_walletAddresses.clear();
+        updateWalletAddresses();
+    });
     connect(m_historyProxyModel, &ZyrHistoryProxyModel::sigUpdatedFiltrNetwork, this,
             &ZyrModuleTxExplorer::slotFiltrNetworkAccept);
     // Only the changed records: the whole history is not copied for a refresh.
@@ -191,8 +199,12 @@ void ZyrModuleTxExplorer::initConnect()
                 if (!wallets)
                     return;
                 const QString name = wallets->getWalletNameByAddr(address);
-                if (!name.isEmpty() && name == currentWallet())
-                    updateModel(name);
+                if (name.isEmpty() || name != currentWallet())
+                    return;
+                updateModel(name);
+                // A transfer the node took is looked for in the history now, not a cycle later.
+                if (m_awaitingHistory)
+                    m_historyCacheManager->requestUpdate();
             });
 }
 

@@ -22,6 +22,7 @@
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/transactions/zyr_history_cache_manager.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
@@ -42,6 +43,9 @@ public:
         QMap<QString, ZyrTxHistoryList> networkHistory;  // its rows, in reply order
     };
 
+    // A transfer the node took (it left the queue from the mempool) stays on display as
+    // pending for at most this long while the history has not listed it yet.
+    static constexpr qint64 kKeepSentSecs = 300;
     static constexpr int kSurveyPauseMs = 30000;
     static constexpr int kSurveyReplyMs = 60000;
     // The settings key of the public block explorer's address, and its default.
@@ -137,5 +141,14 @@ private:
     bool m_historyRequestPending = false;
     quint64 m_surveyRequest = 0;  // number of the survey request awaited
     QMap<QString, HistorySaves> m_historySaves;
+    // The queue's rows with a transaction hash as last seen, by hash: kept on display once the
+    // node has taken them, until the history lists the hash (see kKeepSentSecs).
+    struct SentRow {
+        QString wallet;
+        ZyrTxHistoryItem item;
+        qint64 lastQueued = 0;  // seconds since the epoch
+    };
+    QHash<QString, SentRow> m_sentRows;
+    bool m_awaitingHistory = false;  // a kept row waits for the history to list it
     bool m_secondStageDone = false;
 };

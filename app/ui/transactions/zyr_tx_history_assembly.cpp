@@ -13,6 +13,7 @@
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,6 +56,19 @@ QSet<QString> s_removedHashes(const ZyrTransactionQueueController* queue, const 
                 if (!op.txHash.isEmpty())
                     hashes.insert(op.txHash);
         }
+    return hashes;
+}
+
+// The hashes of operations that left the queue of the wallet's addresses other than by the
+// node taking them (removed by the user, refused, timed out): no transfer of theirs follows.
+QSet<QString> s_notSentHashes(const ZyrTransactionQueueController* queue, const QStringList& addresses)
+{
+    using Reason = ZyrTransactionQueueController::RemovalReason;
+    QSet<QString> hashes;
+    for (const QString& address : addresses)
+        for (const ZyrTransactionQueueController::RemovedOperation& op : queue->removedOperations(address))
+            if (!op.txHash.isEmpty() && op.reason != Reason::MempoolLeft && op.reason != Reason::LedgerCleanup)
+                hashes.insert(op.txHash);
     return hashes;
 }
 
@@ -143,18 +157,50 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     for (const ZyrTxHistoryItem& row : std::as_const(rows))
         if (!row.tx_hash.isEmpty() && row.tx_hash != kUnknownHash)
             known.insert(row.tx_hash);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QSet<QString> queuedNow;
     for (const QString& address : addresses) {
         const QByteArray text = QByteArray::fromStdString(ZyrJsonDocument(queue->getHistoryInfo(address)).toJson());
         const QJsonArray queued = QJsonDocument::fromJson(text).array();
         for (const QJsonValue& value : queued) {
             const QJsonObject object = value.toObject();
             const QString hash = object.value(QLatin1String("tx_hash")).toString();
-            if (!hash.isEmpty() && hash != kUnknownHash && known.contains(hash)) {
+            const bool hashed = !hash.isEmpty() && hash != kUnknownHash;
+            if (hashed && known.contains(hash)) {
                 qDebug() << "[ZyrModuleTxExplorer] Skipping duplicate tx from queue:" << hash;
+                m_sentRows.remove(hash);
                 continue;
             }
-            rows.append(getItemFromValue(object));
+            ZyrTxHistoryItem item = getItemFromValue(object);
+            if (hashed) {
+                queuedNow.insert(hash);
+                m_sentRows.insert(hash, SentRow{walletName, item, now});
+            }
+            rows.append(std::move(item));
         }
+    }
+    // A transfer the node took has left the queue but may not be in the history yet: it stays
+    // shown as pending until the history lists it (or kKeepSentSecs pass).
+    const QSet<QString> notSent = s_notSentHashes(queue, addresses);
+    m_awaitingHistory = false;
+    for (auto it = m_sentRows.begin(); it != m_sentRows.end();) {
+        if (now - it->lastQueued > kKeepSentSecs) {
+            it = m_sentRows.erase(it);
+            continue;
+        }
+        if (it->wallet != walletName || queuedNow.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (known.contains(it.key()) || notSent.contains(it.key())) {
+            it = m_sentRows.erase(it);
+            continue;
+        }
+        ZyrTxHistoryItem kept = it->item;
+        kept.status = kPending;
+        rows.append(kept);
+        m_awaitingHistory = true;
+        ++it;
     }
     const QSet<QString> removed = s_removedHashes(queue, *table);
     if (removed.isEmpty())

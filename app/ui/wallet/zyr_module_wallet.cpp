@@ -350,6 +350,7 @@ void ZyrModuleWallet::setCurrentWallet(int index)
 
 void ZyrModuleWallet::setCurrentWallet(const QString& walletName)
 {
+    m_awaitedSavedWallet.clear();  // the user's own choice
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->setCurrentWallet(walletName);
 }
@@ -366,6 +367,8 @@ QString ZyrModuleWallet::getSavedNetwork() const
 
 void ZyrModuleWallet::saveWalletConfig(const QString& walletName)
 {
+    if (!m_awaitedSavedWallet.isEmpty() && walletName != m_awaitedSavedWallet)
+        return;  // a stand-in until the stored wallet is listed
     s_setSetting(Zyr::SettingsKeys::WALLET_NAME, walletName);
 }
 
@@ -432,19 +435,22 @@ void ZyrModuleWallet::walletListChangedSlot()
     if (isCachedData() && !all.isEmpty())
         setDataIsLoad(true);
     const int current = getIndexWallet(getCurrentWalletName());
-    const auto savedIndex = [&]() {
-        const QString saved = getSavedWallet();
-        const int at = saved.isEmpty() ? -1 : getIndexWallet(saved);
-        return at < 0 ? 0 : at;
-    };
+    const QString saved = m_awaitedSavedWallet.isEmpty() ? getSavedWallet() : m_awaitedSavedWallet;
+    const int savedAt = saved.isEmpty() || all.isEmpty() ? -1 : getIndexWallet(saved);
+    const int savedIndex = savedAt < 0 ? 0 : savedAt;
     if (all.isEmpty()) {
         setCurrentWallet(-1);
         setDataIsLoad(true);
     } else if (!m_firstListHandled) {
-        setCurrentWallet(savedIndex());
+        // The stored wallet not listed yet: the first one stands in until it is.
+        m_awaitedSavedWallet = savedAt < 0 ? saved : QString();
+        setCurrentWallet(savedIndex);
         m_firstListHandled = true;
+    } else if (!m_awaitedSavedWallet.isEmpty() && savedAt >= 0) {
+        m_awaitedSavedWallet.clear();
+        setCurrentWallet(savedAt);
     } else {
-        setCurrentWallet(current < 0 ? savedIndex() : current);
+        setCurrentWallet(current < 0 ? savedIndex : current);
     }
     CommonWallet::WalletInfo info;
     if (findWallet(QString(), info))

@@ -180,6 +180,10 @@ private:
     ZWalletController* m_fileController = nullptr;
     QMap<QString, int> m_pendingActivations;  // wallet name -> requests in flight
     bool m_firstListHandled = false;
+    // The stored current wallet while the lists seen so far lack it (in remote mode the node's
+    // wallets may come before the application's): chosen when a list holds it, kept in the
+    // settings meanwhile, given up when the user picks a wallet.
+    QString m_awaitedSavedWallet;
     bool m_duplicatesAnnounced = false;
     QMap<QString, QString> m_nativeTickers;
 };

@@ -35,6 +35,8 @@ QString s_balance(const CommonWallet::WalletTokensInfo& token)
 }
 
 const QString kNone = QStringLiteral("0.00");
+// A coin is 10^18 of its smallest unit: no amount has more digits after the point.
+constexpr int kAmountDecimalsMax = 18;
 
 }  // namespace
 
@@ -148,8 +150,14 @@ QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
         if (part.endsWith(QLatin1Char('.')))
             part += QLatin1Char('0');
         Zyr::Coin amount;
-        if (!Zyr::Coin::parseCoins(part.toStdString(), amount))
-            return {{"error", 5}, {"message", tr("Invalid amount")}, {"availBalance", kNone}};
+        if (!Zyr::Coin::parseCoins(part.toStdString(), amount)) {
+            const qsizetype point = part.indexOf(QLatin1Char('.'));
+            const bool tooPrecise = point >= 0 && part.size() - point - 1 > kAmountDecimalsMax;
+            return {{"error", 5},
+                    {"message", tooPrecise ? tr("Invalid amount: at most %1 digits after the decimal point").arg(kAmountDecimalsMax)
+                                           : tr("Invalid amount")},
+                    {"availBalance", kNone}};
+        }
         if (!total.checkedAdd(amount, total))
             return {{"error", 2}, {"availBalance", kNone}};
     }

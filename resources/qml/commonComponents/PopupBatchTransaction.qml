@@ -6,6 +6,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
 
 ZyrWalletPopup {
     id: popup
@@ -49,6 +50,11 @@ ZyrWalletPopup {
             var address = String(r.address).trim()
             if (!addressBook.isAddressValid(address)) {
                 error = qsTr("Invalid recipient address")
+                return null
+            }
+            var amountError = WalletLogic.amountError(r.amount)
+            if (amountError !== "") {
+                error = amountError
                 return null
             }
             if (!(Number(r.amount) > 0)) {
@@ -133,7 +139,10 @@ ZyrWalletPopup {
                     placeholderText: qsTr("Amount")
                     text: model.amount
                     validator: RegularExpressionValidator { regularExpression: /^[0-9]*\.?[0-9]*$/ }
-                    onTextChanged: recipients.setProperty(index, "amount", text)
+                    onTextChanged: {
+                        recipients.setProperty(index, "amount", text)
+                        popup.error = WalletLogic.amountError(text)  // said as typed, not at Send
+                    }
                 }
                 ToolButton {
                     objectName: "transferRemove_" + index

@@ -119,6 +119,7 @@ ColumnLayout {
         property var pending: null
         title: qsTr("Warning")
         modal: true
+        focus: true
         standardButtons: Dialog.Yes | Dialog.No
         Label {
             width: 320

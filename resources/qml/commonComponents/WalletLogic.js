@@ -35,12 +35,53 @@ function signatureTypes(restore) {
     return restore ? all : all.slice(0, 3)
 }
 
+// The longest wallet name a wallet file takes, in bytes of UTF-8.
+var walletNameMax = 64
+// The most digits an amount may have after the decimal point.
+var amountDecimalsMax = 18
+
+function utf8Length(text) {
+    var n = 0
+    var s = String(text)
+    for (var i = 0; i < s.length; ++i) {
+        var c = s.charCodeAt(i)
+        if (c < 0x80) n += 1
+        else if (c < 0x800) n += 2
+        else if (c >= 0xD800 && c <= 0xDBFF) { n += 4; ++i }
+        else n += 3
+    }
+    return n
+}
+
+// What is wrong with a wallet name as typed (not counting an empty one), or "".
+function walletNameError(name) {
+    var trimmed = String(name).trim()
+    var bytes = utf8Length(trimmed)
+    if (bytes > walletNameMax)
+        return qsTr("The wallet name is too long: %1 characters, at most %2.").arg(bytes).arg(walletNameMax)
+    if (trimmed.indexOf("/") >= 0 || trimmed === "." || trimmed === "..")
+        return qsTr("A wallet name cannot hold \"/\" or be \".\" or \"..\".")
+    return ""
+}
+
+// What is wrong with an amount as typed, or "": the digits after the point are bounded.
+function amountError(text) {
+    var s = String(text).trim()
+    var point = s.indexOf(".")
+    if (point >= 0 && s.length - point - 1 > amountDecimalsMax)
+        return qsTr("An amount has at most %1 digits after the decimal point.").arg(amountDecimalsMax)
+    return ""
+}
+
 // The creation form's checks, in order; "" when all pass. `form`: name, existing (bool),
 // protected (bool), password, confirmation, multi (bool), chosen (list of signature types,
 // "" for a combo box without a choice).
 function checkCreateForm(form) {
     if (String(form.name).trim() === "")
         return qsTr("Fill in the name of wallet")
+    var nameError = walletNameError(form.name)
+    if (nameError !== "")
+        return nameError
     if (form.existing)
         return qsTr("A wallet with that name already exists.")
     if (form.protected && String(form.password).length < 4)

@@ -45,6 +45,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 0
     x: 0

@@ -14,6 +14,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     z: 40
     width: Math.min(560 * pt, parent ? parent.width - 20 : 560 * pt)
     height: Math.min(implicitHeight, parent ? parent.height - 20 : implicitHeight)

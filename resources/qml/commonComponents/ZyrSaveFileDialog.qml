@@ -1,8 +1,13 @@
-// A save dialog that hands back a local path, for picked and typed names alike, and asks
-// before it replaces an existing file. Open it with open(); pathChosen(path) follows once the
-// user has chosen a file (and agreed to replace it, when it exists).
+// A save dialog of our own, in both layouts: the folder shown with its folders and files, a
+// name field that starts empty at every opening, and "Save". The file is always written in
+// the folder shown (a typed name holds no folder), a folder is never taken for the file, and
+// an existing file is replaced only after the question. Open it with open(); pathChosen(path)
+// follows once the user has chosen a file (and agreed to replace it, when it exists).
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Dialogs
+import QtQuick.Layouts
+import Qt.labs.folderlistmodel
 import Quorvex 1.0
 
 Item {
@@ -10,8 +15,9 @@ Item {
     property alias title: fileDialog.title
     property alias nameFilters: fileDialog.nameFilters
     property alias defaultSuffix: fileDialog.defaultSuffix
-    property alias selectedNameFilter: fileDialog.selectedNameFilter
     property alias currentFolder: fileDialog.currentFolder
+    // The index of the name filter chosen (0 when there is one).
+    readonly property int selectedFilterIndex: fileDialog.filterIndex
     // The dialogs themselves, for tests that answer them as a user would.
     property alias fileDialog: fileDialog
     property alias overwriteDialog: overwriteDialog
@@ -24,12 +30,17 @@ Item {
 
     function open() { fileDialog.open() }
 
-    // The dialog's answer: a "file:" URL for a picked file, a bare path for a typed name.
+    // The dialog's answer: a file in the folder shown; anything else (a folder, a file
+    // elsewhere) is not written.
     function take(selected, folder) {
         var path = ZyrFiles.localPath(selected, folder)
         if (path === "")
             return
-        // A typed name gets the suffix the dialog promises.
+        // A folder is never the file (nor "<folder>.<suffix>" beside it).
+        if (!ZyrFiles.isInFolder(path, folder)) {
+            console.warn("[SaveFileDialog] Not written: not a file in the folder shown:", path)
+            return
+        }
         if (root.defaultSuffix !== "" && ZyrFiles.fileName(path).indexOf(".") < 0)
             path += "." + root.defaultSuffix
         if (ZyrFiles.fileExists(path)) {
@@ -40,12 +51,156 @@ Item {
         root.pathChosen(path)
     }
 
-    FileDialog {
+    Popup {
         id: fileDialog
         objectName: root.objectName + "Files"
-        fileMode: FileDialog.SaveFile
-        // The question below is ours, for every platform's dialog alike.
-        options: FileDialog.DontConfirmOverwrite
+        property string title: ""
+        property var nameFilters: []
+        property string defaultSuffix: ""
+        property int filterIndex: 0
+        property url currentFolder: ZyrFiles.documentsFolder()
+        property url selectedFile
+        property string error: ""
+        signal accepted()
+        signal rejected()
+
+        // The globs of a filter such as "PNG Image (*.png)"; every file for "(*)" or none.
+        function globs(filter) {
+            var m = /\(([^)]*)\)/.exec(String(filter || ""))
+            var list = m ? m[1].split(/\s+/).filter(function (g) { return g !== "" }) : []
+            return list.length === 0 || list.indexOf("*") >= 0 ? [] : list
+        }
+        function save() {
+            var path = ZyrFiles.savePath(currentFolder, nameField.text, defaultSuffix)
+            if (path === "") {
+                error = nameField.text.trim() === "" ? qsTr("Type a file name.")
+                                                     : qsTr("Type a name without a folder: the file is saved in the folder shown.")
+                return
+            }
+            selectedFile = ZyrFiles.fileUrl(path)
+            close()
+            accepted()
+        }
+
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        width: Math.min(560 * pt, (parent ? parent.width : 560 * pt) - 20 * pt)
+        height: Math.min(480 * pt, (parent ? parent.height : 480 * pt) - 20 * pt)
+        padding: 16 * pt
+        background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+        Overlay.modal: Rectangle { color: "#b0101219" }
+        onOpened: {
+            nameField.text = ""  // a clean name at every opening
+            error = ""
+            nameField.forceActiveFocus()
+        }
+        onClosed: if (!selectedFile || String(selectedFile) === "") rejected()
+        onAboutToShow: selectedFile = ""
+
+        contentItem: ColumnLayout {
+            spacing: 8 * pt
+            Text {
+                objectName: root.objectName + "Title"
+                Layout.fillWidth: true
+                visible: fileDialog.title !== ""
+                text: fileDialog.title
+                color: "#ffffff"
+                font.pixelSize: 17 * pt
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                ToolButton {
+                    objectName: root.objectName + "Up"
+                    icon.source: "qrc:/icons/light/arrow-90deg-up.svg"
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Folder above")
+                    Accessible.name: qsTr("Folder above")
+                    onClicked: fileDialog.currentFolder = ZyrFiles.parentFolder(fileDialog.currentFolder)
+                }
+                Text {
+                    objectName: root.objectName + "Folder"
+                    Layout.fillWidth: true
+                    elide: Text.ElideMiddle
+                    textFormat: Text.PlainText
+                    color: "#9aa3c0"
+                    text: ZyrFiles.localPath(fileDialog.currentFolder)
+                }
+            }
+            ListView {
+                id: entries
+                objectName: root.objectName + "Entries"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                currentIndex: -1  // nothing is chosen until the user picks it
+                activeFocusOnTab: true
+                ScrollBar.vertical: ScrollBar {}
+                model: FolderListModel {
+                    folder: fileDialog.currentFolder
+                    nameFilters: fileDialog.globs(fileDialog.nameFilters[fileDialog.filterIndex])
+                    showDirsFirst: true
+                    showDotAndDotDot: false
+                    sortCaseSensitive: false
+                }
+                delegate: ItemDelegate {
+                    objectName: "saveDialogEntry_" + fileName
+                    width: ListView.view ? ListView.view.width : 0
+                    text: fileName
+                    icon.source: fileIsDir ? "qrc:/icons/light/folder.svg" : "qrc:/icons/light/file-earmark.svg"
+                    // A folder opens; a file gives its name to the field.
+                    onClicked: {
+                        if (fileIsDir)
+                            fileDialog.currentFolder = fileUrl
+                        else
+                            nameField.text = fileName
+                    }
+                }
+            }
+            ComboBox {
+                objectName: root.objectName + "Filter"
+                Layout.fillWidth: true
+                visible: fileDialog.nameFilters.length > 1
+                model: fileDialog.nameFilters
+                currentIndex: fileDialog.filterIndex
+                onActivated: function (index) { fileDialog.filterIndex = index }
+            }
+            TextField {
+                id: nameField
+                objectName: root.objectName + "Name"
+                Layout.fillWidth: true
+                placeholderText: qsTr("File name")
+                onTextEdited: fileDialog.error = ""
+                onAccepted: fileDialog.save()
+            }
+            Text {
+                objectName: root.objectName + "Error"
+                Layout.fillWidth: true
+                visible: fileDialog.error !== ""
+                wrapMode: Text.Wrap
+                color: "#ff5f5f"
+                text: fileDialog.error
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 10 * pt
+                Button {
+                    objectName: root.objectName + "Cancel"
+                    text: qsTr("Cancel")
+                    onClicked: fileDialog.close()
+                }
+                Button {
+                    objectName: root.objectName + "Save"
+                    text: qsTr("Save")
+                    enabled: nameField.text.trim() !== ""
+                    onClicked: fileDialog.save()
+                }
+            }
+        }
         onAccepted: root.take(selectedFile, currentFolder)
     }
 

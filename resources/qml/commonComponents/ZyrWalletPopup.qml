@@ -16,9 +16,30 @@ Popup {
     signal accepted()
     signal rejected()
 
+    // Enter in a field of the card presses the accept button, when it can be pressed.
+    function submit() {
+        if (acceptButton.visible && acceptButton.enabled)
+            accepted()
+    }
+    // The keyboard starts on the card's first control, not on the page behind it.
+    function holds(item) {
+        for (var p = item; p; p = p.parent)
+            if (p === contentItem)
+                return true
+        return false
+    }
+    onOpened: {
+        var first = contentItem.nextItemInFocusChain(true)
+        if (first && holds(first))
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else
+            popup.forceActiveFocus()
+    }
+
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     width: Math.min(440 * pt, parent ? parent.width - 20 : 440 * pt)
     padding: 18 * pt
     closePolicy: Popup.CloseOnEscape
@@ -29,6 +50,8 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 12 * pt
+        Keys.onReturnPressed: popup.submit()
+        Keys.onEnterPressed: popup.submit()
         Text {
             objectName: popup.objectName + "Title"
             Layout.fillWidth: true

@@ -12,6 +12,7 @@ Popup {
     signal signalAccept(bool accept)
 
     modal: true
+    focus: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, parent ? parent.width - 32 : 420)

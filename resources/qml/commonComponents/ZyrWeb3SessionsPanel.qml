@@ -24,21 +24,32 @@ ColumnLayout {
             return false
         if (web3.initiatePairing("walletconnect", text)) {
             busy = true
+            errorText = ""
             return true
         }
+        panel.showError("")
         return false
     }
 
+    function showError(detail) {
+        errorText = !relayConnected ? qsTr("The WalletConnect relay cannot be reached now. Check the Internet connection and try again.")
+                  : detail !== "" ? qsTr("The pairing did not succeed: %1").arg(detail)
+                  : qsTr("The pairing did not succeed. Copy a new link from the dApp and try again.")
+        errorTimer.restart()
+    }
     Timer { id: errorTimer; interval: 5000; onTriggered: panel.errorText = "" }
     Connections {
         target: panel.web3
         ignoreUnknownSignals: true
         function onProposalReceived(info) { panel.busy = false }
         function onSessionEstablished(info) { panel.busy = false }
+        // The relay's own reconnects are not shown: an error is told, in words, only as the
+        // answer to what the user did (a pairing under way).
         function onErrorOccurred(error) {
+            var acting = panel.busy
             panel.busy = false
-            panel.errorText = error
-            errorTimer.restart()
+            if (acting)
+                panel.showError(error)
         }
         function onProtocolsStatusChanged() { if (!panel.relayConnected) panel.busy = false }
     }
@@ -109,6 +120,7 @@ ColumnLayout {
         property string sessionId: ""
         property string peerName: ""
         modal: true
+        focus: true
         anchors.centerIn: Overlay.overlay
         title: qsTr("Disconnect Session?")
         Text {

@@ -108,6 +108,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     z: 210
     width: Math.min(520 * scaleFactor, parent ? parent.width - 20 : 520)
     height: Math.min(600 * scaleFactor, parent ? parent.height - 20 : 600)

@@ -18,6 +18,7 @@ Popup {
     property string errorText: ""
 
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(520, parent ? parent.width - 40 : 520)
     height: Math.min(640, parent ? parent.height - 40 : 640)

@@ -13,6 +13,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     padding: 24 * scaleFactor
     width: 420 * scaleFactor
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -363,8 +363,10 @@ Item {
                 anchors.bottom: parent.bottom
                 interactive: contentHeight > height
                 model: modelMenuTab
-                delegate: Item {
+                delegate: ZyrTile {
                     objectName: "menuTab_" + model.tag + (model.tag === "Plugin" ? "_" + model.name : "")
+                    Accessible.name: model.name
+                    onActivated: mainWindow.openTab(model.tag)
                     property string tabName: model.name
                     width: menuList.width
                     height: model.show ? 40 * pt : 0
@@ -390,7 +392,6 @@ Item {
                         color: mainWindow.currentTag === model.tag ? currTheme.highlight : currTheme.text
                         font.pixelSize: 14 * pt
                     }
-                    MouseArea { anchors.fill: parent; onClicked: mainWindow.openTab(model.tag) }
                 }
             }
         }

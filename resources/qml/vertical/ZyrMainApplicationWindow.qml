@@ -124,10 +124,26 @@ Item {
         Text {
             objectName: "verticalTitle"
             anchors.centerIn: parent
+            visible: !headerWalletCombo.visible
             text: qsTr("Vorteline Wallet")
             color: currTheme.text
             font.pixelSize: 18 * pt
             font.bold: true
+        }
+        // The wallet selector: names the current wallet and switches it, as the desktop
+        // wallet tab's selector does. Shown once there are wallets (the title otherwise).
+        ComboBox {
+            id: headerWalletCombo
+            objectName: "verticalWalletCombo"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 120 * pt, 260 * pt)
+            visible: walletModelList.count > 0
+            model: walletModelList
+            textRole: "walletName"
+            currentIndex: walletModule.currentWalletIndex
+            displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
+            Accessible.name: qsTr("Current wallet")
+            onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }
         }
         ToolButton {
             objectName: "networkDrawerButton"
@@ -221,8 +237,10 @@ Item {
             anchors.fill: parent
             Repeater {
                 model: mainWindow.tabs
-                Item {
+                ZyrTile {
                     objectName: "verticalTab_" + modelData.tag
+                    Accessible.name: modelData.name
+                    onActivated: mainWindow.openTab(modelData.tag)
                     property string tabName: modelData.name
                     width: bottomMenu.width / mainWindow.tabs.length
                     height: bottomMenu.height
@@ -241,7 +259,6 @@ Item {
                             font.pixelSize: 12 * pt
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: mainWindow.openTab(modelData.tag) }
                     // A dApp's request waits for an answer on the Wallet tab.
                     Rectangle {
                         objectName: "verticalTabPending_" + modelData.tag
@@ -263,6 +280,7 @@ Item {
     Drawer {
         id: networkDrawer
         objectName: "networkDrawer"
+        focus: true  // the keyboard works in the open drawer, not on the page behind
         edge: Qt.LeftEdge
         width: mainWindow.width * 0.8
         height: mainWindow.height
@@ -333,6 +351,7 @@ Item {
     Drawer {
         id: walletConnectDrawer
         objectName: "walletConnectDrawer"
+        focus: true  // the keyboard works in the open drawer, not on the page behind
         edge: Qt.RightEdge
         width: mainWindow.width * 0.8
         height: mainWindow.height

@@ -17,6 +17,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     z: 200
     width: Math.min(480 * pt, parent ? parent.width - 20 : 480 * pt)
     padding: 16 * pt

@@ -13,8 +13,9 @@ Rectangle {
     }
     visible: false
     z: 150
-    height: 40 * pt
-    width: label.implicitWidth + 40 * pt
+    // Within the window: a long notice (a path) wraps instead of running past both edges.
+    width: Math.min(label.implicitWidth + 40 * pt, parent ? parent.width - 20 * pt : label.implicitWidth + 40 * pt)
+    height: Math.max(40 * pt, label.height + 16 * pt)
     radius: 8 * pt
     color: "#2a2e3f"
     border.color: "#3a3f55"
@@ -25,6 +26,10 @@ Rectangle {
         id: label
         objectName: "infoBarText"
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, bar.width - 40 * pt)
+        wrapMode: Text.WrapAnywhere
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
         text: bar.text
         color: "#ffffff"
         font.pixelSize: 14 * pt

@@ -18,6 +18,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     width: Math.min(420 * pt, parent ? parent.width - 20 : 420 * pt)
     padding: 16 * pt
     closePolicy: Popup.CloseOnEscape

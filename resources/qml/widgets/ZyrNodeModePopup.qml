@@ -18,6 +18,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     width: Math.min(520 * pt, parent ? parent.width - 20 : 520 * pt)
     padding: 18 * pt
     closePolicy: Popup.NoAutoClose

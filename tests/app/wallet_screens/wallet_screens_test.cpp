@@ -509,12 +509,19 @@ TEST(WalletScreens, SaveDialogsWriteTypedNamesAndAskBeforeReplacing)
         QString written;
     };
     for (const Case& c : {Case{QUrl(out + "/typed"), out + "/typed.vwallet"},
-                          Case{QUrl(out + "/" + other + "/absolute.vwallet"), other + "/absolute.vwallet"},
                           Case{QUrl::fromLocalFile(out + "/picked.vwallet"), out + "/picked.vwallet"}}) {
         answer(c.selected);
         EXPECT_EQ(bytes(c.written), walletBytes) << c.selected.toString().toStdString();
         EXPECT_FALSE(overwrite->property("visible").toBool());
     }
+    // Never outside the folder shown: not a typed path elsewhere, not a folder taken for the
+    // file (neither "<folder>.vwallet" beside it).
+    answer(QUrl(out + "/" + other + "/absolute.vwallet"));
+    EXPECT_FALSE(QFile::exists(other + "/absolute.vwallet"));
+    ASSERT_TRUE(QDir().mkpath(out + "/sub"));
+    answer(QUrl::fromLocalFile(out + "/sub"));
+    EXPECT_FALSE(QFile::exists(out + "/sub.vwallet"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.vwallet")));
 
     // An existing file: the question first; No keeps it, Yes replaces it.
     {
@@ -1454,4 +1461,499 @@ TEST(WalletRoad, LightModeOverTls)
     s.app->setNodeMode(2);
     zyr_events_tls_set_ca_file(nullptr);
     ZyrHttpClient::clearTrustedCaCertificates();
+}
+
+namespace {
+
+// No wallets, the desktop layout: as every test leaves the window.
+void s_backToTheDesktop()
+{
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// Two wallets on Dunmoor, `first` chosen.
+void s_putTwoWallets(const QString& first, const QString& second)
+{
+    QMap<QString, CommonWallet::WalletInfo> table;
+    for (const QString& name : {first, second}) {
+        CommonWallet::WalletInfo w;
+        w.walletName = name;
+        w.walletSign = "sig_dil";
+        w.isLoad = true;
+        CommonWallet::WalletNetworkInfo net;
+        net.network = "Dunmoor";
+        net.address = kAddress;
+        net.isLoad = true;
+        net.tokens = {s_token("ZORB", name == first ? "1.0" : "2.0")};
+        w.networks.insert("Dunmoor", net);
+        table.insert(name, w);
+    }
+    s_wallets()->setWalletsInfo(table);
+    s_wallets()->setCurrentWallet(first);
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+}
+
+QQuickItem* s_focused()
+{
+    return s_window() ? s_window()->activeFocusItem() : nullptr;
+}
+
+bool s_within(QQuickItem* item, QQuickItem* ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+// Presses Tab up to `limit` times; the object names focused on the way, in order.
+QStringList s_tabThrough(int limit, const std::function<bool(QQuickItem*)>& stop = {})
+{
+    QStringList names;
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(s_window(), Qt::Key_Tab);
+        QQuickItem* item = s_focused();
+        names << (item ? item->objectName() : QString());
+        if (stop && item && stop(item))
+            break;
+    }
+    return names;
+}
+
+// Tabs until the item named `name` has the focus; whether it got it.
+bool s_tabTo(const QString& name, int limit = 300)
+{
+    s_tabThrough(limit, [&](QQuickItem* item) { return item->objectName() == name; });
+    return s_focused() && s_focused()->objectName() == name;
+}
+
+void s_activate()
+{
+    s_window()->requestActivate();
+    (void)QTest::qWaitForWindowActive(s_window(), 5000);
+}
+
+}  // namespace
+
+// The compact layout's header names the current wallet and switches it, as the desktop
+// wallet tab's selector does; the page names the wallet it shows.
+TEST(WalletUserRoad, CompactHeaderSwitchesTheCurrentWallet)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putTwoWallets("first_w", "second_w");
+    QObject* combo = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (combo = s_find("verticalWalletCombo")) != nullptr; }));
+    EXPECT_FALSE(s_shown("verticalTitle"));
+    EXPECT_EQ(combo->property("displayText").toString(), "first_w");
+    ASSERT_TRUE(s_wait([]() { return s_text("walletPageCurrentName") == "first_w"; }));
+    const int second = s_walletModule()->getWalletsInfo().keys().indexOf("second_w");
+    ASSERT_GE(second, 0);
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, second));
+    EXPECT_EQ(s_walletModule()->getCurrentWalletName(), "second_w");
+    EXPECT_TRUE(s_wait([]() { return s_text("walletPageCurrentName") == "second_w"; }));
+    EXPECT_EQ(combo->property("displayText").toString(), "second_w");
+    s_shot("compact-wallet-switch-vertical");
+    // A locked wallet's screen names it too.
+    s_putWallet("locked_w", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletProtectedScreen"); }));
+    EXPECT_EQ(s_text("walletProtectedName"), "locked_w");
+    // Its Transactions page: the embedded lock icon, "Unlock wallet" clear of the bottom tabs.
+    s_openTab(main, "Transactions");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyUnlockButton"); }));
+    auto* lockIcon = qobject_cast<QQuickItem*>(s_find("historyLockIcon"));
+    ASSERT_TRUE(lockIcon);
+    EXPECT_EQ(lockIcon->property("status").toInt(), 1);  // Image.Ready
+    auto* unlockButton = qobject_cast<QQuickItem*>(s_find("historyUnlockButton"));
+    auto* tabs = qobject_cast<QQuickItem*>(s_find("bottomMenu"));
+    ASSERT_TRUE(unlockButton && tabs);
+    EXPECT_LT(unlockButton->mapToScene(QPointF(0, unlockButton->height())).y() + 40, tabs->mapToScene(QPointF(0, 0)).y());
+    s_shot("compact-transactions-locked-vertical");
+    s_openTab(main, "Wallet");
+    // The dApp drawer opens without the relay's own socket errors.
+    QObject* drawer = s_find("walletConnectDrawer");
+    ASSERT_TRUE(drawer);
+    QMetaObject::invokeMethod(drawer, "open");
+    ASSERT_TRUE(s_wait([&]() { return drawer->property("opened").toBool(); }));
+    QTest::qWait(2500);  // the closed test relay refuses every reconnect meanwhile
+    EXPECT_FALSE(s_shown("web3PanelError")) << s_text("web3PanelError").toStdString();
+    QMetaObject::invokeMethod(drawer, "close");
+    s_clearWallets();
+    EXPECT_TRUE(s_wait([]() { return s_shown("verticalTitle"); }));
+    s_backToTheDesktop();
+}
+
+// Keyboard only, desktop: Tab reaches the left menu and the networks bar, Enter opens the
+// focused tab; an open popup keeps the focus, its password field submits on Enter, Enter
+// presses its focused button and Escape closes it.
+TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_find("networkRow_Dunmoor") != nullptr; }, 20000));
+    s_openTab(main, "Wallet");
+    s_putWallet("keys_w", "non-Active", {s_token("ZORB", "1.0")});
+    s_activate();
+
+    const QStringList seen = s_tabThrough(120);
+    EXPECT_TRUE(seen.contains("menuTab_Wallet")) << seen.join(",").toStdString();
+    EXPECT_TRUE(seen.contains("menuTab_Settings"));
+    EXPECT_TRUE(seen.contains("networkRow_Dunmoor")) << seen.join(",").toStdString();
+    ASSERT_TRUE(s_tabTo("menuTab_TX explorer"));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_EQ(main->property("currentTag").toString(), "TX explorer");
+    ASSERT_TRUE(s_tabTo("networkRow_Dunmoor"));
+    QPointer<QObject> info = s_focused()->findChild<QObject*>("networkInfo_Dunmoor");
+    ASSERT_TRUE(info);
+    QTest::keyClick(s_window(), Qt::Key_Enter);
+    ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
+
+    // The unlock popup: the focus starts in its password field and stays in the popup.
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    ASSERT_TRUE(s_tabTo("walletUnlockButton"));
+    QTest::keyClick(s_window(), Qt::Key_Return);  // Enter presses the focused button
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    QQuickItem* card = unlock->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(s_wait([]() { return s_focused() && s_focused()->objectName() == "activateWalletPassword"; }));
+    for (const QString& name : s_tabThrough(12))
+        EXPECT_TRUE(s_within(s_focused(), card)) << name.toStdString();
+    ASSERT_TRUE(s_tabTo("activateWalletPassword", 12));
+    for (const char c : std::string("not-the-password"))
+        QTest::keyClick(s_window(), c);
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([&]() { return unlock->property("busy").toBool() || s_shown("activateWalletError"); }));
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("busy").toBool(); }, 20000));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+
+    // Enter on the focused "Cancel" closes the popup as a click would.
+    QMetaObject::invokeMethod(unlock, "show", Q_ARG(QVariant, "keys_w"), Q_ARG(QVariant, false));
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    ASSERT_TRUE(s_tabTo("activateWalletPopupReject", 12));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+
+    // The transfer popup ("Send"): its fields are reached with Tab, the page behind is not.
+    s_putWallet("keys_w", "", {s_token("ZORB", "1.0")});
+    QObject* transfer = s_find("batchTransactionPopup");
+    ASSERT_TRUE(transfer);
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+    ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+    QQuickItem* sendCard = transfer->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(sendCard);
+    const QStringList inSend = s_tabThrough(20, [&](QQuickItem* item) {
+        EXPECT_TRUE(s_within(item, sendCard)) << item->objectName().toStdString();
+        return false;
+    });
+    EXPECT_TRUE(inSend.contains("transferAddress_0")) << inSend.join(",").toStdString();
+    EXPECT_TRUE(inSend.contains("transferAmount_0"));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+    s_clearWallets();
+}
+
+// Keyboard only, compact: Tab reaches the token rows (the way to Send) and the bottom tabs;
+// Enter opens the token sheet and switches tabs.
+TEST(WalletUserRoad, CompactKeyboardReachesTokenRowsAndBottomTabs)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("keys_v", "", {s_token("ZORB", "1.0"), s_token("VEX", "2.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokenRow_ZORB"); }));
+    s_activate();
+    const QStringList seen = s_tabThrough(80);
+    EXPECT_TRUE(seen.contains("walletTokenRow_VEX")) << seen.join(",").toStdString();
+    EXPECT_TRUE(seen.contains("verticalTab_Settings")) << seen.join(",").toStdString();
+    EXPECT_TRUE(seen.contains("verticalWalletCombo"));
+    ASSERT_TRUE(s_tabTo("walletTokenRow_ZORB"));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    QObject* sheet = s_find("walletTokenSheet");
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(s_text("walletTokenSheetBalance"), "1.0 ZORB");
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    ASSERT_TRUE(s_tabTo("verticalTab_Transactions"));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_EQ(main->property("currentTag").toString(), "Transactions");
+    s_openTab(main, "Wallet");
+    s_backToTheDesktop();
+}
+
+// Field errors as they are typed, in both layouts: a wallet name past 64 characters says so
+// under the field (and "Next" refuses it); an amount with more than 18 decimals says 18 is
+// the limit.
+TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
+{
+    s_app().app->setNodeMode(2);
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+        s_openTab(main, "Wallet");
+        s_clearWallets();
+        if (layout == "horizontal") {
+            QObject* tab = nullptr;
+            ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+            QMetaObject::invokeMethod(tab, "createWallet");
+        } else {
+            ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+            s_press("walletGetStarted");
+            ASSERT_TRUE(s_wait([]() { return s_shown("walletStartCreate"); }));
+            s_press("walletStartCreate");
+        }
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        EXPECT_FALSE(s_shown("createWalletNameError"));
+        s_find("createWalletName")->setProperty("text", QString(64, QLatin1Char('n')));
+        EXPECT_FALSE(s_shown("createWalletNameError"));
+        s_find("createWalletName")->setProperty("text", QString(114, QLatin1Char('n')));
+        ASSERT_TRUE(s_shown("createWalletNameError"));
+        EXPECT_EQ(s_text("createWalletNameError"), "The wallet name is too long: 114 characters, at most 64.");
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        EXPECT_FALSE(s_shown("recoveryPanel"));
+        EXPECT_EQ(s_text("createWalletMessage"), s_text("createWalletNameError"));
+        s_find("createWalletName")->setProperty("text", "a/b");
+        EXPECT_TRUE(s_shown("createWalletNameError"));
+        // A form taller than its panel shows its scroll bar, so "Next" below can be reached.
+        if (QObject* flick = s_find("createWalletFlick");
+            flick && flick->property("contentHeight").toDouble() > flick->property("height").toDouble()) {
+            EXPECT_TRUE(s_shown("createWalletScrollBar"));
+        }
+        s_shot("create-name-too-long-" + layout);
+        if (layout == "horizontal")
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+        else
+            QMetaObject::invokeMethod(s_find("walletStartSheet"), "close");
+
+        s_putWallet("amount_w", "", {s_token("ZORB", "10.0")});
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+        s_find("transferAmount_0")->setProperty("text", "1." + QString(18, QLatin1Char('1')));
+        EXPECT_FALSE(s_shown("transferError"));
+        s_find("transferAmount_0")->setProperty("text", "1." + QString(30, QLatin1Char('1')));
+        ASSERT_TRUE(s_shown("transferError"));
+        EXPECT_EQ(s_text("transferError"), "An amount has at most 18 digits after the decimal point.");
+        s_shot("transfer-amount-decimals-" + layout);
+        QMetaObject::invokeMethod(transfer, "close");
+        // The module says the same when it is asked.
+        const QVariantMap check = s_walletModule()->approveTx(
+            {{"network", "Dunmoor"}, {"send_ticker", "ZORB"}, {"wallet_name", "amount_w"}, {"amount", "1." + QString(30, '1')}});
+        EXPECT_EQ(check.value("error").toInt(), 5);
+        EXPECT_EQ(check.value("message").toString(), "Invalid amount: at most 18 digits after the decimal point");
+    }
+    s_backToTheDesktop();
+}
+
+namespace {
+
+// The history requests the fake node received for `address`.
+int s_historyAsked(ZyrFakeNode* node, const QString& address)
+{
+    int n = 0;
+    for (const QJsonValue& r : node->records()) {
+        const QJsonArray words = r.toObject().value("words").toArray();
+        if (!words.isEmpty() && words.first().toString() == "tx_history" && words.contains(address))
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// A live switch of the node mode (Light to Remote, as in Settings): the current wallet is set
+// again and its history is asked for again, without waiting for anything else to happen.
+TEST(WalletUserRoad, HistoryResumesAfterALiveSwitchFromLightToRemote)
+{
+    Screens& s = s_app();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_openTab(main, "TX explorer");
+    const QString name = "switch_w";
+    const QString seed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+    QMetaObject::invokeMethod(s_walletModule(), "createWallet",
+                              Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + seed.toUpper(), "Wallet"})));
+    auto removeFile = qScopeGuard([&] { QFile::remove(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + name + ".vwallet"); });
+    ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000));
+    s_walletModule()->setCurrentWallet(name);
+    ASSERT_TRUE(s_wait([&]() {
+        return !s_walletModule()->getWalletsInfo().value(name).networks.value("Dunmoor").address.isEmpty();
+    }, 30000));
+    const QString address = s_walletModule()->getWalletsInfo().value(name).networks.value("Dunmoor").address;
+    s.node->setHistory(address, QJsonArray{HistoryTest::nodeTx("0xACC1", QDateTime::currentSecsSinceEpoch() - 60)});
+    ASSERT_TRUE(s_wait([&]() { return s_historyAsked(s.node, address) > 0; }, 30000));
+
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    const QString remote = QString::fromStdString(s.node->url()).replace("127.0.0.1", "localhost");
+    const int before = s_historyAsked(s.node, address);
+    s.app->setNodeMode(1);
+    s.app->setRPCAddress(remote);
+    EXPECT_TRUE(s_wait([&]() { return s_historyAsked(s.node, address) > before; }, 45000))
+        << "no history request after the switch";
+    EXPECT_TRUE(s_wait([&]() { return s_walletModule()->getCurrentWalletName() == name; }, 20000))
+        << s_walletModule()->getCurrentWalletName().toStdString();
+
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+    s.app->setNodeMode(2);
+    s.node->clearHistory(address);
+    s_backToTheDesktop();
+}
+
+// The save dialog as a user meets it, in both layouts: it says Save, starts with an empty
+// name in the folder shown, takes a typed name there, opens a folder picked in its list and
+// writes there, refuses a name holding a folder, and starts clean again next time.
+TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
+{
+    s_app().app->setNodeMode(2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto made = ZyrWalletInterface::createWallet("savew", dir.path().toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'd'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    const QString out = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(out + "/inner"));
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        // Put again before each export: the live wallet list may replace it meanwhile.
+        auto putWallet = [&]() {
+            s_putWallet("savew", "", {s_token("ZORB", "1.0")});
+            auto table = s_wallets()->getWalletsInfoCopy();
+            table["savew"].path = dir.path();
+            s_wallets()->setWalletsInfo(table);
+        };
+        putWallet();
+        QObject* saver = s_find("exportWalletDialog");
+        ASSERT_TRUE(saver);
+        auto* files = saver->property("fileDialog").value<QObject*>();
+        ASSERT_TRUE(files);
+        auto openIn = [&](const QString& folder) {
+            QObject* popup = s_find("exportWalletPopup");
+            popup->setProperty("picked", "savew");
+            files->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+            QMetaObject::invokeMethod(saver, "open");
+            return s_wait([&]() { return files->property("opened").toBool() && s_shown("exportWalletDialogName"); });
+        };
+        ASSERT_TRUE(openIn(out));
+        EXPECT_EQ(s_text("exportWalletDialogSave"), "Save");
+        EXPECT_EQ(s_text("exportWalletDialogName"), "");
+        EXPECT_FALSE(s_find("exportWalletDialogSave")->property("enabled").toBool());  // no name, nothing written
+        EXPECT_EQ(s_text("exportWalletDialogFolder"), out);
+        s_shot("save-dialog-" + layout);
+        // The compact dialog lies within the narrow window.
+        auto* save = qobject_cast<QQuickItem*>(s_find("exportWalletDialogSave"));
+        EXPECT_LE(save->mapToScene(QPointF(save->width(), save->height())).x(), s_window()->width());
+        const QString typed = "typed_" + layout;
+        s_find("exportWalletDialogName")->setProperty("text", typed);
+        putWallet();
+        s_press("exportWalletDialogSave");
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/" + typed + ".vwallet"); }));
+        // The notice with the long path stays within the window.
+        auto* bar = qobject_cast<QQuickItem*>(s_find("infoBar"));
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(s_text("infoBarText").contains(typed));
+        EXPECT_GE(bar->mapToScene(QPointF(0, 0)).x(), 0);
+        EXPECT_LE(bar->mapToScene(QPointF(bar->width(), 0)).x(), s_window()->width());
+
+        // Next time: a clean name; a folder of the list opens and the file goes there.
+        ASSERT_TRUE(openIn(out));
+        EXPECT_EQ(s_text("exportWalletDialogName"), "");
+        QObject* inner = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (inner = s_find("saveDialogEntry_inner")) != nullptr; }));
+        QMetaObject::invokeMethod(inner, "clicked");
+        EXPECT_TRUE(s_wait([&]() { return s_text("exportWalletDialogFolder") == out + "/inner"; }));
+        s_find("exportWalletDialogName")->setProperty("text", "../escape");
+        s_press("exportWalletDialogSave");
+        EXPECT_TRUE(s_shown("exportWalletDialogError"));
+        EXPECT_TRUE(files->property("opened").toBool());
+        s_find("exportWalletDialogName")->setProperty("text", "deeper");
+        putWallet();
+        s_press("exportWalletDialogSave");
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/inner/deeper.vwallet"); }));
+        QFile::remove(out + "/inner/deeper.vwallet");
+        EXPECT_FALSE(QFile::exists(out + "/escape.vwallet"));
+        EXPECT_FALSE(QFile::exists(out + "/inner.vwallet"));
+        EXPECT_FALSE(QFile::exists(dir.filePath("out.vwallet")));
+    }
+    s_backToTheDesktop();
+}
+
+// The wallets list in both layouts: a long name is elided before the delete button, and the
+// unlock button stays within the card.
+TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
+{
+    s_app().app->setNodeMode(2);
+    const QString name = "a_wallet_with_a_very_long_name_that_runs_on_and_on_0123456789";
+    // A protected wallet file in the wallet folder, so the live wallet list keeps it too.
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const auto made = ZyrWalletInterface::createWallet(name.toStdString(), folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'e'), "long-pass-1");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(folder + "/" + name + ".vwallet"); });
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        // The live wallet list, which holds the file (a wallet put by hand would be replaced).
+        ASSERT_TRUE(s_wait([&]() {
+            s_walletModule()->updateWalletList();
+            return s_hasWallet(name) && s_walletModule()->getWalletStatus(name) == "non-Active";
+        }, 30000));
+        // The list popup of the page shown (a page left earlier may not be gone yet).
+        QObject* list = nullptr;
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            for (QObject* candidate : s_window()->findChildren<QObject*>("walletsListPopup")) {
+                if (!candidate->property("opened").toBool())
+                    QMetaObject::invokeMethod(candidate, "open");
+                auto* content = candidate->property("contentItem").value<QQuickItem*>();
+                if (content && s_findIn(content, "walletsListLock_" + name)) {
+                    list = candidate;
+                    card = content;
+                    return true;
+                }
+            }
+            return false;
+        }));
+        for (QObject* other : s_window()->findChildren<QObject*>("walletsListPopup"))
+            if (other != list)
+                QMetaObject::invokeMethod(other, "close");
+        QTest::qWait(100);
+        auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        auto left = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        // Looked up in the card (the popup's items live under the window's overlay).
+        auto* label = qobject_cast<QQuickItem*>(s_findIn(card, "walletsListName_" + name));
+        auto* remove = qobject_cast<QQuickItem*>(s_findIn(card, "walletsListDelete_" + name));
+        auto* lock = qobject_cast<QQuickItem*>(s_findIn(card, "walletsListLock_" + name));
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(remove);
+        ASSERT_TRUE(lock);
+        EXPECT_LE(right(label), left(remove) + 0.5);
+        EXPECT_LE(right(remove), right(card) + 0.5);
+        EXPECT_LE(right(lock), right(card) + 0.5);
+        EXPECT_LE(right(card), s_window()->width());
+        s_shot("wallets-list-" + layout);
+        QMetaObject::invokeMethod(list, "close");
+    }
+    s_backToTheDesktop();
 }

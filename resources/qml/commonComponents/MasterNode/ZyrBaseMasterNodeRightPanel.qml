@@ -46,12 +46,14 @@ Rectangle {
             text: qsTr("Import an existing wallet")
             Layout.fillWidth: true
             enabled: false
+            opacity: enabled ? 1 : 0.45  // plainly not pressable, not a look-alike of the others
         }
         Button {
             objectName: "masterNodeImportCertificate"
             text: qsTr("Import certificate")
             Layout.fillWidth: true
             enabled: false
+            opacity: enabled ? 1 : 0.45  // plainly not pressable, not a look-alike of the others
         }
         Text {
             objectName: "masterNodeImportUnavailable"

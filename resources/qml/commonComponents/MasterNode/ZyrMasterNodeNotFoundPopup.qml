@@ -10,6 +10,7 @@ Popup {
     property var record: ({})
     signal notice(string text, bool ok)
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     anchors.centerIn: Overlay.overlay
     width: Math.min(460 * pt, parent ? parent.width : 460 * pt)

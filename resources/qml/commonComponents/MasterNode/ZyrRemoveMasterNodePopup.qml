@@ -9,6 +9,7 @@ Popup {
     id: popup
     property var record: ({})
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     anchors.centerIn: Overlay.overlay
     width: Math.min(460 * pt, parent ? parent.width : 460 * pt)

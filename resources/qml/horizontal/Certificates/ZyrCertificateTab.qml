@@ -437,6 +437,7 @@ Item {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         z: 40
         width: 440 * pt
         padding: 16 * pt

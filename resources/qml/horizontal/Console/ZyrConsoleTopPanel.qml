@@ -49,6 +49,9 @@ Rectangle {
                     text: modelData
                     checkable: true
                     checked: modeSwitch.checkedIndex === index
+                    // The mode in use stands out (a checked button alone looks like the other).
+                    highlighted: checked
+                    font.bold: checked
                     enabled: index === 0 || panel.localNode
                     onClicked: {
                         if (modeSwitch.checkedIndex !== index)

@@ -43,12 +43,16 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 6
+        // Two groups, each showing the filter applied: a radio is checked only by the panel's
+        // state (not by its own click, not by the other group's radios, which share a parent).
         Label { text: qsTr("Status"); font.bold: true }
         Repeater {
             model: panel.statuses
             delegate: RadioButton {
                 objectName: "historyStatus_" + modelData.tag
                 text: modelData.name
+                autoExclusive: false
+                checkable: false
                 checked: panel.currentStatus === modelData.tag
                 onClicked: panel.chooseStatus(modelData.tag)
             }
@@ -59,6 +63,8 @@ Rectangle {
             delegate: RadioButton {
                 objectName: "historyPeriod_" + modelData.tag
                 text: modelData.name
+                autoExclusive: false
+                checkable: false
                 checked: panel.currentPeriod === modelData.tag
                 onClicked: panel.choosePeriod(modelData.tag)
             }

@@ -172,7 +172,8 @@ Item {
         Column {
             anchors.centerIn: parent
             spacing: 12
-            Label { anchors.horizontalCenter: parent.horizontalCenter; text: "🔒"; font.pixelSize: 48 }
+            Image { objectName: "historyLockIcon"; anchors.horizontalCenter: parent.horizontalCenter
+                    source: "qrc:/icons/light/lock.svg"; sourceSize: Qt.size(48, 48) }
             Button {
                 objectName: "historyUnlockButton"
                 text: qsTr("Unlock wallet")

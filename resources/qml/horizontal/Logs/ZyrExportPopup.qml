@@ -5,12 +5,14 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quorvex 1.0
+import "qrc:/commonComponents"
 
 Popup {
     id: popup
     objectName: "logsExportPopup"
     signal notice(string text, bool ok)
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: 360
     property string period: "24h"
@@ -84,11 +86,12 @@ Popup {
         }
     }
 
-    FileDialog {
+    ZyrSaveFileDialog {
         id: saveDialog
-        fileMode: FileDialog.SaveFile
+        objectName: "logsSaveDialog"
         title: qsTr("Export ") + (kindList.model && kindList.model[kindList.currentIndex] ? kindList.model[kindList.currentIndex].text : "")
         nameFilters: [qsTr("Text files (*.txt)"), qsTr("Log files (*.log)")]
-        onAccepted: popup.exportTo(selectedFile, nameFilters.indexOf(selectedNameFilter.name))
+        defaultSuffix: selectedFilterIndex === 1 ? "log" : "txt"
+        onPathChosen: function (path) { popup.exportTo(ZyrFiles.fileUrl(path), saveDialog.selectedFilterIndex) }
     }
 }

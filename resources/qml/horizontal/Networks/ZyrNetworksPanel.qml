@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
+import "qrc:/widgets"
 
 Rectangle {
     id: panel
@@ -112,9 +113,16 @@ Rectangle {
         model: networkModel
         highlightMoveDuration: 200 * pt
         onWidthChanged: panel.visibleCount = Math.max(1, Math.floor(width / panel.itemWidth))
-        delegate: Item {
+        delegate: ZyrTile {
             id: row
             objectName: "networkRow_" + model.networkName
+            Accessible.name: networkName
+            onActivated: {
+                if (info.opened) { info.close(); return }
+                panel.closePopups()
+                info.open()
+                panel.openPopup = info
+            }
             property string networkName: model.networkName
             property string networkState: model.networkState
             property string targetState: model.targetState
@@ -126,7 +134,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: Math.min(panel.itemWidth, parent.width)
                 height: parent.height
-                color: rowMouse.containsMouse ? "#3a3f55" : "transparent"
+                color: row.hovered ? "#3a3f55" : "transparent"
             }
             Row {
                 anchors.centerIn: parent
@@ -152,17 +160,6 @@ Rectangle {
                 height: 2 * pt
                 width: parent.width * Math.min(1, panel.progressRatio(model.syncPercent))
                 color: currTheme.highlight
-            }
-            MouseArea {
-                id: rowMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: {
-                    if (info.opened) { info.close(); return }
-                    panel.closePopups()
-                    info.open()
-                    panel.openPopup = info
-                }
             }
             Popup {
                 id: info

@@ -9,6 +9,7 @@ Popup {
     property real ui: 1
     signal result(var answer)
     modal: true
+    focus: true
     width: 460 * ui
     height: 560 * ui
     anchors.centerIn: Overlay.overlay

@@ -10,6 +10,7 @@ Popup {
     signal result(var answer)
     signal notice(string text, bool ok)
     modal: true
+    focus: true
     width: 520 * ui
     height: 640 * ui
     anchors.centerIn: Overlay.overlay

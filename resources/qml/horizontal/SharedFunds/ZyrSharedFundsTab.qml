@@ -145,6 +145,7 @@ Item {
         property string detail: ""
         function show(t, d) { title = t; detail = d; open() }
         modal: true
+        focus: true
         width: 360 * tab.ui
         height: 240 * tab.ui
         anchors.centerIn: Overlay.overlay

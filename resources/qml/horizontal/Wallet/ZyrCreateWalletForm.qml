@@ -50,13 +50,20 @@ Rectangle {
     }
 
     Flickable {
+        id: formFlick
+        objectName: "createWalletFlick"
         anchors.fill: parent
         anchors.margins: 16 * pt
         contentHeight: column.implicitHeight
         clip: true
+        // The form is taller than the panel at 1280 x 720: its end is reached by scrolling.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "createWalletScrollBar"
+            policy: formFlick.contentHeight > formFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
         ColumnLayout {
             id: column
-            width: parent.width
+            width: parent.width - 12 * pt  // room for the scroll bar
             spacing: 8 * pt
             RowLayout {
                 Text {
@@ -69,7 +76,19 @@ Rectangle {
             }
             Text { text: qsTr("Name of wallet"); color: "#9aa3c0" }
             TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true
-                        placeholderText: qsTr("Input name of wallet") }
+                        placeholderText: qsTr("Input name of wallet")
+                        onTextEdited: if (form.message !== "") form.message = "" }
+            // The name is checked as it is typed, not only at the last step.
+            Text {
+                objectName: "createWalletNameError"
+                Layout.fillWidth: true
+                readonly property string error: WalletLogic.walletNameError(nameField.text)
+                visible: error !== ""
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#ff5f5f"
+                text: error
+            }
 
             Text { text: qsTr("Amount of signatures"); color: "#9aa3c0" }
             Flow {  // the choices wrap in a narrow panel or a longer language

@@ -179,7 +179,7 @@ Rectangle {
             Button {
                 objectName: "recoveryFileButton"
                 text: panel.restore ? qsTr("Load") : qsTr("Save")
-                onClicked: fileDialog.open()
+                onClicked: panel.restore ? fileDialog.open() : recoverySaveDialog.open()
             }
             Text { objectName: "recoveryFileText"; color: "#79ffda"; text: panel.fileText }
         }
@@ -209,18 +209,20 @@ Rectangle {
     FileDialog {
         id: fileDialog
         objectName: "recoveryFileDialog"
-        title: panel.restore ? qsTr("Open wallet recovery file...") : qsTr("Save wallet recovery file...")
-        fileMode: panel.restore ? FileDialog.OpenFile : FileDialog.SaveFile
+        title: qsTr("Open wallet recovery file...")
+        fileMode: FileDialog.OpenFile
         currentFolder: certificatesModule.documentsFolder()
         nameFilters: [qsTr("Wallet recovery files (*.walletbackup)"), qsTr("All files (*)")]
         defaultSuffix: "walletbackup"
-        onAccepted: {
-            var path = ZyrFiles.localPath(selectedFile, currentFolder)
-            if (panel.restore)
-                walletHashManager.openFile(path, panel.tab.walletInfo.password)
-            else
-                walletHashManager.saveFile(path)
-        }
+        onAccepted: walletHashManager.openFile(ZyrFiles.localPath(selectedFile, currentFolder), panel.tab.walletInfo.password)
+    }
+    ZyrSaveFileDialog {
+        id: recoverySaveDialog
+        objectName: "recoverySaveDialog"
+        title: qsTr("Save wallet recovery file...")
+        nameFilters: [qsTr("Wallet recovery files (*.walletbackup)"), qsTr("All files (*)")]
+        defaultSuffix: "walletbackup"
+        onPathChosen: function (path) { walletHashManager.saveFile(path) }
     }
 
     Popup {
@@ -229,6 +231,7 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         padding: 18 * pt
         // Within the window also in the compact layout.
         width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)

@@ -98,46 +98,60 @@ Item {
             spacing: 10 * pt
             Repeater {
                 model: controls.walletRows()
-                delegate: RowLayout {
+                // Two lines, each within the card: the name (elided) with the delete button,
+                // then what is known of the wallet and its unlock or lock button, wrapping.
+                delegate: Column {
                     objectName: "walletsListRow_" + modelData.walletName
                     width: parent ? parent.width : 0
-                    spacing: 8 * pt
-                    Text {
-                        Layout.fillWidth: true
-                        text: modelData.walletName
-                        color: modelData.isNodeWallet ? "#9aa3c0" : modelData.isMigrate ? "#79ffda" : "#ffffff"
-                        font.pixelSize: 14 * pt
+                    spacing: 4 * pt
+                    RowLayout {
+                        width: parent.width
+                        spacing: 8 * pt
+                        Text {
+                            objectName: "walletsListName_" + modelData.walletName
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                            text: modelData.walletName
+                            color: modelData.isNodeWallet ? "#9aa3c0" : modelData.isMigrate ? "#79ffda" : "#ffffff"
+                            font.pixelSize: 14 * pt
+                        }
+                        ToolButton {
+                            objectName: "walletsListDelete_" + modelData.walletName
+                            visible: !modelData.isNodeWallet
+                            text: "✕"
+                            ToolTip.visible: hovered
+                            ToolTip.text: modelData.statusProtected === "non-Active"
+                                          ? qsTr("You must unlock the wallet before you can delete it.") : qsTr("Delete wallet")
+                            onClicked: if (modelData.statusProtected !== "non-Active") removePopup.show(modelData.walletName, modelData.isMigrate)
+                        }
                     }
-                    Text {
-                        visible: modelData.isSignatureOutdated
-                        text: qsTr("Outdated signature!")
-                        color: "#ff5f5f"
-                        MouseArea { anchors.fill: parent; onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopupIfNeeded() } }
-                    }
-                    Text {
-                        objectName: "walletsListSignature_" + modelData.walletName
-                        visible: modelData.statusProtected !== "non-Active"
-                        text: WalletLogic.signatureName(modelData.signature)
-                        color: "#9aa3c0"
-                        font.pixelSize: 12 * pt
-                    }
-                    Text { visible: modelData.isMigrate; text: qsTr("Imported from node"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
-                    Text { visible: modelData.isNodeWallet; text: qsTr("Node wallet cannot be modified"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
-                    Button {
-                        visible: modelData.statusProtected !== ""
-                        text: modelData.statusProtected === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
-                        onClicked: modelData.statusProtected === "non-Active"
-                                   ? controls.walletPopups.activate.show(modelData.walletName, false)
-                                   : controls.walletPopups.deactivate.show(modelData.walletName)
-                    }
-                    ToolButton {
-                        objectName: "walletsListDelete_" + modelData.walletName
-                        visible: !modelData.isNodeWallet
-                        text: "✕"
-                        ToolTip.visible: hovered
-                        ToolTip.text: modelData.statusProtected === "non-Active"
-                                      ? qsTr("You must unlock the wallet before you can delete it.") : qsTr("Delete wallet")
-                        onClicked: if (modelData.statusProtected !== "non-Active") removePopup.show(modelData.walletName, modelData.isMigrate)
+                    Flow {
+                        width: parent.width
+                        spacing: 8 * pt
+                        Text {
+                            visible: modelData.isSignatureOutdated
+                            text: qsTr("Outdated signature!")
+                            color: "#ff5f5f"
+                            MouseArea { anchors.fill: parent; onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopupIfNeeded() } }
+                        }
+                        Text {
+                            objectName: "walletsListSignature_" + modelData.walletName
+                            visible: modelData.statusProtected !== "non-Active"
+                            text: WalletLogic.signatureName(modelData.signature)
+                            color: "#9aa3c0"
+                            font.pixelSize: 12 * pt
+                        }
+                        Text { visible: modelData.isMigrate; text: qsTr("Imported from node"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
+                        Text { visible: modelData.isNodeWallet; text: qsTr("Node wallet cannot be modified"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
+                        Button {
+                            objectName: "walletsListLock_" + modelData.walletName
+                            visible: modelData.statusProtected !== ""
+                            text: modelData.statusProtected === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
+                            onClicked: modelData.statusProtected === "non-Active"
+                                       ? controls.walletPopups.activate.show(modelData.walletName, false)
+                                       : controls.walletPopups.deactivate.show(modelData.walletName)
+                        }
                     }
                 }
             }

@@ -286,10 +286,16 @@ Item {
                 ColumnLayout {
                     objectName: "noWalletsScreen"
                     anchors.centerIn: parent
+                    // Within the panel: its texts wrap on a narrow window.
+                    width: Math.min(implicitWidth, parent.width - 32 * pt)
                     visible: tab.screen === "noWallets"
                     spacing: 12 * pt
                     Text {
+                        objectName: "noWalletsText"
                         Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         text: qsTr("You don’t have any wallets. Create a new wallet or import an existing one.")
                         color: "#ffffff"
                     }
@@ -303,6 +309,9 @@ Item {
                     Text {
                         objectName: "walletGetStartedHint"
                         Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         visible: !modulesController.nodeIsConnected
                         color: "#9aa3c0"
                         text: WalletLogic.startHint(app.nodeMode, app.nodeURL)
@@ -383,7 +392,10 @@ Item {
                                 ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt }
                                 ToolButton {
                                     objectName: "walletQr_" + block.network
-                                    text: "▦"
+                                    icon.source: "qrc:/icons/light/qr-code.svg"
+                                    icon.width: 18 * pt
+                                    icon.height: 18 * pt
+                                    Accessible.name: qsTr("Show QR code")
                                     ToolTip.visible: hovered
                                     ToolTip.text: qsTr("Show QR code")
                                     onClicked: mainWindow.showAddressQr({ address: block.address, walletName: walletModule.currentWalletName,

@@ -10,6 +10,7 @@ Popup {
     property var logic
     property var theme: typeof currTheme !== "undefined" ? currTheme : null
     modal: true
+    focus: true
     width: parent ? parent.width : 360
     height: parent ? parent.height * 0.8 : 600
     y: parent ? parent.height - height : 0

@@ -38,24 +38,31 @@ Item {
         Loader {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: active
             active: !tab.locked
             sourceComponent: Component { ZyrHistoryScreen {} }
         }
-        Column {
-            objectName: "historyLockedView"
+        // The locked view in the middle of the page, clear of the bottom tabs.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
             visible: tab.locked
-            spacing: 12
-            Layout.alignment: Qt.AlignHCenter
-            Label { text: "🔒"; font.pixelSize: 48; anchors.horizontalCenter: parent.horizontalCenter }
-            Button {
-                objectName: "historyUnlockButton"
-                text: qsTr("Unlock wallet")
-                onClicked: {
-                    // The main window's one unlock popup (a screen shown on its own may name another).
-                    var popup = typeof walletActivatePopup !== "undefined" ? walletActivatePopup
-                              : typeof mainWindow !== "undefined" && mainWindow.walletPopups ? mainWindow.walletPopups.activate : null
-                    if (popup)
-                        popup.show(tab.walletName, false)
+            Column {
+                objectName: "historyLockedView"
+                anchors.centerIn: parent
+                spacing: 12
+                Image { objectName: "historyLockIcon"; anchors.horizontalCenter: parent.horizontalCenter
+                        source: "qrc:/icons/light/lock.svg"; sourceSize: Qt.size(48, 48) }
+                Button {
+                    objectName: "historyUnlockButton"
+                    text: qsTr("Unlock wallet")
+                    onClicked: {
+                        // The main window's one unlock popup (a screen shown on its own may name another).
+                        var popup = typeof walletActivatePopup !== "undefined" ? walletActivatePopup
+                                  : typeof mainWindow !== "undefined" && mainWindow.walletPopups ? mainWindow.walletPopups.activate : null
+                        if (popup)
+                            popup.show(tab.walletName, false)
+                    }
                 }
             }
         }

@@ -9,6 +9,7 @@ import QtQuick.Layouts
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
 import "qrc:/vertical"
+import "qrc:/widgets"
 
 Item {
     id: page
@@ -135,6 +136,8 @@ Item {
         visible: page.pageState === "WALLETPROTECTED"
         spacing: 12 * pt
         Text { Layout.alignment: Qt.AlignHCenter; text: qsTr("Wallet protected"); color: "#ffffff"; font.pixelSize: 18 * pt }
+        Text { objectName: "walletProtectedName"; Layout.alignment: Qt.AlignHCenter; textFormat: Text.PlainText
+               text: walletModule.currentWalletName; color: "#9aa3c0" }
         Button {
             objectName: "walletUnlockButton"
             Layout.alignment: Qt.AlignHCenter
@@ -159,8 +162,17 @@ Item {
         spacing: 10 * pt
         RowLayout {
             Layout.fillWidth: true
+            Text {
+                objectName: "walletPageCurrentName"
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: walletModule.currentWalletName
+                color: "#ffffff"
+                font.bold: true
+                font.pixelSize: 16 * pt
+            }
             Text { objectName: "walletOffline"; visible: walletModule.isCachedData; text: qsTr("Offline"); color: "#ffcb5f" }
-            Item { Layout.fillWidth: true }
             Button { objectName: "walletAddressBookButton"; flat: true; text: qsTr("Address book")
                      onClicked: page.walletPopups.addressBookScreen.show() }
             ToolButton {
@@ -232,7 +244,16 @@ Item {
                         text: page.currentNetwork() + qsTr(" address: ") + page.address
                     }
                     ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
-                    ToolButton { objectName: "walletReceiveButton"; text: "▦"; onClicked: receiveScreen.open() }
+                    ToolButton {
+                        objectName: "walletReceiveButton"
+                        icon.source: "qrc:/icons/light/qr-code.svg"
+                        icon.width: 22 * pt
+                        icon.height: 22 * pt
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("Show QR code")
+                        Accessible.name: qsTr("Show QR code")
+                        onClicked: receiveScreen.open()
+                    }
                 }
                 Text {
                     objectName: "walletLoadingText"
@@ -251,22 +272,19 @@ Item {
                 Repeater {
                     objectName: "walletTokensRepeater"
                     model: walletTokensModel
-                    delegate: Rectangle {
+                    delegate: ZyrTile {
                         objectName: "walletTokenRow_" + model.tiker
                         visible: page.showAllTokens || index < 3
                         Layout.fillWidth: true
                         Layout.preferredHeight: visible ? 40 * pt : 0
-                        color: "#2a2e3f"
-                        radius: 6 * pt
+                        Accessible.name: model.tokenName
+                        onActivated: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
+                        Rectangle { anchors.fill: parent; color: "#2a2e3f"; radius: 6 * pt }
                         RowLayout {
                             anchors.fill: parent
                             anchors.margins: 8 * pt
                             Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
                             Text { text: model.value + " " + model.tiker; color: "#ffffff" }
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
                         }
                     }
                 }
@@ -298,6 +316,7 @@ Item {
         width: parent ? parent.width : 300
         y: parent ? parent.height - height : 0
         modal: true
+        focus: true
         padding: 16 * pt
         background: Rectangle { color: "#252838"; radius: 12 * pt }
         contentItem: ColumnLayout {
@@ -346,6 +365,7 @@ Item {
         height: parent ? parent.height : 600
         padding: 0
         modal: true
+        focus: true
         contentItem: ZyrReceiveScreen {
             walletName: walletModule.currentWalletName
             address: page.address

@@ -47,6 +47,7 @@ Item {
         height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
         y: parent ? parent.height - height : 0
         modal: true
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         padding: 16 * pt
         background: Rectangle { color: "#252838"; radius: 12 * pt }

@@ -18,6 +18,7 @@ Popup {
     height: parent ? parent.height : 812
     padding: 0
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { color: "#2a2e3f" }
 

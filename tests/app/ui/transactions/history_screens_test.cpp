@@ -249,6 +249,48 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
     EXPECT_EQ(modelHistory()->currentStatus(), "All statuses");
 }
 
+// The Status and Period radios are two groups: picking a period keeps the status shown,
+// picking a status keeps the period, and each group shows the filter applied.
+TEST_F(HistoryScreens, DesktopStatusAndPeriodAreTwoGroups)
+{
+    QQuickItem* root = load("horizontal", 1100);
+    ASSERT_TRUE(root);
+    auto* window = qobject_cast<QQuickWindow*>(m_root.get());
+    auto click = [&](const char* name) {
+        QQuickItem* item = s_find(root, name);
+        ASSERT_TRUE(item) << name;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    auto checked = [&](const char* name) {
+        QQuickItem* item = s_find(root, name);
+        return item && item->property("checked").toBool();
+    };
+    ASSERT_TRUE(checked("historyStatus_All statuses") && checked("historyPeriod_All time"));
+    click("historyPeriod_Today");
+    EXPECT_TRUE(checked("historyPeriod_Today"));
+    EXPECT_FALSE(checked("historyPeriod_All time"));
+    EXPECT_TRUE(checked("historyStatus_All statuses"));
+    click("historyStatus_Declined");
+    EXPECT_TRUE(checked("historyStatus_Declined"));
+    EXPECT_FALSE(checked("historyStatus_All statuses"));
+    EXPECT_TRUE(checked("historyPeriod_Today"));  // the period still applied is still shown
+    EXPECT_EQ(modelHistory()->currentPeriod(), "Today");
+    EXPECT_EQ(modelHistory()->currentStatus(), "Declined");
+    // A second click on the chosen radio keeps it chosen.
+    click("historyStatus_Declined");
+    EXPECT_TRUE(checked("historyStatus_Declined"));
+    click("historyPeriod_All time");
+    EXPECT_TRUE(checked("historyPeriod_All time"));
+    EXPECT_FALSE(checked("historyPeriod_Today"));
+    EXPECT_TRUE(checked("historyStatus_Declined"));
+    int onePerGroup = 0;
+    for (const char* tag : {"All statuses", "Pending", "Sent", "Received", "Declined"})
+        onePerGroup += checked((std::string("historyStatus_") + tag).c_str()) ? 1 : 0;
+    EXPECT_EQ(onePerGroup, 1);
+    shot("history-horizontal-two-groups.png");
+}
+
 TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
 {
     // A status and a search left from an earlier visit: the page shows every row, as its

@@ -110,6 +110,68 @@ TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
     EXPECT_EQ(module->historyModel()->size(), 0);
 }
 
+// A transfer the node took leaves the queue before the node's history lists it: its row
+// stays as pending until the history has the hash, which is asked for at once; one removed
+// by the user (or refused) goes at once.
+TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
+{
+    queueOp("addrA", "qa0", "0xC0FFEE01");
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() > 1; }))
+        << rows().join(",").toStdString();
+    const int shown = module->historyModel()->size();
+    EXPECT_EQ(rows().first(), "0xC0FFEE01");
+
+    const qsizetype asked = WalletsFakeNode::commandsStartingWith(node, "tx_history").size();
+    queue->clearCurrentOperation("addrA", Queue::RemovalReason::MempoolLeft);
+    EXPECT_EQ(module->historyModel()->size(), shown);
+    EXPECT_EQ(rows().first(), "0xC0FFEE01");
+    EXPECT_EQ(rows("status").first(), "Pending");
+    // The history is asked again without waiting for its next cycle.
+    EXPECT_TRUE(waitFor([&] { return WalletsFakeNode::commandsStartingWith(node, "tx_history").size() > asked; }));
+    ASSERT_TRUE(waitFor([&] { return module->cacheManager()->isUpdateTimerActive(); }));  // that survey ended
+    EXPECT_EQ(rows().count("0xC0FFEE01"), 1);  // still only the kept row: the node has not listed it
+
+    // The node lists it: one row, the history's own.
+    QJsonArray history{HistoryTest::nodeTx("0xC0FFEE01", 1750000000 + 60)};
+    for (const QJsonValue& v : HistoryTest::nodeHistory("A", 20))
+        history.append(v);
+    node.setHistory("addrA", history);
+    module->updateHistory();
+    const auto sentStatus = [&] {
+        const int at = rows().indexOf("0xC0FFEE01");
+        return at < 0 ? QString() : rows("status").at(at);
+    };
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && sentStatus() != "Pending"; }))
+        << rows().join(",").toStdString();
+    module->updateModel("alpha");  // as any later change of the queue rebuilds the list
+    EXPECT_EQ(rows().count("0xC0FFEE01"), 1);
+    EXPECT_EQ(sentStatus(), "Sent");
+
+    // Removed by the user: no transfer follows, the row goes with the queue's.
+    queueOp("addrA", "qb0", "0xD0D001");
+    module->updateModel("alpha");
+    ASSERT_EQ(rows().count("0xD0D001"), 1);
+    queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+    EXPECT_EQ(rows().count("0xD0D001"), 0);
+}
+
+// A refresh of all data (as a node mode switch or a new RPC address brings) empties the
+// cache with the wallet and its addresses: the polling gets them again and goes on, though
+// the wallet's addresses did not change.
+TEST_F(ModuleTxExplorer, PollingGoesOnAfterAFullRefreshClearedTheCache)
+{
+    setWallets();
+    module->cacheManager()->setIntervals(30000, 200);
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->cacheManager()->hasCachedData("alpha"); }));
+    emit host->sigUpdateData();
+    EXPECT_FALSE(module->cacheManager()->hasCachedData("alpha"));
+    EXPECT_TRUE(waitFor([&] { return module->cacheManager()->hasCachedData("alpha"); }))
+        << "the history was not asked for again";
+}
+
 TEST_F(ModuleTxExplorer, LastWalletDeletedEmptiesTheList)
 {
     setWallets();

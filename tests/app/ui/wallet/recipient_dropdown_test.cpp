@@ -276,7 +276,7 @@ TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
         {"1e21", nullptr, "Invalid amount"},
         {"1e+21", nullptr, "Invalid amount"},
         {"115792089237316195423570985008687907853269984665640564039458", nullptr, "Invalid amount"},
-        {"0.0000000000000000001", nullptr, "Invalid amount"},
+        {"0.0000000000000000001", nullptr, "An amount has at most 18 digits after the decimal point."},
         {max, "1", "Not enough funds"},  // the exact sum passes 2^256 - 1 mivanto
     };
     for (const auto& layout : layouts) {

@@ -212,6 +212,42 @@ TEST(WalletSelection, SavedNameMissingFromTheListSelectsTheFirst)
     EXPECT_EQ(f.module->getCurrentWalletName(), "w1");
 }
 
+// The stored wallet missing from the first lists (in remote mode the node's wallets may come
+// before the application's): the first one stands in without replacing the stored name, and
+// the stored wallet is chosen once a list holds it; a pick of the user's own ends the wait.
+TEST(WalletSelection, StoredWalletListedLaterIsChosenAndKeptMeanwhile)
+{
+    {
+        ModuleFixture f;
+        s_setting(Zyr::SettingsKeys::WALLET_NAME, "stored");
+        ZyrWalletsManager* wallets = f.services.hub.getWalletManager();
+        f.services.hub.setNetworkList({"Dunmoor"});
+        wallets->setWalletsInfo({{"anode", s_wallet("anode")}});
+        f.module->walletListChangedSlot();
+        EXPECT_EQ(f.module->getCurrentWalletName(), "anode");
+        EXPECT_EQ(s_setting(Zyr::SettingsKeys::WALLET_NAME), "stored");
+        wallets->setWalletsInfo({{"anode", s_wallet("anode")}, {"stored", s_wallet("stored")}});
+        f.module->walletListChangedSlot();
+        EXPECT_EQ(f.module->getCurrentWalletName(), "stored");
+        EXPECT_EQ(s_setting(Zyr::SettingsKeys::WALLET_NAME), "stored");
+        f.module->setCurrentWallet(QStringLiteral("anode"));
+        f.module->walletListChangedSlot();
+        EXPECT_EQ(f.module->getCurrentWalletName(), "anode");
+        EXPECT_EQ(s_setting(Zyr::SettingsKeys::WALLET_NAME), "anode");
+    }
+    ModuleFixture f;
+    s_setting(Zyr::SettingsKeys::WALLET_NAME, "stored");
+    ZyrWalletsManager* wallets = f.services.hub.getWalletManager();
+    f.services.hub.setNetworkList({"Dunmoor"});
+    wallets->setWalletsInfo({{"anode", s_wallet("anode")}, {"bnode", s_wallet("bnode")}});
+    f.module->walletListChangedSlot();
+    f.module->setCurrentWallet(QStringLiteral("bnode"));
+    EXPECT_EQ(s_setting(Zyr::SettingsKeys::WALLET_NAME), "bnode");
+    wallets->setWalletsInfo({{"anode", s_wallet("anode")}, {"bnode", s_wallet("bnode")}, {"stored", s_wallet("stored")}});
+    f.module->walletListChangedSlot();
+    EXPECT_EQ(f.module->getCurrentWalletName(), "bnode");
+}
+
 TEST(WalletSelection, NetworkChoice)
 {
     ModuleFixture f;

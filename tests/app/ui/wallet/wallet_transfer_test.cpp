@@ -196,7 +196,11 @@ TEST(WalletTransfer, AmountsThatDoNotReadOrWrapAreRefused)
         const QVariantMap r = approve(c.amount);
         EXPECT_EQ(r.value("error").toInt(), c.error) << c.amount.toStdString();
         if (c.error == 5) {
-            EXPECT_EQ(r.value("message").toString(), "Invalid amount") << c.amount.toStdString();
+            // Past 18 decimals the message says the limit.
+            const bool tooPrecise = c.amount.contains('.') && c.amount.size() - c.amount.indexOf('.') - 1 > 18;
+            EXPECT_EQ(r.value("message").toString(),
+                      tooPrecise ? "Invalid amount: at most 18 digits after the decimal point" : "Invalid amount")
+                << c.amount.toStdString();
         }
     }
     EXPECT_EQ(approve("1,2.5").value("error").toInt(), 0) << "amounts of several recipients are summed";

@@ -28,6 +28,7 @@ Popup {
     signal done(var data)
 
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: 400
     padding: 20

@@ -16,6 +16,7 @@ Popup {
     signal goToTradeHistory()
     signal goToMyOrders()
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: 360
     padding: 20

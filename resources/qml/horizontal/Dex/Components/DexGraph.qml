@@ -162,6 +162,7 @@ Rectangle {
         objectName: "dexChartFullScreenPopup"
         parent: Overlay.overlay
         modal: true
+        focus: true
         x: 0
         y: 0
         width: parent ? parent.width : 800

@@ -24,6 +24,7 @@ Popup {
     signal copyRequested(string text)
 
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(460, (parent ? parent.width : 480) - 20)
     height: Math.min(640, (parent ? parent.height : 640) - 40)

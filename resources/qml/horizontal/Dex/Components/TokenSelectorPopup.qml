@@ -16,6 +16,7 @@ Popup {
     }
     signal tokenSelected(string token, bool filterWasCleared)
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: 370
     height: 360

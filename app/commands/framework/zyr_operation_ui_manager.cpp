@@ -3,6 +3,7 @@
 
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/operation_processor.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/json_document.h"
 #include "app/commands/framework/ports.h"
@@ -29,7 +30,7 @@ QVariantMap s_sessionMap(CommandExecution::IExecutionSession* session)
                            {QStringLiteral("displayName"), QStringLiteral("Wallet UI")}};
     const std::string text = ZyrJsonDocument(session->toJson()).toJson(false);
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(QByteArray::fromStdString(text), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return QVariantMap();
     return doc.object().toVariantMap();

@@ -79,21 +79,48 @@ bool ZyrComposeFrame::connect(const std::string& network)
     return splitNodeUrl() && resolveNode() && lookupNetwork(network);
 }
 
-std::string ZyrComposeFrame::finish(json_object* reply, const char* nullMessage)
+json_object* ZyrComposeFrame::finishObject(json_object* reply, const char* nullMessage)
 {
     if (!reply) {
         fail(nullMessage);
-        return std::string();
+        return nullptr;
     }
-    const char* serialised = json_object_to_json_string(reply);
-    std::string tx = serialised ? serialised : "";
-    json_object_put(reply);
-    const std::string errors = ZyrAbstractTransactionCommand::getJsonErrors(tx);
-    if (!errors.empty()) {
-        fail(errors);
-        return std::string();
+    // The composer's "errors", read on its object as getJsonErrors reads a text.
+    json_object* errors = nullptr;
+    if (json_object_is_type(reply, json_type_object) && json_object_object_get_ex(reply, "errors", &errors) &&
+        json_object_is_type(errors, json_type_array) && json_object_array_length(errors) > 0) {
+        json_object* first = json_object_array_get_idx(errors, 0);
+        json_object* code = nullptr;
+        json_object* message = nullptr;
+        const bool isObject = json_object_is_type(first, json_type_object);
+        int number = -1;
+        if (isObject && json_object_object_get_ex(first, "code", &code) &&
+            (json_object_is_type(code, json_type_int) || json_object_is_type(code, json_type_double)))
+            number = json_object_get_int(code);
+        std::string text;
+        if (isObject && json_object_object_get_ex(first, "message", &message) &&
+            json_object_is_type(message, json_type_string))
+            text = json_object_get_string(message);
+        json_object_put(reply);
+        fail("Error code: " + std::to_string(number) + " message: " + text);
+        return nullptr;
     }
-    return tx;
+    return reply;
+}
+
+std::string ZyrComposeFrame::finish(json_object* reply, const char* nullMessage)
+{
+    return releaseAsText(finishObject(reply, nullMessage));
+}
+
+std::string ZyrComposeFrame::releaseAsText(json_object* tx)
+{
+    if (!tx)
+        return std::string();
+    const char* serialised = json_object_to_json_string(tx);
+    std::string text = serialised ? serialised : "";
+    json_object_put(tx);
+    return text;
 }
 
 ZyrParsedAddress::ZyrParsedAddress(const std::string& text) : m_addr(zyr_chain_addr_from_str(text.c_str())) {}

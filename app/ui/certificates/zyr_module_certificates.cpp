@@ -2,6 +2,7 @@
 #include "app/ui/certificates/zyr_module_certificates.h"
 
 #include "app/commands/certificates/register_certificate_commands.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
@@ -62,7 +63,7 @@ QString s_replyText(const ZyrCommandResult& result)
 
 QJsonObject s_object(const QString& reply)
 {
-    return QJsonDocument::fromJson(reply.toUtf8()).object();
+    return Zyr::JsonParses::fromQtJson(reply.toUtf8()).object();
 }
 
 QString s_key(const QString& name, const QString& directory)

@@ -5,6 +5,7 @@
 
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -145,7 +146,7 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
             known.insert(row.tx_hash);
     for (const QString& address : addresses) {
         const QByteArray text = QByteArray::fromStdString(ZyrJsonDocument(queue->getHistoryInfo(address)).toJson());
-        const QJsonArray queued = QJsonDocument::fromJson(text).array();
+        const QJsonArray queued = Zyr::JsonParses::fromQtJson(text).array();
         for (const QJsonValue& value : queued) {
             const QJsonObject object = value.toObject();
             const QString hash = object.value(QLatin1String("tx_hash")).toString();

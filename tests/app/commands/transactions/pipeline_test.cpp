@@ -28,9 +28,9 @@ public:
         error = prepareError;
         return tx;
     }
-    std::string createTx(const ZyrJsonObject& params) override
+    ZyrJsonValue createTx(const ZyrJsonObject& params) override
     {
-        return useReply ? reply : ZyrAbstractTransactionCommand::createTx(params);
+        return useReply ? ZyrJsonDocument::fromJson(reply).root() : ZyrAbstractTransactionCommand::createTx(params);
     }
     void setContext(const CommandExecution::OperationContext& c) { setOperationContext(c); }
 

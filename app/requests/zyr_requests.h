@@ -18,6 +18,8 @@
 // Networks: "net".
 ZYR_REQUEST_CLASS(ZyrListNetworksRequest, )
 ZYR_REQUEST_CLASS(ZyrFeeRequest, )
+// The same question in the words the node-composed transactions' checks use ("net get fee -net").
+ZYR_REQUEST_CLASS(ZyrNetFeeRequest, )
 ZYR_REQUEST_CLASS(ZyrNetworkIdRequest, )
 ZYR_REQUEST_CLASS(ZyrNetworkStatusRequest, )
 ZYR_REQUEST_CLASS(ZyrNetGoRequest, )

@@ -21,7 +21,7 @@ NodeFacts nodeFacts(const std::string& nodeUrl, const std::string& network, cons
 {
     NodeFacts facts;
     const ZyrNodeTarget target{nodeUrl};
-    facts.netFee = readNetFee(ZyrFeeRequest(target).requestToNode({{"network", network}}).text);
+    facts.netFee = readNetFee(ZyrNetFeeRequest(target).requestToNode({{"network", network}}).text);
     facts.unspent = [target, network, walletAddress](const std::string& token, std::vector<Unspent>& out) {
         // A ticker named by the transaction goes into a node line only as one argument.
         if (!isOneArgument(token))

@@ -5,7 +5,6 @@
 
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/wallet/register_wallet_commands.h"
-#include "app/core/zyr_json_parses.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -15,8 +14,6 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <QTimer>
 
@@ -145,16 +142,16 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
         if (!row.tx_hash.isEmpty() && row.tx_hash != kUnknownHash)
             known.insert(row.tx_hash);
     for (const QString& address : addresses) {
-        const QByteArray text = QByteArray::fromStdString(ZyrJsonDocument(queue->getHistoryInfo(address)).toJson());
-        const QJsonArray queued = Zyr::JsonParses::fromQtJson(text).array();
-        for (const QJsonValue& value : queued) {
-            const QJsonObject object = value.toObject();
-            const QString hash = object.value(QLatin1String("tx_hash")).toString();
+        // The queue's rows are read as the values it keeps.
+        const ZyrJsonArray queued = queue->getHistoryInfo(address);
+        for (const ZyrJsonValue& value : queued.elements()) {
+            const ZyrJsonObject object = value.toObject();
+            const QString hash = QString::fromStdString(object.value("tx_hash").toString());
             if (!hash.isEmpty() && hash != kUnknownHash && known.contains(hash)) {
                 qDebug() << "[ZyrModuleTxExplorer] Skipping duplicate tx from queue:" << hash;
                 continue;
             }
-            rows.append(getItemFromValue(object));
+            rows.append(ZyrTxHistoryItem::fromJson(object));
         }
     }
     const QSet<QString> removed = s_removedHashes(queue, *table);

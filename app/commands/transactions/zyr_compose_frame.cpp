@@ -85,24 +85,15 @@ json_object* ZyrComposeFrame::finishObject(json_object* reply, const char* nullM
         fail(nullMessage);
         return nullptr;
     }
-    // The composer's "errors", read on its object as getJsonErrors reads a text.
+    // A reply with "errors" is a failure; only then is it written out, for the same message
+    // as getJsonErrors gives of a text. A composed transaction is never read back.
     json_object* errors = nullptr;
     if (json_object_is_type(reply, json_type_object) && json_object_object_get_ex(reply, "errors", &errors) &&
         json_object_is_type(errors, json_type_array) && json_object_array_length(errors) > 0) {
-        json_object* first = json_object_array_get_idx(errors, 0);
-        json_object* code = nullptr;
-        json_object* message = nullptr;
-        const bool isObject = json_object_is_type(first, json_type_object);
-        int number = -1;
-        if (isObject && json_object_object_get_ex(first, "code", &code) &&
-            (json_object_is_type(code, json_type_int) || json_object_is_type(code, json_type_double)))
-            number = json_object_get_int(code);
-        std::string text;
-        if (isObject && json_object_object_get_ex(first, "message", &message) &&
-            json_object_is_type(message, json_type_string))
-            text = json_object_get_string(message);
+        const char* text = json_object_to_json_string(reply);
+        const std::string message = ZyrAbstractTransactionCommand::getJsonErrors(text ? text : "");
         json_object_put(reply);
-        fail("Error code: " + std::to_string(number) + " message: " + text);
+        fail(message);
         return nullptr;
     }
     return reply;

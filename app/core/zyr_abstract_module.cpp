@@ -1,6 +1,7 @@
 // Screen module base; see zyr_abstract_module.h.
 #include "app/core/zyr_abstract_module.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 
@@ -46,7 +47,7 @@ void ZyrAbstractModule::setDataIsLoad(bool loaded)
 
 QByteArray ZyrAbstractModule::convertJsonResult(const QByteArray& reply)
 {
-    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    const QJsonObject object = Zyr::JsonParses::fromQtJson(reply).object();
     const QJsonValue result = object.value(QLatin1String("result"));
     if (result.isObject())
         return QJsonDocument(result.toObject()).toJson(QJsonDocument::Indented);

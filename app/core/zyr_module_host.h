@@ -4,6 +4,8 @@
 // never include the shell. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QObject>
 
 class QQmlApplicationEngine;
@@ -12,7 +14,7 @@ class ZyrServiceControllerBase;
 class ZyrModuleHost : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit ZyrModuleHost(QObject* parent = nullptr) : QObject(parent) { ZYR_ASSERT_MAIN_THREAD(); }
     ~ZyrModuleHost() override = default;
 
     // The shell's service hub (app/ui/common/zyr_service_controller_base.h); may be null.

@@ -97,6 +97,26 @@ const QString PLUGINS_DOWNLOAD_PATH = s_tree.pluginsDownloadPath;
 const QString PLUGINS_CONFIG = s_tree.pluginsConfig;
 }  // namespace DApps
 
+QString nativeSettingsFolder()
+{
+    return qEnvironmentVariableIsEmpty("ZYR_DOCUMENTS_DIR") ? QString()
+                                                            : s_tree.data + QStringLiteral("/native-settings");
+}
+
+void placeNativeSettings()
+{
+    const QString folder = nativeSettingsFolder();
+    if (folder.isEmpty())
+        return;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+namespace {
+// Before the node folder below reads its native setting.
+[[maybe_unused]] const bool s_nativePlaced = (placeNativeSettings(), true);
+}  // namespace
+
 }  // namespace WalletDefines
 
 namespace UiSdkDefines {

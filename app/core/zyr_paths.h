@@ -46,6 +46,16 @@ extern const QString PLUGINS_DOWNLOAD_PATH;  // ends with a separator
 extern const QString PLUGINS_CONFIG;
 }  // namespace DApps
 
+// The per-user native settings store (organization "Vorteline Network") lives in the
+// platform's place ($XDG_CONFIG_HOME, by default ~/.config) unless ZYR_DOCUMENTS_DIR names the
+// documents folder: then it moves with the wallet tree, to DATA_PATH + "/native-settings", so
+// a documents folder of its own keeps a run apart from the user's settings.
+// nativeSettingsFolder() is that folder, empty when the store stays in its place;
+// placeNativeSettings() points every settings object made afterwards there. It runs while the
+// program is loaded, before any setting is read, and may run again (the start-up does).
+QString nativeSettingsFolder();
+void placeNativeSettings();
+
 }  // namespace WalletDefines
 
 namespace UiSdkDefines {

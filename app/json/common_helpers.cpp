@@ -1,6 +1,7 @@
 // Hash texts and list helpers (see common_helpers.h).
 #include "app/json/common_helpers.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
 
@@ -65,7 +66,7 @@ bool ZyrCommonMethods::isEqualStringList(const QList<QString>& first, const QLis
 
 QByteArray ZyrCommonMethods::convertJsonResult(const QByteArray& reply)
 {
-    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    const QJsonObject object = Zyr::JsonParses::fromQtJson(reply).object();
     const QJsonValue result = object.value(QStringLiteral("result"));
     if (result.isObject())
         return QJsonDocument(result.toObject()).toJson(QJsonDocument::Indented);

@@ -6,6 +6,8 @@
 // recursion. Strings and keys are taken with their decoded length.
 #include "app/json/json_document.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_iterator.h"
 
@@ -213,23 +215,13 @@ void s_serialize(std::string& out, const ZyrJsonValue& v, bool indented, int dep
 
 }  // namespace
 
-namespace {
-std::atomic<std::uint64_t> s_parses{0};
-}  // namespace
-
 std::uint64_t ZyrJsonDocument::parseCount()
 {
-    return s_parses.load(std::memory_order_relaxed);
-}
-
-void ZyrJsonDocument::countParse()
-{
-    s_parses.fetch_add(1, std::memory_order_relaxed);
+    return Zyr::JsonParses::count();
 }
 
 ZyrJsonDocument ZyrJsonDocument::fromJson(const char* data, size_t size)
 {
-    countParse();
     ZyrJsonDocument doc;
     if (!data || size == 0) {
         doc.m_error = "Empty input";

@@ -35,11 +35,11 @@ public:
     static ZyrJsonDocument fromJson(const char* data, size_t size);
     static ZyrJsonDocument fromJson(const std::string& text) { return fromJson(text.data(), text.size()); }
 
-    // How many JSON texts this process has parsed so far: every fromJson, and every reply tree
-    // a node request reads (which calls countParse). A counter for tests and benchmarks that
-    // show a reply is read once; one relaxed atomic add per parse.
+    // How many JSON texts this process has parsed so far, by every parser: the SDK's engine
+    // (every fromJson that reads a text, every reply tree a node request reads, the chain
+    // code's own reads), Qt's and json-c's (Zyr::JsonParses, app/core/zyr_json_parses.h).
+    // A counter for tests and benchmarks that show a reply is read once.
     static std::uint64_t parseCount();
-    static void countParse();
 
     // The root as JSON text: compact, or indented when `indented` is true; no final line feed.
     std::string toJson(bool indented = false) const;

@@ -1,6 +1,6 @@
-// The names of the two node commands that run outside the command framework
-// (Zyr::NodeCommands, zyr_node_commands.h); the node family's registration header includes
-// this one, so callers find them with the family's other names.
+// The names of the node's exit and node-record removal commands, which the settings screen
+// and the validator-registration stages run through the command client; the node family's
+// registration header includes this one, so callers find them with the family's other names.
 #pragma once
 
 namespace ZyrCommandName {

@@ -1,6 +1,7 @@
 // Node notification controller; see zyr_notify_controller.h.
 #include "app/node/zyr_notify_controller.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/node/notification_channel.h"
 #include "app/node/vorteline_node.h"
 
@@ -88,7 +89,7 @@ void ZyrNotifyController::tryConnectToNode()
     // Both handlers only queue to this thread; they are cleared before the channel goes
     // (releaseChannel), and an event queued to this object dies with it.
     m_channel->addNotifyDataCallback([this](const std::string& json) {
-        const QVariant data = QJsonDocument::fromJson(QByteArray::fromStdString(json)).toVariant();
+        const QVariant data = Zyr::JsonParses::fromQtJson(QByteArray::fromStdString(json)).toVariant();
         QMetaObject::invokeMethod(this, [this, data]() { rcvData(data); }, Qt::QueuedConnection);
     });
     m_channel->addNotifyStatusCallback([this](const E_NOTIFY_STATUS& status) {

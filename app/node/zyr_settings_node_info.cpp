@@ -1,10 +1,16 @@
 // The settings module's node information; see zyr_settings_node_info.h.
 #include "app/node/zyr_settings_node_info.h"
 
+#include "app/core/zyr_json_parses.h"
+#include "app/core/zyr_thread_checks.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
-ZyrSettingsNodeInfo::ZyrSettingsNodeInfo(QObject* parent) : QObject(parent) {}
+ZyrSettingsNodeInfo::ZyrSettingsNodeInfo(QObject* parent) : QObject(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 QString ZyrSettingsNodeInfo::getNodeUrl(const QString& version) const
 {
@@ -15,6 +21,7 @@ QString ZyrSettingsNodeInfo::getNodeUrl(const QString& version) const
 
 void ZyrSettingsNodeInfo::initConnect(QObject* serviceController, Handlers handlers)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_handlers = std::move(handlers);
     if (serviceController)
         connect(serviceController, SIGNAL(rcvRemoveResult(QVariant)), this, SLOT(onRemoveResult(QVariant)));
@@ -30,13 +37,15 @@ void ZyrSettingsNodeInfo::initConnect(QObject* serviceController, Handlers handl
 
 void ZyrSettingsNodeInfo::onRemoveResult(const QVariant& result)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_handlers.clearDataResult)
         m_handlers.clearDataResult(result);
 }
 
 void ZyrSettingsNodeInfo::nodeInfoRcv(const QVariant& rcvData)
 {
-    const QJsonObject reply = QJsonDocument::fromJson(rcvData.toByteArray()).object();
+    ZYR_ASSERT_MAIN_THREAD();
+    const QJsonObject reply = Zyr::JsonParses::fromQtJson(rcvData.toByteArray()).object();
     if (reply.contains(QStringLiteral("activeNode"))) {
         m_nodeStarted = reply.value(QStringLiteral("activeNode")).toBool(false);
         emit isNodeStartedChanged();

@@ -13,6 +13,11 @@ Zyr::ZyrJsonResult ZyrFeeRequest::requestToNode(const ZyrRequestParams& params)
     return sendTable(params, {{"network", kNetName}, {URL, kUrl}}, {{W, "net"}, {V, "-net", "network"}, {W, "get fee"}});
 }
 
+Zyr::ZyrJsonResult ZyrNetFeeRequest::requestToNode(const ZyrRequestParams& params)
+{
+    return sendTable(params, {{"network", kNetName}, {URL, kUrl}}, {{W, "net get fee"}, {V, "-net", "network"}});
+}
+
 Zyr::ZyrJsonResult ZyrNetworkIdRequest::requestToNode(const ZyrRequestParams& params)
 {
     return sendTable(params, {{"network", kNetwork}, {URL, kUrl}}, {{W, "net"}, {V, "-net", "network"}, {W, "get id"}});

@@ -1,5 +1,6 @@
 // Blocks and polls, wallets kept by the node, ledger, mempool and history, conditional
 // transactions.
+#include "app/json/json_document.h"
 #include "app/requests/zyr_request_tables.h"
 
 using namespace zyr_request_tables;
@@ -92,7 +93,8 @@ Zyr::ZyrJsonResult ZyrWalletSharedListRequest::requestToNode(const ZyrRequestPar
 Zyr::ZyrJsonResult ZyrLedgerInfoRequest::requestToNode(const ZyrRequestParams& params)
 {
     return sendTable(params, {{"network", kNetwork}, {"tx_hash", "The tx_hash is not specified."}, {URL, kUrl}},
-                     {{W, "ledger info"}, {V, "-hash", "tx_hash"}, {V, "-net", "network"}});
+                     {{W, "ledger info"}, {V, "-hash", "tx_hash"}, {V, "-net", "network"},
+                      {P::FlagIfOn, "-tx_to_json", "tx_to_json"}});
 }
 
 Zyr::ZyrJsonResult ZyrListTokensRequest::requestToNode(const ZyrRequestParams& params)
@@ -104,6 +106,57 @@ Zyr::ZyrJsonResult ZyrMempoolCheckRequest::requestToNode(const ZyrRequestParams&
 {
     return sendTable(params, {{"network", "No argument."}, {"tx_hash", "No argument."}, {URL, kUrl}},
                      {{W, "mempool check"}, {V, "-net", "network"}, {V, "-datum", "tx_hash"}});
+}
+
+Zyr::ZyrJsonResult ZyrMempoolAddRequest::requestToNode(const ZyrRequestParams&)
+{
+    return getError("The transaction is not specified.");
+}
+
+Zyr::ZyrJsonResult ZyrMempoolAddRequest::send(const ZyrJsonValue& tx, const std::string& network,
+                                              const std::string& nodeUrl)
+{
+    if (!tx.isObject())
+        return getError("The transaction is not specified.");
+    return sendText(ZyrJsonDocument(tx).toJson(false), network, nodeUrl);
+}
+
+Zyr::ZyrJsonResult ZyrMempoolAddRequest::sendText(const std::string& txJson, const std::string& network,
+                                                  const std::string& nodeUrl)
+{
+    const size_t first = txJson.find_first_not_of(" \t\r\n");
+    const size_t last = txJson.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || txJson[first] != '{' || txJson[last] != '}')
+        return getError("The transaction is not specified.");
+    if (network.empty())
+        return getError(kNetwork);
+    const std::string url = nodeUrl.empty() ? getNodeUrl({}) : nodeUrl;
+    if (url.empty())
+        return getError(kUrl);
+    const std::string arguments =
+        R"({"chain":"main","net":)" + ZyrJsonDocument::quote(network) + R"(,"tx_obj":)" + txJson + "}";
+    return requestToNodeStructured({{"method", "mempool_add"}, {"arguments", arguments}}, url);
+}
+
+Zyr::ZyrJsonResult ZyrWalletOutputsRequest::requestToNode(const ZyrRequestParams& params)
+{
+    return sendTable(params,
+                     {{"addr", "The address is not specified."}, {"token", "The token is not specified."},
+                      {"network", kNetwork}, {URL, kUrl}},
+                     {{W, "wallet outputs"}, {V, "-addr", "addr"}, {V, "-token", "token"}, {V, "-net", "network"},
+                      {P::FlagIfOn, "-mempool_check", "mempool_check"}});
+}
+
+Zyr::ZyrJsonResult ZyrWalletOutputsForValueRequest::requestToNode(const ZyrRequestParams& params)
+{
+    const std::string url = getNodeUrl(params);
+    if (url.empty())
+        return getError(kUrl);
+    ZyrJsonObject arguments;
+    for (const char* key : {"addr", "net", "token", "value"})
+        arguments.insert(key, paramGet(params, key));
+    return requestToNodeStructured(
+        {{"method", "wallet"}, {"subcommand", "outputs"}, {"arguments", ZyrJsonDocument(arguments).toJson(true)}}, url);
 }
 
 Zyr::ZyrJsonResult ZyrMempoolListRequest::requestToNode(const ZyrRequestParams& params)

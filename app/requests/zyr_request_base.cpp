@@ -76,7 +76,6 @@ zyr_json_t* ZyrJsonResult::tree() const
     if (!m_treeRead) {
         m_treeRead = true;
         if (!text.empty()) {
-            ZyrJsonDocument::countParse();
             m_tree = zyr_json_parse_string(text.c_str());
         }
     }
@@ -234,6 +233,16 @@ Zyr::ZyrJsonResult ZyrRequestBase::getError(const std::string& text) const
 Zyr::ZyrJsonResult ZyrRequestBase::requestToNodeJSON(const std::string& line, const std::string& nodeUrl)
 {
     std::string reply = Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl)->nodeCommand(line, true);
+    if (reply.empty())
+        return {};
+    return Zyr::ZyrJsonResult::fromText(std::move(reply));
+}
+
+Zyr::ZyrJsonResult ZyrRequestBase::requestToNodeStructured(const std::map<std::string, std::string>& fields,
+                                                           const std::string& nodeUrl)
+{
+    const auto node = Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl);
+    std::string reply = node ? node->nodeCommand_MAP(fields) : std::string();
     if (reply.empty())
         return {};
     return Zyr::ZyrJsonResult::fromText(std::move(reply));

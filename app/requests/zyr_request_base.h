@@ -104,6 +104,9 @@ public:
     Zyr::ZyrJsonResult getError(const std::string& text) const;
     static Zyr::ZyrJsonResult requestToNodeJSON(const std::string& line, const std::string& nodeUrl);
     static std::string requestToNodeCLI(const std::string& line, const std::string& nodeUrl);
+    // A structured JSON-RPC call ({"method", "subcommand"?, "arguments"?: JSON text}).
+    static Zyr::ZyrJsonResult requestToNodeStructured(const std::map<std::string, std::string>& fields,
+                                                      const std::string& nodeUrl);
 
     // The "result" of a reply and an error text (empty without error).
     static std::pair<ZyrJsonValue, std::string> getJsonResultDoc(const Zyr::ZyrJsonResult& result,

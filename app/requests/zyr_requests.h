@@ -18,6 +18,8 @@
 // Networks: "net".
 ZYR_REQUEST_CLASS(ZyrListNetworksRequest, )
 ZYR_REQUEST_CLASS(ZyrFeeRequest, )
+// The same question in the words the node-composed transactions' checks use ("net get fee -net").
+ZYR_REQUEST_CLASS(ZyrNetFeeRequest, )
 ZYR_REQUEST_CLASS(ZyrNetworkIdRequest, )
 ZYR_REQUEST_CLASS(ZyrNetworkStatusRequest, )
 ZYR_REQUEST_CLASS(ZyrNetGoRequest, )
@@ -60,6 +62,20 @@ ZYR_REQUEST_CLASS(ZyrWalletSharedListRequest, )
 ZYR_REQUEST_CLASS(ZyrLedgerInfoRequest, )
 ZYR_REQUEST_CLASS(ZyrListTokensRequest, )
 ZYR_REQUEST_CLASS(ZyrMempoolCheckRequest, )
+// "mempool_add" {"chain": "main", "net", "tx_obj"}: the signed transaction goes as the value it
+// is, written to text once, for the request body (send), or as the JSON text its signer wrote,
+// placed in the body as it is, never read again (sendText: the text must be one JSON object;
+// the transaction code's own signer makes it). The parameter map alone carries no
+// transaction, so requestToNode refuses.
+ZYR_REQUEST_CLASS(ZyrMempoolAddRequest,
+                  Zyr::ZyrJsonResult send(const ZyrJsonValue& tx, const std::string& network,
+                                          const std::string& nodeUrl);
+                  Zyr::ZyrJsonResult sendText(const std::string& txJson, const std::string& network,
+                                              const std::string& nodeUrl);)
+// "wallet outputs -addr -token -net [-mempool_check]": the outputs of one token at an address.
+ZYR_REQUEST_CLASS(ZyrWalletOutputsRequest, )
+// The structured "wallet outputs" {"addr", "net", "token", "value"}: the outputs that cover a value.
+ZYR_REQUEST_CLASS(ZyrWalletOutputsForValueRequest, )
 ZYR_REQUEST_CLASS(ZyrMempoolListRequest, )
 ZYR_REQUEST_CLASS(ZyrTxHistoryRequest, )
 ZYR_REQUEST_CLASS(ZyrTxHistoryByTxRequest, )

@@ -173,6 +173,7 @@ int qMain(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Vorteline Network"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vorteline.network"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorteline-Wallet"));
+    Zyr::WalletDefines::placeNativeSettings();
 
     auto* guiApp = new ZyrGuiApplication(argc, argv);
     g_guiApp = guiApp;

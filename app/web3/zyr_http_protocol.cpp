@@ -1,5 +1,6 @@
 #include "app/web3/zyr_http_protocol.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_display_text.h"
@@ -71,7 +72,7 @@ QStringList listParam(const QJsonValue& value, bool acceptArray)
     if (value.isString()) {
         const QString text = value.toString();
         if (text.startsWith(QLatin1Char('['))) {
-            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+            const QJsonDocument doc = Zyr::JsonParses::fromQtJson(text.toUtf8());
             if (doc.isArray())
                 fromArray(doc.array());
             return out;
@@ -777,7 +778,7 @@ void HttpProtocol::loadSessions()
     };
 
     QSet<QString> listed;
-    for (const QJsonValue& v : QJsonDocument::fromJson(tokensText).array()) {
+    for (const QJsonValue& v : Zyr::JsonParses::fromQtJson(tokensText).array()) {
         QString token;
         if (!v.isString() || v.toString().isEmpty())
             continue;
@@ -798,7 +799,7 @@ void HttpProtocol::loadSessions()
     }
     int loaded = 0;
     int expired = 0;
-    for (const QJsonValue& v : QJsonDocument::fromJson(sessionsText).array()) {
+    for (const QJsonValue& v : Zyr::JsonParses::fromQtJson(sessionsText).array()) {
         QJsonObject record = v.toObject();
         QString token;
         if (!open(record.value(QStringLiteral("clientId")).toString(), &token)) {

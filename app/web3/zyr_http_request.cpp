@@ -1,5 +1,7 @@
 #include "app/web3/zyr_http_request.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QList>
@@ -199,7 +201,7 @@ HttpRequest zyrParseHttpRequest(const QString& request, int socketId, const QStr
             return out;
         }
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8(), &parseError);
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(body.toUtf8(), &parseError);
         if (parseError.error != QJsonParseError::NoError) {
             qWarning().noquote() << kTag << "Invalid JSON in POST body:" << parseError.errorString();
             return out;

@@ -1,6 +1,7 @@
 // Web3 dispatcher; see zyr_web3_dispatcher.h.
 #include "app/web3/zyr_web3_dispatcher.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/zyr_param_conversions.h"
@@ -40,7 +41,7 @@ QString commandErrorOf(const QVariant& result)
     const int typeId = result.typeId();
     if (typeId != QMetaType::QString && typeId != QMetaType::QByteArray)
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(result.toByteArray());
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(result.toByteArray());
     if (!doc.isObject())
         return {};
     const QJsonObject obj = doc.object();

@@ -2,6 +2,7 @@
 #include "app/web3/zyr_web3_method.h"
 
 #include "app/commands/framework/command_registry.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/web3/zyr_http_session.h"
 
 #include <QDebug>
@@ -56,7 +57,7 @@ bool convertStructured(const ParamDef& def, const QJsonValue& value, QVariant& o
     if (value.isString()) {
         const QString text = value.toString();
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(text.toUtf8(), &parseError);
         if (parseError.error != QJsonParseError::NoError) {
             error = QStringLiteral("Parameter '%1' contains invalid JSON: %2").arg(def.name, parseError.errorString());
             return false;
@@ -201,7 +202,7 @@ QJsonValue Web3Method::postprocessResponse(const QVariant& result) const
     if (typeId == QMetaType::QString || typeId == QMetaType::QByteArray) {
         const QByteArray bytes = result.toByteArray();
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes, &parseError);
         if (parseError.error == QJsonParseError::NoError) {
             if (doc.isObject()) {
                 const QJsonObject obj = doc.object();

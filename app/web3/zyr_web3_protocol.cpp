@@ -1,6 +1,13 @@
 #include "app/web3/zyr_web3_protocol.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 namespace Web3 {
+
+IWeb3Protocol::IWeb3Protocol(QObject* parent) : QObject(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 IWeb3Protocol::~IWeb3Protocol() = default;
 

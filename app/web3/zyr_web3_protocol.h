@@ -31,7 +31,7 @@ class IWeb3Protocol : public QObject {
 public:
     using AddressGetter = std::function<QString(const QString& wallet, const QString& network)>;
 
-    explicit IWeb3Protocol(QObject* parent = nullptr) : QObject(parent) {}
+    explicit IWeb3Protocol(QObject* parent = nullptr);
     ~IWeb3Protocol() override;
 
     virtual QString protocolId() const = 0;

@@ -144,6 +144,37 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
     EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
 }
 
+// With ZYR_DOCUMENTS_DIR set, the native settings store (the window's tab states, the
+// notification switches, the address history) moves into the data folder with the rest of the
+// run: a start and a stop write nothing under $HOME/.config, and the store the migration reads
+// is the moved one.
+TEST_F(AppStartupTest, DocumentsFolderKeepsTheNativeSettingsOutOfTheHome)
+{
+    const QString home = m_home.filePath("home");
+    QDir().mkpath(home);
+    m_env.insert("HOME", home);
+    m_env.remove("XDG_CONFIG_HOME");
+    const QString moved = storage() + "/data/native-settings/Vorteline Network/Vorteline-Wallet.conf";
+    {
+        QSettings seeded(moved, QSettings::IniFormat);
+        seeded.setValue("menuTabStates", "seeded");
+    }
+    QProcess* wallet = start();
+    ASSERT_TRUE(waitReady(1)) << wallet->readAllStandardError().toStdString();
+    wallet->terminate();
+    ASSERT_TRUE(wallet->waitForFinished(60000));
+    EXPECT_EQ(wallet->exitCode(), 0);
+
+    QStringList written;
+    QDirIterator it(home + "/.config", QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << it.next();
+    EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(moved));
+    QSettings config(storage() + "/data/config.conf", QSettings::IniFormat);
+    EXPECT_EQ(config.value("menuTabStates").toString(), "seeded") << "the migration read the moved store";
+}
+
 // The probe start quits at the first frame: the interface comes compiled with the program
 // (nothing compiled into the cache folder), and the work that waits for the first frame
 // (services, update check, wallet migration) has not started by then.

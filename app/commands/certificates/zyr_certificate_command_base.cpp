@@ -2,7 +2,7 @@
 #include "app/commands/certificates/zyr_certificate_command_base.h"
 
 #include "app/core/zyr_log_message.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_local_node_requests.h"
 
 namespace {
 
@@ -96,6 +96,5 @@ ZyrJsonValue ZyrAbstractCertificateCommand::reply(const char* member, const ZyrJ
 
 std::string ZyrAbstractCertificateCommand::requestToNode(const std::vector<std::string>& arguments) const
 {
-    const auto node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-    return node ? node->toolCommandArgs(arguments) : std::string();
+    return ZyrLocalNodeRequests::toolOutput(arguments);
 }

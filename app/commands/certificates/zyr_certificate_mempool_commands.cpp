@@ -7,7 +7,7 @@
 #include "app/commands/certificates/zyr_certificate_commands.h"
 
 #include "app/core/zyr_log_message.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_local_node_requests.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,10 +67,10 @@ ZyrJsonValue ExportPublicCertificateToMempoolCommand::executeCommand(const ZyrJs
     ZyrLogMessage(ZYR_LOG_DEBUG, kMempoolTag) << "[ExportPublicCertificateToMempoolCommand] Exporting certificate:"
                                               << name << "to mempool on network:" << network;
 
-    const auto node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-    if (!node || !node->nodeInstalled())
+    if (!ZyrLocalNodeRequests::localNodeInstalled())
         return reply("result", createErrorResult("No local node installed"));
-    const Zyr::vorteline_node::ToolRun run = node->toolRunArgs({"mempool_add_ca", "-net", network, "-ca_name", name});
+    const Zyr::vorteline_node::ToolRun run =
+        ZyrLocalNodeRequests::toolRun({"mempool_add_ca", "-net", network, "-ca_name", name});
     const std::string printed = s_trimmed(run.output);
     if (!run.ran || run.exitCode != 0 || s_printedError(run.output)) {
         std::string message = printed;

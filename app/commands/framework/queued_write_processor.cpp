@@ -157,10 +157,14 @@ bool QueuedWriteProcessor::enrichWalletData(const ZyrEnrichmentSource& source)
 
 bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
 {
-    QVariantMap params = Zyr::toVariantMap(m_context.effectiveParams);
-    const QString network = params.value(QStringLiteral("network")).toString();
-    const ZyrEnrichmentSource::Fee record = source.fee(network);
-    QString fee = params.value(QStringLiteral("fee")).toString();
+    // The parameters stay the operation's map: read and completed in place.
+    CommandExecution::ParamMap& params = m_context.effectiveParams;
+    const auto text = [&params](const char* key) {
+        const auto it = params.find(key);
+        return it == params.end() ? QString() : QString::fromStdString(it->second);
+    };
+    const ZyrEnrichmentSource::Fee record = source.fee(text("network"));
+    QString fee = text("fee");
     if (!fee.isEmpty()) {
         fee = s_mivanto(fee);
     } else {
@@ -170,11 +174,10 @@ bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
         if (fee == QLatin1String("0") || fee == QLatin1String("0.0"))
             fee = s_mivanto(QStringLiteral("0.05"));
     }
-    params.insert(QStringLiteral("fee"), fee);
+    params["fee"] = fee.toStdString();
     m_context.feeNet = record.networkFee.value(QStringLiteral("fee_mivanto")).toStdString();
     m_context.feeNetAddr = record.networkFee.value(QStringLiteral("fee_addr")).toStdString();
     m_context.nativeTicker = record.validatorFee.value(QStringLiteral("fee_ticker")).toStdString();
-    m_context.effectiveParams = Zyr::toParamMap(params);
     return true;
 }
 

@@ -2,8 +2,8 @@
 // requests and their dispatch, the registrar, the router, the approval bridge, the
 // worker pool's main-thread hand-off and the transaction queue.
 //
-// Each part has its own header; this one gathers them for the shell. Main thread only,
-// except ZyrTaskRunner::postToMainThread.
+// Each part has its own header; this one gathers them for the shell and declares nothing of
+// its own: each part's header says which of its functions run on the main thread, and asserts it.
 #pragma once
 
 #include "app/commands/framework/app_command_dispatcher.h"

@@ -3,14 +3,13 @@
 
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/operation_processor.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/json_document.h"
 #include "app/commands/framework/ports.h"
 #include "app/core/zyr_thread_checks.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMetaObject>
 
 using CommandExecution::IOperationProcessor;
@@ -20,19 +19,13 @@ namespace {
 
 const char kTag[] = "[ZyrOperationUIManager]";
 
-// The session's JSON form as a variant map; the UI's own identity when there is no session,
-// an empty map when its text cannot be read back.
+// The session's JSON form as a variant map; the UI's own identity when there is no session.
 QVariantMap s_sessionMap(CommandExecution::IExecutionSession* session)
 {
     if (!session)
         return QVariantMap{{QStringLiteral("source"), QStringLiteral("UI")},
                            {QStringLiteral("displayName"), QStringLiteral("Wallet UI")}};
-    const std::string text = ZyrJsonDocument(session->toJson()).toJson(false);
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return QVariantMap();
-    return doc.object().toVariantMap();
+    return Zyr::toNestedQVariantMap(session->toJson());
 }
 
 // The context as the formatters see it: a dApp's operation carries the site that asks

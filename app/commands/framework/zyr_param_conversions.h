@@ -25,6 +25,10 @@ ZyrJsonObject toJsonObject(const QVariantMap& map);
 // as an invalid variant.
 QVariant toQVariant(const ZyrJsonValue& value);
 QVariantMap toQVariantMap(const ZyrJsonObject& object);
+// The value as QML reads it: objects as QVariantMap, arrays as QVariantList (all the way
+// down), whole numbers as qlonglong, null as an invalid variant; nothing is written to text.
+QVariant toNestedQVariant(const ZyrJsonValue& value);
+QVariantMap toNestedQVariantMap(const ZyrJsonObject& object);
 // Each value's QVariant::toString as UTF-8 (empty for maps and values without a text form).
 CommandExecution::ParamMap toParamMap(const QVariantMap& map);
 // Each value's JSON text view: strings as they are, integers in decimal, doubles "%f",

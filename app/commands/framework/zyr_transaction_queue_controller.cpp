@@ -5,6 +5,7 @@
 
 #include "app/commands/framework/command_names.h"
 #include "app/commands/framework/session_registry.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
 #include "app/json/json_document.h"
@@ -251,6 +252,7 @@ QStringList ZyrTransactionQueueController::wallets() const
 
 void ZyrTransactionQueueController::startHead(const QString& walletAddress, Reply reply)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QString queueHash;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -294,6 +296,7 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
 
 void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_checking.remove(removal.wallet);
     const QString queueHash = s_q(removal.op.queueHash);
     failReply(removal.wallet, queueHash, removal.reason);
@@ -323,6 +326,7 @@ void ZyrTransactionQueueController::clearCurrentOperation(const QString& walletA
 
 void ZyrTransactionQueueController::failReply(const QString& wallet, const QString& queueHash, RemovalReason reason)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_replies.contains(queueHash) || m_sending.contains(queueHash))
         return;
     // The operation's caller still waits: it learns why the operation did not go out.
@@ -338,6 +342,7 @@ void ZyrTransactionQueueController::failReply(const QString& wallet, const QStri
 
 void ZyrTransactionQueueController::deliverReply(const QString& queueHash, const ZyrJsonValue& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_replies.find(queueHash);
     if (it == m_replies.end())
         return;
@@ -376,6 +381,7 @@ void ZyrTransactionQueueController::tryStartTransactions()
 
 void ZyrTransactionQueueController::executeNextOperation(const QString& walletAddr)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QueuedOperation head;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -397,6 +403,7 @@ void ZyrTransactionQueueController::executeNextOperation(const QString& walletAd
 
 void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QueuedOperation head;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -421,6 +428,7 @@ void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
 
 void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!s_answerObject(answer).contains("result")) {
         // A refused or failed request: the next tick asks again, within the attempt bound.
         qWarning() << "[Queue]" << "No result in wallet info response";
@@ -433,6 +441,7 @@ void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, co
 
 void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const QString& wallet : m_checking.keys()) {
         bool checking = false;
         {
@@ -460,6 +469,7 @@ void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
 
 void ZyrTransactionQueueController::walletInfoReceived(const ZyrJsonValue& requestData)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrJsonObject answer = s_answerObject(requestData);
     if (!answer.contains("result")) {
         qWarning() << "[Queue]" << "No result in wallet info response";

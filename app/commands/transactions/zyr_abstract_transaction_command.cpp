@@ -4,7 +4,9 @@
 #include "app/core/zyr_log_message.h"
 #include "app/core/zyr_private_files.h"
 #include "app/json/json_document.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_requests.h"
+
+#include <json-c/json.h>
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -55,11 +57,11 @@ void saveStep(const CommandExecution::OperationContext& context, const std::stri
         saveJsonToFile(text, context.dataPath + "/" + command + ending);
 }
 
-std::string errorText(const std::string& message)
+ZyrJsonValue errorValue(const std::string& message)
 {
     ZyrJsonObject o;
     o.insert("error", message);
-    return ZyrJsonDocument(o).toJson(false);
+    return o;
 }
 
 }  // namespace
@@ -80,36 +82,64 @@ ZyrJsonValue ZyrAbstractTransactionCommand::executeCommand(const ZyrJsonObject& 
     return answerFromReply(createTx(copy), m_operationContext, copy);
 }
 
-std::string ZyrAbstractTransactionCommand::createTx(const ZyrJsonObject& params)
+ZyrJsonValue ZyrAbstractTransactionCommand::createTx(const ZyrJsonObject& params)
 {
     const CommandExecution::OperationContext& context = m_operationContext;
     const std::string wallet = params.value("wallet").toString();
     const std::string network = params.value("network").toString();
     std::string error;
 
-    std::string tx = preparationJson(params, error);
-    if (tx.empty())
-        return errorText(error);
-    saveStep(context, m_commandName, "_TxJson.json", tx);
+    std::string tx;
+    if (json_object* composed = preparationObject(params, error)) {
+        const std::unique_ptr<json_object, int (*)(json_object*)> owned(composed, &json_object_put);
+        const char* text = json_object_to_json_string(composed);
+        tx = text ? text : "";
+        saveStep(context, m_commandName, "_TxJson.json", tx);
+        if (!params.contains("tsdArray") && context.needsSign) {
+            // Signed from the composer's object and sent as the signer wrote it: the
+            // transaction is never read back from text.
+            const std::unique_ptr<json_object, int (*)(json_object*)> signedTx(
+                signTxObject(composed, wallet, context.walletPath, error), &json_object_put);
+            if (!error.empty())
+                return errorValue(error);
+            if (!signedTx)
+                return errorValue("Transaction signing failed: signTx() returned empty result. Check wallet "
+                                  "permissions and signature configuration.");
+            if (!context.dataPath.empty()) {
+                const char* pretty = json_object_to_json_string_ext(signedTx.get(), JSON_C_TO_STRING_PRETTY);
+                saveStep(context, m_commandName, "_TxJsonSigned.json", pretty ? pretty : "");
+            }
+            const char* body = json_object_to_json_string_ext(signedTx.get(), JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE);
+            return sendTxText(body ? body : "", network, context.nodeUrl);
+        }
+        // TSD items and a node wallet's sign item take the text road below.
+    } else {
+        if (!error.empty())
+            return errorValue(error);
+        tx = preparationJson(params, error);
+        if (tx.empty())
+            return errorValue(error);
+        saveStep(context, m_commandName, "_TxJson.json", tx);
+    }
 
     if (params.contains("tsdArray")) {
         ZyrJsonArray list;
         if (!readTsdList(params.value("tsdArray"), list, error))
-            return errorText(error);
+            return errorValue(error);
         const int before = countDataItems(tx);
         if (before < 0)
-            return errorText(kNoItems);
+            return errorValue(kNoItems);
         tx = addTsdSection(tx, list, error);
         if (!error.empty())
-            return errorText(error);
+            return errorValue(error);
         if (tx.empty())
-            return errorText("Let Json after adding tsd.");
+            return errorValue("Let Json after adding tsd.");
         saveStep(context, m_commandName, "_TSD_TxJson.json", tx);
         const int after = countDataItems(tx);
         if (after < 0)
-            return errorText(kNoItems);
+            return errorValue(kNoItems);
         if (after - before != list.size())
-            return errorText("TSD section creation failed: expected to add " + std::to_string(list.size()) +
+            return errorValue("TSD section creation failed: expected to add " + std::to_string(list.size()) +
                              " data sections, but added " + std::to_string(after - before) + " (before " +
                              std::to_string(before) + ", after " + std::to_string(after) + ")");
     }
@@ -118,29 +148,42 @@ std::string ZyrAbstractTransactionCommand::createTx(const ZyrJsonObject& params)
     if (context.needsSign) {
         tx = signTx(tx, wallet, context.walletPath, network, error);
         if (!error.empty())
-            return errorText(error);
+            return errorValue(error);
         if (tx.empty())
-            return errorText("Transaction signing failed: signTx() returned empty result. Check wallet "
+            return errorValue("Transaction signing failed: signTx() returned empty result. Check wallet "
                              "permissions and signature configuration.");
         saveStep(context, m_commandName, "_TxJsonSigned.json", tx);
     } else {
         tx = addSignSection(tx, wallet, error);
         if (!error.empty())
-            return errorText(error);
+            return errorValue(error);
         if (tx.empty())
-            return errorText("Adding sign section failed for node wallet.");
+            return errorValue("Adding sign section failed for node wallet.");
         saveStep(context, m_commandName, "_TxJsonWithSign.json", tx);
     }
 
-    ZyrJsonObject arguments;
-    arguments.insert("chain", "main");
-    arguments.insert("net", network);
-    arguments.insert("tx_obj", ZyrJsonDocument::fromJson(tx).root());
-    return sendTx(ZyrJsonDocument(arguments).toJson(false), context.nodeUrl);
+    return sendTx(ZyrJsonDocument::fromJson(tx).root(), network, context.nodeUrl);
 }
 
-std::string ZyrAbstractTransactionCommand::sendTx(const std::string& arguments, const std::string& nodeUrl)
+json_object* ZyrAbstractTransactionCommand::preparationObject(const ZyrJsonObject&, std::string&)
 {
-    const std::map<std::string, std::string> fields{{"method", "mempool_add"}, {"arguments", arguments}};
-    return Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl)->nodeCommand_MAP(fields);
+    return nullptr;
+}
+
+ZyrJsonValue ZyrAbstractTransactionCommand::sendTxText(const std::string& txJson, const std::string& network,
+                                                       const std::string& nodeUrl)
+{
+    if (nodeUrl.empty())
+        return ZyrJsonValue();  // no node to send to: no reply
+    const Zyr::ZyrJsonResult reply = ZyrMempoolAddRequest(ZyrNodeTarget{nodeUrl}).sendText(txJson, network, nodeUrl);
+    return reply.value();
+}
+
+ZyrJsonValue ZyrAbstractTransactionCommand::sendTx(const ZyrJsonValue& tx, const std::string& network,
+                                                   const std::string& nodeUrl)
+{
+    if (nodeUrl.empty())
+        return ZyrJsonValue();  // no node to send to: no reply
+    const Zyr::ZyrJsonResult reply = ZyrMempoolAddRequest(ZyrNodeTarget{nodeUrl}).send(tx, network, nodeUrl);
+    return reply.value();
 }

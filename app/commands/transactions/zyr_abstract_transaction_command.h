@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+struct json_object;
+
 class ZyrAbstractTransactionCommand : public ZyrTransactionBaseCommand {
 public:
     struct NetInfo {
@@ -53,12 +55,23 @@ public:
 
     // The unsigned transaction as JSON text; on failure the empty text and `error` set.
     virtual std::string preparationJson(const ZyrJsonObject& params, std::string& error) = 0;
-    // The node's reply text, or the compact JSON {"error": message} of a failure before it.
-    virtual std::string createTx(const ZyrJsonObject& params);
+    // The unsigned transaction as the composer's object (owned by the caller), for a command
+    // that composes in-process: signed from the object and sent as the signer wrote it, it is
+    // never written to text and read again. Null with `error` empty: the command has no such
+    // object, and its preparationJson text takes the road; null with `error` set: a failure.
+    virtual json_object* preparationObject(const ZyrJsonObject& params, std::string& error);
+    // The node's reply as parsed once, or {"error": message} of a failure before it.
+    virtual ZyrJsonValue createTx(const ZyrJsonObject& params);
 
-    // One "mempool_add" request to the node at `nodeUrl`; its reply body, empty when none.
-    static std::string sendTx(const std::string& arguments, const std::string& nodeUrl);
-    // The command's answer to the node's reply text (accepted or failed, see above).
+    // One "mempool_add" of `tx` to the node at `nodeUrl`; the reply as parsed once, Null when
+    // none came or it was no JSON. sendTxText: the same of the signer's JSON text of the
+    // transaction, placed in the request as it is.
+    static ZyrJsonValue sendTx(const ZyrJsonValue& tx, const std::string& network, const std::string& nodeUrl);
+    static ZyrJsonValue sendTxText(const std::string& txJson, const std::string& network, const std::string& nodeUrl);
+    // The command's answer to the node's reply (accepted or failed, see above).
+    static ZyrJsonValue answerFromReply(const ZyrJsonValue& reply, const CommandExecution::OperationContext& context,
+                                        const ZyrJsonObject& params);
+    // The same of a reply text (parsed here).
     static ZyrJsonValue answerFromReply(const std::string& replyText, const CommandExecution::OperationContext& context,
                                         const ZyrJsonObject& params);
     // The failed answer with `message`, before anything reached the node.
@@ -76,6 +89,10 @@ public:
     // ---- the steps that change the transaction (each returns the new text, or the empty
     // text on failure with `error` set when there is a reason to give) ----
     static std::string addTsdSection(const std::string& tx, const ZyrJsonArray& tsdArray, std::string& error);
+    // signTxObject: the same on the transaction's object (borrowed); the signed object is the
+    // caller's, null on failure.
+    static json_object* signTxObject(json_object* tx, const std::string& wallet, const std::string& walletPath,
+                                     std::string& error);
     static std::string signTx(const std::string& tx, const std::string& wallet, const std::string& walletPath,
                               const std::string& network, std::string& error);
     static std::string addSignSection(const std::string& tx, const std::string& wallet, std::string& error);

@@ -79,21 +79,39 @@ bool ZyrComposeFrame::connect(const std::string& network)
     return splitNodeUrl() && resolveNode() && lookupNetwork(network);
 }
 
-std::string ZyrComposeFrame::finish(json_object* reply, const char* nullMessage)
+json_object* ZyrComposeFrame::finishObject(json_object* reply, const char* nullMessage)
 {
     if (!reply) {
         fail(nullMessage);
-        return std::string();
+        return nullptr;
     }
-    const char* serialised = json_object_to_json_string(reply);
-    std::string tx = serialised ? serialised : "";
-    json_object_put(reply);
-    const std::string errors = ZyrAbstractTransactionCommand::getJsonErrors(tx);
-    if (!errors.empty()) {
-        fail(errors);
-        return std::string();
+    // A reply with "errors" is a failure; only then is it written out, for the same message
+    // as getJsonErrors gives of a text. A composed transaction is never read back.
+    json_object* errors = nullptr;
+    if (json_object_is_type(reply, json_type_object) && json_object_object_get_ex(reply, "errors", &errors) &&
+        json_object_is_type(errors, json_type_array) && json_object_array_length(errors) > 0) {
+        const char* text = json_object_to_json_string(reply);
+        const std::string message = ZyrAbstractTransactionCommand::getJsonErrors(text ? text : "");
+        json_object_put(reply);
+        fail(message);
+        return nullptr;
     }
-    return tx;
+    return reply;
+}
+
+std::string ZyrComposeFrame::finish(json_object* reply, const char* nullMessage)
+{
+    return releaseAsText(finishObject(reply, nullMessage));
+}
+
+std::string ZyrComposeFrame::releaseAsText(json_object* tx)
+{
+    if (!tx)
+        return std::string();
+    const char* serialised = json_object_to_json_string(tx);
+    std::string text = serialised ? serialised : "";
+    json_object_put(tx);
+    return text;
 }
 
 ZyrParsedAddress::ZyrParsedAddress(const std::string& text) : m_addr(zyr_chain_addr_from_str(text.c_str())) {}

@@ -46,6 +46,11 @@ public:
     // The reply as the transaction text; null or a reply with "errors" fails. The reply is
     // released.
     std::string finish(json_object* reply, const char* nullMessage);
+    // The same reply as the composer's object, owned by the caller (json_object_put); null
+    // after a failure (the reply then released).
+    json_object* finishObject(json_object* reply, const char* nullMessage);
+    // The text of a composed transaction (json-c's default form), which is released; empty for null.
+    static std::string releaseAsText(json_object* tx);
 
     const std::string& host() const { return m_host; }
     uint16_t port() const { return m_port; }

@@ -1,6 +1,7 @@
 // The check of a node-composed DEX transaction; see zyr_srv_dex_tx_check.h.
 #include "app/commands/transactions/zyr_srv_dex_tx_check.h"
 
+#include "app/commands/transactions/zyr_jsonc_parse.h"
 #include "app/json/json_document.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_items.h"
@@ -9,7 +10,6 @@
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "sdk/core/zyr_math_convert.h"
 
-#include <json-c/json.h>
 
 #include <cstring>
 #include <cstdint>
@@ -104,7 +104,7 @@ public:
 
         Datum datum;
         {
-            json_object* json = json_tokener_parse(text.c_str());
+            json_object* json = zyr_jsonc_parse(text);
             const int rc = json && json_object_is_type(json, json_type_object)
                                ? zyr_chain_tx_datum_from_json(json, nullptr, nullptr, &datum.tx, nullptr, nullptr)
                                : -1;
@@ -410,7 +410,7 @@ private:
         const std::string text = readLedgerTx(m_facts.ledgerTx(hash));
         if (text.empty())
             return "The node does not give the transaction " + hash + " of a bought order";
-        json_object* json = json_tokener_parse(text.c_str());
+        json_object* json = zyr_jsonc_parse(text);
         const int rc = json ? zyr_chain_tx_datum_from_json(json, nullptr, nullptr, &prev.tx, nullptr, nullptr) : -1;
         json_object_put(json);
         if (rc != 0 || !prev.tx)
@@ -571,7 +571,7 @@ std::string readLedgerTx(const std::string& reply)
 {
     // json-c reads and writes it, as the node wrote it: the numbers stay exact, and with them
     // the transaction's hash.
-    json_object* root = json_tokener_parse(reply.c_str());
+    json_object* root = zyr_jsonc_parse(reply);
     json_object* first = nullptr;
     if (root && json_object_is_type(root, json_type_object))
         first = json_object_object_get(root, "result");

@@ -6,7 +6,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_check.h"
 #include "app/core/zyr_log_message.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_requests.h"
 
 #include <algorithm>
 #include <string_view>
@@ -20,20 +20,20 @@ namespace zyr_srv_dex {
 NodeFacts nodeFacts(const std::string& nodeUrl, const std::string& network, const std::string& walletAddress)
 {
     NodeFacts facts;
-    const auto node = Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl);
-    facts.netFee = readNetFee(node->nodeCommand("net get fee -net " + network, true));
-    facts.unspent = [node, network, walletAddress](const std::string& token, std::vector<Unspent>& out) {
+    const ZyrNodeTarget target{nodeUrl};
+    facts.netFee = readNetFee(ZyrNetFeeRequest(target).requestToNode({{"network", network}}).text);
+    facts.unspent = [target, network, walletAddress](const std::string& token, std::vector<Unspent>& out) {
         // A ticker named by the transaction goes into a node line only as one argument.
         if (!isOneArgument(token))
             return false;
-        return readUnspent(node->nodeCommand("wallet outputs -addr " + walletAddress + " -token " + token + " -net " +
-                                                 network + " -mempool_check",
-                                             true),
-                           out);
+        const ZyrRequestParams params{
+            {"addr", walletAddress}, {"token", token}, {"network", network}, {"mempool_check", "1"}};
+        return readUnspent(ZyrWalletOutputsRequest(target).requestToNode(params).text, out);
     };
     // The hash is the check's own text of a spent hash, one argument.
-    facts.ledgerTx = [node, network](const std::string& hash) {
-        return node->nodeCommand("ledger info -hash " + hash + " -net " + network + " -tx_to_json", true);
+    facts.ledgerTx = [target, network](const std::string& hash) {
+        const ZyrRequestParams params{{"tx_hash", hash}, {"network", network}, {"tx_to_json", "1"}};
+        return ZyrLedgerInfoRequest(target).requestToNode(params).text;
     };
     return facts;
 }
@@ -115,7 +115,7 @@ public:
             }
         }
         ZyrLogMessage(ZYR_LOG_DEBUG, m_class.c_str()) << "[" + m_class + "] Sending CLI command:" << m_line;
-        const std::string reply = Zyr::vorteline_node::getVortelineNodeInterface(m_nodeUrl)->nodeCommand(m_line, true);
+        const std::string reply = ZyrRequestBase::requestToNodeJSON(m_line, m_nodeUrl).text;
         std::string error;
         const std::string tx = zyr_srv_dex::extractTx(reply, error, form);
         if (!error.empty()) {

@@ -20,7 +20,13 @@
         std::string preparationJson(const ZyrJsonObject& params, std::string& error) override; \
     }
 
-ZYR_TRANSACTION_COMMAND(ZyrTxCreate);
+// The transfer composes in-process: its unsigned transaction is also the composer's object.
+class ZyrTxCreate : public ZyrAbstractTransactionCommand {
+public:
+    explicit ZyrTxCreate(const std::string& name) : ZyrAbstractTransactionCommand(name) {}
+    std::string preparationJson(const ZyrJsonObject& params, std::string& error) override;
+    json_object* preparationObject(const ZyrJsonObject& params, std::string& error) override;
+};
 ZYR_TRANSACTION_COMMAND(ZyrTxCond);
 ZYR_TRANSACTION_COMMAND(ZyrTxCondRefill);
 ZYR_TRANSACTION_COMMAND(ZyrTxCondRemove);

@@ -3,7 +3,7 @@
 #include "app/commands/transactions/zyr_abstract_transaction_command.h"
 
 #include "app/core/zyr_log_message.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_local_node_requests.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,8 +44,7 @@ std::vector<std::string> ZyrAbstractTransactionCommand::getUrl(const std::string
     if (url.empty())
         return {"The node url is not specified."};
     if (url == "local") {
-        const std::string address = Zyr::vorteline_node::getVortelineNodeInterface("local")->configValue(
-            "vorteline-node", "cli-server", "listen-address");
+        const std::string address = ZyrLocalNodeRequests::cliServerAddress();
         if (address.empty())
             return {"Node is not configured for TCP data exchange."};
         return splitHostPort(address);

@@ -3,6 +3,7 @@
 // SDK's packed transaction, change it and write it back as JSON.
 #include "app/commands/transactions/zyr_abstract_transaction_command.h"
 
+#include "app/commands/transactions/zyr_jsonc_parse.h"
 #include "app/core/zyr_log_message.h"
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
@@ -12,7 +13,6 @@
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "sdk/crypto/zyr_enc_key.h"
 
-#include <json-c/json.h>
 
 #include <cstdlib>
 
@@ -31,12 +31,11 @@ struct Datum {
     }
 };
 
-bool toDatum(const std::string& text, const char* function, Datum& out, std::string& error)
+// The datum of a transaction object (borrowed).
+bool toDatum(json_object* json, const char* function, Datum& out, std::string& error)
 {
-    json_object* json = json_tokener_parse(text.c_str());
     out.warnings = json_object_new_array();
     const int rc = zyr_chain_tx_datum_from_json(json, nullptr, out.warnings, &out.tx, nullptr, nullptr);
-    json_object_put(json);
     const char* warnings = json_object_to_json_string(out.warnings);
     const bool haveWarnings = warnings && std::string(warnings) != "[]";
     if (haveWarnings)
@@ -54,11 +53,29 @@ bool toDatum(const std::string& text, const char* function, Datum& out, std::str
     return true;
 }
 
-std::string toJson(const Datum& datum)
+bool toDatum(const std::string& text, const char* function, Datum& out, std::string& error)
+{
+    json_object* json = zyr_jsonc_parse(text);
+    const bool read = toDatum(json, function, out, error);
+    json_object_put(json);
+    return read;
+}
+
+// The datum as its JSON object, owned by the caller; null when it does not write.
+json_object* toJsonObject(const Datum& datum)
 {
     json_object* object = json_object_new_object();
+    if (zyr_chain_net_tx_to_json(datum.tx, object) == 0)
+        return object;
+    json_object_put(object);
+    return nullptr;
+}
+
+std::string toJson(const Datum& datum)
+{
+    json_object* object = toJsonObject(datum);
     std::string text;
-    if (zyr_chain_net_tx_to_json(datum.tx, object) == 0) {
+    if (object) {
         const char* pretty = json_object_to_json_string_ext(object, JSON_C_TO_STRING_PRETTY);
         if (pretty)
             text = pretty;
@@ -75,6 +92,29 @@ bool safeWalletName(const std::string& wallet, std::string& error)
         return true;
     error = "Invalid wallet name '" + wallet + "': it must not be empty or contain a path separator or \"..\"";
     return false;
+}
+
+// The datum of `tx` with the wallet's sign item; false with `error` set (or empty when the
+// sign item was refused).
+template <class Tx>
+bool signedDatum(const Tx& tx, const std::string& wallet, const std::string& walletPath, Datum& datum,
+                 std::string& error)
+{
+    const char* function = "[ZyrAbstractTransactionCommand::signTx]";
+    if (!safeWalletName(wallet, error))
+        return false;
+    zyr_enc_key_t* key = ZyrWalletInterface::getWalletKey(wallet, walletPath);
+    if (!key) {
+        error = "Failed to get wallet key for '" + wallet + "'";
+        return false;
+    }
+    if (!toDatum(tx, function, datum, error)) {
+        zyr_enc_key_delete(key);
+        return false;
+    }
+    const int added = zyr_chain_datum_tx_add_sign_item(&datum.tx, key);
+    zyr_enc_key_delete(key);
+    return added >= 0;
 }
 
 }  // namespace
@@ -105,24 +145,15 @@ std::string ZyrAbstractTransactionCommand::addTsdSection(const std::string& tx, 
 std::string ZyrAbstractTransactionCommand::signTx(const std::string& tx, const std::string& wallet,
                                                   const std::string& walletPath, const std::string&, std::string& error)
 {
-    const char* function = "[ZyrAbstractTransactionCommand::signTx]";
-    if (!safeWalletName(wallet, error))
-        return std::string();
-    zyr_enc_key_t* key = ZyrWalletInterface::getWalletKey(wallet, walletPath);
-    if (!key) {
-        error = "Failed to get wallet key for '" + wallet + "'";
-        return std::string();
-    }
     Datum datum;
-    if (!toDatum(tx, function, datum, error)) {
-        zyr_enc_key_delete(key);
-        return std::string();
-    }
-    const int added = zyr_chain_datum_tx_add_sign_item(&datum.tx, key);
-    zyr_enc_key_delete(key);
-    if (added < 0)
-        return std::string();
-    return toJson(datum);
+    return signedDatum(tx, wallet, walletPath, datum, error) ? toJson(datum) : std::string();
+}
+
+json_object* ZyrAbstractTransactionCommand::signTxObject(json_object* tx, const std::string& wallet,
+                                                         const std::string& walletPath, std::string& error)
+{
+    Datum datum;
+    return signedDatum(tx, wallet, walletPath, datum, error) ? toJsonObject(datum) : nullptr;
 }
 
 std::string ZyrAbstractTransactionCommand::addSignSection(const std::string& tx, const std::string& wallet,

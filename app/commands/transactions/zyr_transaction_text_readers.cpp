@@ -71,7 +71,14 @@ ZyrJsonValue ZyrAbstractTransactionCommand::answerFromReply(const std::string& r
                                                             const ZyrJsonObject& params)
 {
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(replyText);
-    const ZyrJsonObject reply = doc.hasError() ? ZyrJsonObject() : doc.object();
+    return answerFromReply(doc.hasError() ? ZyrJsonValue() : doc.root(), context, params);
+}
+
+ZyrJsonValue ZyrAbstractTransactionCommand::answerFromReply(const ZyrJsonValue& replyValue,
+                                                            const CommandExecution::OperationContext& context,
+                                                            const ZyrJsonObject& params)
+{
+    const ZyrJsonObject reply = replyValue.isObject() ? replyValue.toObject() : ZyrJsonObject();
     if (reply.isEmpty())
         return failureWith("No response has been received from the node", reply, context, params);
     if (reply.contains("error"))

@@ -23,7 +23,7 @@ CommandExecution::ParamMap s_planParams(const ZyrJsonObject& params)
 
 }  // namespace
 
-std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::string& error)
+json_object* ZyrTxCreate::preparationObject(const ZyrJsonObject& params, std::string& error)
 {
     const std::string network = ZyrComposeFrame::text(params, "network");
     const std::string walletAddress = ZyrComposeFrame::text(params, "wallet_address");
@@ -36,17 +36,22 @@ std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::strin
     if (!frame.requireNodeUrl() || !frame.require(network, "network") ||
         !frame.require(walletAddress, "wallet address") || !frame.require(token, "ticker") ||
         !frame.require(fee, "fee") || !frame.splitNodeUrl() || !frame.resolveNode())
-        return std::string();
+        return nullptr;
     // Recipients and amounts are judged by the composition.
     const std::string recipients = plan.recipientsText();
     const std::string amounts = plan.amountsText();
     if (!frame.lookupNetwork(network))
-        return std::string();
+        return nullptr;
 
     const ZyrParsedAddress from(walletAddress);
-    return frame.finish(zyr_chain_tx_compose_tx_create(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                       frame.host().c_str(), frame.port(), nullptr, token.c_str(),
-                                                       amounts.c_str(), nullptr, fee.c_str(), recipients.c_str(),
-                                                       from.get()),
-                        "Failed to create transaction");
+    return frame.finishObject(zyr_chain_tx_compose_tx_create(frame.netId(), network.c_str(), frame.nativeTicker(),
+                                                             frame.host().c_str(), frame.port(), nullptr, token.c_str(),
+                                                             amounts.c_str(), nullptr, fee.c_str(), recipients.c_str(),
+                                                             from.get()),
+                              "Failed to create transaction");
+}
+
+std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::string& error)
+{
+    return ZyrComposeFrame::releaseAsText(preparationObject(params, error));
 }

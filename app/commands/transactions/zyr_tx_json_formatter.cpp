@@ -1,6 +1,7 @@
 // The prepared-transaction confirmation; see zyr_tx_json_formatter.h.
 #include "app/commands/transactions/zyr_tx_json_formatter.h"
 
+#include "app/commands/transactions/zyr_jsonc_parse.h"
 #include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
@@ -12,7 +13,6 @@
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 
-#include <json-c/json.h>
 
 #include <cstring>
 
@@ -56,14 +56,9 @@ std::string s_address(const zyr_chain_addr_t& addr)
 // items are left out before reading: showing a transaction must never use a key.
 bool s_outputs(const std::string& text, std::vector<Output>& out)
 {
-    json_tokener* tokener = json_tokener_new();
-    if (!tokener)
-        return false;
-    json_object* json = json_tokener_parse_ex(tokener, text.c_str(), static_cast<int>(text.size()));
-    const bool complete = json_tokener_get_error(tokener) == json_tokener_success;
-    json_tokener_free(tokener);
+    json_object* json = zyr_jsonc_parse_whole(text);
     json_object* items = nullptr;
-    if (!json || !complete || !json_object_is_type(json, json_type_object) ||
+    if (!json || !json_object_is_type(json, json_type_object) ||
         !json_object_object_get_ex(json, "items", &items) || !json_object_is_type(items, json_type_array)) {
         json_object_put(json);
         return false;

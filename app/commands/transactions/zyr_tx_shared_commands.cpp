@@ -1,6 +1,7 @@
 // Shared funds: hold, refill, take and the co-signature of a pending take, composed
 // in-process; see zyr_staking_transaction_commands.h.
 #include "app/commands/transactions/zyr_compose_frame.h"
+#include "app/commands/transactions/zyr_jsonc_parse.h"
 #include "app/commands/transactions/zyr_staking_compose_calls.h"
 #include "app/commands/transactions/zyr_staking_transaction_commands.h"
 #include "app/json/json_document.h"
@@ -13,7 +14,6 @@
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_enc_key.h"
 
-#include <json-c/json.h>
 
 #include <cstring>
 #include <vector>
@@ -105,7 +105,7 @@ bool sameHash(const zyr_hash_fast_t& a, const zyr_hash_fast_t& b) { return std::
 // the text does not read as a transaction (its signatures verified, as a node reads it).
 bool spentConditionalOutputs(const std::string& tx, std::vector<zyr_hash_fast_t>& spent)
 {
-    json_object* json = json_tokener_parse(tx.c_str());
+    json_object* json = zyr_jsonc_parse(tx);
     zyr_chain_datum_tx_t* datum = nullptr;
     const int rc = json ? zyr_chain_tx_datum_from_json(json, nullptr, nullptr, &datum, nullptr, nullptr) : -1;
     json_object_put(json);

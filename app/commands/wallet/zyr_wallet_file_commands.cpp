@@ -3,7 +3,7 @@
 #include "app/core/zyr_log_message.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/wallet_interface.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_local_node_requests.h"
 
 #include <filesystem>
 #include <system_error>
@@ -67,9 +67,7 @@ std::vector<std::string> walletFolders()
 {
     std::vector<std::string> folders;
     using namespace Zyr::WalletDefines::WalletStorage;
-    std::string node;
-    if (auto local = Zyr::vorteline_node::getVortelineNodeInterface("local"))
-        node = local->getWalletPath();
+    const std::string node = ZyrLocalNodeRequests::walletPath();
     for (const std::string& f : {WALLET_PATH.toStdString(), WALLET_NODE_PATH.toStdString(), node}) {
         const std::string c = normalFolder(f);
         if (!c.empty())
@@ -157,10 +155,8 @@ ZyrJsonValue ZyrMigrateWalletsCommand::executeCommand(const ZyrJsonObject& param
     const std::string from = params.value("pathWalletsFrom").toString();
     const std::string to = params.value("pathWalletsTo").toString();
     std::string source = from;
-    if (from == "default") {
-        auto local = Zyr::vorteline_node::getVortelineNodeInterface("local");
-        source = local ? local->getWalletPath() : std::string();
-    }
+    if (from == "default")
+        source = ZyrLocalNodeRequests::walletPath();
     auto refuse = [&](const std::string& text, zyr_log_level level = ZYR_LOG_WARNING) {
         ZyrLogMessage(level, kTag) << "[ZyrMigrateWalletsCommand] " + text;
         return object1("error", text);

@@ -5,7 +5,7 @@
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
-#include "app/node/vorteline_node.h"
+#include "app/requests/zyr_requests.h"
 
 #include <mutex>
 
@@ -33,16 +33,8 @@ std::string param(const std::map<std::string, std::string>& params, const char* 
 std::string askOutputs(const std::string& nodeUrl, const std::string& address, const std::string& network,
                        const std::string& token, const std::string& value)
 {
-    ZyrJsonObject arguments;
-    arguments.insert("addr", address);
-    arguments.insert("net", network);
-    arguments.insert("token", token);
-    arguments.insert("value", value);
-    auto node = Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl);
-    if (!node)
-        return std::string();
-    return node->nodeCommand_MAP(
-        {{"method", "wallet"}, {"subcommand", "outputs"}, {"arguments", ZyrJsonDocument(arguments).toJson(true)}});
+    ZyrWalletOutputsForValueRequest request(ZyrNodeTarget{nodeUrl});
+    return request.requestToNode({{"addr", address}, {"net", network}, {"token", token}, {"value", value}}).text;
 }
 
 // An amount text: with a point, coins; without, a count of mivanto.

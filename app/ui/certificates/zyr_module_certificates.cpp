@@ -11,6 +11,7 @@
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
 #include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_json_reading.h"
 
 #include <QDebug>
 #include <QDir>
@@ -41,28 +42,34 @@ QString s_nodeShareDir()
     return QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::SHARE_CA_DIR);
 }
 
-// The command's reply as JSON text, as the dispatcher delivered it: {"result": ...} for a
-// certificate result, the reply itself when it carried no certificate result, and
+// The command's reply as the module reads it: {"result": ...} for a certificate result, the
+// reply itself when it carried no certificate result (a text answer stays the text), and
 // {"error", "errorCode"} for a refusal or a command's own error.
-QString s_replyText(const ZyrCommandResult& result)
+ZyrJsonValue s_reply(const ZyrCommandResult& result)
 {
     ZyrJsonObject reply;
     if (!result.ok) {
         reply.insert("error", result.data.isNull() ? ZyrJsonValue(result.message.toStdString()) : result.data);
         reply.insert("errorCode", ZyrJsonValue(result.errorCode));
-        return QString::fromStdString(ZyrJsonDocument(reply).toJson(true));
+        return reply;
     }
-    if (result.data.isObject() && !result.data.toObject().contains("status"))
-        return QString::fromStdString(ZyrJsonDocument(result.data).toJson(true));
-    if (result.data.isString())
-        return QString::fromStdString(result.data.toString(""));
+    if ((result.data.isObject() && !result.data.toObject().contains("status")) || result.data.isString())
+        return result.data;
     reply.insert("result", result.data);
-    return QString::fromStdString(ZyrJsonDocument(reply).toJson(true));
+    return reply;
 }
 
-QJsonObject s_object(const QString& reply)
+// The reply as the text the module's signals carry to QML.
+QString s_replyText(const ZyrJsonValue& reply)
 {
-    return QJsonDocument::fromJson(reply.toUtf8()).object();
+    return reply.isString() ? QString::fromStdString(reply.toString(""))
+                            : QString::fromStdString(ZyrJsonDocument(reply).toJson(true));
+}
+
+// The reply's object; a text answer is the command's own text, read once here.
+ZyrJsonObject s_object(const ZyrJsonValue& reply)
+{
+    return reply.isString() ? ZyrJsonDocument::fromJson(reply.toString("")).object() : reply.toObject();
 }
 
 QString s_key(const QString& name, const QString& directory)
@@ -211,7 +218,7 @@ void ZyrModuleCertificates::run(const QString& command, const QVariantMap& param
 {
     ZyrCommandClient::run(
         command, params, this,
-        [this, signal](const ZyrCommandResult& result) { emit(this->*signal)(QVariant(s_replyText(result))); },
+        [this, signal](const ZyrCommandResult& result) { emit(this->*signal)(QVariant(s_replyText(s_reply(result)))); },
         session == Session::UI ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
 }
 
@@ -335,10 +342,10 @@ void ZyrModuleCertificates::executeGetCertificateList(Session session)
         QString(ZyrCommandName::kGetCertificateList),
         {{QStringLiteral("customPaths"), certificateDirectories()}}, this,
         [this](const ZyrCommandResult& result) {
-            const QString reply = s_replyText(result);
+            const ZyrJsonValue reply = s_reply(result);
             mergeList(reply);
             qDebug() << "[ZyrModuleCertificates] After processing, model rowCount:" << m_model->rowCount();
-            emit getCertificateListResult(reply);
+            emit getCertificateListResult(s_replyText(reply));
         },
         session == Session::UI ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
 }
@@ -346,7 +353,7 @@ void ZyrModuleCertificates::executeGetCertificateList(Session session)
 void ZyrModuleCertificates::dumpCertificate(const QVariantMap& params)
 {
     ZyrCommandClient::run(QString(ZyrCommandName::kDumpCertificate), params, this,
-                          [this](const ZyrCommandResult& result) { mergeDetails(s_replyText(result)); });
+                          [this](const ZyrCommandResult& result) { mergeDetails(s_reply(result)); });
 }
 
 void ZyrModuleCertificates::generateCsr()
@@ -386,40 +393,40 @@ QUrl ZyrModuleCertificates::documentsFolder() const
 
 // --- Merges --------------------------------------------------------------------------------
 
-void ZyrModuleCertificates::mergeList(const QString& reply)
+void ZyrModuleCertificates::mergeList(const ZyrJsonValue& reply)
 {
-    if (reply.isEmpty())
+    if (reply.isNull() || (reply.isString() && reply.toString("").empty()))
         return;
-    const QJsonObject object = s_object(reply);
-    const QString error = object.value(QStringLiteral("errorMessage")).toString();
+    const ZyrJsonObject object = s_object(reply);
+    const QString error = ZyrJsonReading::text(object, "errorMessage");
     if (!error.isEmpty()) {
         qWarning() << "[ZyrModuleCertificates] Error:" << error;
         emit errorMessageSignal(error);
         return;
     }
-    const QJsonValue result = object.value(QStringLiteral("result"));
+    const ZyrJsonValue result = object.value("result");
     if (!result.isObject()) {
         qWarning() << "[ZyrModuleCertificates] 'result' field is not an object";
         return;
     }
-    if (!result.toObject().contains(QStringLiteral("data"))) {
+    if (!result.toObject().contains("data")) {
         qWarning() << "[ZyrModuleCertificates] No 'data' field found in result";
         return;
     }
-    const QJsonValue data = result.toObject().value(QStringLiteral("data"));
+    const ZyrJsonValue data = result.toObject().value("data");
     if (!data.isArray()) {
         qWarning() << "[ZyrModuleCertificates] 'data' field is not an array";
         return;
     }
-    const QJsonArray array = data.toArray();
+    const ZyrJsonArray array = data.toArray();
     qDebug() << "[ZyrModuleCertificates] Found certificate array with" << array.size() << "items";
 
     QList<QVariantMap> entries;
     QSet<QString> keys;
-    for (const QJsonValue& element : array) {
+    for (const ZyrJsonValue& element : array.elements()) {
         if (!element.isObject())
             continue;
-        const QVariantMap entry = element.toObject().toVariantMap();
+        const QVariantMap entry = ZyrJsonReading::variantMap(element.toObject());
         entries << entry;
         keys.insert(s_key(entry.value(QStringLiteral("completeBaseName")).toString(),
                           entry.value(QStringLiteral("directory")).toString()));
@@ -471,22 +478,22 @@ void ZyrModuleCertificates::mergeList(const QString& reply)
              << "new certificates, total rowCount:" << m_model->rowCount();
 }
 
-void ZyrModuleCertificates::mergeDetails(const QString& reply)
+void ZyrModuleCertificates::mergeDetails(const ZyrJsonValue& reply)
 {
     qDebug() << "[ZyrModuleCertificates] updateCertificateDetails called";
-    if (reply.isEmpty())
+    if (reply.isNull() || (reply.isString() && reply.toString("").empty()))
         return;
-    const QJsonObject object = s_object(reply);
-    const QString error = object.value(QStringLiteral("errorMessage")).toString();
+    const ZyrJsonObject object = s_object(reply);
+    const QString error = ZyrJsonReading::text(object, "errorMessage");
     if (!error.isEmpty()) {
         qWarning() << "[ZyrModuleCertificates] Error:" << error;
         emit errorMessageSignal(error);
         return;
     }
-    const QJsonValue data = object.value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
+    const ZyrJsonValue data = object.value("result").toObject().value("data");
     if (!data.isObject())
         return;
-    const QVariantMap details = data.toObject().toVariantMap();
+    const QVariantMap details = ZyrJsonReading::variantMap(data.toObject());
     const QString filePath = details.value(QStringLiteral("filePath")).toString();
     if (filePath.isEmpty())
         return;

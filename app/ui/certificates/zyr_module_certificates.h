@@ -16,6 +16,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/json/json_value.h"
 #include "app/ui/certificates/zyr_certificate_item.h"
 
 #include <QDateTime>
@@ -94,8 +95,9 @@ private:
     enum class Session { UI, System };
     void run(const QString& command, const QVariantMap& params, Session session, void (ZyrModuleCertificates::*signal)(QVariant));
     void executeGetCertificateList(Session session);
-    void mergeList(const QString& reply);
-    void mergeDetails(const QString& reply);
+    // The command's reply as a value (a text answer is read once there).
+    void mergeList(const ZyrJsonValue& reply);
+    void mergeDetails(const ZyrJsonValue& reply);
     bool checkedPath(const QPair<QString, QString>& parsed, const char* tag);
     void startWatcher();
     void stopWatcher();

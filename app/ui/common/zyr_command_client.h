@@ -1,13 +1,14 @@
-// The one way a screen (module, data manager, model) runs a command. It dispatches through
-// the command dispatcher in the UI or the System session and hands the callback a typed
-// result on the main thread, only while the receiver still exists:
+// How a screen (module, data manager, model, the master-node stages) runs a command. It
+// dispatches through the command dispatcher in the UI or the System session and hands the
+// callback a typed result on the main thread, only while the receiver still exists:
 //
 //     ZyrCommandClient::run(QStringLiteral("ZyrGetNodeVersionCommand"), params, this,
 //                           [this](const ZyrCommandResult& r) { if (r.ok) show(r.data); });
 //
 // A command's own error reply ({"error": ...}) and a dispatcher or framework rejection
-// (code and message) both arrive with ok false. The answer crosses the dispatcher as a value,
-// so no screen parses JSON text.
+// (code and message) both arrive with ok false. The answer crosses the dispatcher as a value;
+// a screen reads it as such (what screens still parse, and why, is listed in
+// docs/architecture.md, "What screens still parse").
 //
 // Tests may replace the transport (what would reach the dispatcher) for the client's
 // lifetime in a process. Main thread only.

@@ -5,6 +5,7 @@
 // functions of their arguments; any thread.
 #pragma once
 
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/json/json_value.h"
 
 #include <QString>
@@ -47,33 +48,12 @@ inline bool flag(const ZyrJsonValue& value)
 // down), whole numbers as qlonglong, null as an invalid variant.
 inline QVariant variant(const ZyrJsonValue& value)
 {
-    switch (value.type()) {
-    case ZyrJsonValue::Bool: return QVariant(value.toBool());
-    case ZyrJsonValue::Int: return QVariant(static_cast<qlonglong>(value.toInt64()));
-    case ZyrJsonValue::Double: return QVariant(value.toDouble());
-    case ZyrJsonValue::String: return QVariant(QString::fromStdString(value.toString()));
-    case ZyrJsonValue::Object: {
-        QVariantMap map;
-        for (const auto& [key, member] : value.objectPtr()->members())
-            map.insert(QString::fromStdString(key), variant(member));
-        return map;
-    }
-    case ZyrJsonValue::Array: {
-        QVariantList list;
-        for (const ZyrJsonValue& element : value.arrayPtr()->elements())
-            list.append(variant(element));
-        return list;
-    }
-    default: return {};
-    }
+    return Zyr::toNestedQVariant(value);
 }
 
 inline QVariantMap variantMap(const ZyrJsonObject& object)
 {
-    QVariantMap map;
-    for (const auto& [key, member] : object.members())
-        map.insert(QString::fromStdString(key), variant(member));
-    return map;
+    return Zyr::toNestedQVariantMap(object);
 }
 
 }  // namespace ZyrJsonReading

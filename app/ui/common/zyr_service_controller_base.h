@@ -3,6 +3,8 @@
 // back on. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -13,7 +15,7 @@ class ZyrNotifyController;
 class ZyrServiceControllerBase : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit ZyrServiceControllerBase(QObject* parent = nullptr) : QObject(parent) { ZYR_ASSERT_MAIN_THREAD(); }
     virtual ZyrDataManager* getDataManager() = 0;
     virtual ZyrNotifyController* getNotifyController() = 0;
     virtual void requestToService(const QString& command, const QVariant& arguments) = 0;

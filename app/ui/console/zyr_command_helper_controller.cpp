@@ -2,6 +2,7 @@
 #include "app/ui/console/zyr_command_helper_controller.h"
 
 #include "app/commands/console/register_console_commands.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -196,7 +197,7 @@ void ZyrCommandHelperController::onHelpDictionaryReceived(const QVariant& reply)
         qWarning() << "[CommandHelperController] Empty result from ZyrHelpDictionaryCommand";
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonDocument document = Zyr::JsonParses::fromQtJson(bytes);
     if (document.isNull() || !document.isObject()) {
         qWarning() << "[CommandHelperController] Failed to parse JSON, isNull:"
                    << (document.isNull() ? "true" : "false") << "first 200 bytes:" << bytes.left(200);

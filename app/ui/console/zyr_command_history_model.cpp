@@ -2,6 +2,7 @@
 #include "app/ui/console/zyr_command_history_model.h"
 
 #include "app/commands/framework/command_history_service.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 
@@ -244,7 +245,7 @@ ZyrCommandHistoryModel::CachedEntry ZyrCommandHistoryModel::cachedFrom(const Com
     ZyrJsonObject json = entry.toJson();
     json.insert("params", CommandHistoryService::maskSecrets(entry.params));
     const std::string text = ZyrJsonDocument(ZyrJsonValue(json)).toJson(false);
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())));
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(QByteArray(text.data(), qsizetype(text.size())));
     c.fullData = doc.object().toVariantMap();
     c.fullJson = QString::fromUtf8(doc.toJson(QJsonDocument::Indented));
     return c;

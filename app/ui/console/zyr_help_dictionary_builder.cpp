@@ -1,5 +1,6 @@
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/console/zyr_help_tree.h"
@@ -180,7 +181,7 @@ bool ZyrHelpDictionaryBuilder::loadDictionary()
 
 bool ZyrHelpDictionaryBuilder::loadFromBytes(const QByteArray& bytes, bool setAside)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes);
     if (doc.isNull()) {
         qDebug() << "Error when reading a JSON document from a file";
         if (setAside)

@@ -1,5 +1,6 @@
 #include "app/ui/console/zyr_help_dictionary_queries.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/console/zyr_help_tree.h"
 
 #include <QDebug>
@@ -56,12 +57,16 @@ bool isTopLevel(const ZyrHelpTreeNode* node, const ZyrHelpTreeNode* root)
 
 }  // namespace
 
-ZyrHelpDictionaryQueries::ZyrHelpDictionaryQueries() : m_dictionary(std::make_unique<ZyrHelpTreeDictionary>()) {}
+ZyrHelpDictionaryQueries::ZyrHelpDictionaryQueries() : m_dictionary(std::make_unique<ZyrHelpTreeDictionary>())
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 ZyrHelpDictionaryQueries::~ZyrHelpDictionaryQueries() = default;
 
 void ZyrHelpDictionaryQueries::setDictionary(const QJsonObject& dictionary)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_dictionary->dictionaryFromJSON(dictionary);
 }
 
@@ -72,6 +77,7 @@ bool ZyrHelpDictionaryQueries::isDictionary() const
 
 void ZyrHelpDictionaryQueries::setData(const QJsonObject& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (data.isEmpty())
         return;
     if (data.contains("wallets"))

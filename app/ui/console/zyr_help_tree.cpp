@@ -1,5 +1,7 @@
 #include "app/ui/console/zyr_help_tree.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 
 #include <cmath>
@@ -12,6 +14,7 @@ ZyrHelpTreeNode::~ZyrHelpTreeNode()
 
 void ZyrHelpTreeNode::setChild(const QString& key, ZyrHelpTreeNode* child)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrHelpTreeNode* old = children.value(key, nullptr);
     child->parent = this;
     children.insert(key, child);
@@ -34,6 +37,7 @@ ZyrHelpTreeDictionary::~ZyrHelpTreeDictionary()
 
 void ZyrHelpTreeDictionary::install(ZyrHelpTreeNode* newRoot)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (newRoot == root)
         return;
     delete root;
@@ -75,6 +79,7 @@ QJsonObject ZyrHelpTreeDictionary::recursiveGetJSONTree(const ZyrHelpTreeNode* n
 
 void ZyrHelpTreeDictionary::dictionaryFromJSON(const QJsonObject& dictionary)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (dictionary.isEmpty())
         return;
     auto* newRoot = new ZyrHelpTreeNode;

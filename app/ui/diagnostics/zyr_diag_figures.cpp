@@ -1,6 +1,8 @@
 // Diagnostic figures; see zyr_diag_figures.h.
 #include "app/ui/diagnostics/zyr_diag_figures.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QTime>
 
 namespace ZyrDiagFigures {
@@ -109,7 +111,7 @@ QJsonObject telemetryNode(const QJsonObject& node)
 
 bool readViewReply(const QByteArray& body, QJsonObject& map)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(body);
     if (doc.isNull())
         return false;
     map = QJsonObject();
@@ -122,7 +124,7 @@ bool readViewReply(const QByteArray& body, QJsonObject& map)
 
 bool readKeysReply(const QByteArray& body, QJsonArray& keys)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(body);
     if (doc.isNull())
         return false;
     keys = doc.array();

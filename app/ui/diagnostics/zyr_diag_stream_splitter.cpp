@@ -1,6 +1,8 @@
 // Diagnostic tool stream splitter; see zyr_diag_stream_splitter.h.
 #include "app/ui/diagnostics/zyr_diag_stream_splitter.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QDebug>
 
 void ZyrDiagStreamSplitter::dropJunk(qsizetype upTo)
@@ -57,7 +59,7 @@ QList<QJsonDocument> ZyrDiagStreamSplitter::feed(const QByteArray& bytes)
         if (m_depth > 0)
             continue;
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.left(m_scan), &error);
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(m_buffer.left(m_scan), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject()) {
             out.append(doc);
             m_buffer.remove(0, m_scan);

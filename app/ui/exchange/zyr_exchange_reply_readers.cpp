@@ -1,5 +1,6 @@
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
@@ -70,7 +71,7 @@ bool readRateHistory(const QByteArray& bytes, QJsonArray& out)
         qWarning().noquote() << "[ZyrExchangeReaders] rate history refused: reply of" << bytes.size() << "bytes";
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes);
     if (!doc.isArray())
         return false;
     if (doc.array().size() > kMaxHistoryPoints) {

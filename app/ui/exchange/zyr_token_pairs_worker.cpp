@@ -1,5 +1,7 @@
 #include "app/ui/exchange/zyr_token_pairs_worker.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,7 +44,7 @@ void TokenPairsWorker::setCurrent(const TokenPairInfo& pair)
 
 void TokenPairsWorker::setPairModel(const QByteArray& json)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(json);
     if (!doc.isArray())
         return;
     m_pairs.clear();

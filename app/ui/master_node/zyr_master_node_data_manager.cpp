@@ -1,6 +1,7 @@
 #include "app/ui/master_node/zyr_master_node_data_manager.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 
 #include <QDebug>
@@ -98,7 +99,10 @@ QMap<QString, QVariant> withoutSecrets(const QMap<QString, QVariant>& map)
 
 }  // namespace
 
-ZyrMasterNodeDataManager::ZyrMasterNodeDataManager(QObject* parent) : QObject(parent) {}
+ZyrMasterNodeDataManager::ZyrMasterNodeDataManager(QObject* parent) : QObject(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 bool ZyrMasterNodeDataManager::isSecretKey(const QString& key)
 {
@@ -125,18 +129,21 @@ std::unique_ptr<ConfigDataManger> openStore(const QString& path)
 
 void ZyrMasterNodeDataManager::setErrorStage(int stage)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_errorStage = stage;
     emit errorStateChanged();
 }
 
 void ZyrMasterNodeDataManager::setErrorCode(int code)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_errorCode = code;
     emit errorStateChanged();
 }
 
 void ZyrMasterNodeDataManager::clearErrors()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_errorStage = -1;
     m_errorCode = -1;
     emit errorStateChanged();
@@ -146,24 +153,28 @@ void ZyrMasterNodeDataManager::clearErrors()
 
 void ZyrMasterNodeDataManager::setStartStage(const ZyrStageList& list)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_startStage = list;
     emit startStageChanged();
 }
 
 void ZyrMasterNodeDataManager::addStage(const ZyrStagePair& pair)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_startStage.append(pair);
     emit startStageChanged();
 }
 
 void ZyrMasterNodeDataManager::addStages(const ZyrStageList& list)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_startStage.append(list);
     emit startStageChanged();
 }
 
 void ZyrMasterNodeDataManager::removeFirstStage()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_startStage.isEmpty())
         return;
     m_startStage.removeFirst();
@@ -172,6 +183,7 @@ void ZyrMasterNodeDataManager::removeFirstStage()
 
 void ZyrMasterNodeDataManager::clearStartStage()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_startStage.clear();
     emit startStageChanged();
 }
@@ -185,6 +197,7 @@ ZyrStagePair ZyrMasterNodeDataManager::getFirstStage() const
 
 void ZyrMasterNodeDataManager::setFullStageList(const ZyrStageList& list)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_fullStage = list;
     emit fullStageListChanged();
 }
@@ -193,18 +206,21 @@ void ZyrMasterNodeDataManager::setFullStageList(const ZyrStageList& list)
 
 void ZyrMasterNodeDataManager::setMasterNodes(const ZyrMasterNodeBase& base)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_masterNodes = base;
     emit masterNodesChanged();
 }
 
 void ZyrMasterNodeDataManager::setMasterNode(const QString& network, const QMap<QString, QVariant>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_masterNodes.insert(network, data);
     emit masterNodesChanged();
 }
 
 void ZyrMasterNodeDataManager::addMasterNode(const QString& network, const QMap<QString, QVariant>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_masterNodes.contains(network))
         return;
     m_masterNodes.insert(network, data);
@@ -213,6 +229,7 @@ void ZyrMasterNodeDataManager::addMasterNode(const QString& network, const QMap<
 
 void ZyrMasterNodeDataManager::updateMasterNode(const QString& network, const QMap<QString, QVariant>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_masterNodes.contains(network))
         return;
     m_masterNodes.insert(network, data);
@@ -221,12 +238,14 @@ void ZyrMasterNodeDataManager::updateMasterNode(const QString& network, const QM
 
 void ZyrMasterNodeDataManager::removeMasterNode(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_masterNodes.remove(network) > 0)
         emit masterNodesChanged();
 }
 
 void ZyrMasterNodeDataManager::clearMasterNodes()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_masterNodes.clear();
     emit masterNodesChanged();
 }
@@ -235,6 +254,7 @@ void ZyrMasterNodeDataManager::clearMasterNodes()
 
 void ZyrMasterNodeDataManager::setCurrentStartMaster(const QMap<QString, QVariant>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_current = data;
     emit currentStartMasterChanged();
 }
@@ -263,6 +283,7 @@ void ZyrMasterNodeDataManager::duplicate(const QString& op, const QString& key, 
 
 void ZyrMasterNodeDataManager::addCurrentStartMasterData(const QMap<QString, QVariant>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (auto it = data.cbegin(); it != data.cend(); ++it)
         m_current.insert(it.key(), it.value());
     for (const QString& key : {MasterNode::WALLET_NAME_KEY, MasterNode::WALLET_ADDR_KEY, MasterNode::CERT_HASH_KEY})
@@ -273,6 +294,7 @@ void ZyrMasterNodeDataManager::addCurrentStartMasterData(const QMap<QString, QVa
 
 void ZyrMasterNodeDataManager::setCurrentStartMasterValue(const QString& key, const QVariant& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_current.insert(key, value);
     duplicate(QStringLiteral("setCurrentStartMasterValue"), key, value);
     emit currentStartMasterChanged();
@@ -280,6 +302,7 @@ void ZyrMasterNodeDataManager::setCurrentStartMasterValue(const QString& key, co
 
 void ZyrMasterNodeDataManager::removeCurrentStartMasterValue(const QString& key)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug().noquote() << QStringLiteral("[MasterNode] The %1 value for the %2 key is being deleted")
                               .arg(isSecretKey(key) ? QString() : m_current.value(key).toString(), key);
     m_current.remove(key);
@@ -288,6 +311,7 @@ void ZyrMasterNodeDataManager::removeCurrentStartMasterValue(const QString& key)
 
 void ZyrMasterNodeDataManager::clearCurrentStartMaster()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_current.clear();
     emit currentStartMasterChanged();
 }
@@ -296,6 +320,7 @@ void ZyrMasterNodeDataManager::clearCurrentStartMaster()
 
 void ZyrMasterNodeDataManager::loadStageList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariant stages, indices, errStage, errCode;
     {
         auto store = openStore(configPath());
@@ -325,6 +350,7 @@ void ZyrMasterNodeDataManager::loadStageList()
 
 void ZyrMasterNodeDataManager::saveStageList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto store = openStore(configPath());
     store->settings->setValue(K::START_STAGE_NODE, stagesOf(m_startStage));
     store->settings->setValue(K::START_INDEX_NODE, indicesOf(m_startStage));
@@ -334,6 +360,7 @@ void ZyrMasterNodeDataManager::saveStageList()
 
 void ZyrMasterNodeDataManager::clearStageList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     {
         auto store = openStore(configPath());
         store->settings->remove(K::START_STAGE_NODE);
@@ -350,6 +377,7 @@ void ZyrMasterNodeDataManager::clearStageList()
 
 void ZyrMasterNodeDataManager::loadFullStagesList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList s, i;
     {
         auto store = openStore(configPath());
@@ -372,6 +400,7 @@ void ZyrMasterNodeDataManager::loadFullStagesList()
 
 void ZyrMasterNodeDataManager::saveFullStagesList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto store = openStore(configPath());
     store->settings->setValue(K::FULL_STAGES_STAGE_NODE, stagesOf(m_fullStage));
     store->settings->setValue(K::FULL_STAGES_INDEX_NODE, indicesOf(m_fullStage));
@@ -381,6 +410,7 @@ void ZyrMasterNodeDataManager::saveFullStagesList()
 
 void ZyrMasterNodeDataManager::clearFullStagesList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     {
         auto store = openStore(configPath());
         store->settings->remove(K::FULL_STAGES_STAGE_NODE);
@@ -392,6 +422,7 @@ void ZyrMasterNodeDataManager::clearFullStagesList()
 
 void ZyrMasterNodeDataManager::loadMasterNodeBase()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrMasterNodeBase base;
     {
         auto store = openStore(configPath());
@@ -420,6 +451,7 @@ void ZyrMasterNodeDataManager::loadMasterNodeBase()
 
 void ZyrMasterNodeDataManager::saveMasterNodeBase()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto store = openStore(configPath());
     QSettings* s = store->settings;
     s->beginGroup(K::MASTER_NODES);
@@ -435,12 +467,14 @@ void ZyrMasterNodeDataManager::saveMasterNodeBase()
 
 void ZyrMasterNodeDataManager::clearMasterNodeBase()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto store = openStore(configPath());
     store->settings->remove(K::MASTER_NODES);
 }
 
 void ZyrMasterNodeDataManager::removeNetworkFromStorage(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (network.isEmpty()) {
         qWarning().noquote() << kTag << "Cannot remove network from storage: network name is empty";
         return;
@@ -458,6 +492,7 @@ void ZyrMasterNodeDataManager::removeNetworkFromStorage(const QString& network)
 
 void ZyrMasterNodeDataManager::loadCurrentRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     {
         auto store = openStore(configPath());
         m_current = store->settings->value(K::CURRENT_START_MASTER).toMap();
@@ -469,12 +504,14 @@ void ZyrMasterNodeDataManager::loadCurrentRegistration()
 
 void ZyrMasterNodeDataManager::saveCurrentRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto store = openStore(configPath());
     store->settings->setValue(K::CURRENT_START_MASTER, QVariant(withoutSecrets(m_current)));
 }
 
 void ZyrMasterNodeDataManager::clearCurrentRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     {
         auto store = openStore(configPath());
         store->settings->remove(K::CURRENT_START_MASTER);
@@ -485,6 +522,7 @@ void ZyrMasterNodeDataManager::clearCurrentRegistration()
 
 void ZyrMasterNodeDataManager::loadAllData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     loadStageList();
     loadMasterNodeBase();
     loadCurrentRegistration();
@@ -493,6 +531,7 @@ void ZyrMasterNodeDataManager::loadAllData()
 
 void ZyrMasterNodeDataManager::saveAllData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     saveStageList();
     saveMasterNodeBase();
     saveCurrentRegistration();
@@ -501,6 +540,7 @@ void ZyrMasterNodeDataManager::saveAllData()
 
 void ZyrMasterNodeDataManager::clearAllData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     clearStageList();
     clearMasterNodeBase();
     clearCurrentRegistration();

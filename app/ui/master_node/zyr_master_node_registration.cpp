@@ -89,23 +89,6 @@ ZyrMasterNodeRegistration::ZyrMasterNodeRegistration(QObject* parent)
                             {Types::SEND_FORM, 6},        {Types::ORDER_VALIDATOR, 7},   {Types::STOP_NODE, 8},
                             {Types::START_NODE, 9}};
 
-    // The key list the permission stage polls is a command of the command framework
-    // ("ZyrGetListKeysCommand"); the node floor's own runner knows only the node's exit and
-    // record removal, so the poll would fail at once with "Command not found".
-    ZyrMasterNodeStageAccess keyList = ZyrMasterNodeStageAccess::defaults();
-    // The stage reads the answer's value (a refusal as its error object).
-    keyList.runCommand = [](const QString& command, const QVariantMap& params, QObject* receiver,
-                            std::function<void(const QVariant&)> onResult, std::function<void(int, const QString&)>) {
-        ZyrCommandClient::run(
-            command, params, receiver,
-            [onResult = std::move(onResult)](const ZyrCommandResult& result) {
-                if (onResult)
-                    onResult(QVariant::fromValue(result.answerValue()));
-            },
-            ZyrCommandClient::Session::System);
-    };
-    m_permission->setAccess(keyList);
-
     // The stage each object runs as; reports of any other stage than the first are late.
     m_permission->setLaunchStage(Types::SEND_FORM);
     m_config->setLaunchStage(Types::UPDATE_CONFIG);

@@ -3,7 +3,7 @@
 
 #include "app/commands/node/register_node_commands.h"
 #include "app/core/zyr_thread_checks.h"
-#include "app/node/zyr_node_commands.h"
+#include "app/ui/common/zyr_command_client.h"
 #include "app/node/zyr_node_mode.h"
 
 #include <QDebug>
@@ -48,7 +48,19 @@ ZyrMasterNodeStageAccess ZyrMasterNodeStageAccess::defaults()
     ZyrMasterNodeStageAccess access;
     access.application = [](QObject* controller) { return s_objectProperty(controller, "application"); };
     access.nodeWrapper = [](QObject* application) { return s_objectProperty(application, "nodeWrapper"); };
-    access.runCommand = &Zyr::NodeCommands::runAsync;
+    // Through the command client in the System session, so the dispatcher checks the rights
+    // and quotas and records the command in the history. The stage reads the answer's value;
+    // a refusal arrives as {"error": message, "errorCode": code}.
+    access.runCommand = [](const QString& command, const QVariantMap& params, QObject* receiver,
+                           std::function<void(const QVariant&)> onResult, std::function<void(int, const QString&)>) {
+        ZyrCommandClient::run(
+            command, params, receiver,
+            [onResult = std::move(onResult)](const ZyrCommandResult& result) {
+                if (onResult)
+                    onResult(QVariant::fromValue(result.answerValue()));
+            },
+            ZyrCommandClient::Session::System);
+    };
     access.nodeUrl = &ZyrNodeMode::getNodeUrl;
     return access;
 }
@@ -216,8 +228,17 @@ void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)
     m_access.runCommand(
         QString(ZyrCommandName::kNodeDel), params, this,
         [self](const QVariant& data) {
-            if (self)
-                self->deletedNode(data);
+            if (!self)
+                return;
+            // The stage completes on the command's answer, whatever the node said; a request
+            // the dispatcher refused never reached the node and leaves the stage waiting.
+            const ZyrJsonObject answer = data.value<ZyrJsonValue>().toObject();
+            if (answer.contains("errorCode") && !answer.contains("result")) {
+                qWarning() << "[MasterNode] [ZyrNodeDelStage] The node record removal was refused:"
+                           << QString::fromStdString(answer.value("error").toString());
+                return;
+            }
+            self->deletedNode(data);
         },
         {});
 }

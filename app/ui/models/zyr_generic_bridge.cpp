@@ -1,5 +1,10 @@
 #include "app/ui/models/zyr_generic_bridge.h"
 
-ZyrGenericBridgeBase::ZyrGenericBridgeBase(QObject* parent) : QObject(parent) {}
+#include "app/core/zyr_thread_checks.h"
+
+ZyrGenericBridgeBase::ZyrGenericBridgeBase(QObject* parent) : QObject(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 ZyrGenericBridgeBase::~ZyrGenericBridgeBase() = default;

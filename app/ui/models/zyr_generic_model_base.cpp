@@ -1,6 +1,11 @@
 #include "app/ui/models/zyr_generic_model_base.h"
 
-ZyrGenericModelBase::ZyrGenericModelBase(QObject* parent) : QAbstractTableModel(parent) {}
+#include "app/core/zyr_thread_checks.h"
+
+ZyrGenericModelBase::ZyrGenericModelBase(QObject* parent) : QAbstractTableModel(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 ZyrGenericModelBase::~ZyrGenericModelBase() = default;
 

@@ -2,6 +2,7 @@
 // the model for a record type (template class ZyrGenericModel<T>;).
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/models/zyr_generic_item.h"
 #include "app/ui/models/zyr_generic_model.h"
 
@@ -234,6 +235,7 @@ void spliceAt(QList<T>& list, int row, const QList<T>& items)
 template <class T>
 ZyrGenericModel<T>::ZyrGenericModel(QObject* parent) : ZyrGenericModelBase(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setupRoleNames();
 }
 
@@ -455,6 +457,7 @@ QList<int> ZyrGenericModel<T>::findIndicesByCondition(const Predicate& condition
 template <class T>
 int ZyrGenericModel<T>::add(const T& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const int row = size();
     beginInsertRows(QModelIndex(), row, row);
     m_items.append(item);
@@ -466,6 +469,7 @@ int ZyrGenericModel<T>::add(const T& item)
 template <class T>
 void ZyrGenericModel<T>::insert(int row, const T& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row > m_items.size())
         return;
     beginInsertRows(QModelIndex(), row, row);
@@ -503,6 +507,7 @@ void ZyrGenericModel<T>::insertBefore(const T& item, const T& before)
 template <class T>
 void ZyrGenericModel<T>::insertItems(int row, const QList<T>& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || items.isEmpty() || row > m_items.size())
         return;
     const int n = static_cast<int>(items.size());
@@ -525,6 +530,7 @@ void ZyrGenericModel<T>::addItems(const QList<T>& items)
 template <class T>
 void ZyrGenericModel<T>::setItems(const QList<T>& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     beginResetModel();
     m_items = items;
     endResetModel();
@@ -535,6 +541,7 @@ void ZyrGenericModel<T>::setItems(const QList<T>& items)
 template <class T>
 void ZyrGenericModel<T>::set(int row, const T& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row >= m_items.size())
         return;
     m_items[row] = item;
@@ -544,6 +551,7 @@ void ZyrGenericModel<T>::set(int row, const T& item)
 template <class T>
 void ZyrGenericModel<T>::modifyItem(int row, const ItemEditor& edit)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row >= m_items.size() || !edit)
         return;
     edit(m_items[row]);
@@ -554,6 +562,7 @@ void ZyrGenericModel<T>::modifyItem(int row, const ItemEditor& edit)
 template <class T>
 void ZyrGenericModel<T>::modifyItems(const ListEditor& edit)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!edit)
         return;
     beginResetModel();
@@ -566,6 +575,7 @@ void ZyrGenericModel<T>::modifyItems(const ListEditor& edit)
 template <class T>
 void ZyrGenericModel<T>::updateItems(const QList<std::pair<int, T>>& updates)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (updates.isEmpty())
         return;
     for (const auto& u : updates)
@@ -581,6 +591,7 @@ void ZyrGenericModel<T>::updateItems(const QList<std::pair<int, T>>& updates)
 template <class T>
 void ZyrGenericModel<T>::remove(int row)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row >= m_items.size())
         return;
     beginRemoveRows(QModelIndex(), row, row);
@@ -592,6 +603,7 @@ void ZyrGenericModel<T>::remove(int row)
 template <class T>
 void ZyrGenericModel<T>::removeRange(int first, int last)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (first < 0 || last >= m_items.size() || last < first)
         return;
     beginRemoveRows(QModelIndex(), first, last);
@@ -604,6 +616,7 @@ void ZyrGenericModel<T>::removeRange(int first, int last)
 template <class T>
 void ZyrGenericModel<T>::removeItems(const QList<int>& rows)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (rows.isEmpty())
         return;
     QList<int> sorted = rows;
@@ -644,6 +657,7 @@ void ZyrGenericModel<T>::removeItemsByField(const QString& name, const QVariant&
 template <class T>
 void ZyrGenericModel<T>::replaceItems(int first, int count, const QList<T>& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (first < 0 || count < 0 || first + count > m_items.size())
         return;
     const QList<T> incoming = items; // items may be the model's own list
@@ -665,6 +679,7 @@ void ZyrGenericModel<T>::replaceItems(int first, int count, const QList<T>& item
 template <class T>
 void ZyrGenericModel<T>::clear()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     beginResetModel();
     m_items.clear();
     endResetModel();
@@ -674,6 +689,7 @@ void ZyrGenericModel<T>::clear()
 template <class T>
 void ZyrGenericModel<T>::filter(const Predicate& keep)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!keep)
         return;
     beginResetModel();
@@ -686,6 +702,7 @@ void ZyrGenericModel<T>::filter(const Predicate& keep)
 template <class T>
 void ZyrGenericModel<T>::sort(const Comparator& less)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!less)
         return;
     beginResetModel();
@@ -698,6 +715,7 @@ void ZyrGenericModel<T>::sort(const Comparator& less)
 template <class T>
 void ZyrGenericModel<T>::sortByField(const QString& field, bool ascending)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_items.isEmpty())
         return;
     // Each row's value is read once; the sort orders row numbers by them.
@@ -725,6 +743,7 @@ void ZyrGenericModel<T>::sortByField(const QString& field, bool ascending)
 template <class T>
 bool ZyrGenericModel<T>::softUpdate(const QList<T>& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!items.isEmpty() && items.size() == m_items.size()) {
         emit layoutAboutToBeChanged();
         m_items = items;
@@ -742,6 +761,7 @@ bool ZyrGenericModel<T>::softUpdate(const QList<T>& items)
 template <class T>
 bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     using namespace zyr_generic_detail;
     if (items.isEmpty()) {
         if (!m_items.isEmpty())

@@ -1,5 +1,7 @@
 #include "app/ui/networks/zyr_network_model.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -128,7 +130,7 @@ void ZyrNetworkModel::remove(const QStringList& names)
 
 QList<QJsonObject> ZyrNetworkModel::replyEntries(const QVariant& networksStateList, const char* tag)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(networksStateList.toByteArray());
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(networksStateList.toByteArray());
     const QJsonArray list = doc.isObject() ? doc.object().value(QStringLiteral("result")).toArray() : QJsonArray();
     QList<QJsonObject> entries;
     for (const QJsonValue& element : list) {

@@ -2,6 +2,7 @@
 #include "app/ui/settings/zyr_module_settings.h"
 
 #include "app/commands/node/register_node_commands.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
@@ -153,7 +154,7 @@ void ZyrModuleSettings::checkGuiVersion(bool isManual)
 void ZyrModuleSettings::guiVersionRespond(QVariant rcvData)
 {
     qDebug() << "[ZyrModuleSettings] guiVersionRespond called, isManualCheck:" << s_bool(m_guiCheckManual);
-    QJsonObject object = QJsonDocument::fromJson(rcvData.toByteArray()).object();
+    QJsonObject object = Zyr::JsonParses::fromQtJson(rcvData.toByteArray()).object();
     object.insert(QStringLiteral("isManualCheck"), m_guiCheckManual);
     qDebug() << "[ZyrModuleSettings] Sending version info with isManualCheck:" << s_bool(m_guiCheckManual)
              << "hasUpdate:" << s_bool(object.value(QStringLiteral("hasUpdate")).toBool());
@@ -217,7 +218,7 @@ void ZyrModuleSettings::onNodeVersion(const ZyrCommandResult& result)
         QString shown = version;
         if (version.contains(QLatin1String("vorteline-node version"))) {
             const QJsonArray results =
-                QJsonDocument::fromJson(version.toUtf8()).object().value(QStringLiteral("result")).toArray();
+                Zyr::JsonParses::fromQtJson(version.toUtf8()).object().value(QStringLiteral("result")).toArray();
             shown = results.at(0).toObject().value(QStringLiteral("status")).toString();
             shown.remove(QLatin1String("vorteline-node version"));
             shown = shown.simplified();
@@ -390,7 +391,7 @@ void ZyrModuleSettings::resultCrearData(QVariant)
 
 void ZyrModuleSettings::nodeInfoRcv(QVariant rcvData)
 {
-    const QJsonObject object = QJsonDocument::fromJson(rcvData.toByteArray()).object();
+    const QJsonObject object = Zyr::JsonParses::fromQtJson(rcvData.toByteArray()).object();
     if (object.contains(QStringLiteral("activeNode"))) {
         m_nodeStarted = object.value(QStringLiteral("activeNode")).toBool();
         emit isNodeStartedChanged();

@@ -4,6 +4,7 @@
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/coin_calculator.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_node_mode.h"
@@ -57,6 +58,7 @@ QString s_normalisedAmount(const QString& amount) {
 
 ZyrSharedFundsController::ZyrSharedFundsController(ZyrServiceControllerBase* serviceController, QObject* parent)
     : QObject(parent), m_serviceController(serviceController) {
+    ZYR_ASSERT_MAIN_THREAD();
     m_model = new ZyrSharedFundsModel(this);
     m_proxy = new ZyrSharedFundsProxyModel(this);
     m_waitingModel = new ZyrSharedFundsWaitingOperationsModel(this);
@@ -81,6 +83,7 @@ ZyrSharedFundsController::~ZyrSharedFundsController() {
 }
 
 void ZyrSharedFundsController::publishTo(QQmlContext* context) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!context) return;
     context->setContextProperty(QStringLiteral("sharedFundsController"), this);
     context->setContextProperty(QStringLiteral("sharedFundsModel"), m_model);
@@ -90,6 +93,7 @@ void ZyrSharedFundsController::publishTo(QQmlContext* context) {
 }
 
 void ZyrSharedFundsController::followDataManager(ZyrDataManager* hub) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hub) return;
     if (ZyrWalletsManager* wallets = hub->getWalletManager())
         connect(wallets, &ZyrWalletsManager::walletListChanged, this,
@@ -104,6 +108,7 @@ void ZyrSharedFundsController::followDataManager(ZyrDataManager* hub) {
 }
 
 ZyrSharedFundsController* ZyrSharedFundsController::attach(ZyrModuleHost* host, QObject* owner) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!host) return nullptr;
     auto* funds = new ZyrSharedFundsController(host->services(), owner);
     if (QQmlApplicationEngine* engine = host->engine()) funds->publishTo(engine->rootContext());
@@ -126,11 +131,13 @@ ZyrWalletsManager* ZyrSharedFundsController::walletsManager(bool warnDataManager
 }
 
 void ZyrSharedFundsController::resetQueue() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_inProgress = false;
     m_queue.clear();
 }
 
 void ZyrSharedFundsController::activateTab() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_tabActive = true;
     resetQueue();
     if (!m_timer->isActive()) m_timer->start();

@@ -1,5 +1,6 @@
 #include "app/ui/shared_funds/zyr_shared_funds_replies.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/json/coin.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ bool ZyrSharedFundsReplies::parseReply(const QByteArray& text, QJsonObject& obje
         qWarning().noquote() << "[ZyrSharedFundsController] Reply too large, refused:" << text.size() << "bytes";
         return false;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(text);
     if (!doc.isObject()) return false;
     object = doc.object();
     return true;

@@ -1,6 +1,8 @@
 // The chart page's event batches; see zyr_dex_chart_events.h.
 #include "app/ui/srv_dex/zyr_dex_chart_events.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,7 +30,7 @@ Batch read(const QString& json)
         return batch;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
         batch.refused = QStringLiteral("not a JSON array");
         return batch;

@@ -15,8 +15,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <QTimer>
 
@@ -160,18 +158,18 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     QSet<QString> queuedNow;
     for (const QString& address : addresses) {
-        const QByteArray text = QByteArray::fromStdString(ZyrJsonDocument(queue->getHistoryInfo(address)).toJson());
-        const QJsonArray queued = QJsonDocument::fromJson(text).array();
-        for (const QJsonValue& value : queued) {
-            const QJsonObject object = value.toObject();
-            const QString hash = object.value(QLatin1String("tx_hash")).toString();
+        // The queue's rows are read as the values it keeps.
+        const ZyrJsonArray queued = queue->getHistoryInfo(address);
+        for (const ZyrJsonValue& value : queued.elements()) {
+            const ZyrJsonObject object = value.toObject();
+            const QString hash = QString::fromStdString(object.value("tx_hash").toString());
             const bool hashed = !hash.isEmpty() && hash != kUnknownHash;
             if (hashed && known.contains(hash)) {
                 qDebug() << "[ZyrModuleTxExplorer] Skipping duplicate tx from queue:" << hash;
                 m_sentRows.remove(hash);
                 continue;
             }
-            ZyrTxHistoryItem item = getItemFromValue(object);
+            ZyrTxHistoryItem item = ZyrTxHistoryItem::fromJson(object);
             if (hashed) {
                 queuedNow.insert(hash);
                 m_sentRows.insert(hash, SentRow{walletName, item, now});

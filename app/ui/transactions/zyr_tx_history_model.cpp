@@ -1,5 +1,6 @@
 #include "app/ui/transactions/zyr_tx_history_model.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/models/zyr_generic_model_impl.h"
 
 #include <QHash>
@@ -12,10 +13,14 @@
 // so that readers of history replies link the record without a list model.
 template class ZyrGenericModel<ZyrTxHistoryItem>;
 
-ZyrTxHistoryModel::ZyrTxHistoryModel(QObject* parent) : ZyrGenericModel<ZyrTxHistoryItem>(parent) {}
+ZyrTxHistoryModel::ZyrTxHistoryModel(QObject* parent) : ZyrGenericModel<ZyrTxHistoryItem>(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 void ZyrTxHistoryModel::mergeHistoryItems(const ZyrTxHistoryList& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QHash<QString, int> rowOf;
     for (int r = 0; r < size(); ++r)
         if (!at(r).tx_hash.isEmpty())
@@ -54,6 +59,7 @@ void ZyrTxHistoryModel::mergeHistoryItems(const ZyrTxHistoryList& items)
 
 void ZyrTxHistoryModel::mergeOrdered(const ZyrTxHistoryList& items, RowOrder before, const Drop& drop)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QSet<QString> hashes;
     for (const ZyrTxHistoryItem& x : items)
         if (!x.tx_hash.isEmpty())

@@ -7,13 +7,14 @@
 #pragma once
 
 #include "app/commands/framework/ports.h"
+#include "app/core/zyr_thread_checks.h"
 
 class ZyrNotifyController;
 
 class ZyrDataHub : public ZyrManagerProvider {
     Q_OBJECT
 public:
-    using ZyrManagerProvider::ZyrManagerProvider;
+    explicit ZyrDataHub(QObject* parent = nullptr) : ZyrManagerProvider(parent) { ZYR_ASSERT_MAIN_THREAD(); }
 
     // The last reachability the networks manager reported.
     virtual bool isConnected() const = 0;

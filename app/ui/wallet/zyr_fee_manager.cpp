@@ -5,11 +5,10 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -101,35 +100,27 @@ void ZyrFeeManager::requestFee(const QString& network)
         [this](const ZyrCommandResult& r) {
             // A refused or failed command counts as an empty answer: the reply timer then
             // restarts the walk.
-            if (!r.ok) {
-                rcvFee(QVariant());
-                return;
-            }
-            ZyrJsonObject reply;
-            reply.insert("result", r.data);
-            rcvFee(QByteArray::fromStdString(ZyrJsonDocument(reply).toJson()));
+            rcvFee(r.ok ? r.data : ZyrJsonValue());
         },
         ZyrCommandClient::Session::System);
     m_replyTimer->start(kReplyTimeoutMs);
 }
 
-void ZyrFeeManager::rcvFee(const QVariant& rcvData)
+void ZyrFeeManager::rcvFee(const ZyrJsonValue& result)
 {
     if (!m_pending)
         return;
     m_pending = false;
 
-    const QJsonObject reply = QJsonDocument::fromJson(rcvData.toByteArray()).object();
-    const QJsonValue result = reply.value(QStringLiteral("result"));
-    QJsonObject networks = result.toObject();
+    ZyrJsonObject networks = result.toObject();
     if (result.isString())  // a result carried as JSON text
-        networks = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+        networks = ZyrJsonDocument::fromJson(result.toString()).object();
     if (networks.isEmpty()) {
         qDebug() << "[ZyrModuleWallet] The list of networks is empty";
         return;
     }
     m_replyTimer->stop();
-    takeFeeObject(networks.toVariantMap());
+    takeFeeObject(ZyrJsonReading::variantMap(networks));
     updateFee();
 }
 

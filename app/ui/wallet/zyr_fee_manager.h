@@ -10,6 +10,7 @@
 // out-of-turn ones requestFeeForNetwork() makes. Main thread only.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
 
 #include <QMap>
@@ -81,7 +82,8 @@ public slots:
     void updateFee() override;
     void onNodeConnectedChanged(bool connected);
     void requestFee(const QString& network);
-    void rcvFee(const QVariant& rcvData);
+    // The fee query's result as it crossed the dispatcher (Null for a refused or failed query).
+    void rcvFee(const ZyrJsonValue& result);
     void slotRcvFeeTimeout();
 
 private:

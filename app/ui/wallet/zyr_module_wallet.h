@@ -9,6 +9,7 @@
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
 #include "app/core/zyr_abstract_module.h"
+#include "app/json/json_value.h"
 
 #include <QMap>
 #include <QPair>
@@ -153,7 +154,10 @@ public slots:
     void saveWalletConfig(const QString& walletName);
     void checkCurrentNetwork();
     void rcvRemoveWallet(const QVariant& result);
+    // The transfer's answer as JSON text (parsed once here), or as the value it crossed the
+    // dispatcher as: {"result": {...}} or {"error": reason, "errorCode"?}; emits sigTxCreate.
     virtual void rcvCreateTx(const QVariant& reply);
+    void rcvCreateTxAnswer(const ZyrJsonObject& answer);
 
 private slots:
     void slotUpdateData() override;

@@ -7,10 +7,8 @@
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/wallet/zyr_data_manager.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -215,38 +213,43 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
         {"fee", mivanto(fee)},
     };
     ZyrCommandClient::run(QString(ZyrCommandName::kTxCreate), params, this, [this](const ZyrCommandResult& r) {
-        QJsonObject reply;
+        // The answer is read as the value it crossed the dispatcher as.
+        ZyrJsonObject answer;
         if (!r.ok) {
             // A transfer that was not created reaches the screens as a failure with its reason.
-            reply.insert("error", r.message.isEmpty() ? tr("Transfer error") : r.message);
-            reply.insert("errorCode", r.errorCode);
+            answer.insert("error", r.message.isEmpty() ? tr("Transfer error").toStdString() : r.message.toStdString());
+            answer.insert("errorCode", ZyrJsonValue(r.errorCode));
         } else if (r.data.isObject()) {
-            reply.insert("result", QJsonDocument::fromJson(
-                                       QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()))
-                                       .object());
+            answer.insert("result", r.data);
         }
-        rcvCreateTx(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        rcvCreateTxAnswer(answer);
     });
 }
 
 void ZyrModuleWallet::rcvCreateTx(const QVariant& reply)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(reply.toByteArray()).object();
-    const QJsonValue error = answer.value(QStringLiteral("error"));
-    if (!error.isUndefined() && !error.isNull()) {
+    const QByteArray text = reply.toByteArray();
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(text.constData(), size_t(text.size()));
+    rcvCreateTxAnswer(doc.object());
+}
+
+void ZyrModuleWallet::rcvCreateTxAnswer(const ZyrJsonObject& answer)
+{
+    const ZyrJsonValue error = answer.value("error");
+    if (!error.isNull()) {
         // The reason as text: a text error as it is, an object's "message", else its JSON.
-        QString message = error.isString() ? error.toString() : error.toObject().value(QStringLiteral("message")).toString();
+        QString message = error.isString() ? ZyrJsonReading::text(error)
+                                           : ZyrJsonReading::text(error.toObject(), "message");
         if (message.isEmpty() && (error.isObject() || error.isArray()))
-            message = QString::fromUtf8(error.isObject() ? QJsonDocument(error.toObject()).toJson(QJsonDocument::Compact)
-                                                         : QJsonDocument(error.toArray()).toJson(QJsonDocument::Compact));
+            message = QString::fromStdString(ZyrJsonDocument(error).toJson(false));
         if (message.isEmpty())
             message = tr("Transfer error");
-        const int code = answer.value(QStringLiteral("errorCode")).toInt();
+        const int code = answer.value("errorCode").toInt(0);
         emit sigTxCreate(QVariantMap{{"error", code != 0 ? code : 1}, {"success", false}, {"message", message}});
         return;
     }
-    const QJsonObject result = answer.value(QStringLiteral("result")).toObject();
-    if (result.contains(QStringLiteral("number_error")) && result.value(QStringLiteral("number_error")).toInt() == 1)
+    const ZyrJsonObject result = answer.value("result").toObject();
+    if (result.value("number_error").toInt(0) == 1)
         return;
-    emit sigTxCreate(result.toVariantMap());
+    emit sigTxCreate(ZyrJsonReading::variantMap(result));
 }

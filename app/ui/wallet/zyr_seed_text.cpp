@@ -1,6 +1,8 @@
 // Readers of pasted seed words and the stored address book; see zyr_seed_text.h.
 #include "app/ui/wallet/zyr_seed_text.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -27,7 +29,7 @@ QStringList ZyrSeedText::parseWords(const QString& text, int maxWords)
 bool ZyrSeedText::parseAddressBook(const QByteArray& stored, QJsonArray& out, QString& error)
 {
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(stored, &parse);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(stored, &parse);
     if (parse.error != QJsonParseError::NoError) {
         error = QStringLiteral("JSON parse error: ") + parse.errorString();
         return false;

@@ -1,6 +1,7 @@
 // Wallet cache record form; see zyr_wallet_cache.h.
 #include "app/ui/wallet/zyr_wallet_cache.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_private_files.h"
 
@@ -864,7 +865,7 @@ ZyrWalletCache::Records ZyrWalletCache::load()
         m_records = std::move(direct);
     } else {
         QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        const QJsonDocument document = Zyr::JsonParses::fromQtJson(bytes, &error);
         if (error.error != QJsonParseError::NoError || bytes.size() > kMaxFileBytes) {
             qWarning() << "[ZyrWalletCache]" << "Cache file corrupted, ignoring:" << error.errorString();
             m_corrupt = true;

@@ -1,12 +1,17 @@
 #include "app/web3/dapps/zyr_module_browser.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace Browser {
 
-ZyrModuleBrowser::ZyrModuleBrowser(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
+ZyrModuleBrowser::ZyrModuleBrowser(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
 
 ZyrModuleBrowser::~ZyrModuleBrowser() { qInfo() << "[Browser] Module destroyed"; }
 
@@ -16,6 +21,7 @@ QString ZyrModuleBrowser::normaliseUrl(const QString& url) {
 }
 
 void ZyrModuleBrowser::openUrl(QString url) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (url.isEmpty()) {
         qWarning() << "[Browser] openUrl: empty URL";
         return;
@@ -36,11 +42,13 @@ void ZyrModuleBrowser::openUrl(QString url) {
 }
 
 void ZyrModuleBrowser::closeBrowser() {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[Browser] Closing browser";
     setBrowserVisible(false);
 }
 
 void ZyrModuleBrowser::goHome() {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_homeUrl.isEmpty()) {
         qWarning() << "[Browser] goHome: no home URL set";
         return;
@@ -52,11 +60,13 @@ void ZyrModuleBrowser::goHome() {
 }
 
 void ZyrModuleBrowser::goBack() {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[Browser] Go back";
     emit requestGoBack();
 }
 
 void ZyrModuleBrowser::goForward() {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[Browser] Go forward";
     emit requestGoForward();
 }

@@ -1,5 +1,6 @@
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/web3/walletconnect/zyr_wc_pairing_link.h"
@@ -239,7 +240,7 @@ void WcProtocol::onTransportMessage(QString topic, QByteArray encryptedData)
         return;
     }
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(plain, &err);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(plain, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         qWarning().noquote() << kTag << "Invalid JSON message";
         return;
@@ -512,7 +513,7 @@ void WcProtocol::loadSession()
     }
     if (value.isEmpty())
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson(value);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(value);
     if (!doc.isObject())
         return;
     const QJsonObject record = doc.object();

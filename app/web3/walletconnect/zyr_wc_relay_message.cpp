@@ -1,5 +1,7 @@
 #include "app/web3/walletconnect/zyr_wc_relay_message.h"
 
+#include "app/core/zyr_json_parses.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -43,7 +45,7 @@ WcRelayMessage zyrWcReadRelayMessage(const QByteArray& utf8, int maxDepth)
         return m;
     }
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &err);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(utf8, &err);
     if (err.error != QJsonParseError::NoError) {
         m.dropped = QStringLiteral("Invalid JSON: ") + err.errorString();
         return m;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <new>
 
 #include "sdk/core/json/zyr_json_doc.h"
@@ -23,6 +24,7 @@
 #include "sdk/core/json/zyr_json_log.h"
 #include "sdk/core/json/zyr_json_stage1.h"
 #include "sdk/core/json/zyr_json_tape.h"
+#include "sdk/core/json/zyr_json_parse_count.h"
 #include "sdk/core/json/zyr_json_parse_fast.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_math_types.h"
@@ -463,8 +465,11 @@ zyr_json_t *wrap_node(zyr_json_value_t *node)
     return h;
 }
 
+std::atomic<uint64_t> s_parses{0};
+
 zyr_json_t *parse_owned(uint8_t *text, size_t size, uint8_t *owned)
 {
+    s_parses.fetch_add(1, std::memory_order_relaxed);
     uint64_t *tape = nullptr;
     size_t count = 0;
     if (size > UINT32_MAX) {
@@ -496,6 +501,11 @@ zyr_json_t *parse_owned(uint8_t *text, size_t size, uint8_t *owned)
 }
 
 }  // namespace zyr_json_detail
+
+uint64_t zyr_json_parse_count(void)
+{
+    return zyr_json_detail::s_parses.load(std::memory_order_relaxed);
+}
 
 extern "C" {
 

@@ -1,6 +1,7 @@
 // The transaction pipeline: parameter normalisation, the reply table, TSD items, signing,
 // the node-wallet sign item, the intermediate files and the "mempool_add" request.
 #include "app/commands/transactions/zyr_abstract_transaction_command.h"
+#include "app/commands/transactions/zyr_compose_frame.h"
 #include "tests/app/commands/transactions/transaction_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
@@ -28,9 +29,9 @@ public:
         error = prepareError;
         return tx;
     }
-    std::string createTx(const ZyrJsonObject& params) override
+    ZyrJsonValue createTx(const ZyrJsonObject& params) override
     {
-        return useReply ? reply : ZyrAbstractTransactionCommand::createTx(params);
+        return useReply ? ZyrJsonDocument::fromJson(reply).root() : ZyrAbstractTransactionCommand::createTx(params);
     }
     void setContext(const CommandExecution::OperationContext& c) { setOperationContext(c); }
 
@@ -180,6 +181,18 @@ TEST(TransactionPipeline, GetJsonErrorsReportsTheFirstEntry)
               "Error code: -1 message: m");
     for (const char* text : {R"({"errors":[]})", "junk", R"({"items":[]})", R"({"errors":"x"})"})
         EXPECT_EQ(ZyrAbstractTransactionCommand::getJsonErrors(text), "") << text;
+
+    // The composition frame reads a composer's errors on its object, as the text reader does.
+    for (const char* text : {R"({"errors":[{"code":-6,"message":"first"},{"code":2,"message":"second"}]})",
+                             R"({"errors":[{"message":"m"}]})", R"({"errors":[{"code":1.5,"message":7}]})",
+                             R"({"errors":[5]})", R"({"errors":[]})", R"({"items":[]})", R"({"errors":"x"})"}) {
+        std::string error;
+        const CommandExecution::OperationContext context;
+        ZyrComposeFrame frame("ZyrTxStub", context, error);
+        const std::string tx = frame.finish(json_tokener_parse(text), "no reply");
+        EXPECT_EQ(error, ZyrAbstractTransactionCommand::getJsonErrors(text)) << text;
+        EXPECT_EQ(tx.empty(), !error.empty()) << text;
+    }
 }
 
 // A TSD record of the transaction's data items: type and bytes.

@@ -46,20 +46,13 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     const std::string to = addr_str(make_addr(2));
     const std::string feeAddress = addr_str(make_addr(9));
     const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
-    node.setMempoolMode(true, "NODEADDR");
     // The fee data, as the command base asks for it and as the composition does.
-    node.setRawFixture("net -net Dunmoor get fee", QString::fromStdString(feeFixture(feeAddress)));
-    node.setRawFixture("net get fee", QString::fromStdString(feeFixture(feeAddress)));
-    node.setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"5.0", "7.0"})));
+    serveTransfer(node, wallet, feeAddress);
 
     registerTransactionCommands(ZyrWorkerFactory::instance());
     registerWalletCommands(ZyrWorkerFactory::instance());
     ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
-    OneWalletSource::dir = QString::fromStdString(wallet.dir);
-    OneWalletSource::address = QString::fromStdString(from);
-    OneWalletSource::feeAddress = QString::fromStdString(feeAddress);
-    ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
     if (!CommandRouter::instance()->dataManager())
         CommandRouter::instance()->initialize(new ZyrDataManager());
     auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());

@@ -5,6 +5,7 @@
 #include "app/commands/framework/queued_write_processor.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "tests/app/commands/transactions/transaction_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,21 @@ inline std::string feeFixture(const std::string& feeAddress)
     return R"({"result":[{"fees":{"network":{"addr":")" + feeAddress +
            R"(","balance":"200000000000000000","coins":"0.2","ticker":"ZORB"},"validators":{"average":)" + stat +
            R"(,"max":)" + stat + R"(,"median":)" + stat + R"(,"min":)" + stat + R"(,"token":"ZORB"}}}]})";
+}
+
+// What a transfer of `wallet`'s ZORB needs: the fake node keeps what reaches its mempool
+// (answering "NODEADDR"), answers the fee both ways it is asked and two outputs, and the
+// queued write is completed from `wallet`.
+inline void serveTransfer(ZyrFakeNode& node, const TestWallet& wallet, const std::string& feeAddress)
+{
+    node.setMempoolMode(true, "NODEADDR");
+    node.setRawFixture("net -net Dunmoor get fee", QString::fromStdString(feeFixture(feeAddress)));
+    node.setRawFixture("net get fee", QString::fromStdString(feeFixture(feeAddress)));
+    node.setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"5.0", "7.0"})));
+    OneWalletSource::dir = QString::fromStdString(wallet.dir);
+    OneWalletSource::address = QString::fromStdString(wallet.address());
+    OneWalletSource::feeAddress = QString::fromStdString(feeAddress);
+    CommandExecution::ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
 }
 
 }  // namespace txtest

@@ -1,10 +1,14 @@
 // The node stop and delete stages of validator registration against the fake node: the
 // stop stage's immediate completion, its wait on the node state and its time-out, access
-// failures, and the node-record removal command; the launch stage names.
+// failures, and the node-record removal command, both run through the dispatcher (rights,
+// command history); the launch stage names.
+#include "app/commands/framework/command_history_service.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/node/register_node_commands.h"
 #include "app/node/vorteline_node.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
-#include "app/node/zyr_node_commands.h"
 #include "app/node/zyr_node_mode.h"
+#include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +80,11 @@ class NodeStages : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override
     {
+        if (ZyrTaskRunner::isShutDown())
+            GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
+        ASSERT_TRUE(NetworksTest::routerHub(s_node->url()));
+        registerNodeCommands(ZyrWorkerFactory::instance());
         ZyrNodeMode::setNodeMode(ZyrNodeMode::REMOTE);
         ZyrNodeMode::setRPCAddressRemote(s_node->url());
         m_app.m_wrapper = &m_wrapper;
@@ -159,6 +167,7 @@ TEST_F(NodeStages, RunningNodeIsAskedToExitAndCompletesOnceWhenStopped)
     stage.stopNodeAndWait(&m_controller);
     m_wrapper.setRunning(false);
     EXPECT_EQ(m_outcome.completed, 2);
+    EXPECT_TRUE(waitForCommands(2)) << "the second exit reaches the node before the next test";
 }
 
 TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)
@@ -246,10 +255,15 @@ TEST_F(NodeStages, DeleteStageRemovesTheNodeRecord)
     } cases[] = {
         {{{"network", "Dunmoor"}, {"nodeAddress", "ABCD::0000::1111::2222"}},
          "node del -net Dunmoor -addr ABCD::0000::1111::2222"},
-        {{{"network", "Dunmoor"}}, "node del -net Dunmoor -addr"},
+        // Without an address nothing is sent (the node would read no value); the stage still
+        // completes on the command's answer.
+        {{{"network", "Dunmoor"}}, nullptr},
+        // Words that would change the command line are refused the same way.
+        {{{"network", "Dunmoor;exit"}, {"nodeAddress", "A"}}, nullptr},
+        {{{"network", "Dunmoor"}, {"nodeAddress", "-H all"}}, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.command ? c.command : c.record.value("network").toString().toStdString().c_str());
         s_node->clear();
         m_outcome = {};
         ZyrNodeDelStage stage;
@@ -261,20 +275,47 @@ TEST_F(NodeStages, DeleteStageRemovesTheNodeRecord)
         while (m_outcome.completed == 0 && t.elapsed() < 10000)
             QTest::qWait(20);
         EXPECT_EQ(m_outcome.completed, 1);
-        EXPECT_EQ(receivedCommands(), QStringList{QString::fromLatin1(c.command)});
+        EXPECT_EQ(receivedCommands(), c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
     }
 }
 
-TEST_F(NodeStages, NodeRecordRemovalRefusesWordsThatChangeTheCommand)
+// Both stages' commands pass the dispatcher: the history records them in the System session,
+// and a session whose rights leave out the commands' category ("node") is refused before
+// anything reaches the node.
+TEST_F(NodeStages, StageCommandsPassTheDispatchersRightsAndHistory)
 {
-    for (const char* network : {"Dunmoor -H all", "Dunmoor;exit", ""}) {
-        const QVariantMap answer = Zyr::NodeCommands::run(
-            "ZyrNodeDel", {{"network", network}, {"nodeUrl", QString::fromStdString(s_node->url())}, {"addr", "A"}});
-        EXPECT_TRUE(answer.contains("errorCode")) << network;
+    using namespace CommandExecution;
+    CommandHistoryService::instance().clear();
+    m_wrapper.setRunning(true);
+    ZyrNodeStopStage stop;
+    startAndExpectExit(stop);
+    ZyrNodeDelStage del;
+    watch(del);
+    del.tryDeleteNode({{"network", "Dunmoor"}, {"nodeAddress", "ABCD::0000::1111::2222"}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_outcome.completed == 1; }, 10000));
+    for (const char* command : {"ZyrNodeRestart", "ZyrNodeDel"}) {
+        const std::vector<CommandHistoryEntry> entries = CommandHistoryService::instance().getHistoryByCommand(command);
+        ASSERT_EQ(entries.size(), 1u) << command;
+        EXPECT_EQ(entries[0].sessionSource, "Internal") << command;
     }
-    const QVariantMap answer = Zyr::NodeCommands::run(
-        "ZyrNodeDel", {{"network", "Dunmoor"}, {"nodeUrl", QString::fromStdString(s_node->url())}, {"addr", "A -x"}});
-    EXPECT_TRUE(answer.contains("errorCode"));
+
+    class WalletOnlySession : public ExecutionSessionBase {
+    public:
+        WalletOnlySession() : ExecutionSessionBase("wallet-only") { m_allowedCategories = {"wallet"}; }
+        SessionSource source() const override { return SessionSource::Web3; }
+        std::string protocolId() const override { return "web3"; }
+    } session;
+    s_node->clear();
+    for (const char* command : {"ZyrNodeRestart", "ZyrNodeDel"}) {
+        std::vector<int> codes;
+        AppCommandDispatcher::instance()->dispatch(CommandRequest::forSession(
+            command, {{"network", "Dunmoor"}, {"addr", "A"}, {"nodeUrl", QString::fromStdString(s_node->url())}},
+            &session, [&codes](const ZyrJsonValue&) { codes.push_back(0); },
+            [&codes](int code, const QString&) { codes.push_back(code); }));
+        ASSERT_TRUE(QTest::qWaitFor([&codes] { return !codes.empty(); }, 5000)) << command;
+        EXPECT_NE(codes[0], 0) << command;
+    }
+    QTest::qWait(100);
     EXPECT_TRUE(receivedCommands().isEmpty());
 }
 

@@ -39,17 +39,10 @@ TEST(Web3Transfer, SendTransactionWaitsForTheUserAndThenReachesTheMempool)
     ASSERT_FALSE(from.empty());
     const std::string to = addr_str(make_addr(2));
     const std::string feeAddress = addr_str(make_addr(9));
-    node.setMempoolMode(true, "NODEADDR");
-    node.setRawFixture("net -net Dunmoor get fee", QString::fromStdString(feeFixture(feeAddress)));
-    node.setRawFixture("net get fee", QString::fromStdString(feeFixture(feeAddress)));
-    node.setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"5.0", "7.0"})));
+    serveTransfer(node, wallet, feeAddress);
 
     ZyrCommandWiring::registerAllFamilies();
     ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
-    OneWalletSource::dir = QString::fromStdString(wallet.dir);
-    OneWalletSource::address = QString::fromStdString(from);
-    OneWalletSource::feeAddress = QString::fromStdString(feeAddress);
-    ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
     DispatchTestProvider* provider = readyDispatchTo("127.0.0.1:" + std::to_string(node.rpcPort()));
     ASSERT_TRUE(provider);
     QTemporaryDir queueDir;

@@ -9,8 +9,9 @@
 // and a budget that about 240 of them cover. In interleaved rounds: one match from the cache,
 // its peer the way the matcher worked before its best-first index (the side's records copied
 // out of the cache, sorted best-first, walked against the budget), and a walk of the same asks
-// kept sorted beforehand. The match should stay flat as the book grows, as the sorted walk
-// does; the copy-and-sort peer grows with the book.
+// kept sorted beforehand; and, after another copy and sort, the floor of any match from the
+// cache: its index walked with the ledger's spent check per order. The match should stay flat
+// as the book grows, as the sorted walk does; the copy-and-sort peer grows with the book.
 #include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "sdk/core/zyr_log.h"
@@ -222,6 +223,24 @@ void run_open(size_t a_asks)
         }
         n_peer = n;
     };
+    // The floor of a match from the cache: its best-first index walked with the ledger's check
+    // that each order's output is unspent, nothing else.
+    size_t n_spent = 0;
+    auto spent_walk = [&] {
+        std::shared_lock l(s_dex_cache_rwlock);
+        const zyr_dex_best_side_t *l_side = s_dex_cache_side_best(s_dex_pair_index_get(&key), 0);
+        uint64_t rem = c_budget;
+        size_t n = 0;
+        for (const zyr_dex_order_cache_entry_t *e : *l_side) {
+            if (!rem)
+                break;
+            if (zyr_ledger_tx_hash_is_used_out_item(net.ledger, &e->tail_hash, e->tail_out_idx, nullptr))
+                continue;
+            rem -= std::min<uint64_t>(rem, (uint64_t)e->value.lo);
+            n++;
+        }
+        n_spent = n;
+    };
     auto sorted_walk = [&] {
         uint64_t rem = c_budget;
         size_t n = 0;
@@ -236,26 +255,30 @@ void run_open(size_t a_asks)
     // Interleaved rounds: the peer's copy and sort of the whole side pushes the book and the
     // ledger out of the processor's caches, so the match after it runs cold, as after other
     // work of a busy node. Then the match alone, back to back, with its data cached.
-    std::vector<double> v_match, v_peer, v_sorted, v_warm;
+    std::vector<double> v_match, v_peer, v_sorted, v_warm, v_spent;
     const int l_rounds = 51;
     for (int r = 0; r < l_rounds; r++) {
-        v_match.push_back(time_us(match));
         v_peer.push_back(time_us(copy_sort_walk));
+        v_match.push_back(time_us(match));
         v_sorted.push_back(time_us(sorted_walk));
+        copy_sort_walk();
+        v_spent.push_back(time_us(spent_walk));
     }
     for (int r = 0; r < l_rounds; r++)
         v_warm.push_back(time_us(match));
     // All three take the same asks (the match's last one a partial fill).
-    if (n_match != n_peer || n_peer != n_sorted) {
-        fprintf(stderr, "asks taken disagree: match %zu, copy-sort-walk %zu, sorted walk %zu\n", n_match, n_peer,
-                n_sorted);
+    if (n_match != n_peer || n_peer != n_sorted || n_spent != n_sorted) {
+        fprintf(stderr, "asks taken disagree: match %zu, copy-sort-walk %zu, sorted walk %zu, index walk %zu\n",
+                n_match, n_peer, n_sorted, n_spent);
         abort();
     }
-    timing m = summary(v_match), h = summary(v_warm), p = summary(v_peer), w = summary(v_sorted);
+    timing m = summary(v_match), h = summary(v_warm), p = summary(v_peer), w = summary(v_sorted),
+           x = summary(v_spent);
     printf("%7zu open asks, %zu taken: match cold %6.1f us [%.1f-%.1f]  warm %6.1f us [%.1f-%.1f]  "
-           "copy+sort+walk %8.1f us [%.1f-%.1f]  sorted walk %5.2f us [%.2f-%.2f]  cold match/copy+sort %.4f\n",
+           "copy+sort+walk %8.1f us [%.1f-%.1f]  sorted walk %5.2f us [%.2f-%.2f]  "
+           "index walk+spent checks (cold) %6.1f us [%.1f-%.1f]\n",
            a_asks, n_match, m.median, m.p25, m.p75, h.median, h.p25, h.p75, p.median, p.p25, p.p75, w.median, w.p25,
-           w.p75, m.median / p.median);
+           w.p75, x.median, x.p25, x.p75);
     fflush(stdout);
     {
         std::unique_lock l(s_dex_cache_rwlock);

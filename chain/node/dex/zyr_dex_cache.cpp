@@ -4,7 +4,10 @@
  * ledger scan, and the ledger listener that keeps it (and the market history) in step.
  *
  * Side tables are multimaps keyed by rate, so a walk from the first element is lowest rate
- * first and equal rates keep their insertion order. Records own no other memory.
+ * first and equal rates keep their insertion order. Beside each, a best-first index holds the
+ * same records in the matcher's order (rate, then age, then root): both change together, in
+ * s_dex_cache_upsert and s_side_unlink, and a record's rate, age and root never change while
+ * it is linked. Records own no other memory.
  */
 #include "chain/node/dex/zyr_dex_srv.h"
 
@@ -29,6 +32,8 @@ struct rate_less {
 using side_table = std::multimap<uint256_t, zyr_dex_order_cache_entry_t *, rate_less>;
 struct pair_book {
     side_table sides[2];
+    zyr_dex_best_side_t best[2] = {zyr_dex_best_side_t(zyr_dex_best_first_t{0}),
+                                   zyr_dex_best_side_t(zyr_dex_best_first_t{1})};
 };
 
 std::unordered_map<std::string, std::unique_ptr<zyr_dex_order_cache_entry_t>> s_dex_orders_cache;
@@ -53,6 +58,10 @@ void s_side_unlink(zyr_dex_order_cache_entry_t *a_entry)
             l_side.erase(i);
             break;
         }
+    zyr_dex_best_side_t &l_best = l_book->second.best[a_entry->side];
+    auto l_at = l_best.find(a_entry);
+    if (l_at != l_best.end() && *l_at == a_entry)
+        l_best.erase(l_at);
     if (l_book->second.sides[0].empty() && l_book->second.sides[1].empty())
         s_books.erase(l_book);
 }
@@ -149,7 +158,14 @@ int s_dex_cache_upsert(const zyr_dex_cache_order_t *a_order)
         e->flags = a_order->flags;
         e->version = a_order->version & 0x7F;
         s_dex_index_by_tail[s_hkey(e->tail_hash)] = e;
-        s_books[l_pair].sides[e->side].emplace(e->rate, e);
+        pair_book &l_book = s_books[l_pair];
+        auto l_best = l_book.best[e->side].insert(e).first;
+        try {
+            l_book.sides[e->side].emplace(e->rate, e);
+        } catch (const std::bad_alloc &) {
+            l_book.best[e->side].erase(l_best);
+            throw;
+        }
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         return -3;
@@ -232,6 +248,14 @@ std::vector<zyr_dex_order_cache_entry_t *> s_dex_cache_side(const zyr_dex_pair_t
     for (auto &l_it : l_book->second.sides[a_side])
         l_out.push_back(l_it.second);
     return l_out;
+}
+
+const zyr_dex_best_side_t *s_dex_cache_side_best(const zyr_dex_pair_t *a_pair, int a_side)
+{
+    auto l_book = s_books.find(a_pair);
+    if (l_book == s_books.end() || (a_side != 0 && a_side != 1) || l_book->second.best[a_side].empty())
+        return nullptr;
+    return &l_book->second.best[a_side];
 }
 
 int s_dex_order_from_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t *a_hash,

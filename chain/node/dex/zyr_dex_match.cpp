@@ -141,33 +141,25 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
     {
         std::shared_lock l_lock(s_dex_cache_rwlock);
         zyr_dex_pair_t *l_pair = s_dex_pair_index_count() ? s_dex_pair_index_get(a_key) : nullptr;
-        std::vector<zyr_dex_order_cache_entry_t *> l_side;
-        if (l_pair)
-            l_side = s_dex_cache_side(l_pair, l_orders_side);
-        if (l_side.empty()) {
+        const zyr_dex_best_side_t *l_side = l_pair ? s_dex_cache_side_best(l_pair, l_orders_side) : nullptr;
+        if (!l_side) {
             free(a_key);
             *a_leftover = c->budget;
             return nullptr;
         }
         a_key->fee_config = l_pair->key.fee_config;
-        // The walk goes best-first, bids from the highest rate, ties by age and root: a limited
-        // budget then buys the same orders as on the ledger path, which spends it in that order.
-        std::stable_sort(l_side.begin(), l_side.end(), [l_orders_side](const auto *a, const auto *b) {
-            const int l_cmp = compare256(a->rate, b->rate);
-            if (l_cmp)
-                return l_orders_side ? l_cmp > 0 : l_cmp < 0;
-            if (a->ts_created != b->ts_created)
-                return a->ts_created < b->ts_created;
-            return memcmp(&a->root_hash, &b->root_hash, sizeof a->root_hash) < 0;
-        });
+        // The walk goes best-first, bids from the highest rate, ties by age and root (the
+        // cache's best-first index keeps that order): a limited budget then buys the same orders
+        // as on the ledger path, which spends it in that order, and the walk ends with it.
         const uint64_t l_now = zyr_ledger_get_blockchain_time(a_net->ledger);
-        for (const zyr_dex_order_cache_entry_t *r : l_side) {
+        for (const zyr_dex_order_cache_entry_t *r : *l_side) {
             if (IS_ZERO_256(l_rem) && !IS_ZERO_256(c->budget))
                 break;
             if (r->ts_expires && r->ts_expires < l_now)
                 continue;
+            // Rates only get worse further on: every later order is past the cap too.
             if (mt_outside_cap(c, a_taker_side, r->rate))
-                continue;
+                break;
             if (r->seller && mt_is_own(c, r->seller->seller_addr))
                 continue;
             if (r->tail_out_idx >= 0 &&
@@ -416,12 +408,7 @@ zyr_dex_match_table_entry_t *mt_keep_fitting(zyr_dex_match_table_entry_t *a_tabl
 
 bool mt_better(const zyr_dex_match_table_entry_t *a, const zyr_dex_match_table_entry_t *b, int a_orders_side)
 {
-    int l_cmp = compare256(a->rate, b->rate);
-    if (l_cmp)
-        return a_orders_side ? l_cmp > 0 : l_cmp < 0;
-    if (a->ts_created != b->ts_created)
-        return a->ts_created < b->ts_created;
-    return memcmp(&a->root_hash, &b->root_hash, sizeof a->root_hash) < 0;
+    return s_dex_better(a_orders_side, a->rate, a->ts_created, a->root_hash, b->rate, b->ts_created, b->root_hash);
 }
 
 } // namespace

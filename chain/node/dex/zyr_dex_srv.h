@@ -6,8 +6,9 @@
  * writers): every cached order is an open order of a whitelisted pair and has exactly one
  * record; the record is in the root index under root_hash, in the tail index under tail_hash,
  * in one side table of its pair (asks for side 0, bids for side 1) and in its seller's table;
- * side tables are in ascending rate order (equal rates in insertion order); a rate is never
- * zero; a seller record lives while it has an order.
+ * side tables are in ascending rate order (equal rates in insertion order), and each side also
+ * has a best-first index holding the same records in the order a taker meets them; a rate is
+ * never zero; a seller record lives while it has an order.
  *
  * History store invariants (kept by s_dex_history_append): one pair record per canonical key,
  * each event in exactly one bucket of its pair (the bucket holding its time), an order's
@@ -22,6 +23,7 @@
 
 #include <json-c/json.h>
 
+#include <set>
 #include <vector>
 
 namespace zyr_dex {
@@ -92,6 +94,33 @@ size_t s_dex_cache_count();
 size_t s_dex_cache_sellers_count();
 /* The pair's orders of one side, lowest rate first (borrowed). */
 std::vector<zyr_dex_order_cache_entry_t *> s_dex_cache_side(const zyr_dex_pair_t *a_pair, int a_side);
+
+/* The order a taker meets one side's orders in (side 0 asks, 1 bids): the best rate first
+ * (asks rising, bids falling), equal rates the older ts_created first, then the smaller root
+ * hash by bytes. Total over the cache, whose roots are unique. */
+inline bool s_dex_better(int a_side, const uint256_t &a_rate, uint64_t a_ts, const zyr_hash_fast_t &a_root,
+                         const uint256_t &b_rate, uint64_t b_ts, const zyr_hash_fast_t &b_root)
+{
+    if (a_rate.hi != b_rate.hi || a_rate.lo != b_rate.lo) {
+        const bool l_lower = a_rate.hi != b_rate.hi ? a_rate.hi < b_rate.hi : a_rate.lo < b_rate.lo;
+        return a_side ? !l_lower : l_lower;
+    }
+    if (a_ts != b_ts)
+        return a_ts < b_ts;
+    return memcmp(&a_root, &b_root, sizeof a_root) < 0;
+}
+struct zyr_dex_best_first_t {
+    int side;
+    bool operator()(const zyr_dex_order_cache_entry_t *a, const zyr_dex_order_cache_entry_t *b) const
+    {
+        return s_dex_better(side, a->rate, a->ts_created, a->root_hash, b->rate, b->ts_created, b->root_hash);
+    }
+};
+using zyr_dex_best_side_t = std::set<zyr_dex_order_cache_entry_t *, zyr_dex_best_first_t>;
+/* The pair's orders of one side in that order (borrowed, valid while the lock is held and the
+ * cache unchanged); NULL when the side has none. A match walks it from the front and stops
+ * once the budget is spent, so its cost follows the orders it takes, not the book's size. */
+const zyr_dex_best_side_t *s_dex_cache_side_best(const zyr_dex_pair_t *a_pair, int a_side);
 
 /* The order a ledger transaction's first srv_dex output stands for: 0 with *a_out filled
  * (locked_initial left zero, tail_out_idx the output's index); -1 no srv_dex output or no

@@ -148,9 +148,10 @@ public:
         return t.tx_hash();
     }
     // Spends the order's output at tail (holding a_prev of a_sell) and leaves a_left in a new
-    // output of the same order (tx_type 2), the rest to another address.
+    // output of the same order (tx_type 2), the rest to another address; created at a_ts when
+    // it is not 0.
     zyr_hash_fast_t partial(const zyr_hash_fast_t &a_tail, const zyr_hash_fast_t &a_root, const char *a_sell,
-                            uint64_t a_prev, uint64_t a_left)
+                            uint64_t a_prev, uint64_t a_left, uint64_t a_ts = 0)
     {
         const zyr_chain_datum_tx_t *l_prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &a_tail, nullptr, false);
         int l_idx = 0;
@@ -171,12 +172,14 @@ public:
         add_owned(t, o);
         zyr_chain_addr_t l_buyer = node_test::addr(0x42, c_ledger_net);
         t.out_std(l_buyer, a_prev - a_left, a_sell);
+        if (a_ts)
+            t.tx->header.ts_created = a_ts;
         sign(t, m_other);
         EXPECT_EQ(add(t), 0) << m_log.dump();
         return t.tx_hash();
     }
-    // Changes the order's value through the update composer.
-    zyr_hash_fast_t update(const zyr_hash_fast_t &a_root, uint64_t a_value, const char *a_sell)
+    // Changes the order's value through the update composer (created at a_ts when not 0).
+    zyr_hash_fast_t update(const zyr_hash_fast_t &a_root, uint64_t a_value, const char *a_sell, uint64_t a_ts = 0)
     {
         fund(u(a_value), a_sell);
         uint256_t l_value = u(a_value), l_fee = u(3);
@@ -184,6 +187,8 @@ public:
         EXPECT_EQ(zyr_chain_net_srv_dex_update(&m_net, &a_root, true, &l_value, &l_fee, nullptr, &m_addr, &t.tx), 0);
         if (!t.tx)
             return {};
+        if (a_ts)
+            t.tx->header.ts_created = a_ts;
         sign_tx(t);
         EXPECT_EQ(add_tx(t.tx), 0) << m_log.dump();
         return t.hash();

@@ -10,6 +10,7 @@
 
 #include "app/commands/framework/operation_context.h"
 #include "app/json/json_value.h"
+#include "app/json/json_variant.h"
 
 #include <QVariant>
 #include <QVariantMap>
@@ -25,10 +26,8 @@ ZyrJsonObject toJsonObject(const QVariantMap& map);
 // as an invalid variant.
 QVariant toQVariant(const ZyrJsonValue& value);
 QVariantMap toQVariantMap(const ZyrJsonObject& object);
-// The value as QML reads it: objects as QVariantMap, arrays as QVariantList (all the way
-// down), whole numbers as qlonglong, null as an invalid variant; nothing is written to text.
-QVariant toNestedQVariant(const ZyrJsonValue& value);
-QVariantMap toNestedQVariantMap(const ZyrJsonObject& object);
+// toNestedQVariant and toNestedQVariantMap (the value as QML reads it) are in
+// app/json/json_variant.h.
 // Each value's QVariant::toString as UTF-8 (empty for maps and values without a text form).
 CommandExecution::ParamMap toParamMap(const QVariantMap& map);
 // Each value's JSON text view: strings as they are, integers in decimal, doubles "%f",

@@ -5,8 +5,8 @@
 // functions of their arguments; any thread.
 #pragma once
 
-#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/json/json_value.h"
+#include "app/json/json_variant.h"
 
 #include <QString>
 #include <QVariant>

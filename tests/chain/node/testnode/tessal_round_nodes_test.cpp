@@ -281,9 +281,17 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     constexpr uint64_t c_bound = 224ull << 20;
     auto flood = [&](const char *key, int type, int first, int count) {
         for (int k = first; k < first + count; k += 25) {
-            ZyrTestNodeReply r = nodes().command(3, std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") +
-                                                      key + R"(","type":)" + std::to_string(type) + R"(,"count":25,"first":)" +
-                                                      std::to_string(k) + R"(,"size":1048576})");
+            const std::string line = std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") + key +
+                                     R"(","type":)" + std::to_string(type) + R"(,"count":25,"first":)" +
+                                     std::to_string(k) + R"(,"size":1048576})";
+            // x sends to the validators of its current round: between two rounds it has none and
+            // sends nothing, so a batch that went nowhere is tried again (for at most 20 s).
+            ZyrTestNodeReply r = nodes().command(3, line);
+            for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                 r.ok() && r.num("sent") == 0 && std::chrono::steady_clock::now() < until;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                r = nodes().command(3, line);
+            }
             ASSERT_TRUE(r.ok()) << r.text();
             ASSERT_EQ(r.num("sent"), 25) << r.text();
         }

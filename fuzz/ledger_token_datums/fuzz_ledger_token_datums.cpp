@@ -1,6 +1,7 @@
 // Token datums as a peer could send them, against a ledger that holds one token (ZORB,
-// declared by a fixed key): zyr_ledger_token_add_check, then zyr_ledger_token_add, then the
-// token's lookups, JSON and blocklist. No crash, no read outside the datum. The ledger is made
+// declared by a fixed key): zyr_ledger_token_add_check, then zyr_ledger_token_add (unless the
+// check refused it for another reason than its legacy layout), then the token's lookups, JSON
+// and blocklist. No crash, no read outside the datum. The ledger is made
 // afresh after an input that added a datum to it; one that added nothing leaves it as it was,
 // and the next input uses it again (making and seeding a ledger is most of what an input that
 // is refused costs).
@@ -153,8 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     bool l_changed = false;
     if (ledger) {
-        (void)zyr_ledger_token_add_check(ledger, datum.data(), datum.size());
-        l_changed = zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
+        // The add runs the same check with its results asked for: after a refusal other than
+        // the one of a legacy layout (which only a check without them gives) it would take the
+        // same path to the same answer.
+        const int l_check = zyr_ledger_token_add_check(ledger, datum.data(), datum.size());
+        if (l_check == 0 || l_check == ZYR_LEDGER_TOKEN_LEGACY_TYPE)
+            l_changed = zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
         // A second time once added: an update must now be refused as applied. (A refused datum
         // left the ledger as it was and would take the same path again.)
         if (l_changed)

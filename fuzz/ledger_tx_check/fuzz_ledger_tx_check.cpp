@@ -250,7 +250,8 @@ void s_add_sign(seeded &a_s, zyr_chain_datum_tx_t **a_tx)
     }();
     std::vector<uint8_t> covered((const uint8_t *)tx, (const uint8_t *)tx + ZYR_CHAIN_DATUM_TX_HEADER_SIZE + off);
     ((zyr_chain_datum_tx_t *)covered.data())->header.tx_items_size = 0;
-    const std::vector<uint8_t> &sig = reachable ? fuzz_sign_memo::sign(a_s.key, covered.data(), covered.size()) : s_stock;
+    const std::vector<uint8_t> &sig =
+        reachable ? fuzz_sign_memo::sign(a_s.key, covered.data(), covered.size()) : s_stock;
     if (sig.empty())
         return;
     auto *item = (zyr_chain_tx_sign_t *)calloc(1, sizeof(zyr_chain_tx_sign_t) + sig.size());

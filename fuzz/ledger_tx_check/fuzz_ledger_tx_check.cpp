@@ -7,9 +7,9 @@
 // Input: a mode byte, then the item area (it gets a fixed creation time and its area size;
 // its items need not fit). Mode bits: 0 a threshold retry; 1 removal mode; 2 for_apply;
 // 3 the harness appends a signature by the fixed key (made once for the same signed bytes; a
-// signature no walk over the items can reach, behind a malformed item, is one made at start-up); 4 placeholder hashes (31 zero bytes and
-// 1..3) in in, in_cond, in_ems and in_reward items name the seeded records; 5 the mempool
-// entry instead of the full check.
+// signature no walk over the items can reach, behind a malformed item, is one made at
+// start-up); 4 placeholder hashes (31 zero bytes and 1..3) in in, in_cond, in_ems and
+// in_reward items name the seeded records; 5 the mempool entry instead of the full check.
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"

@@ -1,6 +1,7 @@
 // Token datums as a peer could send them, against a ledger that holds one token (ZORB,
-// declared by a fixed key): zyr_ledger_token_add_check, then zyr_ledger_token_add, then the
-// token's lookups, JSON and blocklist. No crash, no read outside the datum. The ledger is made
+// declared by a fixed key): zyr_ledger_token_add_check, then zyr_ledger_token_add (unless the
+// check refused it for another reason than its legacy layout), then the token's lookups, JSON
+// and blocklist. No crash, no read outside the datum. The ledger is made
 // afresh after an input that added a datum to it; one that added nothing leaves it as it was,
 // and the next input uses it again (making and seeding a ledger is most of what an input that
 // is refused costs).
@@ -13,11 +14,14 @@
 //                  the owner, so the walk reaches the applying run.
 //   mode % 4 == 2: the body as a legacy datum, its type forced to one of the legacy types.
 //   mode % 4 == 3: the body is the TSD area of a legacy PRIVATE declaration framed and signed.
+// The owner's signatures are made once for the same signed bytes (fuzz_sign_memo.h).
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
+
+#include "fuzz/fuzz_sign_memo.h"
 
 #include <json-c/json.h>
 
@@ -37,11 +41,8 @@ zyr_enc_key_t *s_owner()
 
 void s_append_sign(bytes &a_datum, const void *a_data, size_t a_size)
 {
-    zyr_sign_t *s = zyr_sign_create(s_owner(), a_data, a_size);
-    if (!s)
-        return;
-    a_datum.insert(a_datum.end(), (uint8_t *)s, (uint8_t *)s + zyr_sign_get_size(s));
-    free(s);
+    const bytes &s = fuzz_sign_memo::sign(s_owner(), a_data, a_size);
+    a_datum.insert(a_datum.end(), s.begin(), s.end());
 }
 
 bytes s_current(uint16_t a_type, uint16_t a_subtype, const char *a_ticker, uint16_t a_flags, const uint8_t *a_tsd,
@@ -153,10 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     bool l_changed = false;
     if (ledger) {
-        (void)zyr_ledger_token_add_check(ledger, datum.data(), datum.size());
-        l_changed = zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
-        // A second time: an update must now be refused as applied.
-        l_changed |= zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
+        // The add runs the same check with its results asked for: after a refusal other than
+        // the one of a legacy layout (which only a check without them gives) it would take the
+        // same path to the same answer.
+        const int l_check = zyr_ledger_token_add_check(ledger, datum.data(), datum.size());
+        if (l_check == 0 || l_check == ZYR_LEDGER_TOKEN_LEGACY_TYPE)
+            l_changed = zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
+        // A second time once added: an update must now be refused as applied. (A refused datum
+        // left the ledger as it was and would take the same path again.)
+        if (l_changed)
+            (void)zyr_ledger_token_add(ledger, datum.data(), datum.size());
         for (const char *ticker : {"ZORB", "FERN", "mZORB", "OLDZ"}) {
             json_object_put(zyr_ledger_token_info_by_name(ledger, ticker, 1, 2));
             json_object_put(zyr_ledger_token_info_by_name(ledger, ticker, 2, 0));

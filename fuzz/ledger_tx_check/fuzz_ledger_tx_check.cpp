@@ -6,15 +6,17 @@
 //
 // Input: a mode byte, then the item area (it gets a fixed creation time and its area size;
 // its items need not fit). Mode bits: 0 a threshold retry; 1 removal mode; 2 for_apply;
-// 3 the harness appends a signature by the fixed key; 4 placeholder hashes (31 zero bytes and
-// 1..3) in in, in_cond, in_ems and in_reward items name the seeded records; 5 the mempool
-// entry instead of the full check.
+// 3 the harness appends a signature by the fixed key (made once for the same signed bytes; a
+// signature no walk over the items can reach, behind a malformed item, is one made at
+// start-up); 4 placeholder hashes (31 zero bytes and 1..3) in in, in_cond, in_ems and
+// in_reward items name the seeded records; 5 the mempool entry instead of the full check.
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "fuzz/fuzz_ledger_seed.h"
+#include "fuzz/fuzz_sign_memo.h"
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
@@ -225,6 +227,44 @@ void s_substitute(seeded &a_s, zyr_chain_datum_tx_t *a_tx)
     }
 }
 
+// The fixed key's sign item over the bytes a signature covers: the header with an empty item
+// area and the items up to the first sign item. When a malformed item comes before any sign
+// item, every walk over the items stops there and never reaches the appended one: it then
+// carries a signature made at start-up instead of one made for these bytes.
+void s_add_sign(seeded &a_s, zyr_chain_datum_tx_t **a_tx)
+{
+    const zyr_chain_datum_tx_t *tx = *a_tx;
+    size_t total = tx->header.tx_items_size, off = 0;
+    bool reachable = true;
+    while (off < total && tx->tx_items[off] != ZYR_CHAIN_TX_ITEM_TYPE_SIG) {
+        size_t size = zyr_chain_datum_item_tx_get_size(tx->tx_items + off, total - off);
+        if (!size) {
+            reachable = false;
+            break;
+        }
+        off += size;
+    }
+    static const std::vector<uint8_t> s_stock = [&] {
+        const zyr_chain_datum_tx_t l_empty = {};
+        return fuzz_sign_memo::sign(a_s.key, &l_empty, ZYR_CHAIN_DATUM_TX_HEADER_SIZE);
+    }();
+    std::vector<uint8_t> covered((const uint8_t *)tx, (const uint8_t *)tx + ZYR_CHAIN_DATUM_TX_HEADER_SIZE + off);
+    ((zyr_chain_datum_tx_t *)covered.data())->header.tx_items_size = 0;
+    const std::vector<uint8_t> &sig =
+        reachable ? fuzz_sign_memo::sign(a_s.key, covered.data(), covered.size()) : s_stock;
+    if (sig.empty())
+        return;
+    auto *item = (zyr_chain_tx_sign_t *)calloc(1, sizeof(zyr_chain_tx_sign_t) + sig.size());
+    if (!item)
+        return;
+    item->type = ZYR_CHAIN_TX_ITEM_TYPE_SIG;
+    item->version = ZYR_CHAIN_TX_SIGN_VERSION;
+    item->sig_size = (uint32_t)sig.size();
+    memcpy(item->sig, sig.data(), sig.size());
+    (void)zyr_chain_datum_tx_add_item(a_tx, item);
+    free(item);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -247,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode & 16)
         s_substitute(*s, tx);
     if (mode & 8)
-        (void)zyr_chain_datum_tx_add_sign_item(&tx, s->key);
+        s_add_sign(*s, &tx);
     zyr_ledger_t *l = s->net.ledger;
     zyr_hash_fast_t hash;
     zyr_chain_datum_tx_get_hash(tx, &hash);

@@ -5,7 +5,8 @@
 // bits 2-3 the minimum 0 to 3); byte 1 picks the road (even: the rest is the whole block, header
 // and all, as a peer may send it; odd: byte 2 is the metadata count and the rest the block's
 // metadata and datum section after a fixed header, signed by the validators of bits 1-3 of byte 1
-// in turn over the right image, then bits 4-7 pick a byte of the signatures to flip). The block sits in a buffer of its exact size,
+// in turn over the right image (each made once for the same image), then bits 4-7 pick a byte of
+// the signatures to flip). The block sits in a buffer of its exact size,
 // so a read past it is caught.
 #include <stddef.h>
 #include <stdint.h>
@@ -27,6 +28,8 @@
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
+
+#include "fuzz/fuzz_sign_memo.h"
 
 namespace {
 
@@ -108,11 +111,8 @@ std::vector<uint8_t> s_signed_block(uint8_t meta_count, const uint8_t *section, 
     for (int i = 0; i < 3; i++) {
         if (!(road & (2 << i)))
             continue;
-        zyr_sign_t *sig = zyr_sign_create(s_keys[i], image.data(), image.size());
-        uint64_t n = zyr_sign_get_size(sig);
-        if (sig && n)
-            b.insert(b.end(), (const uint8_t *)sig, (const uint8_t *)sig + n);
-        free(sig);
+        const std::vector<uint8_t> &sig = fuzz_sign_memo::sign(s_keys[i], image.data(), image.size());
+        b.insert(b.end(), sig.begin(), sig.end());
     }
     ((zyr_chain_block_hdr_t *)b.data())->meta_n_datum_n_signs_size = (uint32_t)(b.size() - ZYR_CHAIN_BLOCK_HEADER_SIZE);
     size_t signs = b.size() - image.size();

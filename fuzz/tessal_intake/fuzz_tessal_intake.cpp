@@ -3,7 +3,10 @@
 //
 // Input: byte 0 picks the road (0: the bytes as one received message, straight to the intake;
 // 1: as a channel 'E' packet, queued to the session's processing thread; 2: the bytes cut into
-// at most four messages, each a header and data that validator byte 1 % 3 signs, given twice),
+// at most four messages, each a header and data of validator byte 1 % 3: the first one signed
+// and given twice as received, the others carrying that validator's signature made at start-up
+// and handed on as re-injected messages, which the intake takes as checked when they came, so
+// they reach the membership check and the type handlers without the harness signing them),
 // the rest is the message. Nothing is sent to the network: sends are dropped by a hook.
 #include <stddef.h>
 #include <stdint.h>
@@ -29,17 +32,20 @@
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_stream.h"
 
+#include "fuzz/fuzz_sign_memo.h"
+
 namespace {
 
 constexpr uint64_t c_net = 0xD0E1;
 constexpr uint64_t c_my_node = 0x1000;
-constexpr size_t c_signed_max = 4;  // messages the harness signs for one input
+constexpr size_t c_chunks_max = 4;  // messages of one input on road 2; the first one is signed
 
 zyr_chain_net_t s_net = {};
 zyr_chain_t *s_chains[1];
 zyr_chain_tessal_t *s_tessal;
 zyr_enc_key_t *s_keys[3];
 zyr_tessal_validators s_validators;
+std::vector<uint8_t> s_stock_sign[3];  // each validator's signature over a fixed header
 
 int s_drop(uint64_t, uint8_t, uint8_t, const void *, size_t) { return 0; }
 
@@ -87,11 +93,16 @@ bool s_setup()
                                              nullptr);
     }
     s_tessal->config.sign_key = s_keys[0];
+    const uint8_t l_fixed[ZYR_CHAIN_TESSAL_MSG_HDR_SIZE] = {};
+    for (int i = 0; i < 3; i++)
+        if ((s_stock_sign[i] = fuzz_sign_memo::sign(s_keys[i], l_fixed, sizeof l_fixed)).empty())
+            return false;
     return true;
 }
 
-// The bytes as a header and data that the validator signs, as its session would.
-std::vector<uint8_t> s_signed(const uint8_t *data, size_t size, int who)
+// The bytes as a header and data of the validator, signed by it as its session would, or (for a
+// re-injected message) carrying its start-up signature, which names it but covers other bytes.
+std::vector<uint8_t> s_signed(const uint8_t *data, size_t size, int who, bool fresh)
 {
     std::vector<uint8_t> m(ZYR_CHAIN_TESSAL_MSG_HDR_SIZE, 0);
     memcpy(m.data(), data, std::min<size_t>(size, m.size()));
@@ -101,13 +112,11 @@ std::vector<uint8_t> s_signed(const uint8_t *data, size_t size, int who)
     h->sign_size = 0;
     h->message_size = m.size() - ZYR_CHAIN_TESSAL_MSG_HDR_SIZE;
     h->chain_id = 1;
-    zyr_sign_t *sig = zyr_sign_create(s_keys[who], m.data(), m.size());
-    uint64_t n = zyr_sign_get_size(sig);
-    if (sig && n) {
-        m.insert(m.end(), (const uint8_t *)sig, (const uint8_t *)sig + n);
-        ((zyr_chain_tessal_message_hdr_t *)m.data())->sign_size = n;
+    const std::vector<uint8_t> &sig = fresh ? fuzz_sign_memo::sign(s_keys[who], m.data(), m.size()) : s_stock_sign[who];
+    if (!sig.empty()) {
+        m.insert(m.end(), sig.begin(), sig.end());
+        ((zyr_chain_tessal_message_hdr_t *)m.data())->sign_size = sig.size();
     }
-    free(sig);
     return m;
 }
 
@@ -162,15 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else if (road == 1) {
         (void)zyr_chain_tessal_packet_deliver(sender, body_size ? body[2 % body_size] : 0, body, body_size);
     } else {
-        // Chunks: a length byte (times 8) and that many bytes, each message given twice; at most
-        // c_signed_max of them, since signing is what an input of this road costs.
-        size_t l_signed = 0;
-        for (size_t off = 0; off < body_size && off < 2048 && l_signed++ < c_signed_max;) {
+        // Chunks: a length byte (times 8) and that many bytes. The first is the one the harness
+        // signs, given twice; the others are re-injected once each.
+        size_t l_chunks = 0;
+        for (size_t off = 0; off < body_size && off < 2048 && l_chunks < c_chunks_max; l_chunks++) {
             size_t len = std::min<size_t>((size_t)body[off] * 8 + 1, body_size - off - 1);
-            std::vector<uint8_t> m = s_signed(body + off + 1, len, who);
-            std::vector<uint8_t> again = m;
-            zyr_chain_tessal_session_packet_in(s, &sender, m.data(), m.size());
-            zyr_chain_tessal_session_packet_in(s, &sender, again.data(), again.size());
+            std::vector<uint8_t> m = s_signed(body + off + 1, len, who, l_chunks == 0);
+            if (l_chunks == 0) {
+                std::vector<uint8_t> again = m;
+                zyr_chain_tessal_session_packet_in(s, &sender, m.data(), m.size());
+                zyr_chain_tessal_session_packet_in(s, &sender, again.data(), again.size());
+            } else
+                zyr_chain_tessal_session_packet_in(s, nullptr, m.data(), m.size());
             off += len + 1;
         }
     }

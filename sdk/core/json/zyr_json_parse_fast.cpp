@@ -75,9 +75,12 @@ struct s_frame {
 };
 
 // Scans of the parser over one text, positions only moving forward. `special(i)`: the
-// first position at or after i holding a quote, a backslash or a byte below 0x20;
+// first position at or after i holding a quote, a backslash or a byte below 0x20, and,
+// on a scan that does not check UTF-8 a block at a time, a byte of 0x80 or above;
 // `blank(i)`: the first that is not whitespace; n when there is none. `key_at(i, ...)`:
 // a shortcut for a plain key after whitespace, where the scan has one (see s_block_scan).
+// `utf8_ok()`: false when a block check found text that is not UTF-8 (a scan without
+// one checks each string's bytes from special()).
 
 // A byte at a time (the reference path).
 struct s_byte_scan {
@@ -88,7 +91,7 @@ struct s_byte_scan {
     {
         while (i < n) {
             uint8_t c = t[i];
-            if (c == '"' || c == '\\' || c < 0x20) return i;
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return i;
             i++;
         }
         return n;
@@ -99,12 +102,15 @@ struct s_byte_scan {
         return i;
     }
     bool key_at(size_t, size_t *, size_t *) const { return false; }  // none: the scan decides
+    bool utf8_ok() const { return true; }
 };
 
 #if defined(ZYR_JSON_X86_VECTOR)
 // Classifies the 64 bytes at p: a bit per byte that is special (above), and one per byte
-// that is whitespace.
+// that is whitespace. With `checks_utf8` the masks' class also checks that the blocks
+// are UTF-8 (check_utf8), and bytes of 0x80 and above are not special.
 struct s_sse2_masks {
+    static constexpr bool checks_utf8 = false;
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
@@ -116,7 +122,7 @@ struct s_sse2_masks {
                                      _mm_cmpeq_epi8(_mm_max_epu8(v, lim), lim));
             __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sp), _mm_cmpeq_epi8(v, tb)),
                                      _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-            s |= (uint64_t)(unsigned)_mm_movemask_epi8(m) << (16 * k);
+            s |= (uint64_t)(unsigned)_mm_movemask_epi8(_mm_or_si128(m, v)) << (16 * k);
             w |= (uint64_t)(unsigned)_mm_movemask_epi8(b) << (16 * k);
         }
         *special = s;
@@ -125,6 +131,80 @@ struct s_sse2_masks {
 };
 
 struct s_avx2_masks {
+    static constexpr bool checks_utf8 = true;
+
+    // UTF-8 by table lookups over each byte and the three before it: the high nibble of
+    // the byte before and both of its nibbles, and the high nibble of the byte itself,
+    // each look up a set of the faults that such a pair can show (a lead byte without its
+    // continuation, a continuation without a lead, an overlong form, a surrogate, a code
+    // above U+10FFFF); a fault is in all three sets only where the pair has it. The third
+    // and fourth bytes of a sequence are checked against the lead two and three bytes back.
+    // Nonzero bytes of the result mark a fault.
+    __attribute__((target("avx2,bmi"))) static __m256i utf8_faults(__m256i in, __m256i before)
+    {
+        constexpr char TOO_SHORT = 1 << 0, TOO_LONG = 1 << 1, OVERLONG_3 = 1 << 2, TOO_LARGE = 1 << 3,
+                       SURROGATE = 1 << 4, OVERLONG_2 = 1 << 5, TOO_LARGE_1000 = 1 << 6, OVERLONG_4 = 1 << 6;
+        constexpr char TWO_CONTS = (char)(1 << 7);
+        constexpr char CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
+        const __m256i low4 = _mm256_set1_epi8(0x0F);
+        // the bytes 1, 2 and 3 places back, the last ones of the block before included
+        const __m256i joined = _mm256_permute2x128_si256(before, in, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(in, joined, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(in, joined, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(in, joined, 13);
+        const __m256i byte1_high = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
+                             TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
+                             TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4,
+                             TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
+                             TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
+                             TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4),
+            _mm256_and_si256(_mm256_srli_epi16(prev1, 4), low4));
+        constexpr char L0 = CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, L1 = CARRY | OVERLONG_2, L4 = CARRY | TOO_LARGE,
+                       L5 = CARRY | TOO_LARGE | TOO_LARGE_1000, LD = CARRY | TOO_LARGE | TOO_LARGE_1000 | SURROGATE;
+        const __m256i byte1_low = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5,
+                             L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5),
+            _mm256_and_si256(prev1, low4));
+        constexpr char C8 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4,
+                       C9 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE,
+                       CA = TOO_LONG | OVERLONG_2 | TWO_CONTS | SURROGATE | TOO_LARGE;
+        const __m256i byte2_high = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+                             C8, C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+                             TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+                             C8, C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT),
+            _mm256_and_si256(_mm256_srli_epi16(in, 4), low4));
+        const __m256i pairs = _mm256_and_si256(_mm256_and_si256(byte1_high, byte1_low), byte2_high);
+        // a third or fourth byte is due where the lead two or three back is E0+ or F0+
+        const __m256i due = _mm256_and_si256(
+            _mm256_or_si256(_mm256_subs_epu8(prev2, _mm256_set1_epi8((char)(0xE0 - 0x80))),
+                            _mm256_subs_epu8(prev3, _mm256_set1_epi8((char)(0xF0 - 0x80)))),
+            _mm256_set1_epi8((char)0x80));
+        return _mm256_xor_si256(due, pairs);
+    }
+
+    // Checks the 64 bytes at p, the block after the 32 bytes at `before` (null: after
+    // ASCII). *open tells whether the last block ended inside a sequence, and is set for
+    // this one. True when the bytes cannot be UTF-8.
+    __attribute__((target("avx2,bmi"))) static bool check_utf8(const uint8_t *p, const uint8_t *before, bool *open)
+    {
+        const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
+        if (!_mm256_movemask_epi8(_mm256_or_si256(a, b))) {  // ASCII: nothing may be left open
+            const bool bad = *open;
+            *open = false;
+            return bad;
+        }
+        const __m256i prior = before ? _mm256_loadu_si256((const __m256i *)before) : _mm256_setzero_si256();
+        const __m256i faults = _mm256_or_si256(utf8_faults(a, prior), utf8_faults(b, a));
+        // a lead byte among the last three that its sequence runs past
+        const __m256i ends = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, (char)(0xF0 - 1),
+                                              (char)(0xE0 - 1), (char)(0xC0 - 1));
+        *open = !_mm256_testz_si256(_mm256_subs_epu8(b, ends), _mm256_subs_epu8(b, ends));
+        return !_mm256_testz_si256(faults, faults);
+    }
+
     __attribute__((target("avx2,bmi"))) static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m256i q = _mm256_set1_epi8('"'), bs = _mm256_set1_epi8('\\'), lim = _mm256_set1_epi8(0x1F);
@@ -158,14 +238,26 @@ struct s_block_scan {
     size_t n;
     size_t base = (size_t)-64;  // no block yet: every position is past it
     uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
+    // UTF-8 of the blocks loaded: a fault seen, and a sequence open at the last one's end.
+    // A block that no scan loads lies inside a number or between tokens, where only ASCII
+    // passes the parse, so its bytes need no check here.
+    bool utf8_bad = false, utf8_open = false;
     s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
 
     void load(size_t b)  // b: a multiple of 64 below n
     {
         uint64_t ws;
+        const bool next = b && b == base + 64;  // the block right after the last one
         base = b;
+        if constexpr (M::checks_utf8) {
+            if (!next) {
+                utf8_bad |= utf8_open;
+                utf8_open = false;
+            }
+        }
         if (b + 64 <= n) {
             M::classify(t + b, &specials, &ws);
+            if constexpr (M::checks_utf8) utf8_bad |= M::check_utf8(t + b, next ? t + b - 32 : nullptr, &utf8_open);
             solids = ~ws;
             return;
         }
@@ -174,10 +266,12 @@ struct s_block_scan {
         memcpy(tail, t + b, k);
         memset(tail + k, ' ', 64 - k);
         M::classify(tail, &specials, &ws);
+        if constexpr (M::checks_utf8) utf8_bad |= M::check_utf8(tail, next ? t + b - 32 : nullptr, &utf8_open);
         const uint64_t past = ~0ULL << k;
         specials |= past;
         solids = ~ws | past;
     }
+    bool utf8_ok() const { return !utf8_bad && !utf8_open; }
     template <uint64_t s_block_scan::*Mask>
     size_t find(size_t i)
     {
@@ -240,6 +334,13 @@ inline size_t s_string(S &sc, size_t i, bool *escapes)
         if (p >= n) return 0;
         uint8_t c = t[p];
         if (c == '"') return p + 1;
+        if (c >= 0x80) {  // a scan that leaves UTF-8 to the string stops at each sequence
+            int fault;
+            size_t len = utf8_sequence(t, p, n, &fault);
+            if (!len) return 0;
+            p += len;
+            continue;
+        }
         if (c < 0x20) {
             if (c == '\t' || c == '\n' || c == '\r') {
                 p++;
@@ -460,7 +561,7 @@ close:  // t[i] closes the innermost container (the state that came here checked
         goto array_next;
     }
 done:  // the root value is complete: only whitespace may follow
-    if (s_ws(sc, i) != n) return false;
+    if (s_ws(sc, i) != n || !sc.utf8_ok()) return false;
     tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
     tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
     *count_out = w + 1;
@@ -566,7 +667,7 @@ bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, s
             need_sep = true;
         }
     }
-    if (depth || !any) goto fail;
+    if (depth || !any || !sc.utf8_ok()) goto fail;
     tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
     tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
     *count_out = w + 1;
@@ -624,6 +725,19 @@ bool check_string(const uint8_t *t, size_t quote, size_t end)
             // silently cut the decoded text.
             zj_error(TAG, "Unescaped control character 0x%02X in string at position %u", c, (unsigned)quote);
             return false;
+        }
+        if (c >= 0x80) {
+            // JSON between systems is UTF-8: a text that is not stops here, before its
+            // bytes reach anyone's strings.
+            int fault = 0;
+            size_t len = utf8_sequence(t, i, end, &fault);
+            if (!len) {
+                zj_error(TAG, "Invalid UTF-8 in string at position %u: %s (byte 0x%02X at position %zu)",
+                         (unsigned)quote, utf8_fault_text(fault), c, i);
+                return false;
+            }
+            i += len;
+            continue;
         }
         if (c != '\\') {
             i++;

@@ -186,7 +186,9 @@ struct s_avx2_masks {
 
     // Checks the 64 bytes at p, the block after the 32 bytes at `before` (null: after
     // ASCII). *open tells whether the last block ended inside a sequence, and is set for
-    // this one. True when the bytes cannot be UTF-8.
+    // this one. True when the bytes cannot be UTF-8. An ASCII block costs a test; the
+    // others go out of line (inlined at every scan of the parser's states, the check
+    // would crowd its loop).
     __attribute__((target("avx2,bmi"))) static bool check_utf8(const uint8_t *p, const uint8_t *before, bool *open)
     {
         const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
@@ -195,6 +197,12 @@ struct s_avx2_masks {
             *open = false;
             return bad;
         }
+        return check_utf8_wide(p, before, open);
+    }
+    __attribute__((target("avx2,bmi"), noinline)) static bool check_utf8_wide(const uint8_t *p, const uint8_t *before,
+                                                                               bool *open)
+    {
+        const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
         const __m256i prior = before ? _mm256_loadu_si256((const __m256i *)before) : _mm256_setzero_si256();
         const __m256i faults = _mm256_or_si256(utf8_faults(a, prior), utf8_faults(b, a));
         // a lead byte among the last three that its sequence runs past

@@ -318,14 +318,25 @@ struct s_sum {
     void str(const char *p, size_t n)
     {
         n_strings += n >= 3;
-        // FNV-1a over every byte, then mixed with the length: sums of these see any byte.
-        uint64_t h = 0xCBF29CE484222325ULL;
-        for (size_t k = 0; k < n; k++) {
-            uint8_t c = (uint8_t)p[k];
-            if (fault == FAULT_STRINGS && n >= 3 && k == n / 2) c ^= 1;
-            h = (h ^ c) * 0x100000001B3ULL;
+        // Eight bytes at a time (the last ones padded with zeros), each step a bijection of
+        // the state for a given word, so a string differing in any byte ends in another
+        // state; mixed with the length. Cheap next to any engine's parse, so the timed
+        // rounds keep it.
+        uint64_t h = s_mix(n);
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            memcpy(&w, p + k, 8);
+            if (fault == FAULT_STRINGS && n >= 3 && k <= n / 2 && n / 2 < k + 8) w ^= 1ULL << (8 * (n / 2 - k));
+            h = ((h << 5 | h >> 59) ^ w) * 0x9E3779B97F4A7C15ULL;
         }
-        strings += s_mix(h ^ s_mix(n));
+        if (k < n) {
+            uint64_t w = 0;
+            memcpy(&w, p + k, n - k);
+            if (fault == FAULT_STRINGS && n >= 3 && k <= n / 2) w ^= 1ULL << (8 * (n / 2 - k));
+            h = ((h << 5 | h >> 59) ^ w) * 0x9E3779B97F4A7C15ULL;
+        }
+        strings += s_mix(h);
         old_strings += n + (n ? (uint8_t)p[0] + 7u * (uint8_t)p[n - 1] : 0);
     }
     void i64(uint64_t v)
@@ -629,6 +640,11 @@ std::string s_loadavg()
 
 int s_documents(const char *dir, int rounds, int broken, s_fault fault)
 {
+    // No fast bins: each free is merged at once, by the engine that frees. With them,
+    // json-c's millions of freed values wait in the bins until the next large request,
+    // whichever engine makes it, pays for merging them all (a tenth of the run and most
+    // of the spread in the rounds after json-c's).
+    mallopt(M_MXFAST, 0);
     const std::string load_before = s_loadavg();
     std::vector<std::string> full_rows, parse_rows;
     for (const char *name : s_doc_names) {

@@ -213,9 +213,6 @@ inline bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out)
     static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (exp10 < -22 || exp10 > 22) return false;
-    // A fraction through the 128-bit product first: a division would take several times
-    // as long, and only the roundings the product cannot settle need it.
-    if (exp10 < 0 && mant && scaled_to_double(mant, exp10, neg, out)) return true;
     if (mant <= (1ULL << 53)) {
         // Both exact in a double: one IEEE operation rounds once.
         double v = (double)mant;

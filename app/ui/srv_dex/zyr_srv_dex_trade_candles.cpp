@@ -99,6 +99,13 @@ qint64 ZyrSrvDexChartWorker::getNextCandleTime(qint64 candleTime) const
     return candleTime + b;
 }
 
+namespace {
+// Rows a full build leaves free at the end of the candles and of the price line for the
+// refreshes after it: without them the first refresh that adds a row to a full list moved
+// every row to a larger block (5 ms for 100,000 candles).
+constexpr qsizetype kRefreshRoom = 1024;
+}  // namespace
+
 void ZyrSrvDexChartWorker::buildCandlesFromTrades()
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -106,13 +113,14 @@ void ZyrSrvDexChartWorker::buildCandlesFromTrades()
     if (trades.isEmpty())
         return;
     // At most one candle per trade, and one per period between the first trade and the last
-    // (a month has 28 days at least, a year 365); one more for the live candle that follows.
+    // (a month has 28 days at least, a year 365); one more for the live candle that follows,
+    // and room for the candles of later refreshes (kRefreshRoom).
     const int b = m_bucketSeconds;
     const qint64 shortest = b >= kYear ? 365LL * kDay : b >= kMonth ? 28LL * kDay : b;
     const qint64 span = trades.last().ts - trades.first().ts;
     const qint64 periods = shortest > 0 && span >= 0 ? span / shortest + 2 : qint64(trades.size());
     QList<ZyrSrvDexCandleItem> candles;
-    candles.reserve(qsizetype(std::min<qint64>(periods, trades.size())) + 1);
+    candles.reserve(qsizetype(std::min<qint64>(periods, trades.size())) + 1 + kRefreshRoom);
     // Periods shorter than a day are plain multiples of the bucket: no calendar.
     const bool fixed = b > 0 && b < kDay;
     auto startOf = [this, fixed, b](qint64 t) {
@@ -172,7 +180,7 @@ void ZyrSrvDexChartWorker::buildPricesFromTrades()
     if (trades.isEmpty())
         return;
     QList<ZyrSrvDexPriceItem> points;
-    points.reserve(trades.size());
+    points.reserve(trades.size() + kRefreshRoom);  // room for later refreshes, as for the candles
     for (const ZyrSrvDexTradeItem& t : trades) {
         ZyrSrvDexPriceItem p;
         p.time = t.ts;

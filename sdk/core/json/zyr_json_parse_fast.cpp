@@ -15,7 +15,10 @@
  * Strings, where most bytes of a node reply are, and runs of whitespace (indentation)
  * are found through bit masks of 64-byte blocks, each block classified once with SSE2,
  * or AVX2 where the processor has it (see s_block_scan); the reference path goes a byte
- * at a time. No read passes the end of the text.
+ * at a time. No read passes the end of the text. Text that is not UTF-8 makes it give up
+ * like any other fault: the byte and SSE2 scans check each string's sequences as they
+ * meet them, the AVX2 path the whole text in one vector pass after the parse (outside
+ * strings only ASCII passes the parse, so that is the same check).
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
@@ -76,11 +79,11 @@ struct s_frame {
 
 // Scans of the parser over one text, positions only moving forward. `special(i)`: the
 // first position at or after i holding a quote, a backslash or a byte below 0x20, and,
-// on a scan that does not check UTF-8 a block at a time, a byte of 0x80 or above;
+// on the byte and SSE2 scans, a byte of 0x80 or above;
 // `blank(i)`: the first that is not whitespace; n when there is none. `key_at(i, ...)`:
 // a shortcut for a plain key after whitespace, where the scan has one (see s_block_scan).
-// `utf8_ok()`: false when a block check found text that is not UTF-8 (a scan without
-// one checks each string's bytes from special()).
+// A scan that stops at bytes of 0x80 and above has each string's sequences checked there
+// (s_string); the AVX2 scan does not, and its parse checks the whole text afterwards.
 
 // A byte at a time (the reference path).
 struct s_byte_scan {
@@ -102,15 +105,14 @@ struct s_byte_scan {
         return i;
     }
     bool key_at(size_t, size_t *, size_t *) const { return false; }  // none: the scan decides
-    bool utf8_ok() const { return true; }
 };
 
 #if defined(ZYR_JSON_X86_VECTOR)
 // Classifies the 64 bytes at p: a bit per byte that is special (above), and one per byte
-// that is whitespace. With `checks_utf8` the masks' class also checks that the blocks
-// are UTF-8 (check_utf8), and bytes of 0x80 and above are not special.
+// that is whitespace. The SSE2 masks mark bytes of 0x80 and above as special, so that each
+// string's sequences are checked as the scan meets them; the AVX2 path checks the whole
+// text once after the parse instead (utf8_text), and its masks leave those bytes plain.
 struct s_sse2_masks {
-    static constexpr bool checks_utf8 = false;
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
@@ -131,7 +133,6 @@ struct s_sse2_masks {
 };
 
 struct s_avx2_masks {
-    static constexpr bool checks_utf8 = true;
 
     // UTF-8 by table lookups over each byte and the three before it: the high nibble of
     // the byte before and both of its nibbles, and the high nibble of the byte itself,
@@ -184,33 +185,35 @@ struct s_avx2_masks {
         return _mm256_xor_si256(due, pairs);
     }
 
-    // Checks the 64 bytes at p, the block after the 32 bytes at `before` (null: after
-    // ASCII). *open tells whether the last block ended inside a sequence, and is set for
-    // this one. True when the bytes cannot be UTF-8. An ASCII block costs a test; the
-    // others go out of line (inlined at every scan of the parser's states, the check
-    // would crowd its loop).
-    __attribute__((target("avx2,bmi"))) static bool check_utf8(const uint8_t *p, const uint8_t *before, bool *open)
+    // Whether the n bytes at t are UTF-8: one pass, 64 bytes a step, carrying the block
+    // before and whether it ended inside a sequence.
+    __attribute__((target("avx2,bmi"))) static bool utf8_text(const uint8_t *t, size_t n)
     {
-        const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
-        if (!_mm256_movemask_epi8(_mm256_or_si256(a, b))) {  // ASCII: nothing may be left open
-            const bool bad = *open;
-            *open = false;
-            return bad;
-        }
-        return check_utf8_wide(p, before, open);
-    }
-    __attribute__((target("avx2,bmi"), noinline)) static bool check_utf8_wide(const uint8_t *p, const uint8_t *before,
-                                                                               bool *open)
-    {
-        const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
-        const __m256i prior = before ? _mm256_loadu_si256((const __m256i *)before) : _mm256_setzero_si256();
-        const __m256i faults = _mm256_or_si256(utf8_faults(a, prior), utf8_faults(b, a));
-        // a lead byte among the last three that its sequence runs past
         const __m256i ends = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                               -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, (char)(0xF0 - 1),
                                               (char)(0xE0 - 1), (char)(0xC0 - 1));
-        *open = !_mm256_testz_si256(_mm256_subs_epu8(b, ends), _mm256_subs_epu8(b, ends));
-        return !_mm256_testz_si256(faults, faults);
+        __m256i faults = _mm256_setzero_si256(), prior = _mm256_setzero_si256(), open = _mm256_setzero_si256();
+        auto step = [&](const uint8_t *p) __attribute__((target("avx2,bmi"))) {
+            const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
+            if (!_mm256_movemask_epi8(_mm256_or_si256(a, b))) {
+                faults = _mm256_or_si256(faults, open);
+                open = _mm256_setzero_si256();
+            } else {
+                faults = _mm256_or_si256(faults, _mm256_or_si256(utf8_faults(a, prior), utf8_faults(b, a)));
+                open = _mm256_subs_epu8(b, ends);
+            }
+            prior = b;
+        };
+        size_t i = 0;
+        for (; i + 64 <= n; i += 64) step(t + i);
+        if (i < n) {
+            uint8_t tail[64];
+            memset(tail, ' ', sizeof tail);
+            memcpy(tail, t + i, n - i);
+            step(tail);
+        }
+        faults = _mm256_or_si256(faults, open);
+        return _mm256_testz_si256(faults, faults);
     }
 
     __attribute__((target("avx2,bmi"))) static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
@@ -246,26 +249,14 @@ struct s_block_scan {
     size_t n;
     size_t base = (size_t)-64;  // no block yet: every position is past it
     uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
-    // UTF-8 of the blocks loaded: a fault seen, and a sequence open at the last one's end.
-    // A block that no scan loads lies inside a number or between tokens, where only ASCII
-    // passes the parse, so its bytes need no check here.
-    bool utf8_bad = false, utf8_open = false;
     s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
 
     void load(size_t b)  // b: a multiple of 64 below n
     {
         uint64_t ws;
-        const bool next = b && b == base + 64;  // the block right after the last one
         base = b;
-        if constexpr (M::checks_utf8) {
-            if (!next) {
-                utf8_bad |= utf8_open;
-                utf8_open = false;
-            }
-        }
         if (b + 64 <= n) {
             M::classify(t + b, &specials, &ws);
-            if constexpr (M::checks_utf8) utf8_bad |= M::check_utf8(t + b, next ? t + b - 32 : nullptr, &utf8_open);
             solids = ~ws;
             return;
         }
@@ -274,12 +265,10 @@ struct s_block_scan {
         memcpy(tail, t + b, k);
         memset(tail + k, ' ', 64 - k);
         M::classify(tail, &specials, &ws);
-        if constexpr (M::checks_utf8) utf8_bad |= M::check_utf8(tail, next ? t + b - 32 : nullptr, &utf8_open);
         const uint64_t past = ~0ULL << k;
         specials |= past;
         solids = ~ws | past;
     }
-    bool utf8_ok() const { return !utf8_bad && !utf8_open; }
     template <uint64_t s_block_scan::*Mask>
     size_t find(size_t i)
     {
@@ -569,7 +558,7 @@ close:  // t[i] closes the innermost container (the state that came here checked
         goto array_next;
     }
 done:  // the root value is complete: only whitespace may follow
-    if (s_ws(sc, i) != n || !sc.utf8_ok()) return false;
+    if (s_ws(sc, i) != n) return false;
     tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
     tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
     *count_out = w + 1;
@@ -675,7 +664,7 @@ bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, s
             need_sep = true;
         }
     }
-    if (depth || !any || !sc.utf8_ok()) goto fail;
+    if (depth || !any) goto fail;
     tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
     tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
     *count_out = w + 1;
@@ -712,7 +701,11 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 __attribute__((target("avx2,bmi"), flatten)) bool s_parse_avx2(const uint8_t *t, size_t n, uint64_t **tape,
                                                                 size_t *count)
 {
-    return s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count);
+    if (!s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count)) return false;
+    if (s_avx2_masks::utf8_text(t, n)) return true;
+    tape_release(*tape);
+    *tape = nullptr;
+    return false;
 }
 #endif
 

@@ -243,11 +243,11 @@ int ZyrSrvDexChartWorker::candleRowAtOrAfter(qint64 time) const
     return low;
 }
 
-void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeItem>& newTrades)
+int ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeItem>& newTrades)
 {
     ZYR_ASSERT_MAIN_THREAD();
     if (newTrades.isEmpty())
-        return;
+        return m_candleModel->size();
     QList<ZyrSrvDexTradeItem> batch = newTrades;
     std::stable_sort(batch.begin(), batch.end(), &s_tradeLess);
 
@@ -295,7 +295,8 @@ void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeIt
 
     // A candle without trades follows the close and colour of the one before it. Rows before
     // the first changed one (and before those a build left unchecked) already do.
-    for (int j = std::max(1, std::min(firstRow, m_flatCheckFrom)); j < m_candleModel->size(); ++j) {
+    const int flatFrom = std::max(1, std::min(firstRow, m_flatCheckFrom));
+    for (int j = flatFrom; j < m_candleModel->size(); ++j) {
         const ZyrSrvDexCandleItem& prev = m_candleModel->at(j - 1);
         const ZyrSrvDexCandleItem& cur = m_candleModel->at(j);
         if (cur.firstTradeTs != 0 || (cur.close == prev.close && cur.isGreen == prev.isGreen))
@@ -308,6 +309,7 @@ void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeIt
         });
     }
     m_flatCheckFrom = std::numeric_limits<int>::max();
+    return std::min(firstRow < 0 ? std::numeric_limits<int>::max() : firstRow, flatFrom);
 }
 
 void ZyrSrvDexChartWorker::ensureLiveCandle()
@@ -383,6 +385,7 @@ int ZyrSrvDexChartWorker::candleTimerInterval() const
 
 void ZyrSrvDexChartWorker::candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades, qsizetype firstChanged)
 {
+    int unchangedRows = 0; // leading candles as they were: the price range goes on from them
     if (m_candleModel->isEmpty()) {
         buildCandlesFromTrades();
         ensureLiveCandle();
@@ -391,11 +394,11 @@ void ZyrSrvDexChartWorker::candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& n
         if (!m_candleModel->isEmpty())
             m_nextCandleTime = getNextCandleTime(timestampToCandleTime(now()));
     } else if (!newTrades.isEmpty()) {
-        updateCandlesIncremental(newTrades);
-        ensureLiveCandle();
+        unchangedRows = updateCandlesIncremental(newTrades);
+        ensureLiveCandle(); // it only appends
     }
     updatePricesFrom(firstChanged);
-    calculatePriceRange();
+    calculatePriceRange(unchangedRows);
     emit historyUpdated();
     scheduleNextIntervalTimer();
 }

@@ -171,17 +171,22 @@ bool ZyrJsonValue::operator==(const ZyrJsonValue& other) const
     case Int: return std::get<long long>(m_data) == std::get<long long>(other.m_data);
     case Double: return std::get<double>(m_data) == std::get<double>(other.m_data);
     case String: return std::get<std::string>(m_data) == std::get<std::string>(other.m_data);
+    // Both sides of each choice are lvalues of one type, so nothing is copied: with a
+    // temporary on one side the choice was a copy of the whole container, at every level
+    // of the comparison (a 100,000-trade reply compared with the next took 8 ms).
     case Object: {
+        static const ZyrJsonObject kNoMembers;
         const ZyrJsonObject *a = objectPtr(), *b = other.objectPtr();
         if (a == b)
             return true;
-        return (a ? *a : ZyrJsonObject()) == (b ? *b : ZyrJsonObject());
+        return (a ? *a : kNoMembers) == (b ? *b : kNoMembers);
     }
     case Array: {
+        static const ZyrJsonArray kNoElements;
         const ZyrJsonArray *a = arrayPtr(), *b = other.arrayPtr();
         if (a == b)
             return true;
-        return (a ? *a : ZyrJsonArray()) == (b ? *b : ZyrJsonArray());
+        return (a ? *a : kNoElements) == (b ? *b : kNoElements);
     }
     }
     return false;

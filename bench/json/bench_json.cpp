@@ -282,26 +282,87 @@ public:
 //
 // Like for like: every engine parses the text and then reads every value as a caller
 // does -- keys and strings decoded, integers converted to 64-bit integers, other numbers
-// to doubles -- and folds what it read into a checksum that all engines must agree on.
+// to doubles -- and folds what it read into a checksum that all engines must agree on:
+// every decoded byte of every string goes through a hash, and every number through a
+// mixer before the sums, so one byte or one bit of any value read differently shows.
+// `--break ENGINE:FAULT` reads one engine's values wrongly on purpose (see s_fault), and
+// `--self-check DIR` tries every engine with every fault and must see each disagree.
 // The engines run in interleaved rounds (the order rotating each round) so that a load
 // change on the shared machine hits them alike; each figure is the median of the rounds
 // with the spread of the middle half (25th to 75th percentile).
 
 namespace {
 
+// Wrong readings the self-check puts into one engine: a byte in the middle of each string
+// of three or more bytes (its first and last bytes and its length unchanged), each double's
+// bit pattern one up when positive and one down when negative (one ulp either way, which a
+// plain sum of the bit patterns cancels where the signs balance), each integer's lowest bit.
+enum s_fault { FAULT_NONE, FAULT_STRINGS, FAULT_DOUBLES, FAULT_INTEGERS };
+const char *const s_fault_names[] = {"none", "strings", "doubles", "integers"};
+
+// The final mixer of SplitMix64: every input bit moves about half of the output bits.
+inline uint64_t s_mix(uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
 struct s_sum {
     uint64_t strings = 0, ints = 0, doubles = 0, literals = 0;
-    void str(const char *p, size_t n) { strings += n + (n ? (uint8_t)p[0] + 7u * (uint8_t)p[n - 1] : 0); }
-    void i64(uint64_t v) { ints += v; }
+    uint64_t old_strings = 0, old_ints = 0, old_doubles = 0;  // the earlier fold, for the self-check's report
+    s_fault fault = FAULT_NONE;
+    uint64_t n_strings = 0, n_ints = 0, n_doubles = 0;  // values read, of each kind
+    void str(const char *p, size_t n)
+    {
+        n_strings += n >= 3;
+        // Eight bytes at a time (the last ones padded with zeros), each step a bijection of
+        // the state for a given word, so a string differing in any byte ends in another
+        // state; mixed with the length. Cheap next to any engine's parse, so the timed
+        // rounds keep it.
+        uint64_t h = s_mix(n);
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t w;
+            memcpy(&w, p + k, 8);
+            if (fault == FAULT_STRINGS && n >= 3 && k <= n / 2 && n / 2 < k + 8) w ^= 1ULL << (8 * (n / 2 - k));
+            h = ((h << 5 | h >> 59) ^ w) * 0x9E3779B97F4A7C15ULL;
+        }
+        if (k < n) {
+            uint64_t w = 0;
+            memcpy(&w, p + k, n - k);
+            if (fault == FAULT_STRINGS && n >= 3 && k <= n / 2) w ^= 1ULL << (8 * (n / 2 - k));
+            h = ((h << 5 | h >> 59) ^ w) * 0x9E3779B97F4A7C15ULL;
+        }
+        strings += s_mix(h);
+        old_strings += n + (n ? (uint8_t)p[0] + 7u * (uint8_t)p[n - 1] : 0);
+    }
+    void i64(uint64_t v)
+    {
+        n_ints++;
+        if (fault == FAULT_INTEGERS) v ^= 1;
+        ints += s_mix(v);
+        old_ints += v;
+    }
     void dbl(double d)
     {
         uint64_t b;
         memcpy(&b, &d, 8);
-        doubles += b;
+        n_doubles++;
+        if (fault == FAULT_DOUBLES && (b << 1)) b += (b >> 63) ? (uint64_t)-1 : 1;
+        doubles += s_mix(b);
+        old_doubles += b;
     }
     bool operator==(const s_sum &o) const
     {
         return strings == o.strings && ints == o.ints && doubles == o.doubles && literals == o.literals;
+    }
+    bool old_equal(const s_sum &o) const
+    {
+        return old_strings == o.old_strings && old_ints == o.old_ints && old_doubles == o.old_doubles &&
+               literals == o.literals;
     }
 };
 
@@ -464,97 +525,149 @@ double s_median(std::vector<double> v, double q = 0.5)
     return lo + 1 < v.size() ? v[lo] + (at - (double)lo) * (v[lo + 1] - v[lo]) : v[lo];
 }
 
+// With --cpu-time the rounds are timed by the thread's CPU clock instead of the wall
+// clock: on a machine loaded past its cores a wall-clock round also counts the time the
+// thread waited for a core, which hits engines unevenly.
+bool s_cpu_time = false;
+
+double s_seconds()
+{
+    if (s_cpu_time) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
+    }
+    return std::chrono::duration<double>(s_clock::now().time_since_epoch()).count();
+}
+
 // MB/s of one timed run of `fn`, repeated within the run until it lasts about 20 ms.
 template <class F>
 double s_timed(F fn, double mb, int reps)
 {
-    auto t0 = s_clock::now();
+    const double t0 = s_seconds();
     for (int k = 0; k < reps; k++) fn();
-    return mb * reps / std::chrono::duration<double>(s_clock::now() - t0).count();
+    return mb * reps / (s_seconds() - t0);
 }
 
-int s_documents(const char *dir, int rounds)
+const char *const s_doc_names[] = {"twitter.json", "citm_catalog.json", "canada.json",
+                                   "big_1mb.json",  "big_10mb.json",     "big_100mb.json"};
+
+bool s_load(const char *dir, const char *name, std::string *text)
 {
-    const char *names[] = {"twitter.json", "citm_catalog.json", "canada.json", "big_10mb.json", "big_100mb.json"};
+    std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
+    if (!in) {
+        fprintf(stderr, "missing %s/%s (make it with bench/json/make_docs.py)\n", dir, name);
+        return false;
+    }
+    std::stringstream b;
+    b << in.rdbuf();
+    *text = b.str();
+    return true;
+}
+
+// The engines over one text: this engine, simdjson's DOM, RapidJSON, and json-c for texts
+// below 20 MB (its heap object per value would take gigabytes of the shared machine beyond
+// tens of megabytes). The functions refer to the arguments, which outlive them.
+std::vector<s_engine> s_engines(const std::string &text, const simdjson::padded_string &padded,
+                                simdjson::dom::parser &sp)
+{
+    std::vector<s_engine> engines;
+    engines.push_back({"this engine",
+                       [&](s_sum &sum) {
+                           zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+                           if (!h) abort();
+                           zyr_json_iterator_t it;
+                           if (zyr_json_iterator_init(&it, h)) s_read_zyr(&it, sum);
+                           zyr_json_object_free(h);
+                       },
+                       [&] {
+                           zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+                           if (!h) abort();
+                           benchmark::DoNotOptimize(h);
+                           zyr_json_object_free(h);
+                       },
+                       {}, {}});
+    engines.push_back({"simdjson DOM",
+                       [&](s_sum &sum) {
+                           simdjson::dom::element e;
+                           if (sp.parse(padded).get(e)) abort();
+                           s_read_simd(e, sum);
+                       },
+                       [&] {
+                           simdjson::dom::element e;
+                           if (sp.parse(padded).get(e)) abort();
+                           benchmark::DoNotOptimize(e);
+                       },
+                       {}, {}});
+    engines.push_back({"RapidJSON",
+                       [&](s_sum &sum) {
+                           rapidjson::Document d;
+                           d.Parse<s_rapid_flags>(text.data(), text.size());
+                           if (d.HasParseError()) abort();
+                           s_read_rapid(d, sum);
+                       },
+                       [&] {
+                           rapidjson::Document d;
+                           d.Parse<s_rapid_flags>(text.data(), text.size());
+                           if (d.HasParseError()) abort();
+                           benchmark::DoNotOptimize(d);
+                       },
+                       {}, {}});
+    if (text.size() < 20000000)
+        engines.push_back({"json-c",
+                           [&](s_sum &sum) {
+                               json_object *o = s_parse_jsonc(text);
+                               s_read_jsonc(o, sum);
+                               json_object_put(o);
+                           },
+                           [&] {
+                               json_object *o = s_parse_jsonc(text);
+                               benchmark::DoNotOptimize(o);
+                               json_object_put(o);
+                           },
+                           {}, {}});
+    return engines;
+}
+
+// The first three fields of /proc/loadavg.
+std::string s_loadavg()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+int s_documents(const char *dir, int rounds, int broken, s_fault fault)
+{
+    // No fast bins: each free is merged at once, by the engine that frees. With them,
+    // json-c's millions of freed values wait in the bins until the next large request,
+    // whichever engine makes it, pays for merging them all (a tenth of the run and most
+    // of the spread in the rounds after json-c's).
+    mallopt(M_MXFAST, 0);
+    const std::string load_before = s_loadavg();
     std::vector<std::string> full_rows, parse_rows;
-    for (const char *name : names) {
-        std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
-        if (!in) {
-            fprintf(stderr, "missing %s/%s (make it with bench/json/make_docs.py)\n", dir, name);
-            return 1;
-        }
-        std::stringstream b;
-        b << in.rdbuf();
-        const std::string text = b.str();
+    for (const char *name : s_doc_names) {
+        std::string text;
+        if (!s_load(dir, name, &text)) return 1;
         const double mb = (double)text.size() / 1e6;
         simdjson::padded_string padded(text);
         simdjson::dom::parser sp;
-        std::vector<s_engine> engines;
-        engines.push_back({"this engine",
-                           [&](s_sum &sum) {
-                               zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
-                               if (!h) abort();
-                               zyr_json_iterator_t it;
-                               if (zyr_json_iterator_init(&it, h)) s_read_zyr(&it, sum);
-                               zyr_json_object_free(h);
-                           },
-                           [&] {
-                               zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
-                               if (!h) abort();
-                               benchmark::DoNotOptimize(h);
-                               zyr_json_object_free(h);
-                           },
-                           {}, {}});
-        engines.push_back({"simdjson DOM",
-                           [&](s_sum &sum) {
-                               simdjson::dom::element e;
-                               if (sp.parse(padded).get(e)) abort();
-                               s_read_simd(e, sum);
-                           },
-                           [&] {
-                               simdjson::dom::element e;
-                               if (sp.parse(padded).get(e)) abort();
-                               benchmark::DoNotOptimize(e);
-                           },
-                           {}, {}});
-        engines.push_back({"RapidJSON",
-                           [&](s_sum &sum) {
-                               rapidjson::Document d;
-                               d.Parse<s_rapid_flags>(text.data(), text.size());
-                               if (d.HasParseError()) abort();
-                               s_read_rapid(d, sum);
-                           },
-                           [&] {
-                               rapidjson::Document d;
-                               d.Parse<s_rapid_flags>(text.data(), text.size());
-                               if (d.HasParseError()) abort();
-                               benchmark::DoNotOptimize(d);
-                           },
-                           {}, {}});
-        // json-c keeps a heap object per value: beyond tens of megabytes its tree would take
-        // gigabytes of the shared machine, so it runs on the smaller documents only.
-        if (text.size() < 20000000)
-            engines.push_back({"json-c",
-                               [&](s_sum &sum) {
-                                   json_object *o = s_parse_jsonc(text);
-                                   s_read_jsonc(o, sum);
-                                   json_object_put(o);
-                               },
-                               [&] {
-                                   json_object *o = s_parse_jsonc(text);
-                                   benchmark::DoNotOptimize(o);
-                                   json_object_put(o);
-                               },
-                               {}, {}});
+        std::vector<s_engine> engines = s_engines(text, padded, sp);
         // The checksums first: a figure for an engine that read something else means nothing.
         std::vector<s_sum> sums(engines.size());
-        for (size_t k = 0; k < engines.size(); k++) engines[k].full(sums[k]);
-        for (size_t k = 1; k < engines.size(); k++) {
-            if (!(sums[k] == sums[0])) {
-                fprintf(stderr, "%s: %s read another document than %s (strings %" PRIu64 "/%" PRIu64 ", integers %" PRIu64
-                        "/%" PRIu64 ", doubles %" PRIu64 "/%" PRIu64 ", literals %" PRIu64 "/%" PRIu64 ")\n",
-                        name, engines[k].name, engines[0].name, sums[k].strings, sums[0].strings, sums[k].ints,
-                        sums[0].ints, sums[k].doubles, sums[0].doubles, sums[k].literals, sums[0].literals);
+        for (size_t k = 0; k < engines.size(); k++) {
+            if ((int)k == broken) sums[k].fault = fault;
+            engines[k].full(sums[k]);
+        }
+        for (size_t k = 0; k < engines.size(); k++) {
+            const s_sum &ref = sums[broken == 0 ? 1 : 0];
+            if (!(sums[k] == ref)) {
+                fprintf(stderr, "%s: %s read another document than %s (strings %016" PRIx64 "/%016" PRIx64
+                        ", integers %016" PRIx64 "/%016" PRIx64 ", doubles %016" PRIx64 "/%016" PRIx64 ", literals %" PRIu64
+                        "/%" PRIu64 ")\n",
+                        name, engines[k].name, engines[broken == 0 ? 1 : 0].name, sums[k].strings, ref.strings,
+                        sums[k].ints, ref.ints, sums[k].doubles, ref.doubles, sums[k].literals, ref.literals);
                 return 1;
             }
         }
@@ -607,6 +720,10 @@ int s_documents(const char *dir, int rounds)
         }
         fprintf(stderr, "%s done (%d rounds)\n", name, n_rounds);
     }
+    printf("Processor: %s; this engine's path %s, simdjson's kernel %s; load average %s -> %s; %s clock\n\n",
+           zyr_cpu_get_name(), zyr_cpu_arch_get_name(zyr_cpu_arch_get()),
+           simdjson::get_active_implementation()->name().c_str(), load_before.c_str(), s_loadavg().c_str(),
+           s_cpu_time ? "thread CPU" : "wall");
     printf("Parse + read every value (keys and strings decoded, numbers converted; checksums agree), "
            "median of %d interleaved rounds:\n\n", rounds);
     printf("| document | MB | engine | MB/s | middle half | vs simdjson | peak / text |\n");
@@ -619,14 +736,77 @@ int s_documents(const char *dir, int rounds)
     return 0;
 }
 
+// Every engine with every fault on every document: the checksums must disagree with an
+// engine that read correctly wherever the document holds values of the fault's kind. Prints
+// what was seen, and whether the earlier fold (lengths, first and last bytes, plain sums of
+// the bits) would have seen it; fails when any fault went unseen.
+int s_self_check(const char *dir)
+{
+    int unseen = 0;
+    printf("| document | engine | fault | values | seen | earlier fold |\n| --- | --- | --- | ---: | --- | --- |\n");
+    for (const char *name : s_doc_names) {
+        std::string text;
+        if (!s_load(dir, name, &text)) return 1;
+        simdjson::padded_string padded(text);
+        simdjson::dom::parser sp;
+        std::vector<s_engine> engines = s_engines(text, padded, sp);
+        std::vector<s_sum> right(engines.size());
+        for (size_t k = 0; k < engines.size(); k++) engines[k].full(right[k]);
+        for (size_t k = 1; k < engines.size(); k++) {
+            if (!(right[k] == right[0])) {
+                fprintf(stderr, "%s: %s and %s disagree without a fault\n", name, engines[k].name, engines[0].name);
+                return 1;
+            }
+        }
+        for (size_t k = 0; k < engines.size(); k++) {
+            const s_sum &ref = right[k == 0 ? 1 : 0];
+            for (s_fault f : {FAULT_STRINGS, FAULT_DOUBLES, FAULT_INTEGERS}) {
+                s_sum wrong;
+                wrong.fault = f;
+                engines[k].full(wrong);
+                const uint64_t values = f == FAULT_STRINGS ? ref.n_strings : f == FAULT_DOUBLES ? ref.n_doubles : ref.n_ints;
+                const bool seen = !(wrong == ref), old_seen = !wrong.old_equal(ref);
+                if (values && !seen) unseen++;
+                printf("| %s | %s | %s | %" PRIu64 " | %s | %s |\n", name, engines[k].name, s_fault_names[f], values,
+                       values ? (seen ? "yes" : "NO") : "n/a", values ? (old_seen ? "seen" : "missed") : "n/a");
+            }
+        }
+    }
+    printf("\n%s\n", unseen ? "self-check FAILED: a wrong reading went unseen" : "self-check passed: every wrong reading was seen");
+    return unseen ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     zyr_log_level_set(ZYR_LOG_CRITICAL);
     zyr_json_init();
+    if (argc == 3 && !strcmp(argv[1], "--self-check")) return s_self_check(argv[2]);
+    if (argc >= 2 && !strcmp(argv[1], "--cpu-time")) {
+        s_cpu_time = true;
+        argc--;
+        argv++;
+    }
+    // --break ENGINE:FAULT before --documents: that engine's reading goes wrong on purpose,
+    // and the run must stop at the checksums (ENGINE: 0 this engine, 1 simdjson, 2 RapidJSON,
+    // 3 json-c; FAULT: strings, doubles, integers).
+    int broken = -1;
+    s_fault fault = FAULT_NONE;
+    if (argc >= 3 && !strcmp(argv[1], "--break")) {
+        const char *colon = strchr(argv[2], ':');
+        for (int f = FAULT_STRINGS; colon && f <= FAULT_INTEGERS; f++)
+            if (!strcmp(colon + 1, s_fault_names[f])) fault = (s_fault)f;
+        broken = atoi(argv[2]);
+        if (!colon || fault == FAULT_NONE || broken < 0 || broken > 3) {
+            fprintf(stderr, "--break ENGINE:FAULT, ENGINE 0 to 3, FAULT strings, doubles or integers\n");
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if ((argc == 3 || argc == 4) && !strcmp(argv[1], "--documents"))
-        return s_documents(argv[2], argc == 4 ? atoi(argv[3]) : 15);
+        return s_documents(argv[2], argc == 4 ? atoi(argv[3]) : 15, broken, fault);
     const Corpus &c = corpus();
     printf("corpus: %zu documents, %.1f MB\n", c.docs.size(), (double)c.bytes / 1e6);
 

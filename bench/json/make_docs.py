@@ -5,7 +5,7 @@
   citm_catalog.json - an event catalogue: objects keyed by numbers, arrays of ids,
                   nulls, prices (about 1.7 MB)
   canada.json   - GeoJSON polygons: long arrays of coordinate pairs of doubles (about 2.2 MB)
-  big_10mb.json, big_100mb.json - a history reply mixing the three shapes
+  big_1mb.json, big_10mb.json, big_100mb.json - a history reply mixing the three shapes
 Usage: make_docs.py OUTDIR"""
 import json
 import os
@@ -106,6 +106,8 @@ def main():
     write(os.path.join(out, "canada.json"), canada(r, 90))
     big(os.path.join(out, "big_10mb.json"), 10 * 1000 * 1000, r)
     big(os.path.join(out, "big_100mb.json"), 100 * 1000 * 1000, r)
+    # made last, so that the documents above stay as they were
+    big(os.path.join(out, "big_1mb.json"), 1000 * 1000, r)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,12 @@
-// The peer of the start-up benchmark: the least Qt Quick program that shows a window of the
-// wallet's size with a text, timed by the same probe as the wallet.
+// The peers of the start-up benchmark: the least Qt Quick program that shows a window of the
+// wallet's size with a text, timed by the same probe as the wallet. Built twice: as it is
+// (bench_startup_bare), and preparing the web pages' engine before the application object
+// the way the wallet does (bench_startup_bare_web, ZYR_BARE_WEB_SETUP): shared OpenGL
+// contexts and Qt Quick on OpenGL, which the wallet's chart needs and a bare window does not.
 #include "app/core/zyr_startup_probe.h"
+#if defined(ZYR_BARE_WEB_SETUP)
+#include "app/ui/common/zyr_web_engine_setup.h"
+#endif
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -8,6 +14,9 @@
 
 int main(int argc, char** argv)
 {
+#if defined(ZYR_BARE_WEB_SETUP)
+    zyrPrepareWebEngine();
+#endif
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData(R"(import QtQuick

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: first frame and resident memory of the wallet against a bare Qt Quick
-window, started in rotating rounds (each round starts every program, each in turn first), each
+"""Start-up benchmark: first frame and resident memory of the wallet against two peers, a bare
+Qt Quick window and the same window with the web pages' engine prepared as the wallet does it
+(shared OpenGL contexts, Qt Quick on OpenGL), started in rotating rounds (each round starts every program, each in turn first), each
 start in a fresh home folder. Usage: run.py BUILD_DIR [--rounds N] [--platform NAME]
 [--also NAME=PROGRAM ...]
 
-Both programs print "startup-probe first-frame-us=<N> rss-kb=<N>" at their first frame (the
+All programs print "startup-probe first-frame-us=<N> rss-kb=<N>" at their first frame (the
 ZYR_STARTUP_PROBE variable carries the start time) and quit. Without a display the run goes
 through xvfb-run when present, else the offscreen platform."""
 import argparse, os, re, shutil, statistics, subprocess, sys, tempfile, time
@@ -45,13 +46,14 @@ def main():
             os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable] + sys.argv)
         a.platform = "offscreen"
     programs = {"wallet": os.path.join(a.build, "app", "vorteline-wallet"),
-                "bare Qt Quick window": os.path.join(a.build, "bench", "startup", "bench_startup_bare")}
+                "bare Qt Quick window": os.path.join(a.build, "bench", "startup", "bench_startup_bare"),
+                "bare window, web engine prepared": os.path.join(a.build, "bench", "startup", "bench_startup_bare_web")}
     for extra in a.also:
         name, _, path = extra.partition("=")
         programs[name] = path
     for p in programs.values():
         if not os.access(p, os.X_OK):
-            sys.exit("missing %s: build vorteline-wallet and bench_startup_bare first" % p)
+            sys.exit("missing %s: build vorteline-wallet, bench_startup_bare and bench_startup_bare_web first" % p)
     names = list(programs)
     for n in names:  # warm the file cache
         start(programs[n], a.platform)
@@ -68,9 +70,14 @@ def main():
     for n in names:
         q = statistics.quantiles(frames[n], n=4)
         print("| %s | %.0f | %.0f-%.0f | %.1f |" % (n, statistics.median(frames[n]), q[0], q[2], statistics.median(rss[n])))
-    for n in names[:1] + names[2:]:
-        ratio = [w / b for w, b in zip(frames[n], frames[names[1]])]
-        print("%s / bare, first frame per round: median %.2fx" % (n, statistics.median(ratio)))
+    # Each program against each peer, round by round.
+    peers = names[1:3]
+    for n in names[:1] + names[3:]:
+        for peer in peers:
+            ratio = [w / b for w, b in zip(frames[n], frames[peer])]
+            rr = [w / b for w, b in zip(rss[n], rss[peer])]
+            print("%s / %s, per round: first frame median %.2fx, resident median %.2fx" %
+                  (n, peer, statistics.median(ratio), statistics.median(rr)))
 
 
 if __name__ == "__main__":

@@ -63,11 +63,12 @@ void s_appendInteger(QByteArray& out, qint64 v)
 
 } // namespace
 
-void ZyrSrvDexChartWorker::calculatePriceRange()
+void ZyrSrvDexChartWorker::calculatePriceRange(int unchangedRows)
 {
     const int n = m_candleModel->size();
     if (n == 0) {
         m_priceMin = m_priceMax = 0;
+        m_rangeRows = 0;
         return;
     }
     auto working = [this](const ZyrSrvDexCandleItem& c, double& low, double& high) {
@@ -79,8 +80,25 @@ void ZyrSrvDexChartWorker::calculatePriceRange()
             high = c.high;
         }
     };
-    working(m_candleModel->at(0), m_priceMin, m_priceMax);
-    for (int i = 0; i < n; ++i) {
+    // The lowest and highest do not depend on the order the candles are taken in, so the
+    // candles a refresh left alone count as they did at the last computation (all but the
+    // last candle are kept for the next one: a refresh changes the newest candles).
+    int from = 0;
+    if (m_rangeRows > 0 && m_rangeRows <= unchangedRows && m_rangeRows <= n && m_rangeInverted == m_isInverted) {
+        m_priceMin = m_rangeLow;
+        m_priceMax = m_rangeHigh;
+        from = m_rangeRows;
+    } else {
+        working(m_candleModel->at(0), m_priceMin, m_priceMax);
+        m_rangeRows = 0;
+    }
+    const int keep = n - 1;
+    for (int i = from; i < n; ++i) {
+        if (i == keep && keep > 0) {
+            m_rangeRows = keep;
+            m_rangeLow = m_priceMin;
+            m_rangeHigh = m_priceMax;
+        }
         double low = 0;
         double high = 0;
         working(m_candleModel->at(i), low, high);
@@ -89,6 +107,7 @@ void ZyrSrvDexChartWorker::calculatePriceRange()
         if (high > m_priceMax)
             m_priceMax = high;
     }
+    m_rangeInverted = m_isInverted;
     const double spread = m_priceMax - m_priceMin;
     if (spread > 0) {
         m_priceMin -= spread * 0.05;

@@ -138,14 +138,17 @@ public:
     // Largest trade time, 0 without trades; the module asks for newer trades from there.
     qint64 newestTradeTimestamp() const;
     void setCandlesFromEngine(const QList<ZyrCandleData>& candles);
-    void calculatePriceRange();
+    // The chart's price range over every candle. unchangedRows: how many leading candles are
+    // as at the last call (0: none known), so the range continues from the part it kept.
+    void calculatePriceRange(int unchangedRows = 0);
 
     // Trade-built candles (candlesFromEngine clear). Times are seconds since the epoch.
     qint64 timestampToCandleTime(qint64 t) const;
     qint64 getNextCandleTime(qint64 candleTime) const;
     void buildCandlesFromTrades();
     void buildPricesFromTrades();
-    void updateCandlesIncremental(const QList<ZyrSrvDexTradeItem>& newTrades);
+    // Returns how many leading candles it left as they were.
+    int updateCandlesIncremental(const QList<ZyrSrvDexTradeItem>& newTrades);
     void ensureLiveCandle();
     void scheduleNextIntervalTimer();
     void checkNewCandleInterval();
@@ -215,6 +218,12 @@ private:
     QString m_timeframe = QStringLiteral("1H");
     double m_priceMin = 0;
     double m_priceMax = 0;
+    // The price range's lowest and highest over candles [0, m_rangeRows) as they stood at its
+    // last computation (before the margin), and the inversion they were read with.
+    int m_rangeRows = 0;
+    double m_rangeLow = 0;
+    double m_rangeHigh = 0;
+    bool m_rangeInverted = false;
     ZyrDexPairTexts m_pair;
     bool m_isInverted = false;
     std::optional<ZyrJsonValue> m_lastTrades;

@@ -53,6 +53,50 @@ inline size_t put_utf8(uint8_t *o, uint32_t cp)
     return 4;
 }
 
+// Faults of a UTF-8 sequence (utf8_sequence) and their descriptions.
+enum utf8_fault : int {
+    UTF8_BAD_START = 1,   // a continuation byte, or F8 to FF, where a character starts
+    UTF8_CUT_SHORT,       // fewer continuation bytes than the lead byte announces
+    UTF8_OVERLONG,        // C0, C1, E0 80-9F, F0 80-8F: a shorter form exists
+    UTF8_SURROGATE,       // ED A0-BF: a UTF-16 surrogate code
+    UTF8_TOO_LARGE,       // F4 90-BF, F5 to F7: above U+10FFFF
+};
+const char *utf8_fault_text(int fault);
+
+// The length (2 to 4) of the well-formed UTF-8 sequence whose lead byte, 0x80 or above, is
+// t[i], reading no byte at or past end; 0 when it is not one, with the fault in *fault.
+inline size_t utf8_sequence(const uint8_t *t, size_t i, size_t end, int *fault)
+{
+    const uint8_t c = t[i];
+    size_t len;
+    uint8_t lo = 0x80, hi = 0xBF;  // the range of the byte after the lead
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        else if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        else if (c == 0xF4) hi = 0x8F;
+    } else {
+        *fault = c == 0xC0 || c == 0xC1 ? UTF8_OVERLONG : c >= 0xF5 && c <= 0xF7 ? UTF8_TOO_LARGE : UTF8_BAD_START;
+        return 0;
+    }
+    for (size_t k = 1; k < len; k++) {
+        if (i + k >= end || (t[i + k] & 0xC0) != 0x80) {
+            *fault = UTF8_CUT_SHORT;
+            return 0;
+        }
+    }
+    if (t[i + 1] < lo || t[i + 1] > hi) {
+        *fault = c == 0xED ? UTF8_SURROGATE : c == 0xF4 ? UTF8_TOO_LARGE : UTF8_OVERLONG;
+        return 0;
+    }
+    return len;
+}
+
 // Bit 7 of each byte of a word that is no decimal digit (after adding 0x46 or subtracting
 // 0x30 a digit stays below 0x80). Carries and borrows run only towards later bytes, so
 // the lowest mark is exact.

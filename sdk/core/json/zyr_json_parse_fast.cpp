@@ -15,7 +15,10 @@
  * Strings, where most bytes of a node reply are, and runs of whitespace (indentation)
  * are found through bit masks of 64-byte blocks, each block classified once with SSE2,
  * or AVX2 where the processor has it (see s_block_scan); the reference path goes a byte
- * at a time. No read passes the end of the text.
+ * at a time. No read passes the end of the text. Text that is not UTF-8 makes it give up
+ * like any other fault: the byte and SSE2 scans check each string's sequences as they
+ * meet them, the AVX2 path the whole text in one vector pass after the parse (outside
+ * strings only ASCII passes the parse, so that is the same check).
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
@@ -75,9 +78,12 @@ struct s_frame {
 };
 
 // Scans of the parser over one text, positions only moving forward. `special(i)`: the
-// first position at or after i holding a quote, a backslash or a byte below 0x20;
+// first position at or after i holding a quote, a backslash or a byte below 0x20, and,
+// on the byte and SSE2 scans, a byte of 0x80 or above;
 // `blank(i)`: the first that is not whitespace; n when there is none. `key_at(i, ...)`:
 // a shortcut for a plain key after whitespace, where the scan has one (see s_block_scan).
+// A scan that stops at bytes of 0x80 and above has each string's sequences checked there
+// (s_string); the AVX2 scan does not, and its parse checks the whole text afterwards.
 
 // A byte at a time (the reference path).
 struct s_byte_scan {
@@ -88,7 +94,7 @@ struct s_byte_scan {
     {
         while (i < n) {
             uint8_t c = t[i];
-            if (c == '"' || c == '\\' || c < 0x20) return i;
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return i;
             i++;
         }
         return n;
@@ -103,7 +109,9 @@ struct s_byte_scan {
 
 #if defined(ZYR_JSON_X86_VECTOR)
 // Classifies the 64 bytes at p: a bit per byte that is special (above), and one per byte
-// that is whitespace.
+// that is whitespace. The SSE2 masks mark bytes of 0x80 and above as special, so that each
+// string's sequences are checked as the scan meets them; the AVX2 path checks the whole
+// text once after the parse instead (utf8_text), and its masks leave those bytes plain.
 struct s_sse2_masks {
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
@@ -116,7 +124,7 @@ struct s_sse2_masks {
                                      _mm_cmpeq_epi8(_mm_max_epu8(v, lim), lim));
             __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sp), _mm_cmpeq_epi8(v, tb)),
                                      _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-            s |= (uint64_t)(unsigned)_mm_movemask_epi8(m) << (16 * k);
+            s |= (uint64_t)(unsigned)_mm_movemask_epi8(_mm_or_si128(m, v)) << (16 * k);
             w |= (uint64_t)(unsigned)_mm_movemask_epi8(b) << (16 * k);
         }
         *special = s;
@@ -125,6 +133,89 @@ struct s_sse2_masks {
 };
 
 struct s_avx2_masks {
+
+    // UTF-8 by table lookups over each byte and the three before it: the high nibble of
+    // the byte before and both of its nibbles, and the high nibble of the byte itself,
+    // each look up a set of the faults that such a pair can show (a lead byte without its
+    // continuation, a continuation without a lead, an overlong form, a surrogate, a code
+    // above U+10FFFF); a fault is in all three sets only where the pair has it. The third
+    // and fourth bytes of a sequence are checked against the lead two and three bytes back.
+    // Nonzero bytes of the result mark a fault.
+    __attribute__((target("avx2,bmi"))) static __m256i utf8_faults(__m256i in, __m256i before)
+    {
+        constexpr char TOO_SHORT = 1 << 0, TOO_LONG = 1 << 1, OVERLONG_3 = 1 << 2, TOO_LARGE = 1 << 3,
+                       SURROGATE = 1 << 4, OVERLONG_2 = 1 << 5, TOO_LARGE_1000 = 1 << 6, OVERLONG_4 = 1 << 6;
+        constexpr char TWO_CONTS = (char)(1 << 7);
+        constexpr char CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
+        const __m256i low4 = _mm256_set1_epi8(0x0F);
+        // the bytes 1, 2 and 3 places back, the last ones of the block before included
+        const __m256i joined = _mm256_permute2x128_si256(before, in, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(in, joined, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(in, joined, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(in, joined, 13);
+        const __m256i byte1_high = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
+                             TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
+                             TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4,
+                             TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
+                             TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
+                             TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4),
+            _mm256_and_si256(_mm256_srli_epi16(prev1, 4), low4));
+        constexpr char L0 = CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, L1 = CARRY | OVERLONG_2, L4 = CARRY | TOO_LARGE,
+                       L5 = CARRY | TOO_LARGE | TOO_LARGE_1000, LD = CARRY | TOO_LARGE | TOO_LARGE_1000 | SURROGATE;
+        const __m256i byte1_low = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5,
+                             L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5),
+            _mm256_and_si256(prev1, low4));
+        constexpr char C8 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4,
+                       C9 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE,
+                       CA = TOO_LONG | OVERLONG_2 | TWO_CONTS | SURROGATE | TOO_LARGE;
+        const __m256i byte2_high = _mm256_shuffle_epi8(
+            _mm256_setr_epi8(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+                             C8, C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+                             TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+                             C8, C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT),
+            _mm256_and_si256(_mm256_srli_epi16(in, 4), low4));
+        const __m256i pairs = _mm256_and_si256(_mm256_and_si256(byte1_high, byte1_low), byte2_high);
+        // a third or fourth byte is due where the lead two or three back is E0+ or F0+
+        const __m256i due = _mm256_and_si256(
+            _mm256_or_si256(_mm256_subs_epu8(prev2, _mm256_set1_epi8((char)(0xE0 - 0x80))),
+                            _mm256_subs_epu8(prev3, _mm256_set1_epi8((char)(0xF0 - 0x80)))),
+            _mm256_set1_epi8((char)0x80));
+        return _mm256_xor_si256(due, pairs);
+    }
+
+    // Whether the n bytes at t are UTF-8: one pass, 64 bytes a step, carrying the block
+    // before and whether it ended inside a sequence.
+    __attribute__((target("avx2,bmi"))) static bool utf8_text(const uint8_t *t, size_t n)
+    {
+        const __m256i ends = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, (char)(0xF0 - 1),
+                                              (char)(0xE0 - 1), (char)(0xC0 - 1));
+        __m256i faults = _mm256_setzero_si256(), prior = _mm256_setzero_si256(), open = _mm256_setzero_si256();
+        auto step = [&](const uint8_t *p) __attribute__((target("avx2,bmi"))) {
+            const __m256i a = _mm256_loadu_si256((const __m256i *)p), b = _mm256_loadu_si256((const __m256i *)(p + 32));
+            if (!_mm256_movemask_epi8(_mm256_or_si256(a, b))) {
+                faults = _mm256_or_si256(faults, open);
+                open = _mm256_setzero_si256();
+            } else {
+                faults = _mm256_or_si256(faults, _mm256_or_si256(utf8_faults(a, prior), utf8_faults(b, a)));
+                open = _mm256_subs_epu8(b, ends);
+            }
+            prior = b;
+        };
+        size_t i = 0;
+        for (; i + 64 <= n; i += 64) step(t + i);
+        if (i < n) {
+            uint8_t tail[64];
+            memset(tail, ' ', sizeof tail);
+            memcpy(tail, t + i, n - i);
+            step(tail);
+        }
+        faults = _mm256_or_si256(faults, open);
+        return _mm256_testz_si256(faults, faults);
+    }
+
     __attribute__((target("avx2,bmi"))) static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m256i q = _mm256_set1_epi8('"'), bs = _mm256_set1_epi8('\\'), lim = _mm256_set1_epi8(0x1F);
@@ -240,6 +331,13 @@ inline size_t s_string(S &sc, size_t i, bool *escapes)
         if (p >= n) return 0;
         uint8_t c = t[p];
         if (c == '"') return p + 1;
+        if (c >= 0x80) {  // a scan that leaves UTF-8 to the string stops at each sequence
+            int fault;
+            size_t len = utf8_sequence(t, p, n, &fault);
+            if (!len) return 0;
+            p += len;
+            continue;
+        }
         if (c < 0x20) {
             if (c == '\t' || c == '\n' || c == '\r') {
                 p++;
@@ -603,7 +701,11 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 __attribute__((target("avx2,bmi"), flatten)) bool s_parse_avx2(const uint8_t *t, size_t n, uint64_t **tape,
                                                                 size_t *count)
 {
-    return s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count);
+    if (!s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count)) return false;
+    if (s_avx2_masks::utf8_text(t, n)) return true;
+    tape_release(*tape);
+    *tape = nullptr;
+    return false;
 }
 #endif
 
@@ -624,6 +726,19 @@ bool check_string(const uint8_t *t, size_t quote, size_t end)
             // silently cut the decoded text.
             zj_error(TAG, "Unescaped control character 0x%02X in string at position %u", c, (unsigned)quote);
             return false;
+        }
+        if (c >= 0x80) {
+            // JSON between systems is UTF-8: a text that is not stops here, before its
+            // bytes reach anyone's strings.
+            int fault = 0;
+            size_t len = utf8_sequence(t, i, end, &fault);
+            if (!len) {
+                zj_error(TAG, "Invalid UTF-8 in string at position %u: %s (byte 0x%02X at position %zu)",
+                         (unsigned)quote, utf8_fault_text(fault), c, i);
+                return false;
+            }
+            i += len;
+            continue;
         }
         if (c != '\\') {
             i++;

@@ -37,6 +37,18 @@ void note_error(const char *fmt, ...)
 
 void clear_error() { s_last_error[0] = 0; }
 
+const char *utf8_fault_text(int fault)
+{
+    switch (fault) {
+    case UTF8_BAD_START: return "a byte that starts no character";
+    case UTF8_CUT_SHORT: return "a sequence cut short";
+    case UTF8_OVERLONG: return "an overlong form";
+    case UTF8_SURROGATE: return "an encoded UTF-16 surrogate";
+    case UTF8_TOO_LARGE: return "a code point above U+10FFFF";
+    default: return "a malformed sequence";
+    }
+}
+
 double c_strtod(const char *s, char **end)
 {
     locale_t loc = s_c_locale();

@@ -182,6 +182,29 @@ void s_expectSameStats(const ZyrSrvDexChartWorker& got, const ZyrSrvDexChartWork
     EXPECT_EQ(got.low24h(), want.low24h());
 }
 
+// The chart's price range, as a computation over every candle gives it (a refresh continues
+// it from the candles it left alone).
+void s_expectPriceRange(const ZyrSrvDexChartWorker& w)
+{
+    const auto* m = w.candleModel();
+    if (m->size() == 0)
+        return;
+    double low = m->at(0).low, high = m->at(0).high;
+    for (int i = 0; i < m->size(); ++i) {
+        if (m->at(i).low > 0 && m->at(i).low < low)
+            low = m->at(i).low;
+        if (m->at(i).high > high)
+            high = m->at(i).high;
+    }
+    const double spread = high - low;
+    if (spread > 0) {
+        low -= spread * 0.05;
+        high += spread * 0.05;
+    }
+    EXPECT_EQ(w.priceMin(), std::max(low, 0.0));
+    EXPECT_EQ(w.priceMax(), high);
+}
+
 TEST(TradeCandlesRefresh, RandomisedBatchesMatchAComputationFromScratch)
 {
     const double prices[] = {1.25, 1.5, 1.75, 2.0, 2.5, 0.75, 3.125};
@@ -249,6 +272,11 @@ TEST(TradeCandlesRefresh, RandomisedBatchesMatchAComputationFromScratch)
                     ASSERT_EQ(got.price, want.price) << r;
                     ASSERT_EQ(got.priceText, want.priceText) << r;
                 }
+                if (round % 9 == 4) { // the range read inverted and back: computed whole each time
+                    worker.toggleInverted();
+                    worker.toggleInverted();
+                }
+                s_expectPriceRange(worker);
                 const std::vector<ZyrSrvDexCandleItem>& rows = reference.rows();
                 ASSERT_EQ(worker.candleModel()->size(), int(rows.size()));
                 for (int r = 0; r < int(rows.size()); ++r) {

@@ -110,10 +110,11 @@ int main(int argc, char** argv)
                 return 1;
             }
 
+            const zyr_chain_tx_compose_node_t at = {zyr_bench::c_net_id, "Dunmoor",   "ZORB",
+                                                    "127.0.0.1",         node.port(), nullptr};
             t0 = clock_type::now();
-            json_object* reply = zyr_chain_tx_compose_tx_create(zyr_bench::c_net_id, "Dunmoor", "ZORB", "127.0.0.1",
-                                                                node.port(), nullptr, "ZORB", send.c_str(), nullptr,
-                                                                "0.01", to.c_str(), fromAddr.get());
+            json_object* reply =
+                zyr_chain_tx_compose_tx_create(&at, "ZORB", send.c_str(), nullptr, "0.01", to.c_str(), fromAddr.get());
             compose.push_back(zyr_bench::us_since(t0));
             if (!zyr_chain_tx_compose_reply_ok(reply)) {
                 fprintf(stderr, "composition failed: %s\n", json_object_to_json_string(reply));

@@ -230,17 +230,15 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_create(const zyr_chain_addr_
     return cleanup(tx);
 }
 
-json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                            const char *url, uint16_t port, const char *cert_name, const char *ticker,
+json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
                                             const char *values, const char *time_locks, const char *fee,
                                             const char *to_addrs, const zyr_chain_addr_t *from_addr)
 {
-    if (!net_name || !native_ticker || !url || !port) {
+    if (!node || !node->net_name || !node->native_ticker || !node->url || !node->port) {
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config) {
         json_object *reply = json_object_new_object();
         zyr_chain_tx_compose_error_add(reply, -11, "Can't create compose config");
@@ -305,7 +303,7 @@ json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_nam
             s_fail(config, -2, "destination address is invalid", nullptr);
             return done();
         }
-        if (to[i].net_id != net_id) {
+        if (to[i].net_id != node->net_id) {
             s_fail(config, -2, "Destination address belongs to another network",
                    "destination address of another network refused");
             return done();

@@ -27,6 +27,20 @@ extern "C" {
 
 struct json_object;
 
+/* Where a composition asks, the leading argument of every composer: the network (its id, name
+ * and native ticker) and the node (host, port, and the certificate name that selects the
+ * encrypted node channel, or NULL). The texts are borrowed from the caller for the call; a
+ * composer's "NULL when net_name ... is missing" names these fields. Given no record, a
+ * composer sends nothing and answers as it does for a missing field. */
+typedef struct zyr_chain_tx_compose_node {
+    uint64_t net_id;
+    const char *net_name;
+    const char *native_ticker;
+    const char *url; /* the node's host, "https://host" for TLS */
+    uint16_t port;
+    const char *cert_name;
+} zyr_chain_tx_compose_node_t;
+
 /* Context of one composition call. The texts are borrowed from the caller and must outlive
  * the context; the reply is owned until zyr_chain_tx_compose_config_return_response. */
 typedef struct zyr_chain_tx_compose_config {
@@ -42,13 +56,12 @@ typedef struct zyr_chain_tx_compose_config {
 
 /* ---- transport ---- */
 
-/* New context with an empty reply object, or NULL (sanity warning) when the network id is 0,
- * a text is missing or the port is 0. The caller ends it with ..._return_response. A host
- * written "https://name" is the node `name` reached over TLS (its certificate verified for that
- * name), never in plain text; any other host text is reached over plain HTTP. */
-zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(uint64_t net_id, const char *net_name,
-                                                                 const char *native_ticker, const char *url,
-                                                                 uint16_t port, const char *cert_name);
+/* New context with an empty reply object, or NULL (sanity warning) when node is NULL, its
+ * network id is 0, a text other than the certificate name is missing or the port is 0. The
+ * caller ends it with ..._return_response. A host written "https://name" is the node `name`
+ * reached over TLS (its certificate verified for that name), never in plain text; any other
+ * host text is reached over plain HTTP. */
+zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(const zyr_chain_tx_compose_node_t *node);
 /* Frees the context and returns its reply (the caller owns it, json_object_put), or NULL. */
 struct json_object *zyr_chain_tx_compose_config_return_response(zyr_chain_tx_compose_config_t *config);
 /* Frees the context and its reply. */
@@ -173,11 +186,9 @@ int zyr_chain_tx_compose_check_token_in_ledger(struct json_object *coins_reply, 
  * addresses of the context's network, never the blank address. Returns the reply (caller
  * owns it) or NULL when the network name, native ticker or node address is missing or the
  * port is 0. */
-struct json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                   const char *url, uint16_t port, const char *cert_name,
-                                                   const char *ticker, const char *values, const char *time_locks,
-                                                   const char *fee, const char *to_addrs,
-                                                   const zyr_chain_addr_t *from_addr);
+struct json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
+                                                   const char *values, const char *time_locks, const char *fee,
+                                                   const char *to_addrs, const zyr_chain_addr_t *from_addr);
 
 /* Worker: a new unsigned transaction (caller deletes) or NULL after adding its failure to the
  * context's reply. time_unlock may be NULL. */
@@ -215,9 +226,7 @@ extern "C" {
 
 /* Locks value of ticker for owners: Base58 addresses (all regular) or public-key hashes, comma
  * separated; signs_minimum is a decimal count. NULL when net_name or ticker is missing. */
-struct json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name,
-                                                            const char *native_ticker, const char *url,
-                                                            uint16_t port, const char *cert_name,
+struct json_object *zyr_chain_tx_compose_wallet_shared_hold(const zyr_chain_tx_compose_node_t *node,
                                                             const zyr_chain_addr_t *wallet_addr, const char *ticker,
                                                             const char *value, const char *fee,
                                                             const char *signs_minimum, const char *owners,
@@ -229,9 +238,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_hold_ext(
 
 /* Adds value to the shared funds named by shared (hold hash or shared-funds address). NULL
  * when net_name, wallet_addr, shared, value or fee is missing. */
-struct json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name,
-                                                              const char *native_ticker, const char *url,
-                                                              uint16_t port, const char *cert_name,
+struct json_object *zyr_chain_tx_compose_wallet_shared_refill(const zyr_chain_tx_compose_node_t *node,
                                                               const zyr_chain_addr_t *wallet_addr, const char *value,
                                                               const char *fee, const char *shared);
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_chain_addr_t *wallet_addr,
@@ -241,12 +248,9 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
 
 /* Pays values (comma separated, one per receiver) out of the shared funds to receivers (Base58,
  * comma separated). NULL when net_name, shared, values, fee or receivers is missing. */
-struct json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name,
-                                                            const char *native_ticker, const char *url,
-                                                            uint16_t port, const char *cert_name,
+struct json_object *zyr_chain_tx_compose_wallet_shared_take(const zyr_chain_tx_compose_node_t *node,
                                                             const zyr_chain_addr_t *wallet_addr, const char *shared,
-                                                            const char *values, const char *fee,
-                                                            const char *receivers);
+                                                            const char *values, const char *fee, const char *receivers);
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_chain_addr_t *wallet_addr,
                                                                     const zyr_chain_addr_t *receivers,
                                                                     const uint256_t *values, size_t count,
@@ -258,15 +262,11 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
  * folder, password for a protected one) or a certificate name, adds that owner's signature.
  * Without either the take comes back as fetched. The password only opens the wallet file.
  * NULL when tx_hash, url or net_name is missing. */
-struct json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name,
-                                                            const char *native_ticker, const char *url,
-                                                            uint16_t port, const char *cert_name,
+struct json_object *zyr_chain_tx_compose_wallet_shared_sign(const zyr_chain_tx_compose_node_t *node,
                                                             const char *tx_hash, const char *wallet_name,
                                                             const char *wallets_path, const char *password,
                                                             const char *sign_cert_name);
-struct json_object *zyr_chain_tx_compose_wallet_shared_without_sign(uint64_t net_id, const char *net_name,
-                                                                    const char *native_ticker, const char *url,
-                                                                    uint16_t port, const char *cert_name,
+struct json_object *zyr_chain_tx_compose_wallet_shared_without_sign(const zyr_chain_tx_compose_node_t *node,
                                                                     const char *tx_hash);
 /* The pending take (caller deletes), signed once more by key when given, or NULL. */
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_sign(const char *tx_hash, zyr_enc_key_t *key,
@@ -285,9 +285,7 @@ extern "C" {
  * public key of cert_name, else pkey_hash ("0x" hex or Base58). unit: "SEC", "B" or "PCS";
  * srv_uid a decimal number. NULL when unit or srv_uid is missing or both cert_name and
  * pkey_hash are. */
-struct json_object *zyr_chain_tx_compose_tx_cond_create(uint64_t net_id, const char *net_name,
-                                                        const char *native_ticker, const char *url, uint16_t port,
-                                                        const char *cert_name, const char *ticker,
+struct json_object *zyr_chain_tx_compose_tx_cond_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
                                                         const zyr_chain_addr_t *wallet_addr,
                                                         const char *receiver_cert_name, const char *value,
                                                         const char *fee, const char *unit,
@@ -304,9 +302,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_cond_create(const zyr_chain_
  * Hold: locks value of ticker until time_staking (YYMMDD) and receives "m"+ticker at 0.001 per
  * locked coin; reinvest is a percentage text (0..100) or NULL. Take: after the unlock date
  * returns the locked value and burns the delegated tokens. */
-struct json_object *zyr_chain_tx_compose_stake_lock_hold(uint64_t net_id, const char *net_name,
-                                                         const char *native_ticker, const char *url, uint16_t port,
-                                                         const char *cert_name, uint64_t chain_id,
+struct json_object *zyr_chain_tx_compose_stake_lock_hold(const zyr_chain_tx_compose_node_t *node, uint64_t chain_id,
                                                          const char *ticker, const zyr_chain_addr_t *wallet_addr,
                                                          const char *value, const char *time_staking,
                                                          const char *reserved, const char *fee,
@@ -317,10 +313,9 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_hold(const zyr_chain
                                                                  const char *delegated_ticker,
                                                                  uint256_t delegated_value, uint64_t chain_id,
                                                                  zyr_chain_tx_compose_config_t *config);
-struct json_object *zyr_chain_tx_compose_stake_lock_take(uint64_t net_id, const char *net_name,
-                                                         const char *native_ticker, const char *url, uint16_t port,
-                                                         const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                         const char *tx_hash, const char *fee);
+struct json_object *zyr_chain_tx_compose_stake_lock_take(const zyr_chain_tx_compose_node_t *node,
+                                                         const zyr_chain_addr_t *wallet_addr, const char *tx_hash,
+                                                         const char *fee);
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain_addr_t *wallet_addr,
                                                                  const zyr_hash_fast_t *stake_tx_hash,
                                                                  uint32_t out_idx, const char *ticker,
@@ -344,9 +339,7 @@ extern "C" {
  * key, node and limits; a staker order names a prepared transaction). node_addr: four
  * hexadecimal groups "1A2B::0000::0000::0001" or "0x" and 16 digits; without an order it is
  * required and must not be 0. sovereign_addr (validator orders only) receives the tax. */
-struct json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char *net_name,
-                                                            const char *native_ticker, const char *url,
-                                                            uint16_t port, const char *cert_path,
+struct json_object *zyr_chain_tx_compose_srv_stake_delegate(const zyr_chain_tx_compose_node_t *node,
                                                             const zyr_chain_addr_t *wallet_addr,
                                                             const char *sign_cert_name, const char *pkey_text,
                                                             const char *value, const char *node_addr,
@@ -361,22 +354,17 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_delegate(
 /* A staker order's transaction: a delegation naming no validator yet (blank signing address,
  * node address 0) with the staker's reward address (default: the wallet) and tax (decimal
  * percent, 1.0e-16 to 100). */
-struct json_object *zyr_cli_srv_stake_order_create_staker_compose(uint64_t net_id, const char *net_name,
-                                                                  const char *native_ticker, const char *url,
-                                                                  uint16_t port, const char *cert_path,
-                                                                  const char *value, const char *fee,
-                                                                  const char *tax, const char *reward_addr,
+struct json_object *zyr_cli_srv_stake_order_create_staker_compose(const zyr_chain_tx_compose_node_t *node,
+                                                                  const char *value, const char *fee, const char *tax,
+                                                                  const char *reward_addr,
                                                                   const zyr_chain_addr_t *wallet_addr);
 
 /* ---- validator stake invalidation ----
  * Spends the stake output of the delegation tx_hash (or, without it, of the delegation whose
  * key is the certificate sign_cert_name's) back to its owner. A stake whose key the node still
  * lists as delegated is refused. */
-struct json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const char *net_name,
-                                                              const char *native_ticker, const char *url,
-                                                              uint16_t port, const char *cert_path,
-                                                              const char *tx_hash,
-                                                              const zyr_chain_addr_t *wallet_addr,
+struct json_object *zyr_chain_tx_compose_srv_stake_invalidate(const zyr_chain_tx_compose_node_t *node,
+                                                              const char *tx_hash, const zyr_chain_addr_t *wallet_addr,
                                                               const char *sign_cert_name, const char *fee);
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_hash_fast_t *tx_hash,
                                                                       uint256_t fee,
@@ -409,9 +397,7 @@ typedef struct zyr_chain_net_srv_xchange_price {
 
 /* Removes the exchange order order_hash ("0x" hex or Base58): follows it through its fills to
  * its unspent output and returns what is left to the owner. */
-struct json_object *zyr_chain_tx_compose_xchange_order_remove(uint64_t net_id, const char *net_name,
-                                                              const char *native_ticker, const char *url,
-                                                              uint16_t port, const char *cert_path,
+struct json_object *zyr_chain_tx_compose_xchange_order_remove(const zyr_chain_tx_compose_node_t *node,
                                                               const char *order_hash, const char *fee,
                                                               const zyr_chain_addr_t *wallet_addr);
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_hash_fast_t *order_hash,
@@ -445,13 +431,11 @@ extern "C" {
 /* A poll: question (at most 200 characters), 2 to 10 options separated by "," ("\," inside an
  * option), optional expiry (RFC 822 text) and maximum number of votes (decimal); token is the
  * ticker whose holders vote (required). */
-struct json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_path, const char *question,
-                                                     const char *options, const char *expire,
-                                                     const char *max_votes, const char *fee,
-                                                     bool delegated_key_required, bool vote_changing_allowed,
-                                                     const zyr_chain_addr_t *wallet_addr, const char *token);
+struct json_object *zyr_chain_tx_compose_poll_create(const zyr_chain_tx_compose_node_t *node, const char *question,
+                                                     const char *options, const char *expire, const char *max_votes,
+                                                     const char *fee, bool delegated_key_required,
+                                                     bool vote_changing_allowed, const zyr_chain_addr_t *wallet_addr,
+                                                     const char *token);
 /* options: a list of option texts; expire and max_votes 0 for none. */
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *question, zyr_list_t *options,
                                                              uint64_t expire, uint64_t max_votes, uint256_t fee,
@@ -462,9 +446,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *questio
 
 /* A vote for option option_idx (decimal, from 0) of the poll poll_hash; the voter's coins of the
  * poll's token are its weight. cert_name identifies a delegated key where the poll needs one. */
-struct json_object *zyr_chain_tx_compose_poll_vote(uint64_t net_id, const char *net_name,
-                                                   const char *native_ticker, const char *url, uint16_t port,
-                                                   const char *cert_path, const char *poll_hash,
+struct json_object *zyr_chain_tx_compose_poll_vote(const zyr_chain_tx_compose_node_t *node, const char *poll_hash,
                                                    const char *cert_name, const char *fee,
                                                    const zyr_chain_addr_t *wallet_addr, const char *option_idx);
 typedef struct zyr_cert zyr_cert_t;

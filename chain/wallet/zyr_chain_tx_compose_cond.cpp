@@ -70,19 +70,17 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_cond_create(const zyr_chain_
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_tx_cond_create(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                 const char *url, uint16_t port, const char *cert_name,
-                                                 const char *ticker, const zyr_chain_addr_t *wallet_addr,
-                                                 const char *receiver_cert_name, const char *value, const char *fee,
-                                                 const char *unit, const char *value_per_unit_max, const char *srv_uid,
+json_object *zyr_chain_tx_compose_tx_cond_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
+                                                 const zyr_chain_addr_t *wallet_addr, const char *receiver_cert_name,
+                                                 const char *value, const char *fee, const char *unit,
+                                                 const char *value_per_unit_max, const char *srv_uid,
                                                  const char *pkey_hash)
 {
     if (!unit || !srv_uid || (!receiver_cert_name && !pkey_hash)) {
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(1, "Can't create compose config");
     uint64_t uid = (uint64_t)strtoll(srv_uid, nullptr, 10);

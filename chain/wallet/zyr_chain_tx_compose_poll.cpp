@@ -129,15 +129,12 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *questio
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                              const char *url, uint16_t port, const char *cert_path,
-                                              const char *question, const char *options, const char *expire,
-                                              const char *max_votes, const char *fee, bool delegated_key_required,
-                                              bool vote_changing_allowed, const zyr_chain_addr_t *wallet_addr,
-                                              const char *token)
+json_object *zyr_chain_tx_compose_poll_create(const zyr_chain_tx_compose_node_t *node, const char *question,
+                                              const char *options, const char *expire, const char *max_votes,
+                                              const char *fee, bool delegated_key_required, bool vote_changing_allowed,
+                                              const zyr_chain_addr_t *wallet_addr, const char *token)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_path);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Unable to init config\n");
     if (!question || strlen(question) > c_question_max) {
@@ -162,7 +159,7 @@ json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_n
         votes = strtoull(max_votes, nullptr, 10);
     // A poll without a token names none, so there is nothing to look up in the ledger.
     if (token) {
-        const char *words[] = {"list", "coins", "-net", net_name};
+        const char *words[] = {"list", "coins", "-net", node->net_name};
         json_object *coins = zyr_chain_tx_compose_rpc_request(config, "ledger", words, 4);
         if (!coins) {
             fail(config, 27, "Can't get ledger coins list\n");
@@ -360,13 +357,11 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_vote(zyr_cert_t *cert, uin
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_poll_vote(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                            const char *url, uint16_t port, const char *cert_path,
-                                            const char *poll_hash, const char *cert_name, const char *fee,
-                                            const zyr_chain_addr_t *wallet_addr, const char *option_idx)
+json_object *zyr_chain_tx_compose_poll_vote(const zyr_chain_tx_compose_node_t *node, const char *poll_hash,
+                                            const char *cert_name, const char *fee, const zyr_chain_addr_t *wallet_addr,
+                                            const char *option_idx)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_path);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Can't create compose config");
     zyr_hash_fast_t hash;

@@ -105,18 +105,16 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_hold_ext(
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                     const char *url, uint16_t port, const char *cert_name,
+json_object *zyr_chain_tx_compose_wallet_shared_hold(const zyr_chain_tx_compose_node_t *node,
                                                      const zyr_chain_addr_t *wallet_addr, const char *ticker,
                                                      const char *value, const char *fee, const char *signs_minimum,
                                                      const char *owners, const char *tag)
 {
-    if (!net_name || !ticker) {
+    if (!node || !node->net_name || !ticker) {
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Can't create compose config");
     uint256_t value_v = zyr_chain_tx_compose_amount_from_str(value), fee_v = zyr_chain_tx_compose_amount_from_str(fee);
@@ -291,17 +289,15 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                       const char *url, uint16_t port, const char *cert_name,
+json_object *zyr_chain_tx_compose_wallet_shared_refill(const zyr_chain_tx_compose_node_t *node,
                                                        const zyr_chain_addr_t *wallet_addr, const char *value,
                                                        const char *fee, const char *shared)
 {
-    if (!net_name || !wallet_addr || !shared || !value || !fee) {
+    if (!node || !node->net_name || !wallet_addr || !shared || !value || !fee) {
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(1, "Can't create compose config");
     uint256_t value_v = zyr_chain_tx_compose_amount_from_str(value), fee_v = zyr_chain_tx_compose_amount_from_str(fee);
@@ -310,7 +306,7 @@ json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const ch
         fail(config, 2, "Format -value <256 bit integer> and not equal zero");
     else if (is_zero(fee_v))
         fail(config, 2, "Format -fee <256 bit integer> and not equal zero");
-    else if (zyr_chain_addr_resolve_hold_tx_hash(shared, net_id, &hold))
+    else if (zyr_chain_addr_resolve_hold_tx_hash(shared, node->net_id, &hold))
         fail(config, 2, "Can't recognize %s as a hash or shared address", shared);
     if (!zyr_chain_tx_compose_reply_ok(config->response_handler))
         return finish(config, nullptr);
@@ -436,21 +432,19 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                     const char *url, uint16_t port, const char *cert_name,
+json_object *zyr_chain_tx_compose_wallet_shared_take(const zyr_chain_tx_compose_node_t *node,
                                                      const zyr_chain_addr_t *wallet_addr, const char *shared,
                                                      const char *values, const char *fee, const char *receivers)
 {
-    if (!net_name || !shared || !values || !fee || !receivers) {
+    if (!node || !node->net_name || !shared || !values || !fee || !receivers) {
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(1, "Can't create compose config");
     zyr_hash_fast_t hold;
-    if (zyr_chain_addr_resolve_hold_tx_hash(shared, net_id, &hold)) {
+    if (zyr_chain_addr_resolve_hold_tx_hash(shared, node->net_id, &hold)) {
         fail(config, -3, "Can't recognize %s as a hash or shared address", shared);
         return finish(config, nullptr);
     }
@@ -570,18 +564,15 @@ zyr_enc_key_t *s_wallet_key(zyr_chain_tx_compose_config_t *config, const char *n
 
 }  // namespace
 
-json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                     const char *url, uint16_t port, const char *cert_name,
-                                                     const char *tx_hash, const char *wallet_name,
-                                                     const char *wallets_path, const char *password,
-                                                     const char *sign_cert_name)
+json_object *zyr_chain_tx_compose_wallet_shared_sign(const zyr_chain_tx_compose_node_t *node, const char *tx_hash,
+                                                     const char *wallet_name, const char *wallets_path,
+                                                     const char *password, const char *sign_cert_name)
 {
-    if (!tx_hash || !url || !net_name) {
+    if (!tx_hash || !node || !node->url || !node->net_name) {
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Can't create compose config");
     if (sign_cert_name && wallet_name) {
@@ -615,10 +606,8 @@ json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char
     return finish(config, tx);
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_without_sign(uint64_t net_id, const char *net_name,
-                                                             const char *native_ticker, const char *url, uint16_t port,
-                                                             const char *cert_name, const char *tx_hash)
+json_object *zyr_chain_tx_compose_wallet_shared_without_sign(const zyr_chain_tx_compose_node_t *node,
+                                                             const char *tx_hash)
 {
-    return zyr_chain_tx_compose_wallet_shared_sign(net_id, net_name, native_ticker, url, port, cert_name, tx_hash,
-                                                   nullptr, nullptr, nullptr, nullptr);
+    return zyr_chain_tx_compose_wallet_shared_sign(node, tx_hash, nullptr, nullptr, nullptr, nullptr);
 }

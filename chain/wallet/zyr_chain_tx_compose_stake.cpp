@@ -306,15 +306,13 @@ zyr_chain_tx_compose_datum_srv_stake_delegate(const zyr_chain_addr_t *wallet_add
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                     const char *url, uint16_t port, const char *cert_path,
+json_object *zyr_chain_tx_compose_srv_stake_delegate(const zyr_chain_tx_compose_node_t *node,
                                                      const zyr_chain_addr_t *wallet_addr, const char *sign_cert_name,
                                                      const char *pkey_text, const char *value, const char *node_addr,
                                                      const char *order_hash, const char *sovereign_addr,
                                                      const char *fee)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_path);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-15, "Can't create compose config");
     auto refuse = [config](int code, const char *format, const char *arg = nullptr) {
@@ -329,7 +327,7 @@ json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char
         zyr_cert_t *cert = zyr_cert_find_by_name(sign_cert_name);
         if (!cert)
             return refuse(-3, "Specified certificate not found");
-        if (zyr_chain_addr_fill_from_key(&d.signing, cert->enc_key, net_id))
+        if (zyr_chain_addr_fill_from_key(&d.signing, cert->enc_key, node->net_id))
             return refuse(-4, "Specified certificate is wrong");
         d.pkey.reset(zyr_cert_to_pkey(cert));
         have_key = true;
@@ -340,7 +338,7 @@ json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char
         zyr_hash_fast_t hash;
         if (!zyr_pkey_get_hash(d.pkey.get(), &hash))
             return refuse(-6, "Invalid pkey hash format");
-        zyr_chain_addr_fill(&d.signing, s_sign_type_of(d.pkey->header.type), &hash, net_id);
+        zyr_chain_addr_fill(&d.signing, s_sign_type_of(d.pkey->header.type), &hash, node->net_id);
         have_key = true;
     }
     if (node_addr) {
@@ -384,14 +382,11 @@ json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char
                               d.tax, d.pkey.get(), config));
 }
 
-json_object *zyr_cli_srv_stake_order_create_staker_compose(uint64_t net_id, const char *net_name,
-                                                           const char *native_ticker, const char *url, uint16_t port,
-                                                           const char *cert_path, const char *value, const char *fee,
-                                                           const char *tax, const char *reward_addr,
+json_object *zyr_cli_srv_stake_order_create_staker_compose(const zyr_chain_tx_compose_node_t *node, const char *value,
+                                                           const char *fee, const char *tax, const char *reward_addr,
                                                            const zyr_chain_addr_t *wallet_addr)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_path);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Invalid arguments");
     uint256_t value_v = zyr_chain_tx_compose_amount_from_str(value), fee_v = uint256_0, share = uint256_0;

@@ -90,13 +90,11 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                       const char *url, uint16_t port, const char *cert_path,
-                                                       const char *tx_hash, const zyr_chain_addr_t *wallet_addr,
-                                                       const char *sign_cert_name, const char *fee)
+json_object *zyr_chain_tx_compose_srv_stake_invalidate(const zyr_chain_tx_compose_node_t *node, const char *tx_hash,
+                                                       const zyr_chain_addr_t *wallet_addr, const char *sign_cert_name,
+                                                       const char *fee)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_path);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-15, "Can't create compose config");
     auto refuse = [config](int code, const char *message) {
@@ -118,13 +116,13 @@ json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const ch
         if (!cert->enc_key || !cert->enc_key->private_key || !cert->enc_key->private_key_size)
             return refuse(-2, "Private key missing in certificate");
         zyr_chain_addr_t signing;
-        if (zyr_chain_addr_fill_from_key(&signing, cert->enc_key, net_id) ||
+        if (zyr_chain_addr_fill_from_key(&signing, cert->enc_key, node->net_id) ||
             zyr_enc_key_get_pkey_hash(cert->enc_key, &key_hash))
             return refuse(-3, "Wrong certificate");
     } else {
         return refuse(-6, "Specified certificate/pkey hash is not delegated");
     }
-    const char *words[] = {"list", "keys", "-net", net_name};
+    const char *words[] = {"list", "keys", "-net", node->net_name};
     json_object *result = zyr_chain_tx_compose_rpc_request(config, "srv_stake", words, 4);
     if (!result)
         return refuse(-30, tx_hash ? "Failed to get RPC answer" : "Failed to get coins list");

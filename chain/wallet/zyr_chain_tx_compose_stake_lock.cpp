@@ -141,22 +141,19 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_hold(const zyr_chain
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_stake_lock_hold(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                  const char *url, uint16_t port, const char *cert_name,
-                                                  uint64_t chain_id, const char *ticker,
-                                                  const zyr_chain_addr_t *wallet_addr, const char *value,
-                                                  const char *time_staking, const char *, const char *fee,
-                                                  const char *reinvest_percent)
+json_object *zyr_chain_tx_compose_stake_lock_hold(const zyr_chain_tx_compose_node_t *node, uint64_t chain_id,
+                                                  const char *ticker, const zyr_chain_addr_t *wallet_addr,
+                                                  const char *value, const char *time_staking, const char *,
+                                                  const char *fee, const char *reinvest_percent)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Can't create compose config");
     if (!ticker || !wallet_addr) {
         fail(config, -11, "Invalid parameters\n");
         return finish(config, nullptr);
     }
-    const char *words[] = {"list", "coins", "-net", net_name};
+    const char *words[] = {"list", "coins", "-net", node->net_name};
     json_object *coins = zyr_chain_tx_compose_rpc_request(config, "ledger", words, 4);
     if (!coins) {
         fail(config, -1, "Can't get coins");
@@ -199,7 +196,7 @@ json_object *zyr_chain_tx_compose_stake_lock_hold(uint64_t net_id, const char *n
         return finish(config, nullptr);
 
     zyr_chain_addr_str_t addr_text = zyr_chain_addr_to_str_static_(wallet_addr);
-    const char *info_words[] = {"info", "-addr", addr_text.s, "-net", net_name};
+    const char *info_words[] = {"info", "-addr", addr_text.s, "-net", node->net_name};
     json_object *info = zyr_chain_tx_compose_rpc_request(config, "wallet", info_words, 5);
     uint256_t balance = zyr_chain_tx_compose_balance_from_json(info, ticker);
     json_object_put(info);
@@ -283,13 +280,11 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_stake_lock_take(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                  const char *url, uint16_t port, const char *cert_name,
+json_object *zyr_chain_tx_compose_stake_lock_take(const zyr_chain_tx_compose_node_t *node,
                                                   const zyr_chain_addr_t *wallet_addr, const char *tx_hash,
                                                   const char *fee)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_name);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(-1, "Unable to init config\n");
     zyr_hash_fast_t hash;

@@ -159,11 +159,9 @@ void zyr_chain_tx_compose_set_wait_ms(int64_t wait_ms)
     s_wait_ms.store(wait_ms > 0 ? wait_ms : ZYR_CHAIN_TX_COMPOSE_WAIT_MS_DEFAULT);
 }
 
-zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(uint64_t net_id, const char *net_name,
-                                                                 const char *native_ticker, const char *url,
-                                                                 uint16_t port, const char *cert_name)
+zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(const zyr_chain_tx_compose_node_t *node)
 {
-    if (!net_id || !net_name || !native_ticker || !url || !port) {
+    if (!node || !node->net_id || !node->net_name || !node->native_ticker || !node->url || !node->port) {
         zyr_log_sanity();
         return nullptr;
     }
@@ -178,14 +176,14 @@ zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(uint64_t net_id,
         free(c);
         return nullptr;
     }
-    c->net_id = net_id;
-    c->net_name = net_name;
-    c->native_ticker = native_ticker;
+    c->net_id = node->net_id;
+    c->net_name = node->net_name;
+    c->native_ticker = node->native_ticker;
     static const char kTls[] = "https://";
-    c->tls = strncmp(url, kTls, sizeof(kTls) - 1) == 0;
-    c->url = c->tls ? url + sizeof(kTls) - 1 : url;
-    c->port = port;
-    c->cert_name = cert_name;
+    c->tls = strncmp(node->url, kTls, sizeof(kTls) - 1) == 0;
+    c->url = c->tls ? node->url + sizeof(kTls) - 1 : node->url;
+    c->port = node->port;
+    c->cert_name = node->cert_name;
     return c;
 }
 

@@ -174,13 +174,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_xchange_order_remove(uint64_t net_id, const char *net_name, const char *native_ticker,
-                                                       const char *url, uint16_t port, const char *cert_path,
-                                                       const char *order_hash, const char *fee,
-                                                       const zyr_chain_addr_t *wallet_addr)
+json_object *zyr_chain_tx_compose_xchange_order_remove(const zyr_chain_tx_compose_node_t *node, const char *order_hash,
+                                                       const char *fee, const zyr_chain_addr_t *wallet_addr)
 {
-    zyr_chain_tx_compose_config_t *config =
-        zyr_chain_tx_compose_config_init(net_id, net_name, native_ticker, url, port, cert_path);
+    zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config)
         return config_failure(1, "Invalid arguments");
     uint256_t fee_v = zyr_chain_tx_compose_amount_from_str(fee);

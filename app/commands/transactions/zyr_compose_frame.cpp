@@ -79,6 +79,12 @@ bool ZyrComposeFrame::connect(const std::string& network)
     return splitNodeUrl() && resolveNode() && lookupNetwork(network);
 }
 
+const zyr_chain_tx_compose_node_t* ZyrComposeFrame::node(const std::string& network)
+{
+    m_node = {m_netId, network.c_str(), m_nativeTicker, m_host.c_str(), m_port, nullptr};
+    return &m_node;
+}
+
 json_object* ZyrComposeFrame::finishObject(json_object* reply, const char* nullMessage)
 {
     if (!reply) {

@@ -8,12 +8,13 @@
 //     ZyrComposeFrame frame("ZyrTxCond", operationContext(), error);
 //     if (!frame.requireNodeUrl() || !frame.require(network, "network") || !frame.connect(network))
 //         return std::string();
-//     return frame.finish(zyr_chain_tx_compose_...(frame.netId(), ...), "Failed to ...");
+//     return frame.finish(zyr_chain_tx_compose_...(frame.node(network), ...), "Failed to ...");
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
 #include "app/json/json_value.h"
 #include "chain/common/zyr_chain_common.h"
+#include "chain/wallet/zyr_chain_tx_compose.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     uint16_t port() const { return m_port; }
     uint64_t netId() const { return m_netId; }
     const char* nativeTicker() const { return m_nativeTicker; }
+    // The network and node a composer takes, after connect: `network` is the name, which the
+    // caller keeps alive for the call; no certificate name (plain requests).
+    const zyr_chain_tx_compose_node_t* node(const std::string& network);
 
 private:
     std::string m_className;
@@ -66,6 +70,7 @@ private:
     uint16_t m_port = 0;
     uint64_t m_netId = 0;
     const char* m_nativeTicker = nullptr;
+    zyr_chain_tx_compose_node_t m_node{};
 };
 
 // A chain address parsed from its text (null when it does not parse), freed with the holder.

@@ -39,10 +39,9 @@ std::string ZyrTxCond::preparationJson(const ZyrJsonObject& params, std::string&
         return std::string();
 
     const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(zyr_chain_tx_compose_tx_cond_create(
-                            frame.netId(), network.c_str(), frame.nativeTicker(), frame.host().c_str(), frame.port(),
-                            nullptr, token.c_str(), payer.get(), orNull(certName), amount.c_str(), fee.c_str(),
-                            unit.c_str(), kMaxPricePerUnit, srvUid.c_str(), orNull(pkeyHash)),
+    return frame.finish(zyr_chain_tx_compose_tx_cond_create(frame.node(network), token.c_str(), payer.get(),
+                                                            orNull(certName), amount.c_str(), fee.c_str(), unit.c_str(),
+                                                            kMaxPricePerUnit, srvUid.c_str(), orNull(pkeyHash)),
                         "Failed to create conditional transaction");
 }
 

@@ -44,10 +44,8 @@ json_object* ZyrTxCreate::preparationObject(const ZyrJsonObject& params, std::st
         return nullptr;
 
     const ZyrParsedAddress from(walletAddress);
-    return frame.finishObject(zyr_chain_tx_compose_tx_create(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                             frame.host().c_str(), frame.port(), nullptr, token.c_str(),
-                                                             amounts.c_str(), nullptr, fee.c_str(), recipients.c_str(),
-                                                             from.get()),
+    return frame.finishObject(zyr_chain_tx_compose_tx_create(frame.node(network), token.c_str(), amounts.c_str(),
+                                                             nullptr, fee.c_str(), recipients.c_str(), from.get()),
                               "Failed to create transaction");
 }
 

@@ -19,8 +19,7 @@ std::string ZyrTxDexOrderRemove::preparationJson(const ZyrJsonObject& params, st
         return std::string();
 
     const ZyrParsedAddress owner(walletAddress);
-    return frame.finish(zyr_chain_tx_compose_xchange_order_remove(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                                  frame.host().c_str(), frame.port(), nullptr,
-                                                                  txHash.c_str(), fee.c_str(), owner.get()),
-                        "Failed to create DEX order remove transaction");
+    return frame.finish(
+        zyr_chain_tx_compose_xchange_order_remove(frame.node(network), txHash.c_str(), fee.c_str(), owner.get()),
+        "Failed to create DEX order remove transaction");
 }

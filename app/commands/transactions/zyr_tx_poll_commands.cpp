@@ -46,11 +46,10 @@ std::string ZyrTxVoting::preparationJson(const ZyrJsonObject& params, std::strin
     const bool delegatedKeyRequired = ruleSet(params, "delegatedKeyRequired");
     const bool voteChangingAllowed = ruleSet(params, "voteChangingAllowed");
     const ZyrParsedAddress creator(walletAddress);
-    return frame.finish(Calls::current().pollCreate(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                    frame.host().c_str(), frame.port(), nullptr, question.c_str(),
-                                                    options.c_str(), Calls::optional(expire), Calls::optional(maxVotes),
-                                                    fee.c_str(), delegatedKeyRequired, voteChangingAllowed,
-                                                    creator.get(), Calls::optional(token)),
+    return frame.finish(Calls::current().pollCreate(frame.node(network), question.c_str(), options.c_str(),
+                                                    Calls::optional(expire), Calls::optional(maxVotes), fee.c_str(),
+                                                    delegatedKeyRequired, voteChangingAllowed, creator.get(),
+                                                    Calls::optional(token)),
                         "Failed to create voting transaction");
 }
 
@@ -70,9 +69,7 @@ std::string ZyrTxVote::preparationJson(const ZyrJsonObject& params, std::string&
         return std::string();
 
     const ZyrParsedAddress voter(walletAddress);
-    return frame.finish(Calls::current().pollVote(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                  frame.host().c_str(), frame.port(), nullptr, txHash.c_str(),
-                                                  Calls::optional(certName), fee.c_str(), voter.get(),
-                                                  optionIdx.c_str()),
+    return frame.finish(Calls::current().pollVote(frame.node(network), txHash.c_str(), Calls::optional(certName),
+                                                  fee.c_str(), voter.get(), optionIdx.c_str()),
                         "Failed to create vote transaction");
 }

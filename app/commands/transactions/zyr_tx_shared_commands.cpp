@@ -39,10 +39,9 @@ std::string ZyrTxSharedHold::preparationJson(const ZyrJsonObject& params, std::s
         return std::string();
 
     const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(Calls::current().sharedHold(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                    frame.host().c_str(), frame.port(), nullptr, payer.get(),
-                                                    token.c_str(), amount.c_str(), fee.c_str(), signsMinimum.c_str(),
-                                                    owners.c_str(), Calls::optional(tag)),
+    return frame.finish(Calls::current().sharedHold(frame.node(network), payer.get(), token.c_str(), amount.c_str(),
+                                                    fee.c_str(), signsMinimum.c_str(), owners.c_str(),
+                                                    Calls::optional(tag)),
                         "Failed to create shared hold transaction");
 }
 
@@ -61,10 +60,9 @@ std::string ZyrTxSharedRefill::preparationJson(const ZyrJsonObject& params, std:
         return std::string();
 
     const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(Calls::current().sharedRefill(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                      frame.host().c_str(), frame.port(), nullptr, payer.get(),
-                                                      amount.c_str(), fee.c_str(), shared.c_str()),
-                        "Failed to create shared refill transaction");
+    return frame.finish(
+        Calls::current().sharedRefill(frame.node(network), payer.get(), amount.c_str(), fee.c_str(), shared.c_str()),
+        "Failed to create shared refill transaction");
 }
 
 std::string ZyrTxSharedTake::preparationJson(const ZyrJsonObject& params, std::string& error)
@@ -85,9 +83,8 @@ std::string ZyrTxSharedTake::preparationJson(const ZyrJsonObject& params, std::s
 
     // The receivers pass as text: the composition pairs them with the amounts in list order.
     const ZyrParsedAddress creator(walletAddress);
-    return frame.finish(Calls::current().sharedTake(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                    frame.host().c_str(), frame.port(), nullptr, creator.get(),
-                                                    shared.c_str(), amounts.c_str(), fee.c_str(), receivers.c_str()),
+    return frame.finish(Calls::current().sharedTake(frame.node(network), creator.get(), shared.c_str(), amounts.c_str(),
+                                                    fee.c_str(), receivers.c_str()),
                         "Failed to create shared take transaction");
 }
 
@@ -202,10 +199,8 @@ std::string ZyrTxSharedSign::preparationJson(const ZyrJsonObject& params, std::s
         !frame.connect(network))
         return std::string();
 
-    const std::string take =
-        frame.finish(Calls::current().sharedWithoutSign(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                        frame.host().c_str(), frame.port(), nullptr, takeHash.c_str()),
-                     "Failed to create shared sign transaction");
+    const std::string take = frame.finish(Calls::current().sharedWithoutSign(frame.node(network), takeHash.c_str()),
+                                          "Failed to create shared sign transaction");
     if (take.empty())
         return std::string();
 

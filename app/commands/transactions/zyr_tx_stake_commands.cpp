@@ -33,10 +33,9 @@ std::string ZyrTxStakeLock::preparationJson(const ZyrJsonObject& params, std::st
     const ZyrParsedAddress owner(walletAddress);
     // The composition's refusals (a date in the past, too small a balance) are the caller's
     // answer, so the reply goes through the same error check as every other composition.
-    return frame.finish(Calls::current().stakeLockHold(
-                            frame.netId(), network.c_str(), frame.nativeTicker(), frame.host().c_str(), frame.port(),
-                            nullptr, chains->second.secondChainId, token.c_str(), owner.get(), amount.c_str(),
-                            timeStaking.c_str(), nullptr, fee.c_str(), Calls::optional(reinvest)),
+    return frame.finish(Calls::current().stakeLockHold(frame.node(network), chains->second.secondChainId, token.c_str(),
+                                                       owner.get(), amount.c_str(), timeStaking.c_str(), nullptr,
+                                                       fee.c_str(), Calls::optional(reinvest)),
                         "Failed to create stake lock transaction");
 }
 
@@ -54,9 +53,7 @@ std::string ZyrTxStakeTake::preparationJson(const ZyrJsonObject& params, std::st
         return std::string();
 
     const ZyrParsedAddress owner(walletAddress);
-    return frame.finish(Calls::current().stakeLockTake(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                       frame.host().c_str(), frame.port(), nullptr, owner.get(),
-                                                       txHash.c_str(), fee.c_str()),
+    return frame.finish(Calls::current().stakeLockTake(frame.node(network), owner.get(), txHash.c_str(), fee.c_str()),
                         "Failed to create stake take transaction");
 }
 
@@ -81,10 +78,8 @@ std::string ZyrTxStakeDelegate::preparationJson(const ZyrJsonObject& params, std
         return std::string();
 
     const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(Calls::current().stakeDelegate(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                       frame.host().c_str(), frame.port(), nullptr, payer.get(),
-                                                       certName.c_str(), nullptr, amount.c_str(), nodeAddr.c_str(),
-                                                       nullptr, nullptr, fee.c_str()),
+    return frame.finish(Calls::current().stakeDelegate(frame.node(network), payer.get(), certName.c_str(), nullptr,
+                                                       amount.c_str(), nodeAddr.c_str(), nullptr, nullptr, fee.c_str()),
                         "Failed to create stake delegate transaction");
 }
 
@@ -104,10 +99,9 @@ std::string ZyrTxStakeInvalidate::preparationJson(const ZyrJsonObject& params, s
         return std::string();
 
     const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(Calls::current().stakeInvalidate(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                         frame.host().c_str(), frame.port(), nullptr, txHash.c_str(),
-                                                         payer.get(), nullptr, fee.c_str()),
-                        "Failed to create stake invalidate transaction");
+    return frame.finish(
+        Calls::current().stakeInvalidate(frame.node(network), txHash.c_str(), payer.get(), nullptr, fee.c_str()),
+        "Failed to create stake invalidate transaction");
 }
 
 std::string ZyrTxOrderStaker::preparationJson(const ZyrJsonObject& params, std::string& error)
@@ -131,8 +125,7 @@ std::string ZyrTxOrderStaker::preparationJson(const ZyrJsonObject& params, std::
         frame.fail("The wallet address '" + walletAddress + "' is not a valid address");
         return std::string();
     }
-    return frame.finish(Calls::current().orderStaker(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                     frame.host().c_str(), frame.port(), nullptr, amount.c_str(),
-                                                     fee.c_str(), tax.c_str(), nullptr, staker.get()),
+    return frame.finish(Calls::current().orderStaker(frame.node(network), amount.c_str(), fee.c_str(), tax.c_str(),
+                                                     nullptr, staker.get()),
                         "Failed to create order staker transaction");
 }

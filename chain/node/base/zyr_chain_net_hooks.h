@@ -1,9 +1,10 @@
 /*
- * What the validator consensus tells the network it runs in (an added block, a mempool to
- * process), through a record the network layer installs when a network is registered
- * (zyr_chain_net_register), so the consensus need not include the network's own headers.
- * Until then every call does nothing, as the network's answers do while no network is
- * registered. *
+ * What the validator consensus and the sync channel tell the network they run in (an added
+ * block, a mempool to process, a peer's atom count), through a record the network layer
+ * installs when a network is registered (zyr_chain_net_register), so neither need include the
+ * network's own headers. Until then every call does nothing (or answers false), as the
+ * network's answers do while no network is registered.
+ *
  * The record is process-wide, installed whole by one atomic store, and must outlive the
  * process's use of it (the network layer's is static).
  */
@@ -24,6 +25,10 @@ typedef struct zyr_chain_net_hooks {
     void (*atom_added)(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
     /* Processes the chain's mempool (force: also when the network does not process it itself). */
     void (*mempool_process_all)(zyr_chain_t *chain, bool force);
+    /* A peer (its node address) reported the chain's atom count: the network's count of it
+     * rises to that when the peer is the one the chain is being synchronised with now. False
+     * (nothing changed) for any other peer or time. */
+    bool (*atom_count_raise)(zyr_chain_t *chain, uint64_t from, uint64_t count);
 } zyr_chain_net_hooks_t;
 
 /* Installs the record (NULL: none). */

@@ -316,7 +316,8 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     zyr_chain_cs_blocks_cli_set_reward_resolver(s_blocks_cli_reward);
     zyr_chain_cs_blocks_cli_set_decree_placer(s_blocks_cli_place_decree);
     zyr_ledger_hold_notify_set(zyr_chain_wallet_shared_hold_tx_add);
-    static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all};
+    static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all,
+                                                  zyr_chain_net_network_atom_count_raise};
     zyr_chain_net_hooks_set(&c_hooks);
     // The stake registry's context comes with the network (kept when it is registered again);
     // made outside the registry's lock, since the stake registry reads networks under its own.

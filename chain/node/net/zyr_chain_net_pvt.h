@@ -141,7 +141,7 @@ void zyr_chain_net_sync_set_request_timeout(uint64_t seconds);
 void zyr_chain_net_sync_in_packet(zyr_chain_net_t *net, uint64_t session, uint64_t from, struct zyr_stream_ch *ch,
                                   uint8_t type, const void *data, size_t size);
 
-// ---- what channel 'C' tells the network ----
+// ---- what channel 'C' tells the network (through the hooks zyr_chain_net_register installs) ----
 // An atom was added to the chain from another node: its datums go to the network's ledger.
 void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
 // The datums of every atom the chain holds go to the network's ledger, oldest first (the

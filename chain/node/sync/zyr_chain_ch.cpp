@@ -16,7 +16,7 @@
 #include <string>
 
 #include "chain/common/zyr_chain.h"
-#include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/base/zyr_chain_net_hooks.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
@@ -325,7 +325,8 @@ bool s_sync_in_chains_callback(void *a_arg)
     case ATOM_ACCEPT:
         if (s_debug_more)
             log_it(ZYR_LOG_INFO, "Accepted atom with hash %s for %s:%s", l_ht.c_str(), c->name, c->net_name);
-        zyr_chain_net_atom_added(c, in->pkt.data, l_atom_size, &l_hash);
+        if (auto *l_added = zyr_chain_net_hooks_get()->atom_added)
+            l_added(c, in->pkt.data, l_atom_size, &l_hash);
         break;
     case ATOM_PASS:
         if (s_debug_more)
@@ -730,7 +731,8 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
             return true;  // not a chain of ours: ignored
         zyr_chain_ch_summary_t sum;
         memcpy(&sum, p->data, sizeof(sum));
-        if (!zyr_chain_net_network_atom_count_raise(c, s_remote(ch), sum.num_last))
+        auto *l_raise = zyr_chain_net_hooks_get()->atom_count_raise;
+        if (!l_raise || !l_raise(c, s_remote(ch), sum.num_last))
             return true;  // unasked, or not from the peer the chain is synchronised with
         if (s_debug_more)
             log_it(ZYR_LOG_DEBUG, "In: CHAIN_SUMMARY of %s for net %s from source %s with %llu atoms to sync from %llu to %llu",

@@ -66,16 +66,10 @@ FLOORS = {
 # Why each arrow still breaks the order, and the headers it reaches. The lower floors reach
 # the higher ones through records that the higher floor fills at start instead: the network
 # record's stake answer (stake_by_pkey_hash) and the ledger's hold notifier, both set when a
-# network is registered; the network's hooks for the consensus
+# network is registered; the network's hooks for the consensus and the sync channel
 # (chain/node/base/zyr_chain_net_hooks.h); the stake fee order's minimum-validators source,
 # set by the validator consensus (docs/architecture.md, "The node side's floors").
 UPWARD = {
-    # the sync channel tells the network directly
-    ("sync", "net"): ("channel C tells the network of each added atom (zyr_chain_net_atom_added) and raises its "
-                      "atom count from a peer's CHAIN_SUMMARY (zyr_chain_net_network_atom_count_raise), a call "
-                      "whose form the sync target work is changing; both can then go through the network's hooks "
-                      "(chain/node/base/zyr_chain_net_hooks.h) as the consensus's do",
-                      {f"{NODE}/net/zyr_chain_net_pvt.h"}),
     # command words bound outside the table
     ("voting", "commands"): ("the voting service's start-up binds \"poll\" and answers into the shared reply "
                              "array", {f"{NODE}/cli/zyr_chain_node_cli_commands.h"}),
@@ -87,8 +81,6 @@ UPWARD = {
 # Pairs of folders (below chain/node; "" is chain/node itself) whose files include each other
 # both ways, and why.
 TWO_WAY = {
-    ("net", "sync"): "the network makes and drives its sync channels; channel C tells the network of added "
-                     "atoms and peers' atom counts (in UPWARD)",
     ("cli", "net"): "net/ holds the \"net\" command file (commands floor), which uses the command helpers; the "
                     "commands read the network, and the network's start-up binds \"net\", \"ledger\" and "
                     "\"srv_stake\" (in UPWARD)",

@@ -9,6 +9,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
+#include "tests/chain/wallet/compose_node.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "tests/fakenode/fakenode_std.h"
 #include "tests/sdk/io/reactor_test.h"
@@ -144,8 +145,8 @@ protected:
     json_object *transfer(const char *values, const char *locks, const char *fee, const std::string &receivers,
                           const char *ticker = c_native)
     {
-        return zyr_chain_tx_compose_tx_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker, values,
-                                              locks, fee, receivers.c_str(), &from);
+        return zyr_chain_tx_compose_tx_create(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr), ticker,
+                                              values, locks, fee, receivers.c_str(), &from);
     }
     static void fix(const std::string &key, const std::string &reply)
     {
@@ -153,7 +154,7 @@ protected:
     }
     zyr_chain_tx_compose_config_t *config()
     {
-        return zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr);
+        return zyr_chain_tx_compose_config_init(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr));
     }
 
     static inline zyr_test::reactor_scope *s_reactor = nullptr;

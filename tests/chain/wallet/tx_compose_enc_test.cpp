@@ -4,6 +4,7 @@
 
 #include "chain/wallet/zyr_chain_node_client.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
+#include "tests/chain/wallet/compose_node.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/zyr_json_rpc_request.h"
 #include "tests/sdk/io/reactor_test.h"
@@ -36,8 +37,8 @@ TEST(ComposeEnc, CommandTravelsSignedOverTheEncryptedClient)
     zyr_test::reactor_scope reactor(1);
     ASSERT_TRUE(reactor.ok);
     mocknode::mock_node node;
-    zyr_chain_tx_compose_config_t *c =
-        zyr_chain_tx_compose_config_init(0x0404202200000000ull, "Dunmoor", "DUN", "127.0.0.1", node.port(), enc_cert());
+    zyr_chain_tx_compose_config_t *c = zyr_chain_tx_compose_config_init(
+        compose_test::node_at(0x0404202200000000ull, "Dunmoor", "DUN", "127.0.0.1", node.port(), enc_cert()));
     const char *words[] = {"list", "-net", "Dunmoor"};
     json_object *result = zyr_chain_tx_compose_rpc_request(c, "net", words, 3);
     ASSERT_TRUE(result);

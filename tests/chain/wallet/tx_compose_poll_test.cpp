@@ -15,13 +15,13 @@ protected:
     json_object *create(const std::string &question, const char *options, const char *expire = nullptr,
                         const char *max = nullptr, const char *fee = "0.1", const char *token = "DUN")
     {
-        return zyr_chain_tx_compose_poll_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, question.c_str(),
-                                                options, expire, max, fee, true, true, &from, token);
+        return zyr_chain_tx_compose_poll_create(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                question.c_str(), options, expire, max, fee, true, true, &from, token);
     }
     json_object *vote(const char *idx, const char *fee = "0.1")
     {
-        return zyr_chain_tx_compose_poll_vote(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, poll.c_str(),
-                                              nullptr, fee, &from, idx);
+        return zyr_chain_tx_compose_poll_vote(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                              poll.c_str(), nullptr, fee, &from, idx);
     }
     void fix_poll(const std::string &members)
     {
@@ -203,8 +203,8 @@ TEST_F(PollTest, VoteRefusals)
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
                                     {-4, "command requires parameter '-fee' to be valid uint256\n"}}));
     json_object_put(reply);
-    reply = zyr_chain_tx_compose_poll_vote(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, "nope", nullptr,
-                                           "0.1", &from, "0");
+    reply = zyr_chain_tx_compose_poll_vote(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr), "nope",
+                                           nullptr, "0.1", &from, "0");
     EXPECT_EQ(errors_of(reply)[0].first, -2);
     json_object_put(reply);
     EXPECT_EQ(s_node->requestCount(), 0u);

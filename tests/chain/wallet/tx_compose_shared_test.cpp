@@ -17,23 +17,23 @@ protected:
     json_object *hold(const char *ticker, const char *value, const char *fee, const char *minimum,
                       const std::string &owners, const char *tag = nullptr)
     {
-        return zyr_chain_tx_compose_wallet_shared_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                       ticker, value, fee, minimum, owners.c_str(), tag);
+        return zyr_chain_tx_compose_wallet_shared_hold(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                       &from, ticker, value, fee, minimum, owners.c_str(), tag);
     }
     json_object *refill(const char *value, const char *fee, const std::string &shared)
     {
-        return zyr_chain_tx_compose_wallet_shared_refill(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                         value, fee, shared.c_str());
+        return zyr_chain_tx_compose_wallet_shared_refill(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                         &from, value, fee, shared.c_str());
     }
     json_object *take(const std::string &shared, const char *values, const char *fee, const std::string &receivers)
     {
-        return zyr_chain_tx_compose_wallet_shared_take(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                       shared.c_str(), values, fee, receivers.c_str());
+        return zyr_chain_tx_compose_wallet_shared_take(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                       &from, shared.c_str(), values, fee, receivers.c_str());
     }
     json_object *sign(const std::string &hash, const char *wallet, const char *path, const char *password,
                       const char *cert)
     {
-        return zyr_chain_tx_compose_wallet_shared_sign(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr,
+        return zyr_chain_tx_compose_wallet_shared_sign(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
                                                        hash.c_str(), wallet, path, password, cert);
     }
     // The latest transaction of the funds: one shared output of value for owners, the
@@ -386,8 +386,8 @@ TEST_F(SharedSignTest, RefusalsAndTheUnsignedFetch)
     json_object_put(reply);
 
     // Without wallet and certificate the take comes back as fetched, without an owner check.
-    reply = zyr_chain_tx_compose_wallet_shared_without_sign(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr,
-                                                            pending.c_str());
+    reply = zyr_chain_tx_compose_wallet_shared_without_sign(
+        node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr), pending.c_str());
     tx_items it;
     read_items(reply, it);
     EXPECT_EQ(it.at.size(), items_before);
@@ -447,24 +447,24 @@ TEST_F(SharedComposeTest, MissingRequiredTextsGiveNoReply)
 {
     const char *h = "0x01";
     std::string a = addr_str(to);
-    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr, &from,
-                                                      "DUN", "1", "1", "1", h, nullptr),
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(node_at(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr),
+                                                      &from, "DUN", "1", "1", "1", h, nullptr),
               nullptr);
-    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                      nullptr, "1", "1", "1", h, nullptr),
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                      &from, nullptr, "1", "1", "1", h, nullptr),
               nullptr);
-    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_refill(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, nullptr,
-                                                        "1", "1", h),
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_refill(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                        nullptr, "1", "1", h),
               nullptr);
-    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_take(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from, h,
-                                                      "1", "1", nullptr),
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_take(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                      &from, h, "1", "1", nullptr),
               nullptr);
-    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_sign(c_net_id, c_net, c_native, nullptr, port, nullptr, h, nullptr,
-                                                      nullptr, nullptr, nullptr),
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_sign(node_at(c_net_id, c_net, c_native, nullptr, port, nullptr), h,
+                                                      nullptr, nullptr, nullptr, nullptr),
               nullptr);
     // A context that cannot be made: the call's own config-failure entry.
-    json_object *reply = zyr_chain_tx_compose_wallet_shared_take(0, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                                 h, "1", "1", a.c_str());
+    json_object *reply = zyr_chain_tx_compose_wallet_shared_take(
+        node_at(0, c_net, c_native, "127.0.0.1", port, nullptr), &from, h, "1", "1", a.c_str());
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{1, "Can't create compose config"}}));
     json_object_put(reply);
     EXPECT_EQ(s_node->requestCount(), 0u);

@@ -15,8 +15,8 @@ protected:
     json_object *cond(const char *ticker, const char *value, const char *fee, const char *unit, const char *uid,
                       const char *pkey_hash, const char *cert = nullptr, const char *per_unit = nullptr)
     {
-        return zyr_chain_tx_compose_tx_cond_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker, &from,
-                                                   cert, value, fee, unit, per_unit, uid, pkey_hash);
+        return zyr_chain_tx_compose_tx_cond_create(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                   ticker, &from, cert, value, fee, unit, per_unit, uid, pkey_hash);
     }
 };
 
@@ -94,13 +94,13 @@ protected:
     json_object *hold(const char *ticker, const char *value, const char *date, const char *fee,
                       const char *reinvest = nullptr)
     {
-        return zyr_chain_tx_compose_stake_lock_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, 0x55, ticker,
-                                                    &from, value, date, nullptr, fee, reinvest);
+        return zyr_chain_tx_compose_stake_lock_hold(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                    0x55, ticker, &from, value, date, nullptr, fee, reinvest);
     }
     json_object *take(const std::string &hash, const char *fee)
     {
-        return zyr_chain_tx_compose_stake_lock_take(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                    hash.c_str(), fee);
+        return zyr_chain_tx_compose_stake_lock_take(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                    &from, hash.c_str(), fee);
     }
     // A hold transaction as the ledger shows it: the stake_lock output first.
     void fix_hold(const char *ticker, uint256_t value, uint64_t unlock)
@@ -191,8 +191,9 @@ TEST_F(StakeLockTest, HoldRefusals)
         json_object_put(reply);
     }
     // A missing context argument shows as the config-failure entry.
-    json_object *reply = zyr_chain_tx_compose_stake_lock_hold(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr, 1,
-                                                              "DUN", &from, "1.0", "301231", nullptr, "0.1", nullptr);
+    json_object *reply =
+        zyr_chain_tx_compose_stake_lock_hold(node_at(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr), 1, "DUN",
+                                             &from, "1.0", "301231", nullptr, "0.1", nullptr);
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{-1, "Can't create compose config"}}));
     json_object_put(reply);
 }

@@ -71,8 +71,8 @@ protected:
     json_object *delegate(const char *cert, const char *pkey, const char *value, const char *node,
                           const char *order = nullptr, const char *sovereign = nullptr, const char *fee = "0.1")
     {
-        return zyr_chain_tx_compose_srv_stake_delegate(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
-                                                       cert, pkey, value, node, order, sovereign, fee);
+        return zyr_chain_tx_compose_srv_stake_delegate(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                       &from, cert, pkey, value, node, order, sovereign, fee);
     }
     zyr_chain_addr_t signing;
 };
@@ -224,8 +224,8 @@ TEST_F(StakeTest, StakerOrderAndDelegationByIt)
 {
     fix("net get fee", fee_reply("0", fee_addr));
     fix("wallet outputs", outs_reply({"100.0"}));
-    json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(c_net_id, c_net, c_native, "127.0.0.1", port,
-                                                                       nullptr, "10.0", "0.1", "12.5", nullptr, &from);
+    json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(
+        node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr), "10.0", "0.1", "12.5", nullptr, &from);
     tx_items it;
     read_items(reply, it);
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x00, 0x61, 0x13, 0x61, 0x13}));
@@ -301,7 +301,7 @@ TEST_F(StakeTest, StakerOrderRefusals)
     };
     for (const row &r : rows) {
         json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(
-            c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, r.value, r.fee, r.tax, r.reward, &from);
+            node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr), r.value, r.fee, r.tax, r.reward, &from);
         auto errors = errors_of(reply);
         ASSERT_EQ(errors.size(), 1u) << r.tax;
         EXPECT_EQ(errors[0].first, r.code) << r.tax;
@@ -312,8 +312,8 @@ TEST_F(StakeTest, StakerOrderRefusals)
     fix("wallet outputs", outs_reply({"100.0"}));
     // A whole number is whole percent.
     for (const char *tax : {"100.0", "0.0000000000000001", "100", "5"}) {
-        json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(c_net_id, c_net, c_native, "127.0.0.1", port,
-                                                                           nullptr, "1.0", "0.1", tax, nullptr, &from);
+        json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(
+            node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr), "1.0", "0.1", tax, nullptr, &from);
         EXPECT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << tax << json_object_to_json_string(reply);
         json_object_put(reply);
     }
@@ -323,8 +323,8 @@ class InvalidateTest : public StakeTest {
 protected:
     json_object *invalidate(const std::string &hash, const char *fee = "0.1", uint16_t p = 0)
     {
-        return zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", p ? p : port, nullptr,
-                                                         hash.c_str(), &from, nullptr, fee);
+        return zyr_chain_tx_compose_srv_stake_invalidate(
+            node_at(c_net_id, c_net, c_native, "127.0.0.1", p ? p : port, nullptr), hash.c_str(), &from, nullptr, fee);
     }
     // The delegation as the ledger holds it: stake output first, signed by its owner.
     void fix_delegation(const char *spent_by = nullptr)
@@ -395,16 +395,16 @@ TEST_F(InvalidateTest, Refusals)
               (std::vector<std::pair<int, std::string>>{{-29, "Unrecognized number in '-fee' param"}}));
     json_object_put(reply);
     // No node address (port 0): refused before anything is composed.
-    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr, "0x1", &from,
-                                                      nullptr, "0.1");
+    reply = zyr_chain_tx_compose_srv_stake_invalidate(node_at(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr),
+                                                      "0x1", &from, nullptr, "0.1");
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{-15, "Can't create compose config"}}));
     json_object_put(reply);
-    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, nullptr, port, nullptr, "0x1", &from,
-                                                      nullptr, "0.1");
+    reply = zyr_chain_tx_compose_srv_stake_invalidate(node_at(c_net_id, c_net, c_native, nullptr, port, nullptr), "0x1",
+                                                      &from, nullptr, "0.1");
     EXPECT_EQ(errors_of(reply).size(), 1u);
     json_object_put(reply);
-    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, nullptr,
-                                                      &from, nullptr, "0.1");
+    reply = zyr_chain_tx_compose_srv_stake_invalidate(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                      nullptr, &from, nullptr, "0.1");
     EXPECT_EQ(errors_of(reply),
               (std::vector<std::pair<int, std::string>>{{-6, "Specified certificate/pkey hash is not delegated"}}));
     json_object_put(reply);

@@ -153,14 +153,18 @@ TEST_F(ComposeTest, SumsBeyondTheLargestAmountAreRefused)
 
 TEST_F(ComposeTest, MissingContextGivesNullAndNetIdZeroGivesConfigError)
 {
-    EXPECT_EQ(zyr_chain_tx_compose_tx_create(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr, c_native, "1",
+    EXPECT_EQ(zyr_chain_tx_compose_tx_create(node_at(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr), c_native,
+                                             "1", nullptr, "0.1", addr_str(to).c_str(), &from),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_tx_create(node_at(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr), c_native, "1",
                                              nullptr, "0.1", addr_str(to).c_str(), &from),
               nullptr);
-    EXPECT_EQ(zyr_chain_tx_compose_tx_create(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr, c_native, "1",
-                                             nullptr, "0.1", addr_str(to).c_str(), &from),
+    // No record at all: nothing is read from it.
+    EXPECT_EQ(zyr_chain_tx_compose_tx_create(nullptr, c_native, "1", nullptr, "0.1", addr_str(to).c_str(), &from),
               nullptr);
-    json_object *reply = zyr_chain_tx_compose_tx_create(0, c_net, c_native, "127.0.0.1", port, nullptr, c_native, "1",
-                                                        nullptr, "0.1", addr_str(to).c_str(), &from);
+    EXPECT_EQ(zyr_chain_tx_compose_config_init(nullptr), nullptr);
+    json_object *reply = zyr_chain_tx_compose_tx_create(node_at(0, c_net, c_native, "127.0.0.1", port, nullptr),
+                                                        c_native, "1", nullptr, "0.1", addr_str(to).c_str(), &from);
     auto errors = errors_of(reply);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], std::make_pair(-11, std::string("Can't create compose config")));
@@ -265,7 +269,7 @@ TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
     json_object_put(reply);
 
     zyr_chain_tx_compose_set_wait_ms(0);
-    c = zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, "127.0.0.1", 1, nullptr);
+    c = zyr_chain_tx_compose_config_init(node_at(c_net_id, c_net, c_native, "127.0.0.1", 1, nullptr));
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(zyr_chain_tx_compose_rpc_request(c, "net", words, 4), nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -302,7 +306,8 @@ TEST_F(ComposeTest, HttpsNodeIsAskedOverVerifiedTlsOnly)
         SCOPED_TRACE(r.name);
         zyr_events_tls_set_ca_file(r.trusted ? secure.certPath().c_str() : nullptr);
         s_node->clear();
-        zyr_chain_tx_compose_config_t *c = zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, r.host, r.port, nullptr);
+        zyr_chain_tx_compose_config_t *c =
+            zyr_chain_tx_compose_config_init(node_at(c_net_id, c_net, c_native, r.host, r.port, nullptr));
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->tls);
         json_object *result = zyr_chain_tx_compose_rpc_request(c, "net", words, 4);
@@ -348,8 +353,8 @@ TEST(ComposeBody, EscapesTextsAndRefusesInjectedWords)
 
 TEST_F(ComposeTest, InjectedWordIsRefusedWithoutARequest)
 {
-    zyr_chain_tx_compose_config_t *c = zyr_chain_tx_compose_config_init(c_net_id, "Dun;-H;x", c_native, "127.0.0.1",
-                                                                         port, nullptr);
+    zyr_chain_tx_compose_config_t *c =
+        zyr_chain_tx_compose_config_init(node_at(c_net_id, "Dun;-H;x", c_native, "127.0.0.1", port, nullptr));
     uint256_t fee;
     zyr_chain_addr_t *addr = nullptr;
     EXPECT_EQ(zyr_chain_tx_compose_get_net_fee(&fee, &addr, c), -1);

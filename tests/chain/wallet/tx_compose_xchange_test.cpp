@@ -10,7 +10,7 @@ class XchangeTest : public ComposeTest {
 protected:
     json_object *remove(const std::string &order, const char *fee = "0.1")
     {
-        return zyr_chain_tx_compose_xchange_order_remove(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr,
+        return zyr_chain_tx_compose_xchange_order_remove(node_at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr),
                                                          order.c_str(), fee, &from);
     }
     // The ledger's answer for one transaction of the order's chain: an exchange output of value

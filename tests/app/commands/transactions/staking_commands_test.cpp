@@ -44,8 +44,10 @@ json_object* record(const char* function, std::vector<std::string> args)
     return g_rec.nullReply ? nullptr : json_tokener_parse(g_rec.reply.c_str());
 }
 
-#define FRAME_ARGS uint64_t id, const char *net, const char *native, const char *host, uint16_t port, const char *cert
-#define FRAME_TEXTS std::to_string(id), t(net), t(native), t(host), std::to_string(port), t(cert)
+#define FRAME_ARGS const zyr_chain_tx_compose_node_t* at
+#define FRAME_TEXTS                                                                                          \
+    std::to_string(at->net_id), t(at->net_name), t(at->native_ticker), t(at->url), std::to_string(at->port), \
+        t(at->cert_name)
 
 ZyrStakingComposeCalls recordingCalls()
 {

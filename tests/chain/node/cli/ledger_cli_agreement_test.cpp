@@ -7,6 +7,7 @@
 #include "chain/node/cli/ledger_cli_test_support.h"
 
 #include "chain/wallet/zyr_chain_tx_compose.h"
+#include "tests/chain/wallet/compose_node.h"
 #include "tests/fakenode/fakenode_std.h"
 #include "tests/sdk/io/reactor_test.h"
 
@@ -54,8 +55,8 @@ protected:
     }
     zyr_chain_tx_compose_config_t *config(const char *a_native = "TKN")
     {
-        return zyr_chain_tx_compose_config_init(c_ledger_net, "testnet", a_native, "127.0.0.1", s_node->port(),
-                                                nullptr);
+        return zyr_chain_tx_compose_config_init(
+            compose_test::node_at(c_ledger_net, "testnet", a_native, "127.0.0.1", s_node->port(), nullptr));
     }
     // Ends the context; its reply's text.
     static std::string end(zyr_chain_tx_compose_config_t *a_config)
@@ -146,9 +147,9 @@ TEST_F(LedgerCliAgreement, SharedRefillPaysInTheRecordsTicker)
         R"({"result":[[{"outs":[{"value_mivanto":"1000","prev_hash":")" + hex(hash(0x51)) + R"(","out_prev_idx":0}]}]]})"));
     // The walk stops at the shared-funds record, which this node does not give; by then the
     // wallet's outputs were asked for in the record's ticker.
-    json_object *reply = zyr_chain_tx_compose_wallet_shared_refill(c_ledger_net, "testnet", "TKN", "127.0.0.1",
-                                                                   s_node->port(), nullptr, &wallet, "5", "1",
-                                                                   hex(c0).c_str());
+    json_object *reply = zyr_chain_tx_compose_wallet_shared_refill(
+        compose_test::node_at(c_ledger_net, "testnet", "TKN", "127.0.0.1", s_node->port(), nullptr), &wallet, "5", "1",
+        hex(c0).c_str());
     ASSERT_NE(reply, nullptr);
     const std::string text = json_object_to_json_string_ext(reply, JSON_C_TO_STRING_PLAIN);
     json_object_put(reply);
@@ -166,8 +167,9 @@ TEST_F(LedgerCliAgreement, SharedRefillPaysInTheRecordsTicker)
     EXPECT_EQ(tokens, (std::vector<std::string>{"TKN", "KELP"}));
 
     // An unknown hold transaction: no ledger record.
-    reply = zyr_chain_tx_compose_wallet_shared_refill(c_ledger_net, "testnet", "TKN", "127.0.0.1", s_node->port(),
-                                                      nullptr, &wallet, "5", "1", hex(hash(0x99)).c_str());
+    reply = zyr_chain_tx_compose_wallet_shared_refill(
+        compose_test::node_at(c_ledger_net, "testnet", "TKN", "127.0.0.1", s_node->port(), nullptr), &wallet, "5", "1",
+        hex(hash(0x99)).c_str());
     ASSERT_NE(reply, nullptr);
     EXPECT_NE(std::string(json_object_to_json_string_ext(reply, JSON_C_TO_STRING_PLAIN))
                   .find(R"({"code":3,"message":"Can't get ledger info"})"),

@@ -279,6 +279,21 @@ QStringList ConfigDataManger::takeDamagedFiles()
     return std::exchange(state.damaged, QStringList());
 }
 
+QString ConfigDataManger::keepNativeStorePrivate()
+{
+    const QString filePath =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vorteline Network"),
+                  QStringLiteral("Vorteline-Wallet"))
+            .fileName();
+    const QString own = Zyr::WalletDefines::nativeSettingsFolder();
+    if (!own.isEmpty())
+        Zyr::PrivateFiles::makeFolder(own);
+    if (!Zyr::PrivateFiles::makeFolder(QFileInfo(filePath).absolutePath()))
+        qWarning() << "[ConfigDataManger]" << "can't make the folder of" << filePath;
+    keepOwnerOnly(filePath);
+    return filePath;
+}
+
 void ConfigDataManger::migrateNativeToFile()
 {
     qDebug() << "[ConfigDataManger]" << "file " << settings->fileName();

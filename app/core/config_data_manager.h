@@ -74,6 +74,13 @@ public:
     // returned once (the caller tells the user).
     static QStringList takeDamagedFiles();
 
+    // The native store's file ("Vorteline Network"/"Vorteline-Wallet", where QSettings puts
+    // it now) made owner-only before anything writes it: its folder, and the wallet's own
+    // folder above it when the store lives in the data folder, 0700; the file 0600, created
+    // empty when missing. The toolkit's saves keep the mode of the file they replace, so
+    // every later save stays 0600. Returns the file's path.
+    static QString keepNativeStorePrivate();
+
     QSettings* settings = nullptr;
 
 protected:

@@ -353,7 +353,7 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
         return s_failure(ZyrHttpClient::ERR_TIMEOUT);
     if (sink.tooLarge) {
         ZyrLogMessage(ZYR_LOG_WARNING, "HttpClient")
-            << "[HttpClient] Reply larger than" << request.replyMax << "bytes refused:" << request.method << request.path;
+            << "Reply larger than" << request.replyMax << "bytes refused:" << request.method << request.path;
         return s_failure(ZyrHttpClient::ERR_TOO_LARGE);
     }
     if (rc != CURLE_OK)

@@ -420,7 +420,7 @@ private:
             if (state->decided != 1 && !state->tooLarge)
                 takeAvailable();
             if (state->tooLarge) {
-                ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Reply larger than" << spec->replyMax
+                ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Reply larger than" << spec->replyMax
                                                     << "bytes refused:" << spec->method << spec->path;
                 if (spec->error)
                     spec->error(ZyrHttpClient::ERR_TOO_LARGE, ZyrHttpClient::errorMessage(ZyrHttpClient::ERR_TOO_LARGE));
@@ -489,9 +489,9 @@ ZyrHttpClient::ZyrHttpClient(const std::string& host, uint16_t port) : m_port(po
     if (isValidHost(host))
         m_host = host;
     else
-        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid host provided:" << host;
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Invalid host provided:" << host;
     if (port == 0)
-        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid port provided:" << 0;
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Invalid port provided:" << 0;
 }
 
 ZyrHttpClient::~ZyrHttpClient() = default;
@@ -642,7 +642,7 @@ ZyrHttpClient::Cancel ZyrHttpClient::sendRequestThreadSafe(const std::string& me
         spec->replyMax = m_replyMax;
     }
     if (spec->host.empty() || spec->port == 0 || !isValidHost(spec->host)) {
-        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid host or port configuration";
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Invalid host or port configuration";
         if (error)
             error(ERR_CONNECTION, "Invalid host or port configuration");
         return [] {};

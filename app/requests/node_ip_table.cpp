@@ -20,7 +20,7 @@ std::map<std::string, std::pair<std::string, int>> readNodeIpTable(const std::st
 {
     std::map<std::string, std::pair<std::string, int>> nodes;
     if (text.size() > kMaxNodeIpTableBytes) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "[ZyrGetNodeIPResponse] Node list refused: longer than"
+        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "Node list refused: longer than"
                                                   << static_cast<int>(kMaxNodeIpTableBytes) << "bytes";
         return nodes;
     }
@@ -41,14 +41,14 @@ std::map<std::string, std::pair<std::string, int>> readNodeIpTable(const std::st
             continue;
         if (port <= 0 || port > 65535)
             continue;
-        ZyrLogMessage(ZYR_LOG_DEBUG, kNodesTag) << "[ZyrGetNodeIPResponse] Parsed: addr='" << address << "' ip='" << ip
+        ZyrLogMessage(ZYR_LOG_DEBUG, kNodesTag) << "Parsed: addr='" << address << "' ip='" << ip
                                                 << "' port=" << static_cast<int>(port);
         nodes[address] = {ip, static_cast<int>(port)};
     }
-    ZyrLogMessage(ZYR_LOG_INFO, kNodesTag) << "[ZyrGetNodeIPResponse] Total parsed:" << static_cast<int>(nodes.size())
+    ZyrLogMessage(ZYR_LOG_INFO, kNodesTag) << "Total parsed:" << static_cast<int>(nodes.size())
                                            << "nodes";
     if (nodes.empty())
-        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "[ZyrGetNodeIPResponse] No valid node entries found in response";
+        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "No valid node entries found in response";
     return nodes;
 }
 

@@ -62,23 +62,23 @@ OrdersListResult ZyrGetListOrdersResponse::getOrdersList(const std::map<std::str
     const auto [result, error] = getJsonResultDoc(requestToNode(params), "net_srv order find");
     if (result.isNull() && error.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag)
-            << "[ZyrGetListOrdersResponse] Empty response - node may not be available";
+            << "Empty response - node may not be available";
         out.errorText = "Node may not be available";
         out.nodeUnavailable = true;
         return out;
     }
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "[ZyrGetListOrdersResponse] Get orders list. Error:" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "Get orders list. Error:" << error;
         out.errorText = error;
         return out;
     }
     if (!result.isArray()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "[ZyrGetListOrdersResponse] Result is not array";
+        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "Result is not array";
         return out;
     }
     const ZyrJsonArray list = result.toArray();
     if (list.isEmpty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "[ZyrGetListOrdersResponse] Result array is empty";
+        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "Result array is empty";
         return out;
     }
     if (!list.at(0).isObject())
@@ -93,12 +93,12 @@ OrdersListResult ZyrGetListOrdersResponse::getOrdersList(const std::map<std::str
         char buf[256];
         std::snprintf(buf, sizeof buf, "Code: %d, Message: %s", e.value("code").toInt(0), message.c_str());
         out.errorText = buf;
-        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "[ZyrGetListOrdersResponse]" << out.errorText;
+        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << out.errorText;
         return out;
     }
     const ZyrJsonValue orders = first.value("orders");
     if (!orders.isArray()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "[ZyrGetListOrdersResponse] orders field not found";
+        ZyrLogMessage(ZYR_LOG_WARNING, kOrdersTag) << "orders field not found";
         return out;
     }
     const ZyrJsonArray orderList = orders.toArray();
@@ -118,7 +118,7 @@ ZyrGetNodeIPResponse::getNodeIPs(const std::map<std::string, std::string>& param
 {
     const std::string text = requestToNodeText(params);
     if (text.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "[ZyrGetNodeIPResponse] Empty response from node list";
+        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "Empty response from node list";
         return {};
     }
     return Zyr::readNodeIpTable(text);

@@ -9,7 +9,7 @@ std::vector<std::string> ZyrListNetworksResponse::getListNetworks(const ZyrReque
     const Zyr::ZyrJsonResult reply = requestToNode(params);
     const auto [result, error] = getJsonResultDoc(reply, "net list");
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrListNetworksResponse") << "[ZyrListNetworksResponse] Get net list. Error:"
+        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrListNetworksResponse") << "Get net list. Error:"
                                                                   << error;
         return names;
     }

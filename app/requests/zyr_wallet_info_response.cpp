@@ -24,7 +24,7 @@ ZyrWalletSpace::WalletInfoType ZyrWalletInfoResponse::getWalletInfo(const ZyrReq
     const ZyrJsonArray inner = first.toArray();
     const ZyrJsonValue walletValue = inner.at(0);
     if (!result.isArray() || outer.isEmpty() || !first.isArray() || inner.isEmpty() || !walletValue.isObject()) {
-        warn() << "[ZyrWalletInfoResponse] the node output has been changed.";
+        warn() << "the node output has been changed.";
         return info;
     }
     const ZyrJsonObject wallet = walletValue.toObject();

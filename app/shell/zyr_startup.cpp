@@ -189,6 +189,7 @@ int qMain(int argc, char** argv)
     s_installQuitSignals(guiApp);
     s_sweepSaveLeftovers();
 
+    ConfigDataManger::keepNativeStorePrivate();
     {
         ConfigDataManger config;
         config.migrateNativeToFile();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,84 @@ TEST_F(AppSettingsTest, FileIsOwnerOnly)
         EXPECT_EQ(config.settings->value("node_mode").toInt(), 1);
     }
     EXPECT_EQ(QFile::permissions(file()) & (owner | others), owner) << "older file tightened";
+}
+
+namespace {
+mode_t s_mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
+}
+}  // namespace
+
+// The native store, in the data folder (the test main sets ZYR_DOCUMENTS_DIR) and in the
+// platform's place under a home of its own: 0600 in 0700 folders after saves, for a new store
+// and for one an older version left readable by others, under a umask that would give 0644.
+TEST_F(AppSettingsTest, NativeStoreIsOwnerOnlyAfterEverySave)
+{
+    // Put back the umask, the documents folder and the store's place, also when a check fails.
+    struct Restore {
+        mode_t umaskBefore = ::umask(022);
+        QByteArray documents = qgetenv("ZYR_DOCUMENTS_DIR");
+        ~Restore()
+        {
+            qputenv("ZYR_DOCUMENTS_DIR", documents);
+            Zyr::WalletDefines::placeNativeSettings();
+            ::umask(umaskBefore);
+        }
+    } restore;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString platformPlace = home.filePath(QStringLiteral(".config"));
+    struct Case {
+        const char* name;
+        bool inDataFolder;
+        bool olderLooseFile;
+    };
+    for (const Case& c : {Case{"data folder, new", true, false}, Case{"data folder, older", true, true},
+                          Case{"home, new", false, false}, Case{"home, older", false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.inDataFolder) {
+            Zyr::WalletDefines::placeNativeSettings();
+        } else {
+            qunsetenv("ZYR_DOCUMENTS_DIR");
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, platformPlace);
+        }
+        const QString expected = (c.inDataFolder ? Zyr::WalletDefines::WalletStorage::DATA_PATH +
+                                                       QStringLiteral("/native-settings")
+                                                 : platformPlace) +
+                                 QStringLiteral("/Vorteline Network/Vorteline-Wallet.conf");
+        const QString folder = QFileInfo(expected).absolutePath();
+        QFile::remove(expected);
+        QDir(folder).removeRecursively();
+        if (c.olderLooseFile) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            QFile older(expected);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("[General]\nip_address_history=10.0.0.1\n");
+            older.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(expected).constData(), 0644), 0);
+        }
+        EXPECT_EQ(ConfigDataManger::keepNativeStorePrivate(), expected);
+        for (int save = 0; save < 2; ++save) {
+            {
+                QSettings native(QStringLiteral("Vorteline Network"), QStringLiteral("Vorteline-Wallet"));
+                ASSERT_EQ(native.fileName(), expected);
+                native.setValue(Zyr::SettingsKeys::NOTIFICATIONS_SOUND, save == 0);
+            }
+            EXPECT_EQ(s_mode(expected), mode_t(0600)) << "save " << save;
+            EXPECT_EQ(s_mode(folder), mode_t(0700)) << "save " << save;
+            if (c.inDataFolder) {
+                EXPECT_EQ(s_mode(QFileInfo(folder).absolutePath()), mode_t(0700)) << "save " << save;
+            }
+        }
+        QSettings reread(QStringLiteral("Vorteline Network"), QStringLiteral("Vorteline-Wallet"));
+        EXPECT_FALSE(reread.value(Zyr::SettingsKeys::NOTIFICATIONS_SOUND).toBool());
+        if (c.olderLooseFile) {
+            EXPECT_EQ(reread.value(Zyr::SettingsKeys::IP_ADDRESS_HISTORY).toString(), "10.0.0.1");
+        }
+    }
 }
 
 TEST_F(AppSettingsTest, UnconvertibleValueReadsAsEmpty)

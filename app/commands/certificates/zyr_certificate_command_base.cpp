@@ -46,7 +46,7 @@ bool ZyrAbstractCertificateCommand::validateCreateParams(const ZyrJsonObject& pa
         return false;
     }
     if (sign == "sig_dil" || sign == "sig_falcon" || sign == "sig_sphincs") {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrAbstractCertificateCommand] Parameters validated successfully";
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Parameters validated successfully";
         return true;
     }
     error = "Unsupported signature type: " + sign + ". Supported types: sig_dil, sig_falcon, sig_sphincs";

@@ -49,7 +49,7 @@ zyr_enc_key_type_t s_keyType(const std::string& sign)
         return ZYR_ENC_KEY_TYPE_SIG_FALCON;
     if (sign == "sig_sphincs")
         return ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS;
-    ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag) << "[CreateCertificateDirectCommand] Unknown signature type:" << sign;
+    ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag) << "Unknown signature type:" << sign;
     return ZYR_ENC_KEY_TYPE_INVALID;
 }
 
@@ -72,7 +72,7 @@ ZyrCertificateInterface::MetadataValue s_metadataValue(const ZyrJsonValue& value
 
 CreateCertificateCommand::CreateCertificateCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "[CreateCertificateCommand] Initialized with service name:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "Initialized with service name:" << name;
 }
 
 CreateCertificateCommand::~CreateCertificateCommand() = default;
@@ -82,12 +82,12 @@ ZyrJsonValue CreateCertificateCommand::executeCommand(const ZyrJsonObject& param
     ZyrAbstractCommand::executeCommand(params);
     auto fail = [](const std::string& message) {
         ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag)
-            << "[CreateCertificateCommand] Failed to create certificate:" << message;
+            << "Failed to create certificate:" << message;
         return reply("error", createErrorResult(message));
     };
     std::string error;
     if (!validateCreateParams(params, error)) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag) << "[CreateCertificateCommand] Parameter validation failed:" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag) << "Parameter validation failed:" << error;
         return reply("error", createErrorResult(error));
     }
     const std::string name = text(params, "certName");
@@ -98,7 +98,7 @@ ZyrJsonValue CreateCertificateCommand::executeCommand(const ZyrJsonObject& param
     if (name.size() > Files::kMaxNameLength)
         return fail(kTooLong);
     ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag)
-        << "[CreateCertificateCommand] Creating certificate:" << name << "with signature type:" << sign;
+        << "Creating certificate:" << name << "with signature type:" << sign;
 
     const std::string target = Files::nodePrivateDir() + "/" + name + ".vcert";
     if (Files::entryExists(target))
@@ -106,36 +106,36 @@ ZyrJsonValue CreateCertificateCommand::executeCommand(const ZyrJsonObject& param
 
     std::vector<std::string> words{"cert", "create", name, sign};
     const std::string seed = text(params, "seed");
-    ZyrLogMessage(ZYR_LOG_INFO, kNodeTag) << "[CreateCertificateCommand] command: cert create" << name << sign;
+    ZyrLogMessage(ZYR_LOG_INFO, kNodeTag) << "command: cert create" << name << sign;
     if (!seed.empty()) {
         words.push_back("-seed");
         words.push_back(seed);
     }
     const std::string output = requestToNode(words);
-    ZyrLogMessage(ZYR_LOG_INFO, kNodeTag) << "[CreateCertificateCommand] result:" << s_masked(output, seed);
+    ZyrLogMessage(ZYR_LOG_INFO, kNodeTag) << "result:" << s_masked(output, seed);
     if (!Files::entryExists(target))
         return fail("Certificate not created");
 
     const ZyrJsonObject meta = params.value("metaData").toObject();  // empty unless an object
     if (!meta.isEmpty()) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "[CreateCertificateCommand] Adding metadata to certificate:" << name;
+        ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "Adding metadata to certificate:" << name;
         for (const auto& [key, value] : meta.members()) {
             const std::string v = value.toString(std::string());
             const std::string item = key + ":0:" + std::to_string(v.size()) + ":" + v;
             ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag)
-                << "[CreateCertificateCommand] Adding metadata command: cert add_metadata" << name << item;
+                << "Adding metadata command: cert add_metadata" << name << item;
             const std::string answer = requestToNode({"cert", "add_metadata", name, item});
             if (answer.find("error") != std::string::npos || answer.find("failed") != std::string::npos) {
                 ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag)
-                    << "[CreateCertificateCommand] Failed to add metadata:" << key << "=" << v;
-                ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag) << "[CreateCertificateCommand] Node response:" << answer;
+                    << "Failed to add metadata:" << key << "=" << v;
+                ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag) << "Node response:" << answer;
             } else {
                 ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag)
-                    << "[CreateCertificateCommand] Successfully added metadata:" << key << "=" << v;
+                    << "Successfully added metadata:" << key << "=" << v;
             }
         }
     }
-    ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "[CreateCertificateCommand] Successfully created certificate:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "Successfully created certificate:" << name;
     return reply("result", createSuccessResult(s_entry(Files::fileNameOf(target), target)));
 }
 
@@ -145,7 +145,7 @@ CreateCertificateDirectCommand::CreateCertificateDirectCommand(const std::string
     : ZyrAbstractCertificateCommand(name)
 {
     ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
-        << "[CreateCertificateDirectCommand] Initialized with service name:" << name;
+        << "Initialized with service name:" << name;
 }
 
 CreateCertificateDirectCommand::~CreateCertificateDirectCommand() = default;
@@ -155,19 +155,19 @@ ZyrJsonValue CreateCertificateDirectCommand::executeCommand(const ZyrJsonObject&
     ZyrAbstractCommand::executeCommand(params);
     auto fail = [](const std::string& message) {
         ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
-            << "[CreateCertificateDirectCommand] Failed to create certificate:" << message;
+            << "Failed to create certificate:" << message;
         return reply("error", createErrorResult(message));
     };
     std::string error;
     if (!validateCreateParams(params, error)) {
         ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
-            << "[CreateCertificateDirectCommand] Parameter validation failed:" << error;
+            << "Parameter validation failed:" << error;
         return reply("result", createErrorResult(error));
     }
     const std::string name = text(params, "certName");
     const std::string sign = text(params, "signCert");
     const std::string dir = text(params, "pathCert");
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag) << "[CreateCertificateDirectCommand] Creating certificate:" << name
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag) << "Creating certificate:" << name
                                              << "with signature type:" << sign << "in directory:" << dir;
     // A longer name would be cut by the certificate and saved under another file name.
     if (name.size() > Files::kMaxNameLength)
@@ -190,7 +190,7 @@ ZyrJsonValue CreateCertificateDirectCommand::executeCommand(const ZyrJsonObject&
     }
     const Files::CertPtr cert(made.certificate);
     ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
-        << "[CreateCertificateDirectCommand] Certificate created in memory, adding metadata...";
+        << "Certificate created in memory, adding metadata...";
 
     const ZyrJsonObject meta = params.value("metaData").toObject();  // empty unless an object
     if (!meta.isEmpty()) {
@@ -200,26 +200,26 @@ ZyrJsonValue CreateCertificateDirectCommand::executeCommand(const ZyrJsonObject&
         const auto added = ZyrCertificateInterface::addMetadata(cert.get(), items);
         if (!added.first)
             ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
-                << "[CreateCertificateDirectCommand] Failed to add metadata:" << added.second;
+                << "Failed to add metadata:" << added.second;
     }
 
     if (dir.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
-            << "[CreateCertificateDirectCommand] Certificate directory path is empty";
+            << "Certificate directory path is empty";
         return fail("Certificate not created");
     }
     const int saved = Files::saveNew(cert.get(), dir);
     if (saved != 0) {
         ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
-            << "[CreateCertificateDirectCommand] Failed to save certificate:" << name << "to directory:" << dir
+            << "Failed to save certificate:" << name << "to directory:" << dir
             << "Error:" << saved;
         return fail(saved == -5 ? "Certificate is exists" : "Certificate not created");
     }
     ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
-        << "[CreateCertificateDirectCommand] Successfully saved certificate:" << name << "to directory:" << dir;
+        << "Successfully saved certificate:" << name << "to directory:" << dir;
     std::error_code ec;
     const std::string absolute = fs::absolute(fs::path(target), ec).string();
     ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
-        << "[CreateCertificateDirectCommand] Successfully created certificate:" << name;
+        << "Successfully created certificate:" << name;
     return reply("result", createSuccessResult(s_entry(name + ".vcert", ec ? target : absolute)));
 }

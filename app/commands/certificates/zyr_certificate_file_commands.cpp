@@ -65,7 +65,7 @@ std::string s_deletable(const std::string& path, const std::string& certName)
 
 CopyCertificateCommand::CopyCertificateCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag) << "[CopyCertificateCommand] Initialized with service name:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag) << "Initialized with service name:" << name;
 }
 
 CopyCertificateCommand::~CopyCertificateCommand() = default;
@@ -78,7 +78,7 @@ ZyrJsonValue CopyCertificateCommand::executeCommand(const ZyrJsonObject& params)
     if (!isValidCertName(name))
         return reply("result", createErrorResult(kInvalidName));
     ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag)
-        << "[CopyCertificateCommand] Copying certificate:" << name << "from:" << source;
+        << "Copying certificate:" << name << "from:" << source;
     std::string dir = text(params, "distPathCert");
     if (dir.empty())
         dir = Files::nodePrivateDir();
@@ -88,14 +88,14 @@ ZyrJsonValue CopyCertificateCommand::executeCommand(const ZyrJsonObject& params)
         error = "Destination is not a certificate directory: " + dir;
     } else if (!Files::entryExists(dir)) {
         ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag)
-            << "[CopyCertificateCommand] Destination directory does not exist, creating:" << dir;
+            << "Destination directory does not exist, creating:" << dir;
         if (!s_makeDir(dir))
             error = "Failed to create destination directory: " + dir;
     }
     const std::string target = dir + "/" + Files::fileNameOf(source);
     if (error.empty() && Files::entryExists(target)) {
         ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag)
-            << "[CopyCertificateCommand] The file already exists at destination:" << target;
+            << "The file already exists at destination:" << target;
         error = "Certificate name already exists";
     }
     if (error.empty() && !Files::entryExists(source))
@@ -103,10 +103,10 @@ ZyrJsonValue CopyCertificateCommand::executeCommand(const ZyrJsonObject& params)
     if (error.empty())
         error = Files::copyNewError(source, target);
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kCopyTag) << "[CopyCertificateCommand] Failed to copy certificate:" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kCopyTag) << "Failed to copy certificate:" << error;
         return reply("result", createErrorResult(error));
     }
-    ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag) << "[CopyCertificateCommand] Certificate copied.";
+    ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag) << "Certificate copied.";
     ZyrJsonObject data;
     data.insert("fileName", name);
     return reply("result", createSuccessResult(data));
@@ -126,7 +126,7 @@ ZyrJsonValue DeleteCertificateCommand::executeCommand(const ZyrJsonObject& param
     if (!isValidCertName(name))
         return reply("result", createErrorResult(kInvalidName));
     ZyrLogMessage(ZYR_LOG_DEBUG, kDeleteTag)
-        << "[DeleteCertificateCommand] Deleting certificate:" << name << "at path:" << path;
+        << "Deleting certificate:" << name << "at path:" << path;
     std::string error;
     if (!Files::entryExists(path)) {
         error = "File does not exist";
@@ -146,7 +146,7 @@ ZyrJsonValue DeleteCertificateCommand::executeCommand(const ZyrJsonObject& param
     }
     if (!error.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kDeleteTag)
-            << "[DeleteCertificateCommand] Failed to delete certificate:" << error;
+            << "Failed to delete certificate:" << error;
         return reply("error", createErrorResult(error));
     }
     ZyrJsonObject data;
@@ -175,7 +175,7 @@ ZyrJsonValue ExportPublicCertificateToFileCommand::executeCommand(const ZyrJsonO
     if (source.empty())
         return reply("result", createErrorResult("Export file path is required"));
     ZyrLogMessage(ZYR_LOG_DEBUG, kExportTag)
-        << "[ExportPublicCertificateToFileCommand] Exporting certificate:" << name << "to file:" << source;
+        << "Exporting certificate:" << name << "to file:" << source;
     const std::string publicName = Files::stemOf(source) + "_public";
 
     std::string error;
@@ -205,7 +205,7 @@ ZyrJsonValue ExportPublicCertificateToFileCommand::executeCommand(const ZyrJsonO
     }
     if (!error.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kExportTag)
-            << "[ExportPublicCertificateToFileCommand] Failed to export certificate:" << error;
+            << "Failed to export certificate:" << error;
         return reply("error", createErrorResult(error));
     }
     return reply("result", createSuccessResult(data));

@@ -47,7 +47,7 @@ ExportPublicCertificateToMempoolCommand::ExportPublicCertificateToMempoolCommand
     : ZyrAbstractCertificateCommand(name)
 {
     ZyrLogMessage(ZYR_LOG_DEBUG, kMempoolTag)
-        << "[ExportPublicCertificateToMempoolCommand] Initialized with service name:" << name;
+        << "Initialized with service name:" << name;
 }
 
 ExportPublicCertificateToMempoolCommand::~ExportPublicCertificateToMempoolCommand() = default;
@@ -64,7 +64,7 @@ ZyrJsonValue ExportPublicCertificateToMempoolCommand::executeCommand(const ZyrJs
         network = kDefaultNetwork;
     if (!isSafeToolName(network))
         return reply("result", createErrorResult("Invalid network name provided"));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kMempoolTag) << "[ExportPublicCertificateToMempoolCommand] Exporting certificate:"
+    ZyrLogMessage(ZYR_LOG_DEBUG, kMempoolTag) << "Exporting certificate:"
                                               << name << "to mempool on network:" << network;
 
     if (!ZyrLocalNodeRequests::localNodeInstalled())
@@ -78,7 +78,7 @@ ZyrJsonValue ExportPublicCertificateToMempoolCommand::executeCommand(const ZyrJs
             message = run.ran ? "The node's tool failed with status " + std::to_string(run.exitCode)
                               : "The node's tool did not run to its end";
         ZyrLogMessage(ZYR_LOG_WARNING, kMempoolTag)
-            << "[ExportPublicCertificateToMempoolCommand] Failed to add certificate to mempool:" << message;
+            << "Failed to add certificate to mempool:" << message;
         return reply("result", createErrorResult(message));
     }
     ZyrJsonObject data;
@@ -94,7 +94,7 @@ AddSignatureToCertificateCommand::AddSignatureToCertificateCommand(const std::st
     : ZyrAbstractCertificateCommand(name)
 {
     ZyrLogMessage(ZYR_LOG_DEBUG, kAddSignatureTag)
-        << "[AddSignatureToCertificateCommand] Initialized with service name:" << name;
+        << "Initialized with service name:" << name;
 }
 
 AddSignatureToCertificateCommand::~AddSignatureToCertificateCommand() = default;
@@ -103,6 +103,6 @@ ZyrJsonValue AddSignatureToCertificateCommand::executeCommand(const ZyrJsonObjec
 {
     ZyrAbstractCommand::executeCommand(params);
     ZyrLogMessage(ZYR_LOG_WARNING, kAddSignatureTag)
-        << "[AddSignatureToCertificateCommand] Add signature to certificate command is not yet implemented";
+        << "Add signature to certificate command is not yet implemented";
     return reply("result", createErrorResult("AddSignatureToCertificate command is not yet implemented"));
 }

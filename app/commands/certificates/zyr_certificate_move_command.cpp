@@ -40,7 +40,7 @@ ZyrJsonValue MoveCertificateCommand::executeCommand(const ZyrJsonObject& params)
         source = source.substr(7);
     if (!isValidCertName(name))
         return reply("result", createErrorResult(kInvalidName));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[MoveCertificateCommand] Installing certificate:" << name << "from:" << source;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Installing certificate:" << name << "from:" << source;
 
     const std::string dir = Files::nodePrivateDir();
     const std::string target = dir + "/" + name + ".vcert";
@@ -56,10 +56,10 @@ ZyrJsonValue MoveCertificateCommand::executeCommand(const ZyrJsonObject& params)
     if (error.empty())
         error = Files::copyNewError(source, target);
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[MoveCertificateCommand] Failed to install certificate:" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Failed to install certificate:" << error;
         return reply("result", createErrorResult(error));
     }
-    ZyrLogMessage(ZYR_LOG_INFO, kTag) << "[MoveCertificateCommand] Certificate installed.";
+    ZyrLogMessage(ZYR_LOG_INFO, kTag) << "Certificate installed.";
     ZyrJsonObject data;
     data.insert("fileName", name);
     return reply("result", createSuccessResult(data));

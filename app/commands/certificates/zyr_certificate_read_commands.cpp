@@ -68,7 +68,7 @@ ZyrJsonValue s_keyReply(const char* tag, const std::string& fileName, const std:
 {
     ZyrLogMessage(ZYR_LOG_INFO, tag) << "certName pkey for cert" << fileName << "result:" << key;
     if (!found) {
-        ZyrLogMessage(ZYR_LOG_WARNING, tag) << "[" + std::string(tag) + "] Failed to show public key:" << kNotFound;
+        ZyrLogMessage(ZYR_LOG_WARNING, tag) << "Failed to show public key:" << kNotFound;
         return ZyrAbstractCertificateCommand::reply("error", ZyrAbstractCertificateCommand::createErrorResult(kNotFound));
     }
     ZyrJsonObject data;
@@ -83,7 +83,7 @@ ZyrJsonValue s_keyReply(const char* tag, const std::string& fileName, const std:
 
 GetCertificateListCommand::GetCertificateListCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand] Initialized with service name:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "Initialized with service name:" << name;
 }
 
 GetCertificateListCommand::~GetCertificateListCommand() = default;
@@ -92,30 +92,30 @@ ZyrJsonValue GetCertificateListCommand::executeCommand(const ZyrJsonObject& para
 {
     ZyrAbstractCommand::executeCommand(params);
     const std::string filter = text(params, "categoryCert");
-    ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand] categoryFilter:" << filter;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "categoryFilter:" << filter;
     ZyrJsonArray records;
     if (params.contains("customPaths")) {
         const ZyrJsonValue paths = params.value("customPaths");
         if (paths.isArray()) {
             const ZyrJsonArray list = paths.toArray();
             ZyrLogMessage(ZYR_LOG_DEBUG, kListTag)
-                << "[GetCertificateListCommand] Processing" << list.size() << "custom paths";
+                << "Processing" << list.size() << "custom paths";
             for (const ZyrJsonValue& p : list.elements()) {
                 const std::string dir = p.toString(std::string());
                 if (dir.empty())
                     continue;
-                ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand] Processing custom path:" << dir;
+                ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "Processing custom path:" << dir;
                 s_scan(dir, filter, records);
             }
         }
     } else {
         s_scan(Files::nodePrivateDir(), filter, records);
         s_scan(Files::nodeShareDir(), filter, records);
-        ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand]" << Files::nodePrivateDir();
-        ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand]" << Files::nodeShareDir();
+        ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << Files::nodePrivateDir();
+        ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << Files::nodeShareDir();
     }
     ZyrLogMessage(ZYR_LOG_DEBUG, kListTag)
-        << "[GetCertificateListCommand] Successfully retrieved" << records.size() << "certificates";
+        << "Successfully retrieved" << records.size() << "certificates";
     return reply("result", createSuccessResult(records));
 }
 
@@ -123,7 +123,7 @@ ZyrJsonValue GetCertificateListCommand::executeCommand(const ZyrJsonObject& para
 
 DumpCertificateCommand::DumpCertificateCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDumpTag) << "[DumpCertificateCommand] Initialized with service name:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDumpTag) << "Initialized with service name:" << name;
 }
 
 DumpCertificateCommand::~DumpCertificateCommand() = default;
@@ -145,12 +145,12 @@ ZyrJsonValue DumpCertificateCommand::executeCommand(const ZyrJsonObject& params)
     else
         path = Files::nodeShareDir() + "/" + name + ".vcert";
     ZyrLogMessage(ZYR_LOG_DEBUG, kDumpTag)
-        << "[DumpCertificateCommand] Dumping certificate:" << name << "from path:" << path;
+        << "Dumping certificate:" << name << "from path:" << path;
 
     std::string error;
     const Files::CertPtr cert = Files::load(path, &error);
     if (!cert) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kDumpTag) << "[DumpCertificateCommand] Failed to dump certificate:" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kDumpTag) << "Failed to dump certificate:" << error;
         return reply("error", createErrorResult("Certificate does not exist"));
     }
     ZyrJsonObject data;
@@ -181,7 +181,7 @@ ZyrJsonValue DumpCertificateCommand::executeCommand(const ZyrJsonObject& params)
 
 PkeyShowCommand::PkeyShowCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyTag) << "[PkeyShowCommand] Initialized with service name:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyTag) << "Initialized with service name:" << name;
 }
 
 PkeyShowCommand::~PkeyShowCommand() = default;
@@ -192,7 +192,7 @@ ZyrJsonValue PkeyShowCommand::executeCommand(const ZyrJsonObject& params)
     const std::string name = text(params, "certName");
     if (!isSafeToolName(name))
         return reply("result", createErrorResult("Invalid certificate name provided"));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyTag) << "[PkeyShowCommand] Asking the node for the public key of:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyTag) << "Asking the node for the public key of:" << name;
     const std::string output = requestToNode({"cert", "pkey", "show", name});
     return s_keyReply(kPkeyTag, name, output, s_isKeyAnswer(output));
 }
@@ -201,7 +201,7 @@ ZyrJsonValue PkeyShowCommand::executeCommand(const ZyrJsonObject& params)
 
 ZyrPkeyShowDirectCommand::ZyrPkeyShowDirectCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag) << "[ZyrPkeyShowDirectCommand] Initialized with service name:" << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag) << "Initialized with service name:" << name;
 }
 
 ZyrPkeyShowDirectCommand::~ZyrPkeyShowDirectCommand() = default;
@@ -213,12 +213,12 @@ ZyrJsonValue ZyrPkeyShowDirectCommand::executeCommand(const ZyrJsonObject& param
     if (path.empty())
         return reply("result", createErrorResult("Certificate name or path is required"));
     ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag)
-        << "[ZyrPkeyShowDirectCommand] Getting public key for certificate:" << path;
+        << "Getting public key for certificate:" << path;
     std::string key;
     if (const Files::CertPtr cert = Files::load(path))
         key = ZyrCertificateInterface::getPublicKey(cert.get(), "hex").second;
     if (key.empty())
         ZyrLogMessage(ZYR_LOG_WARNING, kPkeyDirectTag)
-            << "[ZyrPkeyShowDirectCommand] Failed to get public key for certificate:" << path;
+            << "Failed to get public key for certificate:" << path;
     return s_keyReply(kPkeyDirectTag, path, key, key.find("0x") != std::string::npos);
 }

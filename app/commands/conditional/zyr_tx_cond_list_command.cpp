@@ -22,7 +22,7 @@ ZyrJsonObject ZyrTxCondListCommand::answerOf(const std::string& replyText)
     ZyrJsonObject out;
     ZyrJsonObject summary;
     if (list.isEmpty() && !root.contains("error") && !root.contains("errors")) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[ZyrTxCondListCommand] Empty response - node may not be available";
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Empty response - node may not be available";
         out.insert("error", "Node may not be available");
     }
     NodeErrorInfo errors = collectNodeErrors(root);
@@ -40,7 +40,7 @@ ZyrJsonObject ZyrTxCondListCommand::answerOf(const std::string& replyText)
         }
         if (errors.errorMessage.empty())
             errors.errorMessage = "The node reported an error without a message.";
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrTxCondListCommand] ERROR REQUEST: " + errors.errorMessage;
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "ERROR REQUEST: " + errors.errorMessage;
         summary.insert("message_key", errors.errorMessage);
         if (!errors.errors.isEmpty())
             summary.insert("errors", errors.errors);

@@ -147,7 +147,7 @@ ZyrJsonValue ZyrRunCmdCommand::executeCommand(const ZyrJsonObject& params)
 
 void ZyrRunCmdCommand::forceStopAllOperations()
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kRunTag) << "[ZyrRunCmdCommand] Force stopping all operations due to shutdown";
+    ZyrLogMessage(ZYR_LOG_DEBUG, kRunTag) << "Force stopping all operations due to shutdown";
     ZyrAbstractCommand::forceStopAllOperations();
 }
 
@@ -231,12 +231,12 @@ ZyrJsonValue ZyrSaveHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObjec
     ZyrAbstractCommand::executeCommand(params);
     const std::string path = params.value("filePath").toString();
     if (path.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "[ZyrSaveHistoryExecutedCmdCommand] path not found";
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "path not found";
         return ZyrJsonValue();
     }
     if (!ZyrConsoleFiles::isHistoryFile(path)) {
         ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag)
-            << "[ZyrSaveHistoryExecutedCmdCommand] refused: not the console history file:" << path;
+            << "refused: not the console history file:" << path;
         return ZyrJsonValue();
     }
     const std::string line =
@@ -264,7 +264,7 @@ ZyrJsonValue ZyrSaveHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObjec
             if (!kept.empty() && kept.back() != '\n')
                 kept += '\n';
             if (!replaceHistory(path, kept + line))
-                ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "[ZyrSaveHistoryExecutedCmdCommand] could not rewrite"
+                ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "could not rewrite"
                                                          << path;
             return ZyrJsonValue();
         }
@@ -275,7 +275,7 @@ ZyrJsonValue ZyrSaveHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObjec
     if (fd < 0)
         return ZyrJsonValue();  // e.g. the folder does not exist
     if (!writeAllTo(fd, prefix + line))
-        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "[ZyrSaveHistoryExecutedCmdCommand] write failed:" << path;
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "write failed:" << path;
     ::close(fd);
     return ZyrJsonValue();
 }
@@ -287,19 +287,19 @@ ZyrJsonValue ZyrGetHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObject
     answer.insert("result", ZyrJsonArray());
     const std::string path = params.value("filePath").toString();
     if (path.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "[ZyrGetHistoryExecutedCmdCommand] path not found";
+        ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "path not found";
         return answer;
     }
     if (!ZyrConsoleFiles::isHistoryFile(path)) {
         ZyrLogMessage(ZYR_LOG_WARNING, kReadTag)
-            << "[ZyrGetHistoryExecutedCmdCommand] refused: not the console history file:" << path;
+            << "refused: not the console history file:" << path;
         return answer;
     }
     std::string text;
     {
         std::lock_guard<std::mutex> lock(ZyrConsoleFiles::historyMutex());
         if (!readHistoryTail(path, text)) {
-            ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "[ZyrGetHistoryExecutedCmdCommand] file is not open";
+            ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "file is not open";
             return answer;
         }
     }

@@ -91,7 +91,7 @@ ZyrJsonValue ZyrUpdateLogsCommand::executeCommand(const ZyrJsonObject& params)
     } else if (params.contains("0")) {
         m_maxLines = params.value("0").toInt(20);
     } else {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTailTag) << "[ZyrUpdateLogsCommand] executeCommand called with empty params";
+        ZyrLogMessage(ZYR_LOG_WARNING, kTailTag) << "executeCommand called with empty params";
         return resultOf(ZyrJsonArray());
     }
     if (m_logPath.empty())

@@ -113,7 +113,7 @@ ZyrJsonValue ZyrGetSrvDexPairsCommand::executeCommand(const ZyrJsonObject& param
         }
         if (!warn)
             continue;
-        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrGetSrvDexPairsCommand") << "[ZyrGetSrvDexPairsCommand] Invalid response format";
+        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrGetSrvDexPairsCommand") << "Invalid response format";
         std::string reason = zyrDexReplyFailure(reply, error);
         if (reason.empty())
             reason = "The node's reply holds no pairs";

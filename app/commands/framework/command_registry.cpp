@@ -17,15 +17,15 @@ CommandRegistry& CommandRegistry::instance()
 void CommandRegistry::registerCommand(std::unique_ptr<ICommandDescriptor> descriptor)
 {
     if (!descriptor) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[CommandRegistry] Attempted to register null descriptor";
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Attempted to register null descriptor";
         return;
     }
     const std::string name = descriptor->commandName();
     if (m_commands.count(name)) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[CommandRegistry] Command already registered:" << name;
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Command already registered:" << name;
         return;
     }
-    ZyrLogMessage(ZYR_LOG_INFO, kTag) << "[CommandRegistry] Registering command:" << name << "type:"
+    ZyrLogMessage(ZYR_LOG_INFO, kTag) << "Registering command:" << name << "type:"
                                       << (descriptor->type() == CommandType::Write ? "Write" : "Read")
                                       << "category:" << descriptor->category();
     for (const auto& alias : descriptor->aliases())

@@ -24,7 +24,7 @@ ZyrJsonObject firstObject(const ZyrJsonValue& data)
 
 ZyrJsonObject netIdError(const std::string& text)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrNetIdCommand") << "[ZyrNetIdCommand] Error:" << text;
+    ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrNetIdCommand") << "Error:" << text;
     ZyrJsonObject answer;
     answer.insert("error", text);
     return answer;

@@ -14,7 +14,7 @@ namespace {
 
 ZyrJsonObject failure(const char* reason)
 {
-    ZyrLogMessage(ZYR_LOG_WARNING, "ZyrGetListNetworkManager") << "[ZyrGetListNetworkManager]" << reason;
+    ZyrLogMessage(ZYR_LOG_WARNING, "ZyrGetListNetworkManager") << reason;
     ZyrJsonObject o;
     o.insert("result", ZyrJsonArray());
     o.insert("error", reason);

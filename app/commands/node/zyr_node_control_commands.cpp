@@ -53,7 +53,7 @@ ZyrJsonObject listMembership(const ZyrAbstractCommand& command, const ZyrJsonObj
         request.requestToNode(operationNodeParams(params, command.operationContext().nodeUrl));
     const std::string text = ZyrNodeTextReaders::replyResultText(reply.text);
     if (logResult)
-        ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrAddNodeCommand") << "[ZyrAddNodeCommand] result:" << text;
+        ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrAddNodeCommand") << "result:" << text;
     const std::string error = ZyrNodeTextReaders::replyErrorText(reply.text);
     if (!error.empty())
         return single("error", error);
@@ -80,7 +80,7 @@ ZyrJsonValue ZyrAddNodeCommand::executeCommand(const ZyrJsonObject& params)
 void ZyrAddNodeCommand::forceStopAllOperations()
 {
     ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrAddNodeCommand")
-        << "[ZyrAddNodeCommand] Force stopping all operations due to shutdown";
+        << "Force stopping all operations due to shutdown";
     ZyrAbstractCommand::forceStopAllOperations();
 }
 

@@ -37,7 +37,7 @@ ZyrJsonValue ZyrGetListOrdersCommand::executeCommand(const ZyrJsonObject& params
         ZyrNetSrvFindOrderRequest request(operationContext());
         const ZyrJsonValue data = ZyrRequestBase::getJsonResultDoc(request.requestToNode(perNetwork), kTag).first;
         if (data.isNull()) {
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[ZyrGetListOrdersCommand] Result is null";
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Result is null";
             continue;
         }
         const ZyrJsonArray list = data.toArray();
@@ -51,7 +51,7 @@ ZyrJsonValue ZyrGetListOrdersCommand::executeCommand(const ZyrJsonObject& params
                     " Message: " + e.value("message").toString(std::string());
         }
         if (!first.contains("orders")) {
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[ZyrGetListOrdersCommand] orders not found.";
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "orders not found.";
             continue;
         }
         ZyrJsonArray records;
@@ -64,7 +64,7 @@ ZyrJsonValue ZyrGetListOrdersCommand::executeCommand(const ZyrJsonObject& params
         result.insert(network, std::move(records));
     }
     if (!error.empty())
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[ZyrGetListOrdersCommand]" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << error;
     ZyrJsonObject answer;
     answer.insert("result", std::move(result));
     return answer;

@@ -216,7 +216,7 @@ ZyrJsonObject check(const std::string& replyText, const ZyrJsonObject& params)
                 r.insert(flag, checkFlag(c.value(flag)));
             r.insert("summary", c.value("summary"));
             r.insert("version", c.value("version"));
-            ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrGetSrvStakeCheck] Successfully parsed srv_stake check data";
+            ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Successfully parsed srv_stake check data";
         }
     }
     r.insert("networkName", text(params.value("network")));
@@ -239,7 +239,7 @@ ZyrJsonObject stakeOrder(const std::string& replyText, const ZyrJsonObject& para
 {
     static const char* const kTag = "ZyrCreateStakeOrder";
     const ZyrJsonObject root = rootOf(replyText);
-    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrCreateStakeOrder] result: " + compact(root);
+    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "result: " + compact(root);
     ZyrJsonObject r;
     if (params.contains("from"))
         r.insert("from", params.value("from"));
@@ -430,7 +430,7 @@ ZyrJsonObject pollDump(const std::string& replyText)
         }
     } else {
         error = pollErrors(errors);
-        ZyrLogMessage(ZYR_LOG_WARNING, kPollTag) << "[ZyrVoitingDumpCommand] Error from node:" << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kPollTag) << "Error from node:" << error;
     }
     if (!error.empty())
         o.insert("error", error);

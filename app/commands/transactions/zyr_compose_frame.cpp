@@ -22,7 +22,7 @@ std::string ZyrComposeFrame::text(const ZyrJsonObject& params, const char* key) 
 bool ZyrComposeFrame::fail(const std::string& message)
 {
     m_error = message;
-    ZyrLogMessage(ZYR_LOG_WARNING, m_className.c_str()) << "[" + m_className + "] " << message;
+    ZyrLogMessage(ZYR_LOG_WARNING, m_className.c_str()) << message;
     return false;
 }
 

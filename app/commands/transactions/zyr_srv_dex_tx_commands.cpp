@@ -64,7 +64,7 @@ public:
     bool fail(const std::string& message)
     {
         m_error = message;
-        ZyrLogMessage(ZYR_LOG_WARNING, m_class.c_str()) << "[" + m_class + "] " << message;
+        ZyrLogMessage(ZYR_LOG_WARNING, m_class.c_str()) << message;
         return false;
     }
     bool requireNodeUrl()
@@ -114,7 +114,7 @@ public:
                 return std::string();
             }
         }
-        ZyrLogMessage(ZYR_LOG_DEBUG, m_class.c_str()) << "[" + m_class + "] Sending CLI command:" << m_line;
+        ZyrLogMessage(ZYR_LOG_DEBUG, m_class.c_str()) << "Sending CLI command:" << m_line;
         const std::string reply = ZyrRequestBase::requestToNodeJSON(m_line, m_nodeUrl).text;
         std::string error;
         const std::string tx = zyr_srv_dex::extractTx(reply, error, form);

@@ -7,7 +7,7 @@ namespace {
 std::string refuse(const std::string& className, const std::string& message, std::string& error)
 {
     error = message;
-    ZyrLogMessage(ZYR_LOG_WARNING, className.c_str()) << "[" + className + "] " << message;
+    ZyrLogMessage(ZYR_LOG_WARNING, className.c_str()) << message;
     return std::string();
 }
 

@@ -56,7 +56,7 @@ std::string ZyrCheckUrlWithHttpClient::extractVersionFromUrl(const std::string& 
 
 ZyrJsonValue ZyrCheckUrlWithHttpClient::createErrorResponse(const std::string& message) const
 {
-    ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[" << kTag << "]" << message;
+    ZyrLogMessage(ZYR_LOG_WARNING, kTag) << message;
     ZyrJsonObject error;
     error.insert("message_key", ZyrJsonValue(message));
     ZyrJsonObject answer;
@@ -77,7 +77,7 @@ ZyrJsonValue ZyrCheckUrlWithHttpClient::executeCommand(const ZyrJsonObject& para
 {
     ZyrAbstractCommand::executeCommand(params);
     if (stopRequested()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[" << kTag << "] Aborting request - application is shutting down";
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Aborting request - application is shutting down";
         return createErrorResponse("Application is shutting down");
     }
     const std::string domain = params.value("domain_name").toString();
@@ -92,7 +92,7 @@ ZyrJsonValue ZyrCheckUrlWithHttpClient::executeCommand(const ZyrJsonObject& para
     client.setAutoRedirect(false);
     client.setUseTls(target.tls);  // an https server is never asked in plain text
     auto exchange = std::make_shared<Exchange>();
-    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[" << kTag << "] Sending GET request to" << target.host.toStdString()
+    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Sending GET request to" << target.host.toStdString()
                                         << path;
     const ZyrHttpClient::Headers headers{{"Accept", "*/*"}, {"User-Agent", "VortelineWallet/1.0"}};
     client.Get(
@@ -117,7 +117,7 @@ ZyrJsonValue ZyrCheckUrlWithHttpClient::executeCommand(const ZyrJsonObject& para
             if (exchange->claimed.exchange(true))
                 return;
             std::lock_guard<std::mutex> lock(exchange->lock);
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[" << kTag << "] HTTP error:" << code << message;
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "HTTP error:" << code << message;
             exchange->failed = true;
             exchange->completed = true;
             exchange->wake.notify_all();
@@ -131,9 +131,9 @@ ZyrJsonValue ZyrCheckUrlWithHttpClient::executeCommand(const ZyrJsonObject& para
     }
     if (!exchange->completed) {
         if (stopRequested())
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[" << kTag << "] Aborting request due to application shutdown";
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Aborting request due to application shutdown";
         else
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[" << kTag << "] Request timeout after 30 seconds";
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Request timeout after 30 seconds";
         return createErrorResponse("Error occurred during request");
     }
     if (exchange->failed)

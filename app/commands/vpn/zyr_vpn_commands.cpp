@@ -115,7 +115,7 @@ ZyrJsonValue ZyrGetVpnServerListCommand::executeCommand(const ZyrJsonObject& arg
     std::string nodeError;
     if (orders.nodeUnavailable) {
         nodeError = orders.errorText;
-        ZyrLogMessage(ZYR_LOG_WARNING, kServersTag) << "[ZyrGetVpnServerListCommand] Node error:" << nodeError;
+        ZyrLogMessage(ZYR_LOG_WARNING, kServersTag) << "Node error:" << nodeError;
     }
     const auto answer = [&nodeError](ZyrJsonArray&& list) {
         ZyrJsonObject reply;
@@ -125,11 +125,11 @@ ZyrJsonValue ZyrGetVpnServerListCommand::executeCommand(const ZyrJsonObject& arg
         return reply;
     };
     if (orders.orderRecords.empty()) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "[ZyrGetVpnServerListCommand] No orders found";
+        ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "No orders found";
         return answer(ZyrJsonArray());
     }
     ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag)
-        << "[ZyrGetVpnServerListCommand] Received" << static_cast<int>(orders.orderRecords.size()) << "orders";
+        << "Received" << static_cast<int>(orders.orderRecords.size()) << "orders";
 
     std::vector<std::string> nodeAddresses;
     for (const auto& order : orders.orderRecords) {
@@ -140,16 +140,16 @@ ZyrJsonValue ZyrGetVpnServerListCommand::executeCommand(const ZyrJsonObject& arg
     if (nodeAddresses.empty())
         return errorReply("No node addresses found in orders");
 
-    ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "[ZyrGetVpnServerListCommand] Requesting IPs for"
+    ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "Requesting IPs for"
                                               << static_cast<int>(nodeAddresses.size()) << "node addresses";
     ZyrGetNodeIPResponse nodesRequest(operationContext());
     const std::map<std::string, std::pair<std::string, int>> nodeIps = nodesRequest.getNodeIPs(parameters);
     for (const auto& [addr, ipPort] : nodeIps)
-        ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "[ZyrGetVpnServerListCommand] NodeIP entry:" << addr << "->"
+        ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "NodeIP entry:" << addr << "->"
                                                   << ipPort.first << ":" << ipPort.second;
     if (nodeIps.empty())
         return errorReply("Failed to get node IP addresses");
-    ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "[ZyrGetVpnServerListCommand] Received IP mapping for"
+    ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag) << "Received IP mapping for"
                                               << static_cast<int>(nodeIps.size()) << "nodes";
 
     std::map<std::string, ServerData> servers;  // ordered by node address
@@ -160,20 +160,20 @@ ZyrJsonValue ZyrGetVpnServerListCommand::executeCommand(const ZyrJsonObject& arg
         if (ip == nodeIps.end()) {
             ++skipped;
             ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag)
-                << "[ZyrGetVpnServerListCommand] Skipping node without IP mapping:" << addr;
+                << "Skipping node without IP mapping:" << addr;
             continue;
         }
         if (isUnknownIp(ip->second.first)) {
             ++skipped;
             ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag)
-                << "[ZyrGetVpnServerListCommand] Skipping node with unknown IP:" << addr;
+                << "Skipping node with unknown IP:" << addr;
             continue;
         }
         const auto known = servers.find(addr);
         if (known != servers.end()) {
             known->second.prices.append(priceOf(order));
             ZyrLogMessage(ZYR_LOG_DEBUG, kServersTag)
-                << "[ZyrGetVpnServerListCommand] Added additional price to node:" << addr << "total prices:"
+                << "Added additional price to node:" << addr << "total prices:"
                 << static_cast<int>(known->second.prices.size());
             continue;
         }
@@ -182,7 +182,7 @@ ZyrJsonValue ZyrGetVpnServerListCommand::executeCommand(const ZyrJsonObject& arg
         servers.emplace(addr, std::move(server));
     }
     ZyrLogMessage(ZYR_LOG_INFO, kServersTag)
-        << "[ZyrGetVpnServerListCommand] Grouped" << static_cast<int>(servers.size()) << "unique servers, skipped"
+        << "Grouped" << static_cast<int>(servers.size()) << "unique servers, skipped"
         << skipped << "orders without IPs";
     if (servers.empty())
         return errorReply("No servers received IP addresses");
@@ -198,6 +198,6 @@ ZyrJsonValue ZyrGetVpnServerListCommand::executeCommand(const ZyrJsonObject& arg
         list.append(std::move(entry));
     }
     ZyrLogMessage(ZYR_LOG_INFO, kServersTag)
-        << "[ZyrGetVpnServerListCommand] Successfully loaded" << static_cast<int>(list.size()) << "servers";
+        << "Successfully loaded" << static_cast<int>(list.size()) << "servers";
     return answer(std::move(list));
 }

@@ -49,7 +49,7 @@ ZyrJsonValue MempoolCheckCommand::executeCommand(const ZyrJsonObject& params)
         }
     }
     if (!error.empty())
-        ZyrLogMessage(ZYR_LOG_WARNING, "MempoolCheckCommand") << "[MempoolCheckCommand] Error." << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, "MempoolCheckCommand") << "Error." << error;
 
     ZyrJsonObject answer;
     answer.insert("result", std::move(result));

@@ -79,7 +79,7 @@ ZyrJsonValue ZyrMempoolListCommand::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
     ZyrLogMessage(ZYR_LOG_INFO, "ZyrMempoolListCommand")
-        << "[ZyrMempoolListCommand] Get mempool list" << params.size() << "params";
+        << "Get mempool list" << params.size() << "params";
     const std::map<std::string, std::string> map = Zyr::jsonObjectToParamMap(params);
     const std::string network = params.value("network").toString();
     const std::string address = params.value("addr").toString();
@@ -92,7 +92,7 @@ ZyrJsonValue ZyrMempoolListCommand::executeCommand(const ZyrJsonObject& params)
         QueueMempoolDiscovery::annotateMempoolListItems(address, entries);
     ZyrJsonObject reply;
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrMempoolListCommand") << "[ZyrMempoolListCommand] Error." << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrMempoolListCommand") << "Error." << error;
         reply.insert("error", error);
     }
     ZyrJsonArray result;

@@ -55,10 +55,10 @@ ZyrJsonValue ZyrCreateWalletCommand::executeCommand(const ZyrJsonObject& params)
         wallet, params.value("wallet_path").toString(), params.value("sign").toString(),
         params.value("hash").toString(), params.value("wallet_password").toString());
     if (created) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "[ZyrCreateWalletCommand] Wallet successfully created. wallet: " << wallet;
+        ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "Wallet successfully created. wallet: " << wallet;
         return wrapResult(createdResult(wallet));
     }
-    ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "[ZyrCreateWalletCommand] The wallet was not created. wallet: " << wallet
+    ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "The wallet was not created. wallet: " << wallet
                                       << " message " << text;
     return wrapResult(failedResult(text));
 }
@@ -81,7 +81,7 @@ ZyrJsonValue ZyrCreateWalletNodeCommand::executeCommand(const ZyrJsonObject& par
     const ZyrJsonObject root = ZyrJsonDocument::fromJson(replyText).object();
 
     auto replyError = [tag](const char* text) {
-        ZyrLogMessage(ZYR_LOG_WARNING, tag) << "[ZyrCreateWalletNodeCommand] " << text;
+        ZyrLogMessage(ZYR_LOG_WARNING, tag) << text;
         return wrapResult(failedResult(text));
     };
     if (!root.contains("result"))
@@ -115,7 +115,7 @@ ZyrJsonValue ZyrCreateWalletNodeCommand::executeCommand(const ZyrJsonObject& par
                     if (!e.isObject())
                         continue;
                     const ZyrJsonObject eo = e.toObject();
-                    ZyrLogMessage(ZYR_LOG_WARNING, tag) << "[ZyrCreateWalletNodeCommand] Node warning: code"
+                    ZyrLogMessage(ZYR_LOG_WARNING, tag) << "Node warning: code"
                                                         << eo.value("code").toInt(0) << eo.value("message").toString();
                 }
             }
@@ -130,14 +130,14 @@ ZyrJsonValue ZyrCreateWalletNodeCommand::executeCommand(const ZyrJsonObject& par
 
     const std::string statusText = status.value("status").toString();
     if (statusText.find("success") != std::string::npos) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "[ZyrCreateWalletNodeCommand] Wallet successfully created. wallet: "
+        ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "Wallet successfully created. wallet: "
                                           << wallet;
         return wrapResult(createdResult(wallet));
     }
     std::string message = status.value("message").toString();
     if (message.empty())
         message = "Something went wrong.";
-    ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "[ZyrCreateWalletNodeCommand] The wallet was not created. wallet: " << wallet
+    ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "The wallet was not created. wallet: " << wallet
                                       << " message: " << message;
     return wrapResult(failedResult(message));
 }

@@ -92,7 +92,7 @@ ZyrJsonValue ZyrRemoveWalletCommand::executeCommand(const ZyrJsonObject& params)
         const bool allowed = ZyrWalletInterface::isSafeWalletName(name) && isWalletFolder(folder);
         if (!allowed || !ZyrWalletInterface::deleteWallet(folder, name)) {
             ZyrLogMessage(ZYR_LOG_WARNING, "ZyrRemoveWalletCommand")
-                << "[ZyrRemoveWalletCommand] Failed to delete wallet:" << name << "at path:" << folder;
+                << "Failed to delete wallet:" << name << "at path:" << folder;
             continue;
         }
         ++deleted;
@@ -104,7 +104,7 @@ ZyrJsonValue ZyrRemoveWalletCommand::executeCommand(const ZyrJsonObject& params)
             std::error_code removeError;
             if (!fs::remove(entry.path(), removeError))
                 ZyrLogMessage(ZYR_LOG_WARNING, "ZyrRemoveWalletCommand")
-                    << "[ZyrRemoveWalletCommand] Error. Can't remove backup file " + entry.path().string();
+                    << "Error. Can't remove backup file " + entry.path().string();
         }
     }
     ZyrJsonObject result;
@@ -120,7 +120,7 @@ ZyrJsonValue ZyrMoveWalletCommand::executeCommand(const ZyrJsonObject& params)
     const std::string from = params.value("pathWalletsFrom").toString();
     const std::string to = params.value("pathWalletsTo").toString();
     auto failure = [&](int code) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMoveWalletCommand] The wallet could not be transferred";
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "The wallet could not be transferred";
         ZyrJsonObject reply = object1("error", object1("code", code));
         reply.insert("result", object1("success", false));
         return reply;
@@ -133,18 +133,18 @@ ZyrJsonValue ZyrMoveWalletCommand::executeCommand(const ZyrJsonObject& params)
     const fs::path target = fs::path(to) / source.filename();
     std::error_code ec;
     if (fs::exists(target, ec)) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMoveWalletCommand] The file already exists.";
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "The file already exists.";
         return object1("result", object1("success", true));
     }
     if (!fs::exists(source, ec)) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMoveWalletCommand] File not found.";
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "File not found.";
         return failure(0);
     }
     if (!fs::copy_file(source, target, ec) || ec) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMoveWalletCommand] Wallet not copied.";
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Wallet not copied.";
         return failure(0);
     }
-    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMoveWalletCommand] Wallet copied.";
+    ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Wallet copied.";
     return object1("result", object1("success", true));
 }
 
@@ -158,7 +158,7 @@ ZyrJsonValue ZyrMigrateWalletsCommand::executeCommand(const ZyrJsonObject& param
     if (from == "default")
         source = ZyrLocalNodeRequests::walletPath();
     auto refuse = [&](const std::string& text, zyr_log_level level = ZYR_LOG_WARNING) {
-        ZyrLogMessage(level, kTag) << "[ZyrMigrateWalletsCommand] " + text;
+        ZyrLogMessage(level, kTag) << text;
         return object1("error", text);
     };
     if (source.empty())
@@ -171,7 +171,7 @@ ZyrJsonValue ZyrMigrateWalletsCommand::executeCommand(const ZyrJsonObject& param
     if (!fs::is_directory(source, ec))
         return refuse("The source wallet directory is missing or access rights are missing.: " + source);
     if (!fs::exists(to, ec)) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMigrateWalletsCommand] Creating destination directory: " + to;
+        ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Creating destination directory: " + to;
         std::error_code createError;
         fs::create_directories(to, createError);
         if (createError || !fs::is_directory(to, ec))
@@ -187,14 +187,14 @@ ZyrJsonValue ZyrMigrateWalletsCommand::executeCommand(const ZyrJsonObject& param
         const fs::path target = fs::path(to) / name;
         if (fs::exists(target, ec)) {
             ZyrLogMessage(ZYR_LOG_DEBUG, kTag)
-                << "[ZyrMigrateWalletsCommand] The file already exists in the destination directory:" << name;
+                << "The file already exists in the destination directory:" << name;
             continue;
         }
         std::error_code copyError;
         if (fs::copy_file(entry.path(), target, copyError) && !copyError) {
-            ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[ZyrMigrateWalletsCommand] Copying is successful:" << name;
+            ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Copying is successful:" << name;
         } else {
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[ZyrMigrateWalletsCommand] Couldn't copy the file:" << name;
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Couldn't copy the file:" << name;
             failed += (failed.empty() ? "" : ", ") + name;
         }
     }

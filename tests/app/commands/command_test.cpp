@@ -197,6 +197,9 @@ TEST(CommandRegistry, RegistersFindsAndLists)
     registry.registerCommand(make("TestSend", CommandType::Write, "tx", {"send", "", "shared"}));
     registry.registerCommand(make("TestSend", CommandType::Read, "other", {"dupAlias"}));
     EXPECT_EQ(log.count("[CommandRegistry] Command already registered: TestSend"), 1);
+    // The logger writes the tag once; the message does not repeat it.
+    EXPECT_EQ(log.count("[CommandRegistry] [CommandRegistry]"), 0);
+    EXPECT_EQ(log.count("[CommandRegistry] Registering command: TestSend type: Write category: tx"), 1);
     EXPECT_EQ(registry.findCommand("TestSend")->category(), "tx");
     EXPECT_EQ(registry.findCommand("dupAlias"), nullptr);
 

@@ -85,8 +85,8 @@ TEST_F(WalletReplies, WalletInfoByAddressAndUnreadableReplies)
         LogCapture log;
         const auto info = ZyrWalletInfoResponse().getWalletInfo(params({{"wallet", "w1"}, {"network", "N"}}));
         EXPECT_EQ(info.walletName, "") << reply;
-        EXPECT_EQ(log.count("[ZyrWalletInfoResponse] [ZyrWalletInfoResponse] the node output has been changed."), 1)
-            << reply;
+        EXPECT_EQ(log.count("[ZyrWalletInfoResponse] the node output has been changed."), 1) << reply;
+        EXPECT_EQ(log.count("[ZyrWalletInfoResponse] [ZyrWalletInfoResponse]"), 0) << reply;
     }
     const size_t before = s_node->records().size();
     EXPECT_EQ(ZyrWalletInfoResponse().getWalletInfo(params({{"wallet", "w1"}})).address, "");

@@ -322,15 +322,15 @@ TEST_F(SrvDexCommandsTest, LogRecords)
 {
     LogCapture log;
     prepare("ZyrTxSrvDexOrderRemove", url, R"({"network":"Dunmoor","wallet_address":"W","order":"H"})");
-    EXPECT_EQ(log.count("[WRN] [ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove]  ZyrTxSrvDexOrderRemove requires "
-                        "parameter -fee"),
-              1);
+    EXPECT_EQ(log.count("[WRN] [ZyrTxSrvDexOrderRemove] ZyrTxSrvDexOrderRemove requires parameter -fee"), 1);
     EXPECT_EQ(log.count("Sending CLI command:"), 0);
     prepare("ZyrTxSrvDexOrderRemove", url, R"({"network":"Dunmoor","wallet_address":"W","order":"H","fee":"1"})");
-    EXPECT_EQ(log.count("[DBG] [ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove] Sending CLI command: srv_dex order "
+    EXPECT_EQ(log.count("[DBG] [ZyrTxSrvDexOrderRemove] Sending CLI command: srv_dex order "
                         "remove -net Dunmoor -order H -unsigned -addr W -fee 1"),
               1);
-    EXPECT_EQ(log.count("[WRN] [ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove]  stop here"), 1);
+    EXPECT_EQ(log.count("[WRN] [ZyrTxSrvDexOrderRemove] stop here"), 1);
+    // The logger writes the tag once; the message does not repeat it.
+    EXPECT_EQ(log.count("[ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove]"), 0);
 }
 
 TEST_F(SrvDexCommandsTest, RepliesWithoutATransaction)

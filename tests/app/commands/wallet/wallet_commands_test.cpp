@@ -260,7 +260,8 @@ TEST_F(WalletCommands, MempoolCheck)
             s_node->setRawFixture(QStringLiteral("mempool check"), QString::fromUtf8(c.reply));
         LogCapture log;
         EXPECT_EQ(text(run<MempoolCheckCommand>("MempoolCheckCommand", params(c.params, url()))), c.result) << c.reply;
-        EXPECT_EQ(log.count("[MempoolCheckCommand] [MempoolCheckCommand] Error."), c.logged ? 1 : 0) << c.params;
+        EXPECT_EQ(log.count("[MempoolCheckCommand] Error."), c.logged ? 1 : 0) << c.params;
+        EXPECT_EQ(log.count("[MempoolCheckCommand] [MempoolCheckCommand]"), 0) << c.params;
         if (c.logged) {
             EXPECT_EQ(log.count(std::string("[MempoolCheckCommand] Error. ") + c.logged), 1) << c.logged;
         }

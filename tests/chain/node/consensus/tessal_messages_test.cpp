@@ -82,6 +82,32 @@ TEST_F(TessalRecordsTest, MissCountStopsAtTheKickThreshold)
 
 TEST_F(TessalRecordsTest, PreviousStateReturnsOnceAndNeverLoops)
 {
+    // The scheduled round runs on the session's thread and resets the state and the queued
+    // flag; the thread is held behind a gate until the checks below are done, then the round
+    // must run once.
+    struct gate_t {
+        zyr_chain_tessal_session_t *s;
+        std::atomic<bool> entered{false}, open{false};
+    } gate{s};
+    ASSERT_TRUE(zyr_chain_tessal_callback_acquire(s));
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(
+                  s->proc_thread,
+                  [](void *a) {
+                      auto *g = (gate_t *)a;
+                      g->entered = true;
+                      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                      while (!g->open.load() && std::chrono::steady_clock::now() < end)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      zyr_chain_tessal_callback_release(g->s);
+                      return false;
+                  },
+                  &gate, ZYR_QUEUE_MSG_PRIORITY_NORMAL),
+              0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!gate.entered.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(gate.entered.load());
+
     s->state = ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE;
     zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_VOTING);
     zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
@@ -92,6 +118,13 @@ TEST_F(TessalRecordsTest, PreviousStateReturnsOnceAndNeverLoops)
     EXPECT_TRUE(s->new_round_enqueued);
     EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
     EXPECT_FALSE(zyr_chain_tessal_new_round_schedule(s));  // one round at a time
+    const uint64_t round_before = s->round.id;
+
+    gate.open = true;
+    drain();
+    EXPECT_FALSE(s->new_round_enqueued);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
+    EXPECT_EQ(s->round.id, round_before + 1);  // the one scheduled round, once
 }
 
 TEST_F(TessalRecordsTest, TeardownWaitsForQueuedCallbacksAndEmptiesTheVersionCache)

@@ -307,8 +307,10 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     flood("intruder", c_start_sync, 0, 100);
     flood("validator-d", c_other, 0, 300);
     flood("validator-d", c_start_sync, 100, 100);
+    // The round's messages reach a behind the flood (800 messages of 1 MiB) and its attempts time
+    // out until that is through: 45 to 60 s with other tests running, more on a loaded machine.
     for (size_t i = 0; i < 3; i++)
-        ASSERT_TRUE(wait_block(i, 60000)) << "node " << names[i] << "\n" << nodes().error();
+        ASSERT_TRUE(wait_block(i, 180000)) << "node " << names[i] << "\n" << nodes().error();
     const std::string block = first_block(0);
     EXPECT_EQ(first_block(1), block);
     EXPECT_EQ(first_block(2), block);

@@ -7,7 +7,23 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
+
 namespace Zyr {
+
+namespace {
+
+std::atomic<std::uint64_t> s_mapConversions{0};
+
+void s_counted()
+{
+    s_mapConversions.fetch_add(1, std::memory_order_relaxed);
+}
+
+ZyrJsonObject s_jsonObject(const QVariantMap& map);
+QVariantMap s_nestedMap(const ZyrJsonObject& object);
+
+}  // namespace
 
 ZyrJsonValue toJsonValue(const QVariant& value)
 {
@@ -18,7 +34,7 @@ ZyrJsonValue toJsonValue(const QVariant& value)
     case QMetaType::Int: return ZyrJsonValue(static_cast<long long>(value.toInt()));
     case QMetaType::LongLong: return ZyrJsonValue(static_cast<long long>(value.toLongLong()));
     case QMetaType::Double: return ZyrJsonValue(value.toDouble());
-    case QMetaType::QVariantMap: return ZyrJsonValue(toJsonObject(value.toMap()));
+    case QMetaType::QVariantMap: return ZyrJsonValue(s_jsonObject(value.toMap()));
     case QMetaType::QVariantList: {
         ZyrJsonArray array;
         for (const QVariant& element : value.toList())
@@ -35,12 +51,30 @@ ZyrJsonValue toJsonValue(const QVariant& value)
     }
 }
 
-ZyrJsonObject toJsonObject(const QVariantMap& map)
+namespace {
+
+ZyrJsonObject s_jsonObject(const QVariantMap& map)
 {
     ZyrJsonObject object;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         object.insert(it.key().toUtf8().toStdString(), toJsonValue(it.value()));
     return object;
+}
+
+QVariantMap s_nestedMap(const ZyrJsonObject& object)
+{
+    QVariantMap map;
+    for (const auto& [key, member] : object.members())
+        map.insert(QString::fromStdString(key), toNestedQVariant(member));
+    return map;
+}
+
+}  // namespace
+
+ZyrJsonObject toJsonObject(const QVariantMap& map)
+{
+    s_counted();
+    return s_jsonObject(map);
 }
 
 QVariant toQVariant(const ZyrJsonValue& value)
@@ -58,6 +92,7 @@ QVariant toQVariant(const ZyrJsonValue& value)
 
 QVariantMap toQVariantMap(const ZyrJsonObject& object)
 {
+    s_counted();
     QVariantMap map;
     for (const auto& member : object.members())
         map.insert(QString::fromStdString(member.first), toQVariant(member.second));
@@ -66,6 +101,7 @@ QVariantMap toQVariantMap(const ZyrJsonObject& object)
 
 CommandExecution::ParamMap toParamMap(const QVariantMap& map)
 {
+    s_counted();
     CommandExecution::ParamMap params;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         params[it.key().toUtf8().toStdString()] = it.value().toString().toUtf8().toStdString();
@@ -74,14 +110,25 @@ CommandExecution::ParamMap toParamMap(const QVariantMap& map)
 
 CommandExecution::ParamMap jsonObjectToParamMap(const ZyrJsonObject& object)
 {
+    s_counted();
     CommandExecution::ParamMap params;
     for (const auto& member : object.members())
         params[member.first] = member.second.toString();
     return params;
 }
 
+ZyrJsonObject paramMapToJsonObject(const CommandExecution::ParamMap& map)
+{
+    s_counted();
+    ZyrJsonObject object;
+    for (const auto& [key, value] : map)
+        object.insert(key, ZyrJsonValue(value));
+    return object;
+}
+
 QVariantMap toVariantMap(const CommandExecution::ParamMap& map)
 {
+    s_counted();
     QVariantMap variants;
     for (const auto& entry : map)
         variants.insert(QString::fromStdString(entry.first), QVariant(QString::fromStdString(entry.second)));
@@ -95,7 +142,7 @@ QVariant toNestedQVariant(const ZyrJsonValue& value)
     case ZyrJsonValue::Int: return QVariant(static_cast<qlonglong>(value.toInt64()));
     case ZyrJsonValue::Double: return QVariant(value.toDouble());
     case ZyrJsonValue::String: return QVariant(QString::fromStdString(value.toString()));
-    case ZyrJsonValue::Object: return toNestedQVariantMap(*value.objectPtr());
+    case ZyrJsonValue::Object: return s_nestedMap(*value.objectPtr());
     case ZyrJsonValue::Array: {
         QVariantList list;
         for (const ZyrJsonValue& element : value.arrayPtr()->elements())
@@ -108,10 +155,13 @@ QVariant toNestedQVariant(const ZyrJsonValue& value)
 
 QVariantMap toNestedQVariantMap(const ZyrJsonObject& object)
 {
-    QVariantMap map;
-    for (const auto& [key, member] : object.members())
-        map.insert(QString::fromStdString(key), toNestedQVariant(member));
-    return map;
+    s_counted();
+    return s_nestedMap(object);
+}
+
+std::uint64_t mapConversionCount()
+{
+    return s_mapConversions.load(std::memory_order_relaxed);
 }
 
 }  // namespace Zyr

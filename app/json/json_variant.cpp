@@ -1,10 +1,26 @@
-// JSON values as QML reads them; see json_variant.h.
+// JSON values as QML reads them, and the map conversion count; see json_variant.h.
 #include "app/json/json_variant.h"
 
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
+
 namespace Zyr {
+
+namespace {
+
+std::atomic<std::uint64_t> s_mapConversions{0};
+
+QVariantMap s_nestedMap(const ZyrJsonObject& object)
+{
+    QVariantMap map;
+    for (const auto& [key, member] : object.members())
+        map.insert(QString::fromStdString(key), toNestedQVariant(member));
+    return map;
+}
+
+}  // namespace
 
 QVariant toNestedQVariant(const ZyrJsonValue& value)
 {
@@ -13,7 +29,7 @@ QVariant toNestedQVariant(const ZyrJsonValue& value)
     case ZyrJsonValue::Int: return QVariant(static_cast<qlonglong>(value.toInt64()));
     case ZyrJsonValue::Double: return QVariant(value.toDouble());
     case ZyrJsonValue::String: return QVariant(QString::fromStdString(value.toString()));
-    case ZyrJsonValue::Object: return toNestedQVariantMap(*value.objectPtr());
+    case ZyrJsonValue::Object: return s_nestedMap(*value.objectPtr());
     case ZyrJsonValue::Array: {
         QVariantList list;
         for (const ZyrJsonValue& element : value.arrayPtr()->elements())
@@ -26,10 +42,18 @@ QVariant toNestedQVariant(const ZyrJsonValue& value)
 
 QVariantMap toNestedQVariantMap(const ZyrJsonObject& object)
 {
-    QVariantMap map;
-    for (const auto& [key, member] : object.members())
-        map.insert(QString::fromStdString(key), toNestedQVariant(member));
-    return map;
+    noteMapConversion();
+    return s_nestedMap(object);
+}
+
+std::uint64_t mapConversionCount()
+{
+    return s_mapConversions.load(std::memory_order_relaxed);
+}
+
+void noteMapConversion()
+{
+    s_mapConversions.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace Zyr

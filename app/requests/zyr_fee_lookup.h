@@ -14,6 +14,6 @@ struct ZyrFeeSummary {
     std::string medianValidatorBalance = "0";
 };
 
-// Asks the node for the fee data of params["network"] (the node address comes from the
-// parameters); false when the node could not be asked or gave no fee block.
+// Asks the node for the fee data of params["network"] (the node address is params["nodeUrl"]
+// when given; the command base hands over only these two); false when the node could not be asked or gave no fee block.
 using ZyrFeeLookup = std::function<bool(const std::map<std::string, std::string>& params, ZyrFeeSummary& out)>;

@@ -55,9 +55,11 @@ struct OperationContext {
 // The token a transfer's parameters name: "token", else "token_name", else "token_sell", else
 // "tokenIn", else "token_native" (the first key present); empty when none is. The transfer
 // plan the transaction commands sign and the confirmations shown for approval both read it.
+inline constexpr const char* kTransferTokenKeys[] = {"token", "token_name", "token_sell", "tokenIn", "token_native"};
+
 inline std::string transferToken(const ParamMap& params)
 {
-    for (const char* key : {"token", "token_name", "token_sell", "tokenIn", "token_native"}) {
+    for (const char* key : kTransferTokenKeys) {
         const auto it = params.find(key);
         if (it != params.end())
             return it->second;

@@ -36,6 +36,12 @@ QString s_mivanto(const QString& text)
     return QString::fromStdString(Zyr::Coin(text.toStdString()).toMivantoString());
 }
 
+QString s_param(const CommandExecution::ParamMap& params, const char* key)
+{
+    const auto it = params.find(key);
+    return it == params.end() ? QString() : QString::fromStdString(it->second);
+}
+
 }  // namespace
 
 ZyrEnrichmentSource::~ZyrEnrichmentSource() = default;
@@ -105,35 +111,37 @@ bool QueuedWriteProcessor::prepare(ZyrManagerProvider* dataManager)
     if (m_context.dataPath.empty())
         m_context.dataPath = dataManager->getDataPath().toStdString();
     m_ready = true;
-    const auto fee = m_context.effectiveParams.find("fee");
     qInfo() << kTag << "Enrichment complete:" << "walletAddress=" << QString::fromStdString(m_context.walletAddress)
-            << "fee=" << (fee == m_context.effectiveParams.end() ? QString() : QString::fromStdString(fee->second));
+            << "fee=" << s_param(m_context.effectiveParams, "fee");
     return true;
 }
 
 bool QueuedWriteProcessor::enrichWalletData(const ZyrEnrichmentSource& source)
 {
-    QVariantMap params = m_userParams;
-    const QString network = params.value(QStringLiteral("network")).toString();
+    // The parameters are the operation's map from here to the queue and the command: read
+    // and completed in place (the queue stores and the confirmation reads this same map).
+    CommandExecution::ParamMap& params = m_context.effectiveParams;
+    const auto text = [&params](const char* key) { return s_param(params, key); };
+    const QString network = text("network");
     if (network.isEmpty())
         return fail(kNetworkEmpty, s_tr("Network is empty"));
     if (!source.networks().contains(network))
         return fail(kNetworkNotFound, s_tr("Network %1 not found").arg(network));
 
-    QString address = params.value(QStringLiteral("wallet_address")).toString();
-    QString name = params.value(QStringLiteral("wallet")).toString();
+    QString address = text("wallet_address");
+    QString name = text("wallet");
     if (address.isEmpty() && name.isEmpty())
         return fail(kWalletAddressEmpty, s_tr("Wallet address is empty"));
     if (address.isEmpty()) {
         address = source.wallet(name).addresses.value(network);
         if (address.isEmpty())
             return fail(kWalletAddressNotFound, s_tr("Wallet address not found"));
-        params.insert(QStringLiteral("wallet_address"), address);
+        params["wallet_address"] = address.toStdString();
     } else if (name.isEmpty()) {
         name = source.walletNameByAddress(address);
         if (name.isEmpty())
             return fail(kWalletNotFound, s_tr("Wallet not found for address"));
-        params.insert(QStringLiteral("wallet"), name);
+        params["wallet"] = name.toStdString();
     }
     m_wallet = source.wallet(name);
     if (!m_wallet.known)
@@ -151,18 +159,13 @@ bool QueuedWriteProcessor::enrichWalletData(const ZyrEnrichmentSource& source)
     m_context.needsSign = !m_wallet.isNodeWallet;
     if (!m_wallet.isNodeWallet)
         m_context.walletPath = m_wallet.path.toStdString();
-    m_context.effectiveParams = Zyr::toParamMap(params);
     return true;
 }
 
 bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
 {
-    // The parameters stay the operation's map: read and completed in place.
     CommandExecution::ParamMap& params = m_context.effectiveParams;
-    const auto text = [&params](const char* key) {
-        const auto it = params.find(key);
-        return it == params.end() ? QString() : QString::fromStdString(it->second);
-    };
+    const auto text = [&params](const char* key) { return s_param(params, key); };
     const ZyrEnrichmentSource::Fee record = source.fee(text("network"));
     QString fee = text("fee");
     if (!fee.isEmpty()) {
@@ -214,8 +217,7 @@ void QueuedWriteProcessor::sendToQueue(Completion completion)
             completion(ExecutionResult{true, answer, 0, QString()});
         self->end();
     };
-    ZyrQueueTransactionChooser::sendTxWithContext(m_commandName, Zyr::toVariantMap(m_context.effectiveParams),
-                                                  m_context, reply);
+    ZyrQueueTransactionChooser::sendTxWithContext(m_commandName, m_context, reply);
 }
 
 bool QueuedWriteProcessor::fail(int code, const QString& message)

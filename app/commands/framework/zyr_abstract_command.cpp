@@ -1,6 +1,5 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 
-#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_log_message.h"
 
 #include <mutex>
@@ -126,9 +125,13 @@ std::string ZyrAbstractCommand::checkFeeInfo(ZyrJsonObject& params)
         std::lock_guard<std::mutex> lock(g_feeLookupMutex);
         lookup = g_feeLookup;
     }
+    // The lookup is given the network and the node it asks, not the whole operation.
+    std::map<std::string, std::string> where{{"network", params.value("network").toString()}};
+    if (params.contains("nodeUrl"))
+        where["nodeUrl"] = params.value("nodeUrl").toString();
     FeeInfo fee;
     // A fee that could not be read must not turn into a zero fee and an empty fee address.
-    if (!lookup || !lookup(Zyr::jsonObjectToParamMap(params), fee))
+    if (!lookup || !lookup(where, fee))
         return "The fee information could not be obtained from the node.";
 
     if (fee.medianValidatorBalance.empty())

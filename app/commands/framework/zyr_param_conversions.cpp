@@ -9,6 +9,17 @@
 
 namespace Zyr {
 
+namespace {
+
+void s_counted()
+{
+    noteMapConversion();
+}
+
+ZyrJsonObject s_jsonObject(const QVariantMap& map);
+
+}  // namespace
+
 ZyrJsonValue toJsonValue(const QVariant& value)
 {
     if (value.isNull() || !value.metaType().isValid())
@@ -18,7 +29,7 @@ ZyrJsonValue toJsonValue(const QVariant& value)
     case QMetaType::Int: return ZyrJsonValue(static_cast<long long>(value.toInt()));
     case QMetaType::LongLong: return ZyrJsonValue(static_cast<long long>(value.toLongLong()));
     case QMetaType::Double: return ZyrJsonValue(value.toDouble());
-    case QMetaType::QVariantMap: return ZyrJsonValue(toJsonObject(value.toMap()));
+    case QMetaType::QVariantMap: return ZyrJsonValue(s_jsonObject(value.toMap()));
     case QMetaType::QVariantList: {
         ZyrJsonArray array;
         for (const QVariant& element : value.toList())
@@ -35,12 +46,22 @@ ZyrJsonValue toJsonValue(const QVariant& value)
     }
 }
 
-ZyrJsonObject toJsonObject(const QVariantMap& map)
+namespace {
+
+ZyrJsonObject s_jsonObject(const QVariantMap& map)
 {
     ZyrJsonObject object;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         object.insert(it.key().toUtf8().toStdString(), toJsonValue(it.value()));
     return object;
+}
+
+}  // namespace
+
+ZyrJsonObject toJsonObject(const QVariantMap& map)
+{
+    s_counted();
+    return s_jsonObject(map);
 }
 
 QVariant toQVariant(const ZyrJsonValue& value)
@@ -58,6 +79,7 @@ QVariant toQVariant(const ZyrJsonValue& value)
 
 QVariantMap toQVariantMap(const ZyrJsonObject& object)
 {
+    s_counted();
     QVariantMap map;
     for (const auto& member : object.members())
         map.insert(QString::fromStdString(member.first), toQVariant(member.second));
@@ -66,6 +88,7 @@ QVariantMap toQVariantMap(const ZyrJsonObject& object)
 
 CommandExecution::ParamMap toParamMap(const QVariantMap& map)
 {
+    s_counted();
     CommandExecution::ParamMap params;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         params[it.key().toUtf8().toStdString()] = it.value().toString().toUtf8().toStdString();
@@ -74,14 +97,25 @@ CommandExecution::ParamMap toParamMap(const QVariantMap& map)
 
 CommandExecution::ParamMap jsonObjectToParamMap(const ZyrJsonObject& object)
 {
+    s_counted();
     CommandExecution::ParamMap params;
     for (const auto& member : object.members())
         params[member.first] = member.second.toString();
     return params;
 }
 
+ZyrJsonObject paramMapToJsonObject(const CommandExecution::ParamMap& map)
+{
+    s_counted();
+    ZyrJsonObject object;
+    for (const auto& [key, value] : map)
+        object.insert(key, ZyrJsonValue(value));
+    return object;
+}
+
 QVariantMap toVariantMap(const CommandExecution::ParamMap& map)
 {
+    s_counted();
     QVariantMap variants;
     for (const auto& entry : map)
         variants.insert(QString::fromStdString(entry.first), QVariant(QString::fromStdString(entry.second)));

@@ -6,6 +6,11 @@
 // Doubles: jsonObjectToParamMap writes them "%f"-style (0.1 -> "0.100000"), while a double
 // that passes through toQVariant and toParamMap keeps the toolkit's shortest form ("0.1").
 // Objects and arrays coming back from JSON become a QByteArray of their compact JSON text.
+//
+// Every call of a map conversion below (toJsonObject, toQVariantMap, toNestedQVariantMap,
+// toParamMap, jsonObjectToParamMap, paramMapToJsonObject, toVariantMap) adds one to
+// mapConversionCount(), whatever thread calls it; maps nested in a value are not counted
+// again. A road that should carry its parameters in one form can so be held to it.
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
@@ -14,6 +19,8 @@
 
 #include <QVariant>
 #include <QVariantMap>
+
+#include <cstdint>
 
 namespace Zyr {
 
@@ -33,7 +40,12 @@ CommandExecution::ParamMap toParamMap(const QVariantMap& map);
 // Each value's JSON text view: strings as they are, integers in decimal, doubles "%f",
 // bools "true"/"false", null/object/array empty.
 CommandExecution::ParamMap jsonObjectToParamMap(const ZyrJsonObject& object);
+// Every value as a JSON string.
+ZyrJsonObject paramMapToJsonObject(const CommandExecution::ParamMap& map);
 // Every value as a QString.
 QVariantMap toVariantMap(const CommandExecution::ParamMap& map);
+
+// mapConversionCount(), the map conversions made in this process so far, is in
+// app/json/json_variant.h with toNestedQVariantMap.
 
 }  // namespace Zyr

@@ -26,7 +26,7 @@ const QStringList& s_directCommands()
 
 }  // namespace
 
-void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, const QVariantMap& params,
+void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName,
                                                    CommandExecution::OperationContext context, const Reply& reply)
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -34,7 +34,7 @@ void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, c
     if (s_directCommands().contains(commandName)) {
         CommandExecution::IExecutionSession* session =
             CommandExecution::SessionRegistry::instance()->findSession(context.sessionId);
-        queue->commandRunner()->run(commandName, Zyr::toJsonObject(params), context, session,
+        queue->commandRunner()->run(commandName, Zyr::paramMapToJsonObject(context.effectiveParams), context, session,
                                     [reply, context](const ZyrJsonValue& answer) {
                                         if (reply)
                                             reply(processTransactionResult(answer, context));
@@ -43,7 +43,7 @@ void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, c
     }
     finalizeContextForQueue(context);
     ZyrJsonValue answer;
-    if (!toQueueManager(commandName, params, context, answer)) {
+    if (!toQueueManager(context, answer)) {
         if (reply)
             reply(answer);
         return;
@@ -56,11 +56,10 @@ void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, c
     });
 }
 
-bool ZyrQueueTransactionChooser::toQueueManager(const QString& /*commandName*/, const QVariantMap& params,
-                                                const CommandExecution::OperationContext& context, ZyrJsonValue& answer)
+bool ZyrQueueTransactionChooser::toQueueManager(const CommandExecution::OperationContext& context, ZyrJsonValue& answer)
 {
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
-    if (params.isEmpty())
+    if (context.effectiveParams.empty())
         qWarning() << "[Queue] No arguments";
     const QString wallet = QString::fromStdString(context.walletAddress);
     if (wallet.isEmpty()) {

@@ -12,8 +12,6 @@
 #include "app/json/json_value.h"
 
 #include <QString>
-#include <QVariant>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -23,14 +21,14 @@ public:
 
     ZyrQueueTransactionChooser() = delete;
 
-    // `reply` (may be empty) is called at most once, on the main thread.
-    static void sendTxWithContext(const QString& commandName, const QVariantMap& params,
-                                  CommandExecution::OperationContext context, const Reply& reply);
+    // The operation's parameters are the context's effective ones. `reply` (may be empty) is
+    // called at most once, on the main thread.
+    static void sendTxWithContext(const QString& commandName, CommandExecution::OperationContext context,
+                                  const Reply& reply);
     // True: the operation is the idle wallet's head and must start now. False: it waits behind
     // others and `answer` holds the queue answer, or it was refused (no wallet address, or the
     // queue did not take it) and `answer` is left as it was.
-    static bool toQueueManager(const QString& commandName, const QVariantMap& params,
-                               const CommandExecution::OperationContext& context, ZyrJsonValue& answer);
+    static bool toQueueManager(const CommandExecution::OperationContext& context, ZyrJsonValue& answer);
     // Sets the queue hash, the two times and the session where they are unset.
     static void finalizeContextForQueue(CommandExecution::OperationContext& context);
     // A failed command answer ("result" with "success" false) gets the wallet address and

@@ -5,6 +5,7 @@
 
 #include "app/commands/framework/command_names.h"
 #include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
@@ -577,9 +578,7 @@ void ZyrTransactionQueueController::walletInfoReceived(const ZyrJsonValue& reque
         removeHead(wallet, RemovalReason::SessionClosed);
         return;
     }
-    ZyrJsonObject params;
-    for (const auto& [key, value] : head.effectiveParams)
-        params.insert(key, ZyrJsonValue(value));
+    const ZyrJsonObject params = Zyr::paramMapToJsonObject(head.effectiveParams);
     QPointer<ZyrTransactionQueueController> self(this);
     m_sending.insert(s_q(head.queueHash));
     m_runner->run(s_q(head.commandName), params, head, session, [self, head](const ZyrJsonValue& result) {

@@ -162,7 +162,8 @@ ZyrJsonValue ZyrAbstractTransactionCommand::createTx(const ZyrJsonObject& params
         saveStep(context, m_commandName, "_TxJsonWithSign.json", tx);
     }
 
-    return sendTx(ZyrJsonDocument::fromJson(tx).root(), network, context.nodeUrl);
+    // Sent as the signer (or the sign section) wrote it, not read again for the request.
+    return sendTxText(tx, network, context.nodeUrl);
 }
 
 json_object* ZyrAbstractTransactionCommand::preparationObject(const ZyrJsonObject&, std::string&)
@@ -179,11 +180,3 @@ ZyrJsonValue ZyrAbstractTransactionCommand::sendTxText(const std::string& txJson
     return reply.value();
 }
 
-ZyrJsonValue ZyrAbstractTransactionCommand::sendTx(const ZyrJsonValue& tx, const std::string& network,
-                                                   const std::string& nodeUrl)
-{
-    if (nodeUrl.empty())
-        return ZyrJsonValue();  // no node to send to: no reply
-    const Zyr::ZyrJsonResult reply = ZyrMempoolAddRequest(ZyrNodeTarget{nodeUrl}).send(tx, network, nodeUrl);
-    return reply.value();
-}

@@ -63,10 +63,9 @@ public:
     // The node's reply as parsed once, or {"error": message} of a failure before it.
     virtual ZyrJsonValue createTx(const ZyrJsonObject& params);
 
-    // One "mempool_add" of `tx` to the node at `nodeUrl`; the reply as parsed once, Null when
-    // none came or it was no JSON. sendTxText: the same of the signer's JSON text of the
-    // transaction, placed in the request as it is.
-    static ZyrJsonValue sendTx(const ZyrJsonValue& tx, const std::string& network, const std::string& nodeUrl);
+    // One "mempool_add" of the signer's JSON text of the transaction, placed in the request as
+    // it is, to the node at `nodeUrl`; the reply as parsed once, Null when none came or it was
+    // no JSON.
     static ZyrJsonValue sendTxText(const std::string& txJson, const std::string& network, const std::string& nodeUrl);
     // The command's answer to the node's reply (accepted or failed, see above).
     static ZyrJsonValue answerFromReply(const ZyrJsonValue& reply, const CommandExecution::OperationContext& context,

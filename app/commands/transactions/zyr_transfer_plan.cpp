@@ -3,13 +3,46 @@
 
 #include "app/json/json_document.h"
 
+#include <optional>
+
 namespace {
 
-const std::string* s_find(const CommandExecution::ParamMap& params, const char* key)
-{
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &it->second;
-}
+// The plan's two ways to its parameters: the operation's text map and a command's object.
+struct ParamTexts {
+    const CommandExecution::ParamMap& params;
+    std::optional<std::string> text(const char* key) const
+    {
+        const auto it = params.find(key);
+        return it == params.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::vector<std::string> list(const char* key) const
+    {
+        const auto it = params.find(key);
+        return it == params.end() ? std::vector<std::string>() : ZyrTransferPlan::listElements(it->second);
+    }
+};
+
+struct ObjectMembers {
+    const ZyrJsonObject& params;
+    std::optional<std::string> text(const char* key) const
+    {
+        if (!params.contains(key))
+            return std::nullopt;
+        const ZyrJsonValue value = params.value(key);
+        return value.isArray() ? ZyrJsonDocument(value).toJson(false) : value.toString();
+    }
+    std::vector<std::string> list(const char* key) const
+    {
+        const ZyrJsonValue value = params.value(key);
+        if (!value.isArray())
+            return ZyrTransferPlan::listElements(value.toString());
+        std::vector<std::string> out;
+        const ZyrJsonArray array = value.toArray();
+        for (const ZyrJsonValue& element : array.elements())
+            out.push_back(element.toString());
+        return out;
+    }
+};
 
 std::string s_trim(const std::string& text)
 {
@@ -33,20 +66,33 @@ std::vector<std::string> s_split(const std::string& text)
     }
 }
 
-std::vector<std::string> s_nonEmpty(std::vector<std::string> list)
+// The text when it is not empty, else the list parameter's non-empty elements.
+template <class Source>
+std::vector<std::string> s_textOrList(const std::optional<std::string>& text, const Source& source, const char* listKey)
 {
+    if (text && !text->empty())
+        return s_split(*text);
+    std::vector<std::string> list = source.list(listKey);
     std::erase_if(list, [](const std::string& entry) { return entry.empty(); });
     return list;
 }
 
-// The text when it is not empty, else the list parameter's non-empty elements.
-std::vector<std::string> s_textOrList(const std::string& text, const CommandExecution::ParamMap& params,
-                                      const char* listKey)
+template <class Source>
+ZyrTransferPlan s_plan(const Source& source)
 {
-    if (!text.empty())
-        return s_split(text);
-    const std::string* list = s_find(params, listKey);
-    return list ? s_nonEmpty(ZyrTransferPlan::listElements(*list)) : std::vector<std::string>();
+    ZyrTransferPlan plan;
+    std::optional<std::string> addr = source.text("addr");
+    if (!addr)
+        addr = source.text("addr_to");
+    plan.recipients = s_textOrList(addr, source, "addresses_to");
+    plan.amounts = s_textOrList(source.text("amount"), source, "amountList");
+    for (const char* key : CommandExecution::kTransferTokenKeys) {
+        if (std::optional<std::string> token = source.text(key)) {
+            plan.token = std::move(*token);
+            break;
+        }
+    }
+    return plan;
 }
 
 std::string s_joined(const std::vector<std::string>& parts)
@@ -75,15 +121,12 @@ std::vector<std::string> ZyrTransferPlan::listElements(const std::string& jsonTe
 
 ZyrTransferPlan ZyrTransferPlan::fromParams(const CommandExecution::ParamMap& params)
 {
-    ZyrTransferPlan plan;
-    const std::string* addr = s_find(params, "addr");
-    if (!addr)
-        addr = s_find(params, "addr_to");
-    plan.recipients = s_textOrList(addr ? *addr : std::string(), params, "addresses_to");
-    const std::string* amount = s_find(params, "amount");
-    plan.amounts = s_textOrList(amount ? *amount : std::string(), params, "amountList");
-    plan.token = tokenOf(params);
-    return plan;
+    return s_plan(ParamTexts{params});
+}
+
+ZyrTransferPlan ZyrTransferPlan::fromObject(const ZyrJsonObject& params)
+{
+    return s_plan(ObjectMembers{params});
 }
 
 std::string ZyrTransferPlan::tokenOf(const CommandExecution::ParamMap& params)

@@ -20,6 +20,8 @@
 
 #include "app/commands/framework/operation_context.h"
 
+class ZyrJsonObject;
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct ZyrTransferPlan {
     std::string token;
 
     static ZyrTransferPlan fromParams(const CommandExecution::ParamMap& params);
+    // The same rules read on the command's own parameters: a list may also be an array
+    // there, read element by element; a text parameter is a member's text (an array's JSON
+    // text). The plan equals fromParams of those parameters turned into texts.
+    static ZyrTransferPlan fromObject(const ZyrJsonObject& params);
     // The token alone, by the rule above: the one the in-process compositions are given.
     static std::string tokenOf(const CommandExecution::ParamMap& params);
     // The texts the composition takes: the parts joined with ",".

@@ -2,33 +2,16 @@
 #include "app/commands/transactions/zyr_compose_frame.h"
 #include "app/commands/transactions/zyr_transaction_commands.h"
 #include "app/commands/transactions/zyr_transfer_plan.h"
-#include "app/json/json_document.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 
 #include <json-c/json.h>
-
-namespace {
-
-// The parameters as the transfer plan reads them: texts as they are, lists as their JSON text
-// (a list that came inside the request and one that came as text read alike).
-CommandExecution::ParamMap s_planParams(const ZyrJsonObject& params)
-{
-    CommandExecution::ParamMap out;
-    for (const std::string& key : params.keys()) {
-        const ZyrJsonValue value = params.value(key);
-        out[key] = value.isArray() ? ZyrJsonDocument(value).toJson(false) : value.toString();
-    }
-    return out;
-}
-
-}  // namespace
 
 json_object* ZyrTxCreate::preparationObject(const ZyrJsonObject& params, std::string& error)
 {
     const std::string network = ZyrComposeFrame::text(params, "network");
     const std::string walletAddress = ZyrComposeFrame::text(params, "wallet_address");
     // The confirmation showed the recipients, amounts and token of this same plan.
-    const ZyrTransferPlan plan = ZyrTransferPlan::fromParams(s_planParams(params));
+    const ZyrTransferPlan plan = ZyrTransferPlan::fromObject(params);
     const std::string& token = plan.token;
     const std::string fee = ZyrComposeFrame::text(params, "fee");
 

@@ -3,9 +3,7 @@
 
 #include "app/commands/network/register_network_commands.h"
 #include "app/core/zyr_thread_checks.h"
-#include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
@@ -112,43 +110,46 @@ void ZyrFeeManager::rcvFee(const ZyrJsonValue& result)
         return;
     m_pending = false;
 
-    ZyrJsonObject networks = result.toObject();
-    if (result.isString())  // a result carried as JSON text
-        networks = ZyrJsonDocument::fromJson(result.toString()).object();
+    // A text result is the command's failure ("Error"): it holds no networks.
+    const ZyrJsonObject networks = result.toObject();
     if (networks.isEmpty()) {
         qDebug() << "[ZyrModuleWallet] The list of networks is empty";
         return;
     }
     m_replyTimer->stop();
-    takeFeeObject(ZyrJsonReading::variantMap(networks));
+    takeFeeObject(networks);
     updateFee();
 }
 
-void ZyrFeeManager::takeFeeObject(const QVariantMap& networks)
+void ZyrFeeManager::takeFeeObject(const ZyrJsonObject& networks)
 {
-    const auto textMap = [](const QVariant& block) {
+    // A block's text members as they are; a member of another kind reads as empty.
+    const auto textMap = [](const ZyrJsonValue& block) {
         QMap<QString, QString> out;
-        const QVariantMap map = block.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            out.insert(it.key(), it.value().typeId() == QMetaType::QString ? it.value().toString() : QString());
+        if (!block.isObject())
+            return out;
+        const ZyrJsonObject members = block.toObject();
+        for (const auto& [key, value] : members.members())
+            out.insert(QString::fromStdString(key), value.isString() ? QString::fromStdString(value.toString()) : QString());
         return out;
     };
-    for (auto it = networks.cbegin(); it != networks.cend(); ++it) {
-        const QVariantMap object = it.value().toMap();
+    for (const auto& [name, member] : networks.members()) {
+        const QString network = QString::fromStdString(name);
+        const ZyrJsonObject object = member.toObject();
         CommonWallet::FeeInfo fresh;
-        if (object.contains(QStringLiteral("network_fee")))
-            fresh.networkFee = textMap(object.value(QStringLiteral("network_fee")));
+        if (object.contains("network_fee"))
+            fresh.networkFee = textMap(object.value("network_fee"));
         else
             qDebug() << "[ZyrModuleWallet] There is no information on the network commission";
-        if (object.contains(QStringLiteral("validator_fee")))
-            fresh.validatorFee = textMap(object.value(QStringLiteral("validator_fee")));
+        if (object.contains("validator_fee"))
+            fresh.validatorFee = textMap(object.value("validator_fee"));
         else
             qDebug() << "[ZyrModuleWallet] There is no information on the validator commission";
-        const auto held = m_fees.constFind(it.key());
+        const auto held = m_fees.constFind(network);
         if (held == m_fees.cend() ? (fresh.networkFee.isEmpty() && fresh.validatorFee.isEmpty()) : *held == fresh)
             continue;
-        m_fees.insert(it.key(), fresh);
-        emit feeUpdated(it.key());
+        m_fees.insert(network, fresh);
+        emit feeUpdated(network);
     }
 }
 

@@ -87,7 +87,7 @@ public slots:
     void slotRcvFeeTimeout();
 
 private:
-    void takeFeeObject(const QVariantMap& networks);
+    void takeFeeObject(const ZyrJsonObject& networks);
 
     QTimer* m_cycleTimer = nullptr;
     QTimer* m_replyTimer = nullptr;

@@ -472,9 +472,8 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
     QSignalSpy updated(queue, &Queue::queueUpdated);
     std::vector<ZyrJsonValue> replies;
     auto reply = [&replies](const ZyrJsonValue& v) { replies.push_back(v); };
-    const QVariantMap params{{"network", "Dunmoor"}, {"amount", "1.0"}};
 
-    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", params, op("W1", ""), reply);
+    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", op("W1", ""), reply);
     EXPECT_EQ(updated.count(), 0);  // an idle wallet's head is added silently
     ASSERT_EQ(calls->size(), 1u);
     EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
@@ -485,7 +484,7 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
     const std::string headHash = queue->operations("W1").value(0).queueHash;
 
     // A second operation of the same wallet waits and is answered at once.
-    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", params, op("W1", ""), reply);
+    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", op("W1", ""), reply);
     ASSERT_EQ(replies.size(), 1u);
     const std::string waiting = queue->operations("W1").value(1).queueHash;
     const std::string expected = R"({"result":{"idQueue":")" + waiting + R"(","queueHash":")" + waiting +
@@ -512,7 +511,9 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
 TEST_F(QueueTest, DirectCommandBypassesTheQueueOnlyByExactName)
 {
     std::vector<ZyrJsonValue> replies;
-    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxSharedSign", {{"a", "1"}}, op("W1", "", "dapp-x"),
+    OperationContext shared = op("W1", "", "dapp-x");
+    shared.effectiveParams = {{"a", "1"}};
+    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxSharedSign", shared,
                                                   [&](const ZyrJsonValue& v) { replies.push_back(v); });
     ASSERT_EQ(calls->size(), 1u);
     EXPECT_EQ(last().command, "ZyrTxSharedSign");
@@ -522,7 +523,7 @@ TEST_F(QueueTest, DirectCommandBypassesTheQueueOnlyByExactName)
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].toObject().value("result").toObject().value("wallet_address").toString(), "W1");
 
-    ZyrQueueTransactionChooser::sendTxWithContext("zyrTxSharedSign", {{"a", "1"}}, op("W1", ""), nullptr);
+    ZyrQueueTransactionChooser::sendTxWithContext("zyrTxSharedSign", op("W1", ""), nullptr);
     EXPECT_EQ(queue->wallets(), QStringList{"W1"});
 }
 

@@ -3,8 +3,10 @@
 // to "mempool_add" is read back and compared with the rows shown (recipients, amounts,
 // token, validator fee, network fee, network).
 #include "app/commands/transactions/zyr_transaction_commands.h"
+#include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
+#include "app/json/json_document.h"
 #include "tests/app/commands/transactions/confirmation_test_util.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +120,52 @@ TEST_F(TransferConfirmationTest, PreparedTransactionsShowTheirOwnOutputs)
                                    {"amountList", "[\"9.0\"]"},
                                    {"fee", "1"}},
                      false);
+}
+
+// The transfer command reads its plan on the parameters it is handed, where a list may be an
+// array; the confirmation reads the operation's texts, where it is the array's JSON text. Both
+// must give the same plan, or the user would approve other payments than those signed.
+TEST(TransferPlan, TheCommandsParametersGiveTheConfirmationsPlan)
+{
+    const auto array = [](std::initializer_list<ZyrJsonValue> values) {
+        ZyrJsonArray out;
+        for (const ZyrJsonValue& v : values)
+            out.append(v);
+        return ZyrJsonValue(out);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, ZyrJsonValue>> members;
+        std::vector<std::string> recipients, amounts;
+        std::string token;
+    } cases[] = {
+        {"texts", {{"addr_to", "A1 , A2"}, {"amount", "1.0,2.5"}, {"token_name", "ZORB"}}, {"A1", "A2"}, {"1.0", "2.5"}, "ZORB"},
+        {"addr before addr_to", {{"addr_to", "A1"}, {"addr", "A2"}, {"amount", "3.0"}, {"tokenIn", "QAV"}}, {"A2"}, {"3.0"}, "QAV"},
+        {"lists as arrays",
+         {{"addresses_to", array({"A1", "", "A2"})},
+          {"amountList", array({1.5, ZyrJsonValue(2000000000000000000LL), "3.0"})},
+          {"token", "ZORB"},
+          {"token_native", "QAV"}},
+         {"A1", "A2"},
+         {"1.500000", "2000000000000000000", "3.0"},
+         "ZORB"},
+        {"a text wins over its list", {{"amount", "4.0"}, {"amountList", array({"9.0"})}}, {}, {"4.0"}, ""},
+        {"a list that is no array", {{"addresses_to", ZyrJsonValue(ZyrJsonObject())}, {"amountList", "7"}}, {}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        ZyrJsonObject object;
+        CommandExecution::ParamMap texts;
+        for (const auto& [key, value] : c.members) {
+            object.insert(key, value);
+            texts[key] = value.isArray() ? ZyrJsonDocument(value).toJson(false) : value.toString();
+        }
+        const ZyrTransferPlan command = ZyrTransferPlan::fromObject(object);
+        const ZyrTransferPlan shown = ZyrTransferPlan::fromParams(texts);
+        EXPECT_EQ(command.recipients, c.recipients) << c.name;
+        EXPECT_EQ(command.amounts, c.amounts) << c.name;
+        EXPECT_EQ(command.token, c.token) << c.name;
+        EXPECT_EQ(shown.recipients, command.recipients) << c.name;
+        EXPECT_EQ(shown.amounts, command.amounts) << c.name;
+        EXPECT_EQ(shown.token, command.token) << c.name;
+    }
 }

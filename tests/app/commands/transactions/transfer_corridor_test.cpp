@@ -4,8 +4,11 @@
 // (the SDK's engine, Qt's and json-c's), and the road parses each node reply once and nothing
 // else: no answer or transaction is written to text and read again on the way. The test's own
 // self-check shows that a reader going back to text by any of the three parsers would be seen.
+// The parameters' map conversions are counted too, so that a round trip between map types
+// (variants, the JSON model, the operation's text map) shows.
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/queued_write_processor.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_task_runner.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,6 +103,7 @@ TEST(TransferCorridor, FormToMempoolAndBackParsesEachNodeReplyOnce)
 
     // The Send form, as the screen calls it.
     const std::uint64_t before = ZyrJsonDocument::parseCount();
+    const std::uint64_t conversionsBefore = Zyr::mapConversionCount();
     module.sendTx({{"network", "Dunmoor"},
                    {"wallet_from", "txw"},
                    {"wallet_to", QString::fromStdString(to)},
@@ -109,7 +114,22 @@ TEST(TransferCorridor, FormToMempoolAndBackParsesEachNodeReplyOnce)
     ZyrOperationUIManager::instance()->userOperationApproved(true);
     ASSERT_TRUE(processUntil([&] { return created.count() > 0; }, 30000));
     const std::uint64_t parses = ZyrJsonDocument::parseCount() - before;
+    const std::uint64_t conversions = Zyr::mapConversionCount() - conversionsBefore;
 
+    {
+        // The queue file keeps the operation's parameters as it always wrote them: every
+        // value a text, the amount and fee in mivanto, keys in byte order.
+        QFile stored(queueDir.path() + "/" + ZyrTransactionQueueController::kQueueFileName);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const std::string indent(20, ' ');
+        const std::string expected = "\"effectiveParams\": {\n" + indent + "\"addr\": \"" + to + "\",\n" + indent +
+                                     "\"amount\": \"1500000000000000000\",\n" + indent +
+                                     "\"fee\": \"50000000000000000\",\n" + indent + "\"network\": \"Dunmoor\",\n" +
+                                     indent + "\"token_name\": \"ZORB\",\n" + indent + "\"wallet\": \"txw\",\n" +
+                                     indent + "\"wallet_address\": \"" + from + "\"\n" + std::string(16, ' ') + "},";
+        const std::string file = stored.readAll().toStdString();
+        EXPECT_NE(file.find(expected), std::string::npos) << file;
+    }
     const QVariantMap shown = created.at(0).at(0).toMap();
     EXPECT_TRUE(shown.value("success").toBool()) << QJsonDocument::fromVariant(shown).toJson().toStdString();
     EXPECT_FALSE(shown.value("tx_hash").toString().isEmpty());
@@ -126,6 +146,15 @@ TEST(TransferCorridor, FormToMempoolAndBackParsesEachNodeReplyOnce)
     EXPECT_TRUE(sentToMempool) << lines.join(", ").toStdString();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(parses, std::uint64_t(lines.size())) << "one parse per node reply: " << lines.join(", ").toStdString();
+
+    // The parameters change map type where the road changes hands and nowhere else: the
+    // form's map becomes the dispatcher's value (rights, quotas, history) and the operation's
+    // text map (confirmation, queue file, balance check), which the queue hands the command as
+    // its object, read there by the transfer plan. Besides them: the approval's session card,
+    // the balance check's own request (the dispatcher's value and its operation map) and the
+    // answer handed to the screen's signal. A map round trip on the way (back to variants and
+    // forth, as the processor once did) would add two.
+    EXPECT_EQ(conversions, 7u);
 
     // The self-check: a screen that wrote the answer to text and read it again, by any of
     // the three parsers, would have moved the count past the node replies.
@@ -144,6 +173,10 @@ TEST(TransferCorridor, FormToMempoolAndBackParsesEachNodeReplyOnce)
         r.read();
         EXPECT_EQ(ZyrJsonDocument::parseCount() - at, 1u) << r.route;
     }
+    const std::uint64_t at = Zyr::mapConversionCount();
+    const CommandExecution::ParamMap back = Zyr::toParamMap(Zyr::toVariantMap({{"amount", "1500000000000000000"}}));
+    EXPECT_EQ(Zyr::mapConversionCount() - at, 2u) << "a round trip through variants";
+    EXPECT_EQ(back.at("amount"), "1500000000000000000");
 
     ZyrTransactionQueueController::deleteTransactionController();
     data->setNodeConfig(savedConfig);

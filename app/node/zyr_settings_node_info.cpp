@@ -1,11 +1,9 @@
 // The settings module's node information; see zyr_settings_node_info.h.
 #include "app/node/zyr_settings_node_info.h"
 
-#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QVariantMap>
 
 ZyrSettingsNodeInfo::ZyrSettingsNodeInfo(QObject* parent) : QObject(parent)
 {
@@ -42,16 +40,39 @@ void ZyrSettingsNodeInfo::onRemoveResult(const QVariant& result)
         m_handlers.clearDataResult(result);
 }
 
+ZyrSettingsNodeInfo::Reply ZyrSettingsNodeInfo::readReply(const QVariant& rcvData)
+{
+    const QVariantMap object = rcvData.toMap();
+    const auto text = [&object](const QString& key) {
+        const QVariant v = object.value(key);
+        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    };
+    Reply reply;
+    if (object.contains(QStringLiteral("activeNode"))) {
+        const QVariant active = object.value(QStringLiteral("activeNode"));
+        reply.kind = Reply::ActiveNode;
+        reply.active = active.typeId() == QMetaType::Bool && active.toBool();
+    } else if (object.contains(QStringLiteral("result"))) {
+        reply.kind = Reply::Result;
+        reply.text = text(QStringLiteral("result"));
+    } else if (object.contains(QStringLiteral("error"))) {
+        reply.kind = Reply::Error;
+        reply.text = text(QStringLiteral("error"));
+    }
+    return reply;
+}
+
 void ZyrSettingsNodeInfo::nodeInfoRcv(const QVariant& rcvData)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    const QJsonObject reply = Zyr::JsonParses::fromQtJson(rcvData.toByteArray()).object();
-    if (reply.contains(QStringLiteral("activeNode"))) {
-        m_nodeStarted = reply.value(QStringLiteral("activeNode")).toBool(false);
+    const Reply reply = readReply(rcvData);
+    switch (reply.kind) {
+    case Reply::ActiveNode:
+        m_nodeStarted = reply.active;
         emit isNodeStartedChanged();
-    } else if (reply.contains(QStringLiteral("result"))) {
-        emit resultNodeRequest(reply.value(QStringLiteral("result")).toString());
-    } else if (reply.contains(QStringLiteral("error"))) {
-        emit errorNodeRequest(reply.value(QStringLiteral("error")).toString());
+        break;
+    case Reply::Result: emit resultNodeRequest(reply.text); break;
+    case Reply::Error: emit errorNodeRequest(reply.text); break;
+    case Reply::None: break;
     }
 }

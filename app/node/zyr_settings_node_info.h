@@ -35,6 +35,16 @@ public:
         std::function<void()> timeoutVersionInfo;
     };
 
+    // A node-information answer, read from its value (a map, as the service controller's
+    // routed signals carry it): {"activeNode": bool}, else {"result": text}, else
+    // {"error": text}; a member of another kind reads as false or empty.
+    struct Reply {
+        enum Kind { None, ActiveNode, Result, Error } kind = None;
+        bool active = false;
+        QString text;
+    };
+    static Reply readReply(const QVariant& rcvData);
+
     explicit ZyrSettingsNodeInfo(QObject* parent = nullptr);
 
     // The installer locator; not owned, may be null (no address then).

@@ -4,6 +4,7 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_paths.h"
+#include "app/json/json_variant.h"
 #include "app/node/zyr_config_reader.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
@@ -131,8 +132,9 @@ void ZyrServiceController::requestToService(const QString& command, const QVaria
     auto onResult = [self, command](const ZyrJsonValue& answer) {
         if (!self)
             return;
-        // The routed signals hand QML the answer in its variant form, as they always did.
-        const QVariant result = Zyr::toQVariant(answer);
+        // The routed signals carry the answer's value, made into variants once (objects as
+        // QVariantMap, arrays as QVariantList): receivers read it without a parse.
+        const QVariant result = Zyr::toNestedQVariant(answer);
         const auto route = self->m_routes.constFind(command);
         if (route == self->m_routes.constEnd())
             return;

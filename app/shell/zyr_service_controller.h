@@ -1,7 +1,8 @@
 // The application's service hub: creates and holds the notify controller and the data
 // manager, hands them the node configuration when the node mode or RPC address changes,
 // points the transaction queue at the data folder, and carries a table of named command
-// routes whose results come back as the controller's signals.
+// routes whose results come back as the controller's signals, each carrying the answer's
+// value (objects as QVariantMap, arrays as QVariantList, never JSON text).
 //
 // The notify controller and the data manager live until the process ends (screens and
 // worker callbacks may still hold them at shutdown); the routed commands and the queue

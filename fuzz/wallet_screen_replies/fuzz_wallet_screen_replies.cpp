@@ -1,18 +1,16 @@
 // Fuzz target of the wallet screens' readers of outside input. The first byte picks the
 // reader, the rest is the input:
 //  0  the token-list reply: a list, or not; never more malformed entries than entries;
-//  1  the network model's networks-state reply: false leaves the rows as they were, true
+//  1  the network model's networks-state reply (as the answer's value): false leaves the rows as they were, true
 //     leaves no more rows than the reply has elements;
 //  2  the same for the smaller network list, whose link counts are whole-number texts.
 #include "app/ui/networks/zyr_network_list.h"
 #include "app/ui/networks/zyr_network_model.h"
 #include "app/json/json_document.h"
+#include "app/json/json_variant.h"
 #include "app/ui/tokens/zyr_token_reply_reader.h"
 
 #include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -31,10 +29,16 @@ void check(bool ok, const char* what)
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-int elements(const QByteArray& text)
+// The input as the networks screens receive an answer: its value, made into variants.
+QVariant answerValue(const QByteArray& text)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    return doc.isObject() ? int(doc.object().value(QStringLiteral("result")).toArray().size()) : 0;
+    return Zyr::toNestedQVariant(ZyrJsonDocument::fromJson(text.constData(), size_t(text.size())).root());
+}
+
+int elements(const QVariant& answer)
+{
+    return answer.typeId() == QMetaType::QVariantMap ? int(answer.toMap().value(QStringLiteral("result")).toList().size())
+                                                     : 0;
 }
 
 }  // namespace
@@ -67,16 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         NetworkInfo before;
         before.networkName = QStringLiteral("Dunmoor");
         model.add(before);
-        if (model.updateNetworksInfo(input))
-            check(model.size() <= elements(input), "more rows than elements");
+        const QVariant answer = answerValue(input);
+        if (model.updateNetworksInfo(answer))
+            check(model.size() <= elements(answer), "more rows than elements");
         else
             check(model.size() == 1 && model.value(0).networkName == QLatin1String("Dunmoor"), "rows changed");
         break;
     }
     default: {
         ZyrNetworkList list;
-        if (list.updateNetworksInfo(input)) {
-            check(list.size() <= elements(input), "more rows than elements");
+        const QVariant answer = answerValue(input);
+        if (list.updateNetworksInfo(answer)) {
+            check(list.size() <= elements(answer), "more rows than elements");
             for (int i = 0; i < list.size(); ++i) {
                 ZyrNetworkListItem item = list.value(i);
                 ZyrNetworkList::_setValue(item, int(ZyrNetworkList::FieldId::linksCount), item.linksCount);

@@ -1,6 +1,7 @@
 // The screens' view of the shell's service hub (app/shell/zyr_service_controller.h): the data
 // manager, the notify controller, named command routes and the signals their results come
-// back on. Main thread only.
+// back on (the answer's value: objects as QVariantMap, arrays as QVariantList). Main thread
+// only.
 #pragma once
 
 #include "app/core/zyr_thread_checks.h"

@@ -2,7 +2,7 @@
 
 #include "app/ui/networks/zyr_network_model.h"
 
-#include <QJsonObject>
+#include <QVariantMap>
 
 namespace {
 
@@ -54,16 +54,16 @@ ZyrNetworkList::ZyrNetworkList(QObject* parent) : ZyrFieldTableModel(parent)
 
 bool ZyrNetworkList::updateNetworksInfo(const QVariant& networksStateList)
 {
-    const QList<QJsonObject> entries = ZyrNetworkModel::replyEntries(networksStateList, "[ZyrNetworkList]");
+    const QList<QVariantMap> entries = ZyrNetworkModel::replyEntries(networksStateList, "[ZyrNetworkList]");
     if (entries.isEmpty())
         return false;
     beginResetModel();
     m_rows.clear();
-    for (const QJsonObject& o : entries) {
+    for (const QVariantMap& o : entries) {
         Item item;
         for (const ListField& f : kListFields) {
-            const QJsonValue v = o.value(QLatin1String(f.replyMember));
-            if (v.isString())
+            const QVariant v = o.value(QLatin1String(f.replyMember));
+            if (v.typeId() == QMetaType::QString)
                 item.*(f.member) = v.toString();
         }
         m_rows.append(item);

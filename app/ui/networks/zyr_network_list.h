@@ -36,8 +36,9 @@ public:
 
     explicit ZyrNetworkList(QObject* parent = nullptr);
 
-    // Replaces every row with those of a networks-state reply ({"result": [...]}); false and
-    // no change when the reply holds no rows. Elements that are no object are skipped.
+    // Replaces every row with those of a networks-state answer's value ({"result": [...]} as
+    // a QVariantMap); false and no change when it holds no rows. Elements that are no map are
+    // skipped.
     Q_INVOKABLE bool updateNetworksInfo(const QVariant& networksStateList);
     Q_INVOKABLE void clear() { ZyrFieldTableModel::clear(); }
     using ZyrFieldTableModel::add;

@@ -1,11 +1,7 @@
 #include "app/ui/networks/zyr_network_model.h"
 
-#include "app/core/zyr_json_parses.h"
-
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QVariantList>
 
 namespace {
 
@@ -128,15 +124,16 @@ void ZyrNetworkModel::remove(const QStringList& names)
     }
 }
 
-QList<QJsonObject> ZyrNetworkModel::replyEntries(const QVariant& networksStateList, const char* tag)
+QList<QVariantMap> ZyrNetworkModel::replyEntries(const QVariant& networksStateList, const char* tag)
 {
-    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(networksStateList.toByteArray());
-    const QJsonArray list = doc.isObject() ? doc.object().value(QStringLiteral("result")).toArray() : QJsonArray();
-    QList<QJsonObject> entries;
-    for (const QJsonValue& element : list) {
+    const QVariantList list = networksStateList.typeId() == QMetaType::QVariantMap
+                                  ? networksStateList.toMap().value(QStringLiteral("result")).toList()
+                                  : QVariantList();
+    QList<QVariantMap> entries;
+    for (const QVariant& element : list) {
         // Outside input: an element that is no object is passed over, not made a blank row.
-        if (element.isObject())
-            entries.append(element.toObject());
+        if (element.typeId() == QMetaType::QVariantMap)
+            entries.append(element.toMap());
         else
             qInfo() << tag << "Skipped a network state entry that is no object";
     }
@@ -145,21 +142,24 @@ QList<QJsonObject> ZyrNetworkModel::replyEntries(const QVariant& networksStateLi
 
 bool ZyrNetworkModel::updateNetworksInfo(const QVariant& networksStateList)
 {
-    const QList<QJsonObject> entries = replyEntries(networksStateList, "[ZyrNetworkModel]");
+    const QList<QVariantMap> entries = replyEntries(networksStateList, "[ZyrNetworkModel]");
     if (entries.isEmpty())
         return false;
     beginResetModel();
     m_rows.clear();
-    for (const QJsonObject& o : entries) {
+    for (const QVariantMap& o : entries) {
         NetworkInfo info;
         for (const NetworkField& f : kFields) {
-            const QJsonValue v = o.value(QLatin1String(f.replyMember));
+            const QVariant v = o.value(QLatin1String(f.replyMember));
             // The node sends "syncPercent" as a JSON number: it is kept as its text rather
             // than dropped.
-            if (v.isString())
-                info.*(f.member) = v.toString();
-            else if (v.isDouble())
-                info.*(f.member) = QString::number(v.toDouble());
+            switch (v.typeId()) {
+            case QMetaType::QString: info.*(f.member) = v.toString(); break;
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::Double: info.*(f.member) = QString::number(v.toDouble()); break;
+            default: break;
+            }
         }
         m_rows.append(info);
     }

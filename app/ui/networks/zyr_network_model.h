@@ -6,10 +6,10 @@
 #include "app/ui/models/zyr_field_table_model.h"
 #include "app/ui/wallet/zyr_network_info.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 class ZyrNetworkModel : public ZyrFieldTableModel<ZyrNetworkModel, NetworkInfo> {
     Q_OBJECT
@@ -31,8 +31,8 @@ public:
 
     explicit ZyrNetworkModel(QObject* parent = nullptr);
 
-    // Replaces every row with those of a networks-state reply ({"result": [...]}); false and
-    // no change when the reply holds no rows.
+    // Replaces every row with those of a networks-state answer, as its value ({"result": [...]}
+    // as a QVariantMap of QVariantLists and maps); false and no change when it holds no rows.
     Q_INVOKABLE bool updateNetworksInfo(const QVariant& networksStateList);
     // Adds a row at its place in name order; the number of rows before the call.
     Q_INVOKABLE int add(const NetworkInfo& a_item);
@@ -51,9 +51,9 @@ public:
     // Removes the rows of the networks in `names`.
     void remove(const QStringList& names);
 
-    // The objects of a networks-state reply's "result" array, in order; elements that are no
-    // object are skipped with a warning tagged `tag`. Empty for a reply that is no such object.
-    static QList<QJsonObject> replyEntries(const QVariant& networksStateList, const char* tag);
+    // The objects of a networks-state answer's "result" list, in order; elements that are no
+    // map are skipped with a warning tagged `tag`. Empty for an answer that is no such map.
+    static QList<QVariantMap> replyEntries(const QVariant& networksStateList, const char* tag);
 
     static const ZyrFieldTable& fieldTable();
     static QVariant _getValue(const Item& item, int fieldId);

@@ -11,6 +11,7 @@
 #include "app/node/zyr_node_files.h"
 #include "app/node/zyr_node_install_manager.h"
 #include "app/node/zyr_node_mode.h"
+#include "app/node/zyr_settings_node_info.h"
 #include "app/ui/settings/zyr_version_controller.h"
 
 #include <QDebug>
@@ -154,7 +155,8 @@ void ZyrModuleSettings::checkGuiVersion(bool isManual)
 void ZyrModuleSettings::guiVersionRespond(QVariant rcvData)
 {
     qDebug() << "[ZyrModuleSettings] guiVersionRespond called, isManualCheck:" << s_bool(m_guiCheckManual);
-    QJsonObject object = Zyr::JsonParses::fromQtJson(rcvData.toByteArray()).object();
+    // The version controller's report arrives as a map; it is written to text once, for QML.
+    QJsonObject object = QJsonObject::fromVariantMap(rcvData.toMap());
     object.insert(QStringLiteral("isManualCheck"), m_guiCheckManual);
     qDebug() << "[ZyrModuleSettings] Sending version info with isManualCheck:" << s_bool(m_guiCheckManual)
              << "hasUpdate:" << s_bool(object.value(QStringLiteral("hasUpdate")).toBool());
@@ -391,14 +393,15 @@ void ZyrModuleSettings::resultCrearData(QVariant)
 
 void ZyrModuleSettings::nodeInfoRcv(QVariant rcvData)
 {
-    const QJsonObject object = Zyr::JsonParses::fromQtJson(rcvData.toByteArray()).object();
-    if (object.contains(QStringLiteral("activeNode"))) {
-        m_nodeStarted = object.value(QStringLiteral("activeNode")).toBool();
+    const ZyrSettingsNodeInfo::Reply reply = ZyrSettingsNodeInfo::readReply(rcvData);
+    switch (reply.kind) {
+    case ZyrSettingsNodeInfo::Reply::ActiveNode:
+        m_nodeStarted = reply.active;
         emit isNodeStartedChanged();
-    } else if (object.contains(QStringLiteral("result"))) {
-        emit resultNodeRequest(object.value(QStringLiteral("result")).toString());
-    } else if (object.contains(QStringLiteral("error"))) {
-        emit errorNodeRequest(object.value(QStringLiteral("error")).toString());
+        break;
+    case ZyrSettingsNodeInfo::Reply::Result: emit resultNodeRequest(reply.text); break;
+    case ZyrSettingsNodeInfo::Reply::Error: emit errorNodeRequest(reply.text); break;
+    case ZyrSettingsNodeInfo::Reply::None: break;
     }
 }
 

@@ -18,9 +18,10 @@ const QString ZyrVersionController::URL = QStringLiteral("url");
 
 namespace {
 
-QByteArray s_report(const QJsonObject& object)
+// A report as its value: the settings module reads the map, no text is written.
+QVariant s_report(const QJsonObject& object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return QVariant(object.toVariantMap());
 }
 
 // A decimal number of a version part; 0 when it is none or does not fit 32 bits.

@@ -1,7 +1,7 @@
 // Whether the update server offers a newer build of this wallet. It runs the update-server
 // check command for the server's "latest" entry of the wallet, reads the version out of
 // the installer file name it reports (product_5.7.71_more.exe gives 5.7-71), compares it
-// with the wallet's own version and emits a report (indented JSON text):
+// with the wallet's own version and emits a report (a QVariantMap):
 // {"lastVersion", "hasUpdate", "message": "Reply version", "url"} or, after a server
 // error, {"message": the error, "hasUpdate": false}. A complete answer is kept, so later
 // questions need no request (isCheckVersionData / getVersionData).

@@ -1,6 +1,7 @@
 // The settings module's node information: node-information replies, the installer
 // address choice, and the wiring of the version timers and the data-removal result.
 #include "app/node/zyr_settings_node_info.h"
+#include "tests/app/shell/routed_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ public:
     QString getUrlForDownload() override { return "https://dl.example/vorteline-node-latest"; }
 };
 
-void deliver(ZyrSettingsNodeInfo& info, const QByteArray& reply)
+void deliver(ZyrSettingsNodeInfo& info, const char* reply)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(&info, "nodeInfoRcv", Q_ARG(QVariant, QVariant(reply))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&info, "nodeInfoRcv", Q_ARG(QVariant, routedAnswer(reply))));
 }
 
 TEST(SettingsNodeInfo, NodeInformationReplies)
@@ -70,6 +71,12 @@ TEST(SettingsNodeInfo, NodeInformationReplies)
     QSignalSpy started(&same, &ZyrSettingsNodeInfo::isNodeStartedChanged);
     deliver(same, R"({"activeNode": false})");
     EXPECT_EQ(started.count(), 1) << "the change signal comes even when the value stays";
+
+    // The answer arrives as its value; JSON text is not parsed again.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&same, "nodeInfoRcv",
+                                          Q_ARG(QVariant, QVariant(QByteArray(R"({"activeNode": true})")))));
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_FALSE(same.isNodeStarted());
 }
 
 TEST(SettingsNodeInfo, InstallerAddress)

@@ -128,14 +128,17 @@ TEST(ShellServiceControllerTest, RoutesCarryResultsAsSignalsAndRefuseUnknownComm
     EXPECT_EQ(log.lines().filter("service with name dict already exist").size(), 1);
     delete second;
 
-    // The route's signal carries the outcome; no command of that name runs yet, so the
-    // dispatcher's failure arrives there as {"error", "errorCode"} (at once: the dispatcher
-    // answers its own refusals synchronously).
+    // The route's signal carries the outcome as its value (a map, not JSON text); no command
+    // of that name runs yet, so the dispatcher's failure arrives there as {"error",
+    // "errorCode"} (at once: the dispatcher answers its own refusals synchronously).
     QSignalSpy dict(&controller, &ZyrServiceController::rcvDictionary);
     QSignalSpy logs(&controller, &ZyrServiceController::exportLogs);
     controller.requestToService("dict", QStringList{"a"});
     ASSERT_TRUE(dict.count() == 1 || dict.wait(5000));
-    EXPECT_TRUE(dict.first().first().toString().contains("\"errorCode\""));
+    const QVariant outcome = dict.first().first();
+    ASSERT_EQ(outcome.typeId(), QMetaType::QVariantMap);
+    EXPECT_TRUE(outcome.toMap().contains("errorCode"));
+    EXPECT_EQ(outcome.toMap().value("error").typeId(), QMetaType::QString);
     EXPECT_EQ(logs.count(), 0);
 
     controller.addService("lost", "noSuchSignal", new ZyrAbstractCommand("lost"));

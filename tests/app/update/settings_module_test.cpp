@@ -7,6 +7,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/settings/zyr_module_settings.h"
 #include "app/ui/settings/zyr_version_controller.h"
+#include "tests/app/shell/routed_answer.h"
 #include "update_test_util.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,32 @@ TEST_F(SettingsModule, NodeDataRemovalEndsWithItsResult)
     m_module->restartNode();
     EXPECT_EQ(m_runner.commands().last(), "ZyrNodeRestart");
     EXPECT_FALSE(m_runner.systemSessions().last());
+}
+
+// Node information arrives as the answer's value (a map); the same answer as JSON text is
+// not parsed again.
+TEST_F(SettingsModule, NodeInformationIsReadFromTheAnswersValue)
+{
+    QSignalSpy started(m_module.get(), &ZyrModuleSettings::isNodeStartedChanged);
+    QSignalSpy results(m_module.get(), &ZyrModuleSettings::resultNodeRequest);
+    QSignalSpy errors(m_module.get(), &ZyrModuleSettings::errorNodeRequest);
+    const auto deliver = [this](const QVariant& answer) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(m_module.get(), "nodeInfoRcv", Q_ARG(QVariant, answer)));
+    };
+    deliver(QVariant(QByteArray(R"({"activeNode": true})")));
+    EXPECT_EQ(started.count() + results.count() + errors.count(), 0);
+
+    deliver(routedAnswer(R"({"activeNode": true})"));
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_TRUE(m_module->isNodeStarted());
+    deliver(routedAnswer(R"({"result": "done", "error": "bad"})"));
+    deliver(routedAnswer(R"({"error": "bad"})"));
+    deliver(routedAnswer(R"({"result": 42})"));
+    ASSERT_EQ(results.count(), 2);
+    EXPECT_EQ(results.at(0).at(0).toString(), "done");
+    EXPECT_EQ(results.at(1).at(0).toString(), "");
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), "bad");
 }
 
 TEST_F(SettingsModule, SwitchesAreStoredOnChangeOnly)

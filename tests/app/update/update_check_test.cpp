@@ -171,7 +171,7 @@ TEST_F(UpdateCheck, WalletVersionFromTheLatestEntry)
     ZyrVersionController controller;
     QSignalSpy reports(&controller, &ZyrVersionController::sigVersionInfo);
     ASSERT_TRUE(reports.wait(10000));
-    const QJsonObject report = QJsonDocument::fromJson(reports.at(0).at(0).toByteArray()).object();
+    const QJsonObject report = QJsonObject::fromVariantMap(reports.at(0).at(0).toMap());
     EXPECT_EQ(report.value("lastVersion").toString(), "4.7-71");
     EXPECT_TRUE(report.value("hasUpdate").toBool());
     EXPECT_EQ(report.value("message").toString(), "Reply version");
@@ -185,7 +185,7 @@ TEST_F(UpdateCheck, WalletVersionFromTheLatestEntry)
     s_server->clear();
     controller.checkActualVersion();
     ASSERT_TRUE(reports.wait(10000));
-    const QJsonObject error = QJsonDocument::fromJson(reports.at(1).at(0).toByteArray()).object();
+    const QJsonObject error = QJsonObject::fromVariantMap(reports.at(1).at(0).toMap());
     EXPECT_EQ(error.value("message").toString(), "Unexpected status code: 404");
     EXPECT_FALSE(error.value("hasUpdate").toBool());
     EXPECT_FALSE(error.contains("lastVersion"));
@@ -209,7 +209,7 @@ TEST(WalletVersion, ComparesTheReportedFileWithTheOwnVersion)
     };
     for (const Case& c : cases) {
         runner.answer(0, QStringLiteral(R"({"result":{"last_version":"%1"}})").arg(c.file));
-        const QJsonObject report = QJsonDocument::fromJson(reports.last().at(0).toByteArray()).object();
+        const QJsonObject report = QJsonObject::fromVariantMap(reports.last().at(0).toMap());
         EXPECT_EQ(report.value("lastVersion").toString(), c.lastVersion) << c.file;
         EXPECT_EQ(report.value("hasUpdate").toBool(), c.hasUpdate) << c.file;
         EXPECT_TRUE(report.value("url").toString().endsWith(QStringLiteral("/master/") + c.file)) << c.file;
@@ -219,7 +219,7 @@ TEST(WalletVersion, ComparesTheReportedFileWithTheOwnVersion)
     QSignalSpy freshReports(&fresh, &ZyrVersionController::sigVersionInfo);
     runner.answer(1, R"({"result":{"last_version":"installer.exe"}})");
     ASSERT_EQ(freshReports.size(), 1);
-    const QJsonObject report = QJsonDocument::fromJson(freshReports.at(0).at(0).toByteArray()).object();
+    const QJsonObject report = QJsonObject::fromVariantMap(freshReports.at(0).at(0).toMap());
     EXPECT_EQ(report.value("lastVersion").toString(), "");
     EXPECT_FALSE(report.value("hasUpdate").toBool());
     EXPECT_FALSE(fresh.isCheckVersionData());

@@ -2,6 +2,7 @@
 // networks-state reply, and the row bridge.
 #include "app/ui/networks/zyr_network_model.h"
 #include "app/ui/srv_dex/zyr_dex_network_proxy_model.h"
+#include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/models/field_model_log.h"
 
 #include <gtest/gtest.h>
@@ -152,17 +153,19 @@ TEST(ZyrNetworkModel, NetworksStateReply)
     m.add(s_net(QStringLiteral("Zelk")));
     ZyrFieldModelLog log(&m);
     for (const char* bad : {"not json", "[1,2]", R"({"result": {}})", R"({"result": []})", R"({"error": "x"})"}) {
-        EXPECT_FALSE(m.updateNetworksInfo(QByteArray(bad))) << bad;
+        EXPECT_FALSE(m.updateNetworksInfo(routedAnswer(bad))) << bad;
     }
+    // The answer's text is not read: rows come from its value only.
+    EXPECT_FALSE(m.updateNetworksInfo(QByteArray(R"({"result": [{"name": "Pravon"}]})")));
     EXPECT_EQ(log.take(), QString());
     EXPECT_EQ(m.size(), 1);
 
-    const QByteArray reply = R"({"result": [
+    const QVariant reply = routedAnswer(R"({"result": [
         {"name": "Pravon", "networkState": "NET_STATE_ONLINE", "targetState": "NET_STATE_ONLINE",
          "nodeAddress": "PRV::01", "activeLinksCount": "1", "linksCount": "3", "syncPercent": 45,
          "errorMessage": "", "displayNetworkState": "ONLINE", "displayTargetState": "ONLINE"},
         7,
-        {"name": "Dunmoor", "linksCount": 3}]})";
+        {"name": "Dunmoor", "linksCount": 3, "syncPercent": 12.5, "address": true}]})");
     EXPECT_TRUE(m.updateNetworksInfo(reply));
     EXPECT_EQ(log.take(), QStringLiteral("size, sig 2, reset"));
     // Reply order, not name order; a non-object element is skipped, not made a blank row.
@@ -171,6 +174,8 @@ TEST(ZyrNetworkModel, NetworksStateReply)
     EXPECT_EQ(m.value(0).syncPercent, QStringLiteral("45"));
     EXPECT_EQ(m.value(1).linksCount, QStringLiteral("3"));
     EXPECT_EQ(m.value(1).networkState, QString());
+    EXPECT_EQ(m.value(1).syncPercent, QStringLiteral("12.5"));
+    EXPECT_EQ(m.value(1).address, QString());
 }
 
 TEST(ZyrNetworkModel, BridgeReadsWritesAndOutlivesItsRow)

@@ -10,6 +10,7 @@
 #include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_name_list_models.h"
+#include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/wallet/caught_transport.h"
 
 #include <gtest/gtest.h>
@@ -252,9 +253,10 @@ TEST(NetworkList, SixRolesAppendOrderCountsAndReply)
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(data.size(), 1);
 
-    EXPECT_FALSE(list.updateNetworksInfo(QByteArray(R"({"result":[]})")));
+    EXPECT_FALSE(list.updateNetworksInfo(routedAnswer(R"({"result":[]})")));
+    EXPECT_FALSE(list.updateNetworksInfo(QByteArray(R"({"result":[{"name":"Pravon"}]})")));  // text: not read
     EXPECT_EQ(list.size(), 2);
-    EXPECT_TRUE(list.updateNetworksInfo(QByteArray(
+    EXPECT_TRUE(list.updateNetworksInfo(routedAnswer(
         R"({"result":[{"name":"Pravon","nodeAddress":"PRV::01","linksCount":"3"},"x",{"name":"Dunmoor"}]})")));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.value(0).networkName, "Pravon");

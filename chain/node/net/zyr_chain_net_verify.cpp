@@ -40,7 +40,11 @@ int zyr_chain_net_verify_datum_for_add(zyr_chain_t *chain, zyr_chain_datum_t *da
     switch (datum->header.type_id) {
     case ZYR_CHAIN_DATUM_TX: {
         auto *l_tx = (zyr_chain_datum_tx_t *)datum->data;
-        if (zyr_chain_arbitrage_tx_is_arbitrage(l_tx)) {
+        // The arbitrage note reads the items: only a transaction whole within the datum's bytes
+        // (a shorter one is refused by the check below, which reads its sizes against l_size).
+        const bool l_whole = l_size >= ZYR_CHAIN_DATUM_TX_HEADER_SIZE &&
+                             l_tx->header.tx_items_size <= l_size - ZYR_CHAIN_DATUM_TX_HEADER_SIZE;
+        if (l_whole && zyr_chain_arbitrage_tx_is_arbitrage(l_tx)) {
             char l_text[ZYR_HASH_FAST_STR_SIZE] = "";
             if (datum_hash)
                 zyr_chain_hash_fast_to_hex_str(datum_hash, l_text);

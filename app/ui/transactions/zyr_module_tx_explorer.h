@@ -78,7 +78,6 @@ public:
     // list is built with updateModel.
     void updateModelWith(const QString& walletName, const ZyrTxHistoryList& records);
     void updateHistoryByQueue(ZyrTxHistoryList& rows, const QString& walletName);
-    static ZyrTxHistoryItem getItemFromValue(const QJsonObject& object);
     // Pending rows (newest first), then Queued rows by queue position, then the rest newest first.
     static void sortRows(ZyrTxHistoryList& rows);
     // The row order of sortRows: true when a goes before b.

@@ -208,11 +208,6 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     });
 }
 
-ZyrTxHistoryItem ZyrModuleTxExplorer::getItemFromValue(const QJsonObject& object)
-{
-    return ZyrTxHistoryItem::fromJson(object);
-}
-
 void ZyrModuleTxExplorer::executeUpdateHistory()
 {
     if (m_historyRequestPending)

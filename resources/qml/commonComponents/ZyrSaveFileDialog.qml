@@ -183,6 +183,7 @@ Item {
                 visible: fileDialog.error !== ""
                 wrapMode: Text.Wrap
                 color: "#ff5f5f"
+                textFormat: Text.PlainText  // may name the typed file
                 text: fileDialog.error
             }
             RowLayout {

@@ -701,9 +701,12 @@ void ZyrMasterNodeRegistration::createStakeOrder()
 
 void ZyrMasterNodeRegistration::respondCreatedStakeOrder(const ZyrCommandResult& r)
 {
-    if (!firstIs(Types::ORDER_VALIDATOR) || !r.ok || !r.data.isObject())
+    if (!firstIs(Types::ORDER_VALIDATOR))
         return;
-    const ZyrJsonObject result = r.data.toObject();
+    // A refusal or a failure carries no result object, so no "success" either: it stops the
+    // registration like an answer without one (it used to be dropped, and the registration
+    // then waited at this stage for good).
+    const ZyrJsonObject result = r.ok && r.data.isObject() ? r.data.toObject() : ZyrJsonObject();
     if (!result.contains("success")) {
         qWarning().noquote() << kTag << "[respondCreatedStakeOrder] Problems getting data from the team.";
         tryStopCreationMasterNode(14, QStringLiteral("Problems getting data from the team."));

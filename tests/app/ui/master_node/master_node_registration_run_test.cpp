@@ -10,6 +10,7 @@
 // stage asks the wrapper), and the stake transaction's composition and its in-process queue
 // (the transaction answer names its hashes; the mempool checks go to the fake node).
 #include "app/commands/certificates/register_certificate_commands.h"
+#include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_worker_factory.h"
@@ -80,6 +81,15 @@ protected:
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
         ASSERT_TRUE(NetworksTest::routerHub(s_node->url()));
+        // The router's data manager is the process's: a suite that ran before in this process
+        // may have left it a network list without ours, which the dispatcher then refuses.
+        // Ours is let through without touching that list (a new network there sets off the
+        // data manager's own fee requests to the node).
+        CommandExecution::AppCommandDispatcher* dispatcher = CommandExecution::AppCommandDispatcher::instance();
+        savedValidator = dispatcher->networkValidator;
+        dispatcher->networkValidator = [before = savedValidator](const QString& network) {
+            return network == QLatin1String("Dunmoor") || !before || before(network);
+        };
         registerNodeCommands(ZyrWorkerFactory::instance());
         registerStakingQueryCommands(ZyrWorkerFactory::instance());
         registerWalletCommands(ZyrWorkerFactory::instance());
@@ -115,6 +125,7 @@ protected:
         ZyrNodeMode::resetNodeMode();
         ZyrTaskRunner::setMainThreadPoster(nullptr);
         install.reset();
+        CommandExecution::AppCommandDispatcher::instance()->networkValidator = savedValidator;
         if (!root.isEmpty())
             QDir(root).removeRecursively();
     }
@@ -154,12 +165,17 @@ protected:
     QVariantMap form() const { return registrationTestForm(); }
 
     // The commands the fake node received, each by the key that answered it, "script " left out.
+    // The registration never asks for the wallet list: when the whole binary runs in one
+    // process, that poll comes from a wallets manager an earlier suite left running against
+    // the same node, so it is not counted.
     QStringList nodeCommands()
     {
         QStringList out;
         for (const QJsonValue& r : s_node->records()) {
             QString key = r.toObject().value("key").toString();
             key.remove(QStringLiteral("script "));
+            if (key == QLatin1String("wallet list"))
+                continue;
             const QString first = r.toObject().value("words").toArray().at(0).toString();
             out << (first == QLatin1String("exit") ? first : key);
         }
@@ -208,6 +224,7 @@ protected:
     QTemporaryDir dir;
     QString root;
     std::unique_ptr<ZyrFakeInstall> install;
+    CommandExecution::AppCommandDispatcher::Validator savedValidator;
     RegistrationTestController controller;
     RegistrationTestApplication application;
     RegistrationTestWrapper wrapper;

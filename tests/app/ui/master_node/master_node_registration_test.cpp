@@ -280,6 +280,15 @@ TEST_F(MasterNodeRegistration, StopsWithTheStepIndexAndCode)
         {"node list error",
          [](MasterNodeRegistration& t) { t.stand.script["ZyrNodeListCommand"] = {R"({"error":"no net","errorCode":7})"}; }, 4, 15},
         {"node not added", [](MasterNodeRegistration& t) { t.stand.script["ZyrAddNodeCommand"] = {R"({"result":"no"})"}; }, 4, 17},
+        {"fee order not created",
+         [](MasterNodeRegistration& t) { t.stand.script["ZyrCreateStakeOrder"] = {R"({"result":{"success":false}})"}; }, 7, 10},
+        {"fee order answer without success",
+         [](MasterNodeRegistration& t) { t.stand.script["ZyrCreateStakeOrder"] = {R"({"result":{"hash":"0x1"}})"}; }, 7, 14},
+        {"fee order refused",
+         [](MasterNodeRegistration& t) {
+             t.stand.script["ZyrCreateStakeOrder"] = {R"({"error":"Network 'Dunmoor' not found","errorCode":-32602})"};
+         },
+         7, 14},
         {"stake screen not active", [](MasterNodeRegistration& t) { t.tabActive = false; }, 5, 8},
         {"certificate not created",
          [](MasterNodeRegistration& t) { t.stand.script["CreateCertificateCommand"] = {R"({"result":{"status":"FAIL","errorMessage":"x"}})"}; },

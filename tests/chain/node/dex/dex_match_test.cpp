@@ -348,6 +348,34 @@ TEST_F(DexMatchBook, MatchCachePathLooksUpByHashOnly)
     ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
 }
 
+// The cache path asks the ledger about a group of orders ahead of the one it decides on, in
+// groups of 4, 8, 16, then 32: outputs the ledger reports spent are skipped wherever they fall
+// (either side of a group's edge, at the end of the book), and a budget that runs out within a
+// group takes exactly the orders before it.
+TEST_F(DexMatchBook, MatchCachePathSkipsSpentOrdersAcrossLookupGroups)
+{
+    at(1000);
+    std::vector<zyr_hash_fast_t> l_book;
+    for (uint64_t i = 0; i < 40; i++)
+        l_book.push_back(order("KELP", "ZORB", 2, 10 + i));
+    cache_on();
+    zyr_ledger_tx_add_notify_remove(ledger(), s_dex_cache_tx_notify, &m_net);
+    const std::vector<size_t> l_spent = {0, 3, 4, 11, 12, 27, 28, 29, 39};
+    for (size_t i : l_spent)
+        fill_to(l_book[i], l_book[i], 2, 1);
+    std::vector<fill> l_open;
+    for (size_t i = 0; i < l_book.size(); i++)
+        if (std::find(l_spent.begin(), l_spent.end(), i) == l_spent.end())
+            l_open.push_back(full(l_book[i], 2));
+    EXPECT_EQ(buy_base(0).fills, l_open);
+    for (size_t n : {1u, 3u, 4u, 9u, 25u, 30u}) {
+        outcome o = buy_base(2 * n);
+        EXPECT_EQ(o.fills, std::vector<fill>(l_open.begin(), l_open.begin() + (long)n)) << n << " orders";
+        EXPECT_EQ(compare256(o.leftover, uint256_0), 0) << n << " orders";
+    }
+    ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
+}
+
 } // namespace
 
 namespace {

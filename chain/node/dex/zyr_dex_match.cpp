@@ -131,11 +131,13 @@ bool mt_order_min(zyr_ledger_t *a_ledger, uint8_t a_min_fill, uint256_t a_value,
 // ---- the cache path ----
 
 // The best-first walk over a side, a group of orders ahead: the group's records are fetched
-// and the ledger asked about their outputs at once (zyr_ledger_tx_hashes_are_used_out_items),
-// so the cache misses of the group's lookups overlap instead of following one another. Groups
-// grow from 4 to 32 orders, so a match that takes one order asks little more than that one.
-// Reading a spent state a few orders early is the same read as the ledger's own lock allows
-// between two lookups of the walk.
+// and the ledger asked about their outputs at once (zyr_ledger_tx_hashes_are_used_out_items,
+// with each record's reference to its tail's ledger record, which spares the lookup by hash
+// while no ledger record has been removed), so the cache misses of the group overlap instead
+// of following one another. The ledger's answer stays the authority: the cache hears of a
+// spend only after the ledger has made it. Groups grow from 4 to 32 orders, so a match that
+// takes one order asks little more than that one. Reading a spent state a few orders early is
+// the same read as the ledger's own lock allows between two lookups of the walk.
 class mt_walk_ahead {
 public:
     mt_walk_ahead(zyr_ledger_t *a_ledger, const zyr_dex_best_side_t &a_side)
@@ -164,12 +166,13 @@ private:
             __builtin_prefetch(&r->ts_expires);
             m_group[m_count] = r;
             m_hashes[m_count] = &r->tail_hash;
+            m_refs[m_count] = &r->tail_ref;
             m_idx[m_count] = r->tail_out_idx;
             m_count++;
         }
         if (!m_count)
             return false;
-        zyr_ledger_tx_hashes_are_used_out_items(m_ledger, m_count, m_hashes, m_idx, m_used);
+        zyr_ledger_tx_hashes_are_used_out_items(m_ledger, m_count, m_hashes, m_refs, m_idx, m_used);
         m_want = std::min(m_want * 2, c_max);
         return true;
     }
@@ -177,6 +180,7 @@ private:
     zyr_dex_best_side_t::const_iterator m_it, m_end;
     const zyr_dex_order_cache_entry_t *m_group[c_max];
     const zyr_hash_fast_t *m_hashes[c_max];
+    const zyr_ledger_tx_ref_t *m_refs[c_max];
     int m_idx[c_max];
     bool m_used[c_max];
     size_t m_count = 0, m_at = 0, m_cur = 0, m_want = 4;

@@ -202,7 +202,8 @@ TEST_F(LedgerTxTest, GroupedUsedOutputsAgreeWithOneByOne)
     }
     std::vector<char> used(hashes.size(), 2);
     static_assert(sizeof(bool) == sizeof(char));
-    zyr_ledger_tx_hashes_are_used_out_items(ledger(), hashes.size(), hashes.data(), idx.data(), (bool *)used.data());
+    zyr_ledger_tx_hashes_are_used_out_items(ledger(), hashes.size(), hashes.data(), nullptr, idx.data(),
+                                            (bool *)used.data());
     size_t n_used = 0;
     for (size_t i = 0; i < hashes.size(); i++) {
         const bool one = hashes[i] ? zyr_ledger_tx_hash_is_used_out_item(ledger(), hashes[i], idx[i], nullptr) : true;
@@ -213,7 +214,7 @@ TEST_F(LedgerTxTest, GroupedUsedOutputsAgreeWithOneByOne)
     EXPECT_LT(n_used, hashes.size());
     // Nothing asked, nothing written.
     bool l_mark = true;
-    zyr_ledger_tx_hashes_are_used_out_items(ledger(), 0, hashes.data(), idx.data(), &l_mark);
+    zyr_ledger_tx_hashes_are_used_out_items(ledger(), 0, hashes.data(), nullptr, idx.data(), &l_mark);
     EXPECT_TRUE(l_mark);
 }
 

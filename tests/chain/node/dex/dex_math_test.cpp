@@ -5,6 +5,7 @@
 #include "chain/node/base/zyr_dex_math.h"
 #include "sdk/net/net_test_support.h"
 
+#include <algorithm>
 #include <random>
 
 namespace dex_math_test {
@@ -124,51 +125,57 @@ struct ref {
     {
         return {((uint128_t)l[3] << 64) | l[2], ((uint128_t)l[1] << 64) | l[0]};
     }
-    // num / den over n limbs by shift and subtract; den non-zero, at most 4 limbs.
+    // Five-limb helpers of the long division below.
+    static bool at_least(const uint64_t *a, const uint64_t *b)
+    {
+        int i = 4;
+        while (i > 0 && a[i] == b[i])
+            i--;
+        return a[i] >= b[i];
+    }
+    static void take(uint64_t *a, const uint64_t *b)
+    {
+        bool borrow = false;
+        for (int i = 0; i < 5; i++) {
+            const uint64_t before = a[i];
+            a[i] = before - b[i] - borrow;
+            borrow = before < b[i] || (borrow && before == b[i]);
+        }
+    }
+    static void push_bit(uint64_t *a, uint64_t bit)
+    {
+        for (int i = 4; i > 0; i--)
+            a[i] = (a[i] << 1) | (a[i - 1] >> 63);
+        a[0] = (a[0] << 1) | bit;
+    }
+    // num / den over n limbs, one bit of the quotient at a time; den non-zero, 4 limbs.
     static void div(const uint64_t *num, int n, const uint64_t *den4, uint64_t *q, uint64_t *r4)
     {
-        uint64_t r[5] = {};
-        for (int i = 0; i < n; i++)
-            q[i] = 0;
+        uint64_t r[5] = {}, d[5] = {den4[0], den4[1], den4[2], den4[3], 0};
+        std::fill(q, q + n, 0);
         for (int bit = n * 64 - 1; bit >= 0; bit--) {
-            for (int i = 4; i > 0; i--)
-                r[i] = (r[i] << 1) | (r[i - 1] >> 63);
-            r[0] = (r[0] << 1) | ((num[bit / 64] >> (bit % 64)) & 1);
-            bool ge = r[4] != 0;
-            if (!ge) {
-                ge = true;
-                for (int i = 3; i >= 0; i--)
-                    if (r[i] != den4[i]) {
-                        ge = r[i] > den4[i];
-                        break;
-                    }
-            }
-            if (ge) {
-                uint64_t borrow = 0;
-                for (int i = 0; i < 5; i++) {
-                    const uint64_t d = i < 4 ? den4[i] : 0;
-                    unsigned __int128 x = (unsigned __int128)r[i] - d - borrow;
-                    r[i] = (uint64_t)x;
-                    borrow = (uint64_t)(x >> 64) & 1;
-                }
+            push_bit(r, (num[bit / 64] >> (bit % 64)) & 1);
+            if (at_least(r, d)) {
+                take(r, d);
                 q[bit / 64] |= 1ULL << (bit % 64);
             }
         }
-        for (int i = 0; i < 4; i++)
-            r4[i] = r[i];
+        std::copy(r, r + 4, r4);
     }
+    // a x b column by column: the partial products of each output limb summed in 192 bits.
     static void mul(const uint64_t *a, int na, const uint64_t *b, int nb, uint64_t *p)
     {
-        for (int i = 0; i < na + nb; i++)
-            p[i] = 0;
-        for (int i = 0; i < na; i++) {
-            unsigned __int128 carry = 0;
-            for (int j = 0; j < nb; j++) {
-                unsigned __int128 cur = (unsigned __int128)a[i] * b[j] + p[i + j] + carry;
-                p[i + j] = (uint64_t)cur;
-                carry = cur >> 64;
+        unsigned __int128 acc = 0;
+        uint64_t over = 0;
+        for (int k = 0; k < na + nb; k++) {
+            for (int i = std::max(0, k - nb + 1); i <= std::min(k, na - 1); i++) {
+                const unsigned __int128 t = (unsigned __int128)a[i] * b[k - i];
+                acc += t;
+                over += acc < t;
             }
-            p[i + nb] = (uint64_t)carry;
+            p[k] = (uint64_t)acc;
+            acc = (acc >> 64) | ((unsigned __int128)over << 64);
+            over = 0;
         }
     }
 };

@@ -42,12 +42,35 @@ void s_div_by_zero()
     log_it(ZYR_LOG_ERROR, "An error occurred when trying to divide by 0.");
 }
 
+// (a_hi:a_lo) / a_div and its remainder, for a_hi < a_div (the quotient fits 64 bits): one
+// hardware division where there is one, not the library's general 128-bit routine.
+uint64_t s_div_2by1(uint64_t a_hi, uint64_t a_lo, uint64_t a_div, uint64_t *a_rem)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    uint64_t l_q, l_r;
+    __asm__("divq %4" : "=a"(l_q), "=d"(l_r) : "a"(a_lo), "d"(a_hi), "rm"(a_div) : "cc");
+    *a_rem = l_r;
+    return l_q;
+#else
+    const unsigned __int128 l_n = ((unsigned __int128)a_hi << 64) | a_lo;
+    *a_rem = (uint64_t)(l_n % a_div);
+    return (uint64_t)(l_n / a_div);
+#endif
+}
+
 // Bitwise long division of an n-limb numerator by a non-zero 4-limb divisor: quotient (n
 // limbs) and remainder (4 limbs).
 void s_long_div(const uint64_t *a_num, int a_n, const uint64_t *a_den, uint64_t *a_quot, uint64_t *a_rem)
 {
     uint64_t r[4] = {};
     memset(a_quot, 0, sizeof(uint64_t) * a_n);
+    if (a_den[0] && !a_den[1] && !a_den[2] && !a_den[3]) {
+        // A one-limb divisor (most rates): limb by limb, the same quotient and remainder.
+        for (int i = a_n - 1; i >= 0; i--)
+            a_quot[i] = s_div_2by1(r[0], a_num[i], a_den[0], &r[0]);
+        memcpy(a_rem, r, sizeof r);
+        return;
+    }
     for (int bit = a_n * 64 - 1; bit >= 0; bit--) {
         uint64_t l_carry = r[3] >> 63;
         for (int i = 3; i > 0; i--)
@@ -82,30 +105,41 @@ void s_mul_full(uint256_t a_a, uint256_t a_b, uint64_t *a_p /* 8 limbs */)
     s_to_limbs(a_a, a);
     s_to_limbs(a_b, b);
     memset(a_p, 0, 8 * sizeof(uint64_t));
-    for (int i = 0; i < 4; i++) {
+    // Zero top limbs add nothing: amounts and rates mostly fill one or two.
+    int l_na = 4, l_nb = 4;
+    while (l_na && !a[l_na - 1])
+        l_na--;
+    while (l_nb && !b[l_nb - 1])
+        l_nb--;
+    for (int i = 0; i < l_na; i++) {
         unsigned __int128 l_carry = 0;
-        for (int j = 0; j < 4; j++) {
+        for (int j = 0; j < l_nb; j++) {
             unsigned __int128 l_cur = (unsigned __int128)a[i] * b[j] + a_p[i + j] + l_carry;
             a_p[i + j] = (uint64_t)l_cur;
             l_carry = l_cur >> 64;
         }
-        a_p[i + 4] = (uint64_t)l_carry;
+        a_p[i + l_nb] = (uint64_t)l_carry;
     }
 }
 
-// Low 256 bits of the product divided by a 64-bit divisor.
+// The low 256 bits of a product (p[0..3]) divided by a 64-bit divisor. Leading zero limbs
+// give zero quotient limbs without a division.
+uint256_t s_low_div(const uint64_t *p /* 8 limbs */, uint64_t a_div)
+{
+    uint64_t q[4] = {};
+    int i = 3;
+    while (i >= 0 && !p[i])
+        i--;
+    uint64_t l_rem = 0;
+    for (; i >= 0; i--)
+        q[i] = s_div_2by1(l_rem, p[i], a_div, &l_rem);
+    return s_from_limbs(q);
+}
 uint256_t s_low_product_div(uint256_t a_a, uint256_t a_b, uint64_t a_div)
 {
     uint64_t p[8];
     s_mul_full(a_a, a_b, p);
-    uint64_t q[4];
-    unsigned __int128 l_rem = 0;
-    for (int i = 3; i >= 0; i--) {
-        unsigned __int128 l_cur = (l_rem << 64) | p[i];
-        q[i] = (uint64_t)(l_cur / a_div);
-        l_rem = l_cur % a_div;
-    }
-    return s_from_limbs(q);
+    return s_low_div(p, a_div);
 }
 
 } // namespace
@@ -186,7 +220,7 @@ int _MULT_256_COIN(uint256_t a, uint256_t b, uint256_t *result)
     s_mul_full(a, b, p);
     int l_overflow = (p[4] | p[5] | p[6] | p[7]) ? 1 : 0;
     if (result)
-        *result = s_low_product_div(a, b, c_coin);
+        *result = s_low_div(p, c_coin);
     return l_overflow;
 }
 

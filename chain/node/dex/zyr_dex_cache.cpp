@@ -151,6 +151,7 @@ int s_dex_cache_upsert(const zyr_dex_cache_order_t *a_order)
         e->rate = a_order->rate;
         e->tail_hash = a_order->tail_hash;
         e->tail_out_idx = a_order->tail_out_idx;
+        e->tail_ref = a_order->tail_ref;
         e->min_fill = a_order->min_fill;
         e->locked_initial = a_order->locked_initial;
         e->ts_created = a_order->ts_created;
@@ -283,6 +284,7 @@ int s_dex_order_from_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx
     a_out->tail_hash = *a_hash;
     a_out->root_hash = s_out_root(l_out, *a_hash);
     a_out->tail_out_idx = l_idx;
+    a_out->tail_ref = zyr_ledger_tx_ref_get(a_net->ledger, a_hash);
     a_out->min_fill = d.fill_rule;
     a_out->version = d.version;
     a_out->flags = d.flags;

@@ -12,6 +12,7 @@
 #include "sdk/core/zyr_log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <unordered_set>
 #include <string>
@@ -129,6 +130,71 @@ bool mt_order_min(zyr_ledger_t *a_ledger, uint8_t a_min_fill, uint256_t a_value,
 
 // ---- the cache path ----
 
+// The best-first walk over a side, a group of orders ahead: the group's records are fetched
+// and the ledger asked about their outputs at once (zyr_ledger_tx_hashes_are_used_out_items,
+// with each record's reference to its tail's ledger record, which spares the lookup by hash
+// while no ledger record has been removed), so the cache misses of the group overlap instead
+// of following one another. The ledger's answer stays the authority: the cache hears of a
+// spend only after the ledger has made it. Groups grow from 4 to 32 orders, so a match that
+// takes one order asks little more than that one. Reading a spent state a few orders early is
+// the same read as the ledger's own lock allows between two lookups of the walk.
+class mt_walk_ahead {
+public:
+    mt_walk_ahead(zyr_ledger_t *a_ledger, const zyr_dex_best_side_t &a_side)
+        : m_ledger(a_ledger), m_it(a_side.begin()), m_end(a_side.end())
+    {
+    }
+    // The next order, or NULL at the end of the side.
+    const zyr_dex_order_cache_entry_t *next()
+    {
+        if (m_at == m_count && !fill())
+            return nullptr;
+        m_cur = m_at++;
+        return m_group[m_cur];
+    }
+    // Whether the ledger counted the last order's tail output as used.
+    bool used() const { return m_used[m_cur]; }
+
+private:
+    static constexpr size_t c_max = 32;
+    bool fill()
+    {
+        m_count = m_at = 0;
+        for (; m_it != m_end && m_count < m_want; ++m_it) {
+            const zyr_dex_order_cache_entry_t *r = *m_it;
+            __builtin_prefetch(&r->min_fill);
+            __builtin_prefetch(&r->ts_expires);
+            m_group[m_count] = r;
+            m_hashes[m_count] = &r->tail_hash;
+            m_refs[m_count] = &r->tail_ref;
+            m_idx[m_count] = r->tail_out_idx;
+            m_count++;
+        }
+        if (!m_count)
+            return false;
+        zyr_ledger_tx_hashes_are_used_out_items(m_ledger, m_count, m_hashes, m_refs, m_idx, m_used);
+        m_want = std::min(m_want * 2, c_max);
+        return true;
+    }
+    zyr_ledger_t *m_ledger;
+    zyr_dex_best_side_t::const_iterator m_it, m_end;
+    const zyr_dex_order_cache_entry_t *m_group[c_max];
+    const zyr_hash_fast_t *m_hashes[c_max];
+    const zyr_ledger_tx_ref_t *m_refs[c_max];
+    int m_idx[c_max];
+    bool m_used[c_max];
+    size_t m_count = 0, m_at = 0, m_cur = 0, m_want = 4;
+};
+
+[[maybe_unused]] bool mt_sorted(const zyr_dex_match_table_entry_t *a_table, int a_orders_side)
+{
+    for (const zyr_dex_match_table_entry_t *e = a_table; e && e->next; e = e->next)
+        if (s_dex_better(a_orders_side, e->next->rate, e->next->ts_created, e->next->root_hash, e->rate,
+                         e->ts_created, e->root_hash))
+            return false;
+    return true;
+}
+
 zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const zyr_dex_match_criteria_t *c,
                                               zyr_dex_pair_key_t *a_key, int a_taker_side, uint256_t *a_leftover)
 {
@@ -152,7 +218,8 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
         // cache's best-first index keeps that order): a limited budget then buys the same orders
         // as on the ledger path, which spends it in that order, and the walk ends with it.
         const uint64_t l_now = zyr_ledger_get_blockchain_time(a_net->ledger);
-        for (const zyr_dex_order_cache_entry_t *r : *l_side) {
+        mt_walk_ahead l_ahead(a_net->ledger, *l_side);
+        for (const zyr_dex_order_cache_entry_t *r; (r = l_ahead.next());) {
             if (IS_ZERO_256(l_rem) && !IS_ZERO_256(c->budget))
                 break;
             if (r->ts_expires && r->ts_expires < l_now)
@@ -162,11 +229,10 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
                 break;
             if (r->seller && mt_is_own(c, r->seller->seller_addr))
                 continue;
-            if (r->tail_out_idx >= 0 &&
-                zyr_ledger_tx_hash_is_used_out_item(a_net->ledger, &r->tail_hash, r->tail_out_idx, nullptr))
+            if (r->tail_out_idx >= 0 && l_ahead.used())
                 continue;
-            uint256_t l_avail;
-            if (!zyr_dex_order_priced(r->value, r->rate, r->side, &l_avail, nullptr)) {
+            uint256_t l_avail, l_whole_quote;
+            if (!zyr_dex_order_priced(r->value, r->rate, r->side, &l_avail, &l_whole_quote)) {
                 mt_log_unpriced(r->tail_hash);
                 continue;
             }
@@ -216,13 +282,19 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
             }
             if (IS_ZERO_256(l_exec))
                 continue;
-            zyr_dex_match_table_entry_t l_new = {};
-            l_new.value = r->value;
-            l_new.rate = r->rate;
-            l_new.exec_sell = l_exec;
-            l_new.exec_quote = l_exec_quote;
-            l_new.side_version = r->side;
-            if (!mt_totals_take(l_totals, &l_new)) {
+            // The quote the totals count (s_dex_match_entry_quote): an ask taken whole is worth
+            // value x rate, which pricing it just gave.
+            uint256_t l_quote;
+            const bool l_whole_ask = !r->side && !compare256(l_exec, r->value);
+            if (l_whole_ask)
+                l_quote = l_whole_quote;
+            else if (r->side)
+                l_quote = IS_ZERO_256(l_exec_quote) ? r->value : l_exec_quote;
+            else if (!zyr_dex_coin_mul_fits(l_exec, r->rate, &l_quote)) {
+                l_rem = l_rem_before;
+                continue;
+            }
+            if (!l_totals.add(l_exec, l_quote)) {
                 l_rem = l_rem_before;
                 continue;
             }
@@ -256,7 +328,10 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
         return nullptr;
     }
     *a_leftover = IS_ZERO_256(c->budget) ? uint256_0 : l_rem;
-    return s_dex_match_table_sort(l_out.head, l_orders_side);
+    // The walk took the orders best-first: the table is in its order already (a stable sort
+    // would leave it as it is).
+    assert(mt_sorted(l_out.head, l_orders_side));
+    return l_out.head;
 }
 
 // ---- the ledger path ----

@@ -52,6 +52,7 @@ struct zyr_dex_order_cache_entry_t {
     uint32_t flags;
     uint8_t side : 1;         /* 0 ask, 1 bid */
     uint8_t version : 7;
+    zyr_ledger_tx_ref_t tail_ref; /* the tail's ledger record, for the spent check; may be blank */
 };
 
 struct zyr_dex_seller_index_entry_t {
@@ -70,6 +71,7 @@ struct zyr_dex_cache_order_t {
     uint32_t flags;
     uint64_t ts_created, ts_expires;
     zyr_chain_addr_t seller;
+    zyr_ledger_tx_ref_t tail_ref; /* blank: none taken */
 };
 
 /* Inserts the order, or updates the record of its root (value, rate, tail, index, expiry,

@@ -105,6 +105,23 @@ const char *zyr_ledger_tx_get_token_ticker_by_hash(zyr_ledger_t *ledger, const z
  * then); otherwise whether it has a spender, copied to spender_out (may be NULL). */
 bool zyr_ledger_tx_hash_is_used_out_item(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash, int out_idx,
                                          zyr_hash_fast_t *spender_out);
+/* A stored record's place, taken once so that its outputs can be checked later without a
+ * lookup by hash. It is used only while no record has left the ledger since it was taken (the
+ * ledger's generation then changes and the lookup by hash is made instead); the blank
+ * reference (all zero) is never used. Borrowed: the holder never frees or writes the record. */
+typedef struct zyr_ledger_tx_ref {
+    const zyr_ledger_tx_item_t *item;
+    uint64_t generation;
+} zyr_ledger_tx_ref_t;
+/* The reference of the stored transaction; blank when it is not stored (or hash is NULL). */
+zyr_ledger_tx_ref_t zyr_ledger_tx_ref_get(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash);
+/* The same answer for count outputs at once: used[i] for (hashes[i], out_idx[i]), a NULL or
+ * blank hash counting as used, all read under one hold of the table's lock. refs (may be
+ * NULL, as may each entry) saves the lookup of a record whose reference is current and names
+ * that hash. Quicker than one call per output on a large table; nothing is written when
+ * hashes, out_idx or used is NULL or count is 0. */
+void zyr_ledger_tx_hashes_are_used_out_items(zyr_ledger_t *ledger, size_t count, const zyr_hash_fast_t *const *hashes,
+                                             const zyr_ledger_tx_ref_t *const *refs, const int *out_idx, bool *used);
 /* Records whose arrival time t (nanoseconds) lies in [from, to]; 0 means no bound. */
 uint64_t zyr_ledger_count_from_to(zyr_ledger_t *ledger, uint64_t from, uint64_t to);
 

@@ -385,6 +385,7 @@ void zyr_ledger_purge(zyr_ledger_t *ledger, bool preserve_db)
             zyr_ledger_pvt_tx_item_free(ledger, l_item);
         l_priv->txs_order.clear();
         l_priv->txs.clear();
+        l_priv->txs_generation = zyr_ledger_pvt_next_generation();
         l_priv->txs_order_sorted = true;
         {
             std::unique_lock l_bal(l_priv->balances_rwlock);

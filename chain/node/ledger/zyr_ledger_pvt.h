@@ -95,6 +95,9 @@ typedef struct zyr_ledger_hal_item {
     zyr_hash_fast_t hash;
 } zyr_ledger_hal_item_t;
 
+/* A generation value never handed out before in the process (zyr_ledger_private::txs_generation). */
+uint64_t zyr_ledger_pvt_next_generation(void);
+
 struct zyr_ledger_private {
     std::shared_mutex txs_rwlock;
     std::unordered_map<zyr_hash_fast_t, zyr_ledger_tx_item_t *, zyr_ledger_detail::hash_key_hasher,
@@ -102,6 +105,10 @@ struct zyr_ledger_private {
         txs;
     zyr_ledger_detail::tx_order_t txs_order;
     bool txs_order_sorted = true;
+    // Changes, to a value no ledger of the process had before, whenever a record leaves `txs`
+    // (under the exclusive lock, before the record is freed): a zyr_ledger_tx_ref_t taken at
+    // this value points at a live record while it lasts.
+    uint64_t txs_generation = zyr_ledger_pvt_next_generation();
 
     std::shared_mutex tokens_rwlock;
     std::vector<zyr_ledger_token_item *> tokens; // declared tokens, in table order

@@ -12,7 +12,10 @@
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "sdk/core/zyr_log.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <type_traits>
 #include <new>
 
 #define LOG_TAG "zyr_ledger"
@@ -270,13 +273,11 @@ const char *zyr_ledger_tx_get_token_ticker_by_hash(zyr_ledger_t *ledger, const z
     return l_item ? l_item->cache.main_ticker : nullptr;
 }
 
-bool zyr_ledger_tx_hash_is_used_out_item(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash, int out_idx,
-                                         zyr_hash_fast_t *spender_out)
+namespace {
+
+// The used state of one output of a record found (or not: NULL) under the table's lock.
+bool s_out_used(const zyr_ledger_tx_item_t *l_item, int out_idx, zyr_hash_fast_t *spender_out)
 {
-    if (!ledger || !hash || s_tx_hash_is_blank(hash))
-        return true;
-    std::shared_lock l_lock(ledger->priv->txs_rwlock);
-    const zyr_ledger_tx_item_t *l_item = s_tx_find(ledger->priv, hash);
     if (!l_item || !l_item->cache.out_count)
         return true;
     // An index the record does not have reads as used, without a read outside the record.
@@ -290,6 +291,96 @@ bool zyr_ledger_tx_hash_is_used_out_item(zyr_ledger_t *ledger, const zyr_hash_fa
     if (spender_out)
         *spender_out = l_spender;
     return true;
+}
+
+} // namespace
+
+bool zyr_ledger_tx_hash_is_used_out_item(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash, int out_idx,
+                                         zyr_hash_fast_t *spender_out)
+{
+    if (!ledger || !hash || s_tx_hash_is_blank(hash))
+        return true;
+    std::shared_lock l_lock(ledger->priv->txs_rwlock);
+    return s_out_used(s_tx_find(ledger->priv, hash), out_idx, spender_out);
+}
+
+uint64_t zyr_ledger_pvt_next_generation(void)
+{
+    static std::atomic<uint64_t> s_generation{0};
+    return ++s_generation;
+}
+
+zyr_ledger_tx_ref_t zyr_ledger_tx_ref_get(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash)
+{
+    zyr_ledger_tx_ref_t l_ref = {};
+    if (!ledger || !hash)
+        return l_ref;
+    std::shared_lock l_lock(ledger->priv->txs_rwlock);
+    if ((l_ref.item = s_tx_find(ledger->priv, hash)))
+        l_ref.generation = ledger->priv->txs_generation;
+    return l_ref;
+}
+
+void zyr_ledger_tx_hashes_are_used_out_items(zyr_ledger_t *ledger, size_t count, const zyr_hash_fast_t *const *hashes,
+                                             const zyr_ledger_tx_ref_t *const *refs, const int *out_idx, bool *used)
+{
+    if (!count || !hashes || !out_idx || !used)
+        return;
+    if (!ledger) {
+        for (size_t i = 0; i < count; i++)
+            used[i] = true;
+        return;
+    }
+    auto &l_txs = ledger->priv->txs;
+    using bucket_it = std::remove_reference_t<decltype(l_txs)>::const_local_iterator;
+    // Each lookup is a chain of dependent reads (bucket, node, record) that miss the caches on
+    // a large table. Taken a step at a time over a group, the reads of one step are independent
+    // and the processor overlaps them, where one lookup after another waits for each in turn.
+    constexpr size_t c_group = 16;
+    // A current reference skips the lookup: its record is still in the table (none has left
+    // since it was taken) and is checked to carry the hash asked about.
+    std::shared_lock l_lock(ledger->priv->txs_rwlock);
+    const uint64_t l_generation = ledger->priv->txs_generation;
+    for (size_t l_base = 0; l_base < count; l_base += c_group) {
+        const size_t n = std::min(c_group, count - l_base);
+        const zyr_hash_fast_t *const *h = hashes + l_base;
+        size_t l_bucket[c_group];
+        bucket_it l_at[c_group];
+        const zyr_ledger_tx_item_t *l_item[c_group] = {};
+        bool l_lookup[c_group];
+        for (size_t i = 0; i < n; i++) {
+            l_lookup[i] = false;
+            if (!h[i] || s_tx_hash_is_blank(h[i]))
+                continue;
+            const zyr_ledger_tx_ref_t *l_ref = refs ? refs[l_base + i] : nullptr;
+            if (l_ref && l_ref->item && l_ref->generation == l_generation) {
+                l_item[i] = l_ref->item;
+                __builtin_prefetch(l_item[i]->tx_hash.raw);
+                __builtin_prefetch(&l_item[i]->cache.out_count);
+            }
+        }
+        for (size_t i = 0; i < n; i++)
+            if (l_item[i] && memcmp(l_item[i]->tx_hash.raw, h[i]->raw, sizeof h[i]->raw))
+                l_item[i] = nullptr; // not this hash's record: looked up below
+        for (size_t i = 0; i < n; i++)
+            if (!l_item[i] && h[i] && !s_tx_hash_is_blank(h[i])) {
+                l_lookup[i] = true;
+                l_bucket[i] = l_txs.bucket(*h[i]);
+                l_at[i] = l_txs.cbegin(l_bucket[i]);
+            }
+        for (size_t i = 0; i < n; i++) {
+            if (!l_lookup[i])
+                continue;
+            for (bucket_it it = l_at[i], l_end = l_txs.cend(l_bucket[i]); it != l_end; ++it)
+                if (!memcmp(it->first.raw, h[i]->raw, sizeof h[i]->raw)) {
+                    l_item[i] = it->second;
+                    __builtin_prefetch(&l_item[i]->cache.out_count);
+                    break;
+                }
+        }
+        for (size_t i = 0; i < n; i++)
+            used[l_base + i] = s_out_used(l_item[i], out_idx[l_base + i], nullptr);
+    }
 }
 
 uint64_t zyr_ledger_count_from_to(zyr_ledger_t *ledger, uint64_t from, uint64_t to)

@@ -210,6 +210,7 @@ int zyr_ledger_tx_remove(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const z
             l_record = l_it->second;
             l_priv->txs.erase(l_it);
             l_priv->txs_order.erase(*(zyr_ledger_detail::tx_order_t::iterator *)l_record->link);
+            l_priv->txs_generation = zyr_ledger_pvt_next_generation();
         }
     }
     if (l_record) {

@@ -224,7 +224,8 @@ TEST_F(DexCacheBest, StaysInTheTakersOrderThroughTheOrdersLife)
 }
 
 // Undone transactions and whitelist changes: a rolled-back partial fill puts the order back at
-// its previous tail and value, a removed pair empties both indexes, and a refill rebuilds them.
+// its previous tail and value (and the book keeps matching as the ledger does through the next
+// fill), a removed pair empties both indexes, and a refill rebuilds them.
 TEST_F(DexCacheBest, RollbackAndWhitelistChanges)
 {
     for (int i = 0; i < 24; i++)
@@ -254,6 +255,11 @@ TEST_F(DexCacheBest, RollbackAndWhitelistChanges)
         EXPECT_EQ(compare256(e->value, u(l_before.units * c_unit)), 0);
     }
     check("partial fill rolled back");
+    // The ledger has lost a record since the orders' tail references were taken: the spent
+    // checks look their tails up again, and still see a fill made now.
+    fill(0);
+    place();
+    check("filled and placed after the rollback");
 
     ASSERT_EQ(decree(pair_records(ZYR_DEX_DECREE_METHOD_PAIR_REMOVE, "KELP", c_ledger_net, "ZORB", c_ledger_net)), 0);
     {

@@ -348,6 +348,59 @@ TEST_F(DexMatchBook, MatchCachePathLooksUpByHashOnly)
     ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
 }
 
+// Between the ledger's removal of an order's transaction and the cache hearing of it, the
+// order's record still refers to the freed ledger record: the ledger knows a record has gone
+// since the reference was taken, looks the tail up by hash, finds nothing and the order is not
+// matched.
+TEST_F(DexMatchBook, MatchCachePathOutlivesARemovedLedgerRecord)
+{
+    at(1000);
+    zyr_hash_fast_t kept = order("KELP", "ZORB", 5, 10);
+    zyr_hash_fast_t gone = order("KELP", "ZORB", 6, 11);
+    cache_on();
+    zyr_ledger_tx_add_notify_remove(ledger(), s_dex_cache_tx_notify, &m_net);
+    {
+        const zyr_chain_datum_tx_t *l_stored = zyr_ledger_tx_find_datum_by_hash(ledger(), &gone, nullptr, false);
+        ASSERT_NE(l_stored, nullptr);
+        std::vector<uint8_t> l_copy((const uint8_t *)l_stored, (const uint8_t *)l_stored + zyr_chain_datum_tx_get_size(l_stored));
+        ASSERT_EQ(zyr_ledger_tx_remove(ledger(), (zyr_chain_datum_tx_t *)l_copy.data(), &gone), 0);
+    }
+    {
+        std::shared_lock l(s_dex_cache_rwlock);
+        ASSERT_NE(s_dex_cache_find_tail(&gone), nullptr); // the cache was not told
+    }
+    EXPECT_EQ(buy_base(0).fills, (std::vector<fill>{full(kept, 5)}));
+    ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
+}
+
+// The cache path asks the ledger about a group of orders ahead of the one it decides on, in
+// groups of 4, 8, 16, then 32: outputs the ledger reports spent are skipped wherever they fall
+// (either side of a group's edge, at the end of the book), and a budget that runs out within a
+// group takes exactly the orders before it.
+TEST_F(DexMatchBook, MatchCachePathSkipsSpentOrdersAcrossLookupGroups)
+{
+    at(1000);
+    std::vector<zyr_hash_fast_t> l_book;
+    for (uint64_t i = 0; i < 40; i++)
+        l_book.push_back(order("KELP", "ZORB", 2, 10 + i));
+    cache_on();
+    zyr_ledger_tx_add_notify_remove(ledger(), s_dex_cache_tx_notify, &m_net);
+    const std::vector<size_t> l_spent = {0, 3, 4, 11, 12, 27, 28, 29, 39};
+    for (size_t i : l_spent)
+        fill_to(l_book[i], l_book[i], 2, 1);
+    std::vector<fill> l_open;
+    for (size_t i = 0; i < l_book.size(); i++)
+        if (std::find(l_spent.begin(), l_spent.end(), i) == l_spent.end())
+            l_open.push_back(full(l_book[i], 2));
+    EXPECT_EQ(buy_base(0).fills, l_open);
+    for (size_t n : {1u, 3u, 4u, 9u, 25u, 30u}) {
+        outcome o = buy_base(2 * n);
+        EXPECT_EQ(o.fills, std::vector<fill>(l_open.begin(), l_open.begin() + (long)n)) << n << " orders";
+        EXPECT_EQ(compare256(o.leftover, uint256_0), 0) << n << " orders";
+    }
+    ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
+}
+
 } // namespace
 
 namespace {

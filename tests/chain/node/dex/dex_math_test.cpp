@@ -5,6 +5,9 @@
 #include "chain/node/base/zyr_dex_math.h"
 #include "sdk/net/net_test_support.h"
 
+#include <algorithm>
+#include <random>
+
 namespace dex_math_test {
 namespace {
 
@@ -109,6 +112,124 @@ TEST(DexMath, CoinProduct)
     uint256_t l_last = uint256_0;
     // Just below 2^256 is no overflow.
     EXPECT_EQ(_MULT_256_COIN({ZYR_UINT128_MAX, ZYR_UINT128_MAX}, m(1), &l_last), 0);
+}
+
+// Bit-by-bit reference of the three operations over n-limb numbers (least significant limb
+// first), slow and plain, to hold the library's faster paths to.
+struct ref {
+    static void limbs(uint256_t v, uint64_t *o)
+    {
+        o[0] = (uint64_t)v.lo, o[1] = (uint64_t)(v.lo >> 64), o[2] = (uint64_t)v.hi, o[3] = (uint64_t)(v.hi >> 64);
+    }
+    static uint256_t value(const uint64_t *l)
+    {
+        return {((uint128_t)l[3] << 64) | l[2], ((uint128_t)l[1] << 64) | l[0]};
+    }
+    // Five-limb helpers of the long division below.
+    static bool at_least(const uint64_t *a, const uint64_t *b)
+    {
+        int i = 4;
+        while (i > 0 && a[i] == b[i])
+            i--;
+        return a[i] >= b[i];
+    }
+    static void take(uint64_t *a, const uint64_t *b)
+    {
+        bool borrow = false;
+        for (int i = 0; i < 5; i++) {
+            const uint64_t before = a[i];
+            a[i] = before - b[i] - borrow;
+            borrow = before < b[i] || (borrow && before == b[i]);
+        }
+    }
+    static void push_bit(uint64_t *a, uint64_t bit)
+    {
+        for (int i = 4; i > 0; i--)
+            a[i] = (a[i] << 1) | (a[i - 1] >> 63);
+        a[0] = (a[0] << 1) | bit;
+    }
+    // num / den over n limbs, one bit of the quotient at a time; den non-zero, 4 limbs.
+    static void div(const uint64_t *num, int n, const uint64_t *den4, uint64_t *q, uint64_t *r4)
+    {
+        uint64_t r[5] = {}, d[5] = {den4[0], den4[1], den4[2], den4[3], 0};
+        std::fill(q, q + n, 0);
+        for (int bit = n * 64 - 1; bit >= 0; bit--) {
+            push_bit(r, (num[bit / 64] >> (bit % 64)) & 1);
+            if (at_least(r, d)) {
+                take(r, d);
+                q[bit / 64] |= 1ULL << (bit % 64);
+            }
+        }
+        std::copy(r, r + 4, r4);
+    }
+    // a x b column by column: the partial products of each output limb summed in 192 bits.
+    static void mul(const uint64_t *a, int na, const uint64_t *b, int nb, uint64_t *p)
+    {
+        unsigned __int128 acc = 0;
+        uint64_t over = 0;
+        for (int k = 0; k < na + nb; k++) {
+            for (int i = std::max(0, k - nb + 1); i <= std::min(k, na - 1); i++) {
+                const unsigned __int128 t = (unsigned __int128)a[i] * b[k - i];
+                acc += t;
+                over += acc < t;
+            }
+            p[k] = (uint64_t)acc;
+            acc = (acc >> 64) | ((unsigned __int128)over << 64);
+            over = 0;
+        }
+    }
+};
+
+// Random amounts of every width, most of them with a one-limb divisor as rates usually are:
+// quotients, coin quotients and coin products agree with the reference bit for bit.
+TEST(DexMath, AgreesWithBitwiseReference)
+{
+    std::mt19937_64 l_rng(0x5eed);
+    auto l_amount = [&](int a_limbs) {
+        uint64_t l[4] = {};
+        for (int i = 0; i < a_limbs; i++)
+            l[i] = l_rng();
+        if (a_limbs && l_rng() % 4 == 0)
+            l[a_limbs - 1] >>= l_rng() % 64;  // also short top limbs
+        return ref::value(l);
+    };
+    const uint64_t c_coin_limb[1] = {c_coin};
+    for (int k = 0; k < 4000; k++) {
+        const uint256_t a = l_amount((int)(l_rng() % 5)), b = l_amount(1 + (int)(l_rng() % 4) * (k % 3 == 0));
+        if (!a.hi && !a.lo)
+            continue;
+        uint64_t la[4], lb[4], q[5], r[4];
+        ref::limbs(a, la);
+        ref::limbs(b, lb);
+        if (b.hi || b.lo) {
+            uint256_t q1, r1;
+            divmod_impl_256(a, b, &q1, &r1);
+            ref::div(la, 4, lb, q, r);
+            ASSERT_TRUE(eq(q1, ref::value(q)) && eq(r1, ref::value(r))) << show(a) << " / " << show(b);
+            uint64_t num[5];
+            ref::mul(la, 4, c_coin_limb, 1, num);
+            ref::div(num, 5, lb, q, r);
+            uint256_t d = m(77);
+            DIV_256_COIN(a, b, &d);
+            ASSERT_TRUE(eq(d, ref::value(q))) << show(a) << " /coin " << show(b);
+        }
+        uint64_t p[8], low[4], coin4[4] = {c_coin, 0, 0, 0};
+        ref::mul(la, 4, lb, 4, p);
+        for (int i = 0; i < 4; i++)
+            low[i] = p[i];
+        ref::div(low, 4, coin4, q, r);
+        uint256_t x = m(77);
+        const int l_over = _MULT_256_COIN(a, b, &x);
+        ASSERT_EQ(l_over, (p[4] | p[5] | p[6] | p[7]) ? 1 : 0) << show(a) << " * " << show(b);
+        ASSERT_TRUE(eq(x, ref::value(q))) << show(a) << " * " << show(b);
+        const uint64_t l_pct = 1 + l_rng() % 100;
+        ASSERT_TRUE(eq(s_calc_pct(a, l_pct, 0), [&] {
+            uint64_t pl[1] = {l_pct}, pp[5], d100[4] = {100, 0, 0, 0};
+            ref::mul(la, 4, pl, 1, pp);
+            ref::div(pp, 4, d100, q, r);
+            return ref::value(q);
+        }())) << show(a) << " pct " << l_pct;
+    }
 }
 
 TEST(DexMath, PercentAndTexts)

@@ -52,6 +52,69 @@ TEST_F(LedgerTxAddTest, TransferIsAppliedToldAndTakenBackOut)
     EXPECT_EQ(l_heard[1].notify_data, nullptr);
 }
 
+// References save the lookup only while they are current and name the hash asked about: one
+// taken for another record, a blank one, and every one taken before a record left the ledger
+// (the removed record's among them) give the lookup's answer.
+TEST_F(LedgerTxAddTest, GroupedUsedOutputsWithReferences)
+{
+    std::vector<tx_builder> txs(12);
+    std::vector<zyr_hash_fast_t> stored;
+    for (tx_builder &t : txs) {
+        t.in(funded(10), 0).out_std(m_addr, 4, "ZORB").out_std(m_addr, 6, "ZORB");
+        sign(t);
+        ASSERT_EQ(add(t), 0);
+        stored.push_back(t.tx_hash());
+    }
+    for (size_t i = 0; i < txs.size(); i += 3) {
+        tx_builder l_spender;
+        l_spender.in(stored[i], 1).out_std(m_other_addr, 6, "ZORB");
+        sign(l_spender);
+        ASSERT_EQ(add(l_spender), 0);
+    }
+    const zyr_hash_fast_t unknown = {{0x5A}};
+    std::vector<zyr_ledger_tx_ref_t> refs;
+    for (const zyr_hash_fast_t &h : stored)
+        refs.push_back(zyr_ledger_tx_ref_get(ledger(), &h));
+    const zyr_ledger_tx_ref_t blank = {};
+    EXPECT_EQ(zyr_ledger_tx_ref_get(ledger(), &unknown).item, nullptr);
+    EXPECT_EQ(zyr_ledger_tx_ref_get(ledger(), nullptr).item, nullptr);
+    zyr_ledger_tx_item_t *l_item = nullptr;
+    ASSERT_NE(zyr_ledger_tx_find_datum_by_hash(ledger(), &stored[3], &l_item, false), nullptr);
+    EXPECT_EQ(refs[3].item, l_item);
+
+    // Outputs 0 and 1 of every record, some asked through a neighbour's or a blank reference.
+    auto l_check = [&](const char *a_when) {
+        std::vector<const zyr_hash_fast_t *> h;
+        std::vector<const zyr_ledger_tx_ref_t *> r;
+        std::vector<int> idx;
+        for (size_t i = 0; i < stored.size(); i++)
+            for (int k : {0, 1}) {
+                h.push_back(&stored[i]);
+                idx.push_back(k);
+                r.push_back(i % 5 == 2 ? &refs[(i + 1) % refs.size()] : (i % 7 == 6 ? &blank : &refs[i]));
+            }
+        h.push_back(&unknown);
+        r.push_back(&refs[0]);
+        idx.push_back(0);
+        std::vector<char> used(h.size(), 2);
+        static_assert(sizeof(bool) == sizeof(char));
+        zyr_ledger_tx_hashes_are_used_out_items(ledger(), h.size(), h.data(), r.data(), idx.data(), (bool *)used.data());
+        size_t n_used = 0;
+        for (size_t i = 0; i < h.size(); i++) {
+            const bool one = zyr_ledger_tx_hash_is_used_out_item(ledger(), h[i], idx[i], nullptr);
+            EXPECT_EQ(used[i], one ? 1 : 0) << a_when << ", query " << i;
+            n_used += one;
+        }
+        EXPECT_GT(n_used, 1u) << a_when;
+    };
+    l_check("current references");
+    ASSERT_EQ(remove(txs[5]), 0);
+    EXPECT_EQ(zyr_ledger_tx_ref_get(ledger(), &stored[5]).item, nullptr);
+    EXPECT_NE(zyr_ledger_tx_ref_get(ledger(), &stored[6]).generation, refs[6].generation);
+    l_check("after a removal");
+    EXPECT_TRUE(zyr_ledger_tx_hash_is_used_out_item(ledger(), &stored[5], 0, nullptr));
+}
+
 TEST_F(LedgerTxAddTest, MissingArgumentsAndRemovalRefusals)
 {
     tx_builder t;

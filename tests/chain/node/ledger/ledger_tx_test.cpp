@@ -168,6 +168,56 @@ TEST_F(LedgerTxTest, LookupsByHash)
     }
 }
 
+// The grouped form answers as the one-output form does for every kind of query, in groups
+// larger than the lookup's own (records with spent and unspent outputs, no outputs, unknown,
+// blank and missing hashes, indexes the record does not have).
+TEST_F(LedgerTxTest, GroupedUsedOutputsAgreeWithOneByOne)
+{
+    std::vector<zyr_hash_fast_t> stored;
+    for (int i = 0; i < 24; i++) {
+        tx_builder tx;
+        fill(tx, 100 + i, 1 + i % 3, (uint8_t)(1 + i));
+        stored.push_back(store(tx));
+    }
+    // Records of two outputs: one of them spent, the first or the second.
+    for (int i = 1; i < 24; i += 3) {
+        tx_builder spender;
+        fill(spender, 500 + i, 1, (uint8_t)(100 + i));
+        spend(stored[i], i % 2, spender);
+    }
+    tx_builder none;
+    fill(none, 900, 0);
+    none.in(hash(9), 0);
+    const zyr_hash_fast_t h_none = store(none), unknown = hash(0x5A), blank = {};
+    std::vector<const zyr_hash_fast_t *> hashes;
+    std::vector<int> idx;
+    for (size_t i = 0; i < stored.size(); i++)
+        for (int k : {0, 1, 2, 3, -1}) {
+            hashes.push_back(&stored[i]);
+            idx.push_back(k);
+        }
+    for (const zyr_hash_fast_t *h : {&h_none, &unknown, &blank, (const zyr_hash_fast_t *)nullptr}) {
+        hashes.push_back(h);
+        idx.push_back(0);
+    }
+    std::vector<char> used(hashes.size(), 2);
+    static_assert(sizeof(bool) == sizeof(char));
+    zyr_ledger_tx_hashes_are_used_out_items(ledger(), hashes.size(), hashes.data(), nullptr, idx.data(),
+                                            (bool *)used.data());
+    size_t n_used = 0;
+    for (size_t i = 0; i < hashes.size(); i++) {
+        const bool one = hashes[i] ? zyr_ledger_tx_hash_is_used_out_item(ledger(), hashes[i], idx[i], nullptr) : true;
+        EXPECT_EQ(used[i], one ? 1 : 0) << "query " << i;
+        n_used += one;
+    }
+    EXPECT_GT(n_used, 0u);
+    EXPECT_LT(n_used, hashes.size());
+    // Nothing asked, nothing written.
+    bool l_mark = true;
+    zyr_ledger_tx_hashes_are_used_out_items(ledger(), 0, hashes.data(), nullptr, idx.data(), &l_mark);
+    EXPECT_TRUE(l_mark);
+}
+
 TEST_F(LedgerTxTest, CountsArrivalsInAWindow)
 {
     tx_builder a, b, c;

@@ -290,8 +290,8 @@ inline uint64_t leading_digits_value(uint64_t v, unsigned k)
     return eight_digits_value(v);
 }
 
-// The most common number forms, [-]D{1,7} and [-]D{1,7}.D{1,15}, without an exponent and
-// away from the text's end, in three word reads at most: the number's length with *frac and
+// The most common number forms, integers of up to 23 digits and [-]D{1,7}.D{1,15}, without
+// an exponent and away from the text's end, in three word reads at most: the number's length with *frac and
 // *value as scan_number_value gives them, or 0 for any other form (scan_number_value then
 // decides).
 inline size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
@@ -305,7 +305,30 @@ inline size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *fra
     uint64_t w;
     memcpy(&w, p + s, 8);
     uint64_t other = non_digits(w);
-    if (!other) return 0;
+    if (!other) {  // eight digits or more: an integer of up to 23 (a fraction or exponent after them goes the long way)
+        if (p[s] == '0') return 0;
+        uint64_t m = eight_digits_value(w);
+        memcpy(&w, p + s + 8, 8);
+        other = non_digits(w);
+        unsigned k;
+        if (other) {
+            k = (unsigned)__builtin_ctzll(other) >> 3;
+            if (k) m = m * pow10[k] + leading_digits_value(w, k);
+        } else {
+            m = m * 100000000 + eight_digits_value(w);  // wraps past 19 digits, which number_word refuses
+            memcpy(&w, p + s + 16, 8);
+            other = non_digits(w);
+            if (!other) return 0;
+            const unsigned k3 = (unsigned)__builtin_ctzll(other) >> 3;
+            if (k3) m = m * pow10[k3] + leading_digits_value(w, k3);
+            k = 8 + k3;
+        }
+        const size_t i = s + 8 + k;
+        if (p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
+        *frac = false;
+        *value = number_word(m, 8 + k, 0, false, neg);
+        return i;
+    }
     const unsigned k1 = (unsigned)__builtin_ctzll(other) >> 3;  // integer digits
     if (!k1 || (p[s] == '0' && k1 > 1)) return 0;
     uint64_t m = leading_digits_value(w, k1);

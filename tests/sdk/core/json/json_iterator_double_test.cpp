@@ -193,6 +193,7 @@ TEST(JsonIteratorDoubleTest, HardCasesAndRandomFormsMatchTheLibraryBitForBit)
         if (frac_digits) n += "." + digits(frac_digits, false);
         if (r() % 16 == 0) n += (r() % 2 ? "e" : "E") + std::to_string((int)(r() % 80) - 40);
         nums.push_back(n);
+        nums.push_back((r() % 2 ? "-" : "") + digits(1 + (int)(r() % 24), true));  // integers of any length
     }
     for (int k = 0; k < 50000; k++) {  // doubles of every range, printed as they round-trip
         uint64_t bits = r();
@@ -214,7 +215,7 @@ TEST(JsonIteratorDoubleTest, HardCasesAndRandomFormsMatchTheLibraryBitForBit)
             ASSERT_TRUE(zyr_json_iterator_get_double(it, &v)) << n;
             ASSERT_EQ(memcmp(&v, &want, sizeof(v)), 0) << n << " read " << v;
         }
-        if (n.find_first_of(".eE") == std::string::npos && n.size() < 19) {
+        if (n.find_first_of(".eE") == std::string::npos && n.size() < 19) {  // within int64
             int64_t i = 0;
             ASSERT_TRUE(zyr_json_iterator_get_int64(it, &i)) << n;
             EXPECT_EQ(i, strtoll(n.c_str(), nullptr, 10)) << n;

@@ -290,41 +290,46 @@ inline uint64_t leading_digits_value(uint64_t v, unsigned k)
     return eight_digits_value(v);
 }
 
+// The run of digits at q taken into m (m * 10 + digit each) when it is at most 15 long, in
+// two word reads (the 16 bytes at q must lie inside the text): its length, or 16 when the
+// run goes on (m is then of no use).
+inline unsigned up_to_15_digits(const uint8_t *q, uint64_t &m)
+{
+    static const uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    uint64_t w;
+    memcpy(&w, q, 8);
+    uint64_t other = non_digits(w);
+    if (other) {
+        const unsigned k = (unsigned)__builtin_ctzll(other) >> 3;
+        if (k) m = m * pow10[k] + leading_digits_value(w, k);
+        return k;
+    }
+    m = m * 100000000 + eight_digits_value(w);  // wraps past 19 digits, which number_word refuses
+    memcpy(&w, q + 8, 8);
+    other = non_digits(w);
+    if (!other) return 16;
+    const unsigned k = (unsigned)__builtin_ctzll(other) >> 3;
+    if (k) m = m * pow10[k] + leading_digits_value(w, k);
+    return 8 + k;
+}
+
 // The most common number forms, integers of up to 23 digits and [-]D{1,7}.D{1,15}, without
-// an exponent and away from the text's end, in three word reads at most: the number's length with *frac and
-// *value as scan_number_value gives them, or 0 for any other form (scan_number_value then
-// decides).
+// an exponent and away from the text's end, in three word reads at most: the number's
+// length with *frac and *value as scan_number_value gives them, or 0 for any other form
+// (scan_number_value then decides).
 inline size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
 {
-    static const uint64_t pow10[16] = {1,          10,          100,          1000,          10000,
-                                       100000,     1000000,     10000000,     100000000,     1000000000,
-                                       10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-                                       100000000000000ULL, 1000000000000000ULL};
     if (n < 26) return 0;  // every read below stays inside the text
     const size_t s = neg;
     uint64_t w;
     memcpy(&w, p + s, 8);
-    uint64_t other = non_digits(w);
-    if (!other) {  // eight digits or more: an integer of up to 23 (a fraction or exponent after them goes the long way)
+    const uint64_t other = non_digits(w);
+    if (!other) {  // eight digits or more: an integer (a fraction or exponent after them goes the long way)
         if (p[s] == '0') return 0;
         uint64_t m = eight_digits_value(w);
-        memcpy(&w, p + s + 8, 8);
-        other = non_digits(w);
-        unsigned k;
-        if (other) {
-            k = (unsigned)__builtin_ctzll(other) >> 3;
-            if (k) m = m * pow10[k] + leading_digits_value(w, k);
-        } else {
-            m = m * 100000000 + eight_digits_value(w);  // wraps past 19 digits, which number_word refuses
-            memcpy(&w, p + s + 16, 8);
-            other = non_digits(w);
-            if (!other) return 0;
-            const unsigned k3 = (unsigned)__builtin_ctzll(other) >> 3;
-            if (k3) m = m * pow10[k3] + leading_digits_value(w, k3);
-            k = 8 + k3;
-        }
+        const unsigned k = up_to_15_digits(p + s + 8, m);
         const size_t i = s + 8 + k;
-        if (p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
+        if (k == 16 || p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
         *frac = false;
         *value = number_word(m, 8 + k, 0, false, neg);
         return i;
@@ -339,22 +344,8 @@ inline size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *fra
         *value = number_word(m, k1, 0, false, neg);
         return i;
     }
-    memcpy(&w, p + i + 1, 8);
-    other = non_digits(w);
-    unsigned kf;  // fraction digits
-    if (other) {
-        kf = (unsigned)__builtin_ctzll(other) >> 3;
-        if (!kf) return 0;
-        m = m * pow10[kf] + leading_digits_value(w, kf);
-    } else {
-        m = m * 100000000 + eight_digits_value(w);
-        memcpy(&w, p + i + 9, 8);
-        other = non_digits(w);
-        if (!other) return 0;
-        const unsigned k3 = (unsigned)__builtin_ctzll(other) >> 3;
-        if (k3) m = m * pow10[k3] + leading_digits_value(w, k3);
-        kf = 8 + k3;
-    }
+    const unsigned kf = up_to_15_digits(p + i + 1, m);  // fraction digits
+    if (!kf || kf == 16) return 0;
     i += 1 + kf;
     if ((p[i] | 0x20) == 'e') return 0;
     *frac = true;

@@ -239,15 +239,28 @@ inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const ch
 
 inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
 {
+    if (!zyr_json_detail::it_valid(it) || !str || !length) return false;
+    const uint64_t e = it->tape[it->position];
+    if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_STRING) return false;
+    const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
+    // As get_string, with the entry read once: a string without escapes is its bytes.
+    if (len != ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < it->text_size && it->text[off] == '"') {
+        if (!ZYR_JSON_TAPE_MARK(e)) {
+            *str = it->text + off + 1;
+            *length = (size_t)len;
+            return true;
+        }
+        return zyr_json_detail::decode_into_doc_to(it, it->text + off + 1, (size_t)len, str, length);
+    }
     const char *raw;
-    size_t len;
-    if (!str || !length || !zyr_json_iterator_get_string(it, &raw, &len)) return false;
-    if (!ZYR_JSON_TAPE_MARK(it->tape[it->position])) {
+    size_t n;
+    if (!zyr_json_detail::scan_string(it, &raw, &n)) return false;
+    if (!ZYR_JSON_TAPE_MARK(e)) {
         *str = raw;
-        *length = len;
+        *length = n;
         return true;
     }
-    return zyr_json_detail::decode_into_doc_to(it, raw, len, str, length);
+    return zyr_json_detail::decode_into_doc_to(it, raw, n, str, length);
 }
 
 // A number's reading from the value its parse kept: an integer form's int64, any other's

@@ -81,6 +81,8 @@ void log_depth_overflow();
 void log_bad_string(const zyr_json_iterator_t *it, uint64_t off);
 bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
 bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length);
+// zyr_json_iterator_read_string for every case but a plain string the first pass measured.
+bool read_string_slow(const zyr_json_iterator_t *it, const char **str, size_t *length);
 int number_type(const zyr_json_iterator_t *it, uint64_t e);
 // The number readers' conversions of the text, for a number whose value the parse did not keep.
 bool text_int64(const zyr_json_iterator_t *it, int64_t *out);
@@ -103,15 +105,6 @@ inline bool scan_string_to(const zyr_json_iterator_t *it, const char **str, size
     const char *s;
     size_t n;
     if (!scan_string(it, &s, &n)) return false;
-    *str = s;
-    *length = n;
-    return true;
-}
-inline bool decode_into_doc_to(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length)
-{
-    const char *s;
-    size_t n;
-    if (!decode_into_doc(it, raw, len, &s, &n)) return false;
     *str = s;
     *length = n;
     return true;
@@ -239,28 +232,19 @@ inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const ch
 
 inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
 {
-    if (!zyr_json_detail::it_valid(it) || !str || !length) return false;
-    const uint64_t e = it->tape[it->position];
-    if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_STRING) return false;
-    const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
-    // As get_string, with the entry read once: a string without escapes is its bytes.
-    if (len != ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < it->text_size && it->text[off] == '"') {
-        if (!ZYR_JSON_TAPE_MARK(e)) {
+    // A string without escapes that the first pass measured is its bytes in the text; any
+    // other case goes out of line, so that this stays small enough to inline everywhere.
+    if (zyr_json_detail::it_valid(it) && str && length) {
+        const uint64_t e = it->tape[it->position];
+        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
+        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && !ZYR_JSON_TAPE_MARK(e) && len != ZYR_JSON_TAPE_SPAN_LONG &&
+            off + 1 + len < it->text_size && it->text[off] == '"') {
             *str = it->text + off + 1;
             *length = (size_t)len;
             return true;
         }
-        return zyr_json_detail::decode_into_doc_to(it, it->text + off + 1, (size_t)len, str, length);
     }
-    const char *raw;
-    size_t n;
-    if (!zyr_json_detail::scan_string(it, &raw, &n)) return false;
-    if (!ZYR_JSON_TAPE_MARK(e)) {
-        *str = raw;
-        *length = n;
-        return true;
-    }
-    return zyr_json_detail::decode_into_doc_to(it, raw, n, str, length);
+    return zyr_json_detail::read_string_slow(it, str, length);
 }
 
 // A number's reading from the value its parse kept: an integer form's int64, any other's

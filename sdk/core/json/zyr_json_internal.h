@@ -268,9 +268,98 @@ inline size_t take_digits(const uint8_t *p, size_t i, size_t n, uint64_t &m)
 // the entry: an integer form's int64, any other form's double (correctly rounded), or
 // NUMBER_UNREAD where the text must decide (-0, beyond int64, over 19 digits, a power of
 // ten beyond 22, or a rounding the quick conversion cannot settle).
+inline uint64_t number_word(uint64_t m, size_t digits, int64_t exp10, bool f, bool neg)
+{
+    uint64_t word = NUMBER_UNREAD;
+    if (digits <= 19) {  // m is exact
+        if (!f) {
+            if (neg ? m && m <= (uint64_t)INT64_MAX : m <= (uint64_t)INT64_MAX) word = neg ? 0 - m : m;
+        } else {
+            double d;
+            if (exp10 >= -22 && exp10 <= 22 && decimal_to_double(m, (int)exp10, neg, &d)) memcpy(&word, &d, 8);
+        }
+    }
+    return word;
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// The value of the k (1 to 8) leading digits of a little-endian word, whatever follows them.
+inline uint64_t leading_digits_value(uint64_t v, unsigned k)
+{
+    if (k < 8) v = (v << (64 - 8 * k)) | (0x3030303030303030ULL >> (8 * k));
+    return eight_digits_value(v);
+}
+
+// The run of digits at q taken into m (m * 10 + digit each) when it is at most 15 long, in
+// two word reads (the 16 bytes at q must lie inside the text): its length, or 16 when the
+// run goes on (m is then of no use).
+inline unsigned up_to_15_digits(const uint8_t *q, uint64_t &m)
+{
+    static const uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    uint64_t w;
+    memcpy(&w, q, 8);
+    uint64_t other = non_digits(w);
+    if (other) {
+        const unsigned k = (unsigned)__builtin_ctzll(other) >> 3;
+        if (k) m = m * pow10[k] + leading_digits_value(w, k);
+        return k;
+    }
+    m = m * 100000000 + eight_digits_value(w);  // wraps past 19 digits, which number_word refuses
+    memcpy(&w, q + 8, 8);
+    other = non_digits(w);
+    if (!other) return 16;
+    const unsigned k = (unsigned)__builtin_ctzll(other) >> 3;
+    if (k) m = m * pow10[k] + leading_digits_value(w, k);
+    return 8 + k;
+}
+
+// The most common number forms, integers of up to 23 digits and [-]D{1,7}.D{1,15}, without
+// an exponent and away from the text's end, in three word reads at most: the number's
+// length with *frac and *value as scan_number_value gives them, or 0 for any other form
+// (scan_number_value then decides).
+inline size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
+{
+    if (n < 26) return 0;  // every read below stays inside the text
+    const size_t s = neg;
+    uint64_t w;
+    memcpy(&w, p + s, 8);
+    const uint64_t other = non_digits(w);
+    if (!other) {  // eight digits or more: an integer (a fraction or exponent after them goes the long way)
+        if (p[s] == '0') return 0;
+        uint64_t m = eight_digits_value(w);
+        const unsigned k = up_to_15_digits(p + s + 8, m);
+        const size_t i = s + 8 + k;
+        if (k == 16 || p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
+        *frac = false;
+        *value = number_word(m, 8 + k, 0, false, neg);
+        return i;
+    }
+    const unsigned k1 = (unsigned)__builtin_ctzll(other) >> 3;  // integer digits
+    if (!k1 || (p[s] == '0' && k1 > 1)) return 0;
+    uint64_t m = leading_digits_value(w, k1);
+    size_t i = s + k1;
+    if (p[i] != '.') {
+        if ((p[i] | 0x20) == 'e') return 0;
+        *frac = false;
+        *value = number_word(m, k1, 0, false, neg);
+        return i;
+    }
+    const unsigned kf = up_to_15_digits(p + i + 1, m);  // fraction digits
+    if (!kf || kf == 16) return 0;
+    i += 1 + kf;
+    if ((p[i] | 0x20) == 'e') return 0;
+    *frac = true;
+    *value = number_word(m, k1 + kf, -(int64_t)kf, true, neg);
+    return i;
+}
+#endif
+
 inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
 {
     const bool neg = n && p[0] == '-';
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (const size_t len = short_number_value(p, n, neg, frac, value)) return len;
+#endif
     size_t i = neg;
     if (i >= n || !is_digit(p[i])) return 0;
     uint64_t m = 0;
@@ -300,16 +389,7 @@ inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t
         exp10 += eneg ? -e : e;
     }
     *frac = f;
-    uint64_t word = NUMBER_UNREAD;
-    if (digits <= 19) {  // m is exact
-        if (!f) {
-            if (neg ? m && m <= (uint64_t)INT64_MAX : m <= (uint64_t)INT64_MAX) word = neg ? 0 - m : m;
-        } else {
-            double d;
-            if (exp10 >= -22 && exp10 <= 22 && decimal_to_double(m, (int)exp10, neg, &d)) memcpy(&word, &d, 8);
-        }
-    }
-    *value = word;
+    *value = number_word(m, digits, exp10, f, neg);
     return i;
 }
 

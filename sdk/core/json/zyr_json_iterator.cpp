@@ -384,6 +384,19 @@ bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len,
     return true;
 }
 
+bool read_string_slow(const zyr_json_iterator_t *it, const char **str, size_t *length)
+{
+    const char *raw;
+    size_t len;
+    if (!str || !length || !zyr_json_iterator_get_string(it, &raw, &len)) return false;
+    if (!ZYR_JSON_TAPE_MARK(it->tape[it->position])) {
+        *str = raw;
+        *length = len;
+        return true;
+    }
+    return decode_into_doc(it, raw, len, str, length);
+}
+
 }  // namespace zyr_json_detail
 
 extern "C" {

@@ -81,12 +81,34 @@ void log_depth_overflow();
 void log_bad_string(const zyr_json_iterator_t *it, uint64_t off);
 bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
 bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length);
+// zyr_json_iterator_read_string for every case but a plain string the first pass measured.
+bool read_string_slow(const zyr_json_iterator_t *it, const char **str, size_t *length);
 int number_type(const zyr_json_iterator_t *it, uint64_t e);
 // The number readers' conversions of the text, for a number whose value the parse did not keep.
 bool text_int64(const zyr_json_iterator_t *it, int64_t *out);
 bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out);
 bool text_double(const zyr_json_iterator_t *it, double *out);
 void log_number_range(const zyr_json_iterator_t *it);
+
+// The slow paths write into locals of their own, copied out after: the caller's variables
+// then never have their address taken, so an inlined fast path keeps them in registers.
+template <class T>
+inline bool slow_to(bool (*fn)(const zyr_json_iterator_t *, T *), const zyr_json_iterator_t *it, T *out)
+{
+    T v;
+    if (!fn(it, &v)) return false;
+    *out = v;
+    return true;
+}
+inline bool scan_string_to(const zyr_json_iterator_t *it, const char **str, size_t *length)
+{
+    const char *s;
+    size_t n;
+    if (!scan_string(it, &s, &n)) return false;
+    *str = s;
+    *length = n;
+    return true;
+}
 
 // The number at the iterator with the value word the parse kept for it; false for anything
 // else, and for a number whose text is to be read.
@@ -102,14 +124,31 @@ inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *
     return true;
 }
 
+// Where the walk at the current level stops: the innermost open container's end, never
+// past the tape (one bound to test instead of two).
+inline uint64_t it_limit(const zyr_json_iterator_t *it)
+{
+    uint64_t lim = it->tape_entries;
+    if (it->depth) {
+        const uint64_t end = it->end_stack[it->depth - 1];
+        lim = end < lim ? end : lim;
+    }
+    return lim;
+}
 inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
 inline unsigned it_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
 inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
 {
     uint64_t e = it->tape[pos];
     unsigned t = ZYR_JSON_TAPE_TYPE(e);
-    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(e) + 1
-                                                                            : pos + ZYR_JSON_TAPE_WIDTH(e);
+    if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(e) + 1;
+    // A branch rather than a width computed from the entry: the next position then waits on
+    // the current one only, not on loading its entry (a walk's chain from value to value).
+    if (__builtin_expect_with_probability(t == ZYR_JSON_TAPE_NUMBER, 1, 0.5)) {
+        __asm__("" : "+r"(pos));
+        return pos + 2;
+    }
+    return pos + 1;
 }
 }  // namespace zyr_json_detail
 
@@ -141,8 +180,7 @@ inline bool zyr_json_iterator_next(zyr_json_iterator_t *it)
 {
     if (!zyr_json_detail::it_valid(it)) return false;
     uint64_t np = zyr_json_detail::it_step(it, it->position);
-    if (np >= it->tape_entries) return false;
-    if (it->depth && np >= it->end_stack[it->depth - 1]) return false;
+    if (np >= zyr_json_detail::it_limit(it)) return false;
     it->position = np;
     return true;
 }
@@ -174,8 +212,7 @@ inline bool zyr_json_iterator_exit(zyr_json_iterator_t *it)
 inline bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it)
 {
     if (!it || !it->tape) return true;
-    if (it->position >= it->tape_entries) return true;
-    return it->depth && it->position >= it->end_stack[it->depth - 1];
+    return it->position >= zyr_json_detail::it_limit(it);
 }
 
 inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
@@ -190,20 +227,24 @@ inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const ch
         *length = (size_t)len;
         return true;
     }
-    return zyr_json_detail::scan_string(it, str, length);
+    return zyr_json_detail::scan_string_to(it, str, length);
 }
 
 inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
 {
-    const char *raw;
-    size_t len;
-    if (!str || !length || !zyr_json_iterator_get_string(it, &raw, &len)) return false;
-    if (!ZYR_JSON_TAPE_MARK(it->tape[it->position])) {
-        *str = raw;
-        *length = len;
-        return true;
+    // A string without escapes that the first pass measured is its bytes in the text; any
+    // other case goes out of line, so that this stays small enough to inline everywhere.
+    if (zyr_json_detail::it_valid(it) && str && length) {
+        const uint64_t e = it->tape[it->position];
+        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
+        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && !ZYR_JSON_TAPE_MARK(e) && len != ZYR_JSON_TAPE_SPAN_LONG &&
+            off + 1 + len < it->text_size && it->text[off] == '"') {
+            *str = it->text + off + 1;
+            *length = (size_t)len;
+            return true;
+        }
     }
-    return zyr_json_detail::decode_into_doc(it, raw, len, str, length);
+    return zyr_json_detail::read_string_slow(it, str, length);
 }
 
 // A number's reading from the value its parse kept: an integer form's int64, any other's
@@ -215,7 +256,7 @@ inline bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *
         *out = (int64_t)v;
         return true;
     }
-    return out && zyr_json_detail::text_int64(it, out);
+    return out && zyr_json_detail::slow_to(zyr_json_detail::text_int64, it, out);
 }
 
 inline bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
@@ -229,7 +270,7 @@ inline bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t
         *out = v;
         return true;
     }
-    return out && zyr_json_detail::text_uint64(it, out);
+    return out && zyr_json_detail::slow_to(zyr_json_detail::text_uint64, it, out);
 }
 
 inline bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
@@ -240,7 +281,7 @@ inline bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *
         else *out = (double)(int64_t)v;
         return true;
     }
-    return out && zyr_json_detail::text_double(it, out);
+    return out && zyr_json_detail::slow_to(zyr_json_detail::text_double, it, out);
 }
 
 inline bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out)

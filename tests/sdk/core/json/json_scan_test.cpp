@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sdk/core/json/zyr_json.h"
@@ -16,10 +17,13 @@
 
 namespace {
 
+// Keeps its own copy of the text: the scan and the tape built from it point into it.
 struct Scan {
+    std::string text;
     zyr_json_stage1_t *s;
     int rc;
-    explicit Scan(const std::string &t) : s(zyr_json_stage1_create((const uint8_t *)t.data(), t.size())), rc(-1)
+    explicit Scan(std::string t)
+        : text(std::move(t)), s(zyr_json_stage1_create((const uint8_t *)text.data(), text.size())), rc(-1)
     {
         if (s) rc = zyr_json_stage1_run_ref(s);
     }

@@ -342,14 +342,17 @@ TEST_F(DexOrderTest, RemovalPaysFeesFromTheOrderOrFromOtherCoins)
     EXPECT_EQ(items[3], (item_t{OUT_STD, 50, "ZORB", me()}));
     EXPECT_EQ(items[4].ticker, "TKN");
 
-    // Refusals: a zero fee before anything else, an unknown order, another owner.
+    // Refusals: a zero fee before anything else, an unknown order, another owner. (A refusal
+    // clears its out-parameter, so it gets one of its own: the built transaction above stays
+    // owned by z.)
     zyr_hash_fast_t unknown = node_test::hash(0x5B);
     uint256_t zero = uint256_0;
-    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &unknown, &zero, nullptr, &m_addr, &z.tx), 2);
-    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &unknown, &small_fee, nullptr, &m_addr, &z.tx), 3);
-    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &zorb, &small_fee, nullptr, &m_other_addr, &z.tx), 5);
-    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &zorb, &small_fee, nullptr, nullptr, &z.tx), 1);
-    EXPECT_EQ(z.tx, nullptr);
+    tx_ptr refused;
+    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &unknown, &zero, nullptr, &m_addr, &refused.tx), 2);
+    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &unknown, &small_fee, nullptr, &m_addr, &refused.tx), 3);
+    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &zorb, &small_fee, nullptr, &m_other_addr, &refused.tx), 5);
+    EXPECT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &zorb, &small_fee, nullptr, nullptr, &refused.tx), 1);
+    EXPECT_EQ(refused.tx, nullptr);
 }
 
 } // namespace

@@ -94,4 +94,5 @@ private:
     float m_maxScreenScale = 1.75f;
     bool m_isFirstStart = true;
     bool m_engineTornDown = false;
+    QString m_startLanguage;  // the interface language read at start
 };

@@ -109,10 +109,15 @@ static void s_useInterfaceFont(QObject* context, bool fallbacksAfterFrame)
     }
     if (family.isEmpty())
         return;
-    if (fallbacksAfterFrame)
-        ZyrFirstFrame::whenShown(context, [family]() { s_useFallbackFonts(family); });
-    else
+    if (!fallbacksAfterFrame) {
         s_useFallbackFonts(family);
+        return;
+    }
+    // The splash's texts take the program's font: Quicksand from the first frame on.
+    QFont font = QGuiApplication::font();
+    font.setFamilies(QStringList{family});
+    QGuiApplication::setFont(font);
+    ZyrFirstFrame::whenShown(context, [family]() { s_useFallbackFonts(family); });
 }
 
 static void s_useFallbackFonts(const QString& family)

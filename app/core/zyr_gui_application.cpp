@@ -83,9 +83,23 @@ ZyrGuiApplication::~ZyrGuiApplication()
     processEvents();
 }
 
+static QUrl s_mainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/main.qml"));
+}
+
 void ZyrGuiApplication::initEngine()
 {
-    initEngineWith(QUrl(QStringLiteral("qrc:/main.qml")));
+    initEngineWith(s_mainWindowUrl());
+}
+
+void ZyrGuiApplication::prepareMainWindow()
+{
+    // Only the file and its imports (the controls' plugins, the most of the window's load):
+    // nothing is created, nothing of the context is read. The synchronous load that follows
+    // waits for this one and takes its result.
+    if (!m_preparedMain)
+        m_preparedMain = new QQmlComponent(&m_engine, s_mainWindowUrl(), QQmlComponent::Asynchronous, this);
 }
 
 static void s_useFallbackFonts(const QString& family);
@@ -156,6 +170,8 @@ void ZyrGuiApplication::initEngineWith(const QUrl& url)
         },
         Qt::QueuedConnection);
     m_engine.load(m_mainUrl);
+    delete m_preparedMain;
+    m_preparedMain = nullptr;
     const QList<QObject*> roots = m_engine.rootObjects();
     ZyrFirstFrame::watch(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last()));
 

@@ -185,6 +185,8 @@ int qMain(int argc, char** argv)
         return 1;
     }
 
+    // The main window's file and imports are read on the engine's loader thread meanwhile.
+    guiApp->prepareMainWindow();
     createZyrLogger();
     s_installQuitSignals(guiApp);
     s_sweepSaveLeftovers();

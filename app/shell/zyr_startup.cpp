@@ -180,9 +180,9 @@ void stopApplicationServices()
 
 int qMain(int argc, char** argv)
 {
+    s_prepareFontconfig();
     // Web pages run on Qt WebEngine, which needs shared OpenGL contexts and Qt Quick on OpenGL
     // before the application object exists; the engine loads with the first web page.
-    s_prepareFontconfig();
     zyrPrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

@@ -95,7 +95,7 @@ void ZyrGuiApplication::initEngine()
 
 void ZyrGuiApplication::prepareMainWindow()
 {
-    // Only the file and its imports (the controls' plugins, the most of the window's load):
+    // Only the file and its imports (the controls' plugins, most of the window's load):
     // nothing is created, nothing of the context is read. The synchronous load that follows
     // waits for this one and takes its result.
     if (!m_preparedMain)

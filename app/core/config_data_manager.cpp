@@ -221,8 +221,12 @@ void s_cfgAfterSave(const QString& filePath)
         QFile::remove(s_cfgSaveMarkPath(filePath));
         return;
     }
+    // An empty file without a digest reads as it is (the check takes it): a first start's
+    // reads, which make the file, sync no digest of it to disk.
+    const bool emptyWithoutDigest = content.isEmpty() && !state.digests.contains(filePath) &&
+                                    !QFileInfo::exists(s_cfgDigestPath(filePath));
     const QByteArray line = s_cfgDigestLine(content);
-    if (state.digests.value(filePath) != line) {
+    if (!emptyWithoutDigest && state.digests.value(filePath) != line) {
         s_cfgWriteDigest(filePath, line);
         state.digests.insert(filePath, line);
     }
@@ -313,11 +317,17 @@ void ConfigDataManger::migrateBrand(const QString& brand)
     const QStringList keys = native.allKeys();
     qDebug() << "[ConfigDataManger]" << "file " << native.fileName();
     qDebug() << "[ConfigDataManger]" << "brand " << brand << " keys " << keys;
+    bool copied = false;
     for (const QString& key : keys) {
-        if (!settings->contains(key))
+        if (!settings->contains(key)) {
             settings->setValue(key, native.value(key));
+            copied = true;
+        }
     }
-    sync();
+    // What was copied is on disk before the marker that says so (a first start has nothing
+    // to copy: its marker goes with the next save, one synced write fewer).
+    if (copied)
+        sync();
     settings->setValue(brand + m_migrateSuffix, QString());
     qDebug() << "[ConfigDataManger]" << QStringLiteral("Migration %1 was successful.").arg(brand);
 }

@@ -39,6 +39,14 @@ void s_writeSetting(const char* key, const QVariant& value)
     config.settings->setValue(QString::fromLatin1(key), value);
 }
 
+// A setting the start-up writes (the window scale at every start, the layout at the first):
+// the save syncs the file to disk, which the first frame need not wait for; until then no
+// one reads it back. Later writes go at once.
+void s_writeSettingAfterFrame(QObject* context, const char* key, const QVariant& value)
+{
+    ZyrFirstFrame::whenShown(context, [key, value]() { s_writeSetting(key, value); });
+}
+
 }  // namespace
 
 ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -52,8 +60,8 @@ ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc
     setApplicationName(QStringLiteral("Vorteline-Wallet"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/appIcons/icon_win32.ico")));
 
-    m_translator->setLanguage(
-        s_readSetting(Zyr::SettingsKeys::CURRENT_LANGUAGE, QStringLiteral("en")).toString());
+    m_startLanguage = s_readSetting(Zyr::SettingsKeys::CURRENT_LANGUAGE, QStringLiteral("en")).toString();
+    m_translator->setLanguage(m_startLanguage);
 
     m_engine.addImageProvider(QStringLiteral("resize"), new ResizeImageProvider());
     qmlRegisterType<WindowFrameRect>("windowframerect", 1, 0, "WindowFrameRect");
@@ -75,14 +83,33 @@ ZyrGuiApplication::~ZyrGuiApplication()
     processEvents();
 }
 
+static QUrl s_mainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/main.qml"));
+}
+
 void ZyrGuiApplication::initEngine()
 {
-    initEngineWith(QUrl(QStringLiteral("qrc:/main.qml")));
+    initEngineWith(s_mainWindowUrl());
 }
+
+void ZyrGuiApplication::prepareMainWindow()
+{
+    // Only the file and its imports (the controls' plugins, most of the window's load):
+    // nothing is created, nothing of the context is read. The synchronous load that follows
+    // waits for this one and takes its result.
+    if (!m_preparedMain)
+        m_preparedMain = new QQmlComponent(&m_engine, s_mainWindowUrl(), QQmlComponent::Asynchronous, this);
+}
+
+static void s_useFallbackFonts(const QString& family);
 
 // The interface font, embedded with the interface (":/fonts/"), becomes the program's
 // font so every text uses it; a program without the embedded files keeps the system font.
-static void s_useInterfaceFont()
+// The fallbacks (Cyrillic, Chinese; the Chinese one alone is a third of the fonts' time)
+// wait for the first frame when the interface is in English, whose splash Quicksand draws
+// whole; the layout, the first text that may need them, loads after that.
+static void s_useInterfaceFont(QObject* context, bool fallbacksAfterFrame)
 {
     static bool done = false;
     if (done)
@@ -96,6 +123,19 @@ static void s_useInterfaceFont()
     }
     if (family.isEmpty())
         return;
+    if (!fallbacksAfterFrame) {
+        s_useFallbackFonts(family);
+        return;
+    }
+    // The splash's texts take the program's font: Quicksand from the first frame on.
+    QFont font = QGuiApplication::font();
+    font.setFamilies(QStringList{family});
+    QGuiApplication::setFont(font);
+    ZyrFirstFrame::whenShown(context, [family]() { s_useFallbackFonts(family); });
+}
+
+static void s_useFallbackFonts(const QString& family)
+{
     // Where Quicksand has no glyph (Cyrillic, Chinese), these draw it rather than whatever
     // system font the platform would pick.
     QStringList fallbacks;
@@ -116,7 +156,7 @@ static void s_useInterfaceFont()
 
 void ZyrGuiApplication::initEngineWith(const QUrl& url)
 {
-    s_useInterfaceFont();
+    s_useInterfaceFont(this, m_startLanguage == QLatin1String(QMLTranslator::kSourceLanguage));
     qDebug() << "ZyrApplication" << "currentLanguageName" << m_translator->getLanguage();
     m_mainUrl = url;
     setGuiMode(s_readSetting(Zyr::SettingsKeys::GUI_MODE, QString()).toString());
@@ -130,6 +170,8 @@ void ZyrGuiApplication::initEngineWith(const QUrl& url)
         },
         Qt::QueuedConnection);
     m_engine.load(m_mainUrl);
+    delete m_preparedMain;
+    m_preparedMain = nullptr;
     const QList<QObject*> roots = m_engine.rootObjects();
     ZyrFirstFrame::watch(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last()));
 
@@ -142,7 +184,7 @@ void ZyrGuiApplication::setGuiMode(QString mode)
 {
     if (mode.isEmpty()) {
         m_guiMode = QStringLiteral("horizontal");
-        s_writeSetting(Zyr::SettingsKeys::GUI_MODE, m_guiMode);
+        s_writeSettingAfterFrame(this, Zyr::SettingsKeys::GUI_MODE, m_guiMode);
     } else if ((mode == QLatin1String("horizontal") || mode == QLatin1String("vertical")) && mode != m_guiMode) {
         m_guiMode = mode;
         s_writeSetting(Zyr::SettingsKeys::GUI_MODE, m_guiMode);
@@ -211,7 +253,7 @@ void ZyrGuiApplication::publishScale()
 
 void ZyrGuiApplication::storeScale()
 {
-    s_writeSetting(Zyr::SettingsKeys::WINDOW_SCALE, static_cast<double>(m_scaleFactor));
+    s_writeSettingAfterFrame(this, Zyr::SettingsKeys::WINDOW_SCALE, static_cast<double>(m_scaleFactor));
 }
 
 void ZyrGuiApplication::calculateScaleFactor()

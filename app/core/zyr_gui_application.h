@@ -10,6 +10,8 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+class QQmlComponent;
+
 class QMLTranslator;
 
 class ZyrGuiApplication : public QApplication {
@@ -54,6 +56,9 @@ public:
 
     // Loads another main file the way initEngine loads "qrc:/main.qml" (for tests).
     void initEngineWith(const QUrl& url);
+    // Starts reading "qrc:/main.qml" and its imports on the engine's loader thread, so that
+    // initEngine, called after the rest of the start-up, finds them read.
+    void prepareMainWindow();
 
     // Scale arithmetic, exposed for tests.
     static double roundQuarter(double x);
@@ -94,4 +99,6 @@ private:
     float m_maxScreenScale = 1.75f;
     bool m_isFirstStart = true;
     bool m_engineTornDown = false;
+    QString m_startLanguage;  // the interface language read at start
+    QQmlComponent* m_preparedMain = nullptr;  // the main file read ahead, until it loads
 };

@@ -4,12 +4,17 @@
 // open connections, so a worker that asks the same node again reuses its connection. An
 // exchange adds one easy handle to it, drives it in slices of at most 250 ms (woken at once by
 // wake()) and removes it; a transfer removed before its end closes its connection.
+//
+// libcurl is opened with the first exchange, not with the program: it and the libraries it
+// brings (TLS, Kerberos, LDAP, SSH, HTTP/2) were a part of the dynamic loading before the
+// window's first frame. Without it every exchange fails as a connection that did not open.
 #include "app/node/node_plain_http.h"
 
 #include "app/core/zyr_log_message.h"
 #include "app/node/zyr_http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <type_traits>
 
 namespace Zyr::vorteline_node {
 
@@ -29,22 +35,85 @@ constexpr int kSliceMs = 250;
 // the default 16 KiB ones.
 constexpr long kReadSize = 512 * 1024;
 
+// The libcurl functions the exchange calls, found in the library opened at the first use.
+struct CurlApi {
+    bool loaded = false;
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    CURLM* (*multi_init)() = nullptr;
+    CURLMcode (*multi_cleanup)(CURLM*) = nullptr;
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
+    CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*) = nullptr;
+    CURLMcode (*multi_wakeup)(CURLM*) = nullptr;
+    curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
+    void (*slist_free_all)(curl_slist*) = nullptr;
+};
+
+// Opened once, by whichever thread asks first (the library's global set-up included, which
+// must not run on two threads at once); kept open for the process's life.
+const CurlApi& s_curl()
+{
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = ::dlerror();
+            ZyrLogMessage(ZYR_LOG_WARNING, "HttpClient") << "libcurl cannot be opened:" << (why ? why : "");
+            return a;
+        }
+        bool found = true;
+        auto take = [lib, &found](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            found = found && fn;
+        };
+        take(a.global_init, "curl_global_init");
+        take(a.easy_init, "curl_easy_init");
+        take(a.easy_setopt, "curl_easy_setopt");
+        take(a.easy_getinfo, "curl_easy_getinfo");
+        take(a.easy_cleanup, "curl_easy_cleanup");
+        take(a.multi_init, "curl_multi_init");
+        take(a.multi_cleanup, "curl_multi_cleanup");
+        take(a.multi_add_handle, "curl_multi_add_handle");
+        take(a.multi_remove_handle, "curl_multi_remove_handle");
+        take(a.multi_perform, "curl_multi_perform");
+        take(a.multi_info_read, "curl_multi_info_read");
+        take(a.multi_poll, "curl_multi_poll");
+        take(a.multi_wakeup, "curl_multi_wakeup");
+        take(a.slist_append, "curl_slist_append");
+        take(a.slist_free_all, "curl_slist_free_all");
+        if (!found) {
+            ZyrLogMessage(ZYR_LOG_WARNING, "HttpClient") << "libcurl lacks a function the node link calls";
+            return a;
+        }
+        a.loaded = a.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return a;
+    }();
+    return api;
+}
+
 struct ThreadHandles {
     CURLM* multi = nullptr;
     ~ThreadHandles()
     {
         if (multi)
-            curl_multi_cleanup(multi);
+            s_curl().multi_cleanup(multi);
     }
 };
 
 CURLM* s_threadMulti()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const CurlApi& curl = s_curl();
+    if (!curl.loaded)
+        return nullptr;
     thread_local ThreadHandles handles;
     if (!handles.multi)
-        handles.multi = curl_multi_init();
+        handles.multi = curl.multi_init();
     return handles.multi;
 }
 
@@ -99,7 +168,7 @@ size_t s_onHeader(char* data, size_t size, size_t count, void* user)
         // The end of a header block: a reply that announces more than the limit is refused
         // before its body (a redirect's own length says nothing of the reply it leads to).
         long status = 0;
-        curl_easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
+        s_curl().easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
         const PlainHttpExchange::Request* request = sink->request;
         if (!sink->head && status >= 200 && status < 300 && request->streams && request->piece
             && request->streams(int(status), sink->headers)) {
@@ -240,13 +309,14 @@ void PlainHttpExchange::wake()
 {
     std::lock_guard lock(m_mutex);
     if (m_multi)
-        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        s_curl().multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const std::function<bool()>& stop)
 {
+    const CurlApi& curl = s_curl();
     CURLM* multi = s_threadMulti();
-    CURL* easy = multi ? curl_easy_init() : nullptr;
+    CURL* easy = multi ? curl.easy_init() : nullptr;
     if (!easy)
         return s_failure(ZyrHttpClient::ERR_CONNECTION);
 
@@ -259,50 +329,50 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
     sink.lastActivity = Clock::now();
     const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + s_urlPath(request.path);
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
-    headers = curl_slist_append(headers, "Expect:");  // no wait for "100 Continue" before a body
+    headers = curl.slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    headers = curl.slist_append(headers, "Expect:");  // no wait for "100 Continue" before a body
     for (const auto& [name, value] : request.headers) {
         // A name or value carrying a line break would start a header of its own.
         if (name.empty() || name.find_first_of("\r\n:") != std::string::npos
             || value.find_first_of("\r\n") != std::string::npos)
             continue;
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = curl.slist_append(headers, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");  // what the toolkit's stack sends
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");  // what the toolkit's stack sends
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     if (request.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.length ? request.body : "");
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.length));
+        curl.easy_setopt(easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.length ? request.body : "");
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.length));
         if (request.method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy, whatever the environment names
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, idleMs)));
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadSize);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, s_onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, s_onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, s_onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy, whatever the environment names
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, idleMs)));
+    curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadSize);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, s_onHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, s_onBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, s_onProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
 
     Result result;
     bool ended = false, stopped = false, idle = false;
     CURLcode rc = CURLE_OK;
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
         ended = true;
         rc = CURLE_FAILED_INIT;
     } else {
@@ -311,12 +381,12 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
     }
     while (!ended) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             break;
         }
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+        while (CURLMsg* msg = curl.multi_info_read(multi, &queued))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
                 rc = msg->data.result;
                 ended = true;
@@ -333,17 +403,17 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
             idle = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, int(std::min<long long>(kSliceMs, idleMs - quiet)), nullptr);
+        curl.multi_poll(multi, nullptr, 0, int(std::min<long long>(kSliceMs, idleMs - quiet)), nullptr);
     }
     {
         std::lock_guard lock(m_mutex);
         m_multi = nullptr;
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
+    curl.slist_free_all(headers);
 
     if (stopped) {
         result.kind = Result::Stopped;

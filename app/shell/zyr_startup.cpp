@@ -14,6 +14,10 @@
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/crypto/zyr_cert.h"
 
+#if defined(ZYR_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -27,6 +31,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -101,6 +106,17 @@ void s_sweepSaveLeftovers()
         zyr_cert_sweep_temporaries(QFile::encodeName(dir).constData());
 }
 
+// The toolkit's font database starts, at the first font the program asks for, with fontconfig
+// reading its configuration and font caches (about 4.5 ms); a thread does that while the
+// application object connects to the display. fontconfig builds its configuration once
+// whoever asks first, so the toolkit then takes the one made here, or makes its own meanwhile.
+void s_prepareFontconfig()
+{
+#if defined(ZYR_HAVE_FONTCONFIG)
+    std::thread([]() { FcInit(); }).detach();
+#endif
+}
+
 }  // namespace
 
 QString singleInstanceLockPath(const QString& name)
@@ -164,6 +180,7 @@ void stopApplicationServices()
 
 int qMain(int argc, char** argv)
 {
+    s_prepareFontconfig();
     // Web pages run on Qt WebEngine, which needs shared OpenGL contexts and Qt Quick on OpenGL
     // before the application object exists; the engine loads with the first web page.
     zyrPrepareWebEngine();
@@ -185,6 +202,8 @@ int qMain(int argc, char** argv)
         return 1;
     }
 
+    // The main window's file and imports are read on the engine's loader thread meanwhile.
+    guiApp->prepareMainWindow();
     createZyrLogger();
     s_installQuitSignals(guiApp);
     s_sweepSaveLeftovers();

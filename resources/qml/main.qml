@@ -10,7 +10,9 @@ import "qrc:/widgets"
 ApplicationWindow {
     id: rootWindow
     objectName: "rootWindow"
-    visible: true
+    // Shown once sized and placed (Component.onCompleted): a window shown at once maps at
+    // its default size and the resizes that follow each render a frame the first one waits on.
+    visible: false
     title: qsTr("Vorteline Wallet")
     color: currTheme.background
 
@@ -89,6 +91,7 @@ ApplicationWindow {
         layoutMode = guiApp.guiMode === "vertical" ? "vertical" : "horizontal"
         applyBaseSize(true)
         centre()
+        visible = true
     }
 
     onWidthChanged: if (!resizingByCode && Math.abs(width - baseWidth * guiApp.scaleFactor) > 1) autoResize = false
@@ -111,7 +114,9 @@ ApplicationWindow {
         objectName: "splash"
         anchors.fill: parent
         visible: rootWindow.splashShown
-        color: currTheme.background
+        // Of the window's own colour, so it only paints when there is a layout to cover: a
+        // software renderer compiles each kind of drawing on first use, at the first frame.
+        color: layoutLoader.item ? currTheme.background : "transparent"
         z: 1000
         property string source: rootWindow.isVertical ? "qrc:/otherQrc/otherQrc/Splash-screen mob.svg"
                                                        : "qrc:/otherQrc/otherQrc/Splash-screen.svg"

@@ -302,6 +302,38 @@ QMap<QString, QString> allValues(const QString& path)
 
 }  // namespace
 
+// A first start only reads before its first frame: the file its reads make stays empty and
+// without a digest (no synced write), a later run takes it as it is, and the first save, also
+// one that empties a file again, leaves the digest of what it wrote.
+TEST_F(AppSettingsTest, ReadsOfANewFileWriteNoDigestAndSavesDo)
+{
+    ConfigDataManger::takeDamagedFiles();  // what earlier cases left
+    {
+        ConfigDataManger config(file("fresh.conf"), nullptr);
+        EXPECT_EQ(config.settings->value(Zyr::SettingsKeys::NODE_MODE, 2).toInt(), 2);
+    }
+    EXPECT_TRUE(QFileInfo::exists(file("fresh.conf")));
+    EXPECT_EQ(QFileInfo(file("fresh.conf")).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file("fresh.digest")));
+    ASSERT_TRUE(QFile::copy(file("fresh.conf"), file("later.conf")));  // the next run's first use
+    { ConfigDataManger later(file("later.conf"), nullptr); }
+    EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file("later.conf.before-upgrade")));
+
+    {
+        ConfigDataManger config(file("fresh.conf"), nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::NODE_MODE, 1);
+    }
+    const QByteArray written = readBytes(file("fresh.digest"));
+    EXPECT_TRUE(written.startsWith("sha256 "));
+    {
+        ConfigDataManger config(file("fresh.conf"), nullptr);
+        config.settings->clear();
+    }
+    EXPECT_EQ(QFileInfo(file("fresh.conf")).size(), 0);
+    EXPECT_NE(readBytes(file("fresh.digest")), written) << "an emptied file keeps a digest of its emptiness";
+}
+
 TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
 {
     using namespace Zyr::SettingsKeys;

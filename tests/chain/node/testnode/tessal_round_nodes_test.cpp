@@ -284,8 +284,9 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
             const std::string line = std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") + key +
                                      R"(","type":)" + std::to_string(type) + R"(,"count":25,"first":)" +
                                      std::to_string(k) + R"(,"size":1048576})";
-            // x sends to the validators of its current round: between two rounds it has none and
-            // sends nothing, so a batch that went nowhere is tried again (for at most 20 s).
+            // x sends to the validators of its current round, or to those it was started with
+            // while it has none, as fast as its link to a takes the bytes; a batch that went
+            // nowhere (the link not up yet) is tried again (for at most 20 s).
             ZyrTestNodeReply r = nodes().command(3, line);
             for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                  r.ok() && r.num("sent") == 0 && std::chrono::steady_clock::now() < until;) {

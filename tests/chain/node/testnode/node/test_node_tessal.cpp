@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
@@ -87,6 +89,10 @@ struct key_free {
 std::vector<std::unique_ptr<zyr_enc_key_t, key_free>> s_session_keys;
 // The sessions whose new-block notifier is registered.
 std::set<zyr_chain_tessal_session_t *> s_notified_sessions;
+// The validators each session was started with (their node addresses, the node's own left
+// out): a flood goes to them while the session's round has none (between rounds, or once a
+// round could not start for want of validators).
+std::map<zyr_chain_tessal_session_t *, std::vector<uint64_t>> s_flood_targets;
 
 // Runs the step on the session's processing thread and waits for it; false when it could not
 // be queued. A step that does not end in time ends the node (it holds the caller's frame).
@@ -172,6 +178,11 @@ json_object *op_tessal_start(json_object *a_req)
     // The new-block notifier, as a started validator has it: once a session.
     if (s_notified_sessions.insert(s).second)
         zyr_chain_tessal_new_block_notifier_add(s);
+    std::vector<uint64_t> &l_targets = s_flood_targets[s];
+    l_targets.clear();
+    for (const zyr_chain_tessal_validator_t &v : l_validators)
+        if (v.node_addr != g_node_addr.uint64)
+            l_targets.push_back(v.node_addr);
     bool done = s_on_session_thread(s, [&]() {
         s->my_node_addr = g_node_addr.uint64;
         (void)zyr_chain_addr_fill_from_key(&s->my_signing_addr, l_key, net->id);
@@ -224,6 +235,57 @@ json_object *op_tessal_send(json_object *a_req)
     return o;
 }
 
+namespace {
+
+// The bytes a link to a_to holds unsent, read on its worker after what was posted to it before
+// (-1: no such link; -2: the worker did not answer within a second).
+struct unsent_probe {
+    uint64_t uuid = 0;
+    std::promise<int64_t> bytes;
+};
+
+void s_unsent_read(void *a_arg)
+{
+    std::unique_ptr<std::shared_ptr<unsent_probe>> l_probe((std::shared_ptr<unsent_probe> *)a_arg);
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, (*l_probe)->uuid) : nullptr;
+    (*l_probe)->bytes.set_value(l_es ? (int64_t)l_es->buf_out_size : -1);
+}
+
+int64_t s_unsent(uint64_t a_to)
+{
+    zyr_stream_node_addr_t l_addr;
+    l_addr.uint64 = a_to;
+    zyr_worker_t *l_worker = nullptr;
+    const uint64_t l_uuid = zyr_stream_find_by_addr(l_addr, &l_worker);
+    if (!l_uuid || !l_worker)
+        return -1;
+    auto l_probe = std::make_shared<unsent_probe>();
+    l_probe->uuid = l_uuid;
+    std::future<int64_t> l_bytes = l_probe->bytes.get_future();
+    zyr_worker_exec_callback_on(l_worker, s_unsent_read, new std::shared_ptr<unsent_probe>(l_probe));
+    return l_bytes.wait_for(std::chrono::seconds(1)) == std::future_status::ready ? l_bytes.get() : -2;
+}
+
+// A flooding peer writes as fast as the link takes its bytes: before each message it waits
+// (for at most 30 s) until the link holds less than this unsent, so its own link stays far
+// under the stream's bound on unsent output (a slow receiver, such as one on a loaded 2-core
+// machine, would otherwise have the flood's sender close its own link mid-batch).
+constexpr int64_t c_flood_unsent_max = 8 << 20;
+
+void s_flood_pace(uint64_t a_to)
+{
+    for (auto l_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < l_until;) {
+        const int64_t l_unsent = s_unsent(a_to);
+        if (l_unsent == -1 || (l_unsent >= 0 && l_unsent < c_flood_unsent_max))
+            return;
+        usleep(20 * 1000);
+    }
+}
+
+} // namespace
+
 json_object *op_tessal_flood(json_object *a_req)
 {
     zyr_chain_net_t *net = nullptr;
@@ -249,6 +311,11 @@ json_object *op_tessal_flood(json_object *a_req)
                     l_to.push_back(r.node_addr);
         }))
         return s_err("the session's thread did not answer");
+    if (l_to.empty()) {
+        auto l_it = s_flood_targets.find(s);
+        if (l_it != s_flood_targets.end())
+            l_to = l_it->second;
+    }
     int sent = 0;
     for (int i = first; i < first + count; i++)
         for (uint64_t to : l_to) {
@@ -274,6 +341,8 @@ json_object *op_tessal_flood(json_object *a_req)
             ((zyr_chain_tessal_message_hdr_t *)m.data())->sign_size = sig_size;
             zyr_stream_node_addr_t a;
             a.uint64 = to;
+            if (size >= 4096)
+                s_flood_pace(to);
             sent += zyr_stream_ch_pkt_send_by_addr(a, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size()) == 0;
         }
     json_object *o = json_object_new_object();

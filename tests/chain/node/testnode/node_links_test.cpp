@@ -201,12 +201,16 @@ TEST(NodeLinks, TwoNodesWithFullBuffersTowardEachOtherDoNotDeadlock)
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string links = R"({"op":"links"})", big(16000, 'p');
     ASSERT_TRUE(nodes.waitFor(a, links, [&](const ZyrTestNodeReply &r) { return link_to(r, nodes.addrText(b)).flag("up"); }));
+    // b's side of the link too: b sends to a by address below, and a link whose handshake b has
+    // not finished yet (its answer still unread when b is stopped) has no address on b's side.
+    ASSERT_TRUE(nodes.waitFor(b, links, [&](const ZyrTestNodeReply &r) { return link_to(r, nodes.addrText(a)).flag("up"); }));
     ASSERT_EQ(::kill(nodes.pid(b), SIGSTOP), 0);
     ZyrTestNodeReply sent = nodes.command(a, send_cmd(nodes.addrText(b), big, 100));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(::kill(nodes.pid(b), SIGCONT), 0);
     ASSERT_TRUE(sent.ok());
-    ASSERT_TRUE(nodes.command(b, send_cmd(nodes.addrText(a), big, 100)).ok());
+    const ZyrTestNodeReply back = nodes.command(b, send_cmd(nodes.addrText(a), big, 100));
+    ASSERT_TRUE(back.ok()) << back.text();
     // b has every ping of a; a every pong of b and every ping of b.
     EXPECT_TRUE(nodes.waitFor(b, links, received_from(nodes.addrText(a), 200), 20000));
     EXPECT_TRUE(nodes.waitFor(a, links, received_from(nodes.addrText(b), 200), 20000));

@@ -53,6 +53,17 @@ void mt_log_unpriced(const zyr_hash_fast_t &a_tail)
            "s_dex_matches_build_by_criteria", mt_hash_text(a_tail, h));
 }
 
+// The quote an entry of that side counts in the totals: an ask's taken base at its rate, a
+// bid's executed quote (its whole value when none was set); false when it does not fit.
+bool mt_entry_quote(int a_side, uint256_t a_exec_sell, uint256_t a_exec_quote, uint256_t a_value, uint256_t a_rate,
+                    uint256_t *a_out)
+{
+    if (!a_side)
+        return zyr_dex_coin_mul_fits(a_exec_sell, a_rate, a_out);
+    *a_out = IS_ZERO_256(a_exec_quote) ? a_value : a_exec_quote;
+    return true;
+}
+
 // Adds the entry to the running totals; false (a wrap, or an amount that does not fit) when
 // the entry must not join the table.
 bool mt_totals_take(zyr_dex_table_totals_t &a_totals, const zyr_dex_match_table_entry_t *e)
@@ -282,19 +293,12 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
             }
             if (IS_ZERO_256(l_exec))
                 continue;
-            // The quote the totals count (s_dex_match_entry_quote): an ask taken whole is worth
-            // value x rate, which pricing it just gave.
-            uint256_t l_quote;
+            // The quote the totals count: an ask taken whole is worth value x rate, which pricing
+            // it just gave.
+            uint256_t l_quote = l_whole_quote;
             const bool l_whole_ask = !r->side && !compare256(l_exec, r->value);
-            if (l_whole_ask)
-                l_quote = l_whole_quote;
-            else if (r->side)
-                l_quote = IS_ZERO_256(l_exec_quote) ? r->value : l_exec_quote;
-            else if (!zyr_dex_coin_mul_fits(l_exec, r->rate, &l_quote)) {
-                l_rem = l_rem_before;
-                continue;
-            }
-            if (!l_totals.add(l_exec, l_quote)) {
+            if ((!l_whole_ask && !mt_entry_quote(r->side, l_exec, l_exec_quote, r->value, r->rate, &l_quote)) ||
+                !l_totals.add(l_exec, l_quote)) {
                 l_rem = l_rem_before;
                 continue;
             }
@@ -490,10 +494,7 @@ bool mt_better(const zyr_dex_match_table_entry_t *a, const zyr_dex_match_table_e
 
 bool s_dex_match_entry_quote(const zyr_dex_match_table_entry_t *e, uint256_t *a_out)
 {
-    if (!e->side())
-        return zyr_dex_coin_mul_fits(e->exec_sell, e->rate, a_out);
-    *a_out = IS_ZERO_256(e->exec_quote) ? e->value : e->exec_quote;
-    return true;
+    return mt_entry_quote(e->side(), e->exec_sell, e->exec_quote, e->value, e->rate, a_out);
 }
 
 void s_dex_match_table_free(zyr_dex_match_table_entry_t *a_table)

@@ -135,6 +135,16 @@ inline uint64_t it_limit(const zyr_json_iterator_t *it)
     }
     return lim;
 }
+// A string entry e that the first pass measured: its bytes as they stand in the text (the
+// closing quote lies inside it); false for a long or unmeasured one, which is scanned.
+inline bool it_measured_string(const zyr_json_iterator_t *it, uint64_t e, const char **str, size_t *length)
+{
+    const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
+    if (len == ZYR_JSON_TAPE_SPAN_LONG || off + 1 + len >= it->text_size || it->text[off] != '"') return false;
+    *str = it->text + off + 1;
+    *length = (size_t)len;
+    return true;
+}
 inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
 inline unsigned it_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
 inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
@@ -220,13 +230,7 @@ inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const ch
     if (!zyr_json_detail::it_valid(it) || !str || !length) return false;
     uint64_t e = it->tape[it->position];
     if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_STRING) return false;
-    uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
-    // The first pass measured the string: its closing quote lies inside the text.
-    if (len != ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < it->text_size && it->text[off] == '"') {
-        *str = it->text + off + 1;
-        *length = (size_t)len;
-        return true;
-    }
+    if (zyr_json_detail::it_measured_string(it, e, str, length)) return true;
     return zyr_json_detail::scan_string_to(it, str, length);
 }
 
@@ -236,13 +240,9 @@ inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const c
     // other case goes out of line, so that this stays small enough to inline everywhere.
     if (zyr_json_detail::it_valid(it) && str && length) {
         const uint64_t e = it->tape[it->position];
-        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
-        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && !ZYR_JSON_TAPE_MARK(e) && len != ZYR_JSON_TAPE_SPAN_LONG &&
-            off + 1 + len < it->text_size && it->text[off] == '"') {
-            *str = it->text + off + 1;
-            *length = (size_t)len;
+        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && !ZYR_JSON_TAPE_MARK(e) &&
+            zyr_json_detail::it_measured_string(it, e, str, length))
             return true;
-        }
     }
     return zyr_json_detail::read_string_slow(it, str, length);
 }

@@ -268,15 +268,15 @@ int64_t s_unsent(uint64_t a_to)
 }
 
 // A flooding peer writes as fast as the link takes its bytes: before each message it waits
-// (for at most 30 s) until the link holds less than this unsent, so its own link stays far
-// under the stream's bound on unsent output (a slow receiver, such as one on a loaded 2-core
-// machine, would otherwise have the flood's sender close its own link mid-batch).
+// (until a_until, 30 s after the flood began) while the link holds this much unsent, so its
+// own link stays far under the stream's bound on unsent output (a slow receiver, such as one
+// on a loaded 2-core machine, would otherwise have the flood's sender close its own link
+// mid-batch).
 constexpr int64_t c_flood_unsent_max = 8 << 20;
 
-void s_flood_pace(uint64_t a_to)
+void s_flood_pace(uint64_t a_to, std::chrono::steady_clock::time_point a_until)
 {
-    for (auto l_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < l_until;) {
+    while (std::chrono::steady_clock::now() < a_until) {
         const int64_t l_unsent = s_unsent(a_to);
         if (l_unsent == -1 || (l_unsent >= 0 && l_unsent < c_flood_unsent_max))
             return;
@@ -317,6 +317,7 @@ json_object *op_tessal_flood(json_object *a_req)
             l_to = l_it->second;
     }
     int sent = 0;
+    const auto l_pace_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = first; i < first + count; i++)
         for (uint64_t to : l_to) {
             std::vector<uint8_t> m(ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + size, (uint8_t)i);
@@ -342,7 +343,7 @@ json_object *op_tessal_flood(json_object *a_req)
             zyr_stream_node_addr_t a;
             a.uint64 = to;
             if (size >= 4096)
-                s_flood_pace(to);
+                s_flood_pace(to, l_pace_until);
             sent += zyr_stream_ch_pkt_send_by_addr(a, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size()) == 0;
         }
     json_object *o = json_object_new_object();

@@ -166,9 +166,14 @@ protected:
         return m;
     }
     // Hands a message to the intake as one received from validator n's node.
+    // A message from a peer, handled on the test's thread as the session's thread would handle
+    // it; what the session sends itself meanwhile is handled on its own thread, which is waited
+    // for before and after, so the two never touch the session at once.
     void in(std::vector<uint8_t> m, uint64_t from = 0x2000)
     {
+        drain();
         zyr_chain_tessal_session_packet_in(s, &from, m.data(), m.size());
+        drain();
     }
     size_t stored() const { return s->round.messages.items.size(); }
     std::unique_ptr<built_block> build(const block_spec &spec, const std::vector<int> &signers,

@@ -1,0 +1,64 @@
+// The one time factor of the test harness. Every deadline a test waits on (a condition
+// polled until it holds, a reply awaited, a process's start) is written for a quiet machine
+// and scaled by this factor, never extended test by test.
+//
+// The factor is ZYR_TEST_TIME_FACTOR (a positive number, default 1) times the machine's load
+// share: the one-minute load average over the number of cores, taken once when the first
+// deadline is asked for, counted only above 1 and capped at 4. On a quiet machine the
+// factor is what the variable says; on one running three times as much as it has cores the
+// deadlines are three times as long. Header-only, so every test executable (GoogleTest
+// suites, the test node program, the Qt suites) reads the same rule.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace zyr_test {
+
+inline double time_factor_uncached() {
+  double f = 1.0;
+  if (const char *v = std::getenv("ZYR_TEST_TIME_FACTOR")) {
+    char *end = nullptr;
+    double d = std::strtod(v, &end);
+    if (end != v && d > 0 && d < 1000) f = d;
+  }
+  double load = 0;
+  if (FILE *fp = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(fp, "%lf", &load) != 1) load = 0;
+    std::fclose(fp);
+  }
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  double share = load / cores;
+  return f * std::clamp(share, 1.0, 4.0);
+}
+
+// The factor, computed once per process.
+inline double time_factor() {
+  static const double f = time_factor_uncached();
+  return f;
+}
+
+// A deadline written for a quiet machine, scaled.
+inline std::chrono::milliseconds scaled(std::chrono::milliseconds quiet) {
+  return std::chrono::milliseconds(static_cast<long long>(quiet.count() * time_factor()));
+}
+inline int scaled_ms(int quiet_ms) { return static_cast<int>(quiet_ms * time_factor()); }
+
+// Polls `cond` every `step` until it holds or the scaled deadline passes; returns its last
+// value. For Qt tests that must keep their event loop turning, QTRY_* with scaled_ms() or the
+// suite's own wait helper do the same.
+template <class Cond>
+bool wait_until(Cond cond, std::chrono::milliseconds quiet_deadline,
+                std::chrono::milliseconds step = std::chrono::milliseconds(10)) {
+  auto end = std::chrono::steady_clock::now() + scaled(quiet_deadline);
+  for (;;) {
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() >= end) return cond();
+    std::this_thread::sleep_for(step);
+  }
+}
+
+}  // namespace zyr_test

@@ -115,6 +115,12 @@ typedef struct zyr_chain_callbacks {
     struct json_object *(*callback_atom_dump_json)(struct json_object **reply, zyr_chain_t *chain, const void *atom,
                                                    size_t atom_size, const char *hash_out_type, int version);
     uint64_t (*callback_count_tx_decrease)(zyr_chain_t *chain);
+    /* Loading a cell: the atom after the one with last_hash was refused. When last_hash is the
+     * main branch's last atom and next does not name it as the atom it follows, the last atom is
+     * taken out of the chain again (either of the two may hold the damage) and true returned;
+     * false leaves the chain as it is. Optional. */
+    bool (*callback_atom_drop_last)(zyr_chain_t *chain, const zyr_hash_fast_t *last_hash, const void *next,
+                                    size_t next_size);
 } zyr_chain_callbacks_t;
 
 typedef void (*zyr_chain_callback_notify_t)(void *context, zyr_chain_t *chain, uint64_t cell_id,

@@ -4,9 +4,13 @@
 // A cell file may be the only copy of a chain: before the loader cuts a damaged tail or the
 // opener rewrites a short file, the file as found is copied aside ("<file>.damaged-<UTC>",
 // at most c_kept_copies per cell, the oldest going first), and when no copy can be made the
-// file is left as it is. An atom the chain refuses while loading stops the load there and
-// leaves the file whole: every record was accepted when it was stored, so a refused one
-// means damage (in it or in the record before it), not a tail to drop.
+// file is left as it is. An atom the chain refuses while loading stops the load there: every
+// record was accepted when it was stored, so a refused one means damage (in it, or in the
+// record before it when it does not follow that one, which then leaves the chain too). The
+// records not loaded are cut off after the copy, so that what synchronisation brings follows
+// the loaded ones; while a cut cannot be made, nothing is appended to the cell.
+// Appends go straight to the descriptor; a failed one is taken back, refused (the chain holds
+// only what its cells hold) and said once until an append succeeds again.
 #include "chain/common/zyr_chain_cell.h"
 
 #include <errno.h>
@@ -16,6 +20,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,12 +141,14 @@ bool s_keep_copy(const char *path, std::string *kept_as)
     return true;
 }
 
-// Before the file is cut or rewritten: true when a copy of it is kept (and logged).
-bool s_keep_before_change(const char *path, const char *what)
+// Before the file is cut or rewritten: true when a copy of it is kept (and logged). A failure
+// is logged unless `quiet` (a try again of a failure already told).
+bool s_keep_before_change(const char *path, const char *what, bool quiet = false)
 {
     std::string kept;
     if (!s_keep_copy(path, &kept)) {
-        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": can't keep a copy before it is %s, errno %d; the file is left as it is",
+        if (!quiet)
+            log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": can't keep a copy before it is %s, errno %d; the file is left as it is",
                path, what, errno);
         return false;
     }
@@ -162,6 +169,11 @@ struct zyr_chain_cell {
     uint8_t *map_end;
     FILE *file_storage;
     std::vector<volume> *volumes;
+    /* The loaded records end at cut_to but the file goes on (no copy of it could be kept to cut
+     * it): nothing is appended behind what was not loaded until the cut is made. */
+    bool cut_pending;
+    uint64_t cut_to;
+    bool store_failing; /* the last append failed (said once, until one succeeds) */
     pthread_rwlock_t storage_rwlock;
     zyr_chain_cell_t *next; /* chain's cells, in id order */
 };
@@ -243,6 +255,38 @@ void s_insert(zyr_chain_t *chain, zyr_chain_cell_t *cell)
     *at = cell;
 }
 
+// Cuts the file at `to` after keeping a copy of it as found; `what` says what is cut (the
+// tail, refused records). Lines announce only what was done. False leaves the file whole and
+// the cut pending: appends stay out of the cell until a later try makes it.
+bool s_cut(zyr_chain_cell_t *cell, uint64_t to, uint64_t size, bool torn_tail)
+{
+    const char *path = cell->file_storage_path;
+    FILE *f = cell->file_storage;
+    fflush(f);
+    bool done = s_keep_before_change(path, "cut", cell->cut_pending);
+    if (done && ftruncate(fileno(f), (off_t)to)) {
+        log_it(ZYR_LOG_ERROR, "NtExtendSection() failed, status %lx", (unsigned long)errno);
+        done = false;
+    }
+    if (done) {
+        if (torn_tail)
+            log_it(ZYR_LOG_ERROR, "Chain \"%s\" has incomplete tail, truncating %lld bytes", path,
+                   (long long)(size - to));
+        else
+            log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": %lld bytes from offset %llu (the records not loaded) are cut "
+                   "off; synchronisation brings their atoms again", path, (long long)(size - to),
+                   (unsigned long long)to);
+        cell->cut_pending = false;
+        return true;
+    }
+    if (!cell->cut_pending)
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": the records from offset %llu were not loaded and can't be cut off "
+               "yet; no atom is stored in the cell until they are", path, (unsigned long long)to);
+    cell->cut_pending = true;
+    cell->cut_to = to;
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -284,9 +328,9 @@ zyr_chain_cell_t *zyr_chain_cell_create_fill(zyr_chain_t *chain, uint64_t cell_i
     bool ok = s_file_size(f, &size);
     if (ok && size < c_hdr) {
         if (size) {
-            log_it(ZYR_LOG_INFO, "Possibly corrupt cell storage 0x%016llX \"%s\", rewriting it",
-                   (unsigned long long)cell_id, path);
             if (s_keep_before_change(path, "rewritten")) {
+                log_it(ZYR_LOG_INFO, "Possibly corrupt cell storage 0x%016llX \"%s\", rewriting it",
+                       (unsigned long long)cell_id, path);
                 cell->file_storage = freopen(path, "w+b", f);
                 ok = cell->file_storage != nullptr;
             } else
@@ -370,7 +414,9 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
     }
     int rc = 0;
     bool keep_tail = false; // the walk stopped for a reason that says nothing of the file
-    uint64_t pos = c_hdr, count = 0;
+    bool refused = false;   // the walk stopped at a record the chain refused
+    uint64_t pos = c_hdr, count = 0, last_pos = c_hdr;
+    zyr_hash_fast_t last_hash = {};
     if (!mapped && fseeko(f, (off_t)c_hdr, SEEK_SET))
         return -1;
     while (pos < size) {
@@ -447,30 +493,45 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
                                                ? chain->cb.callback_atom_add(chain, atom, (size_t)atom_size, &hash, false)
                                                : ATOM_REJECT;
         if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK) {
+            // The record before may be the damaged one: taken out again when this one does not
+            // follow it, so that a damaged block never stays the tip.
+            bool both = count && chain->cb.callback_atom_drop_last &&
+                        chain->cb.callback_atom_drop_last(chain, &last_hash, atom, (size_t)atom_size);
             if (!mapped)
                 free(atom);
-            log_it(ZYR_LOG_ERROR,
-                   "Chain cell \"%s\" is damaged: the atom of %llu bytes at offset %llu (record %llu) is refused "
-                   "(verdict %d), loading stops there with %llu atoms loaded; the file is kept as it is",
-                   cell->file_storage_path, (unsigned long long)atom_size, (unsigned long long)pos,
-                   (unsigned long long)count, (int)verdict, (unsigned long long)count);
+            if (both) {
+                log_it(ZYR_LOG_ERROR,
+                       "Chain cell \"%s\" is damaged: record %llu (offset %llu) does not follow record %llu "
+                       "(offset %llu) and either may hold the damage; loading stops before record %llu with %llu "
+                       "atoms loaded",
+                       cell->file_storage_path, (unsigned long long)count, (unsigned long long)pos,
+                       (unsigned long long)(count - 1), (unsigned long long)last_pos, (unsigned long long)(count - 1),
+                       (unsigned long long)(count - 1));
+                count--;
+                pos = last_pos;
+            } else
+                log_it(ZYR_LOG_ERROR,
+                       "Chain cell \"%s\" is damaged: the atom of %llu bytes at offset %llu (record %llu) is refused "
+                       "(verdict %d), loading stops there with %llu atoms loaded",
+                       cell->file_storage_path, (unsigned long long)atom_size, (unsigned long long)pos,
+                       (unsigned long long)count, (int)verdict, (unsigned long long)count);
             rc = -7;
-            keep_tail = true;
+            refused = true;
             break;
         }
+        last_hash = hash;
+        last_pos = pos;
         pos += 8 + atom_size;
         count++;
         int progress = (int)((double)pos * 100.0 / (double)size + 0.5);
         __atomic_store_n(&chain->load_progress, progress, __ATOMIC_RELAXED);
     }
+    // A refused record is cut off too (after the copy): new atoms then follow the loaded ones
+    // and load at the next start, instead of piling up behind a record that never loads.
     if (pos < size && !keep_tail) {
-        log_it(ZYR_LOG_ERROR, "Chain \"%s\" has incomplete tail, truncating %lld bytes", cell->file_storage_path,
-               (long long)(size - pos));
         log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": the damage starts at offset %llu of %llu bytes, after %llu atoms",
                cell->file_storage_path, (unsigned long long)pos, (unsigned long long)size, (unsigned long long)count);
-        fflush(f);
-        if (s_keep_before_change(cell->file_storage_path, "cut") && ftruncate(fileno(f), (off_t)pos))
-            log_it(ZYR_LOG_ERROR, "NtExtendSection() failed, status %lx", (unsigned long)errno);
+        s_cut(cell, pos, size, !refused);
     }
     fseeko(f, (off_t)pos, SEEK_SET);
     log_it(ZYR_LOG_INFO, "Loaded %llu atoms in cell %s", (unsigned long long)count, cell->file_storage_path);
@@ -487,11 +548,53 @@ int zyr_chain_cell_file_append(zyr_chain_cell_t *cell, const void *atom, size_t 
     s_put_le(sz, atom_size, 8);
     pthread_rwlock_wrlock(&cell->storage_rwlock);
     int rc = 0;
-    FILE *f = cell->file_storage;
-    if (fseeko(f, 0, SEEK_END) || fwrite(sz, 1, 8, f) != 8 || fwrite(atom, 1, atom_size, f) != atom_size ||
-        fflush(f)) {
-        log_it(ZYR_LOG_ERROR, "Can't write an atom to cell \"%s\", errno %d", cell->file_storage_path, errno);
+    if (cell->cut_pending) {
+        uint64_t size = 0;
+        if (!s_file_size(cell->file_storage, &size) || !s_cut(cell, cell->cut_to, size, false))
+            rc = -3;
+    }
+    // Written on the descriptor (opened for appending), not through the stream's buffer: a
+    // failed write leaves nothing queued to land later, and a partial record is taken back.
+    int fd = fileno(cell->file_storage);
+    off_t end = rc ? -1 : lseek(fd, 0, SEEK_END);
+    int err = 0;
+    if (!rc && end < 0) {
+        err = errno;
         rc = -2;
+    }
+    struct iovec parts[2] = {{sz, 8}, {(void *)atom, atom_size}};
+    for (size_t done = 0, total = 8 + atom_size; !rc && done < total;) {
+        struct iovec rest[2];
+        int n = 0;
+        size_t skip = done;
+        for (const iovec &p : parts) {
+            if (skip >= p.iov_len) {
+                skip -= p.iov_len;
+                continue;
+            }
+            rest[n++] = {(uint8_t *)p.iov_base + skip, p.iov_len - skip};
+            skip = 0;
+        }
+        ssize_t w = writev(fd, rest, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            err = w < 0 ? errno : ENOSPC;
+            rc = -2;
+            if (done && ftruncate(fd, end)) // a torn record would hide every record after it
+                s_cut(cell, (uint64_t)end, (uint64_t)end + done, true);
+            break;
+        }
+        done += (size_t)w;
+    }
+    if (rc == -2 && !cell->store_failing)
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\" can't store atoms: errno %d (%s); the chain takes no new atom "
+               "until one can be stored", cell->file_storage_path, err, strerror(err));
+    if (rc)
+        cell->store_failing = true;
+    else if (cell->store_failing) {
+        log_it(ZYR_LOG_NOTICE, "Chain cell \"%s\" stores atoms again", cell->file_storage_path);
+        cell->store_failing = false;
     }
     pthread_rwlock_unlock(&cell->storage_rwlock);
     return rc;

@@ -243,6 +243,20 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
     auto *prev = (const zyr_hash_fast_t *)zyr_chain_block_meta_get(block, size, ZYR_CHAIN_BLOCK_META_PREV);
     pthread_rwlock_wrlock(&st->main_lock);
     bool to_main = verdict == ATOM_ACCEPT && (st->blocks.empty() ? !prev : prev && s_hash_eq(&st->blocks.back()->block_hash, prev));
+    // A new block is stored before the chain takes it: the chain holds what its cells hold, so
+    // a block that cannot be written is refused (the cell says so once) and comes again later.
+    if (new_atom && chain->storage_path) {
+        zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, block->hdr.cell_id);
+        if (!cell || zyr_chain_cell_file_append(cell, block, size)) {
+            pthread_rwlock_unlock(&st->main_lock);
+            if (s_debug_more.load()) {
+                hash_text ht(hash);
+                log_it(ZYR_LOG_DEBUG, "Block %s not taken: it can't be stored in its cell", ht.s);
+            }
+            free(block);
+            return ATOM_REJECT;
+        }
+    }
     zyr_chain_block_cache_t *e =
         zyr_chain_block_cache_new(hash, block, size, to_main ? st->blocks.size() : 0);
     if (!e) {
@@ -278,12 +292,54 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
     pthread_rwlock_unlock(&st->main_lock);
     if (to_main)
         s_index_datums(st, e);
-    if (new_atom && chain->storage_path) {
-        zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, block->hdr.cell_id);
-        if (!cell || zyr_chain_cell_file_append(cell, block, size))
-            log_it(ZYR_LOG_ERROR, "Can't store block %s in its cell", e->block_hash_str);
-    }
     return verdict;
+}
+
+// Loading: the main branch's last block is taken out again when the refused block after it
+// does not name it as its previous one (a block's bytes are covered only by the next block's
+// link, so the damage may be in either). Its datums were indexed last and leave the index.
+bool s_callback_atom_drop_last(zyr_chain_t *chain, const zyr_hash_fast_t *last_hash, const void *next,
+                               size_t next_size)
+{
+    zyr_chain_cs_blocks_state_t *st = s_state(chain);
+    if (!st || !last_hash)
+        return false;
+    const zyr_hash_fast_t *named = nullptr;
+    if (next && next_size > c_hdr && zyr_chain_block_get_sign_offset((const zyr_chain_block_t *)next, next_size))
+        named = (const zyr_hash_fast_t *)zyr_chain_block_meta_get((const zyr_chain_block_t *)next, next_size,
+                                                                  ZYR_CHAIN_BLOCK_META_PREV);
+    if (named && s_hash_eq(named, last_hash))
+        return false; // it follows: the damage is in the refused block alone
+    pthread_rwlock_wrlock(&st->main_lock);
+    if (st->blocks.empty() || !s_hash_eq(&st->blocks.back()->block_hash, last_hash)) {
+        pthread_rwlock_unlock(&st->main_lock);
+        return false;
+    }
+    zyr_chain_block_cache_t *e = st->blocks.back();
+    st->blocks.pop_back();
+    st->by_hash.erase(e->block_hash);
+    if (e->prev)
+        e->prev->next = nullptr;
+    st->blocks_count.store(st->blocks.size());
+    chain->atom_num_last = st->blocks.size();
+    pthread_rwlock_wrlock(&st->datum_lock);
+    for (size_t i = 0; i < e->datum_count; i++)
+        if (e->datum[i]->header.type_id == ZYR_CHAIN_DATUM_TX)
+            st->tx_count.fetch_sub(1);
+    while (!st->datum_order.empty() && st->datum_order.back()->block_cache == e) {
+        st->datum_index.erase(st->datum_order.back()->datum_hash);
+        free(st->datum_order.back());
+        st->datum_order.pop_back();
+    }
+    pthread_rwlock_unlock(&st->datum_lock);
+    void *bytes = e->block;
+    zyr_chain_block_cache_delete(e);
+    if (!st->owned_blocks.empty() && st->owned_blocks.back() == bytes) {
+        free(bytes);
+        st->owned_blocks.pop_back();
+    }
+    pthread_rwlock_unlock(&st->main_lock);
+    return true;
 }
 
 size_t s_callback_atom_get_static_hdr_size(void) { return c_hdr; }
@@ -605,6 +661,7 @@ int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config)
     cb.callback_atom_iter_get_by_num = s_callback_atom_iter_get_by_num;
     cb.callback_atom_dump_json = s_callback_atom_dump_json;
     cb.callback_count_tx_decrease = s_callback_count_tx_decrease;
+    cb.callback_atom_drop_last = s_callback_atom_drop_last;
     return 0;
 }
 

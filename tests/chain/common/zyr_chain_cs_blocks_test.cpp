@@ -254,10 +254,15 @@ TEST_F(BlocksChain, DamagedCellsKeepTheirBytes)
         {"a size near the start", [&](bytes_t &b) { b[record[1] + 6] ^= 0x04; }, 1, -6, true,
          "the damage starts at offset " + std::to_string(record[1])},
         {"a torn tail", [&](bytes_t &b) { b.resize(b.size() - 5); }, 9, -6, true, "has incomplete tail"},
-        {"block 1's version word", [&](bytes_t &b) { b[record[1] + 8 + 4] ^= 0x10; }, 2, -7, false,
-         "at offset " + std::to_string(record[2])},
-        {"the genesis block", [&](bytes_t &b) { b[record[0] + 8 + 20] ^= 0x01; }, 1, -7, false,
-         "at offset " + std::to_string(record[1]) + " (record 1)"},
+        // Block 1 still loads, block 2 does not follow it: both go, named together.
+        {"block 1's version word", [&](bytes_t &b) { b[record[1] + 8 + 4] ^= 0x10; }, 1, -7, true,
+         "record 2 (offset " + std::to_string(record[2]) + ") does not follow record 1 (offset " +
+             std::to_string(record[1]) + ")"},
+        {"the genesis block", [&](bytes_t &b) { b[record[0] + 8 + 20] ^= 0x01; }, 0, -7, true,
+         "record 1 (offset " + std::to_string(record[1]) + ") does not follow record 0"},
+        // Block 3 dated far ahead still names block 2: block 2 stays.
+        {"block 3's time stamp", [&](bytes_t &b) { b[record[3] + 8 + 24 + 4] ^= 0x01; }, 3, -7, true,
+         "at offset " + std::to_string(record[3]) + " (record 3) is refused"},
     };
     for (bool mapped : {false, true})
         for (const Case &c : cases) {
@@ -273,7 +278,7 @@ TEST_F(BlocksChain, DamagedCellsKeepTheirBytes)
             ASSERT_EQ(zyr_chain_cs_blocks_init(again, nullptr), 0);
             LogCapture log;
             int rc = zyr_chain_load_all(again);
-            EXPECT_EQ(rc, c.cut && mapped ? 0 : c.rc_stream);
+            EXPECT_EQ(rc, c.cut && mapped && c.rc_stream != -7 ? 0 : c.rc_stream);
             EXPECT_EQ(zyr_chain_cs_blocks_count(again), c.loaded);
             EXPECT_TRUE(log.has(c.log));
             EXPECT_TRUE(log.has(std::string("Loaded ") + std::to_string(c.loaded) + " atoms in cell"));

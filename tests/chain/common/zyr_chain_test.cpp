@@ -6,6 +6,7 @@
 
 #include "chain_test_support.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -209,12 +210,13 @@ TEST_P(ChainFixture, LoadOffersEveryRecord)
 }
 
 // Every stored record was accepted once: one the chain refuses now is damage, so the load
-// stops there (code -7), names the cell and the offset, counts only what loaded and leaves
-// the file whole.
-TEST_P(ChainFixture, RefusedAtomStopsTheLoadAndKeepsTheFile)
+// stops there (code -7), names the cell and the offset, counts only what loaded, keeps the
+// file as found beside it and cuts the records not loaded, so that new atoms follow the
+// loaded ones.
+TEST_P(ChainFixture, RefusedAtomStopsTheLoadAndIsCutAfterTheCopy)
 {
-    bytes_t a2 = filled(12, 0xEE);
-    const bytes_t file = cell_of({filled(40, 0x01), a2, filled(70, 0x03)});
+    bytes_t a1 = filled(40, 0x01), a2 = filled(12, 0xEE);
+    const bytes_t file = cell_of({a1, a2, filled(70, 0x03)});
     zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
     ASSERT_NE(cell, nullptr);
     LogCapture log;
@@ -224,7 +226,24 @@ TEST_P(ChainFixture, RefusedAtomStopsTheLoadAndKeepsTheFile)
     EXPECT_TRUE(log.has("0.vchaincell\" is damaged: the atom of 12 bytes at offset 85 (record 1) is refused"));
     EXPECT_TRUE(log.has("Loaded 1 atoms in cell"));
     EXPECT_FALSE(log.has("incomplete tail"));
-    EXPECT_EQ(read_file(cell_path("0.vchaincell")), file);
+    EXPECT_TRUE(log.has("are cut off"));
+    const bytes_t loaded(file.begin(), file.begin() + 85);
+    EXPECT_EQ(read_file(cell_path("0.vchaincell")), loaded);
+    size_t copies = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path))
+        if (e.path().filename().string().rfind("0.vchaincell.damaged-", 0) == 0) {
+            copies++;
+            EXPECT_EQ(read_file(e.path().string()), file);
+        }
+    EXPECT_EQ(copies, 1u);
+    // What comes next follows the loaded record.
+    const bytes_t a3 = filled(30, 0x07);
+    ASSERT_EQ(zyr_chain_cell_file_append(cell, a3.data(), a3.size()), 0);
+    bytes_t expect = loaded;
+    for (int i = 0; i < 8; i++)
+        expect.push_back((uint8_t)(a3.size() >> (8 * i)));
+    expect.insert(expect.end(), a3.begin(), a3.end());
+    EXPECT_EQ(read_file(cell_path("0.vchaincell")), expect);
 }
 
 TEST_P(ChainFixture, TornTailIsCutBackToTheLastWholeRecord)

@@ -15,9 +15,13 @@
 // worker and are kept under a mutex.
 #include <json-c/json.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -75,6 +79,67 @@ int s_log_line(zyr_log_level, const char *a_line, size_t a_len) {
     if (s_log.size() > c_log_keep) s_log.pop_front();
     return 0;
 }
+
+// ---- a full disk, made up ----
+// The node's writes (write, writev: the cells' appends and kept copies) to a file under one
+// folder may add only so many bytes more; beyond them a write is cut short and the next fails
+// with ENOSPC, as on a full file system, without the mount rights a real one needs. Set from
+// node.cfg ("test_disk:path", "test_disk:room", so that it holds from the first load) and by
+// the "disk_room" op; a room below 0 ends it. Writes of the C library's own buffered streams
+// are not seen.
+std::mutex s_disk_mtx;
+std::atomic<bool> s_disk_on{false};
+std::string s_disk_path;  // with a trailing '/'
+long long s_disk_room = -1;
+
+// How many of `want` bytes to fd may be written (the room taken), or -1 with ENOSPC.
+ssize_t s_disk_allow(int a_fd, size_t a_want) {
+    if (!s_disk_on.load(std::memory_order_relaxed)) return (ssize_t)a_want;
+    char l_link[64], l_target[4096];
+    snprintf(l_link, sizeof(l_link), "/proc/self/fd/%d", a_fd);
+    ssize_t l_n = readlink(l_link, l_target, sizeof(l_target) - 1);
+    if (l_n <= 0) return (ssize_t)a_want;
+    l_target[l_n] = 0;
+    std::lock_guard<std::mutex> l(s_disk_mtx);
+    if (s_disk_room < 0 || strncmp(l_target, s_disk_path.c_str(), s_disk_path.size()) != 0) return (ssize_t)a_want;
+    if (a_want && !s_disk_room) {
+        errno = ENOSPC;
+        return -1;
+    }
+    size_t l_allowed = std::min<size_t>(a_want, (size_t)s_disk_room);
+    s_disk_room -= (long long)l_allowed;
+    return (ssize_t)l_allowed;
+}
+
+void s_disk_set(const std::string &a_path, long long a_room) {
+    std::lock_guard<std::mutex> l(s_disk_mtx);
+    if (!a_path.empty()) s_disk_path = a_path.back() == '/' ? a_path : a_path + "/";
+    s_disk_room = a_room;
+    s_disk_on.store(a_room >= 0 && !s_disk_path.empty());
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int a_fd, const void *a_buf, size_t a_n) {
+    ssize_t l_allow = s_disk_allow(a_fd, a_n);
+    return l_allow < 0 ? -1 : syscall(SYS_write, a_fd, a_buf, (size_t)l_allow);
+}
+
+extern "C" ssize_t writev(int a_fd, const struct iovec *a_iov, int a_cnt) {
+    size_t l_total = 0;
+    for (int i = 0; i < a_cnt; i++) l_total += a_iov[i].iov_len;
+    ssize_t l_allow = s_disk_allow(a_fd, l_total);
+    if (l_allow < 0) return -1;
+    std::vector<struct iovec> l_cut;
+    for (int i = 0; i < a_cnt && (size_t)l_allow > 0; i++) {
+        size_t l_take = std::min(a_iov[i].iov_len, (size_t)l_allow);
+        l_cut.push_back({a_iov[i].iov_base, l_take});
+        l_allow -= (ssize_t)l_take;
+    }
+    return syscall(SYS_writev, a_fd, l_cut.data(), (int)l_cut.size());
+}
+
+namespace {
 
 // ---- links and the test channel ----
 struct link_rec {
@@ -480,6 +545,14 @@ json_object *op_links(json_object *) {
     return o;
 }
 
+// {"room"[,"path"]}: the made-up full disk (see s_disk_allow); a room below 0 ends it.
+json_object *op_disk_room(json_object *a_req) {
+    json_object *l_room = nullptr;
+    if (!json_object_object_get_ex(a_req, "room", &l_room)) return s_error("no room");
+    const char *l_path = s_str(a_req, "path");
+    s_disk_set(l_path ? l_path : "", json_object_get_int64(l_room));
+    return s_ok();
+}
 json_object *op_log(json_object *a_req) {
     json_object *l_n = nullptr;
     int64_t l_want = json_object_object_get_ex(a_req, "lines", &l_n) ? json_object_get_int64(l_n) : 50;
@@ -636,6 +709,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
     {"links", op_links},               // every --link peer: up, packets received and sent
     {"log", op_log},                   // [{"lines":N}]: the last log lines
+    {"disk_room", op_disk_room},       // {"room"[,"path"]}: writes under the folder may add room bytes more
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
     {"tessal_send", test_node::op_tessal_send},    // {"net","chain","type"[,"candidate","data"]}
     {"tessal_flood", test_node::op_tessal_flood},  // {"net","chain","type","key"[,"count","size","first"]}
@@ -713,6 +787,8 @@ int main(int argc, char **argv) {
     }
     g_node_addr = l_addrs[0];
     free(l_addrs);
+    if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
+        s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
     const char *l_driver = zyr_config_get_item_str_default(g_config, "global_db", "driver", "memory");
     if (strcmp(l_driver, "memory") != 0)
         s_fail_start(std::string("node.cfg: global database driver \"") + l_driver + "\" is not available");

@@ -149,7 +149,7 @@ bool s_keep_before_change(const char *path, const char *what, bool quiet = false
     if (!s_keep_copy(path, &kept)) {
         if (!quiet)
             log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": can't keep a copy before it is %s, errno %d; the file is left as it is",
-               path, what, errno);
+                   path, what, errno);
         return false;
     }
     log_it(ZYR_LOG_WARNING, "Chain cell \"%s\": the file as found is kept as \"%s\" before it is %s", path,
@@ -255,8 +255,8 @@ void s_insert(zyr_chain_t *chain, zyr_chain_cell_t *cell)
     *at = cell;
 }
 
-// Cuts the file at `to` after keeping a copy of it as found; `what` says what is cut (the
-// tail, refused records). Lines announce only what was done. False leaves the file whole and
+// Cuts the file at `to` after keeping a copy of it as found; `torn_tail` says what is cut (a
+// damaged tail, or records the chain refused). Lines announce only what was done. False leaves the file whole and
 // the cut pending: appends stay out of the cell until a later try makes it.
 bool s_cut(zyr_chain_cell_t *cell, uint64_t to, uint64_t size, bool torn_tail)
 {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +245,42 @@ TEST_P(ChainFixture, RefusedAtomStopsTheLoadAndIsCutAfterTheCopy)
     for (int i = 0; i < 8; i++)
         expect.push_back((uint8_t)(a3.size() >> (8 * i)));
     expect.insert(expect.end(), a3.begin(), a3.end());
+    EXPECT_EQ(read_file(cell_path("0.vchaincell")), expect);
+}
+
+// A write the file system cuts short (here the process's file size limit, as a full disk
+// would) is taken back to the file's previous end and told once; the next append that fits
+// follows the last whole record.
+TEST_P(ChainFixture, AFailedAppendIsTakenBackAndToldOnce)
+{
+    zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
+    ASSERT_NE(cell, nullptr);
+    const bytes_t a1 = filled(40, 0x01), a2 = filled(400, 0x02), a3 = filled(30, 0x03);
+    ASSERT_EQ(zyr_chain_cell_file_append(cell, a1.data(), a1.size()), 0);
+    const bytes_t before = read_file(cell_path("0.vchaincell"));
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = before.size() + 100; // the size word and part of the atom fit
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    const int first = zyr_chain_cell_file_append(cell, a2.data(), a2.size());
+    const int second = zyr_chain_cell_file_append(cell, a2.data(), a2.size());
+    const bytes_t after = read_file(cell_path("0.vchaincell"));
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(first, -2);
+    EXPECT_EQ(second, -2);
+    EXPECT_EQ(after, before);
+    size_t told = 0;
+    for (const std::string &l : LogCapture::lines())
+        told += l.find("can't store atoms") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    ASSERT_EQ(zyr_chain_cell_file_append(cell, a3.data(), a3.size()), 0);
+    EXPECT_TRUE(log.has("stores atoms again"));
+    bytes_t expect = before;
+    put_record(expect, a3);
     EXPECT_EQ(read_file(cell_path("0.vchaincell")), expect);
 }
 

@@ -8,6 +8,7 @@
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 

@@ -16,6 +16,7 @@
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"

@@ -18,8 +18,10 @@
  * Networks are loaded from configuration by zyr_chain_net_load.h; node code and tests may also
  * fill a record and register it.
  *
- * Declared on the node side's ground floor so that every floor may read networks; the registry
- * and the state pass are implemented by the network layer (chain/node/net/).
+ * On the node side's ground floor so that every floor may read networks: the registry, the
+ * lookups and the accessors are here (zyr_chain_net_registry.cpp); registering, the state pass
+ * (zyr_chain_net_state_go_to), stopping and purging a network are the network floor's
+ * (chain/node/net/), which its callers stand above.
  */
 #pragma once
 
@@ -203,22 +205,7 @@ const zyr_chain_block_ledger_t *zyr_chain_net_block_ledger(uint64_t net_id);
  * (static; install it with zyr_chain_wallet_set_net_view). */
 const zyr_chain_wallet_net_view_t *zyr_chain_net_wallet_view(void);
 
-/* Ledger questions of a network (NULL network or no ledger: blank, false or 0). */
-zyr_hash_fast_t zyr_chain_net_final_chain_tx_hash(const zyr_chain_net_t *net, int cond_subtype,
-                                                  const zyr_hash_fast_t *tx_hash, bool unspent_only);
-bool zyr_chain_net_tx_out_is_used(const zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash, int out_idx,
-                                  zyr_hash_fast_t *spender_out);
-uint64_t zyr_chain_net_blockchain_time(const zyr_chain_net_t *net);
-/* The token's description (borrowed from the ledger, valid for its life), or NULL. */
-const char *zyr_chain_net_token_description(const zyr_chain_net_t *net, const char *ticker);
-/* The token's UTXO blocklist blocks that output at the ledger's blockchain time. */
-bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticker, const zyr_hash_fast_t *tx_hash,
-                                   uint32_t out_idx);
-/* The ledger's acceptance check of a transaction (zyr_ledger_tx_add_check): 0 when it would be
- * accepted, else its refusal code; 0 for a NULL network or one without a ledger (nothing to
- * check against). */
-int zyr_chain_net_tx_add_check(const zyr_chain_net_t *net, zyr_chain_datum_tx_t *tx, size_t tx_size,
-                               const zyr_hash_fast_t *tx_hash);
+/* A network's ledger questions are on the ledger floor: chain/node/ledger/zyr_ledger_net.h. */
 
 #ifdef __cplusplus
 }

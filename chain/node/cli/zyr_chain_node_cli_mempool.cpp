@@ -8,6 +8,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
+#include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_mempool.h"

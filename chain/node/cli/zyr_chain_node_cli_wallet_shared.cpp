@@ -20,6 +20,7 @@
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "chain/wallet/zyr_chain_wallet.h"

@@ -32,8 +32,6 @@
 
 namespace zyr_dex {
 
-int s_cross_net_policy = 2;
-
 namespace {
 
 const char *const l_cmd_str[ZYR_DEX_CMD_COUNT] = {

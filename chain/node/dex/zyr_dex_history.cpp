@@ -24,6 +24,8 @@ namespace zyr_dex {
 
 bool s_dex_history_enabled = false;
 uint32_t s_dex_history_bucket_sec = 86400;
+// Set from the configuration when the service starts (zyr_dex_cli.cpp), read by the history.
+int s_cross_net_policy = 2;
 
 namespace {
 

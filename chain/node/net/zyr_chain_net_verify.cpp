@@ -8,6 +8,7 @@
 #include "chain/node/ledger/zyr_ledger_emission.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"

@@ -2,7 +2,8 @@
 """Fails when an #include in chain/node/ reaches a floor above its own, unless the list says why.
 
 The node-side code stands on floors like the application does (check_app_includes.py runs
-this check too, in the same test). From the ground up:
+this check too, in the same test). The floors and rooms are the table in cmake/node_floors.py,
+which the build also compiles one library a floor from. From the ground up:
 
   0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
               with its registry and state accessors, the network's hooks, and channel C's packet
@@ -17,7 +18,8 @@ A file may include headers of its own room and of rooms on lower floors, never o
 its own floor or above. A room is a folder, or a group of files in a folder named by the start
 of their file names (the longest prefix in FLOORS wins): that is how the DEX and stake command
 files stand on the commands floor while they sit beside their services. Every file below
-chain/node must fall under a line of FLOORS.
+chain/node must fall under a line of FLOORS. The calls between the floors' objects are
+checked by check_node_calls.py.
 
 The arrows that still run the wrong way today are in UPWARD, each with its reason and the
 headers it reaches; an include that breaks the order and is not there fails, and so does a
@@ -34,34 +36,8 @@ import re
 import sys
 import tempfile
 
-NODE = "chain/node"
-
-# path below the repository root (a folder ending in "/" or the start of file names; the
-# longest prefix wins) -> (room, floor)
-FLOORS = {
-    f"{NODE}/base/": ("ground", 0),
-    f"{NODE}/base/zyr_chain_mempool": ("mempool store", 0.5),
-    # channel C's packet codec: sdk only, read by the channel, the network and the consensus
-    f"{NODE}/sync/zyr_chain_ch_pkt": ("chain packets", 0),
-    f"{NODE}/ledger/": ("ledger", 1),
-    f"{NODE}/wallet_cache/": ("wallet cache", 2.0),
-    f"{NODE}/services/order/": ("service orders", 2.0),
-    f"{NODE}/dex/": ("dex", 2.1),
-    f"{NODE}/services/stake/": ("stake", 2.1),
-    f"{NODE}/services/xchange/": ("xchange", 2.1),
-    f"{NODE}/services/voting/": ("voting", 2.2),
-    f"{NODE}/zyr_chain_mempool": ("mempool", 3),
-    f"{NODE}/zyr_chain_wallet_shared": ("shared funds", 3.1),
-    f"{NODE}/consensus/": ("consensus", 4.0),
-    f"{NODE}/sync/": ("sync", 4.1),
-    f"{NODE}/net/": ("net", 4.2),
-    f"{NODE}/cli/": ("commands", 5),
-    # command files that stay beside their services (see chain/node/cli/zyr_chain_node_cli_commands.h)
-    f"{NODE}/dex/zyr_dex_cli": ("commands", 5),
-    f"{NODE}/services/stake/zyr_chain_net_srv_stake_cli": ("commands", 5),
-    f"{NODE}/services/voting/zyr_chain_net_srv_voting_cli": ("commands", 5),
-    f"{NODE}/net/zyr_chain_net_cli": ("commands", 5),
-}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake"))
+from node_floors import FLOORS, NODE, room_of  # noqa: E402  (the one table of the floors)
 
 # Why each arrow still breaks the order, and the headers it reaches. The lower floors reach
 # the higher ones through records that the higher floor fills at start instead: the network
@@ -93,15 +69,6 @@ TWO_WAY = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
-
-
-def room_of(path):
-    """The (room, floor) of a file below the root, or None when no line of FLOORS covers it."""
-    best = None
-    for prefix, where in FLOORS.items():
-        if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
-            best = (prefix, where)
-    return best[1] if best else None
 
 
 def folder_of(path):

@@ -11,10 +11,13 @@
 #include "chain/node/cli/zyr_chain_node_cli_token.h"
 #include "chain/node/cli/zyr_chain_node_cli_tx_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
+#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "sdk/io/zyr_cli_server.h"
 
 #include <json-c/json.h>
+
+#include <cstring>
 
 namespace {
 
@@ -30,6 +33,19 @@ int s_json_command(int a_argc, char **a_argv, void **a_slot, int a_version)
 int s_tx_verify(int a_argc, char **a_argv, json_object *a_reply, int)
 {
     return zyr_chain_node_cli_tx_verify(a_argc, a_argv, a_reply);
+}
+
+// "srv_xchange orders ..." and "srv_xchange order remove ...": the exchange service's two order
+// subcommands; any other word gets the service's own refusal.
+int s_srv_xchange(int a_argc, char **a_argv, json_object *a_reply, int a_version)
+{
+    const char *l_word = a_argc > 1 ? a_argv[1] : nullptr;
+    int l_at = a_argc;  // no subcommand word: refused below
+    if (l_word && !std::strcmp(l_word, "order") && a_argc > 2 && !std::strcmp(a_argv[2], "remove"))
+        l_at = 2;
+    else if (l_word && !std::strcmp(l_word, "orders"))
+        l_at = 1;
+    return zyr_chain_net_srv_xchange_order_cli(a_argc, a_argv, l_at, a_reply, a_version);
 }
 
 int s_node(int a_argc, char **a_argv, void **a_str_reply, int)
@@ -65,6 +81,9 @@ const command_row c_commands[] = {
      "node { add | del | handshake | connect | alias | list | dump | connections | ban | unban | banlist | "
      "balancer } [-net <net_name>]"},
     {"block", s_json_command<zyr_chain_cs_blocks_cli>, "Create and explore blockchains", zyr_chain_cs_blocks_cli_help},
+    {"srv_xchange", s_json_command<s_srv_xchange>, "Exchange service orders",
+     "srv_xchange orders -net <net_name> [-addr <wallet_addr> | -seller <seller_addr>] [-status <status>]\n"
+     "srv_xchange order remove -net <net_name> -order <order_hash> -w <wallet_name> -fee <value>"},
 };
 
 }  // namespace

@@ -61,7 +61,8 @@ protected:
 
 TEST_F(CliCommandsTest, EveryWordIsBoundWithItsHelp)
 {
-    for (const char *word : {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block"}) {
+    for (const char *word :
+         {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block", "srv_xchange"}) {
         zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find(word);
         ASSERT_NE(cmd, nullptr) << word;
         EXPECT_NE(cmd->doc, nullptr) << word;
@@ -69,7 +70,8 @@ TEST_F(CliCommandsTest, EveryWordIsBoundWithItsHelp)
         EXPECT_NE(std::strstr(cmd->doc_ex, word), nullptr) << word << ": " << cmd->doc_ex;
     }
     zyr_chain_node_cli_commands_deinit();
-    for (const char *word : {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block"})
+    for (const char *word :
+         {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block", "srv_xchange"})
         EXPECT_EQ(zyr_cli_server_cmd_find(word), nullptr) << word;
 }
 
@@ -101,6 +103,26 @@ TEST_F(CliCommandsTest, HandlersAnswerThroughTheServerRecord)
         EXPECT_NE(c.rc, 0) << word;
         ASSERT_TRUE(json_object_is_type(c.array(), json_type_array)) << word;
         EXPECT_GT(c.first_error().first, 0) << word;
+    }
+    // "srv_xchange": its two order subcommands reach the service (a network it does not know
+    // is its own refusal), every other word is refused as the service refuses it.
+    for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
+             {"srv_xchange", "orders", "-net", "nowhere"},
+             {"srv_xchange", "order", "remove", "-net", "nowhere"}}) {
+        Call c;
+        s_call(c, words);
+        EXPECT_NE(c.rc, 0) << words[1];
+        ASSERT_TRUE(json_object_is_type(c.array(), json_type_array)) << words[1];
+        EXPECT_GT(c.first_error().first, 0) << words[1];
+        EXPECT_EQ(c.first_error().second.find("Only 'order remove'"), std::string::npos) << c.first_error().second;
+    }
+    for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
+             {"srv_xchange"}, {"srv_xchange", "remove", "-net", "nowhere"}, {"srv_xchange", "order", "orders"},
+             {"srv_xchange", "token_pair", "-net", "nowhere", "list", "all"}}) {
+        Call c;
+        s_call(c, words);
+        EXPECT_EQ(c.rc, -60) << words.size();
+        EXPECT_EQ(c.first_error(), std::make_pair(60, std::string("Only 'order remove' and 'orders' are supported")));
     }
     {
         Call c;

@@ -3,22 +3,12 @@
 
 The node-side code stands on floors like the application does (check_app_includes.py runs
 this check too, in the same test). The floors and rooms are the table in cmake/node_floors.py,
-which the build also compiles one library a floor from. From the ground up:
-
-  0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
-              with its registry and state accessors, the network's hooks, and channel C's packet
-              codec (sync/zyr_chain_ch_pkt) (0); the mempool store (0.5)
-  1 ledger    the ledger
-  2 services  wallet cache and service orders (2.0); DEX, stake, exchange (2.1); voting (2.2)
-  3 mempool   the node-side transaction builders (3.0) and the shared-funds wallet built on them (3.1)
-  4 network   consensus (4.0), the sync channel (4.1), the network (4.2)
-  5 commands  the node's command handlers and their table
+which the build also compiles one library a floor from (the floors are listed there).
 
 A file may include headers of its own room and of rooms on lower floors, never of a room on
 its own floor or above. A room is a folder, or a group of files in a folder named by the start
-of their file names (the longest prefix in FLOORS wins): that is how the DEX and stake command
-files stand on the commands floor while they sit beside their services. Every file below
-chain/node must fall under a line of FLOORS. The calls between the floors' objects are
+of their file names (the longest prefix in FLOORS wins). Every file below chain/node must fall
+under a line of FLOORS. The calls between the floors' objects are
 checked by check_node_calls.py.
 
 The arrows that still run the wrong way today are in UPWARD, each with its reason and the

@@ -836,3 +836,18 @@ TEST_F(Web3ScreensTest, DappTextsDrawNoFakeRowsAndTheDecidingRowsStayInSight)
     EXPECT_EQ(call("requestRows", QVariantMap{{"id", "w2"}}, false).toList().at(0).toMap().value("value").toString(),
               "Unknown (not verified)");
 }
+
+// A block an older version stored by name alone is shown as such in the sites list.
+TEST_F(Web3ScreensTest, ANameOnlyBlockShowsAsAnOlderEntry)
+{
+    {
+        ConfigDataManger config;
+        config.settings->setValue(Zyr::SettingsKeys::WEB3_SITES, "Halvern,false;Zorb Pad,false,https://zorb.example");
+    }
+    m_module->siteManager()->load();
+    EXPECT_EQ(settled("web3SiteName", {"Halvern", "Zorb Pad"}), QStringList({"Halvern", "Zorb Pad"}));
+    EXPECT_EQ(settled("web3SiteOlder", {"older entry: name only"}), QStringList{"older entry: name only"});
+    m_root->setProperty("panelShown", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts("web3PanelSiteOlder") == QStringList{"older entry: name only"}; }, 2000))
+        << texts("web3PanelSiteOlder").join('|').toStdString();
+}

@@ -106,38 +106,6 @@ QJsonObject object(const char* text) { return QJsonDocument::fromJson(QByteArray
 
 }  // namespace
 
-// One local program keeps 300 public calls waiting on a node that takes 20 s: it gets its own
-// share of held calls and the rest are answered at once, so another program's ping and a
-// page's ping are answered within 2 s, through the whole module and the local server.
-TEST_F(Web3FakeNodeTest, OneProgramsHeldCallsOnASlowNodeLeaveTheOthersServed)
-{
-    s_node->setSwitch("version", "delay", {{"seconds", 20}});
-    Web3::ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> Web3::IWeb3Protocol* {
-        return id == QLatin1String("http") ? new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent) : nullptr;
-    });
-    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
-    ASSERT_TRUE(http && http->isRunning());
-    const quint16 port = http->server()->port();
-    std::vector<std::unique_ptr<Web3Test::Client>> flood;
-    for (int i = 0; i < 300; ++i) {
-        flood.push_back(std::make_unique<Web3Test::Client>(port));
-        flood.back()->send("GET /?method=vorteline_getVersions HTTP/1.1\r\n\r\n");
-    }
-    EXPECT_TRUE(flood.back()->waitFor("Too many calls in flight from this client", zyr_test::scaled_ms(3000)));
-    for (const QByteArray& origin : {QByteArray(), QByteArray("Origin: http://dunmoor.example\r\n")}) {
-        QElapsedTimer took;
-        took.start();
-        Web3Test::Client other(port);
-        other.send("GET /?method=vorteline_ping HTTP/1.1\r\n" + origin + "\r\n");
-        const QByteArray reply = other.untilClosed(zyr_test::scaled_ms(2000));
-        EXPECT_TRUE(reply.contains("\"pong\"")) << origin.constData() << reply.constData();
-        EXPECT_LT(took.elapsed(), zyr_test::scaled_ms(2000)) << origin.constData();
-    }
-    EXPECT_LE(http->pendingResponseCount(), Web3::HttpProtocol::kMaxCallsInFlight);
-    s_node->setSwitch("version", "off");
-    flood.clear();
-}
-
 TEST_F(Web3FakeNodeTest, ReadsReachTheNodeAndAnswerInTheirShape)
 {
     const Reply versions = call(QStringLiteral("GetVersions"), {});
@@ -317,4 +285,38 @@ TEST(Web3NodeLines, ReadMethodsReachTheNodeWithEveryOptionTheyWereGiven)
         EXPECT_EQ(fakeNodeLines(node), std::vector<std::string>{row.line});
     }
     ZyrTaskRunner::setMainThreadPoster(nullptr);
+}
+
+// One local program keeps 300 public calls waiting on a node that takes 6 s: it gets its own
+// share of held calls and the rest are answered at once, so another program's ping and a
+// page's ping are answered within 2 s, through the whole module and the local server. The
+// held calls end before the test does, so that no later test sees them reach the node.
+TEST_F(Web3FakeNodeTest, OneProgramsHeldCallsOnASlowNodeLeaveTheOthersServed)
+{
+    s_node->setSwitch("version", "delay", {{"seconds", 6}});
+    Web3::ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> Web3::IWeb3Protocol* {
+        return id == QLatin1String("http") ? new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent) : nullptr;
+    });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    const quint16 port = http->server()->port();
+    std::vector<std::unique_ptr<Web3Test::Client>> flood;
+    for (int i = 0; i < 300; ++i) {
+        flood.push_back(std::make_unique<Web3Test::Client>(port));
+        flood.back()->send("GET /?method=vorteline_getVersions HTTP/1.1\r\n\r\n");
+    }
+    EXPECT_TRUE(flood.back()->waitFor("Too many calls in flight from this client", zyr_test::scaled_ms(3000)));
+    for (const QByteArray& origin : {QByteArray(), QByteArray("Origin: http://dunmoor.example\r\n")}) {
+        QElapsedTimer took;
+        took.start();
+        Web3Test::Client other(port);
+        other.send("GET /?method=vorteline_ping HTTP/1.1\r\n" + origin + "\r\n");
+        const QByteArray reply = other.untilClosed(zyr_test::scaled_ms(2000));
+        EXPECT_TRUE(reply.contains("\"pong\"")) << origin.constData() << reply.constData();
+        EXPECT_LT(took.elapsed(), zyr_test::scaled_ms(2000)) << origin.constData();
+    }
+    EXPECT_LE(http->pendingResponseCount(), Web3::HttpProtocol::kMaxCallsInFlight);
+    s_node->setSwitch("version", "off");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return http->pendingResponseCount() == 0; }, zyr_test::scaled_ms(60000)));
+    flood.clear();
 }

@@ -24,7 +24,6 @@ constexpr char kTag[] = "[WcProtocol]";
 constexpr char kNamespace[] = "vorteline";
 constexpr int kTagApprove = 1100;
 constexpr int kTagSettle = 1101;
-constexpr int kTagAnswer = 1108;
 constexpr int kTagDelete = 1112;
 // Codes the dApp libraries know.
 constexpr int kCodeUserRejected = 4001;

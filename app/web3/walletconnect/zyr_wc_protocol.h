@@ -134,7 +134,9 @@ private:
     void handleSessionDelete(const QString& topic, qint64 id, const QJsonObject& params);
     void handleSessionSettleAck(qint64 id);
     void sendSessionSettle(const QString& topic);
-    void answer(const QString& topic, qint64 id, const QJsonObject& member, int tag = 1108);
+    // Answers to the dApp's requests carry tag 1108; an answer to a proposal none.
+    static constexpr int kAnswerTag = 1108;
+    void answer(const QString& topic, qint64 id, const QJsonObject& member, int tag = kAnswerTag);
     // The granted namespace for these wallets; networks that cannot form a chain id are
     // left out.
     void buildSessionNamespaces(const QList<QString>& wallets);

@@ -792,13 +792,18 @@ TEST_F(Web3ScreensTest, DappTextsDrawNoFakeRowsAndTheDecidingRowsStayInSight)
         call("showRequest", shownInfo, compact);
         QQuickItem* lifetime = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (lifetime = find("confirmationRow_Session lifetime:")) && lifetime->isVisible(); }, 2000));
-        QTest::qWait(300);  // the layouts place the rows
         // The content on screen: the one whose rows are visible.
         QQuickItem* details = lifetime->parentItem();
         while (details && details->objectName() != QLatin1String("confirmationDetails"))
             details = details->parentItem();
         ASSERT_TRUE(details);
         QQuickItem* content = details->parentItem();
+        // Once the layouts placed the rows: the description's box has its height.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* d = below(content, "confirmationRow_Description:");
+            QQuickItem* box = d ? below(d, "confirmationValueBox") : nullptr;
+            return box && box->height() > 0 && d->mapToScene({0, 0}).y() > lifetime->mapToScene({0, 0}).y();
+        }, 2000));
         QList<QQuickItem*> origins;
         allNamed(content, "confirmationRow_Requested by:", origins);
         EXPECT_EQ(origins.size(), 1);

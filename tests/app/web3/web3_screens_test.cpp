@@ -855,4 +855,6 @@ TEST_F(Web3ScreensTest, ANameOnlyBlockShowsAsAnOlderEntry)
     m_root->setProperty("panelShown", true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return texts("web3PanelSiteOlder") == QStringList{"older entry: name only"}; }, 2000))
         << texts("web3PanelSiteOlder").join('|').toStdString();
+    if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+        m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + "/sites-older.png");
 }

@@ -3,6 +3,15 @@
 // - every invisible format character (Unicode category Cf: bidirectional controls such as
 //   U+202E, zero-width characters, the byte-order mark, tag characters) is written visibly
 //   as "[U+202E]", so it can neither reorder nor hide what stands around it;
+// - so is every letter or mark that draws nothing (Hangul fillers, the braille blank,
+//   variation selectors and the like, outside Cf) and every blank other than the plain
+//   space, the no-break space and the ideographic space;
+// - a letter carries at most kMaxStackedMarks combining marks: the rest are written as
+//   "[U+0301]" too, so a stack of them cannot draw over the rows above and below;
+// - the line and paragraph separators U+2028 and U+2029 are written so in every text; a
+//   single-line text (displayLine) also writes its other line breaks (CR, LF, VT, FF, NEL)
+//   and control characters as "[U+000A]" and the like, so it cannot draw a row of its own; a description (displayDescription) keeps its lines, collapses each run
+//   of blank lines into one and drops the blank lines at either end;
 // - a text is cut at a bound, with "…" in place of the rest;
 // - the host of a web address is also given in its other form: the ASCII form ("xn--…")
 //   beside an internationalised host, so look-alike letters of another script show.
@@ -21,8 +30,15 @@ constexpr int kDisplayDescriptionChars = 1024;
 // `text` cut at `maxChars` characters with "…" (never inside a surrogate pair); no cut when
 // maxChars <= 0 or the text is short enough.
 QString cutText(const QString& text, int maxChars);
-// `text` cut as cutText does, then every Cf character written as "[U+XXXX]".
+constexpr int kMaxStackedMarks = 2;
+
+// `text` cut as cutText does, then every Cf character, invisible letter, odd blank and
+// excess combining mark written as "[U+XXXX]".
 QString displayText(const QString& text, int maxChars = 0);
+// displayText with every line break and control character written as "[U+XXXX]" too.
+QString displayLine(const QString& text, int maxChars = 0);
+// displayText over the lines of a description, blank runs collapsed (see above).
+QString displayDescription(const QString& text, int maxChars = 0);
 // `text` as displayText gives it; when it is an address whose host is internationalised,
 // followed by " (" + the host's other form + ")": the ASCII form after a Unicode host, the
 // Unicode form after an "xn--" host.

@@ -105,6 +105,8 @@ QList<QPair<QString, QString>> queryItems(const QString& query)
     return QUrlQuery(query).queryItems(QUrl::FullyDecoded);
 }
 
+const QStringList kPingMethods{QStringLiteral("ping"), QStringLiteral("Ping"), QStringLiteral("vorteline_ping")};
+
 // The keys a proposal shows in every form: who asks and from where.
 QVariantMap proposalPeerMap(const ConnectionProposal& p)
 {
@@ -237,8 +239,7 @@ void HttpProtocol::onTcpClientGone(int socketId)
     }
     for (auto it = m_pendingResponses.begin(); it != m_pendingResponses.end();) {
         if (it->socketId == socketId) {
-            if (--m_callsInFlight[it->token] <= 0)
-                m_callsInFlight.remove(it->token);
+            releaseCall(it->client);
             it = m_pendingResponses.erase(it);
         } else {
             ++it;
@@ -389,6 +390,15 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
         sendHttpError(request.socketId, QStringLiteral("Connect refused: the page has no origin of its own (\"null\", "
                                                        "as a local file or a sandboxed frame has); open the dApp "
                                                        "from an http:// or https:// address"));
+        return;
+    }
+    // An <img> or a no-cors fetch of a web page comes without Origin: whichever page it is,
+    // it must not pass for a program on this machine.
+    if (request.fromWebPage) {
+        qWarning().noquote() << kTag << "Connect refused: a web page without an Origin header, from" << request.origin;
+        sendHttpError(request.socketId, QStringLiteral("Connect refused: a web page sent it without an Origin header "
+                                                       "(as an image or a no-cors request does); call Connect from "
+                                                       "the dApp's page with fetch() or XMLHttpRequest"));
         return;
     }
     const QJsonObject& p = request.params;
@@ -585,13 +595,21 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
         sendHttpError(request.socketId, QStringLiteral("Session expired. Please reconnect."));
         return;
     }
-    if (session && m_callsInFlight.value(token) >= kMaxCallsInFlight) {
-        sendHttpError(request.socketId, QStringLiteral("Too many calls in flight for this session; try again later"));
+    // Each client (a session, or an origin without one: a page, a local program) has its own
+    // share of held calls, so one that keeps hundreds waiting on a slow node leaves the
+    // server's connections to the others. A ping is answered by the wallet at once and
+    // holds nothing.
+    const QString client = session ? QStringLiteral("session:") + token : QStringLiteral("origin:") + request.origin;
+    const bool holds = !kPingMethods.contains(request.method);
+    if (holds && m_callsInFlight.value(client) >= kMaxCallsInFlight) {
+        sendHttpError(request.socketId, session ? QStringLiteral("Too many calls in flight for this session; try again later")
+                                                : QStringLiteral("Too many calls in flight from this client; try again later"));
         return;
     }
     const QString requestId = newUuid();
-    m_pendingResponses.insert(requestId, {request.socketId, token});
-    ++m_callsInFlight[token];
+    m_pendingResponses.insert(requestId, {request.socketId, holds ? client : QString()});
+    if (holds)
+        ++m_callsInFlight[client];
 
     QJsonObject params;
     // Keys beginning with "_" belong to the protocol and the dispatcher, never to the dApp.
@@ -613,9 +631,16 @@ bool HttpProtocol::takePendingResponse(const QString& requestId, PendingLegacyRe
         return false;
     *out = it.value();
     m_pendingResponses.erase(it);
-    if (--m_callsInFlight[out->token] <= 0)
-        m_callsInFlight.remove(out->token);
+    releaseCall(out->client);
     return true;
+}
+
+void HttpProtocol::releaseCall(const QString& client)
+{
+    if (client.isEmpty())
+        return;
+    if (--m_callsInFlight[client] <= 0)
+        m_callsInFlight.remove(client);
 }
 
 void HttpProtocol::sendResponse(const QString&, const QString& requestId, const QJsonValue& result)
@@ -799,6 +824,7 @@ void HttpProtocol::loadSessions()
     }
     int loaded = 0;
     int expired = 0;
+    int opaque = 0;
     for (const QJsonValue& v : Zyr::JsonParses::fromQtJson(sessionsText).array()) {
         QJsonObject record = v.toObject();
         QString token;
@@ -826,6 +852,14 @@ void HttpProtocol::loadSessions()
             ++expired;
             continue;
         }
+        // An older version could bind a session to the opaque origin "null", which every file
+        // page and sandboxed frame shares: such a session would answer all of them.
+        if (session->peerUrl() == QLatin1String("null")) {
+            delete session;
+            ++opaque;
+            rewrite = true;
+            continue;
+        }
         m_validTokens.insert(token);
         m_sessions.insert(token, session);
         emit sessionEstablished(session);
@@ -836,6 +870,9 @@ void HttpProtocol::loadSessions()
         rewrite = true;
     }
     qInfo().noquote() << kTag << "Loaded" << loaded << "persistent sessions," << expired << "expired";
+    if (opaque > 0)
+        qWarning().noquote() << kTag << "Dropped" << opaque
+                             << "stored sessions bound to the opaque origin \"null\" (any file page could use them)";
     if (dropped > 0)
         qWarning().noquote() << kTag << "Dropped" << dropped
                              << "stored session values that could not be opened or had no counterpart";

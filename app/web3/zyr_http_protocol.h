@@ -18,8 +18,10 @@
 // - a Connect from the opaque origin "null" is refused (every file page and sandboxed
 //   frame shares it), and so is one whose parameters exceed kMaxConnectTextBytes; the
 //   name, URL and description a dApp gives are cut (256, 256 and 1,024 characters);
+// - a Connect from a web page that sent no Origin (see HttpRequest::fromWebPage) is refused;
 // - one pending proposal per origin, at most kMaxPendingProposals in all, at most
-//   kMaxCallsInFlight unanswered calls per session; the excess is answered with an error;
+//   kMaxCallsInFlight unanswered calls per client (a session, or an origin without one;
+//   pings hold nothing); the excess is answered with an error at once;
 //   a dApp that closes its connection withdraws its pending proposal, and stopping
 //   withdraws them all (proposalWithdrawn, so no queue above keeps a stale one);
 // - one server per protocol: start() while the server still retries does not make a
@@ -63,7 +65,9 @@ class HttpProtocol : public IWeb3Protocol {
 public:
     struct PendingLegacyResponse {
         int socketId = -1;
-        QString token;
+        // The client whose share of held calls it takes ("session:<token>" or
+        // "origin:<origin>"); empty for a call that holds nothing.
+        QString client;
     };
     static constexpr int kMaxPendingProposals = 16;
     static constexpr int kMaxCallsInFlight = 32;
@@ -142,6 +146,7 @@ private:
     void sendHttpSuccess(int socketId, const QJsonValue& data) { sendHttpResponse(socketId, "ok", data, {}); }
     void sendHttpError(int socketId, const QString& message) { sendHttpResponse(socketId, "bad", {}, message); }
     bool takePendingResponse(const QString& requestId, PendingLegacyResponse* out);
+    void releaseCall(const QString& client);
 
     QPointer<ZyrWebServerController> m_tcpServer;
     ZyrWebServerController::Limits m_serverLimits;
@@ -155,7 +160,7 @@ private:
     mutable QMutex m_blockListMutex;
     QSet<QString> m_disabledCommands;
     QMap<QString, PendingLegacyResponse> m_pendingResponses;
-    QHash<QString, int> m_callsInFlight;  // by token
+    QHash<QString, int> m_callsInFlight;  // by client, as PendingLegacyResponse names it
     QStringList m_publicMethods;
     ConnectSignatureCheck m_connectSignatureCheck;
 };

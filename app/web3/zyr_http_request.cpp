@@ -102,20 +102,53 @@ bool namesHeader(const HeaderLine& header, QLatin1String name, bool* malformed)
     return true;
 }
 
+// The origin (scheme, host and a port that is not the scheme's own) of a Referer naming an
+// http or https page, or kUnknownWebPage.
+QString refererOrigin(const QString& referer)
+{
+    const QUrl url(referer, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString::fromLatin1(kUnknownWebPage);
+    QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    const int port = url.port();
+    const int ownPort = scheme == QLatin1String("https") ? 443 : 80;
+    return scheme + QStringLiteral("://") + host + (port >= 0 && port != ownPort ? QLatin1Char(':') + QString::number(port) : QString());
+}
+
 // Origin and X-Signature from their own header lines. A request with more than one Origin
 // line (or a malformed one) is refused: which of them the browser wrote cannot be told.
 void readHeaders(const QString& request, const QString& peerAddress, HttpRequest* out, QString* signature)
 {
     int origins = 0;
     bool malformed = false;
+    bool browserMarks = false;
     QString origin;
+    QString referer;
     for (const HeaderLine& header : headerLines(request)) {
         if (namesHeader(header, QLatin1String("Origin"), &malformed)) {
             ++origins;
             origin = header.value;
         } else if (signature->isEmpty() && namesHeader(header, QLatin1String("X-Signature"), &malformed)) {
             *signature = header.value;
+        } else if (namesHeader(header, QLatin1String("Sec-Fetch-Site"), &malformed)) {
+            if (header.value.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
+                browserMarks = true;
+        } else if (namesHeader(header, QLatin1String("Sec-Fetch-Mode"), &malformed)) {
+            if (header.value.compare(QLatin1String("no-cors"), Qt::CaseInsensitive) == 0)
+                browserMarks = true;
+        } else if (namesHeader(header, QLatin1String("Referer"), &malformed)) {
+            browserMarks = true;
+            if (referer.isEmpty())
+                referer = header.value;
         }
+    }
+    if (origin.isEmpty() && browserMarks && origins <= 1 && !malformed) {
+        out->fromWebPage = true;
+        out->origin = refererOrigin(referer);
+        return;
     }
     if (origins > 1 || malformed) {
         out->headerError = origins > 1 ? QStringLiteral("More than one Origin header") : QStringLiteral("Malformed header");

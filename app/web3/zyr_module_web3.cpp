@@ -8,6 +8,7 @@
 #include "app/web3/zyr_web3_dispatcher.h"
 #include "app/web3/zyr_web3_protocol.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
+#include "app/web3/zyr_web3_site_key.h"
 #include "app/web3/zyr_web3_site_manager.h"
 #include "app/web3/zyr_web3_wallet_source.h"
 
@@ -38,6 +39,13 @@ IWeb3Protocol* makeRealProtocol(const QString& id, const QVariantMap& config, QO
     if (id == QLatin1String("walletconnect"))
         return new WcProtocol(config, parent);
     return Web3ProtocolFactory::instance().createProtocol(id, config, parent);
+}
+
+// The site a proposal counts against: the origin the wallet saw, else the URL the dApp gave.
+QString s_proposalSite(const QVariantMap& info)
+{
+    const QString seen = info.value(QStringLiteral("site")).toString();
+    return zyrWeb3SiteKey(seen.isEmpty() ? info.value(QStringLiteral("peerUrl")).toString() : seen);
 }
 
 }  // namespace
@@ -386,6 +394,23 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
             p->rejectProposal(id, QStringLiteral("Site blocked by user"));
         return;
     }
+    // One site (its registrable domain: sub-domains count as one) takes at most its share,
+    // so that it cannot fill the queue and keep every other site out.
+    const QString site = s_proposalSite(info);
+    if (!site.isEmpty() && !m_pendingProposals.contains(id)) {
+        int fromSite = 0;
+        for (const QVariantMap& waiting : std::as_const(m_pendingProposals))
+            if (s_proposalSite(waiting) == site)
+                ++fromSite;
+        if (fromSite >= kMaxProposalsPerSite) {
+            qWarning().noquote() << kTag << "Site's share of the approval queue used; rejecting proposal id:" << id
+                                 << "site:" << site;
+            if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
+                p->rejectProposal(id, QStringLiteral("Too many connection requests from this site are waiting; try "
+                                                     "again later"));
+            return;
+        }
+    }
     if (m_pendingProposals.size() >= kMaxPendingProposals && !m_pendingProposals.contains(id)) {
         qWarning().noquote() << kTag << "Approval queue full; rejecting proposal id:" << id;
         if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
@@ -525,6 +550,16 @@ QString ZyrModuleWeb3::displayText(const QString& text, int maxChars) const
 QString ZyrModuleWeb3::displayUrl(const QString& text, int maxChars) const
 {
     return Zyr::displayUrl(text, maxChars);
+}
+
+QString ZyrModuleWeb3::displayLine(const QString& text, int maxChars) const
+{
+    return Zyr::displayLine(text, maxChars);
+}
+
+QString ZyrModuleWeb3::displayDescription(const QString& text, int maxChars) const
+{
+    return Zyr::displayDescription(text, maxChars);
 }
 
 // ---- blocked sites ----

@@ -7,7 +7,9 @@
 // and refuses its origins at the local server until it is allowed again.
 //
 // The approval queue (pendingProposals) holds at most kMaxPendingProposals connection
-// requests of all protocols together; a request beyond it is rejected at once. A request
+// requests of all protocols together, at most kMaxProposalsPerSite of them from one site (the
+// registrable domain of the origin seen, or else of the URL the dApp gives); a request
+// beyond either is rejected at once. A request
 // its protocol withdraws (the dApp hung up) leaves the queue and proposalWithdrawn tells
 // the screens to drop or close its popup. Main thread.
 #pragma once
@@ -47,6 +49,8 @@ public:
 
     static constexpr int kHttpPort = 8045;
     static constexpr int kMaxPendingProposals = 16;
+    // The share of that queue one site (its registrable domain) may hold.
+    static constexpr int kMaxProposalsPerSite = 4;
     // The local server's port: kHttpPort, unless ZYR_WEB3_PORT holds a port number (0 lets
     // the system choose one; test runs use it so that parallel runs do not fight over 8045).
     static int httpPort();
@@ -89,6 +93,8 @@ public:
     // maxChars of 0 or less cuts nothing.
     Q_INVOKABLE QString displayText(const QString& text, int maxChars) const;
     Q_INVOKABLE QString displayUrl(const QString& text, int maxChars) const;
+    Q_INVOKABLE QString displayLine(const QString& text, int maxChars) const;
+    Q_INVOKABLE QString displayDescription(const QString& text, int maxChars) const;
     Q_INVOKABLE void handleDeepLinkUri(const QString& uri);
     Q_INVOKABLE QObject* platformNotifier() const { return m_notifier; }
     Q_INVOKABLE QStringList getAvailableWallets() const;

@@ -204,6 +204,8 @@ QVariant Web3SiteManager::data(const QModelIndex& index, int role) const
         return m_sites.at(index.row()).site;
     if (role == EnabledRole)
         return m_sites.at(index.row()).enabled;
+    if (role == OlderEntryRole)
+        return m_sites.at(index.row()).origin.isEmpty();
     return {};
 }
 
@@ -239,7 +241,7 @@ Qt::ItemFlags Web3SiteManager::flags(const QModelIndex& index) const
 
 QHash<int, QByteArray> Web3SiteManager::roleNames() const
 {
-    return {{SiteRole, "site"}, {EnabledRole, "enabled"}};
+    return {{SiteRole, "site"}, {EnabledRole, "enabled"}, {OlderEntryRole, "olderEntry"}};
 }
 
 void Web3SiteManager::load()

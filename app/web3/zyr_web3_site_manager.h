@@ -20,7 +20,9 @@ class Web3SiteManager : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Roles { SiteRole = Qt::UserRole + 1, EnabledRole = Qt::UserRole + 2 };
+    // OlderEntryRole: the entry has no origin (an older version stored it by name only): a
+    // block then holds for that name from any origin but not for the site under a new name.
+    enum Roles { SiteRole = Qt::UserRole + 1, EnabledRole = Qt::UserRole + 2, OlderEntryRole = Qt::UserRole + 3 };
 
     struct SiteEntry {
         QString site;

@@ -86,12 +86,55 @@ ZyrHttpFrame zyrFrameHttpRequest(const QByteArray& buffer, qsizetype maxHeaderBy
     return {ZyrHttpFrameStatus::Complete, total};
 }
 
+namespace {
+
+bool s_ownAuthority(const QByteArray& authority, quint16 port)
+{
+    const QByteArray portText = ":" + QByteArray::number(port);
+    for (const char* name : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (authority == name + portText || (port == 80 && authority == name))
+            return true;
+    }
+    return false;
+}
+
+// The request target of the request line: origin form ("/..."), "*", or an absolute form
+// naming this server. An absolute form names the host the request is for, above any Host.
+bool s_ownTarget(const QByteArray& requestLine)
+{
+    const qsizetype first = requestLine.indexOf(' ');
+    const qsizetype last = requestLine.lastIndexOf(' ');
+    if (first < 0 || last <= first)
+        return false;
+    const QByteArray target = requestLine.mid(first + 1, last - first - 1);
+    return target.startsWith('/') || target == "*";
+}
+
+}  // namespace
+
 bool zyrHttpHostAllowed(const QByteArray& head, quint16 port)
 {
     const QList<QByteArray> lines = head.split('\n');
     if (lines.isEmpty())
         return false;
-    const bool hostOptional = lines.first().trimmed().endsWith(" HTTP/1.0");
+    const QByteArray requestLine = lines.first().trimmed();
+    const bool hostOptional = requestLine.endsWith(" HTTP/1.0");
+    if (!s_ownTarget(requestLine)) {
+        const qsizetype first = requestLine.indexOf(' ');
+        const QByteArray target = requestLine.mid(first + 1, requestLine.lastIndexOf(' ') - first - 1).toLower();
+        const qsizetype scheme = target.indexOf("://");
+        if (scheme < 0 || (target.left(scheme) != "http" && target.left(scheme) != "https"))
+            return false;
+        const QByteArray rest = target.mid(scheme + 3);
+        qsizetype end = rest.size();
+        for (char c : {'/', '?', '#'}) {
+            const qsizetype at = rest.indexOf(c);
+            if (at >= 0 && at < end)
+                end = at;
+        }
+        if (!s_ownAuthority(rest.left(end), port))
+            return false;
+    }
     int hosts = 0;
     QByteArray value;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -99,6 +142,9 @@ bool zyrHttpHostAllowed(const QByteArray& head, quint16 port)
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0 || line.left(colon).trimmed().toLower() != "host")
             continue;
+        // "Host :" is no header to a strict reader and the Host to a lax one.
+        if (line.left(colon).toLower() != "host")
+            return false;
         ++hosts;
         value = line.mid(colon + 1).trimmed().toLower();
         // A folded continuation would make the value something else to another reader.
@@ -109,12 +155,7 @@ bool zyrHttpHostAllowed(const QByteArray& head, quint16 port)
         return hostOptional;
     if (hosts > 1)
         return false;
-    const QByteArray portText = ":" + QByteArray::number(port);
-    for (const char* name : {"127.0.0.1", "localhost", "[::1]"}) {
-        if (value == name + portText || (port == 80 && value == name))
-            return true;
-    }
-    return false;
+    return s_ownAuthority(value, port);
 }
 
 ZyrWebServerController::ZyrWebServerController(QObject* parent) : ZyrWebServerController(Limits(), parent) {}

@@ -57,7 +57,9 @@ ZyrHttpFrame zyrFrameHttpRequest(const QByteArray& buffer, qsizetype maxHeaderBy
 // Whether the Host of the framed request `head` (its bytes up to the blank line) names this
 // server: exactly one Host, "127.0.0.1", "localhost" or "[::1]" (any letter case) followed
 // by ":" and `port`; a Host without a port stands for port 80. A request line of HTTP/1.0
-// may come without a Host; every other request needs one.
+// may come without a Host; every other request needs one. A Host name with white space
+// before its colon is refused, and so is a request target in absolute form ("http://...")
+// naming any other host or port, or a target that is neither a path nor "*".
 bool zyrHttpHostAllowed(const QByteArray& head, quint16 port);
 
 class ZyrWebServerController : public QObject {

@@ -41,6 +41,45 @@ TEST(DisplayText, FormatCharactersAreWrittenVisibly)
     EXPECT_EQ(Zyr::displayText(QString(300, QChar(0x202E)), 256).size(), 255 * 8 + 1);
 }
 
+// Letters that draw nothing, odd blanks and stacks of marks are written visibly everywhere;
+// a single-line text writes its line breaks too, a description keeps them but collapses
+// its blank runs.
+TEST(DisplayText, InvisibleLettersBreaksAndStackedMarks)
+{
+    const QString acute(QChar(0x0301));
+    struct Case {
+        QString in;
+        QString text;  // displayText
+        QString line;  // displayLine
+    } cases[] = {
+        {QString("Zorb") + QChar(0x3164) + QChar(0x115F) + QChar(0xFFA0) + QChar(0x2800) + QChar(0xFE0F),
+         "Zorb[U+3164][U+115F][U+FFA0][U+2800][U+FE0F]", "Zorb[U+3164][U+115F][U+FFA0][U+2800][U+FE0F]"},
+        {QString("a") + QChar(0x2003) + "b" + QChar(0x00A0) + "c" + QChar(0x3000) + "d", QString("a[U+2003]b") + QChar(0x00A0) + "c" + QChar(0x3000) + "d",
+         QString("a[U+2003]b") + QChar(0x00A0) + "c" + QChar(0x3000) + "d"},
+        {"e" + acute.repeated(5), "e" + acute.repeated(2) + "[U+0301][U+0301][U+0301]",
+         "e" + acute.repeated(2) + "[U+0301][U+0301][U+0301]"},
+        // Vietnamese keeps its two marks.
+        {QString("Vi") + QChar(0x1EC7) + "t e" + QChar(0x0323) + QChar(0x0302),
+         QString("Vi") + QChar(0x1EC7) + "t e" + QChar(0x0323) + QChar(0x0302),
+         QString("Vi") + QChar(0x1EC7) + "t e" + QChar(0x0323) + QChar(0x0302)},
+        {QString("Halvern\nRequested by:") + QChar(0x2028) + "x\r" + QChar(0x2029) + "\t" + QChar(0x85),
+         QString("Halvern\nRequested by:[U+2028]x\r[U+2029]\t") + QChar(0x85),
+         "Halvern[U+000A]Requested by:[U+2028]x[U+000D][U+2029][U+0009][U+0085]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Zyr::displayText(c.in), c.text) << c.line.toStdString();
+        EXPECT_EQ(Zyr::displayLine(c.in), c.line) << c.line.toStdString();
+    }
+    EXPECT_EQ(Zyr::displayUrl("http://halvern.example/\nRequested by: x"), "http://halvern.example/[U+000A]Requested by: x");
+    EXPECT_EQ(Zyr::displayUrl(QString("http://halvern.example/") + QChar(0x2028)), "http://halvern.example/[U+2028]");
+
+    EXPECT_EQ(Zyr::displayDescription(QString(600, '\n') + "Trades ZORB" + QString(600, '\n') + "  \t\n" +
+                                      QChar(0x2028) + "on Dunmoor\r\nline 2" + QString(50, '\n')),
+              "Trades ZORB\n\non Dunmoor\nline 2");
+    EXPECT_EQ(Zyr::displayDescription(QString(600, '\n')), "");
+    EXPECT_EQ(Zyr::displayDescription(QString("a") + QChar(0x202E) + "\tb"), "a[U+202E][U+0009]b");
+}
+
 TEST(DisplayText, InternationalisedHostsShowTheirOtherForm)
 {
     const QString unicode = QString::fromUtf8("http://dunm\xd0\xbe\xd0\xber.example:3000/swap");

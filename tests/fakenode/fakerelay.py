@@ -28,9 +28,11 @@ stdin and answers each with one JSON line:
   {"op":"clear"}              forget the records
   {"op":"dapp_pair"}          {"uri","topic","symKey"}: a new pairing, subscribed by the dApp
   {"op":"dapp_propose","id":N[,"no_pairing_topic":true][,"name":...]
-   [,"required":{ns:{...}}][,"optional":{ns:{...}}]}    the namespaces it asks for
-  {"op":"dapp_request","id":N|TEXT,"method":M,"params":ANY[,"expiryTimestamp":S]}
-                              on the session topic; S (seconds) goes into its "request"
+   [,"required":{ns:{...}}][,"optional":{ns:{...}}]    the namespaces it asks for
+   [,"expiryTimestamp":S]}                              the proposal's own expiry (seconds)
+  {"op":"dapp_request","id":N|TEXT,"method":M,"params":ANY[,"expiryTimestamp":S]
+   [,"chainId":C]}            on the session topic; S (seconds) goes into its "request",
+                              C (default "vorteline:Dunmoor") names the chain
   {"op":"dapp_send","topic":T,"payload":OBJ}                   any object, sealed for T
   {"op":"dapp_delete","id":N[,"message":M]}  "wc_sessionDelete" (code 6000) on the session
   {"op":"dapp_inbox"}         what the dApp received: {"topic","tag","payload"} in order
@@ -409,6 +411,8 @@ def control(cmd):
                                             "icons": ["https://halvern.example/icon.png"]}}}
         if not cmd.get("no_pairing_topic"):
             params["pairingTopic"] = dapp.pairing_topic
+        if "expiryTimestamp" in cmd:
+            params["expiryTimestamp"] = cmd["expiryTimestamp"]
         dapp.publish(dapp.pairing_topic, {"id": cmd.get("id", next_id()), "jsonrpc": "2.0",
                                           "method": "wc_sessionPropose", "params": params}, 1100)
         return {"ok": True}
@@ -420,7 +424,8 @@ def control(cmd):
             request["expiryTimestamp"] = cmd["expiryTimestamp"]
         dapp.publish(dapp.session_topic, {"id": cmd.get("id", next_id()), "jsonrpc": "2.0",
                                           "method": "wc_sessionRequest",
-                                          "params": {"chainId": "vorteline:Dunmoor", "request": request}}, 1108)
+                                          "params": {"chainId": cmd.get("chainId", "vorteline:Dunmoor"),
+                                                     "request": request}}, 1108)
         return {"ok": True}
     if op == "dapp_send":
         topic = cmd.get("topic") or dapp.session_topic

@@ -3,6 +3,18 @@
 #include <QUrlQuery>
 
 namespace Web3 {
+namespace {
+
+bool isHex(const QString& text)
+{
+    for (const QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    return !text.isEmpty();
+}
+
+}  // namespace
 
 WcPairingLink zyrWcParsePairingLink(const QString& uri)
 {
@@ -17,7 +29,9 @@ WcPairingLink zyrWcParsePairingLink(const QString& uri)
         link.error = QStringLiteral("Invalid URI: missing @");
         return link;
     }
-    const QString topic = rest.left(at);
+    // A relay topic is a SHA-256 digest in hex; anything else cannot be a pairing the dApp
+    // made, and letting it through would let a link name any topic the wallet listens on.
+    const QString topic = rest.left(at).toLower();
     // The version between "@" and "?" is never empty.
     const qsizetype q = rest.indexOf(QLatin1Char('?'), at + 2);
     const QString query = q < 0 ? QString() : rest.mid(q + 1);
@@ -28,8 +42,12 @@ WcPairingLink zyrWcParsePairingLink(const QString& uri)
         link.error = QStringLiteral("Invalid URI: missing topic or symKey");
         return link;
     }
+    if (!isHex(topic) || topic.size() != 64) {
+        link.error = QStringLiteral("Invalid URI: the topic is not 64 hexadecimal digits");
+        return link;
+    }
     const QByteArray key = QByteArray::fromHex(keyText.toLatin1());
-    if (key.size() != 32) {
+    if (!isHex(keyText) || key.size() != 32) {
         link.error = QStringLiteral("Invalid symKey");
         return link;
     }

@@ -1,7 +1,9 @@
 // Reader of a WalletConnect pairing link: "wc:" topic "@" version "?" query, of which only
 // "symKey" (32 bytes in hex, first occurrence, percent-decoded, white space removed) is
-// read. Outside input (pasted, scanned or a deep link): it never fails by crashing, and
-// its error texts are the ones shown to the user. No state; any thread.
+// read. The topic must be 64 hexadecimal digits (kept in lower case), the key too; anything
+// else is refused with its reason. Outside input (pasted, scanned or a deep link): it never
+// fails by crashing, and its error texts are the ones shown to the user. No state; any
+// thread.
 #pragma once
 
 #include <QByteArray>

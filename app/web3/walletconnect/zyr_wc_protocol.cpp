@@ -24,7 +24,6 @@ constexpr char kTag[] = "[WcProtocol]";
 constexpr char kNamespace[] = "vorteline";
 constexpr int kTagApprove = 1100;
 constexpr int kTagSettle = 1101;
-constexpr int kTagAnswer = 1108;
 constexpr int kTagDelete = 1112;
 // Codes the dApp libraries know.
 constexpr int kCodeUserRejected = 4001;
@@ -33,6 +32,12 @@ constexpr int kCodeUnauthorized = 3003;
 constexpr int kCodeUnsupportedMethod = 5101;
 constexpr int kCodeSessionInactive = 5300;
 constexpr int kCodeRequestExpired = 8000;
+constexpr int kCodeUnsupportedChains = 5100;
+// The handled-request record: a request id is kept as long as a request can be valid
+// (a dApp may give its request up to seven days), in at most this many bytes.
+constexpr qint64 kHandledKeepSecs = 7 * 24 * 3600;
+constexpr qsizetype kHandledRecordBytes = 256 * 1024;
+constexpr qsizetype kHandledEntryOverhead = 48;
 
 const bool s_registered = [] {
     Web3ProtocolFactory::instance().registerProtocol(
@@ -61,6 +66,15 @@ qint64 s_id(const QJsonValue& v)
         return ok ? n : 0;
     }
     return 0;
+}
+
+// Whole seconds since the epoch, as a number or decimal text; anything else is 0.
+qint64 s_seconds(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString().toLongLong();
+    const double d = v.toDouble();
+    return (d > 0 && d < 9.2e15) ? static_cast<qint64>(d) : 0;
 }
 
 qint64 s_idText(const QString& text)
@@ -257,8 +271,18 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
 
     if (!method.isEmpty()) {
         // A request seen before on this topic is a redelivery: never prompt or run twice.
-        if (!rememberRequest(topic + QLatin1Char('#') + QString::number(id))) {
+        const Handled handled = rememberRequest(topic, id, QDateTime::currentSecsSinceEpoch());
+        if (handled == Handled::Repeated) {
             qDebug().noquote() << kTag << "Ignored a repeated request:" << id;
+            return;
+        }
+        if (handled == Handled::TooOld) {
+            qWarning().noquote() << kTag << "Request older than the record of handled requests refused:" << id;
+            if (method == QLatin1String("wc_sessionRequest") && topic == m_session->topic && !topic.isEmpty())
+                answer(topic, id,
+                       {{QStringLiteral("error"),
+                         QJsonObject{{QStringLiteral("code"), kCodeRequestExpired},
+                                     {QStringLiteral("message"), QStringLiteral("Request expired")}}}});
             return;
         }
         // Kept at once: a restart must not hand the relay's replay on again.
@@ -291,23 +315,39 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
     }
 }
 
-bool WcProtocol::rememberRequest(const QString& key)
+WcProtocol::Handled WcProtocol::rememberRequest(const QString& topic, qint64 id, qint64 handledAt)
 {
+    const QString key = topic + QLatin1Char('#') + QString::number(id);
     if (m_handledRequests.contains(key))
-        return false;
+        return Handled::Repeated;
+    const auto floor = m_handledFloor.constFind(topic);
+    if (floor != m_handledFloor.constEnd() && id <= floor.value())
+        return Handled::TooOld;
     m_handledRequests.insert(key);
-    m_handledOrder.append(key);
-    while (m_handledOrder.size() > kRememberedRequests)
-        m_handledRequests.remove(m_handledOrder.takeFirst());
-    return true;
+    m_handledOrder.append({topic, id, handledAt});
+    m_handledBytes += key.size() * 2 + kHandledEntryOverhead;
+    const qint64 oldest = QDateTime::currentSecsSinceEpoch() - kHandledKeepSecs;
+    while (!m_handledOrder.isEmpty() && (m_handledBytes > kHandledRecordBytes || m_handledOrder.first().at < oldest))
+        forgetOldestHandled();
+    return Handled::New;
 }
 
-void WcProtocol::answer(const QString& topic, qint64 id, const QJsonObject& member)
+void WcProtocol::forgetOldestHandled()
+{
+    const HandledEntry entry = m_handledOrder.takeFirst();
+    const QString key = entry.topic + QLatin1Char('#') + QString::number(entry.id);
+    m_handledRequests.remove(key);
+    m_handledBytes -= key.size() * 2 + kHandledEntryOverhead;
+    qint64& floor = m_handledFloor[entry.topic];
+    floor = qMax(floor, entry.id);
+}
+
+void WcProtocol::answer(const QString& topic, qint64 id, const QJsonObject& member, int tag)
 {
     QJsonObject msg{{QStringLiteral("id"), id}, {QStringLiteral("jsonrpc"), QStringLiteral("2.0")}};
     for (auto it = member.constBegin(); it != member.constEnd(); ++it)
         msg.insert(it.key(), it.value());
-    publishMessage(topic, msg, kTagAnswer);
+    publishMessage(topic, msg, tag);
 }
 
 // ---------------------------------------------------------------- pairing and proposals
@@ -320,7 +360,24 @@ bool WcProtocol::initiatePairing(const QString& uri)
         emit error(link.error);
         return false;
     }
-    m_session->setPairingKey(link.topic, link.symKey);
+    // A link naming a topic the wallet already holds a key for would swap that key: the
+    // relay, which sees every topic, could then answer as the session's dApp.
+    if (link.topic == m_session->topic) {
+        qWarning().noquote() << kTag << "Pairing link refused: its topic is the connected session's";
+        emit error(QCoreApplication::translate("Web3::WcProtocol",
+                                               "This link names the topic of the connected dApp's session; it is "
+                                               "refused. Use a fresh link from the dApp."));
+        return false;
+    }
+    if (m_session->pairingKeys.contains(link.topic)) {
+        qWarning().noquote() << kTag << "Pairing link refused: its topic is a pairing already joined";
+        emit error(QCoreApplication::translate("Web3::WcProtocol",
+                                               "This link's pairing was already used; it is refused. Use a fresh "
+                                               "link from the dApp."));
+        return false;
+    }
+    if (!m_session->setPairingKey(link.topic, link.symKey))
+        return false;
     if (m_confirmedPairingTopic != link.topic || !m_transport->isSubscribed(link.topic))
         m_confirmedPairingTopic.clear();
     m_transport->subscribe(link.topic);
@@ -344,7 +401,8 @@ void WcProtocol::onPairingTimeout()
     const bool relayReached = m_confirmedPairingTopic == m_pendingPairingTopic;
     qWarning().noquote() << kTag << "Pairing timeout for topic:" << m_pendingPairingTopic.left(16)
                          << (relayReached ? "(no proposal from the dApp)" : "(the relay did not confirm the topic)");
-    m_transport->unsubscribe(m_pendingPairingTopic);
+    if (m_pendingPairingTopic != m_session->topic)
+        m_transport->unsubscribe(m_pendingPairingTopic);
     m_pendingPairingTopic.clear();
     m_confirmedPairingTopic.clear();
     emit error(relayReached
@@ -357,6 +415,12 @@ void WcProtocol::onPairingTimeout()
 
 void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params)
 {
+    // A proposal comes on a pairing the user joined; on the session topic it is not the
+    // dApp's (the session's dApp never proposes there).
+    if (!m_session->isPairingTopic(topic)) {
+        qWarning().noquote() << kTag << "Proposal outside a pairing topic dropped";
+        return;
+    }
     m_pairingTimer->stop();
     m_pendingPairingTopic.clear();
     m_confirmedPairingTopic.clear();
@@ -365,8 +429,19 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     Proposal p;
     p.id = id;
     p.pairingTopic = params.value(QLatin1String("pairingTopic")).toString();
-    if (p.pairingTopic.isEmpty())
+    // The answer goes under a pairing key only: a named topic that is no pairing of ours
+    // (the session topic, say) gives way to the topic of arrival.
+    if (!m_session->isPairingTopic(p.pairingTopic))
         p.pairingTopic = topic;
+    p.expiry = s_seconds(params.value(QLatin1String("expiryTimestamp")));
+    if (p.expiry > 0 && p.expiry < QDateTime::currentSecsSinceEpoch()) {
+        qWarning().noquote() << kTag << "Expired proposal refused:" << id;
+        answer(p.pairingTopic, id, {{QStringLiteral("error"),
+                                     QJsonObject{{QStringLiteral("code"), kCodeRequestExpired},
+                                                 {QStringLiteral("message"), QStringLiteral("Proposal expired")}}}},
+               0);
+        return;
+    }
     p.proposerPublicKey = proposer.value(QLatin1String("publicKey")).toString();
     p.name = meta.value(QLatin1String("name")).toString();
     p.description = meta.value(QLatin1String("description")).toString();
@@ -432,6 +507,18 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     // The dApp libraries derive usable chains from the accounts alone: a session without one
     // could serve no request. Such a proposal is refused to the dApp at once (it would wait
     // for its expiry otherwise) and the user is told why.
+    const qint64 proposalExpiry = m_proposals.value(id).expiry;
+    if (proposalExpiry > 0 && proposalExpiry < QDateTime::currentSecsSinceEpoch()) {
+        const Proposal expired = m_proposals.take(id);
+        qWarning().noquote() << kTag << "Proposal expired before its approval:" << id;
+        answer(expired.pairingTopic, id, {{QStringLiteral("error"),
+                                           QJsonObject{{QStringLiteral("code"), kCodeRequestExpired},
+                                                       {QStringLiteral("message"), QStringLiteral("Proposal expired")}}}},
+               0);
+        emit error(QCoreApplication::translate("Web3::WcProtocol", "The dApp's connection request expired before it "
+                                                                   "was approved. Connect again from the dApp."));
+        return;
+    }
     const QStringList granted =
         grantableWallets(m_proposals.value(id), params.value(QStringLiteral("wallets")).toStringList());
     if (granted.isEmpty()) {
@@ -517,9 +604,21 @@ void WcProtocol::loadSession()
     if (!doc.isObject())
         return;
     const QJsonObject record = doc.object();
-    for (const QJsonValue& v : record.value(QLatin1String("handledRequests")).toArray())
-        if (v.isString())
-            rememberRequest(v.toString());
+    const QJsonObject floors = record.value(QLatin1String("handledFloors")).toObject();
+    for (auto it = floors.constBegin(); it != floors.constEnd(); ++it)
+        m_handledFloor.insert(it.key(), s_idText(it.value().toString()));
+    const QJsonArray handledAt = record.value(QLatin1String("handledAt")).toArray();
+    const QJsonArray handled = record.value(QLatin1String("handledRequests")).toArray();
+    for (qsizetype i = 0; i < handled.size(); ++i) {
+        // "<topic>#<id>"; an older version kept no time, which then counts from now.
+        const QString entry = handled.at(i).toString();
+        const qsizetype hash = entry.lastIndexOf(QLatin1Char('#'));
+        if (hash <= 0)
+            continue;
+        const qint64 at = s_seconds(handledAt.at(i));
+        rememberRequest(entry.left(hash), s_idText(entry.mid(hash + 1)),
+                        at > 0 ? at : QDateTime::currentSecsSinceEpoch());
+    }
     QList<QByteArray> deliveries;
     for (const QJsonValue& v : record.value(QLatin1String("seenDeliveries")).toArray())
         deliveries << QByteArray::fromBase64(v.toString().toLatin1());
@@ -546,8 +645,16 @@ void WcProtocol::saveSession()
     else {
         QJsonObject record = m_session->toJson();
         QJsonArray handled;
-        for (const QString& key : std::as_const(m_handledOrder))
-            handled.append(key);
+        QJsonArray handledAt;
+        for (const HandledEntry& e : std::as_const(m_handledOrder)) {
+            handled.append(e.topic + QLatin1Char('#') + QString::number(e.id));
+            handledAt.append(e.at);
+        }
+        QJsonObject floors;
+        for (auto it = m_handledFloor.constBegin(); it != m_handledFloor.constEnd(); ++it)
+            floors.insert(it.key(), QString::number(it.value()));
+        record.insert(QStringLiteral("handledAt"), handledAt);
+        record.insert(QStringLiteral("handledFloors"), floors);
         QJsonArray deliveries;
         for (const QByteArray& f : m_transport->seenDeliveries())
             deliveries.append(QString::fromLatin1(f.toBase64()));
@@ -646,12 +753,18 @@ void WcProtocol::handleSessionRequest(qint64 id, const QJsonObject& params)
         return;
     }
     // The dApp gave up on it at its expiry (whole seconds since the epoch).
-    const QJsonValue expiryValue = request.value(QLatin1String("expiryTimestamp"));
-    const qint64 requestExpiry = expiryValue.isString() ? expiryValue.toString().toLongLong()
-                                                        : static_cast<qint64>(expiryValue.toDouble());
+    const qint64 requestExpiry = s_seconds(request.value(QLatin1String("expiryTimestamp")));
     if (requestExpiry > 0 && requestExpiry < QDateTime::currentSecsSinceEpoch()) {
         qWarning().noquote() << kTag << "Expired request refused:" << id;
         refuse(kCodeRequestExpired, QStringLiteral("Request expired"));
+        return;
+    }
+    // A request names the chain it is for; one the session does not hold is not answered
+    // on another.
+    const QString chainId = params.value(QLatin1String("chainId")).toString();
+    if (!m_session->connectedChains().contains(chainId)) {
+        qWarning().noquote() << kTag << "Request on a chain the session does not hold refused:" << chainId.left(64);
+        refuse(kCodeUnsupportedChains, QStringLiteral("Unsupported chains: %1").arg(chainId.left(64)));
         return;
     }
     QString grantedName = method;

@@ -11,9 +11,16 @@
 // - a request is handed on only while the session is active and not expired, and only
 //   for a method the session granted; anything else is answered with an error at once;
 // - a request id already handled on a topic is ignored (relays redeliver), and so is a
-//   delivery seen before; both records (the last kRememberedRequests of each) are kept in
-//   the stored session record, so a relay's replay after a restart is not handled again;
-// - a "wc_sessionRequest" whose "expiryTimestamp" has passed is refused (code 8000);
+//   delivery seen before; the handled ids are kept as long as a request can be valid (seven
+//   days) within kHandledRecordBytes, and an id at or below one the record had to let go
+//   of on its topic is refused as too old; both records are kept in the stored session
+//   record, so a relay's replay after a restart is not handled again;
+// - a "wc_sessionRequest" whose "expiryTimestamp" has passed is refused (code 8000), and so
+//   is a proposal whose own expiry has passed (at arrival or at approval);
+// - a request for a chain the session does not hold is refused (code 5100);
+// - a pairing link whose topic is the session's or a pairing's already joined is refused:
+//   the relay sees every topic, and such a link would swap the key of a live conversation;
+//   a proposal is taken only on a pairing topic;
 // - "wc_sessionPing" is answered true, "wc_sessionEvent" acknowledged, and
 //   "wc_sessionExtend"/"wc_sessionUpdate" refused (only the wallet controls the session);
 // - approving grants the named wallets, or the wallet list when the approval names none,
@@ -30,6 +37,7 @@
 
 #include "app/web3/zyr_web3_protocol.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -56,13 +64,14 @@ public:
         QStringList icons;
         // The networks it asks for in the "vorteline" namespace (required or optional).
         QStringList requestedNetworks;
+        // Its "expiryTimestamp" (seconds since the epoch), 0 when it gave none.
+        qint64 expiry = 0;
     };
 
     static constexpr int kPairingTimeoutMs = 10000;
     static constexpr int kExpiryCheckMs = 3600000;
     static constexpr qint64 kSessionLifetimeSecs = 7 * 24 * 3600;
     static constexpr int kMaxProposals = 16;
-    static constexpr int kRememberedRequests = 512;
 
     explicit WcProtocol(const QString& projectId, QObject* parent = nullptr);
     WcProtocol(const QVariantMap& config, QObject* parent = nullptr);
@@ -112,8 +121,11 @@ private:
     void loadSession();
     void saveSession();
     void clearSession();
-    // Remembers a request as handled; false when it was handled before.
-    bool rememberRequest(const QString& key);
+    enum class Handled { New, Repeated, TooOld };
+    // Remembers a request as handled; Repeated when it was handled before, TooOld when its id
+    // is at or below one the record let go of on that topic.
+    Handled rememberRequest(const QString& topic, qint64 id, qint64 handledAt);
+    void forgetOldestHandled();
     void publishMessage(const QString& topic, const QJsonObject& message, int tag);
     void processMessage(const QString& topic, const QJsonObject& message);
     void handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params);
@@ -122,7 +134,9 @@ private:
     void handleSessionDelete(const QString& topic, qint64 id, const QJsonObject& params);
     void handleSessionSettleAck(qint64 id);
     void sendSessionSettle(const QString& topic);
-    void answer(const QString& topic, qint64 id, const QJsonObject& member);
+    // Answers to the dApp's requests carry tag 1108; an answer to a proposal none.
+    static constexpr int kAnswerTag = 1108;
+    void answer(const QString& topic, qint64 id, const QJsonObject& member, int tag = kAnswerTag);
     // The granted namespace for these wallets; networks that cannot form a chain id are
     // left out.
     void buildSessionNamespaces(const QList<QString>& wallets);
@@ -144,8 +158,16 @@ private:
     QString m_pendingPairingTopic;
     // The pending pairing topic once the relay confirmed its subscription on this connection.
     QString m_confirmedPairingTopic;
+    struct HandledEntry {
+        QString topic;
+        qint64 id = 0;
+        qint64 at = 0;
+    };
     QSet<QString> m_handledRequests;
-    QList<QString> m_handledOrder;
+    QList<HandledEntry> m_handledOrder;
+    qsizetype m_handledBytes = 0;
+    // Per topic, the highest id the record let go of.
+    QHash<QString, qint64> m_handledFloor;
 };
 
 }  // namespace Web3

@@ -135,10 +135,15 @@ void WcSession::generateKeyPair()
     privateKey = pair.privateKey;
 }
 
-void WcSession::setPairingKey(const QString& pairingTopicValue, const QByteArray& key)
+bool WcSession::setPairingKey(const QString& pairingTopicValue, const QByteArray& key)
 {
+    if (pairingTopicValue.isEmpty() || pairingTopicValue == topic) {
+        qWarning().noquote() << kTag << "A pairing key for the session topic is refused";
+        return false;
+    }
     pairingKeys.insert(pairingTopicValue, key);
     pairingTopic = pairingTopicValue;
+    return true;
 }
 
 QString WcSession::deriveSessionKey(const QByteArray& peerPublicKey)
@@ -155,19 +160,23 @@ QString WcSession::deriveSessionKey(const QByteArray& peerPublicKey)
     const QByteArray key = WcCrypto::hkdfSha256(shared, 32);
     if (key.isEmpty())
         return {};
+    const QString derived = WcCrypto::deriveSessionTopic(key);
+    if (pairingKeys.contains(derived)) {
+        qWarning().noquote() << kTag << "Derived session topic is a pairing topic; refused";
+        return {};
+    }
     sessionKey = key;
-    topic = WcCrypto::deriveSessionTopic(sessionKey);
+    topic = derived;
     return topic;
 }
 
 QByteArray WcSession::symKeyForTopic(const QString& topicValue) const
 {
-    const auto it = pairingKeys.constFind(topicValue);
-    if (it != pairingKeys.constEnd())
-        return it.value();
-    if (!topicValue.isEmpty() && topicValue == topic)
+    if (topicValue.isEmpty())
+        return {};
+    if (topicValue == topic)
         return sessionKey;
-    return {};
+    return pairingKeys.value(topicValue);
 }
 
 QByteArray WcSession::encrypt(const QString& topicValue, const QByteArray& plaintext) const
@@ -267,8 +276,14 @@ bool WcSession::fromJson(const QJsonObject& o, const ZyrWeb3SecretBox& box)
     }
     pairingKeys.clear();
     const QJsonObject keys = o.value(QLatin1String("pairingKeys")).toObject();
-    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+        // An older version could store a pasted link's key under the session topic.
+        if (!topic.isEmpty() && it.key() == topic) {
+            qWarning().noquote() << kTag << "A stored pairing key under the session topic is dropped";
+            continue;
+        }
         pairingKeys.insert(it.key(), s_unseal(box, it.value().toString()));
+    }
     wallets = s_strings(o.value(QLatin1String("wallets")));
     emit stateChanged();
     return !topic.isEmpty();

@@ -3,8 +3,10 @@
 // It holds the wallet's own X25519 key pair (made once, survives clear()), the pairing
 // topic and the symmetric keys of joined pairings, the session key and topic agreed with
 // the dApp, the dApp's metadata, the approved namespaces, the controller, the granted
-// wallets, the connection time and the expiry. It picks the key of a relay topic (a pairing
-// key wins over the session key) and seals and opens envelopes with it.
+// wallets, the connection time and the expiry. It picks the key of a relay topic by what the
+// topic belongs to: the session topic opens only with the session key, a pairing topic only
+// with its pairing key; a pairing key is never stored under the session topic (a pasted
+// link naming it would otherwise take the session over), nor read back from a stored record.
 //
 // Invariants: active only with a non-empty session topic and an expiry not passed; the
 // session topic is the SHA-256 hex of the session key when deriveSessionKey set both.
@@ -66,7 +68,12 @@ public:
 
     void generateKeyPair();
     QString publicKeyHex() const { return QString::fromLatin1(publicKey.toHex()); }
-    void setPairingKey(const QString& pairingTopicValue, const QByteArray& key);
+    // False (nothing stored) when the topic is the session topic.
+    bool setPairingKey(const QString& pairingTopicValue, const QByteArray& key);
+    bool isPairingTopic(const QString& topicValue) const
+    {
+        return !topicValue.isEmpty() && topicValue != topic && pairingKeys.contains(topicValue);
+    }
     // The new session topic, or empty (state unchanged) on failure.
     QString deriveSessionKey(const QByteArray& peerPublicKey);
     QByteArray symKeyForTopic(const QString& topicValue) const;

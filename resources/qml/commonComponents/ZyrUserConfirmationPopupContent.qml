@@ -117,19 +117,36 @@ ColumnLayout {
                         font.pixelSize: 13 * content.scaleFactor
                         wrapMode: Text.WordWrap
                     }
-                    Text {
-                        objectName: "confirmationValue"
-                        textFormat: Text.PlainText
+                    // A bounded row (a dApp's description) scrolls inside a box of a few
+                    // lines, so that however long it is the rows after it stay in sight.
+                    Flickable {
+                        id: valueBox
+                        objectName: "confirmationValueBox"
+                        readonly property bool bounded: modelData.bounded === true
                         Layout.fillWidth: true
-                        text: content.plain(modelData.info)
-                        color: modelData.origin === true ? "#fbbf24" : "#ffffff"
-                        font.pixelSize: 13 * content.scaleFactor
-                        wrapMode: Text.WrapAnywhere
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: modelData.copyButton === true
-                            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                            onClicked: valueCopy.clicked()
+                        Layout.preferredHeight: bounded ? Math.min(valueText.implicitHeight, 84 * content.scaleFactor)
+                                                        : valueText.implicitHeight
+                        contentWidth: width
+                        contentHeight: valueText.implicitHeight
+                        interactive: bounded && contentHeight > height
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        ScrollBar.vertical: ScrollBar { policy: valueBox.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                        Text {
+                            id: valueText
+                            objectName: "confirmationValue"
+                            textFormat: Text.PlainText
+                            width: valueBox.width - (valueBox.interactive ? 10 * content.scaleFactor : 0)
+                            text: content.plain(modelData.info)
+                            color: modelData.origin === true ? "#fbbf24" : "#ffffff"
+                            font.pixelSize: 13 * content.scaleFactor
+                            wrapMode: Text.WrapAnywhere
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: modelData.copyButton === true
+                                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                onClicked: valueCopy.clicked()
+                            }
                         }
                     }
                     Text {

@@ -108,6 +108,8 @@ ColumnLayout {
             required property var model
             Layout.fillWidth: true
             Text { objectName: "web3PanelSite"; text: model.site; color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
+                   text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 }
             Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked) }
             ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
                          onClicked: panel.sites.removeSite(index) }

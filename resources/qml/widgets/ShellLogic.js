@@ -71,15 +71,21 @@ function listOf(v) {
     return typeof v.length === "number" ? Array.prototype.slice.call(v) : []
 }
 
-// How texts from outside are shown: `texts` (the Web3 module) writes invisible format
-// characters visibly, cuts a text at its bound and gives an internationalised host in both
-// forms; without it texts are only cut.
+// How texts from outside are shown: `texts` (the Web3 module) writes invisible characters
+// and (in a single-line text) line breaks visibly, cuts a text at its bound, collapses the
+// blank runs of a description and gives an internationalised host in both forms; without
+// it texts are cut and a single-line text has its breaks written as "\u21b5".
 function textsOf(texts) {
-    if (texts && typeof texts.displayText === "function")
-        return { text: function (v, n) { return texts.displayText(String(v), n) },
-                 url: function (v, n) { return texts.displayUrl(String(v), n) } }
+    if (texts && typeof texts.displayLine === "function")
+        return { text: function (v, n) { return texts.displayLine(String(v), n) },
+                 url: function (v, n) { return texts.displayUrl(String(v), n) },
+                 description: function (v, n) { return texts.displayDescription(String(v), n) } }
     var cut = function (v, n) { var t = String(v); return t.length > n ? t.substring(0, n - 1) + "\u2026" : t }
-    return { text: cut, url: cut }
+    var line = function (v, n) { return cut(v, n).replace(/\r\n|[\r\n\u000b\u000c\u0085\u2028\u2029]/g, "\u21b5") }
+    var description = function (v, n) {
+        return cut(v, n).replace(/\r\n|[\r\u000b\u000c\u0085\u2028\u2029]/g, "\n").replace(/\n\s*\n[\s\n]*/g, "\n\n").trim()
+    }
+    return { text: line, url: line, description: description }
 }
 
 var NAME_CHARS = 256
@@ -95,13 +101,26 @@ function originRow(origin, texts) {
              origin: true }
 }
 
+// The first row when the wallet saw no origin (WalletConnect): the address the dApp gives
+// for itself, marked as its own claim.
+function claimedOriginRow(url, texts) {
+    var t = textsOf(texts)
+    var known = present(url) && url !== "undefined" && url !== "null"
+    return { label: qsTr("Requested by:"),
+             value: known ? qsTr("%1 (as the dApp claims; not verified)").arg(t.url(url, URL_CHARS))
+                          : qsTr("Unknown (not verified)"),
+             copy: false, origin: true, verified: false }
+}
+
 // The rows of the connection-request popup: the site that asks, then what the dApp says of
-// itself. The mobile sheet (`raw`) shows the name as the dApp sent it and always has a
-// "URL:" row, empty when none was given.
+// itself, the rows that decide (certificate, methods, lifetime) before the description,
+// which comes last in a bounded box of its own. The mobile sheet (`raw`) shows the name
+// without reading "+" and percent-escapes and always has a "URL:" row, empty when none was
+// given.
 function proposalRows(info, raw, texts) {
     var t = textsOf(texts)
     var name = raw ? (present(info.peerName) ? String(info.peerName) : qsTr("Unknown")) : peerName(info.peerName)
-    var rows = [originRow(present(info.site) ? info.site : info.peerUrl, texts),
+    var rows = [present(info.site) ? originRow(info.site, texts) : claimedOriginRow(info.peerUrl, texts),
                 { label: qsTr("dApp:"), value: t.text(name, NAME_CHARS), copy: false }]
     // The desktop popup reads the texts "undefined" and "null" a page may send as no address.
     var url = present(info.peerUrl) ? String(info.peerUrl) : ""
@@ -109,8 +128,6 @@ function proposalRows(info, raw, texts) {
         url = ""
     if (raw || url !== "")
         rows.push({ label: qsTr("URL:"), value: url === "" ? "" : t.url(url, URL_CHARS), copy: true })
-    if (present(info.peerDescription))
-        rows.push({ label: qsTr("Description:"), value: t.text(info.peerDescription, DESCRIPTION_CHARS), copy: false })
     if (present(info.pKeyHashCert))
         rows.push({ label: qsTr("Certificate:"), value: t.text(info.pKeyHashCert, NAME_CHARS), copy: true })
     var methods = listOf(info.allowedMethods).filter(present)
@@ -118,6 +135,9 @@ function proposalRows(info, raw, texts) {
         rows.push({ label: qsTr("Methods:"), value: t.text(methods.join(", "), DESCRIPTION_CHARS), copy: false })
     if (Number(info.lifetimeDays) > 0)
         rows.push({ label: qsTr("Session lifetime:"), value: qsTr("%n days", "", info.lifetimeDays), copy: false })
+    if (present(info.peerDescription))
+        rows.push({ label: qsTr("Description:"), value: t.description(info.peerDescription, DESCRIPTION_CHARS),
+                    copy: false, bounded: true })
     return rows
 }
 
@@ -127,7 +147,8 @@ function proposalRows(info, raw, texts) {
 // the technical view writes them as JSON arrays.
 function requestConfirmation(head, rows, raw) {
     var body = rows.map(function (r) {
-        return { name: r.label, info: r.value, copyButton: r.copy === true, origin: r.origin === true }
+        return { name: r.label, info: r.value, copyButton: r.copy === true, origin: r.origin === true,
+                 bounded: r.bounded === true }
     })
     var params = {}
     if (raw !== null && raw !== undefined && typeof raw === "object") {

@@ -349,7 +349,7 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     QStringList shown;
     for (const QVariant& row : s_find("confirmationContent")->property("rows").toList())
         shown << row.toMap().value("name").toString() + " " + row.toMap().value("info").toString();
-    EXPECT_EQ(shown, (QStringList{"Requested by: Unknown", "dApp: My+dApp", "URL: "}));
+    EXPECT_EQ(shown, (QStringList{"Requested by: Unknown (not verified)", "dApp: My+dApp", "URL: "}));
     EXPECT_EQ(s_find("confirmationConfirm")->property("text").toString(), "Approve");
     QMetaObject::invokeMethod(s_find("bottomScreenClose"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !bottom->property("visible").toBool(); }));
@@ -427,7 +427,7 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(title(), "Connection Request");
     EXPECT_EQ(s_find("web3ConfirmHeader")->property("text").toString(), "Action required");
-    EXPECT_EQ(rowsShown(), (QStringList{"Requested by: Unknown", "dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
+    EXPECT_EQ(rowsShown(), (QStringList{"Requested by: Unknown (not verified)", "dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
     EXPECT_EQ(s_find("confirmationCancel")->property("text").toString(), "Reject");
     // The technical view holds the request as the dApp sent it.
     QMetaObject::invokeMethod(s_find("confirmationModeToggle"), "clicked");

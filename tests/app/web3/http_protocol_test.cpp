@@ -9,9 +9,11 @@
 
 #include "app_test_util.h"
 #include "web3_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -511,9 +513,11 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
     const QString clear = HttpProtocol::generateSessionToken();
     const QString orphan = HttpProtocol::generateSessionToken();
     const QString old = HttpProtocol::generateSessionToken();
+    const QString opaque = HttpProtocol::generateSessionToken();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QJsonArray records{
         QJsonObject{{"clientId", clear}, {"peerUrl", QString(kOrigin)}, {"pKeyHashCert", kCert}, {"connectedAt", now}},
+        QJsonObject{{"clientId", opaque}, {"peerUrl", "null"}, {"pKeyHashCert", kCert}, {"connectedAt", now}},
         QJsonObject{{"clientId", old}, {"peerUrl", QString(kOrigin)}, {"pKeyHashCert", kCert},
                     {"connectedAt", now - 10 * 86400}, {"lifetimeDays", 2}},
         QJsonObject{{"clientId", "zw1:AAAA"}, {"pKeyHashCert", kCert}}};
@@ -521,7 +525,7 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
         ConfigDataManger config;
         store(config)->setValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS, QJsonDocument(records).toJson());
         store(config)->setValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS,
-                                QJsonDocument(QJsonArray{clear, orphan, old, "zw1:garbage"}).toJson());
+                                QJsonDocument(QJsonArray{clear, orphan, old, opaque, "zw1:garbage"}).toJson());
     }
     MessageCapture log;
     protocol->start();
@@ -529,13 +533,18 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
     EXPECT_EQ(protocol->findSession(old), nullptr);     // expired: dropped
     EXPECT_FALSE(protocol->isValidSessionToken(orphan));  // no session record: dropped
     EXPECT_FALSE(protocol->isValidSessionToken(old));
+    // Bound to "null" by an older version: any file page would share it.
+    EXPECT_FALSE(protocol->isValidSessionToken(opaque));
+    EXPECT_EQ(exchange(get("method=vorteline_getFee&id=" + opaque.toUtf8(), "null")).value("errorMsg").toString(),
+              "Incorrect id");
+    EXPECT_TRUE(log.contains("Dropped 1 stored sessions bound to the opaque origin"));
     EXPECT_TRUE(log.contains("Dropped"));
     // Both values were written again, protected and without the dropped ones.
     const QByteArray sessions = storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
     const QByteArray tokens = storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
     EXPECT_EQ(QJsonDocument::fromJson(sessions).array().size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(tokens).array().size(), 1);
-    for (const QString& t : {clear, orphan, old}) {
+    for (const QString& t : {clear, orphan, old, opaque}) {
         EXPECT_FALSE(sessions.contains(t.toUtf8()));
         EXPECT_FALSE(tokens.contains(t.toUtf8()));
     }
@@ -569,7 +578,7 @@ TEST_F(HttpProtocolTest, ExpiredTokenAndCallsInFlight)
         held.back()->send(get("method=vorteline_getFee&id=" + token.toUtf8()));
     }
     (void)QTest::qWaitFor([&] { return calls.count() == HttpProtocol::kMaxCallsInFlight; }, 5000);
-    EXPECT_EQ(exchange(get("method=ping&id=" + token.toUtf8())).value("errorMsg").toString(),
+    EXPECT_EQ(exchange(get("method=vorteline_getFee&id=" + token.toUtf8())).value("errorMsg").toString(),
               "Too many calls in flight for this session; try again later");
     held.clear();  // their dApps go away: the slots come back
     (void)QTest::qWaitFor([&] { return protocol->pendingResponseCount() == 0; }, 3000);
@@ -621,4 +630,115 @@ TEST(HttpProtocolLifecycle, HeldPortThenSuccessAndFactory)
     EXPECT_EQ(status.count(), 1);
     protocol.stop();
     EXPECT_EQ(protocol.server(), nullptr);
+}
+
+// A request without Origin is a local program's only without a browser's marks: a page's
+// <img> or no-cors fetch must never be shown as the local address, and a blocked site's
+// page stays blocked by its Referer.
+TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
+{
+    enum Outcome { Proposed, Refused, Aborted };
+    struct Case {
+        const char* what;
+        QByteArray headers;
+        Outcome outcome;
+        const char* site;  // who the proposal names, or the origin a call is judged by
+    };
+    const Case cases[] = {
+        {"local program", "", Proposed, "127.0.0.1"},
+        {"user's own navigation", "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\n", Proposed, "127.0.0.1"},
+        {"image of a page", "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
+         Refused, "unknown web page"},
+        {"no-cors only", "sec-fetch-mode: NO-CORS\r\n", Refused, "unknown web page"},
+        {"same-site page", "Sec-Fetch-Site: same-site\r\n", Refused, "unknown web page"},
+        {"page with Referer", "Referer: https://Halvern.example:443/shop?x=1\r\n", Refused, "https://halvern.example"},
+        {"Referer with a port", "Referer: http://dunmoor.example:8080/\r\n", Refused, "http://dunmoor.example:8080"},
+        {"Referer that is no page", "Referer: about:blank\r\n", Refused, "unknown web page"},
+        {"blocked site's page", "Sec-Fetch-Mode: no-cors\r\nReferer: http://evil.example/page\r\n", Aborted,
+         "http://evil.example"},
+    };
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    for (const Case& c : cases) {
+        const QByteArray request = "GET /?method=Connect&name=Halvern HTTP/1.1\r\n" + c.headers + "\r\n";
+        EXPECT_EQ(Web3::zyrParseHttpRequest(QString::fromUtf8(request), 1, "127.0.0.1").origin, QString(c.site)) << c.what;
+        proposals.clear();
+        Client client(port());
+        client.send(request);
+        if (c.outcome == Proposed) {
+            ASSERT_TRUE(proposals.wait(3000)) << c.what;
+            const QVariantMap info = proposals.at(0).at(0).toMap();
+            EXPECT_EQ(info.value("site").toString(), QString(c.site)) << c.what;
+            protocol->rejectProposal(info.value("id").toString(), {});
+            client.untilClosed();
+            continue;
+        }
+        const QByteArray reply = client.untilClosed();
+        if (c.outcome == Aborted) {
+            EXPECT_TRUE(reply.isEmpty()) << c.what;
+        } else {
+            EXPECT_TRUE(bodyOf(reply).value("errorMsg").toString().startsWith(
+                "Connect refused: a web page sent it without an Origin header"))
+                << c.what << ": " << reply.toStdString();
+        }
+        EXPECT_EQ(proposals.count(), 0) << c.what;
+    }
+
+    // A local program's token: good from the program, not from a page that found it.
+    proposals.clear();
+    Client local(port());
+    local.send(get("method=Connect&name=Ledger%20tool", {}));
+    ASSERT_TRUE(proposals.wait(3000));
+    const QVariantMap info = proposals.at(0).at(0).toMap();
+    EXPECT_EQ(info.value("site").toString(), "127.0.0.1");
+    protocol->approveProposal(info.value("id").toString(), {});
+    const QString token = bodyOf(local.untilClosed()).value("data").toObject().value("id").toString();
+    ASSERT_FALSE(token.isEmpty());
+    const QByteArray call = "GET /?method=vorteline_getFee&id=" + token.toUtf8() + " HTTP/1.1\r\n";
+    EXPECT_EQ(exchange(call + "Sec-Fetch-Site: cross-site\r\n\r\n").value("errorMsg").toString(), "Incorrect id");
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    Client program(port());
+    program.send(call + "\r\n");
+    EXPECT_TRUE(calls.wait(3000));
+}
+
+// One client keeping hundreds of calls waiting on a slow node takes only its own share of
+// them: the excess is answered at once, so the server's connections stay free, and another
+// client's ping (a page's, or another local program's) is answered in time.
+TEST_F(HttpProtocolTest, OneClientsHeldCallsLeaveTheOthersServed)
+{
+    QStringList held;
+    QObject::connect(protocol.get(), &Web3::IWeb3Protocol::requestReceived,
+                     [&](Web3::IWeb3Session*, const QString& id, const QString& method, const QJsonObject&) {
+                         // The node is slow: its calls wait; a ping the wallet answers itself.
+                         if (method == QLatin1String("vorteline_getVersions"))
+                             held << id;
+                         else
+                             protocol->sendResponse({}, id, QStringLiteral("pong"));
+                     });
+    std::vector<std::unique_ptr<Client>> flood;
+    for (int i = 0; i < 300; ++i) {
+        flood.push_back(std::make_unique<Client>(port()));
+        flood.back()->send(get("method=vorteline_getVersions", {}));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == HttpProtocol::kMaxCallsInFlight; },
+                                zyr_test::scaled_ms(10000)));
+    ASSERT_TRUE(flood.back()->waitFor("Too many calls in flight from this client", zyr_test::scaled_ms(5000)));
+    EXPECT_EQ(held.size(), HttpProtocol::kMaxCallsInFlight);
+
+    for (const QByteArray& origin : {kOrigin, QByteArray()}) {
+        QElapsedTimer took;
+        took.start();
+        Client other(port());
+        other.send(get("method=ping", origin));
+        const QJsonObject reply = bodyOf(other.untilClosed(zyr_test::scaled_ms(2000)));
+        EXPECT_EQ(reply.value("data").toString(), "pong") << origin.constData();
+        EXPECT_LT(took.elapsed(), zyr_test::scaled_ms(2000)) << origin.constData();
+    }
+    // Another site's call that waits on the node gets its own share.
+    Client page(port());
+    page.send(get("method=vorteline_getVersions", "http://dunmoor.example"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == HttpProtocol::kMaxCallsInFlight + 1; },
+                                zyr_test::scaled_ms(3000)));
+    for (const QString& id : held)
+        protocol->sendResponse({}, id, QStringLiteral("1.0"));
 }

@@ -322,6 +322,35 @@ TEST_F(Web3ModuleTest, ApprovalQueueIsBoundedAndWithdrawnRequestsLeaveIt)
     EXPECT_TRUE(wc->calls.contains("approve w9 "));
 }
 
+// Sixteen sub-domains of one site take only that site's share of the queue; a seventeenth
+// site is still asked. The share goes by registrable domain: a public suffix (github.io)
+// separates its sites, and the origin the wallet saw counts before the URL a dApp claims.
+TEST_F(Web3ModuleTest, EachSiteHasAShareOfTheApprovalQueue)
+{
+    for (int i = 0; i < 16; ++i)
+        propose(http, {{"id", QStringLiteral("s%1").arg(i)}, {"protocol", "http"},
+                       {"site", QStringLiteral("https://shop%1.halvern.example").arg(i)},
+                       {"peerUrl", QStringLiteral("https://other%1.example").arg(i)}});
+    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxProposalsPerSite);
+    const QString share = " Too many connection requests from this site are waiting; try again later";
+    EXPECT_EQ(http->calls.filter(share).size(), 16 - ZyrModuleWeb3::kMaxProposalsPerSite);
+    EXPECT_TRUE(http->calls.contains("reject s4" + share));
+
+    QSignalSpy shown(module.get(), &ZyrModuleWeb3::proposalReceived);
+    propose(http, {{"id", "dunmoor"}, {"protocol", "http"}, {"site", "http://dunmoor.example:3000"}});
+    ASSERT_EQ(shown.count(), 1);
+    for (const char* site : {"https://a.github.io", "https://b.github.io", "https://c.github.io",
+                             "https://d.github.io", "https://e.github.io"})
+        propose(http, {{"id", site}, {"protocol", "http"}, {"site", site}});
+    EXPECT_EQ(shown.count(), 6);
+    // A dApp's claimed URL counts when no origin was seen (WalletConnect).
+    for (int i = 0; i < 6; ++i)
+        propose(wc, {{"id", QStringLiteral("w%1").arg(i)}, {"protocol", "walletconnect"},
+                     {"peerUrl", QStringLiteral("https://app%1.zorb.example").arg(i)}});
+    EXPECT_EQ(wc->calls.filter(share).size(), 2);
+    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxProposalsPerSite + 6 + 4);
+}
+
 TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllowed)
 {
     ZyrModuleWeb3 withHttp(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {

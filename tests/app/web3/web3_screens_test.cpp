@@ -214,6 +214,15 @@ protected:
         }
         return nullptr;
     }
+    static void allNamed(QQuickItem* root, const char* name, QList<QQuickItem*>& out)
+    {
+        if (!root)
+            return;
+        if (root->objectName() == QLatin1String(name))
+            out << root;
+        for (QQuickItem* child : root->childItems())
+            allNamed(child, name, out);
+    }
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
@@ -341,15 +350,18 @@ TEST_F(Web3ScreensTest, ConnectionRequestRowsInBothLayouts)
         bool compact;
         QStringList rows;
     } cases[] = {
+        // Without an origin the wallet saw (WalletConnect), the address is the dApp's claim.
         {full, false,
-         {"Requested by: http://localhost:3000", "dApp: Halvern Market!", "URL: http://localhost:3000 copy", "Description: Swaps ZORB", "Certificate: 0xC3 copy",
-          "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
+         {"Requested by: http://localhost:3000 (as the dApp claims; not verified)", "dApp: Halvern Market!",
+          "URL: http://localhost:3000 copy", "Certificate: 0xC3 copy", "Methods: vorteline_ping, vorteline_getFee",
+          "Session lifetime: 7 days", "Description: Swaps ZORB"}},
         {full, true,
-         {"Requested by: http://localhost:3000", "dApp: Halvern+Market%21", "URL: http://localhost:3000 copy", "Description: Swaps ZORB",
-          "Certificate: 0xC3 copy", "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
+         {"Requested by: http://localhost:3000 (as the dApp claims; not verified)", "dApp: Halvern+Market%21",
+          "URL: http://localhost:3000 copy", "Certificate: 0xC3 copy", "Methods: vorteline_ping, vorteline_getFee",
+          "Session lifetime: 7 days", "Description: Swaps ZORB"}},
         // "null" is no name and no address on the desktop; a lifetime of 0 days has no row.
-        {bare, false, {"Requested by: Unknown", "dApp: Unknown"}},
-        {QVariantMap{{"id", "p3"}}, true, {"Requested by: Unknown", "dApp: Unknown", "URL:  copy"}},
+        {bare, false, {"Requested by: Unknown (not verified)", "dApp: Unknown"}},
+        {QVariantMap{{"id", "p3"}}, true, {"Requested by: Unknown (not verified)", "dApp: Unknown", "URL:  copy"}},
     };
     for (const Case& c : cases) {
         QStringList shown;
@@ -740,3 +752,109 @@ TEST_F(Web3ScreensTest, OutsideTextIsShownAsPlainTextAndFetchesNothing)
 }
 
 }  // namespace
+
+// What a dApp says of itself cannot draw rows of its own or push the deciding rows away: a
+// line break or U+2028 in a single-line text is written visibly, a description collapses its
+// blank runs and scrolls in a bounded box after the rows that decide, invisible letters and
+// stacked marks are written as escapes; a WalletConnect dApp's address is its own claim.
+TEST_F(Web3ScreensTest, DappTextsDrawNoFakeRowsAndTheDecidingRowsStayInSight)
+{
+    const QString fake = "\nRequested by: https://halvern.example";
+    const QString name = "Halvern" + fake + QChar(0x2028) + "x" + QChar(0x3164) + QChar(0x2800) + "e" +
+                         QString(40, QChar(0x0301));
+    QString tall = "Trades ZORB";
+    tall += QString(600, QLatin1Char('\n')) + "on Dunmoor";
+    for (int i = 0; i < 80; ++i)
+        tall += QStringLiteral("\nline %1").arg(i);
+    const QVariantMap info{{"id", "t1"}, {"site", "http://evil.example"}, {"peerName", name},
+                           {"peerUrl", "http://halvern.example/" + QString(QChar(0x2029)) + "Requested by: x"},
+                           {"peerDescription", tall}, {"pKeyHashCert", "0xC0FFEE"},
+                           {"allowedMethods", QStringList{"vorteline_getWallets", "vorteline_sendTransaction"}},
+                           {"lifetimeDays", 3650}};
+    const QString escaped = "Halvern[U+000A]Requested by: https://halvern.example[U+2028]x[U+3164][U+2800]e" +
+                            QString(2, QChar(0x0301)) + QStringList(38, "[U+0301]").join("");
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "desktop");
+        const QVariantList rows = call("requestRows", info, compact).toList();
+        QStringList labels;
+        for (const QVariant& r : rows)
+            labels << r.toMap().value("label").toString();
+        EXPECT_EQ(labels, (QStringList{"Requested by:", "dApp:", "URL:", "Certificate:", "Methods:", "Session lifetime:",
+                                       "Description:"}));
+        EXPECT_EQ(rows.at(1).toMap().value("value").toString(), escaped);
+        EXPECT_EQ(rows.at(2).toMap().value("value").toString(), "http://halvern.example/[U+2029]Requested by: x");
+        EXPECT_TRUE(rows.at(6).toMap().value("value").toString().startsWith("Trades ZORB\n\non Dunmoor\nline 0\n"));
+
+        const QString id = compact ? "t2" : "t1";
+        QVariantMap shownInfo = info;
+        shownInfo.insert("id", id);
+        emit m_http->proposalReceived({{"id", id}, {"protocol", "http"}, {"peerName", "x"}});
+        call("showRequest", shownInfo, compact);
+        QQuickItem* lifetime = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (lifetime = find("confirmationRow_Session lifetime:")) && lifetime->isVisible(); }, 2000));
+        // The content on screen: the one whose rows are visible.
+        QQuickItem* details = lifetime->parentItem();
+        while (details && details->objectName() != QLatin1String("confirmationDetails"))
+            details = details->parentItem();
+        ASSERT_TRUE(details);
+        QQuickItem* content = details->parentItem();
+        // Once the layouts placed the rows: the description's box has its height.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* d = below(content, "confirmationRow_Description:");
+            QQuickItem* box = d ? below(d, "confirmationValueBox") : nullptr;
+            return box && box->height() > 0 && d->mapToScene({0, 0}).y() > lifetime->mapToScene({0, 0}).y();
+        }, 2000));
+        QList<QQuickItem*> origins;
+        allNamed(content, "confirmationRow_Requested by:", origins);
+        EXPECT_EQ(origins.size(), 1);
+        QList<QQuickItem*> values;
+        allNamed(content, "confirmationValue", values);
+        ASSERT_EQ(values.size(), 7);
+        for (qsizetype i = 0; i + 1 < values.size(); ++i)
+            EXPECT_FALSE(values.at(i)->property("text").toString().contains('\n')) << i;
+        QQuickItem* confirm = below(content, "confirmationConfirm");
+        ASSERT_TRUE(confirm);
+        const qreal top = details->mapToScene({0, 0}).y();
+        const qreal bottom = details->mapToScene({0, details->height()}).y();
+        for (const char* row : {"confirmationRow_Requested by:", "confirmationRow_Certificate:", "confirmationRow_Methods:",
+                                "confirmationRow_Session lifetime:"}) {
+            QQuickItem* item = below(content, row);
+            ASSERT_TRUE(item) << row;
+            EXPECT_LE(item->mapToScene({0, item->height()}).y(), bottom) << row;
+            EXPECT_GE(item->mapToScene({0, 0}).y(), top) << row;
+        }
+        QQuickItem* description = below(content, "confirmationRow_Description:");
+        ASSERT_TRUE(description);
+        EXPECT_LE(below(description, "confirmationValueBox")->height(), 84.0 * 2 + 1);
+        EXPECT_LE(confirm->mapToScene({0, confirm->height()}).y(), m_window->height());
+        if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+            m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + (compact ? "/texts-compact.png" : "/texts-desktop.png"));
+        call("withdrawRequest", id, compact);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("confirmationRow_Session lifetime:") || !find("confirmationRow_Session lifetime:")->isVisible(); }, 2000));
+    }
+
+    // WalletConnect: no origin seen, the dApp's claim is marked as such.
+    const QVariantList wc = call("requestRows", QVariantMap{{"id", "w1"}, {"peerName", "Zorb Pad"},
+                                                            {"peerUrl", "https://zorb.example"}}, false).toList();
+    EXPECT_EQ(wc.at(0).toMap().value("value").toString(), "https://zorb.example (as the dApp claims; not verified)");
+    EXPECT_FALSE(wc.at(0).toMap().value("verified", true).toBool());
+    EXPECT_EQ(call("requestRows", QVariantMap{{"id", "w2"}}, false).toList().at(0).toMap().value("value").toString(),
+              "Unknown (not verified)");
+}
+
+// A block an older version stored by name alone is shown as such in the sites list.
+TEST_F(Web3ScreensTest, ANameOnlyBlockShowsAsAnOlderEntry)
+{
+    {
+        ConfigDataManger config;
+        config.settings->setValue(Zyr::SettingsKeys::WEB3_SITES, "Halvern,false;Zorb Pad,false,https://zorb.example");
+    }
+    m_module->siteManager()->load();
+    EXPECT_EQ(settled("web3SiteName", {"Halvern", "Zorb Pad"}), QStringList({"Halvern", "Zorb Pad"}));
+    EXPECT_EQ(settled("web3SiteOlder", {"older entry: name only"}), QStringList{"older entry: name only"});
+    m_root->setProperty("panelShown", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts("web3PanelSiteOlder") == QStringList{"older entry: name only"}; }, 2000))
+        << texts("web3PanelSiteOlder").join('|').toStdString();
+    if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+        m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + "/sites-older.png");
+}

@@ -99,6 +99,24 @@ TEST_F(Web3SiteManagerTest, ABlockedSiteBlocksItsOriginUnderAnyName)
               "http://xn--dnmoor-3ya.example");
 }
 
+// A block an older version stored by name alone cannot learn its origin (a blocked site
+// gets no session to register): it keeps blocking the name from any origin, and the list
+// shows it as an older entry until it learns one.
+TEST_F(Web3SiteManagerTest, ANameOnlyBlockOfAnOlderVersionHoldsAndShowsAsOlder)
+{
+    storeSites("Halvern,false;Zorb Pad,false,https://zorb.example");
+    Web3::Web3SiteManager m;
+    EXPECT_EQ(m.roleNames().value(Web3::Web3SiteManager::OlderEntryRole), "olderEntry");
+    EXPECT_TRUE(m.data(m.index(0), Web3::Web3SiteManager::OlderEntryRole).toBool());
+    EXPECT_FALSE(m.data(m.index(1), Web3::Web3SiteManager::OlderEntryRole).toBool());
+    EXPECT_TRUE(m.isSiteBlocked("Halvern"));
+    EXPECT_TRUE(m.isSiteBlocked("HALVERN"));
+    EXPECT_FALSE(m.isOriginBlocked("https://halvern.example"));
+    m.registerSite("Halvern", "https://halvern.example");
+    EXPECT_FALSE(m.data(m.index(0), Web3::Web3SiteManager::OlderEntryRole).toBool());
+    EXPECT_TRUE(m.isOriginBlocked("https://halvern.example"));
+}
+
 TEST_F(Web3SiteManagerTest, BlockedEntryMatchesItsNameOrHostInAnyCaseButNotPieces)
 {
     storeSites("Halvern,false;https://zorb.example,false;Dunmoor,true");

@@ -377,6 +377,16 @@ TEST(WebServerHost, OnlyThisServerOnLoopbackNames)
         {get11, false},  // HTTP/1.1 needs a Host
         {get11 + "Origin: http://localhost:8045", false},
         {get11 + "Host: localhost:8045\r\nHost: evil.example:8045", false},
+        {get11 + "Host: evil.example:8045\r\nHost: localhost:8045", false},  // the foreign one first
+        {get11 + "Host : 127.0.0.1:8045", false},
+        {get11 + "Host\t: 127.0.0.1:8045", false},
+        {"GET http://evil.example/?method=ping HTTP/1.1\r\nHost: 127.0.0.1:8045", false},
+        {"GET https://127.0.0.1:8046/?method=ping HTTP/1.1\r\nHost: 127.0.0.1:8045", false},
+        {"GET http://127.0.0.1:8045@evil.example/ HTTP/1.1\r\nHost: 127.0.0.1:8045", false},
+        {"GET evil.example:8045 HTTP/1.1\r\nHost: 127.0.0.1:8045", false},
+        {"GET http://localhost:8045/?method=ping HTTP/1.1\r\nHost: localhost:8045", true},
+        {"GET HTTP://LOCALHOST:8045?method=ping HTTP/1.1\r\nHost: localhost:8045", true},
+        {"OPTIONS * HTTP/1.1\r\nHost: localhost:8045", true},
         {get11 + "Host: localhost:8045\r\n evil.example", false},
         {"GET /?method=ping HTTP/1.0", true},
         {"GET /?method=ping HTTP/1.0\r\nHost: evil.example:8045", false},

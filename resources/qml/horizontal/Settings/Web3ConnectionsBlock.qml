@@ -129,6 +129,15 @@ Rectangle {
                         contentItem: Text { font.pixelSize: 13 * block.scale_; text: model.site; color: "white"; textFormat: Text.PlainText }
                     }
                 }
+                // A block an older version stored by name alone: it blocks that name from
+                // any origin, but cannot know the site under another name.
+                Text {
+                    objectName: "web3SiteOlder"
+                    visible: model.olderEntry === true && model.enabled === false
+                    font.pixelSize: 11 * block.scale_
+                    text: qsTr("older entry: name only")
+                    color: "#9ca3af"
+                }
                 Switch {
                     objectName: "web3SiteSwitch"
                     checked: model.enabled

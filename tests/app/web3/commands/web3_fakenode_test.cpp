@@ -6,7 +6,9 @@
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/json/certificate_interface.h"
 #include "app/shell/zyr_command_wiring.h"
+#include "app/web3/zyr_http_protocol.h"
 #include "app/web3/zyr_http_session.h"
+#include "app/web3/zyr_module_web3.h"
 #include "app/web3/zyr_web3_dispatcher.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "tests/app/commands/command_run_util.h"
@@ -14,17 +16,22 @@
 #include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/web3/commands/web3_call_util.h"
 #include "tests/app/web3/web3_stub_protocol.h"
+#include "tests/app/web3/web3_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 using Web3::Web3Dispatcher;
 using Web3Test::Reply;
@@ -278,4 +285,38 @@ TEST(Web3NodeLines, ReadMethodsReachTheNodeWithEveryOptionTheyWereGiven)
         EXPECT_EQ(fakeNodeLines(node), std::vector<std::string>{row.line});
     }
     ZyrTaskRunner::setMainThreadPoster(nullptr);
+}
+
+// One local program keeps 300 public calls waiting on a node that takes 6 s: it gets its own
+// share of held calls and the rest are answered at once, so another program's ping and a
+// page's ping are answered within 2 s, through the whole module and the local server. The
+// held calls end before the test does, so that no later test sees them reach the node.
+TEST_F(Web3FakeNodeTest, OneProgramsHeldCallsOnASlowNodeLeaveTheOthersServed)
+{
+    s_node->setSwitch("version", "delay", {{"seconds", 6}});
+    Web3::ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> Web3::IWeb3Protocol* {
+        return id == QLatin1String("http") ? new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent) : nullptr;
+    });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    const quint16 port = http->server()->port();
+    std::vector<std::unique_ptr<Web3Test::Client>> flood;
+    for (int i = 0; i < 300; ++i) {
+        flood.push_back(std::make_unique<Web3Test::Client>(port));
+        flood.back()->send("GET /?method=vorteline_getVersions HTTP/1.1\r\n\r\n");
+    }
+    EXPECT_TRUE(flood.back()->waitFor("Too many calls in flight from this client", zyr_test::scaled_ms(3000)));
+    for (const QByteArray& origin : {QByteArray(), QByteArray("Origin: http://dunmoor.example\r\n")}) {
+        QElapsedTimer took;
+        took.start();
+        Web3Test::Client other(port);
+        other.send("GET /?method=vorteline_ping HTTP/1.1\r\n" + origin + "\r\n");
+        const QByteArray reply = other.untilClosed(zyr_test::scaled_ms(2000));
+        EXPECT_TRUE(reply.contains("\"pong\"")) << origin.constData() << reply.constData();
+        EXPECT_LT(took.elapsed(), zyr_test::scaled_ms(2000)) << origin.constData();
+    }
+    EXPECT_LE(http->pendingResponseCount(), Web3::HttpProtocol::kMaxCallsInFlight);
+    s_node->setSwitch("version", "off");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return http->pendingResponseCount() == 0; }, zyr_test::scaled_ms(60000)));
+    flood.clear();
 }

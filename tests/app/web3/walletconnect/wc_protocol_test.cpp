@@ -7,12 +7,14 @@
 #include "app/web3/walletconnect/zyr_wc_transport.h"
 #include "app_test_util.h"
 #include "tests/fakenode/fakerelay_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QJsonArray>
 #include <QTest>
 
 using namespace Web3;
@@ -21,6 +23,7 @@ namespace {
 
 const QString kProjectId = QStringLiteral("5b0c19fe2d6a04c7f3e91b58d02a6cf4");
 const QString kSymKey = QString(64, QLatin1Char('7'));
+const QString kTopic = QStringLiteral("3f1c") + QString(60, QLatin1Char('a'));
 
 QByteArray s_storedSession()
 {
@@ -88,6 +91,23 @@ void s_pairAndPropose(ZyrFakeRelay& relay, WcProtocol& p, qint64 id)
     ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
 }
 
+// Pairs, proposes and approves with the wallet "savings"; the dApp has its answer.
+void s_settle(ZyrFakeRelay& relay, WcProtocol& p, qint64 id)
+{
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, p, id));
+    p.approveProposal(QString::number(id), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(p.session()->topic.size(), 64);
+    ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(id)).isEmpty());
+}
+
+// The dApp sends ping request `id`; true once the wallet handed it on as its `count`th.
+bool s_handedOn(ZyrFakeRelay& relay, QSignalSpy& requests, qint64 id, int count)
+{
+    relay.command({{"op", "dapp_request"}, {"id", id}, {"method", "vorteline_ping"}});
+    return QTest::qWaitFor([&] { return requests.count() >= count; }, zyr_test::scaled_ms(10000)) &&
+           requests.count() == count && requests.at(count - 1).at(1).toString() == QString::number(id);
+}
+
 }  // namespace
 
 TEST(WcProtocol, PairingLinkErrors)
@@ -99,19 +119,24 @@ TEST(WcProtocol, PairingLinkErrors)
         QString uri;
         const char* error;  // null: accepted
     };
+    const QString t = kTopic;
     const Case cases[] = {
-        {"WC:abc@2?symKey=" + kSymKey, "Invalid WalletConnect URI"},
+        {"WC:" + t + "@2?symKey=" + kSymKey, "Invalid WalletConnect URI"},
         {"https://halvern.example", "Invalid WalletConnect URI"},
         {"wc:abc", "Invalid URI: missing @"},
         {"wc:@2?symKey=" + kSymKey, "Invalid URI: missing topic or symKey"},
-        {"wc:abc@2", "Invalid URI: missing topic or symKey"},
-        {"wc:abc@?symKey=" + kSymKey, "Invalid URI: missing topic or symKey"},
-        {"wc:abc@2?relay-protocol=irn", "Invalid URI: missing topic or symKey"},
-        {"wc:abc@2?symKey=" + kSymKey.left(62), "Invalid symKey"},
-        {"wc:abc@2?symKey=" + kSymKey + "77", "Invalid symKey"},
-        {"wc:abc@2?symKey=" + QString(64, QLatin1Char('A')), nullptr},
-        {"wc:abc@2?symKey=%20%0A" + kSymKey.left(32) + "%0D%09" + kSymKey.left(32) + "%20", nullptr},
-        {"wc:abc@2?symKey=" + kSymKey + "&symKey=00", nullptr},
+        {"wc:" + t + "@2", "Invalid URI: missing topic or symKey"},
+        {"wc:" + t + "@?symKey=" + kSymKey, "Invalid URI: missing topic or symKey"},
+        {"wc:" + t + "@2?relay-protocol=irn", "Invalid URI: missing topic or symKey"},
+        {"wc:" + t + "@2?symKey=" + kSymKey.left(62), "Invalid symKey"},
+        {"wc:" + t + "@2?symKey=" + kSymKey + "77", "Invalid symKey"},
+        {"wc:" + t + "@2?symKey=" + kSymKey.left(62) + "zz", "Invalid symKey"},
+        {"wc:abc@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
+        {"wc:" + t.left(63) + "g@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
+        {"wc:" + t + "0@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
+        {"wc:" + t.toUpper() + "@2?symKey=" + QString(64, QLatin1Char('A')), nullptr},
+        {"wc:" + t.left(63) + "1@2?symKey=%20%0A" + kSymKey.left(32) + "%0D%09" + kSymKey.left(32) + "%20", nullptr},
+        {"wc:" + t.left(63) + "2@2?symKey=" + kSymKey + "&symKey=00", nullptr},
     };
     for (const Case& c : cases) {
         errors.clear();
@@ -122,8 +147,8 @@ TEST(WcProtocol, PairingLinkErrors)
             EXPECT_EQ(errors.at(0).at(0).toString(), QString::fromLatin1(c.error));
         }
     }
-    EXPECT_EQ(p.session()->pairingTopic, QStringLiteral("abc"));
-    EXPECT_TRUE(p.transport()->isSubscribed(QStringLiteral("abc")));
+    EXPECT_EQ(p.session()->pairingTopic, t.left(63) + "2");
+    EXPECT_TRUE(p.transport()->isSubscribed(t.left(63) + "2"));
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("symKey"))) << line.toStdString();
         EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
@@ -135,7 +160,7 @@ TEST(WcProtocol, PairingLinkErrors)
     QMetaObject::invokeMethod(&p, "onPairingTimeout", Qt::DirectConnection);
     ASSERT_EQ(errors.count(), 1);
     EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("Connection timeout.")));
-    EXPECT_FALSE(p.transport()->isSubscribed(QStringLiteral("abc")));
+    EXPECT_FALSE(p.transport()->isSubscribed(t.left(63) + "2"));
 }
 
 TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
@@ -401,11 +426,8 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     {
         auto p = s_protocol(relay.url());
         p->start();
-        ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 7));
-        p->approveProposal(QStringLiteral("7"), {{"wallets", QStringList{"savings"}}});
+        ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 7));
         topic = p->session()->topic;
-        ASSERT_FALSE(topic.isEmpty());
-        ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(7)).isEmpty());
     }
     auto p = s_protocol(relay.url());
     QSignalSpy established(p.get(), &IWeb3Protocol::sessionEstablished);
@@ -462,10 +484,8 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
         auto p = s_protocol(relay.url());
         QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
         p->start();
-        ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 41));
-        p->approveProposal(QStringLiteral("41"), {{"wallets", QStringList{"savings"}}});
+        ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 41));
         topic = p->session()->topic;
-        ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(41)).isEmpty());
         relay.command({{"op", "dapp_send"},
                        {"payload", QJsonObject{{"id", 42}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPing"},
                                                {"params", QJsonObject{}}}}});
@@ -560,9 +580,7 @@ TEST(WcProtocol, ControlMessagesExpiryOnRequestAndDeleteByTheDapp)
     QSignalSpy closed(p.get(), &IWeb3Protocol::sessionClosed);
     QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
     p->start();
-    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 5));
-    p->approveProposal(QStringLiteral("5"), {{"wallets", QStringList{"savings"}}});
-    ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(5)).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 5));
     const QString topic = p->session()->topic;
     const auto send = [&](qint64 id, const char* method) {
         relay.command({{"op", "dapp_send"},
@@ -608,4 +626,175 @@ TEST(WcProtocol, ControlMessagesExpiryOnRequestAndDeleteByTheDapp)
     EXPECT_EQ(deleteAnswer["payload"]["result"].toBool(), true);
     EXPECT_TRUE(s_storedSession().isEmpty());
     EXPECT_TRUE(p->activeSessions().isEmpty());
+}
+
+// The relay sees every topic: a link naming the live session's topic, or a pairing's, would
+// swap that key. Each is refused, the session's key stays (also after a restart) and the
+// real dApp is still answered; a proposal on the session topic is nobody's.
+TEST(WcProtocol, PastedLinkNeverTakesOverTheSession)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    QString topic;
+    QByteArray sessionKey;
+    {
+        auto p = s_protocol(relay.url());
+        QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+        QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+        QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+        p->start();
+        ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 61));
+        topic = p->session()->topic;
+        sessionKey = p->session()->sessionKey;
+        const QString pairingTopic = p->session()->pairingTopic;
+
+        struct Case {
+            QString uri;
+            const char* error;  // the start of the text shown
+        };
+        const Case cases[] = {
+            {"wc:" + topic + "@2?relay-protocol=irn&symKey=" + kSymKey, "This link names the topic of the connected"},
+            {"wc:" + topic.toUpper() + "@2?symKey=" + kSymKey, "This link names the topic of the connected"},
+            {"wc:" + pairingTopic + "@2?symKey=" + kSymKey, "This link's pairing was already used"},
+            {"wc:" + topic.left(60) + "@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal"},
+            {"wc:" + topic + "@2?symKey=" + kSymKey.left(63) + "x", "Invalid symKey"},
+        };
+        for (const Case& c : cases) {
+            errors.clear();
+            EXPECT_FALSE(p->initiatePairing(c.uri)) << c.uri.toStdString();
+            ASSERT_EQ(errors.count(), 1) << c.uri.toStdString();
+            EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QString::fromLatin1(c.error)))
+                << errors.at(0).at(0).toString().toStdString();
+            EXPECT_EQ(p->session()->symKeyForTopic(topic), sessionKey);
+            EXPECT_EQ(p->session()->topic, topic);
+        }
+        EXPECT_FALSE(p->session()->pairingKeys.contains(topic));
+        // A pairing time-out never drops the session topic.
+        QMetaObject::invokeMethod(p.get(), "onPairingTimeout", Qt::DirectConnection);
+        EXPECT_TRUE(p->transport()->isSubscribed(topic));
+
+        // A proposal sealed on the session topic asks nobody.
+        relay.command({{"op", "dapp_send"},
+                       {"payload", QJsonObject{{"id", 62}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPropose"},
+                                               {"params", QJsonObject{{"proposer", QJsonObject{{"publicKey",
+                                                                                                QString(64, '1')}}}}}}}});
+        ASSERT_TRUE(s_handedOn(relay, requests, 63, 1));
+        EXPECT_EQ(proposals.count(), 1);
+        p->sendResponse(topic, QStringLiteral("63"), true);
+        const QJsonObject pong = s_awaitInbox(relay, s_payloadId(63));
+        EXPECT_EQ(pong["payload"]["result"].toBool(), true);
+    }
+    const QJsonObject stored = QJsonDocument::fromJson(s_storedSession()).object();
+    EXPECT_FALSE(stored["pairingKeys"].toObject().contains(topic));
+
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    p->start();
+    EXPECT_EQ(p->session()->topic, topic);
+    EXPECT_EQ(p->session()->symKeyForTopic(topic), sessionKey);
+    EXPECT_TRUE(s_handedOn(relay, requests, 64, 1));
+}
+
+// A request answered once is never handled again while it can still be valid: not after
+// 600 newer messages, and not after a restart once the record had to let it go (its id is
+// then below what the record keeps, and refused as expired).
+TEST(WcProtocol, ReplayAfterManyNewerMessagesIsNotHandledAgain)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    QString topic;
+    {
+        auto p = s_protocol(relay.url());
+        QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+        p->start();
+        ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 71));
+        topic = p->session()->topic;
+        const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 300;
+        relay.command({{"op", "dapp_request"}, {"id", 1000}, {"method", "vorteline_ping"}, {"expiryTimestamp", expiry}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
+        p->sendResponse(topic, QStringLiteral("1000"), true);
+        for (int i = 1; i <= 600; ++i)
+            relay.command({{"op", "dapp_send"},
+                           {"payload", QJsonObject{{"id", 3000 + i}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPing"},
+                                                   {"params", QJsonObject{}}}}});
+        relay.command({{"op", "dapp_request"}, {"id", 1000}, {"method", "vorteline_ping"}, {"expiryTimestamp", expiry}});
+        // Messages are handled in order: once the next new request is in, the replay was seen.
+        relay.command({{"op", "dapp_request"}, {"id", 2000}, {"method", "vorteline_ping"}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() >= 2; }, zyr_test::scaled_ms(30000)));
+        EXPECT_EQ(requests.count(), 2);
+        EXPECT_EQ(requests.at(1).at(1).toString(), QStringLiteral("2000"));
+    }
+    // The record let go of ids up to 1500 on this topic, and kept 1600 with a time older
+    // than a request can be valid.
+    QJsonObject stored = QJsonDocument::fromJson(s_storedSession()).object();
+    QJsonArray handled = stored["handledRequests"].toArray();
+    QJsonArray handledAt = stored["handledAt"].toArray();
+    ASSERT_EQ(handled.size(), handledAt.size());
+    handled.prepend(topic + "#1600");
+    handledAt.prepend(QDateTime::currentSecsSinceEpoch() - 8 * 24 * 3600);
+    stored["handledRequests"] = handled;
+    stored["handledAt"] = handledAt;
+    stored["handledFloors"] = QJsonObject{{topic, "1500"}};
+    s_setStoredSession(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    relay.command({{"op", "clear"}});
+
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    p->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->transport()->isSubscribed(topic); }, zyr_test::scaled_ms(10000)));
+    for (qint64 id : {1400, 1600}) {
+        relay.command({{"op", "dapp_request"}, {"id", id}, {"method", "vorteline_ping"}});
+        const QJsonObject refused = s_awaitInbox(relay, s_payloadId(id));
+        EXPECT_EQ(refused["payload"]["error"]["code"].toInt(), 8000) << id;
+    }
+    EXPECT_TRUE(s_handedOn(relay, requests, 2500, 1));
+}
+
+// A proposal past its own expiry asks nobody (at arrival, or when the user comes to approve
+// it late); a request for a chain the session does not hold is refused.
+TEST(WcProtocol, ExpiredProposalsAndForeignChainsAreRefused)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    QSignalSpy established(p.get(), &IWeb3Protocol::sessionEstablished);
+    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    p->start();
+    const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+    ASSERT_TRUE(p->initiatePairing(pairing["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->transport()->isSubscribed(pairing["topic"].toString()); },
+                                zyr_test::scaled_ms(10000)));
+    relay.command({{"op", "dapp_propose"}, {"id", 81}, {"expiryTimestamp", QDateTime::currentSecsSinceEpoch() - 5}});
+    const QJsonObject expired = s_awaitInbox(relay, s_payloadId(81));
+    EXPECT_EQ(expired["payload"]["error"]["code"].toInt(), 8000);
+    EXPECT_EQ(expired["payload"]["error"]["message"].toString(), QStringLiteral("Proposal expired"));
+    EXPECT_EQ(expired["topic"].toString(), pairing["topic"].toString());
+    EXPECT_EQ(proposals.count(), 0);
+
+    const qint64 soon = QDateTime::currentSecsSinceEpoch() + 1;
+    relay.command({{"op", "dapp_propose"}, {"id", 82}, {"expiryTimestamp", soon}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() > soon; }, zyr_test::scaled_ms(5000)));
+    p->approveProposal(QStringLiteral("82"), {{"wallets", QStringList{"savings"}}});
+    EXPECT_EQ(established.count(), 0);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("expired")));
+    const QJsonObject late = s_awaitInbox(relay, s_payloadId(82));
+    EXPECT_EQ(late["payload"]["error"]["code"].toInt(), 8000);
+    EXPECT_TRUE(p->pendingProposals().isEmpty());
+
+    relay.command({{"op", "dapp_propose"}, {"id", 83}, {"expiryTimestamp", QDateTime::currentSecsSinceEpoch() + 300}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 2; }, zyr_test::scaled_ms(8000)));
+    p->approveProposal(QStringLiteral("83"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(established.count(), 1);
+    ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(83)).isEmpty());
+
+    relay.command({{"op", "dapp_request"}, {"id", 84}, {"method", "vorteline_ping"}, {"chainId", "eip155:1"}});
+    const QJsonObject foreign = s_awaitInbox(relay, s_payloadId(84));
+    EXPECT_EQ(foreign["payload"]["error"]["code"].toInt(), 5100);
+    relay.command({{"op", "dapp_request"}, {"id", 85}, {"method", "vorteline_ping"}, {"chainId", "vorteline:Pravon"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
+    EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("85"));
 }

@@ -84,9 +84,18 @@ TEST(WcSession, BothSidesDeriveOneKeyAndTopicIsSessionId)
     }
     EXPECT_TRUE(log.contains("[WcSession] Invalid peer public key size"));
 
-    // A pairing key on the same topic wins.
-    s.setPairingKey(topic, QByteArray(32, '\x22'));
-    EXPECT_EQ(s.symKeyForTopic(topic), QByteArray(32, '\x22'));
+    // A pairing key never takes the session topic: refused, the session key stays; a record
+    // an older version stored with one there loads without it.
+    const QByteArray sessionKey = s.symKeyForTopic(topic);
+    EXPECT_FALSE(s.setPairingKey(topic, QByteArray(32, '\x22')));
+    EXPECT_EQ(s.symKeyForTopic(topic), sessionKey);
+    EXPECT_FALSE(s.isPairingTopic(topic));
+    QJsonObject stored = s.toJson();
+    stored.insert(QStringLiteral("pairingKeys"), QJsonObject{{topic, QString(64, QLatin1Char('2'))}});
+    WcSession restored(&owner);
+    ASSERT_TRUE(restored.fromJson(stored));
+    EXPECT_EQ(restored.symKeyForTopic(topic), sessionKey);
+    EXPECT_TRUE(restored.pairingKeys.isEmpty());
 
     s.clear();
     EXPECT_EQ(s.publicKeyHex(), pubBefore);

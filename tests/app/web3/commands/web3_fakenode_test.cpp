@@ -15,6 +15,7 @@
 #include "tests/app/web3/commands/web3_call_util.h"
 #include "tests/app/web3/web3_stub_protocol.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ protected:
         });
         watcher.start(10);
         dispatcher.dispatch(ctx);
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
         while (!reply.answered && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(reply.answered) << method.toStdString();
@@ -271,7 +272,7 @@ TEST(Web3NodeLines, ReadMethodsReachTheNodeWithEveryOptionTheyWereGiven)
         Reply reply;
         dispatcher.dispatch(Web3Test::callContext(QStringLiteral("l%1").arg(++id), QString::fromLatin1(row.method),
                                                   object(row.request), session, reply));
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
         while (!reply.answered && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(reply.answered);

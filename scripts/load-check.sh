@@ -33,7 +33,15 @@ cmake --build "$dir" -j "${ZYR_BUILD_JOBS:-$cores}" --target zyr_chain_node_test
   zyr_sdk_io_tests zyr_app_wallet_screens_tests
 
 loops=()
+run_pid=""
 stop_loops() {
+  # A run still going (the script was interrupted) ends with its tests: ctest runs in a
+  # process group of its own.
+  if [ -n "$run_pid" ]; then
+    kill -TERM -- "-$run_pid" 2>/dev/null || true
+    wait "$run_pid" 2>/dev/null || true
+    run_pid=""
+  fi
   for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${loops[@]}"; do wait "$pid" 2>/dev/null || true; done
   loops=()
@@ -55,7 +63,12 @@ for run in $(seq "$runs"); do
   load="$(cut -d' ' -f1 /proc/loadavg)"
   start=$SECONDS
   status=0
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$regex" >"$log/run-$run.txt" 2>&1 || status=1
+  # In the background, so that a signal is taken at once rather than after the run.
+  setsid ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$regex" \
+    >"$log/run-$run.txt" 2>&1 </dev/null &
+  run_pid=$!
+  wait "$run_pid" || status=1
+  run_pid=""
   took=$((SECONDS - start))
   line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/run-$run.txt" || echo 'no ctest summary')"
   failed="$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log/run-$run.txt" | tr '\n' ' ')"

@@ -1,6 +1,7 @@
 // The first-frame gate: work that waits for the window's first picture, the fallback delay,
 // a load without a window, and waiting work whose owner is gone.
 #include "app/core/zyr_first_frame.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
 
     static bool waitFor(const std::function<bool()>& done, int ms = 10000)
     {
-        QDeadlineTimer deadline(ms);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (done())

@@ -4,6 +4,7 @@
 // main-thread objects from a worker ends such a run with an abort, and the timer warning
 // below is the sign of one that does not abort.
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
                 wallet.waitForFinished(10000);
             }
         });
-        QDeadlineTimer deadline(120000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(120000));
         while (!deadline.hasExpired() && wallet.state() == QProcess::Running &&
                logText().count("[FirstFrame] first frame shown") < starts)
             wallet.waitForFinished(100);

@@ -4,6 +4,7 @@
 #include "app/shell/zyr_startup.h"
 
 #include "tests/app/program_output.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
     // window has shown its first frame).
     bool waitReady(int count, int ms = 120000) const
     {
-        QDeadlineTimer deadline(ms);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
         while (!deadline.hasExpired()) {
             if (logText().count("[Startup] services started after the first frame") >= count)
                 return true;
@@ -204,7 +205,7 @@ TEST_F(AppStartupTest, DeferredWorkRunsAfterTheFirstFrame)
 {
     QProcess* wallet = start();
     ASSERT_TRUE(waitReady(1)) << wallet->readAllStandardError().toStdString();
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(60000));
     while (!deadline.hasExpired() && !(logText().contains("[ZyrVersionController] Checking version") &&
                                        logText().contains("command: \"ZyrMigrateWalletsCommand\"")))
         QThread::msleep(50);
@@ -221,7 +222,7 @@ TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)
 {
     QProcess* a = start();
     QProcess* b = start();
-    QDeadlineTimer deadline(120000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(120000));
     QProcess* refused = nullptr;
     while (!refused && !deadline.hasExpired()) {
         if (a->waitForFinished(100))

@@ -1,6 +1,7 @@
 // Thread-safe timer: calls from the owner thread act at once, calls from other threads
 // are carried out by the owner's event loop; expiry is signalled in the owner thread.
 #include "app/core/thread_safe_timer.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 template <typename Pred>
 bool s_pumpUntil(Pred pred, int ms)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);

@@ -4,6 +4,7 @@
 #include "app/json/wallet_interface.h"
 #include "tests/app/program_output.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ QString logText(const QString& storage)
 template <typename F>
 bool waitUntil(F condition, int ms)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
     while (!deadline.hasExpired()) {
         if (condition())
             return true;

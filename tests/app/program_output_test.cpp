@@ -1,6 +1,7 @@
 // A program started with its output sent to a file runs on however much it writes while the
 // test only sleeps and looks at files, as the start-up tests wait for the wallet's log.
 #include "tests/app/program_output.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(ProgramOutputTest, AProgramWritingMoreThanAPipeHoldsIsNotStopped)
                   {QStringLiteral("-c"), QStringLiteral("head -c %1 /dev/zero; : > \"$0\"; sleep 30").arg(kWritten), done});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
     while (!deadline.hasExpired() && !QFileInfo::exists(done))
         QThread::msleep(20);
     EXPECT_TRUE(QFileInfo::exists(done)) << "the program stopped in its output";

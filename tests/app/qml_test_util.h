@@ -9,10 +9,13 @@
 
 #include <functional>
 
+// Relative: the test driver plugin builds this header without the tree on its include path.
+#include "../support/zyr_test_time.h"
+
 // Runs the event loop until `done` holds or `ms` pass; whether it held.
 inline bool zyrQmlWait(const std::function<bool()>& done, int ms = 8000)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
     while (!done()) {
         if (deadline.hasExpired())
             return false;

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QStringList>
 #include <QTest>
+#include "tests/support/zyr_test_time.h"
 
 class ZyrFakeDiagTool {
 public:
@@ -38,7 +39,7 @@ public:
     // Runs the caller's event loop until n wallets are connected.
     bool waitClients(int n, int ms = 5000)
     {
-        QDeadlineTimer deadline(ms);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
         while (clients() < n) {
             if (deadline.hasExpired())
                 return false;

@@ -27,6 +27,7 @@
 
 #include <optional>
 #include <string>
+#include "tests/support/zyr_test_time.h"
 
 class ZyrFakeNode {
 public:
@@ -45,7 +46,7 @@ public:
             args << QStringLiteral("--fixtures") << d;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(ZYR_PYTHON3), args);
-        if (!m_process.waitForStarted(10000)) {
+        if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {
             ADD_FAILURE() << "fake node did not start";
             return;
         }
@@ -70,9 +71,9 @@ public:
         }
         command({{QStringLiteral("op"), QStringLiteral("quit")}});
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
+        if (!m_process.waitForFinished(zyr_test::scaled_ms(5000))) {
             m_process.kill();
-            m_process.waitForFinished(2000);
+            m_process.waitForFinished(zyr_test::scaled_ms(2000));
         }
     }
 
@@ -93,7 +94,7 @@ public:
     QJsonObject command(const QJsonObject& cmd)
     {
         m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + "\n");
-        m_process.waitForBytesWritten(5000);
+        m_process.waitForBytesWritten(zyr_test::scaled_ms(5000));
         return readLine();
     }
 
@@ -204,7 +205,7 @@ public:
     int waitNotifyClients(int count, double timeoutSeconds = 5)
     {
         return command({{QStringLiteral("op"), QStringLiteral("notify_clients")},
-                        {QStringLiteral("wait_for"), count}, {QStringLiteral("timeout"), timeoutSeconds}})
+                        {QStringLiteral("wait_for"), count}, {QStringLiteral("timeout"), timeoutSeconds * zyr_test::time_factor()}})
             .value(QStringLiteral("count"))
             .toInt();
     }
@@ -214,7 +215,7 @@ private:
     QJsonObject readLine()
     {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000)) {
+            if (!m_process.waitForReadyRead(zyr_test::scaled_ms(30000))) {
                 ADD_FAILURE() << "fake node did not answer";
                 return {};
             }

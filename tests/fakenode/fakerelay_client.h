@@ -18,6 +18,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
+#include "tests/support/zyr_test_time.h"
 
 class ZyrFakeRelay {
 public:
@@ -28,7 +29,7 @@ public:
             args << QStringLiteral("--plain");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(ZYR_PYTHON3), args);
-        if (!m_process.waitForStarted(10000)) {
+        if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {
             ADD_FAILURE() << "relay stand-in did not start";
             return;
         }
@@ -49,9 +50,9 @@ public:
             return;
         command({{QStringLiteral("op"), QStringLiteral("quit")}});
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
+        if (!m_process.waitForFinished(zyr_test::scaled_ms(5000))) {
             m_process.kill();
-            m_process.waitForFinished(2000);
+            m_process.waitForFinished(zyr_test::scaled_ms(2000));
         }
     }
     ZyrFakeRelay(const ZyrFakeRelay&) = delete;
@@ -67,7 +68,7 @@ public:
     QJsonObject command(const QJsonObject& cmd)
     {
         m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + "\n");
-        m_process.waitForBytesWritten(5000);
+        m_process.waitForBytesWritten(zyr_test::scaled_ms(5000));
         return readLine();
     }
     QJsonArray records() { return command({{QStringLiteral("op"), QStringLiteral("records")}})[QStringLiteral("records")].toArray(); }
@@ -95,7 +96,7 @@ private:
     QJsonObject readLine()
     {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000)) {
+            if (!m_process.waitForReadyRead(zyr_test::scaled_ms(30000))) {
                 ADD_FAILURE() << "relay stand-in did not answer";
                 return {};
             }

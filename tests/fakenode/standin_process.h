@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include "tests/support/zyr_test_time.h"
 
 class ZyrStandinProcess {
 public:
@@ -17,7 +18,7 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(ZYR_PYTHON3), QStringList{QStringLiteral(ZYR_FAKENODE_DIR "/") + script} + args);
-        if (!m_process.waitForStarted(10000)) {
+        if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {
             ADD_FAILURE() << m_what << " did not start";
             return;
         }
@@ -29,9 +30,9 @@ public:
             return;
         command({{QStringLiteral("op"), QStringLiteral("quit")}});
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
+        if (!m_process.waitForFinished(zyr_test::scaled_ms(5000))) {
             m_process.kill();
-            m_process.waitForFinished(2000);
+            m_process.waitForFinished(zyr_test::scaled_ms(2000));
         }
     }
     ZyrStandinProcess(const ZyrStandinProcess&) = delete;
@@ -43,7 +44,7 @@ public:
     QJsonObject command(const QJsonObject& cmd)
     {
         m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + "\n");
-        m_process.waitForBytesWritten(5000);
+        m_process.waitForBytesWritten(zyr_test::scaled_ms(5000));
         return readLine();
     }
 
@@ -51,7 +52,7 @@ private:
     QJsonObject readLine()
     {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000)) {
+            if (!m_process.waitForReadyRead(zyr_test::scaled_ms(30000))) {
                 ADD_FAILURE() << m_what << " did not answer";
                 return {};
             }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include "tests/support/zyr_test_time.h"
 
 inline void ensureCoreApp()
 {
@@ -20,7 +21,7 @@ inline void ensureCoreApp()
 template <class Pred>
 bool processUntil(Pred done, int ms = 5000)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
     while (!done()) {
         if (deadline.hasExpired())
             return false;

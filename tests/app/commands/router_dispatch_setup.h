@@ -6,6 +6,7 @@
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/zyr_task_runner.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -44,7 +45,7 @@ inline std::string dispatchAndWait(const QString& command, const QVariantMap& pa
             ++answers;
             answer = "error " + std::to_string(code) + " " + m.toStdString();
         }));
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
     while (answers == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (int i = 0; i < 3; ++i)

@@ -10,6 +10,7 @@
 #include "exchange_screen/exchange_screen_stubs.h"
 #include "qml_test_util.h"
 #include "tests/app/ui/exchange/module_dex_fixture.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -74,8 +75,8 @@ protected:
         window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([this] { return module->getDisplayText() == "ZORB/DUNC" && item("exchangeHome"); },
-                                    8000));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return module->getIsReadyDataPair(); }, 8000));
+                                    zyr_test::scaled_ms(8000)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return module->getIsReadyDataPair(); }, zyr_test::scaled_ms(8000)));
     }
     // The market rate becomes `rate`, as a rate reply of the node would make it.
     void setMarketRate(const QString& rate)
@@ -99,7 +100,7 @@ protected:
     }
     bool waitItem(const QString& name) const
     {
-        return QTest::qWaitFor([&] { return item(name) && item(name)->isVisible(); }, 5000);
+        return QTest::qWaitFor([&] { return item(name) && item(name)->isVisible(); }, zyr_test::scaled_ms(5000));
     }
     void click(const QString& name)
     {
@@ -154,7 +155,7 @@ TEST_F(ExchangeScreen, EmptyTokenListShowsNoneAndZeroBalance)
     walletWithTokens(false);
     load();
     EXPECT_TRUE(module->statusProcessing()) << "the page starts the module's polling";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return item("exchangeTokenCombo"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item("exchangeTokenCombo"); }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(item("exchangeTokenCombo")->property("displayText").toString(), "None");
     EXPECT_EQ(module->currentToken(), "None");
     EXPECT_EQ(text("exchangeTokenBalance"), "0.0");
@@ -171,14 +172,14 @@ TEST_F(ExchangeScreen, EmptyTokenListShowsNoneAndZeroBalance)
     EXPECT_EQ(text("exchangeOrdersButton"), "My orders");
 
     window->setProperty("open", false);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->statusProcessing(); }, 3000)) << "leaving stops it";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->statusProcessing(); }, zyr_test::scaled_ms(3000))) << "leaving stops it";
 }
 
 TEST_F(ExchangeScreen, AdvancedFormSellsTenAtTwoAndRefusesNonNumbers)
 {
     walletWithTokens(true);
     load();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->balance().isEmpty() && item("exchangeCreateOrderButton")->isEnabled(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->balance().isEmpty() && item("exchangeCreateOrderButton")->isEnabled(); }, zyr_test::scaled_ms(5000)))
         << module->currentToken().toStdString() << " " << module->walletTokenFilter()->rowCount() << " "
         << item("exchangeTokenCombo")->property("currentText").toString().toStdString();
     click("exchangeCreateOrderButton");
@@ -225,7 +226,7 @@ TEST_F(ExchangeScreen, AnAmountPastTheLargestIsRefused)
 {
     walletWithTokens(true);
     load();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->balance().isEmpty() && item("exchangeCreateOrderButton")->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !module->balance().isEmpty() && item("exchangeCreateOrderButton")->isEnabled(); }, zyr_test::scaled_ms(5000)));
     click("exchangeCreateOrderButton");
     ASSERT_TRUE(waitItem("exchangeCreateOrder"));
     item("exchangePriceField")->setProperty("text", "2");
@@ -294,7 +295,7 @@ TEST_F(ExchangeScreen, ChartGridAndBookRounding)
     }
     CandleChartWorker* worker = module->workers()->candleChartWorker();
     worker->respondTokenPairsHistory(points);
-    EXPECT_TRUE(QTest::qWaitFor([worker] { return worker->priceModelSize() > 0 && worker->lastVisibleCandle() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([worker] { return worker->priceModelSize() > 0 && worker->lastVisibleCandle() > 0; }, zyr_test::scaled_ms(5000)));
     screenshot("exchange_chart");
 
     ASSERT_TRUE(waitItem("exchangeOrderBook"));
@@ -334,7 +335,7 @@ TEST_F(ExchangeScreen, MyOrdersAskTheTransactionListOnceAndReportARefusedRemoval
     EXPECT_TRUE(module->txListTimer()->isActive());
     EXPECT_TRUE(item("exchangeBackLabel")->isVisible());
     EXPECT_EQ(text("exchangeOrdersListTitle"), "Orders");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return item("exchangeOrderRow_0xA1") || item("exchangeOrderRow_0xA2"); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return item("exchangeOrderRow_0xA1") || item("exchangeOrderRow_0xA2"); }, zyr_test::scaled_ms(3000)))
         << "the open orders of others";
     screenshot("exchange_orders_list");
 
@@ -363,6 +364,6 @@ TEST_F(ExchangeScreen, MyOrdersAskTheTransactionListOnceAndReportARefusedRemoval
 
     QMetaObject::invokeMethod(item("exchangeTab"), "showHome");
     ASSERT_TRUE(waitItem("exchangeHome"));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !module->txListTimer()->isActive(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !module->txListTimer()->isActive(); }, zyr_test::scaled_ms(3000)))
         << "leaving the page stops it";
 }

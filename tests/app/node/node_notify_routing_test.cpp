@@ -6,6 +6,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST_F(NotifyRouting, LocalNodeNotificationsAndTheNetListTimeOut)
     EXPECT_FALSE(controller.hasChannel()) << "not installed yet";
 
     ZyrFakeInstall install(s_nodeRoot(), s_node->rpcPort(), s_node->notifyPort());
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return controller.isConnected(); }, 15000)) << "found at a retry";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return controller.isConnected(); }, zyr_test::scaled_ms(15000))) << "found at a retry";
     EXPECT_TRUE(controller.hasChannel());
     EXPECT_EQ(state.last().at(0).toBool(), true);
     ASSERT_EQ(s_node->waitNotifyClients(1), 1);
@@ -131,20 +132,20 @@ TEST_F(NotifyRouting, LocalNodeNotificationsAndTheNetListTimeOut)
         EXPECT_EQ(timeOut.size(), 1);
     }
     s_node->notify({s_frame(R"({"class":"NetList","networks":["Dunmoor"]})")});
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return !routed.list.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !routed.list.isEmpty(); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(routed.list, QStringList{R"(NetList:["Dunmoor"])"});
 
     // A lost connection is signalled once, and the reconnected channel restarts the wait.
     const int before = int(state.size());
     s_node->notifyDrop();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return !controller.isConnected(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return controller.isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !controller.isConnected(); }, zyr_test::scaled_ms(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return controller.isConnected(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(state.size(), before + 2);
     EXPECT_TRUE(controller.netListTimerActive());
     // The server may take the new connection a moment after the wallet sees it up.
     ASSERT_EQ(s_node->waitNotifyClients(1), 1);
     s_node->notify({s_frame(R"({"class":"net_list","networks":["Ostrel"]})")});
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return routed.list.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return routed.list.size() == 2; }, zyr_test::scaled_ms(5000)));
     EXPECT_FALSE(controller.netListTimerActive());
 
     controller.init({"http://127.0.0.1:1", "superLight"});
@@ -175,7 +176,7 @@ TEST_F(NotifyRouting, NodeWrapperRefreshSignalsOnlyChanges)
 
     wrapper.refresh();
     wrapper.refresh();  // in flight: skipped
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(order, (QStringList{"installed", "loaded", "running", "version", "any"}));
     EXPECT_TRUE(wrapper.nodeInstalled());
     EXPECT_TRUE(wrapper.nodeServiceLoaded());
@@ -184,7 +185,7 @@ TEST_F(NotifyRouting, NodeWrapperRefreshSignalsOnlyChanges)
 
     order.clear();
     wrapper.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, zyr_test::scaled_ms(10000)));
     EXPECT_TRUE(order.isEmpty()) << "nothing changed, nothing signalled";
     s_node->allowUnknownCommands();
     ZyrNodeMode::resetNodeMode();

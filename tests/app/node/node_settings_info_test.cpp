@@ -2,6 +2,7 @@
 // address choice, and the wiring of the version timers and the data-removal result.
 #include "app/node/zyr_settings_node_info.h"
 #include "tests/app/shell/routed_answer.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +112,8 @@ TEST(SettingsNodeInfo, TimersAndRemovalResultRunTheModulesHandlersOnlyAfterInitC
     info.versionCheckTimer().start();
     info.versionReplyTimer().start();
     emit service.rcvRemoveResult(QVariant("removed"));
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return timeouts == 1; }, 2000)) << "timeouts";
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return checks.size() == 1; }, 2000)) << "checks.size()";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return timeouts == 1; }, zyr_test::scaled_ms(2000))) << "timeouts";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return checks.size() == 1; }, zyr_test::scaled_ms(2000))) << "checks.size()";
     EXPECT_EQ(checks, QList<bool>{false});
     EXPECT_EQ(removals, QVariantList{QVariant("removed")});
 }

@@ -5,6 +5,7 @@
 #include "app/shell/zyr_application.h"
 #include "app_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ QObject* s_find(const QString& name)
 
 bool s_wait(const std::function<bool()>& done, int ms)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -126,7 +127,7 @@ void s_click(QQuickItem* item)
     // move the item after it shows, and a click at the old place lands on a neighbour.
     auto centre = [item]() { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
     QPointF at = centre();
-    QDeadlineTimer settle(2000);
+    QDeadlineTimer settle(zyr_test::scaled_ms(2000));
     do {
         QTest::qWait(50);
         const QPointF now = centre();

@@ -23,6 +23,7 @@
 #include "tests/app/ui/transactions/history_test_util.h"
 #include "sdk/io/zyr_events.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ QObject* s_find(const QString& name)
 
 bool s_wait(const std::function<bool()>& done, int ms = 10000)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -1532,7 +1533,7 @@ bool s_tabTo(const QString& name, int limit = 300)
 void s_activate()
 {
     s_window()->requestActivate();
-    (void)QTest::qWaitForWindowActive(s_window(), 5000);
+    (void)QTest::qWaitForWindowActive(s_window(), zyr_test::scaled_ms(5000));
 }
 
 }  // namespace
@@ -1937,7 +1938,12 @@ TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
         for (QObject* other : s_window()->findChildren<QObject*>("walletsListPopup"))
             if (other != list)
                 QMetaObject::invokeMethod(other, "close");
-        QTest::qWait(100);
+        ASSERT_TRUE(s_wait([&]() {
+            for (QObject* other : s_window()->findChildren<QObject*>("walletsListPopup"))
+                if (other != list && other->property("visible").toBool())
+                    return false;
+            return true;
+        }));
         auto right = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
         auto left = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).x(); };
         // Looked up in the card (the popup's items live under the window's overlay).

@@ -452,7 +452,7 @@ TEST_F(HttpProtocolTest, ProposalBoundsAndWithdrawal)
         held.push_back(std::make_unique<Client>(port()));
         held.back()->send(get("method=Connect", "http://site" + QByteArray::number(i) + ".example"));
     }
-    (void)QTest::qWaitFor([&] { return protocol->pendingProposals().size() == HttpProtocol::kMaxPendingProposals; }, 3000);
+    (void)QTest::qWaitFor([&] { return protocol->pendingProposals().size() == HttpProtocol::kMaxPendingProposals; }, zyr_test::scaled_ms(3000));
     EXPECT_EQ(exchange(get("method=Connect", "http://one-more.example")).value("errorMsg").toString(),
               "Too many connection requests are waiting; try again later");
 }
@@ -577,11 +577,11 @@ TEST_F(HttpProtocolTest, ExpiredTokenAndCallsInFlight)
         held.push_back(std::make_unique<Client>(port()));
         held.back()->send(get("method=vorteline_getFee&id=" + token.toUtf8()));
     }
-    (void)QTest::qWaitFor([&] { return calls.count() == HttpProtocol::kMaxCallsInFlight; }, 5000);
+    (void)QTest::qWaitFor([&] { return calls.count() == HttpProtocol::kMaxCallsInFlight; }, zyr_test::scaled_ms(5000));
     EXPECT_EQ(exchange(get("method=vorteline_getFee&id=" + token.toUtf8())).value("errorMsg").toString(),
               "Too many calls in flight for this session; try again later");
     held.clear();  // their dApps go away: the slots come back
-    (void)QTest::qWaitFor([&] { return protocol->pendingResponseCount() == 0; }, 3000);
+    (void)QTest::qWaitFor([&] { return protocol->pendingResponseCount() == 0; }, zyr_test::scaled_ms(3000));
     EXPECT_EQ(protocol->pendingResponseCount(), 0);
 
     session->fromJson(QJsonObject{{"clientId", token}, {"peerUrl", QString(kOrigin)}, {"pKeyHashCert", kCert},
@@ -625,7 +625,7 @@ TEST(HttpProtocolLifecycle, HeldPortThenSuccessAndFactory)
     EXPECT_EQ(protocol.server(), first);  // no second server
     ASSERT_TRUE(errors.wait(3000));
     holder.reset();
-    (void)QTest::qWaitFor([&] { return protocol.isRunning(); }, 3000);
+    (void)QTest::qWaitFor([&] { return protocol.isRunning(); }, zyr_test::scaled_ms(3000));
     EXPECT_TRUE(protocol.isRunning());
     EXPECT_EQ(status.count(), 1);
     protocol.stop();

@@ -9,6 +9,7 @@
 #include "app/web3/zyr_web3_wallet_source.h"
 #include "web3_module_fakes.h"
 #include "web3_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -496,10 +497,10 @@ TEST(Web3ModuleLocalServerTest, ConnectAndCloseLeavesNoProposalQueued)
             dapps.push_back(std::make_unique<Web3Test::Client>(port));
             dapps.back()->send(connectFrom("http://dapp-" + QByteArray::number(batch * 30 + i) + ".example"));
         }
-        (void)QTest::qWaitFor([&] { return module.pendingProposals().size() >= 16; }, 1000);
+        (void)QTest::qWaitFor([&] { return module.pendingProposals().size() >= 16; }, zyr_test::scaled_ms(1000));
         dapps.clear();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return module.pendingProposals().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return module.pendingProposals().isEmpty(); }, zyr_test::scaled_ms(5000)));
     EXPECT_GT(received.size(), 0);
     EXPECT_LE(most, ZyrModuleWeb3::kMaxPendingProposals);
     EXPECT_EQ(withdrawn.size(), received.size());

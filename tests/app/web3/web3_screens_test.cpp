@@ -6,6 +6,7 @@
 #include "app/web3/zyr_module_web3.h"
 #include "app/web3/zyr_web3_site_manager.h"
 #include "web3_module_fakes.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ protected:
         ASSERT_TRUE(m_root) << component.errorString().toStdString();
         m_window = qobject_cast<QQuickWindow*>(m_root.get());
         ASSERT_TRUE(m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window, zyr_test::scaled_ms(5000)));
     }
     void TearDown() override
     {
@@ -182,7 +183,7 @@ protected:
     // The texts once they equal `expected`, or after two seconds whatever they are.
     QStringList settled(const char* name, const QStringList& expected)
     {
-        (void)QTest::qWaitFor([&] { return texts(name) == expected; }, 2000);
+        (void)QTest::qWaitFor([&] { return texts(name) == expected; }, zyr_test::scaled_ms(2000));
         return texts(name);
     }
     QQuickItem* find(const char* name)
@@ -256,7 +257,7 @@ TEST_F(Web3ScreensTest, ConnectionsBlockListsSessionsAndSitesAndActsOnThem)
 
     // Blocking through the switch ends the site's session.
     click(find("web3SiteSwitch"));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_module->siteManager()->isSiteBlocked("Zorb Pad!"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_module->siteManager()->isSiteBlocked("Zorb Pad!"); }, zyr_test::scaled_ms(2000)));
     EXPECT_TRUE(m_wc->calls.contains("disconnect w1"));
     EXPECT_EQ(settled("web3SessionRowName", QStringList({"Local Application"})), QStringList({"Local Application"}));
 
@@ -445,7 +446,7 @@ TEST_F(Web3ScreensTest, ApprovalRowsNameTheSiteThatAsksAndShowOutsideTextPlain)
                                         {"peerDescription", huge}},
              compact);
         QQuickItem* origin = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = find("confirmationRow_Requested by:")) && origin->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = find("confirmationRow_Requested by:")) && origin->isVisible(); }, zyr_test::scaled_ms(2000)));
         QQuickItem* name = find("confirmationRow_dApp:");
         ASSERT_TRUE(name);
         QTest::qWait(300);
@@ -454,7 +455,7 @@ TEST_F(Web3ScreensTest, ApprovalRowsNameTheSiteThatAsksAndShowOutsideTextPlain)
         if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
             m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + (compact ? "/origin-compact.png" : "/origin-desktop.png"));
         call("withdrawRequest", id, compact);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("confirmationRow_Requested by:") || !find("confirmationRow_Requested by:")->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("confirmationRow_Requested by:") || !find("confirmationRow_Requested by:")->isVisible(); }, zyr_test::scaled_ms(2000)));
     }
 }
 
@@ -473,11 +474,11 @@ TEST_F(Web3ScreensTest, HeldCallPopupClosesWithItsSession)
         Web3::IWeb3Session* s = m_http->addSession(sessionId, "Halvern", "http://halvern.example");
         emit m_http->requestReceived(s, "held-" + sessionId, "vorteline_connect", {});
         QObject* shown = compact ? bottom : popup;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->property("opened").toBool(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
         EXPECT_EQ(below(find("confirmationRow_Requested by:"), "confirmationValue")->property("text").toString(),
                   "http://halvern.example");
         m_http->closeSession(sessionId);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->property("visible").toBool(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
         QTest::qWait(100);
         EXPECT_EQ(m_http->calls.filter("error").size(), 1) << m_http->calls.join('|').toStdString();
         EXPECT_TRUE(m_http->calls.filter("Session closed").size() == 1);
@@ -492,7 +493,7 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
     m_root->setProperty("cardShown", false);
     m_wc->addSession("w1", "Zorb Pad", "https://zorb.example");
     QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
     QQuickItem* field = find("web3UriField");
     QQuickItem* button = find("web3ConnectButton");
     ASSERT_TRUE(field && button);
@@ -504,7 +505,7 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, 0));
         return card != nullptr;
-    }, 2000));
+    }, zyr_test::scaled_ms(2000)));
     EXPECT_EQ(below(card, "web3SessionName")->property("text").toString(), "Zorb Pad");
 
     field->setProperty("text", "wc:refused@2");
@@ -535,7 +536,7 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
     EXPECT_TRUE(m_wc->calls.contains("disconnect w1"));
     QQuickItem* none = find("web3ConnectNoSessions");
     ASSERT_TRUE(none);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, zyr_test::scaled_ms(2000)));
     EXPECT_EQ(none->property("text").toString(), "No active sessions");
 }
 
@@ -545,7 +546,7 @@ TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)
     m_wc->addSession("w1", "Zorb+Pad", "https://zorb.example");
     m_root->setProperty("panelShown", true);
     QQuickItem* field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = find("web3PanelUri")) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = find("web3PanelUri")) != nullptr; }, zyr_test::scaled_ms(2000)));
     EXPECT_EQ(settled("web3SessionName", {"Zorb Pad"}), QStringList{"Zorb Pad"});
     EXPECT_EQ(settled("web3PanelSite", {"Zorb Pad"}), QStringList{"Zorb Pad"});
 
@@ -559,15 +560,15 @@ TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)
     click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
     QObject* confirm = m_root->findChild<QObject*>("web3DisconnectConfirm");
     ASSERT_TRUE(confirm);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
     EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\nZorb Pad?");
     click(find("web3DisconnectCancel"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
     EXPECT_FALSE(m_wc->calls.contains("disconnect w1"));
     click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
     click(find("web3DisconnectOk"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_wc->calls.contains("disconnect w1"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_wc->calls.contains("disconnect w1"); }, zyr_test::scaled_ms(2000)));
 }
 
 // A connection request in the desktop popup and in the compact sheet: the close control
@@ -603,7 +604,7 @@ TEST_F(Web3ScreensTest, ConnectionRequestPopupAndSheetAnswerOnce)
             call("showRequest", QVariantMap{{"id", id}, {"peerName", "Halvern+Market"}, {"peerUrl", "http://localhost:3000"},
                                             {"allowedMethods", QStringList{"vorteline_ping"}}},
                  l.compact);
-            ASSERT_TRUE(QTest::qWaitFor(open, 2000));
+            ASSERT_TRUE(QTest::qWaitFor(open, zyr_test::scaled_ms(2000)));
         };
         m_http->calls.clear();
 
@@ -613,13 +614,13 @@ TEST_F(Web3ScreensTest, ConnectionRequestPopupAndSheetAnswerOnce)
         EXPECT_EQ(below(holder, "confirmationCancel")->property("text").toString(), "Reject");
         EXPECT_TRUE(below(holder, "confirmationRow_URL:"));
         press(l.close);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, zyr_test::scaled_ms(2000)));
         QTest::qWait(50);
         EXPECT_EQ(m_http->calls, QStringList{"reject c1 User rejected"});
 
         propose("c2");
         press("confirmationConfirm");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, zyr_test::scaled_ms(2000)));
         QMetaObject::invokeMethod(shown, "close");
         QTest::qWait(50);
         EXPECT_EQ(m_http->calls, (QStringList{"reject c1 User rejected", "approve c2 "}));
@@ -632,9 +633,9 @@ TEST_F(Web3ScreensTest, ConnectionRequestPopupAndSheetAnswerOnce)
             EXPECT_EQ(below(below(holder, "confirmationRow_dApp:"), "confirmationValue")->property("text").toString(),
                       "Halvern Market");
             press("confirmationCancel");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_http->calls.size() == 1 && open(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_http->calls.size() == 1 && open(); }, zyr_test::scaled_ms(2000)));
             press("confirmationConfirm");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, zyr_test::scaled_ms(2000)));
             EXPECT_EQ(m_http->calls, (QStringList{"reject c3 User rejected", "approve c4 "}));
         }
     }
@@ -657,26 +658,26 @@ TEST_F(Web3ScreensTest, WithdrawnRequestsLeaveThePopupUnanswered)
         return value ? value->property("text").toString() : QString();
     };
     show("d1", false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
     show("d2", false);
     show("d3", false);
     call("withdrawRequest", "d2", false);  // waiting
     call("withdrawRequest", "d1", false);  // on screen
-    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool() && shownName() == "Dunmoor d3"; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool() && shownName() == "Dunmoor d3"; }, zyr_test::scaled_ms(2000)))
         << shownName().toStdString();
     QMetaObject::invokeMethod(popup, "answer", Q_ARG(QVariant, true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
     QTest::qWait(100);
     EXPECT_FALSE(popup->property("visible").toBool());  // d2 never comes back
     EXPECT_EQ(m_http->calls.filter(QRegularExpression("^(approve|reject)")), QStringList{"approve d3 "});
 
     m_http->calls.clear();
     show("d4", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bottom->property("opened").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bottom->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
     call("withdrawRequest", "d5", true);  // another key: stays
     EXPECT_TRUE(bottom->property("visible").toBool());
     call("withdrawRequest", "d4", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bottom->property("visible").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bottom->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
     QTest::qWait(50);
     EXPECT_TRUE(m_http->calls.filter(QRegularExpression("^(approve|reject)")).isEmpty()) << m_http->calls.join('|').toStdString();
 }
@@ -721,7 +722,7 @@ TEST_F(Web3ScreensTest, OutsideTextIsShownAsPlainTextAndFetchesNothing)
     EXPECT_TRUE(texts("web3SessionRowUrl").contains(url));
     m_root->setProperty("cardData", m_module->activeSessions().value(0));
     m_root->setProperty("panelShown", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return texts("web3PanelSite").contains(name); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts("web3PanelSite").contains(name); }, zyr_test::scaled_ms(2000)));
     EXPECT_TRUE(texts("web3SessionName").contains(name));
 
     for (bool compact : {false, true}) {
@@ -731,7 +732,7 @@ TEST_F(Web3ScreensTest, OutsideTextIsShownAsPlainTextAndFetchesNothing)
         call("showRequest", QVariantMap{{"id", id}, {"peerName", name}, {"peerUrl", url}, {"peerDescription", description},
                                         {"allowedMethods", QStringList{image}}},
              compact);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("confirmationValue").contains(description); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("confirmationValue").contains(description); }, zyr_test::scaled_ms(2000)))
             << shown("confirmationValue").join('|').toStdString();
         EXPECT_TRUE(shown("confirmationValue").contains(url));
         QTest::qWait(300);
@@ -745,7 +746,7 @@ TEST_F(Web3ScreensTest, OutsideTextIsShownAsPlainTextAndFetchesNothing)
                             {"body", QVariantList{QVariantMap{{"name", "Name:"}, {"info", name}}}},
                             {"rawParams", QVariantMap{{"name", name}}}};
     QMetaObject::invokeMethod(popup, "openWithData", Q_ARG(QVariant, write));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("confirmationTitle").contains(name); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("confirmationTitle").contains(name); }, zyr_test::scaled_ms(2000)));
     EXPECT_TRUE(shown("confirmationValue").contains(name));
     QTest::qWait(500);
     EXPECT_EQ(fetched, 0);

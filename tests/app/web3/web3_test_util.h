@@ -3,6 +3,7 @@
 
 #include "app/web3/zyr_web3_protocol.h"
 #include "web3_stub_protocol.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -34,7 +35,7 @@ public:
                  ":" + QByteArray::number(port))
     {
         m_socket.connectToHost(host, port);
-        (void)QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 3000);
+        (void)QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, zyr_test::scaled_ms(3000));
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
     }
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
@@ -48,13 +49,13 @@ public:
     // Waits until the server closed the connection; the bytes received meanwhile.
     QByteArray untilClosed(int ms = 3000)
     {
-        (void)QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+        (void)QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, zyr_test::scaled_ms(ms));
         m_received += m_socket.readAll();
         return m_received;
     }
     bool waitFor(const QByteArray& part, int ms = 3000)
     {
-        return QTest::qWaitFor([&] { return m_received.contains(part); }, ms);
+        return QTest::qWaitFor([&] { return m_received.contains(part); }, zyr_test::scaled_ms(ms));
     }
     QByteArray received() const { return m_received; }
     void setAutoHost(bool on) { m_autoHost = on; }

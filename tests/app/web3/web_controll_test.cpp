@@ -2,6 +2,7 @@
 // per connection, connection ids and the block list.
 #include "app/web3/zyr_web_controll.h"
 #include "web3_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,7 +69,7 @@ TEST(ZyrWebControllTest, AcceptAnswersOnceWithAFreshTokenAndDenialIsBad)
     QObject::connect(front.server(), &Web3::ZyrWebServerController::rcvClientRequest, [&](const QString&, int i) { held = i; });
     Client second(front.server()->port());
     second.send("GET /?method=Connect HTTP/1.1\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held >= 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held >= 0; }, zyr_test::scaled_ms(3000)));
     front.rcvAccept(true, held);
     front.rcvAccept(true, held);
     const QJsonObject o = QJsonDocument::fromJson(bodyOf(second.untilClosed())).object();
@@ -81,7 +82,7 @@ TEST(ZyrWebControllTest, AcceptAnswersOnceWithAFreshTokenAndDenialIsBad)
     held = -1;
     Client denied(front.server()->port());
     denied.send("GET /?method=Connect HTTP/1.1\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held >= 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held >= 0; }, zyr_test::scaled_ms(3000)));
     front.rcvAccept(false, held);
     const QJsonObject no = QJsonDocument::fromJson(bodyOf(denied.untilClosed())).object();
     EXPECT_EQ(no.value("status").toString(), "bad");

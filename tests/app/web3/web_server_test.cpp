@@ -3,6 +3,7 @@
 
 #include "app_test_util.h"
 #include "web3_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST(WebServer, BoundsAnswerWithClearErrors)
         held.push_back(std::make_unique<Client>(server.port()));
         held.back()->send(kGet);
     }
-    (void)QTest::qWaitFor([&] { return requests.count() == 3; }, 3000);
+    (void)QTest::qWaitFor([&] { return requests.count() == 3; }, zyr_test::scaled_ms(3000));
     ASSERT_EQ(server.openConnections(), 3);
     Client extra(server.port());
     EXPECT_TRUE(extra.untilClosed().contains("Server busy"));
@@ -255,7 +256,7 @@ TEST(WebServer, HeldPortRetriesUntilFree)
     EXPECT_FALSE(server.isStarted());
     QSignalSpy errors(&server, &ZyrWebServerController::web3ServerStartError);
     QSignalSpy started(&server, &ZyrWebServerController::started);
-    (void)QTest::qWaitFor([&] { return errors.count() >= 2; }, 3000);
+    (void)QTest::qWaitFor([&] { return errors.count() >= 2; }, zyr_test::scaled_ms(3000));
     EXPECT_GE(errors.count(), 2);
     EXPECT_EQ(started.count(), 0);
     holder.reset();
@@ -320,7 +321,7 @@ TEST(WebServer, ThousandParallelPingsAreAllAnswered)
     const QByteArray ping = pingFor(server.port());
     int finished = 0;
     clock.restart();
-    while (finished < kClients && clock.elapsed() < 30000) {
+    while (finished < kClients && clock.elapsed() < zyr_test::scaled_ms(30000)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         for (Peer& p : peers) {
             if (p.done)
@@ -484,7 +485,7 @@ TEST(WebServer, TricklingConnectionsLeaveRoomForNewClients)
         ASSERT_TRUE(client.connected());
         client.send(kGet);
         clock.restart();
-        while (!client.received().contains("\"ok\"") && clock.elapsed() < 2000) {
+        while (!client.received().contains("\"ok\"") && clock.elapsed() < zyr_test::scaled_ms(2000)) {
             trickle();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }

@@ -32,12 +32,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from zyr_test_time import scaled  # noqa: E402  the harness's one time factor
+
 ORIGIN = "http://localhost:3000"
-DEADLINE = time.time() + 240  # the whole run, start-up included
+DEADLINE = time.time() + scaled(240)  # the whole run, start-up included
 
 
 def wait_for(what, condition, seconds):
-    end = min(time.time() + seconds, DEADLINE)
+    end = min(time.time() + scaled(seconds), DEADLINE)
     while time.time() < end:
         value = condition()
         if value:
@@ -58,7 +61,7 @@ class Driver:
     """The test driver plugin inside the wallet: one command line, one JSON line back."""
 
     def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=20)
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=scaled(20))
         self.buf = b""
 
     def cmd(self, *words):
@@ -82,7 +85,7 @@ class Dapp:
     """One dApp request on its own connection; the reply is read once it comes."""
 
     def __init__(self, port, query, origin=ORIGIN):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=20)
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=scaled(20))
         self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: %s\r\n\r\n"
                            % (query, port, origin)).encode())
 
@@ -95,7 +98,7 @@ class Dapp:
             return True
 
     def reply(self):
-        self.sock.settimeout(20)
+        self.sock.settimeout(scaled(20))
         chunks = []
         while True:
             try:

@@ -14,12 +14,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from zyr_test_time import scaled  # noqa: E402  the harness's one time factor
+
 ORIGIN = "http://localhost:3000"
 HOST = "127.0.0.1"  # with the server's port once it is known
 
 
 def connect(port):
-    s = socket.create_connection(("127.0.0.1", port), timeout=20)
+    s = socket.create_connection(("127.0.0.1", port), timeout=scaled(20))
     return s
 
 
@@ -120,7 +123,7 @@ def run(port):
     s.sendall(b"GET /?method=pi")
     started = time.time()
     assert "timed out" in body_of(read_all(s))["errorMsg"]
-    assert time.time() - started < 10
+    assert time.time() - started < scaled(10)
     s.close()
 
     # 1,000 requests in parallel: each gets exactly one reply (an answer or "busy").

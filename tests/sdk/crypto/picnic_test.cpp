@@ -1,5 +1,5 @@
-// Picnic: the LowMC instances against an independent generator and round
-// function (tests/vectors/picnic), parameter sets and sizes, seeded keys,
+// Picnic: the LowMC instances and whole signatures of both transforms against an
+// independent model (tests/vectors/picnic), parameter sets and sizes, seeded keys,
 // deterministic signatures of both transforms, the serialised layout and the
 // refusal of altered signatures.
 #include "sdk/crypto/sig/picnic/picnic.h"
@@ -16,6 +16,7 @@ using namespace zyr_picnic;
 namespace {
 
 #include "picnic_lowmc_vectors.inc"
+#include "picnic_sign_vectors.inc"
 
 std::string s_hex(const uint8_t *p, size_t n)
 {
@@ -101,6 +102,38 @@ TEST(PicnicTest, LowMCInstancesMatchTheIndependentGenerator)
     }
     picnic_paramset_t p = s_params(1);
     EXPECT_EQ(s_hex(RConstant(0, &p), 4), "59040f95");
+}
+
+// Signing and verifying change together, so only another implementation's bytes show that
+// the commitments, the challenge and the proof encoding are what other signers produce.
+TEST(PicnicTest, SignaturesMatchTheIndependentModel)
+{
+    const struct { uint32_t set; size_t size; const char *challenge, *first_proof, *sha3; } rows[] = {
+        {1, s_sign_1_size, s_sign_1_challenge, s_sign_1_first_proof, s_sign_1_sha3},
+        {2, s_sign_2_size, s_sign_2_challenge, s_sign_2_first_proof, s_sign_2_sha3}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.set);
+        picnic_paramset_t p = s_params(r.set);
+        picnic_privatekey_t sk = {};
+        sk.params = sk.pk.params = r.set;
+        ASSERT_EQ(std::strlen(s_sign_secret), p.state_bytes);
+        ASSERT_EQ(std::strlen(s_sign_plain), p.state_bytes);
+        std::memcpy(sk.data, s_sign_secret, p.state_bytes);
+        std::memcpy(sk.pk.plaintext, s_sign_plain, p.state_bytes);
+        LowMCEnc(sk.pk.plaintext, sk.pk.ciphertext, sk.data, &p);
+        ASSERT_EQ(s_hex(sk.pk.ciphertext, p.state_bytes), s_sign_cipher);
+
+        const std::vector<uint8_t> sig = s_sign(sk, s_sign_message);
+        ASSERT_EQ(sig.size(), r.size);
+        const size_t challenge_bytes = std::strlen(r.challenge) / 2;
+        EXPECT_EQ(s_hex(sig.data(), challenge_bytes), r.challenge);
+        ASSERT_GE(sig.size(), challenge_bytes + std::strlen(r.first_proof) / 2);
+        EXPECT_EQ(s_hex(sig.data() + challenge_bytes, std::strlen(r.first_proof) / 2), r.first_proof);
+        uint8_t d[32];
+        SHA3_256(d, sig.data(), sig.size());
+        EXPECT_EQ(s_hex(d, sizeof(d)), r.sha3);
+        EXPECT_EQ(s_verify(sk.pk, sig, s_sign_message), 0);
+    }
 }
 
 TEST(PicnicTest, ParameterSetsNamesAndSizes)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "sdk/io/zyr_events.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace zyr_test {
 
@@ -25,14 +26,9 @@ inline int count_dir_entries(const char *a_path) {
 inline int thread_count() { return count_dir_entries("/proc/self/task"); }
 inline int fd_count() { return count_dir_entries("/proc/self/fd") - 1; }  // minus the DIR's own
 
-// Waits until a_pred holds or the time runs out; true when it held.
+// Waits until a_pred holds or the time (a quiet machine's, scaled) runs out; true when it held.
 inline bool wait_for(const std::function<bool()> &a_pred, int a_ms = 5000) {
-    auto l_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(a_ms);
-    while (!a_pred()) {
-        if (std::chrono::steady_clock::now() > l_end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return wait_until(a_pred, std::chrono::milliseconds(a_ms), std::chrono::milliseconds(2));
 }
 
 // Runs the reactor for the lifetime of the object, the way the application does.
@@ -67,7 +63,7 @@ inline void run_on_worker(zyr_worker_t *a_worker, std::function<void()> a_fn) {
         },
         &l_ctx);
     std::unique_lock<std::mutex> l(l_ctx.mtx);
-    l_ctx.cv.wait_for(l, std::chrono::seconds(10), [&] { return l_ctx.done; });
+    l_ctx.cv.wait_for(l, scaled(std::chrono::seconds(10)), [&] { return l_ctx.done; });
 }
 
 }  // namespace zyr_test

@@ -12,6 +12,7 @@
 #include "tests/app/commands/console/console_test_util.h"
 #include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/commands/router_dispatch_setup.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QTemporaryDir>
 
@@ -103,7 +104,7 @@ TEST_F(ConsoleDispatch, AScriptLineWaitsForApprovalThatShowsItAndThenRunsThere)
     EXPECT_TRUE(lines(*s_node).empty());  // nothing runs before the answer
 
     bridge->userOperationApproved(true);
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
     while ((answers == 0 || bridge->hasPending()) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(answers, 1);

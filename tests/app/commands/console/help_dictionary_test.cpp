@@ -2,6 +2,7 @@
 // request per name, the version, and a stop in the middle.
 #include "app/commands/console/zyr_console_text.h"
 #include "tests/app/commands/console/console_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QElapsedTimer>
 
@@ -65,7 +66,7 @@ TEST_F(HelpDictionary, AStopEndsTheCollectionAndTheVersionIsStillAsked)
     std::thread worker([&] { answer = ZyrJsonDocument(command->executeCommand(ZyrJsonObject())).toJson(); });
     QElapsedTimer waited;
     waited.start();
-    while (lines(*s_node).size() < 2 && waited.elapsed() < 10000)
+    while (lines(*s_node).size() < 2 && waited.elapsed() < zyr_test::scaled_ms(10000))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     command->forceStopAllOperations();
     worker.join();

@@ -11,6 +11,7 @@
 #include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/commands/network/network_test_util.h"
 #include "tests/app/commands/router_dispatch_setup.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -107,7 +108,7 @@ TEST_F(NetworkDispatch, ManagerListIsCopiedOnTheMainThread)
         answer = ZyrJsonDocument(command.executeCommand(ZyrJsonObject())).toJson();
         done = true;
     });
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(10000));
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();

@@ -5,6 +5,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(m_root) << component.errorString().toStdString();
         m_window = qobject_cast<QQuickWindow*>(m_root.get());
         ASSERT_TRUE(m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window, zyr_test::scaled_ms(5000)));
     }
     void TearDown() override
     {
@@ -88,7 +89,7 @@ protected:
     }
     static bool waitFor(const std::function<bool()>& done)
     {
-        QDeadlineTimer deadline(3000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(3000));
         while (!done()) {
             if (deadline.hasExpired())
                 return false;

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
         ASSERT_TRUE(m_root) << component.errorString().toStdString();
         m_window = qobject_cast<QQuickWindow*>(m_root.get());
         ASSERT_TRUE(m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window, zyr_test::scaled_ms(5000)));
     }
     void TearDown() override
     {
@@ -83,7 +84,7 @@ protected:
     }
     static bool waitFor(const std::function<bool()>& done, int ms = 3000)
     {
-        QDeadlineTimer deadline(ms);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(ms));
         while (!done()) {
             if (deadline.hasExpired())
                 return false;

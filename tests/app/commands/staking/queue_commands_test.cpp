@@ -5,6 +5,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/staking/zyr_queue_commands.h"
 #include "tests/app/commands/staking/staking_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -233,7 +234,7 @@ TEST_F(QueueCommands, RemovalFromWorkersReachesTheMainThread)
                 // The next head starts on the main thread; wait for a start before removing it,
                 // so the check below does not depend on how the threads happen to interleave.
                 if (i + 1 < kOps) {
-                    QDeadlineTimer started(5000);
+                    QDeadlineTimer started(zyr_test::scaled_ms(5000));
                     while (*calls == before && !started.hasExpired())
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
@@ -241,7 +242,7 @@ TEST_F(QueueCommands, RemovalFromWorkersReachesTheMainThread)
             ++done;
         });
     }
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
     while (done < kWallets && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         queue->getHistoryInfo(QStringLiteral("W0"));

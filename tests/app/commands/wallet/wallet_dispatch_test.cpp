@@ -7,6 +7,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,7 +62,7 @@ protected:
             }));
         QElapsedTimer timer;
         timer.start();
-        while (!done && timer.elapsed() < 20000)
+        while (!done && timer.elapsed() < zyr_test::scaled_ms(20000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(done) << command.toStdString();
         std::lock_guard<std::mutex> g(lock);

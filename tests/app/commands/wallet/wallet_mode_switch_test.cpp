@@ -15,6 +15,7 @@
 #include "tests/app/commands/router_dispatch_setup.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -76,7 +77,7 @@ protected:
     }
     void waitForAnswers(int expected)
     {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(60000));
         while (m_answers < expected && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         for (int i = 0; i < 3; ++i)

@@ -21,6 +21,7 @@
 #include "tests/app/commands/router_dispatch_setup.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -174,7 +175,7 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
         std::optional<ZyrCommandResult> result;
         ZyrCommandClient::run(c.command, c.params, nullptr, [&result](const ZyrCommandResult& r) { result = r; },
                               ZyrCommandClient::Session::System);
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
         while (!result && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(result) << c.name;
@@ -200,7 +201,7 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
             EXPECT_EQ(orders.myOrdersRaw().at(0).hash, "0xA1") << "dated orders first";
             EXPECT_EQ(orders.myOrdersRaw().at(0).amount, "6.0");
             orders.takeAllOrders(result->data);
-            QDeadlineTimer read(20000);
+            QDeadlineTimer read(zyr_test::scaled_ms(20000));
             while (orders.allOrdersCount() != 2 && !read.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_EQ(orders.allOrdersCount(), 2);
@@ -212,7 +213,7 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
             ZyrSrvDexOrderBookWorker book;
             book.setInlineLimit(0);
             book.takeReply(ZyrSrvDexReplies::answerOf(*result));
-            QDeadlineTimer read(20000);
+            QDeadlineTimer read(zyr_test::scaled_ms(20000));
             while (!book.readsIdle() && !read.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_EQ(book.bestAsk(), "2.0");

@@ -9,6 +9,7 @@
 #include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/certificates/zyr_module_certificates.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,7 @@ TEST(CertificatesModule, CsrRequestsAnswerWithTheDispatchersRefusal)
     QSignalSpy signedCsr(&module, &ZyrModuleCertificates::signCsrResult);
     module.generateCsr();
     module.signCsr();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return generated.count() == 1 && signedCsr.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return generated.count() == 1 && signedCsr.count() == 1; }, zyr_test::scaled_ms(5000)));
     for (const QSignalSpy* spy : {&generated, &signedCsr}) {
         const QJsonObject reply = QJsonDocument::fromJson(spy->first().at(0).toString().toUtf8()).object();
         EXPECT_FALSE(reply.value("error").toString().isEmpty()) << spy->first().at(0).toString().toStdString();
@@ -363,11 +364,11 @@ TEST(CertificatesModule, WatchingListsOnceAndRefreshesOnChangesThenRestsWhenQuie
     QFile f(kWalletPriv + "/new-one.vcert");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return transport.sent.size() >= 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return transport.sent.size() >= 2; }, zyr_test::scaled_ms(3000)));
     QTest::qWait(300);  // every notice of that one change
     const size_t afterChange = transport.sent.size();
     // One more read after 5 quiet seconds, then nothing while nothing changes.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return transport.sent.size() > afterChange; }, 12000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return transport.sent.size() > afterChange; }, zyr_test::scaled_ms(12000)));
     const size_t afterQuiet = transport.sent.size();
     QTest::qWait(ZyrModuleCertificates::kCheckIntervalMs + 500);
     EXPECT_EQ(transport.sent.size(), afterQuiet);

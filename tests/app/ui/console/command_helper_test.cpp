@@ -9,6 +9,7 @@
 #include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST_F(CommandHelper, ARefusalOrSilenceFreesTheNextRequest)
     ASSERT_EQ(calls.size(), 2);
 
     helper->setRequestTimeoutMs(50);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !helper->requestInFlight(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !helper->requestInFlight(); }, zyr_test::scaled_ms(5000)));
     helper->requestHelpDictionary();
     EXPECT_EQ(calls.size(), 3);
 }

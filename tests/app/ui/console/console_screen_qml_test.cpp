@@ -12,6 +12,7 @@
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/app/ui/quick_item_find.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,8 @@ protected:
         component.setData(kScene, QUrl(QStringLiteral("qrc:/console_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        (void)QTest::qWaitFor([&] { return historyRead.count() > 0; }, 3000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), zyr_test::scaled_ms(5000)));
+        (void)QTest::qWaitFor([&] { return historyRead.count() > 0; }, zyr_test::scaled_ms(3000));
     }
     QQuickItem* item(const char* name) const
     {
@@ -148,7 +149,7 @@ TEST_F(ConsoleScreen, ALineRunsAndTheVeilHoldsAfterAQuickAnswer)
     EXPECT_EQ(item("consoleProcessingText")->property("text").toString(), "Processing command...");
     EXPECT_FALSE(field->isEnabled());
     EXPECT_EQ(input(), "");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !veil(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !veil(); }, zyr_test::scaled_ms(10000)));
     ASSERT_EQ(console->transcript().size(), 1);
     QQuickItem* response = item("consoleResponseText");
     ASSERT_TRUE(response);
@@ -165,7 +166,7 @@ TEST_F(ConsoleScreen, ALineRunsAndTheVeilHoldsAfterAQuickAnswer)
     emit console->sigCommandCompleted();
     EXPECT_TRUE(veil());
     EXPECT_TRUE(hold->property("running").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !veil(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !veil(); }, zyr_test::scaled_ms(3000)));
     EXPECT_GE(clock.elapsed(), 450);
 
     tab()->setProperty("isProcessing", true);
@@ -249,7 +250,7 @@ TEST_F(ConsoleScreen, DoubleClickWhileRunningDoesNothing)
     load();
     console->slotHistoryExecutedCmdReceived(QVariant(QByteArray(R"({"result":["[01.12.26 - 10:00:00] version"]})")));
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = item("consoleHistoryQuery_0")) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = item("consoleHistoryQuery_0")) != nullptr; }, zyr_test::scaled_ms(2000)));
     tab()->setProperty("isProcessing", true);
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(4, 4)).toPoint());
     EXPECT_EQ(item("consoleRightPanel")->property("historyQuery").toString(), "");

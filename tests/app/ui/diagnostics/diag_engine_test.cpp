@@ -6,6 +6,7 @@
 #include "app_test_util.h"
 #include "tests/fakenode/fakediagtool_client.h"
 #include "tests/fakenode/fakeupdate_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ void s_fetch(ZyrAbstractDiagnostic& engine)
         telemetry->update();
         done = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, zyr_test::scaled_ms(20000)));
 }
 
 QStringList s_macs(const QJsonDocument& doc)
@@ -53,7 +54,7 @@ TEST(DiagEngine, LocalFiguresFromTheToolAndTheSendDataCommand)
     QSignalSpy status(&engine, &ZyrAbstractDiagnostic::diagtool_socket_change_status);
     QSignalSpy data(&engine, &ZyrAbstractDiagnostic::data_updated);
     engine.resumeDiagnostics();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.toolConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.toolConnected(); }, zyr_test::scaled_ms(5000)));
     EXPECT_TRUE(status.last().at(0).toBool());
     engine.changeDataSending(true);
     ASSERT_TRUE(tool.waitClients(1));
@@ -62,7 +63,7 @@ TEST(DiagEngine, LocalFiguresFromTheToolAndTheSendDataCommand)
     tool.send({R"({"system":{"memory":{"total":8388608,"free":"blocked"}},)", R"("process":{"log_size":"1"}})",
                R"({"system":{"memory":{"total":"8388608"}}}{"process":{"DB_size":"1048576"}})", "garbage\n",
                R"({"system":{"mac":)"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return data.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.size() == 3; }, zyr_test::scaled_ms(5000)));
     QTest::qWait(200);
     EXPECT_EQ(data.size(), 3); // the truncated one is held back, the junk dropped
     const QJsonDocument first = data.at(0).at(0).value<QJsonDocument>();
@@ -74,12 +75,12 @@ TEST(DiagEngine, LocalFiguresFromTheToolAndTheSendDataCommand)
     EXPECT_EQ(engine.diagnosticData()["process"]["DB_size"], "1.00 GB");
     EXPECT_FALSE(engine.diagnosticData()["process"].toObject().contains("name")); // replaced whole
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.records().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.records().isEmpty(); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(tool.records(), (QJsonArray{QJsonObject{{"send_data_flag", true}}}));
 
     // Paused: the link is down and stays down; nothing more is written.
     engine.pauseDiagnostics();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.toolConnected() && tool.clients() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.toolConnected() && tool.clients() == 0; }, zyr_test::scaled_ms(5000)));
     engine.changeDataSending(false);
     QTest::qWait(300);
     EXPECT_EQ(tool.records().size(), 1);
@@ -198,12 +199,12 @@ TEST(DiagEngine, TelemetryFailuresNeverDowngradeAndNeverPileUp)
         telemetry->update();
         done = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return telemetry->running(); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.records().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return telemetry->running(); }, zyr_test::scaled_ms(2000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.records().size() == 1; }, zyr_test::scaled_ms(5000)));
     telemetry->update(); // returns at once
     EXPECT_FALSE(done.load());
     telemetry->setClosing();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, zyr_test::scaled_ms(2000)));
     first.join();
     EXPECT_EQ(server.records().size(), 1); // closing skipped the view request
 }

@@ -1,5 +1,6 @@
 // The diagnostic tool link: the stream splitter, and the link against a loopback stand-in.
 #include "app/ui/diagnostics/zyr_diagtool_link.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -63,31 +64,31 @@ TEST(DiagtoolLink, ConnectsReadsWritesAndRetries)
     EXPECT_EQ(link.writeSocket("x"), -1);
     QSignalSpy status(&link, &ZyrDiagtoolConnectCotroller::signalSocketChangeStatus);
     EXPECT_FALSE(link.connectToHost()); // returns at once
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !status.isEmpty() && !status.last().at(0).toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status.isEmpty() && !status.last().at(0).toBool(); }, zyr_test::scaled_ms(3000)));
 
     // The tool starts later: a retry finds it.
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, zyr_test::scaled_ms(5000)));
     QTcpSocket* tool = server.nextPendingConnection();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.connectionState(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.connectionState(); }, zyr_test::scaled_ms(3000)));
 
     QSignalSpy docs(&link, &ZyrDiagtoolConnectCotroller::signalDataRcv);
     tool->write(R"({"n":"a"}{"n")");
     tool->flush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return docs.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return docs.size() == 1; }, zyr_test::scaled_ms(3000)));
     tool->write(R"(:"b"})");
     tool->flush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return docs.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return docs.size() == 2; }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(docs.at(1).at(0).value<QJsonDocument>().object().value("n").toString(), "b");
 
     EXPECT_EQ(link.writeSocket(R"({"send_data_flag":true})"), 23);
     EXPECT_EQ(link.writeSocket(QByteArray()), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->bytesAvailable() >= 23; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->bytesAvailable() >= 23; }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(tool->readAll(), R"({"send_data_flag":true})");
 
     // Stopped: no retry follows.
     link.disconnectFromHost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.connectionState(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.connectionState(); }, zyr_test::scaled_ms(3000)));
     QTest::qWait(800);
     EXPECT_FALSE(server.hasPendingConnections());
 

@@ -7,6 +7,7 @@
 #include "app/ui/diagnostics/zyr_module_diagnostics.h"
 #include "tests/fakenode/fakediagtool_client.h"
 #include "tests/fakenode/fakeupdate_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +102,16 @@ TEST_F(ModuleDiagnostics, StartShowsToolAndTelemetryFiguresAndStopPauses)
     QSignalSpy counts(&module, &ZyrModuleDiagnostics::nodesCountChanged);
 
     module.setStatusProcessing(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return module.socketConnectStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module.socketConnectStatus(); }, zyr_test::scaled_ms(5000)));
     ASSERT_TRUE(tool.waitClients(1));
     EXPECT_FALSE(module.dataIsLoad());
 
     // The tracked node's figures reach the shared model; the available list leaves out the
     // tracked ones.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return module.allNodesCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module.allNodesCount() == 2; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(s_macs(module.nodeList()), (QStringList{"0A:00:00:00:00:01", "0c:00:00:00:00:03"}));
     ZyrAbstractDiagnosticModel* rows = ZyrAbstractDiagnosticModel::global();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->size() == 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(rows->value(0).system_node_name, "Dunmoor-2");
     EXPECT_EQ(rows->value(0).system_CPU_load, 45);
     EXPECT_EQ(rows->value(0).proc_DB_size, "1.00 MB");
@@ -120,7 +121,7 @@ TEST_F(ModuleDiagnostics, StartShowsToolAndTelemetryFiguresAndStopPauses)
 
     // The tool's figures load the screen.
     tool.send({R"({"system":{"mac":"0E:00:00:00:00:05","memory":{"total":"8388608"}},"process":{}})"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return module.dataIsLoad(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module.dataIsLoad(); }, zyr_test::scaled_ms(5000)));
     ASSERT_FALSE(local.isEmpty());
     EXPECT_EQ(QJsonDocument::fromJson(local.last().at(0).toByteArray())["system"]["memory"]["total"], "8.00 GB");
     EXPECT_EQ(QJsonDocument::fromJson(module.getDiagData())["system"]["mac"], "0E:00:00:00:00:05");
@@ -132,27 +133,27 @@ TEST_F(ModuleDiagnostics, StartShowsToolAndTelemetryFiguresAndStopPauses)
     module.setflagSendData(true);
     EXPECT_EQ(flag.size(), 1);
     EXPECT_TRUE(ConfigDataManger().settings->value(Zyr::SettingsKeys::SEND_DATA).toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.records().contains(QJsonObject{{"send_data_flag", true}}); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.records().contains(QJsonObject{{"send_data_flag", true}}); }, zyr_test::scaled_ms(5000)));
 
     // The tool restarts: the choice is told again on reconnection.
     tool.clear();
     ZyrDiagtoolConnectCotroller::setReconnectMsForTests(200);
     tool.drop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !module.socketConnectStatus(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return module.socketConnectStatus(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.records().contains(QJsonObject{{"send_data_flag", true}}); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !module.socketConnectStatus(); }, zyr_test::scaled_ms(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module.socketConnectStatus(); }, zyr_test::scaled_ms(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.records().contains(QJsonObject{{"send_data_flag", true}}); }, zyr_test::scaled_ms(5000)));
     ZyrDiagtoolConnectCotroller::setReconnectMsForTests(0);
 
     // An unchanged refresh announces the counts only.
     QSignalSpy listChanged(&module, &ZyrModuleDiagnostics::nodeListChanged);
     counts.clear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counts.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts.size() >= 2; }, zyr_test::scaled_ms(5000)));
     EXPECT_TRUE(listChanged.isEmpty());
 
     module.setStatusProcessing(false);
     EXPECT_FALSE(module.socketConnectStatus());
     EXPECT_FALSE(module.dataIsLoad());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.clients() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.clients() == 0; }, zyr_test::scaled_ms(5000)));
     // A fetch already on its pool thread when stopping may still reach the server: wait
     // until a whole refresh period passes without a request (a module still refreshing
     // never gets there).
@@ -170,7 +171,7 @@ TEST_F(ModuleDiagnostics, StartShowsToolAndTelemetryFiguresAndStopPauses)
 
     // Started again: the link state is reported at once and the tool reached again.
     module.setStatusProcessing(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return module.socketConnectStatus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module.socketConnectStatus(); }, zyr_test::scaled_ms(5000)));
     module.setStatusProcessing(false);
 }
 

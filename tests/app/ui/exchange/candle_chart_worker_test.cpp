@@ -1,4 +1,5 @@
 #include "app/ui/exchange/zyr_candle_chart_worker.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,7 +21,7 @@ void settle(CandleChartWorker& w)
     do {
         ZyrChartRun::waitForIdle();
         QCoreApplication::processEvents();
-    } while ((w.isBusy() || w.isQueued()) && t.elapsed() < 5000);
+    } while ((w.isBusy() || w.isQueued()) && t.elapsed() < zyr_test::scaled_ms(5000));
 }
 
 QJsonArray history(std::initializer_list<std::pair<qint64, const char*>> points)

@@ -1,4 +1,5 @@
 #include "app/ui/exchange/zyr_chart_building_run.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -114,7 +115,7 @@ void waitFor(const std::function<bool()>& ready)
 {
     QElapsedTimer t;
     t.start();
-    while (!ready() && t.elapsed() < 5000) {
+    while (!ready() && t.elapsed() < zyr_test::scaled_ms(5000)) {
         ZyrChartRun::waitForIdle();
         QCoreApplication::processEvents();
     }

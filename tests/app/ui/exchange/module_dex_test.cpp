@@ -4,6 +4,7 @@
 // recorded with its command, session and parameter map at the command client's transport,
 // and transaction commands (the write road) are only recorded, answered by the test.
 #include "tests/app/ui/exchange/module_dex_fixture.h"
+#include "tests/support/zyr_test_time.h"
 
 TEST_F(DexModule, OpeningReadsPairsRateHistoryAndOrdersAndPollsWhileOpen)
 {
@@ -296,7 +297,7 @@ TEST_F(DexModule, OrderListAndRateHistoryAreReadFromTheAnswerWithoutAnotherParse
 
     const std::uint64_t before = ZyrJsonDocument::parseCount();
     module->respondOrdersHistory(orders);
-    ASSERT_TRUE(QTest::qWaitFor([book] { return book->readsIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([book] { return book->readsIdle(); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(module->orderHistoryModel()->size(), 2);
     EXPECT_EQ(book->sellOrders().size() + book->buyOrders().size(), 2);
     module->respondTokenPairsHistory(history);
@@ -309,7 +310,7 @@ TEST_F(DexModule, OrderListAndRateHistoryAreReadFromTheAnswerWithoutAnotherParse
     ZyrJsonObject asText;
     asText.insert("result", ZyrJsonValue(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString()));
     module->respondOrdersHistory(ZyrCommandResult::fromReply(ZyrJsonValue(asText)));
-    ASSERT_TRUE(QTest::qWaitFor([book] { return book->readsIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([book] { return book->readsIdle(); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(module->orderHistoryModel()->size(), 2);
     EXPECT_EQ(book->sellOrders().size() + book->buyOrders().size(), 2);
 }

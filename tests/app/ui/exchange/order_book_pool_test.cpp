@@ -2,6 +2,7 @@
 // reply by reply; the GUI thread goes on while a read is held; a result is dropped when a newer
 // reply waits, the pair changes or the book is reset.
 #include "app/ui/exchange/zyr_order_book_worker.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +48,7 @@ QStringList s_xchState(const OrderBookWorker& w)
 
 bool s_xchSettled(const OrderBookWorker& w)
 {
-    return QTest::qWaitFor([&] { return w.readsIdle(); }, 30000);
+    return QTest::qWaitFor([&] { return w.readsIdle(); }, zyr_test::scaled_ms(30000));
 }
 
 void s_xchPair(OrderBookWorker& w, qsizetype inlineLimit)
@@ -96,7 +97,7 @@ TEST(OrderBookWorkerPool, HeldReadKeepsTheGuiThreadFreeAndStaleResultsAreDropped
     started.acquire();
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, zyr_test::scaled_ms(5000)));
     worker.setBookModel(s_xchOrders(800, 5));
     worker.setBookModel(newest);
     EXPECT_TRUE(worker.buyOrders().isEmpty());

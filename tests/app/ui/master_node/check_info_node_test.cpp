@@ -5,6 +5,7 @@
 #include "app/ui/master_node/zyr_check_info_node.h"
 #include "app/ui/master_node/zyr_master_node_config.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -383,7 +384,7 @@ TEST(ZyrCheckInfoNode, NodeConfigurationIsReadOffTheMainThread)
     EXPECT_EQ(checker.currentStage(), 1);
 
     node->release.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(checker.resultNetworks().at(0).certName, "node-cert");
     EXPECT_EQ(checker.resultNetworks().at(0).txHash, "0xTX");
     EXPECT_EQ(node->reads.load(), 3);
@@ -399,6 +400,6 @@ TEST(ZyrCheckInfoNode, NoWalletsToRefreshGoesOnPastTheRefreshStage)
     ZyrCheckInfoNode checker(access);
     QSignalSpy finished(&checker, &ZyrAbstractMasterNodeCommand::finished);
     checker.checkInfo({s_net("Alder", kAddrA)}, ZyrCheckInfoNode::FullData);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(checker.currentStage(), 8);
 }

@@ -29,6 +29,7 @@
 #include "tests/app/ui/master_node/stage_test_clock.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,7 +202,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (!pred() && t.elapsed() < ms) {
+        while (!pred() && t.elapsed() < zyr_test::scaled_ms(ms)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(3);
             clock.advance(200);

@@ -10,6 +10,7 @@
 #include "app/ui/master_node/zyr_master_node_item.h"
 #include "app/ui/master_node/zyr_module_master_node.h"
 #include "tests/app/ui/quick_item_find.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ protected:
         component.setData(kScene, QUrl(QStringLiteral("qrc:/master_node_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), zyr_test::scaled_ms(5000)));
     }
 
     QQuickItem* item(const char* name) const { return QuickFind::item(window.get(), QString::fromLatin1(name), false); }
@@ -186,9 +187,9 @@ TEST_F(Screens, AStoredMasterNodeShowsItsTabAndTheRemovePopupNamesWhatGoes)
     networks = {"Dunmoor"};
     load();
     ASSERT_EQ(module->model()->count(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeTab_Dunmoor") && item("masterNodeTab_Dunmoor")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeTab_Dunmoor") && item("masterNodeTab_Dunmoor")->isVisible(); }, zyr_test::scaled_ms(3000)));
     module->setCurrentIndexModel(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeUpdateButton")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeUpdateButton")->isVisible(); }, zyr_test::scaled_ms(3000)));
 
     // The stake hash's copy button draws its own sign (the fonts here have no copy glyph).
     QQuickItem* copy = item("masterNodeCopy_stakeHash");
@@ -204,7 +205,7 @@ TEST_F(Screens, AStoredMasterNodeShowsItsTabAndTheRemovePopupNamesWhatGoes)
     QMetaObject::invokeMethod(window.get(), "showRemove", Q_ARG(QVariant, 0));
     QObject* popup = window->findChild<QObject*>("removeMasterNodePopup");
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(text("removeMasterNodeNetwork"), "Dunmoor");
     EXPECT_EQ(text("removeMasterNodeAddress"), "AAAA::0000::0000::0007");
     EXPECT_EQ(text("removeMasterNodeStake"), "12.5 mZORB");
@@ -301,7 +302,7 @@ TEST_F(Screens, TheProgressPanelShowsTheScreensTextForTheWorkflowsCodes)
         data->setErrorStage(2);
         data->setErrorCode(c.code);
         QMetaObject::invokeMethod(window.get(), "openProgress");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeProgressPanel") != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeProgressPanel") != nullptr; }, zyr_test::scaled_ms(3000)));
         EXPECT_EQ(text("masterNodeProgressText"), QString::fromUtf8(c.screen)) << c.code;
         EXPECT_NE(text("masterNodeProgressText"), QString::fromUtf8(c.workflow)) << c.code;
         EXPECT_TRUE(item("masterNodeRetryButton")->isVisible()) << c.code;

@@ -15,6 +15,7 @@
 #include "app/ui/master_node/zyr_module_master_node.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +409,7 @@ TEST(MasterNodeModule, CertificateFileAndFeeOrder)
         m->createStakeOrderForMasterNode("1", "dunmoor.master");
         replies.back()(QVariant(a));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return created.count() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return created.count() == 4; }, zyr_test::scaled_ms(5000)));
     ZyrCommandClient::setTransport({});
     EXPECT_EQ(created.at(0).at(0).toBool(), true);
     for (int i = 1; i < 4; ++i)

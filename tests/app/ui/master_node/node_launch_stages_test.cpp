@@ -7,6 +7,7 @@
 #include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(StartStage, RunningAtTheFirstWaitsEndWithoutAStartRequest)
 TEST_F(StartStage, StartRequestAndBoundedSecondWait)
 {
     m_stage.startNodeAndWait(&m_controller);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_outcome.stops.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !m_outcome.stops.isEmpty(); }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(m_wrapper->starts, 1);
     EXPECT_EQ(m_outcome.stops.first().first, 22);
     EXPECT_EQ(m_outcome.stops.first().second,
@@ -266,7 +267,7 @@ TEST_F(StartStage, AccessFailuresAndCancel)
     m_wrapper = std::move(wrapper);
     m_stage.startNodeAndWait(&m_controller);
     m_wrapper.reset();  // destroyed during the first wait
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_outcome.stops.size() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_outcome.stops.size() == 4; }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(m_outcome.stops.last(), (QPair<int, QString>{14, "Node wrapper was destroyed"}));
 
     m_wrapper = std::make_unique<StartWrapper>();
@@ -319,12 +320,12 @@ TEST_F(Permission, PollsAtOnceAndUntilTheNodesKeyIsListed)
     EXPECT_TRUE(m_stage.isPolling());
 
     setKeys({QJsonObject{{"node addr", "AAAA::0000::1111::2222"}, {"pKey hash", "0xDEF"}}});
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_requests.size() >= 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_requests.size() >= 2; }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(m_outcome.completed, 0) << "another hash: polling goes on";
     EXPECT_TRUE(m_stage.isPolling());
 
     setKeys({QJsonObject{{"node addr", "AAAA::0000::1111::2222"}, {"pKey hash", "0xABC"}}});
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_outcome.completed == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_outcome.completed == 1; }, zyr_test::scaled_ms(3000)));
     EXPECT_FALSE(m_stage.isPolling());
     const int sent = int(m_requests.size());
     QTest::qWait(400);

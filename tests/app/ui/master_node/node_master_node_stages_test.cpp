@@ -10,6 +10,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (receivedCommands().size() < count && t.elapsed() < 10000)
+        while (receivedCommands().size() < count && t.elapsed() < zyr_test::scaled_ms(10000))
             QTest::qWait(20);
         return receivedCommands().size() >= count;
     }
@@ -272,7 +273,7 @@ TEST_F(NodeStages, DeleteStageRemovesTheNodeRecord)
         EXPECT_EQ(stage.registrationRecord(), c.record);
         QElapsedTimer t;
         t.start();
-        while (m_outcome.completed == 0 && t.elapsed() < 10000)
+        while (m_outcome.completed == 0 && t.elapsed() < zyr_test::scaled_ms(10000))
             QTest::qWait(20);
         EXPECT_EQ(m_outcome.completed, 1);
         EXPECT_EQ(receivedCommands(), c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
@@ -292,7 +293,7 @@ TEST_F(NodeStages, StageCommandsPassTheDispatchersRightsAndHistory)
     ZyrNodeDelStage del;
     watch(del);
     del.tryDeleteNode({{"network", "Dunmoor"}, {"nodeAddress", "ABCD::0000::1111::2222"}});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_outcome.completed == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_outcome.completed == 1; }, zyr_test::scaled_ms(10000)));
     for (const char* command : {"ZyrNodeRestart", "ZyrNodeDel"}) {
         const std::vector<CommandHistoryEntry> entries = CommandHistoryService::instance().getHistoryByCommand(command);
         ASSERT_EQ(entries.size(), 1u) << command;
@@ -312,7 +313,7 @@ TEST_F(NodeStages, StageCommandsPassTheDispatchersRightsAndHistory)
             command, {{"network", "Dunmoor"}, {"addr", "A"}, {"nodeUrl", QString::fromStdString(s_node->url())}},
             &session, [&codes](const ZyrJsonValue&) { codes.push_back(0); },
             [&codes](int code, const QString&) { codes.push_back(code); }));
-        ASSERT_TRUE(QTest::qWaitFor([&codes] { return !codes.empty(); }, 5000)) << command;
+        ASSERT_TRUE(QTest::qWaitFor([&codes] { return !codes.empty(); }, zyr_test::scaled_ms(5000))) << command;
         EXPECT_NE(codes[0], 0) << command;
     }
     QTest::qWait(100);

@@ -11,6 +11,7 @@
 #include "tests/app/ui/master_node/stage_test_clock.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -71,7 +72,7 @@ protected:
                 {MasterNode::NODE_ADDR_KEY, QStringLiteral("AB12::CD34::EF56::7890")},
                 {MasterNode::WALLET_ADDR_KEY, QStringLiteral("W1")}};
     }
-    bool waitForAnswers(int n) { return QTest::qWaitFor([&] { return mempoolAnswers >= n; }, 20000); }
+    bool waitForAnswers(int n) { return QTest::qWaitFor([&] { return mempoolAnswers >= n; }, zyr_test::scaled_ms(20000)); }
     QStringList checkLines() const
     {
         QStringList out;

@@ -11,6 +11,7 @@
 #include "app/commands/network/register_network_commands.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/app/commands/router_dispatch_setup.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QTest>
 
@@ -33,7 +34,7 @@ inline ZyrDataManager* routerHub(const std::string& nodeUrl)
 template <typename F>
 bool waitFor(F condition, int ms = 10000)
 {
-    return QTest::qWaitFor(condition, ms);
+    return QTest::qWaitFor(condition, zyr_test::scaled_ms(ms));
 }
 
 }  // namespace NetworksTest

@@ -3,6 +3,7 @@
 #include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "tests/app/ui/orders/orders_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(ModuleOrdersNode, OpeningFetchesBothListsAndShowsTheTab)
     QSignalSpy resets(shown, &QAbstractItemModel::modelReset);
     s_node->clear();
     QMetaObject::invokeMethod(timer, "timeout");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 2; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(resets.count(), 0);
 
     // A tab switch always republishes; the same tab again does nothing.

@@ -3,6 +3,7 @@
 // and replies over 1 MiB or from a failing service refused with the old document kept.
 #include "app/ui/orders/zyr_vpn_orders_controller.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(VPNOrdersController, DocumentStoredAfterItsSignalAndBounded)
                      [&](const QByteArray&) { seenDuringSignal = controller.getOrdersModel(); });
     QSignalSpy received(&controller, &ZyrVPNOrdersController::vpnOrdersReceived);
     controller.retryConnection();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(received.at(0).at(0).toByteArray(), doc);
     EXPECT_TRUE(seenDuringSignal.isEmpty()); // the previous (empty) document while delivered
     EXPECT_EQ(controller.getOrdersModel(), doc);
@@ -56,7 +57,7 @@ TEST(VPNOrdersController, DocumentStoredAfterItsSignalAndBounded)
         const int before = errors.count();
         controller.setOrdersUrl(QUrl(base + path));
         controller.retryConnection();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() == before + 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() == before + 1; }, zyr_test::scaled_ms(10000)));
         EXPECT_TRUE(controller.getIsError());
         EXPECT_FALSE(controller.errorText().isEmpty());
         EXPECT_EQ(controller.getOrdersModel(), doc);

@@ -4,6 +4,7 @@
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "qr_test_images.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
         ASSERT_TRUE(m_root) << component.errorString().toStdString();
         m_window = qobject_cast<QQuickWindow*>(m_root.get());
         ASSERT_TRUE(m_window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window, zyr_test::scaled_ms(5000)));
     }
     void TearDown() override
     {
@@ -151,7 +152,7 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     QSignalSpy scanned(popup, SIGNAL(qrCodeScanned(QString)));
 
     QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, zyr_test::scaled_ms(5000)));
     EXPECT_FALSE(popup->property("hasPermission").toBool());
     EXPECT_TRUE(popup->property("permissionRequested").toBool());
     QObject* noPermission = named(popup, "qrNoPermissionView");
@@ -164,12 +165,12 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     EXPECT_EQ(scanned.count(), 1);
     EXPECT_EQ(m_root->property("scans").toInt(), 1);
     EXPECT_TRUE(named(popup, "qrSuccessOverlay")->property("visible").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(!popup->property("visible").toBool()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(!popup->property("visible").toBool()); }, zyr_test::scaled_ms(3000)));
 
     // Reopened in address mode: cleared, and a link is not an address.
     popup->setProperty("scanMode", "address");
     QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(popup->property("detectedUri").toString(), QString());
     EXPECT_FALSE(named(popup, "qrSuccessOverlay")->property("visible").toBool());
     QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, link));
@@ -185,9 +186,9 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     EXPECT_EQ(scanned.at(1).at(0).toString(), QString::fromLatin1(qrtest::walletAddress()));
 
     // Cancel emits cancelled and closes.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(!popup->property("visible").toBool()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(!popup->property("visible").toBool()); }, zyr_test::scaled_ms(3000)));
     QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, zyr_test::scaled_ms(5000)));
     QSignalSpy cancelled(popup, SIGNAL(cancelled()));
     QMetaObject::invokeMethod(popup, "cancel");
     EXPECT_EQ(cancelled.count(), 1);
@@ -201,7 +202,7 @@ TEST_F(QrQmlTest, AddressQrPopupAndScreenShowAndSaveTheCode)
     popup->setProperty("walletName", "zorb-savings");
     popup->setProperty("address", address);
     QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, zyr_test::scaled_ms(5000)));
     QObject* code = named(popup, "addressQrCode");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->property("data").toByteArray(), address.toLatin1());
@@ -227,7 +228,7 @@ TEST_F(QrQmlTest, AddressQrPopupAndScreenShowAndSaveTheCode)
     screen->setProperty("walletName", "zorb-savings");
     screen->setProperty("address", address);
     screen->setProperty("visible", true);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(named(screen, "addressQrCode")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(named(screen, "addressQrCode")); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(named(screen, "addressQrCode")->property("data").toByteArray(), address.toLatin1());
     EXPECT_EQ(named(screen, "addressQrText")->property("text").toString(), address);
     shot("receive-screen-vertical.png");

@@ -10,6 +10,7 @@
 #include "tests/app/ui/quick_item_find.h"
 #include "tests/app/ui/shared_funds/shared_funds_test_hub.h"
 #include "tests/app/ui/wallet/wallets_fakenode_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -174,13 +175,13 @@ protected:
         component.setData(scene, QUrl(QStringLiteral("qrc:/shared_funds_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), zyr_test::scaled_ms(5000)));
     }
     QQuickItem* item(const QString& name) const { return QuickFind::item(window.get(), name); }
     QQuickItem* waitItem(const QString& name)
     {
         QQuickItem* found = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, zyr_test::scaled_ms(5000))) << name.toStdString();
         return found;
     }
     QString text(const QString& name) { QQuickItem* i = waitItem(name); return i ? i->property("text").toString() : QString(); }
@@ -228,10 +229,10 @@ TEST_F(SharedFundsScreens, DesktopListCreateFormAndSignNotice)
     ASSERT_TRUE(invitation);
     EXPECT_FALSE(invitation->isEnabled());
     shell.insert("isNodeWorking", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return invitation->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return invitation->isEnabled(); }, zyr_test::scaled_ms(3000)));
     serveFunds(true);
     controller->forceFullUpdate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, zyr_test::scaled_ms(10000)));
     QQuickItem* tag = waitItem("sharedFundTag");
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->property("text").toString(), "Tag: <tag is empty>");
@@ -242,7 +243,7 @@ TEST_F(SharedFundsScreens, DesktopListCreateFormAndSignNotice)
     QMetaObject::invokeMethod(window->findChild<QObject*>("tab"), "openActions");
     controller->setSelectedSharedFund("0xF1", "Dunmoor");
     QQuickItem* actionsTag = waitItem("sharedFundsActionsTag");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actionsTag->property("text").toString() == "Tag: <tag is empty>"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actionsTag->property("text").toString() == "Tag: <tag is empty>"; }, zyr_test::scaled_ms(3000)));
     EXPECT_EQ(text("sharedFundsVerificatorsButton"), "Verificators (2)");
     shot("shared_funds_desktop_actions.png");
 
@@ -290,7 +291,7 @@ TEST_F(SharedFundsScreens, DesktopListCreateFormAndSignNotice)
 TEST_F(SharedFundsScreens, DesktopWithdrawalRecipientsAndAmounts)
 {
     load(kDesktop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, zyr_test::scaled_ms(10000)));
     controller->setSelectedSharedFund("0xF1", "Dunmoor");
     QObject* popupObject = window->findChild<QObject*>("popupWithdrawalSharedFunds");
     ASSERT_TRUE(popupObject);
@@ -339,7 +340,7 @@ TEST_F(SharedFundsScreens, WithdrawalTotalsPastTheLargestAmountAreRefused)
     for (const char* scene : {kDesktop, kCompact}) {
         SCOPED_TRACE(scene == kDesktop ? "desktop" : "compact");
         load(scene);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, zyr_test::scaled_ms(10000)));
         controller->setSelectedSharedFund("0xF1", "Dunmoor");
         QObject* tab = window->findChild<QObject*>("tab");
         if (scene == kDesktop)
@@ -378,7 +379,7 @@ TEST_F(SharedFundsScreens, CompactListAndSheets)
 {
     wallet.status = "non-Active";
     load(kCompact);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, zyr_test::scaled_ms(10000)));
     EXPECT_FALSE(waitItem("sharedFundsCreateCompact")->isEnabled());
     EXPECT_TRUE(text("sharedFundsCompactAddress").startsWith("Dunmoor address: "));
     window.reset();

@@ -4,6 +4,7 @@
 // one, and a pair change drops the read in flight.
 #include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ QStringList s_bookState(const ZyrSrvDexOrderBookWorker& w)
 
 bool s_settled(const std::function<bool()>& idle)
 {
-    return QTest::qWaitFor([&] { return idle(); }, 30000);
+    return QTest::qWaitFor([&] { return idle(); }, zyr_test::scaled_ms(30000));
 }
 
 // One worker reading every reply on the calling thread, one reading every reply on the pool.
@@ -150,7 +151,7 @@ TEST(DexPoolReads, BookReadKeepsTheMainThreadFreeAndTheNewestReplyWins)
     // Meanwhile the main thread runs its events and takes further replies without waiting.
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, zyr_test::scaled_ms(5000)));
     worker.updateFromJson(s_poolBook(800, 5, false));
     worker.updateFromJson(newest);
     EXPECT_EQ(worker.asksCount(), 0);

@@ -16,6 +16,7 @@
 #include "tests/app/commands/network/network_test_util.h"
 #include "tests/app/ui/srv_dex/srv_dex_queue_util.h"
 #include "tests/app/ui/srv_dex/srv_dex_test_host.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -804,7 +805,7 @@ TEST_F(ModuleSrvDexOnNode, TheNodeAnsweringGarbageOrErrorsBreaksNothing)
     pump();
     EXPECT_TRUE(module->hasData());
     // The all-orders list is parsed on the pool.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return module->ordersWorker()->allOrdersCount() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return module->ordersWorker()->allOrdersCount() == 2; }, zyr_test::scaled_ms(5000)));
 }
 
 }  // namespace

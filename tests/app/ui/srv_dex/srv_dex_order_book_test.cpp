@@ -3,6 +3,7 @@
 // precision, digest and grouping-key skips, the pair reset, and a large book's sides grouped
 // at once.
 #include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(OrderBookWorkerTest, LargeBookSidesGroupedAtOnceAsOneByOne)
     };
 
     worker.updateFromJson(json);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.readsIdle(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.readsIdle(); }, zyr_test::scaled_ms(30000)));
     ASSERT_EQ(worker.currentPrecision(), "0.001");
     expectGroupedAlone("0.001");
     for (const char* precision : {"0.000001", "0.1"}) {

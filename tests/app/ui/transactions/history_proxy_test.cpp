@@ -2,6 +2,7 @@
 // published count.
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(HistoryProxy, LastActionsKeepsFifteenRowsOfTwoDates)
 
     f.proxy.setLastActions(false);
     EXPECT_EQ(f.proxy.rowCount(), 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.proxy.getCount() == 4; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.proxy.getCount() == 4; }, zyr_test::scaled_ms(2000)));
 }
 
 TEST(HistoryProxy, PeriodsStatusesNetworksAndSearch)
@@ -154,7 +155,7 @@ TEST(HistoryProxy, CountAfterRemovalsAndReset)
     f.proxy.setLastActions(false);
     const QDate today = QDate::currentDate();
     f.model.updateModel({s_row("0x1", today), s_row("0x2", today)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.proxy.getCount() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.proxy.getCount() == 2; }, zyr_test::scaled_ms(2000)));
     QTest::qWait(20);  // the pass's own deferred correction has run
     f.model.remove(0);
     f.model.remove(0);

@@ -7,6 +7,7 @@
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "app/ui/wallet/zyr_name_list_models.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -147,7 +148,7 @@ protected:
         auto* window = qobject_cast<QQuickWindow*>(m_root.get());
         if (!window)
             return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, zyr_test::scaled_ms(5000)));
         return window->contentItem();
     }
     void shot(const char* name)

@@ -8,6 +8,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/app/app_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -186,9 +187,9 @@ TEST_F(DataManagerHub, NodeLossAbortsWaitingRequestsAndReturnClearsTheAbort)
         done = true;
     });
     // Once the node holds the request, the loss is reported.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return s_node->records().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return s_node->records().size() == 1; }, zyr_test::scaled_ms(5000)));
     emit hub.getNetworkManager()->isConnectedChanged(false);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return done.load(); }, 4000)) << "aborted, not waiting for the node";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return done.load(); }, zyr_test::scaled_ms(4000))) << "aborted, not waiting for the node";
     waiting.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
     EXPECT_EQ(reply, "");

@@ -7,6 +7,7 @@
 #include "app/ui/wallet/zyr_networks_manager_local.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,9 @@ protected:
         QObject::connect(&m_hub, &ZyrDataManager::isConnectedChanged, &m_hub,
                          [this](bool up) { m_order << (up ? "connected" : "disconnected"); });
         m_notify.init({"local", "local"});
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return m_notify.isConnected(); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return m_notify.isConnected(); }, zyr_test::scaled_ms(15000)));
         ASSERT_EQ(s_node->waitNotifyClients(1), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.contains("connected"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.contains("connected"); }, zyr_test::scaled_ms(5000)));
         m_order.clear();
     }
     void TearDown() override
@@ -66,7 +67,7 @@ protected:
     {
         const int target = int(m_order.size()) + count;
         s_node->notify(pieces, 50);
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.size() >= target; }, 8000)) << m_order.join(' ').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.size() >= target; }, zyr_test::scaled_ms(8000))) << m_order.join(' ').toStdString();
         QTest::qWait(100);  // nothing more is coming
     }
 
@@ -150,7 +151,7 @@ TEST_F(NetworksLocal, DroppedChannelEmptiesTheListThenReportsTheLoss)
     ASSERT_EQ(m_hub.getNetworkList().size(), 2);
     m_order.clear();
     s_node->notifyDrop();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.contains("disconnected"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.contains("disconnected"); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(m_order.mid(0, 2), (QStringList{"list", "disconnected"}));
     EXPECT_TRUE(m_hub.getNetworkList().isEmpty());
     EXPECT_TRUE(m_local->getNetLoadProgress().isEmpty());
@@ -159,7 +160,7 @@ TEST_F(NetworksLocal, DroppedChannelEmptiesTheListThenReportsTheLoss)
 
     // The channel comes back by itself: only the connection is reported, and the online
     // memory is gone.
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.contains("connected"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return m_order.contains("connected"); }, zyr_test::scaled_ms(10000)));
     EXPECT_TRUE(m_hub.isConnected());
     ASSERT_EQ(s_node->waitNotifyClients(1), 1);
     m_order.clear();

@@ -12,6 +12,7 @@
 #include "tests/app/ui/quick_item_find.h"
 #include "tests/app/ui/wallet/caught_transport.h"
 #include "tests/app/ui/wallet/wallet_module_host.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,13 @@ struct DropDownScene {
                           QUrl(QStringLiteral("qrc:/recipient_dropdown_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         EXPECT_TRUE(window) << component.errorString().toStdString();
-        return window && QTest::qWaitForWindowExposed(window.get());
+        return window && QTest::qWaitForWindowExposed(window.get(), zyr_test::scaled_ms(5000));
     }
     QQuickItem* item(const QString& name) const { return QuickFind::item(window.get(), name); }
     QQuickItem* waitItem(const QString& name) const
     {
         QQuickItem* found = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, zyr_test::scaled_ms(5000))) << name.toStdString();
         return found;
     }
     QString text(const QString& name) const
@@ -167,7 +168,7 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         QObject* transfer = s.popup("batchTransactionPopup");
         ASSERT_TRUE(transfer);
         QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
 
         // A transfer to a new address and to Ann's: once the module reports it created, the
         // new address joins the book as "Address 3" (the book held two); Ann's is not added
@@ -177,7 +178,7 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
             if (attempt) {
                 QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")),
                                           Q_ARG(QVariant, QVariant("ZORB")));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
             }
             s.waitItem("transferAddress_0")->setProperty("text", "  " + fresh + " ");
             s.waitItem("transferAmount_0")->setProperty("text", "1");
@@ -209,10 +210,10 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         // A contact of another network stays out of the list.
         ASSERT_TRUE(s.book->addContact("Pia", s_address('4', "Pravon"), "Pravon"));
         QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
         EXPECT_EQ(s.text("transferAddressBook_0"), "▾");
         s.press("transferAddressBook_0");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_EQ(s.text("recipientName_0"), "Ann");
         EXPECT_EQ(s.text("recipientName_1"), "Bob");
         EXPECT_EQ(s.text("recipientName_2"), "Address 3");
@@ -229,16 +230,16 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
             const QPointF gap = name->mapToScene(QPointF(name->width() / 2, name->height() + 1));
             QTest::mouseClick(s.window.get(), Qt::LeftButton, Qt::NoModifier, gap.toPoint());
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_EQ(s.text("transferAddress_0"), bob);
         EXPECT_EQ(transfer->property("error").toString(), "");
 
         // A name edited in place.
         s.press("transferAddressBook_0");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_EQ(s.text("recipientEdit_0"), "✎");
         s.press("recipientEdit_0");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.item("recipientNameEdit_0") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.item("recipientNameEdit_0") != nullptr; }, zyr_test::scaled_ms(5000)));
         EXPECT_EQ(s.text("recipientEdit_0"), "✓");
         s.item("recipientNameEdit_0")->setProperty("text", "  Annie ");
         s.shot(QStringLiteral("recipient-dropdown-edit-%1.png").arg(layout.layout));
@@ -246,14 +247,14 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         EXPECT_EQ(s.book->getContacts().at(0).toMap().value("name").toString(), "Annie");
         EXPECT_EQ(s.book->getContacts().at(0).toMap().value("network").toString(), "Dunmoor");
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.item("recipientName_0") &&
-                                                 s.text("recipientName_0") == "Annie"; }, 5000));
+                                                 s.text("recipientName_0") == "Annie"; }, zyr_test::scaled_ms(5000)));
 
         // Deleting every row of the network closes the list and leaves nothing to open.
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(s.listOpen()) << i;
             s.press("recipientDelete_0");
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_FALSE(s.waitItem("transferAddressBook_0")->isEnabled());
         EXPECT_EQ(s.book->count(), 1) << "Pia of Pravon stays";
     }
@@ -289,7 +290,7 @@ TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
             SCOPED_TRACE(c.first);
             QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")),
                                       Q_ARG(QVariant, QVariant("ZORB")));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
             s.waitItem("transferAddress_0")->setProperty("text", s_address('3'));
             s.waitItem("transferAmount_0")->setProperty("text", QString::fromLatin1(c.first));
             if (c.second) {
@@ -303,7 +304,7 @@ TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
             if (QByteArray(c.first) == "1e21")
                 s.shot(QStringLiteral("transfer-invalid-amount-%1.png").arg(layout.layout));
             QMetaObject::invokeMethod(transfer, "close");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
         }
     }
 }
@@ -332,7 +333,7 @@ TEST(TransferPopup, ControlsStayInsideTheCard)
         QObject* transfer = s.popup("batchTransactionPopup");
         ASSERT_TRUE(transfer);
         QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
         s.press("transferAddRecipient");
         ASSERT_TRUE(s.waitItem("transferRemove_1"));
         EXPECT_TRUE(s.text("transferBalance").startsWith("Balance: 123456789012345678.123456789012345678"));
@@ -356,7 +357,7 @@ TEST(TransferPopup, ControlsStayInsideTheCard)
             const bool same = now == before;
             before = now;
             return same;
-        }, 5000));
+        }, zyr_test::scaled_ms(5000)));
         const QRectF cardRect = sceneRect(card);
         EXPECT_TRUE(QRectF(0, 0, layout.width, layout.height).contains(cardRect));
         // Layouts place items at fractional positions: half a pixel of slack.

@@ -3,6 +3,7 @@
 // hash empty material.
 #include "app/core/zyr_random_file.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST(WalletSeedWords, CopiedWordsLeaveTheClipboardAfterAMinuteOrAtTheEnd)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 60000);
     timer->start(10);  // the minute, shortened
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text().isEmpty(); }, zyr_test::scaled_ms(5000)));
 
     // The flow ends (the words are cleared) before the minute: they go at once.
     seed.copyWordsToClipboard();
@@ -197,7 +198,7 @@ TEST(WalletSeedWords, CopiedWordsLeaveTheClipboardAfterAMinuteOrAtTheEnd)
     seed.copyWordsToClipboard();
     clipboard->setText("the user's own text");
     timer->start(10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(clipboard->text(), "the user's own text");
     clipboard->clear();
 }

@@ -5,6 +5,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "tests/app/ui/wallet/wallet_module_host.h"
 #include "tests/app/ui/wallet/wallets_fakenode_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,10 @@ TEST_F(WalletModuleFakeNode, CreatedWalletIsListedExportedAndImportedOnce)
 {
     QSignalSpy created(m_module.get(), &ZyrModuleWallet::sigWalletCreate);
     m_module->createWallet({"fk_made", "sig_dil", "0x" + QString(64, 'd'), "Wallet"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return created.count() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return created.count() == 1; }, zyr_test::scaled_ms(20000)));
     EXPECT_TRUE(QFile::exists(m_folder + "/fk_made.vwallet")) << created.last().at(0).toString().toStdString();
     // The reply asked for a fresh list, which holds the new wallet.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_module->isConteinListWallets("fk_made"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_module->isConteinListWallets("fk_made"); }, zyr_test::scaled_ms(20000)));
 
     QTemporaryDir out;
     QSignalSpy done(m_module.get(), &ZyrModuleWallet::walletOperationSuccess);
@@ -73,7 +74,7 @@ TEST_F(WalletModuleFakeNode, CreatedWalletIsListedExportedAndImportedOnce)
 
     const QVariantMap imported = m_module->importWallet(out.filePath("fk_copy.vwallet"));
     EXPECT_TRUE(imported.value("success").toBool()) << imported.value("error").toString().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_module->isConteinListWallets("fk_copy"); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_module->isConteinListWallets("fk_copy"); }, zyr_test::scaled_ms(20000)))
         << "the import refreshed the list";
     EXPECT_EQ(m_module->importWallet(out.filePath("fk_copy.vwallet")).value("error").toString(), "Wallet already exists");
     EXPECT_EQ(done.count(), 3);

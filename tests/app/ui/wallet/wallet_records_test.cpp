@@ -2,6 +2,7 @@
 // queued signal to another thread and back.
 #include "app/commands/framework/zyr_wallet_info_types.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(WalletRecords, QueuedSignalCarriesTheWholeRecord)
                      Qt::QueuedConnection);
     thread.start();
     QMetaObject::invokeMethod(&sender, [&sender]() { emit sender.send(s_wallet()); }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return count == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return count == 1; }, zyr_test::scaled_ms(5000)));
     thread.quit();
     thread.wait();
     EXPECT_TRUE(s_same(received, s_wallet()));

@@ -82,7 +82,7 @@ protected:
         });
         watcher.start(10);
         dispatcher.dispatch(ctx);
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
         while (!reply.answered && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(reply.answered) << method.toStdString();
@@ -278,7 +278,7 @@ TEST(Web3NodeLines, ReadMethodsReachTheNodeWithEveryOptionTheyWereGiven)
         Reply reply;
         dispatcher.dispatch(Web3Test::callContext(QStringLiteral("l%1").arg(++id), QString::fromLatin1(row.method),
                                                   object(row.request), session, reply));
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
         while (!reply.answered && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(reply.answered);

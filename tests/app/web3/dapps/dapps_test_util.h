@@ -8,13 +8,14 @@
 #include <QFileInfo>
 
 #include <functional>
+#include "tests/support/zyr_test_time.h"
 
 namespace zyrtest {
 
 inline bool waitFor(const std::function<bool()>& cond, int ms = 5000) {
     QElapsedTimer t;
     t.start();
-    while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!cond() && t.elapsed() < zyr_test::scaled_ms(ms)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return cond();
 }
 

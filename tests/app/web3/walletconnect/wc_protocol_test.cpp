@@ -64,7 +64,7 @@ QJsonObject s_awaitInbox(ZyrFakeRelay& relay, const std::function<bool(const QJs
                 return true;
             }
         return false;
-    }, ms);
+    }, zyr_test::scaled_ms(ms));
     return found;
 }
 
@@ -79,16 +79,16 @@ void s_pairAndPropose(ZyrFakeRelay& relay, WcProtocol& p, qint64 id)
     QSignalSpy proposals(&p, &IWeb3Protocol::proposalReceived);
     const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
     ASSERT_TRUE(p.initiatePairing(pairing["uri"].toString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.transport()->isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.transport()->isConnected(); }, zyr_test::scaled_ms(10000)));
     // The dApp proposes once the wallet listens on the pairing topic.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const QJsonObject& s : relay.sent("irn_subscribe"))
             if (s["params"]["topic"].toString() == pairing["topic"].toString())
                 return true;
         return false;
-    }, 8000));
+    }, zyr_test::scaled_ms(8000)));
     relay.command({{"op", "dapp_propose"}, {"id", id}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
 }
 
 // Pairs, proposes and approves with the wallet "savings"; the dApp has its answer.
@@ -218,7 +218,7 @@ TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
 
     // A granted method reaches the Web3 path; the answer goes back with tag 1108.
     relay.command({{"op", "dapp_request"}, {"id", 11}, {"method", "vorteline_ping"}, {"params", QJsonArray{1}}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("11"));
     EXPECT_EQ(requests.at(0).at(2).toString(), QStringLiteral("vorteline_ping"));
     EXPECT_TRUE(requests.at(0).at(3).toJsonObject().isEmpty());  // an array becomes {}
@@ -256,7 +256,7 @@ TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
     });
     EXPECT_EQ(del["tag"].toInt(), 1112);
     EXPECT_EQ(del["payload"]["params"]["code"].toInt(), 6000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_unsubscribe").size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_unsubscribe").size() == 1; }, zyr_test::scaled_ms(5000)));
     QStringList after;
     for (const QJsonValue& r : relay.records())
         after << r["msg"]["method"].toString();
@@ -323,9 +323,9 @@ TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
                 if (sub["params"]["topic"].toString() == pairing["topic"].toString())
                     return true;
             return false;
-        }, 8000));
+        }, zyr_test::scaled_ms(8000)));
         relay.command({{"op", "dapp_propose"}, {"id", ++id}, {"required", c.required}, {"optional", c.optional}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
         errors.clear();
         p.approveProposal(QString::number(id), c.approval);
         EXPECT_TRUE(p.pendingProposals().isEmpty());
@@ -347,7 +347,7 @@ TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
         ASSERT_TRUE(QTest::qWaitFor([&] {
             state = relay.command({{"op", "dapp_state"}});
             return state["session_topic"].toString() == topic && state["settled"].isObject();
-        }, 8000));
+        }, zyr_test::scaled_ms(8000)));
         const QJsonValue settled = state.value("settled");
         EXPECT_EQ(settled["namespaces"]["vorteline"]["accounts"].toArray(), c.accounts);
     }
@@ -380,7 +380,7 @@ TEST(WcProtocol, PairingTimeoutNamesTheRelayOrTheDapp)
         const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
         ASSERT_TRUE(p.initiatePairing(pairing["uri"].toString()));
         if (!c.refuse && c.url == relay.url())
-            ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed.contains(QVariantList{pairing["topic"].toString()}); }, 8000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed.contains(QVariantList{pairing["topic"].toString()}); }, zyr_test::scaled_ms(8000)));
         else
             QTest::qWait(500);  // the first attempt fails meanwhile
         errors.clear();
@@ -396,7 +396,7 @@ TEST(WcProtocol, PairingTimeoutNamesTheRelayOrTheDapp)
     WcProtocol p(QVariantMap{{"projectId", kProjectId}}, relay.url(), nullptr);
     ASSERT_FALSE(p.transport()->isConnected());
     ASSERT_TRUE(p.initiatePairing(relay.command({{"op", "dapp_pair"}})["uri"].toString()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.transport()->isConnected(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.transport()->isConnected(); }, zyr_test::scaled_ms(10000)));
 }
 
 TEST(WcProtocol, RejectionAnswers4001WithoutTag)
@@ -439,7 +439,7 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     EXPECT_EQ(p->activeSessions().size(), 1);
     // The restored session still talks to its dApp.
     relay.command({{"op", "dapp_request"}, {"id", 21}, {"method", "vorteline_ping"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(10000)));
 
     // A second approval first ends the live session with its dApp.
     ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 8));
@@ -462,7 +462,7 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
                    {"payload", QJsonObject{{"id", 9}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPropose"},
                                            {"params", QJsonObject{{"proposer", QJsonObject{{"publicKey", "abcd"}}}}}}}});
     ASSERT_TRUE(p->initiatePairing(pairing["uri"].toString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
     p->approveProposal(QStringLiteral("9"), {{"wallets", QStringList{"savings"}}});
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Failed to derive session key"));
@@ -492,7 +492,7 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
         ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(42)).isEmpty());
         relay.command({{"op", "dapp_request"}, {"id", 43}, {"method", "vorteline_ping"}});
         relay.command({{"op", "dapp_request"}, {"id", 44}, {"method", "vorteline_ping"}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, 8000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, zyr_test::scaled_ms(8000)));
         p->sendResponse(topic, QStringLiteral("43"), true);  // answered; 44 never is
         ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(43)).isEmpty());
         relay.command({{"op", "dapp_request"}, {"id", 45}, {"method", "vorteline_ping"},
@@ -511,7 +511,7 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
     QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
     QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
     p->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_subscribe").size() >= 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_subscribe").size() >= 1; }, zyr_test::scaled_ms(10000)));
     // The relay's store is delivered on the new subscription; the answers to them would
     // follow within moments.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -519,7 +519,7 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
             if (r["msg"]["result"].toBool())
                 return true;
         return false;
-    }, 8000));
+    }, zyr_test::scaled_ms(8000)));
     QTest::qWait(1000);
     EXPECT_EQ(requests.count(), 0);
     EXPECT_EQ(proposals.count(), 0);
@@ -528,7 +528,7 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
 
     // A new request is still handled.
     relay.command({{"op", "dapp_request"}, {"id", 46}, {"method", "vorteline_ping"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("46"));
 }
 
@@ -619,7 +619,7 @@ TEST(WcProtocol, ControlMessagesExpiryOnRequestAndDeleteByTheDapp)
     relay.command({{"op", "dapp_send"},
                    {"payload", QJsonObject{{"id", 36}, {"jsonrpc", "2.0"}, {"method", "wc_sessionDelete"},
                                            {"params", QJsonObject{{"code", 6000}, {"message", "Bye from Halvern"}}}}}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(closed.at(0).at(0).toString(), topic);
     EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("Bye from Halvern"));
     const QJsonObject deleteAnswer = s_awaitInbox(relay, s_payloadId(36));

@@ -4,6 +4,7 @@
 #include "app/web3/walletconnect/zyr_ws_client.h"
 #include "app_test_util.h"
 #include "tests/fakenode/fakerelay_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ QList<int> s_reconnectSchedule(ZyrWsClient& c, int limit)
 {
     QList<int> delays;
     for (int i = 0; i < limit; ++i) {
-        if (!QTest::qWaitFor([&] { return c.pendingReconnectDelay() > 0; }, 3000))
+        if (!QTest::qWaitFor([&] { return c.pendingReconnectDelay() > 0; }, zyr_test::scaled_ms(3000)))
             break;
         delays << c.pendingReconnectDelay();
         s_fireReconnect(c);
@@ -97,20 +98,20 @@ TEST(WcWsClient, DisconnectClosesNormallyAndReconnects)
     cfg.url = relay.url();
     ZyrWsClient c(cfg);
     c.connect(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, zyr_test::scaled_ms(10000)));
     EXPECT_TRUE(c.sendTextMessage(QStringLiteral("{\"hello\":1}")));
     c.disconnect(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.pendingReconnectDelay() == 2000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.pendingReconnectDelay() == 2000; }, zyr_test::scaled_ms(5000)));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         for (const QJsonValue& r : relay.records())
             if (r.toObject().value("close").toInt() == 1000)
                 return true;
         return false;
-    }, 5000));
+    }, zyr_test::scaled_ms(5000)));
     s_fireReconnect(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, zyr_test::scaled_ms(10000)));
     c.disconnect(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.state() == ZyrWebSocket::Disconnected; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.state() == ZyrWebSocket::Disconnected; }, zyr_test::scaled_ms(5000)));
     QTest::qWait(100);
     EXPECT_EQ(c.pendingReconnectDelay(), -1);
 }
@@ -147,12 +148,12 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
         t.publish(s_topic('b'), QStringLiteral("from-connected"), 0);
     });
     t.connect(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() == 1; }, zyr_test::scaled_ms(10000)));
     t.subscribe(s_topic('c'));
     t.subscribe(s_topic('c'));
     t.publish(s_topic('c'), QStringLiteral("tagged"), 1108);
     t.publish(s_topic('c'), QStringLiteral("untagged"), -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_publish").size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_publish").size() == 3; }, zyr_test::scaled_ms(5000)));
 
     const QList<QJsonObject> subs = relay.sent("irn_subscribe");
     ASSERT_EQ(subs.size(), 2);
@@ -185,7 +186,7 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
                    {"text", QStringLiteral(R"({"id":77,"jsonrpc":"2.0","method":"irn_subscription",)"
                                            R"("params":{"id":"s","data":{"topic":"%1","message":"AAEC"}}})")
                                 .arg(s_topic('c'))}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(received.at(0).at(0).toString(), s_topic('c'));
     EXPECT_EQ(received.at(0).at(1).toByteArray(), QByteArray("AAEC"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -193,7 +194,7 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
             if (r["msg"]["id"].toInt() == 77 && r["msg"]["result"].toBool())
                 return true;
         return false;
-    }, 5000));
+    }, zyr_test::scaled_ms(5000)));
     relay.command({{"op", "deliver_raw"},
                    {"text", QStringLiteral(R"({"id":78,"jsonrpc":"2.0","method":"irn_subscription",)"
                                            R"("params":{"id":"s","data":{"topic":"%1","message":"AAEC"}}})")
@@ -203,7 +204,7 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
     for (const QString& text : {QStringLiteral(R"({"id":79,"method":"irn_subscription","params":{"data":{"topic":"x","message":""}}})"),
                                 QStringLiteral("not json"), QStringLiteral("[1,2]"), deep})
         relay.command({{"op", "deliver_raw"}, {"text", text}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("nested too deeply"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("nested too deeply"); }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(received.count(), 1);
     EXPECT_TRUE(log.contains("[WcTransport] Invalid publish message"));
     EXPECT_TRUE(log.contains("[WcTransport] Invalid JSON:"));
@@ -212,14 +213,14 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
     // After a drop every topic is subscribed again on the new connection.
     relay.command({{"op", "clear"}});
     relay.command({{"op", "drop"}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() > 0; }, zyr_test::scaled_ms(5000)));
     s_fireReconnect(t);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() >= 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() >= 4; }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(relay.sent("irn_subscribe").size(), 2);
 
     t.unsubscribe(s_topic('z'));  // not held: nothing sent
     t.unsubscribe(s_topic('c'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_unsubscribe").size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_unsubscribe").size() == 1; }, zyr_test::scaled_ms(5000)));
 
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
@@ -248,7 +249,7 @@ TEST(WcTransport, OpensAtAPathWithTheConfiguredAddressAsAudience)
         const int before = int(relay.urls().size());
         WcTransport t(kProjectId, relay.url() + c.address, nullptr);
         t.connect(QString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, zyr_test::scaled_ms(10000)));
         const QString target = relay.urls().value(before);
         EXPECT_TRUE(target.startsWith(c.target)) << target.toStdString();
         const QString token = QUrlQuery(QUrl(QStringLiteral("wss://h") + target)).queryItemValue(QStringLiteral("auth"));
@@ -266,7 +267,7 @@ TEST(WcTransport, OpensAtAPathWithTheConfiguredAddressAsAudience)
     ZyrWsClient bare(cfg);
     QSignalSpy errors(&bare, &ZyrWsClient::errorOccurred);
     bare.connect(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() > 0; }, zyr_test::scaled_ms(10000)));
     EXPECT_FALSE(bare.isConnected());
     EXPECT_EQ(relay.urls().last(), QStringLiteral("?auth=x"));
 }
@@ -278,14 +279,14 @@ TEST(WcTransport, RefusedSubscriptionLeavesTheSet)
     WcTransport t(kProjectId, relay.url(), nullptr);
     QSignalSpy errors(&t, &WcTransport::error);
     t.connect(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, zyr_test::scaled_ms(10000)));
     t.subscribe(s_topic('d'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() == 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Subscription failed: Subscription refused by the relay"));
     EXPECT_FALSE(t.isSubscribed(s_topic('d')));
     relay.command({{"op", "mode"}, {"refuse_subscribe", false}});
     t.subscribe(s_topic('d'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_subscribe").size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_subscribe").size() == 2; }, zyr_test::scaled_ms(5000)));
     EXPECT_TRUE(t.isSubscribed(s_topic('d')));
 }
 
@@ -304,11 +305,11 @@ TEST(WcTransport, RelayThatRefusesConnectionsIsRetried)
     WcTransport t(kProjectId, relay.url(), nullptr);
     QSignalSpy errors(&t, &WcTransport::error);
     t.connect(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() == 2000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() == 2000; }, zyr_test::scaled_ms(10000)));
     EXPECT_FALSE(t.isConnected());
     EXPECT_GE(errors.count(), 1);
     relay.command({{"op", "mode"}, {"refuse_connections", false}});
     s_fireReconnect(t);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(relay.urls().size(), 2);
 }

@@ -1,5 +1,6 @@
 #include "app/web3/walletconnect/zyr_ws_client_worker.h"
 #include "app_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(WsClientWorkerTest, StopNeverTerminatesABusyThread) {
     EXPECT_FALSE(worker.isRunning());
     EXPECT_NE(worker.workerThread(), first);
     // The busy thread was not killed: its disconnect runs to the end.
-    while (!disconnected.load() && t.elapsed() < 5000) QThread::msleep(10);
+    while (!disconnected.load() && t.elapsed() < zyr_test::scaled_ms(5000)) QThread::msleep(10);
     EXPECT_TRUE(disconnected.load());
     worker.setStopWaitMs(5000);
     worker.start();

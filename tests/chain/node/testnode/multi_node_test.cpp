@@ -37,7 +37,7 @@ std::string net_cmd(const char *op, const std::string &extra = "")
 // The process has ended (a zombie not yet reaped by whoever inherited it counts as ended).
 bool gone(pid_t pid)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(3));
     for (;;) {
         if (kill(pid, 0) != 0)
             return errno == ESRCH;
@@ -209,7 +209,7 @@ TEST(MultiNode, OthersNoticeAKilledNodeAndKeepRunning)
     // A command to the dead node fails at once instead of waiting.
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_NONFATAL_FAILURE(nodes.command(1, R"({"op":"links"})"), "killed by signal 9");
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, zyr_test::scaled(std::chrono::seconds(1)));
 }
 
 TEST(MultiNode, AFailedWaitEndsInItsTimeAndShowsTheNodesLogs)
@@ -222,8 +222,8 @@ TEST(MultiNode, AFailedWaitEndsInItsTimeAndShowsTheNodesLogs)
         nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") > 0; }, 300),
         "--- node b (running), last log lines:");
     auto took = std::chrono::steady_clock::now() - t0;
-    EXPECT_GE(took, std::chrono::milliseconds(300));
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_GE(took, zyr_test::scaled(std::chrono::milliseconds(300)));
+    EXPECT_LT(took, zyr_test::scaled(std::chrono::seconds(2)));
 }
 
 TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
@@ -257,7 +257,7 @@ TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
         c.spoil(nodes.folder(0));
         auto t0 = std::chrono::steady_clock::now();
         EXPECT_FALSE(nodes.start(0));
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, zyr_test::scaled(std::chrono::seconds(3)));
         EXPECT_NE(nodes.error().find("node a did not start: exited with status 2: "), std::string::npos) << nodes.error();
         EXPECT_NE(nodes.error().find(c.error), std::string::npos) << nodes.error();
         EXPECT_FALSE(nodes.running(0));

@@ -216,11 +216,11 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     // The submitter, the block's first signer, notes the block's fees for collection.
     const std::string fee_record =
         R"({"op":"gdb_get","group":"local.Dunmoor.fees","key":")" + block_hash + "\"}";
-    for (int tries = 0; tries < 50 && !noted; tries++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    zyr_test::wait_until([&] {
         for (size_t i = 0; i < validators; i++)
             noted += nodes().command(i, fee_record).flag("found");
-    }
+        return noted > 0;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(100));
     EXPECT_EQ(noted, 1u);
 }
 
@@ -238,11 +238,16 @@ std::pair<uint64_t, uint64_t> resident(pid_t a_pid)
     return {now, peak};
 }
 
-// A hostile peer x, linked to validator a only, floods it with 400 self-signed 1 MiB messages
-// of a key no stake list holds (SUBMITs and START_SYNCs naming other chain heads), then 400
+// A hostile peer x, linked to validator a only, floods it with 125 self-signed 1 MiB messages
+// of a key no stake list holds (SUBMITs and START_SYNCs naming other chain heads), then 200
 // more signed with the key of a fourth delegated validator that never takes part; the round
 // that a, b and c start during the flood still adds its block everywhere, and a's peak resident
-// memory grows by less than the byte bound of the consensus intake (224 MiB).
+// memory grows by less than what the intake's byte bounds let these two keys fill: the other
+// keys' pools (8 + 4 MiB), one validator's shares (32 + 8 MiB) and the queue (64 MiB), 116 MiB,
+// with room for the process's own growth (160 MiB; 104 MiB measured, as with 800 MiB of flood).
+// Each kind is several times its own share and the whole flood twice the 160 MiB: without the
+// queue's bound a grew by 255 MiB here. A larger flood only slows the round and the test node's
+// control replies on a loaded machine.
 TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
 {
     const char *names[] = {"a", "b", "c", "x"};
@@ -278,7 +283,7 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     const auto [before, before_peak] = resident(nodes().pid(0));
     ASSERT_GT(before, 0u);
     (void)before_peak;
-    constexpr uint64_t c_bound = 224ull << 20;
+    constexpr uint64_t c_bound = 160ull << 20;
     auto flood = [&](const char *key, int type, int first, int count) {
         for (int k = first; k < first + count; k += 25) {
             const std::string line = std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") + key +
@@ -288,7 +293,7 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
             // while it has none, as fast as its link to a takes the bytes; a batch that went
             // nowhere (the link not up yet) is tried again (for at most 20 s).
             ZyrTestNodeReply r = nodes().command(3, line);
-            for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            for (auto until = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(20));
                  r.ok() && r.num("sent") == 0 && std::chrono::steady_clock::now() < until;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 r = nodes().command(3, line);
@@ -302,16 +307,16 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     const std::string probe = R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":"intruder","type":4,"first":9999})";
     ASSERT_TRUE(nodes().waitFor(3, probe, [](const ZyrTestNodeReply &r) { return r.num("sent") == 1; }, 20000))
         << nodes().error();
-    flood("intruder", c_submit, 0, 100);
+    flood("intruder", c_submit, 0, 50);
     run_rounds({0, 1, 2});
-    flood("intruder", c_submit, 100, 200);
-    flood("intruder", c_start_sync, 0, 100);
-    flood("validator-d", c_other, 0, 300);
-    flood("validator-d", c_start_sync, 100, 100);
-    // The round's messages reach a behind the flood (800 messages of 1 MiB) and its attempts time
-    // out until that is through: 45 to 60 s with other tests running, more on a loaded machine.
+    flood("intruder", c_submit, 50, 50);
+    flood("intruder", c_start_sync, 0, 25);
+    flood("validator-d", c_other, 0, 150);
+    flood("validator-d", c_start_sync, 100, 50);
+    // The round's messages reach a behind the flood (325 messages of 1 MiB) and its attempts time
+    // out until that is through.
     for (size_t i = 0; i < 3; i++)
-        ASSERT_TRUE(wait_block(i, 180000)) << "node " << names[i] << "\n" << nodes().error();
+        ASSERT_TRUE(wait_block(i, 90000)) << "node " << names[i] << "\n" << nodes().error();
     const std::string block = first_block(0);
     EXPECT_EQ(first_block(1), block);
     EXPECT_EQ(first_block(2), block);
@@ -324,7 +329,9 @@ TEST_F(TessalRoundNodes, SilentValidatorAndTheMinimum)
 {
     start(3);
     run_rounds({0, 1});  // c never starts its rounds
-    std::this_thread::sleep_for(std::chrono::seconds(8));
+    // Nothing may happen: the time in which two validators would have added blocks, scaled as
+    // their rounds slow down on a loaded machine.
+    std::this_thread::sleep_for(zyr_test::scaled(std::chrono::seconds(8)));
     EXPECT_EQ(chain(0).num("atoms"), 0);
     EXPECT_EQ(chain(1).num("atoms"), 0);
 }
@@ -361,13 +368,10 @@ TEST_F(TessalRoundNodes, ASurvivorThatMissedABlockTakesItAndBothGoOnOnOneHead)
     const int64_t next = chain(a).num("atoms") + 1;
     EXPECT_TRUE(wait_block(b, 40000, next));
     EXPECT_TRUE(wait_block(a, 40000, next));
-    bool same = false;
-    for (int tries = 0; tries < 100 && !same; tries++) {
+    const bool same = zyr_test::wait_until([&] {
         ZyrTestNodeReply ra = chain(a), rb = chain(b);
-        same = ra.num("atoms") == rb.num("atoms") && ra.str("last_hash") == rb.str("last_hash");
-        if (!same)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+        return ra.num("atoms") == rb.num("atoms") && ra.str("last_hash") == rb.str("last_hash");
+    }, std::chrono::seconds(10), std::chrono::milliseconds(100));
     EXPECT_TRUE(same) << nodes().allLogTails(30);
 }
 
@@ -392,7 +396,7 @@ TEST_F(TessalRoundNodes, SurvivorsOfAValidatorKilledAfterTheStartSyncExchangeMee
         const size_t a = 0, b = 1, c = 2;
         // Polled without a pause: the kill follows the exchange closely.
         bool exchanged = false;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(20));
              !exchanged && std::chrono::steady_clock::now() < end;) {
             size_t syncs = 0;
             for (const ZyrTestNodeReply &m : nodes().command(c, info).objects("messages"))
@@ -403,7 +407,7 @@ TEST_F(TessalRoundNodes, SurvivorsOfAValidatorKilledAfterTheStartSyncExchangeMee
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         nodes().kill(c);
         bool met = false;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        for (auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(40));
              !met && std::chrono::steady_clock::now() < end;) {
             ZyrTestNodeReply ra = chain(a), rb = chain(b);
             met = ra.num("atoms") >= 2 && ra.num("atoms") == rb.num("atoms") && ra.str("last_hash") == rb.str("last_hash");

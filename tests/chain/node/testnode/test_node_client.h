@@ -41,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/zyr_test_time.h"
+
 // One reply line, parsed (an unparsable or missing line gives an empty object, ok() false).
 class ZyrTestNodeReply {
 public:
@@ -109,6 +111,7 @@ private:
 
 class ZyrTestNodes {
 public:
+    // Deadlines of a quiet machine; every wait scales them by the harness's time factor.
     static constexpr int c_start_ms = 10000;  // to the ready line (certificate, networks)
     static constexpr int c_reply_ms = 5000;   // to any control reply
     static constexpr int c_exit_ms = 2000;    // from "exit" (or a signal) to the process's end
@@ -321,11 +324,12 @@ public:
     {
         return command_ex(i, json_line, true);
     }
-    // Sends the control line until the predicate holds for its reply, or the time is over
-    // (then the test fails with every node's last log lines).
+    // Sends the control line until the predicate holds for its reply, or the time (a quiet
+    // machine's ms, scaled) is over (then the test fails with every node's last log lines).
     bool waitFor(size_t i, const std::string &json_line, const std::function<bool(const ZyrTestNodeReply &)> &pred,
                  int ms = 3000)
     {
+        ms = zyr_test::scaled_ms(ms);
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         ZyrTestNodeReply last;
         for (;;) {
@@ -442,11 +446,12 @@ private:
         return ZyrTestNodeReply(line);
     }
 
-    // One line from the node's control channel within ms; false on time-out or its end.
+    // One line from the node's control channel within ms (a quiet machine's, scaled); false on
+    // time-out or its end.
     bool read_line(size_t i, int ms, std::string *out)
     {
         node &n = m_nodes[i];
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(ms));
         for (;;) {
             size_t nl = n.buf.find('\n');
             if (nl != std::string::npos) {
@@ -474,13 +479,14 @@ private:
         }
     }
 
-    // Waits up to ms for the process's end; true once it ended (and was reaped).
+    // Waits up to ms (a quiet machine's, scaled) for the process's end; true once it ended (and
+    // was reaped).
     bool reap(size_t i, int ms)
     {
         node &n = m_nodes[i];
         if (!n.pid)
             return true;
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(ms));
         for (;;) {
             pid_t r = waitpid(n.pid, &n.status, WNOHANG);
             if (r == n.pid || (r < 0 && errno == ECHILD)) {

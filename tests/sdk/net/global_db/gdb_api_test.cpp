@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/net/global_db/gdb_test_support.h"
+#include "tests/support/zyr_test_time.h"
 
 using gdb_test::GdbFixture;
 using gdb_test::now_ns;
@@ -297,8 +298,7 @@ TEST_F(GdbFixture, PagedReadWalksTheGroup) {
         return true;
     };
     ASSERT_EQ(zyr_global_db_get_all("test.p", 2, cb, &log), 0);
-    for (int i = 0; i < 500 && !log.done; i++) usleep(2000);
-    ASSERT_TRUE(log.done);
+    ASSERT_TRUE(zyr_test::wait_until([&] { return bool(log.done); }, std::chrono::seconds(1), std::chrono::milliseconds(2)));
     EXPECT_EQ(log.total, 5u);
     std::vector<std::pair<int, size_t>> expect = {{2, 2}, {2, 2}, {0, 1}};
     EXPECT_EQ(log.pages, expect);
@@ -352,8 +352,7 @@ struct async_log {
 
 template <typename F>
 bool wait_for(F f) {
-    for (int i = 0; i < 1000 && !f(); i++) usleep(2000);
-    return f();
+    return zyr_test::wait_until(f, std::chrono::seconds(2), std::chrono::milliseconds(2));
 }
 
 TEST_F(GdbFixture, AsyncCallsAndNotifications) {

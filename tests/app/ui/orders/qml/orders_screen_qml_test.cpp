@@ -5,6 +5,7 @@
 #include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "tests/app/ui/orders/orders_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
     void open(const char* page)
     {
         m_window->setProperty("page", QString::fromLatin1(page));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item("harnessLoader")->childItems().size() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("harnessLoader")->childItems().size() > 0; }, zyr_test::scaled_ms(5000)));
     }
     void release()
     {
@@ -117,7 +118,7 @@ protected:
     }
     bool waitShown(const QString& name) const
     {
-        return QTest::qWaitFor([&] { return shown(name); }, 5000);
+        return QTest::qWaitFor([&] { return shown(name); }, zyr_test::scaled_ms(5000));
     }
     void click(const QString& name)
     {
@@ -130,7 +131,7 @@ protected:
             const bool still = now == last;
             last = now;
             return still;
-        }, 2000);
+        }, zyr_test::scaled_ms(2000));
         // Buttons (a panel's may be scrolled out of view or still entering) are pressed through
         // their signal; cards and the rest by the mouse.
         if (i->inherits("QQuickAbstractButton") || !QRectF(QPointF(0, 0), m_window->size()).contains(last))
@@ -201,11 +202,11 @@ TEST_F(OrdersScreen, DesktopListsOrdersByTabAndShowsDetails)
     screenshot("orders_desktop_details");
     // Clicking the chosen card again deselects it and hides the panel.
     click("orderCard_1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("ordersRightPanel"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("ordersRightPanel"); }, zyr_test::scaled_ms(5000)));
 
     click("ordersTabButton_DEX");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_module->currentTab() == 1 && text("orderCardTitle_0") == "DEX Order 1"; },
-                                5000));
+                                zyr_test::scaled_ms(5000)));
     EXPECT_EQ(text("orderCard_0_pair_value"), "QAV/ZORB");
     // An opened order shows its amount, any other its status.
     EXPECT_EQ(text("orderCard_0_amount_value"), "10.0");
@@ -214,7 +215,7 @@ TEST_F(OrdersScreen, DesktopListsOrdersByTabAndShowsDetails)
     screenshot("orders_desktop_dex");
 
     click("ordersTabButton_Stake");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCardTitle_0") == "Stake Order 1"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCardTitle_0") == "Stake Order 1"; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(text("orderCard_0_price_value"), "0.05");
     EXPECT_EQ(item("orderCard_1"), nullptr);
     m_module->setCurrentTab(0);
@@ -254,7 +255,7 @@ TEST_F(OrdersScreen, DesktopCreationFormChecksThenCreates)
         if (step.field)
             set(QString::fromLatin1(step.field), step.property, step.value);
         click("orderCreateButton");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == step.message; }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == step.message; }, zyr_test::scaled_ms(3000)))
             << step.message << " / " << text("orderCreateError").toStdString();
     }
     EXPECT_TRUE(lines().size() == 2u);  // nothing but the two list queries so far
@@ -273,7 +274,7 @@ TEST_F(OrdersScreen, DesktopCreationFormChecksThenCreates)
                                "-continent Europe -node_addr AAAA::0000::0000::0001");
     screenshot("orders_desktop_created");
     click("orderDoneButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("ordersRightPanel"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("ordersRightPanel"); }, zyr_test::scaled_ms(5000)));
 
     // A validator-fee order the node refuses: the error with the node's words.
     s_node->setRawFixture(QStringLiteral("srv_stake order create"),
@@ -286,7 +287,7 @@ TEST_F(OrdersScreen, DesktopCreationFormChecksThenCreates)
     EXPECT_FALSE(shown("orderPriceField"));
     set("orderNetworkCombo", "currentIndex", 0);
     click("orderCreateButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == "Please input fee value."; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == "Please input fee value."; }, zyr_test::scaled_ms(3000)));
     set("orderFeeField", "text", "0.05");
     set("orderCertificateCombo", "currentIndex", 1);
     click("orderCreateButton");
@@ -321,9 +322,9 @@ TEST_F(OrdersScreen, CompactLayoutListsAndOpensDetailsAndForm)
     set("orderPriceField", "text", "1.0");
     set("orderUnitsField", "text", "0");
     click("orderCreateButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == "Please input amount units."; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == "Please input amount units."; }, zyr_test::scaled_ms(3000)));
     screenshot("orders_compact_create_form");
     // Leaving the page stops polling.
     m_window->setProperty("page", QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_module->statusProcessing(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_module->statusProcessing(); }, zyr_test::scaled_ms(3000)));
 }

@@ -26,12 +26,13 @@
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace test_node {
 
 namespace {
 
-constexpr int c_step_ms = 3000;
+constexpr int c_step_ms = 3000;  // a quiet machine's, scaled by the harness's time factor
 
 json_object *s_err(const std::string &a_text)
 {
@@ -113,7 +114,7 @@ bool s_on_session_thread(zyr_chain_tessal_session_t *a_s, std::function<void()> 
         delete l_arg;
         return false;
     }
-    if (l_done.wait_for(std::chrono::milliseconds(c_step_ms)) != std::future_status::ready) {
+    if (l_done.wait_for(zyr_test::scaled(std::chrono::milliseconds(c_step_ms))) != std::future_status::ready) {
         static const char c_text[] = "test node: a TESSAL step did not end in time\n";
         (void)!write(2, c_text, sizeof(c_text) - 1);
         _exit(3);
@@ -264,11 +265,11 @@ int64_t s_unsent(uint64_t a_to)
     l_probe->uuid = l_uuid;
     std::future<int64_t> l_bytes = l_probe->bytes.get_future();
     zyr_worker_exec_callback_on(l_worker, s_unsent_read, new std::shared_ptr<unsent_probe>(l_probe));
-    return l_bytes.wait_for(std::chrono::seconds(1)) == std::future_status::ready ? l_bytes.get() : -2;
+    return l_bytes.wait_for(zyr_test::scaled(std::chrono::seconds(1))) == std::future_status::ready ? l_bytes.get() : -2;
 }
 
 // A flooding peer writes as fast as the link takes its bytes: before each message it waits
-// (until a_until, 30 s after the flood began) while the link holds this much unsent, so its
+// (until a_until, 30 s after the flood began on a quiet machine) while the link holds this much unsent, so its
 // own link stays far under the stream's bound on unsent output (a slow receiver, such as one
 // on a loaded 2-core machine, would otherwise have the flood's sender close its own link
 // mid-batch).
@@ -317,7 +318,7 @@ json_object *op_tessal_flood(json_object *a_req)
             l_to = l_it->second;
     }
     int sent = 0;
-    const auto l_pace_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto l_pace_until = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(30));
     for (int i = first; i < first + count; i++)
         for (uint64_t to : l_to) {
             std::vector<uint8_t> m(ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + size, (uint8_t)i);

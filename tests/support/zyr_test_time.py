@@ -1,0 +1,32 @@
+"""The harness's one time factor for the Python test programs, by the rule of
+zyr_test_time.h: ZYR_TEST_TIME_FACTOR (a positive number, default 1) times the
+machine's load share (the one-minute load average over the number of cores,
+counted only above 1 and capped at 4), taken once per process."""
+import os
+
+_factor = None
+
+
+def time_factor():
+    global _factor
+    if _factor is None:
+        f = 1.0
+        try:
+            d = float(os.environ.get("ZYR_TEST_TIME_FACTOR", ""))
+            if 0 < d < 1000:
+                f = d
+        except ValueError:
+            pass
+        try:
+            with open("/proc/loadavg") as fp:
+                load = float(fp.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            load = 0.0
+        share = load / max(1, os.cpu_count() or 1)
+        _factor = f * min(max(share, 1.0), 4.0)
+    return _factor
+
+
+def scaled(seconds):
+    """A deadline written for a quiet machine, in seconds, scaled."""
+    return seconds * time_factor()

@@ -145,6 +145,12 @@ bool s_wait(const std::function<bool()>& done, int ms = 10000)
     return true;
 }
 
+// A deadline written for a quiet machine, scaled by the harness's time factor.
+int s_ms(int quiet)
+{
+    return zyr_test::scaled_ms(quiet);
+}
+
 QString s_text(const QString& name)
 {
     QObject* o = s_find(name);
@@ -1104,6 +1110,31 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     s_app().node->clearHistory(kAddress);
 }
 
+// The compact last actions carry their days: the first entry of each day shows it, the next
+// ones of that day do not.
+TEST(WalletScreens, CompactLastActionsShowTheDayOfEachDaysFirstEntry)
+{
+    QQuickItem* main = s_lightLayoutWithHistory("vertical");
+    ASSERT_TRUE(main);
+    const QDateTime day = QDateTime(QDate::currentDate().addDays(-3), QTime(10, 0));
+    s_app().node->setHistory(kAddress, QJsonArray{HistoryTest::nodeTx("0xDAY1", day.toSecsSinceEpoch()),
+                                                  HistoryTest::nodeTx("0xDAY2", day.addSecs(-3600).toSecsSinceEpoch()),
+                                                  HistoryTest::nodeTx("0xDAY3", day.addDays(-2).toSecsSinceEpoch())});
+    s_putWallet("days_v", "", {s_token("ZORB", "10.0")});
+    auto dateOf = [](int row) -> QQuickItem* {
+        QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(row));
+        return entry ? entry->findChild<QQuickItem*>("lastActionDate") : nullptr;
+    };
+    ASSERT_TRUE(s_wait([&]() { return s_shown("lastAction_2") && dateOf(2); }, s_ms(20000)));
+    EXPECT_TRUE(s_wait([&]() { return dateOf(0)->isVisible() && dateOf(2)->isVisible() && !dateOf(1)->isVisible(); },
+                       s_ms(5000)));
+    EXPECT_FALSE(dateOf(0)->property("text").toString().isEmpty());
+    EXPECT_NE(dateOf(0)->property("text").toString(), dateOf(2)->property("text").toString());
+    s_shot("compact-last-actions-days-vertical");
+    s_app().node->clearHistory(kAddress);
+    s_clearWallets();
+}
+
 TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("vertical");
@@ -1818,12 +1849,6 @@ TEST(WalletUserRoad, HistoryResumesAfterALiveSwitchFromLightToRemote)
 }
 
 namespace {
-
-// A deadline written for a quiet machine, scaled by the harness's time factor.
-int s_ms(int quiet)
-{
-    return zyr_test::scaled_ms(quiet);
-}
 
 // A save dialog of the page the layout `main` shows, and its parts looked up inside its own
 // card: another dialog (of the other layout, or another screen) never answers for it.

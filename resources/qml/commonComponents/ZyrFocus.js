@@ -32,11 +32,39 @@ function first(container) {
     return null
 }
 
+// The first field a form inside `container` names (the container itself, or a form it
+// holds a few levels down), or null.
+function namedField(container, depth) {
+    if (!container)
+        return null
+    if (container.firstField !== undefined)
+        return container.firstField && shown(container.firstField) ? container.firstField : null
+    if ((depth || 0) >= 4)
+        return null
+    var kids = container.children || []
+    for (var i = 0; i < kids.length; ++i) {
+        var found = namedField(kids[i], (depth || 0) + 1)
+        if (found)
+            return found
+    }
+    return null
+}
+
 // Gives the keyboard to `container`'s first field; true when something took it.
 function enter(container) {
     if (!container)
         return false
-    var target = container.firstField && shown(container.firstField) ? container.firstField : first(container)
+    var target = namedField(container, 0) || first(container)
+    if (!target)
+        return false
+    target.forceActiveFocus(Qt.TabFocusReason)
+    return true
+}
+
+// Gives the keyboard to the first field a form in `container` names, and to nothing else
+// (a sheet that asks for a decision keeps the focus on itself); true when one took it.
+function enterNamed(container) {
+    var target = namedField(container, 0)
     if (!target)
         return false
     target.forceActiveFocus(Qt.TabFocusReason)

@@ -2285,8 +2285,14 @@ TEST(WalletUserRoad, LockedWalletsSendSaysWhyAndOpensTheUnlock)
     ASSERT_TRUE(main);
     ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, s_ms(20000)));
     s_openTab(main, "Wallet");
+    // Without wallets it cannot be pressed, and it looks so.
+    s_clearWallets();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletSendButton") && !s_find("walletSendButton")->property("enabled").toBool(); },
+                       s_ms(10000)));
+    EXPECT_LT(s_find("walletSendButton")->property("opacity").toDouble(), 1.0);
     s_putWallet("locked_send", "non-Active", {s_token("ZORB", "1.0")});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton") && s_shown("walletSendButton"); }, s_ms(10000)));
+    EXPECT_EQ(s_find("walletSendButton")->property("opacity").toDouble(), 1.0);
     QObject* unlock = s_find("activateWalletPopup");
     QObject* transfer = s_find("batchTransactionPopup");
     ASSERT_TRUE(unlock && transfer);

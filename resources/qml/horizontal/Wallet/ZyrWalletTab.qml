@@ -237,6 +237,7 @@ Item {
                 // and the transfer follows once the wallet is unlocked.
                 readonly property bool locked: tab.currentStatus === "non-Active"
                 enabled: walletModelList.count > 0 && (app.nodeMode !== 0 || modulesController.isNodeWorking)
+                opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                 text: qsTr("Send")
                 ToolTip.visible: hovered
                 ToolTip.text: locked ? qsTr("The wallet is locked: unlock it to send tokens.")

@@ -2190,6 +2190,11 @@ TEST(WalletUserRoad, DesktopFocusStartsInTheFirstFieldOfEachOpenedFormAndStep)
     EXPECT_TRUE(s_wait([]() { return s_focusedIs("createResultDone"); }, s_ms(5000))) << s_focusedName().toStdString();
     QTest::keyClick(s_window(), Qt::Key_Return);
     EXPECT_TRUE(s_wait([]() { return s_shown("lastActionsPanel"); }, s_ms(5000)));
+    // The keyboard goes on in the top panel, on something shown.
+    auto* topPanel = qobject_cast<QQuickItem*>(s_find("walletTopPanel"));
+    ASSERT_TRUE(topPanel);
+    EXPECT_TRUE(s_wait([&]() { return s_focused() && s_focused()->isVisible() && s_within(s_focused(), topPanel); }, s_ms(5000)))
+        << s_focusedName().toStdString();
 
     // The wallets list: "Close" first.
     QMetaObject::invokeMethod(controls, "open");

@@ -99,8 +99,12 @@ Item {
             updateScreen()
             return
         }
+        // A step left by the keyboard hands it to the top panel, not to a page gone or hidden.
+        var hadKeys = rightStack.activeFocus
         rightStack.clear()
         rightStack.push(lastActionsComponent)
+        if (hadKeys)
+            Qt.callLater(function () { ZyrFocus.enter(topPanel) })
         if (!isLocked())
             setHistoryProcessing(true)
         state_ = walletModelList.count === 0 ? "WALLETDEFAULT" : "WALLETSHOW"
@@ -321,7 +325,8 @@ Item {
                         objectName: "walletGetStarted"
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("Get started")
-                        enabled: modulesController.nodeIsConnected
+                        // Hidden once a wallet exists: then it is no focus stop Enter could press.
+                        enabled: modulesController.nodeIsConnected && tab.screen === "noWallets"
                         onClicked: controls.controlsPopup.open()
                     }
                     Text {

@@ -1970,21 +1970,30 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
         // Next time: a clean name; a folder of the list opens and the file goes there.
         ASSERT_TRUE(openIn(out));
         EXPECT_EQ(d.text("Name"), "");
-        QQuickItem* inner = nullptr;
-        ASSERT_TRUE(s_wait([&]() { return (inner = d.part("Entry_inner")) != nullptr; }, s_ms(10000)));
+        // The folder's list has been read (a list still loading makes its rows again).
+        auto listed = [&]() {
+            QQuickItem* list = d.part("Entries");
+            QObject* model = list ? list->property("model").value<QObject*>() : nullptr;
+            return d.text("Folder") == out && d.part("Entry_inner") && model && model->property("status").toInt() == 1;  // Ready
+        };
+        ASSERT_TRUE(s_wait(listed, s_ms(10000)));
+        QQuickItem* inner = d.part("Entry_inner");
         QMetaObject::invokeMethod(inner, "clicked");
         ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
         // Back up, and into it again by the keyboard: the list is a Tab stop whose rows
         // the arrows reach and Enter opens.
         ASSERT_TRUE(d.press("Up"));
-        ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out && d.part("Entry_inner"); }, s_ms(10000)));
+        ASSERT_TRUE(s_wait(listed, s_ms(10000)));
         s_activate();
         d.part("Name")->forceActiveFocus();
         QQuickItem* entries = d.part("Entries");
         ASSERT_TRUE(entries);
         s_tabThrough(12, [&](QQuickItem* item) { return s_within(item, entries); });
         ASSERT_TRUE(s_within(s_focused(), entries)) << (s_focused() ? s_focused()->objectName().toStdString() : "");
-        ASSERT_TRUE(s_wait([&]() { return entries->property("currentIndex").toInt() == 0; }, s_ms(5000)));
+        ASSERT_TRUE(s_wait([&]() {
+            auto* current = entries->property("currentItem").value<QQuickItem*>();
+            return entries->property("currentIndex").toInt() == 0 && current && current->objectName() == "exportWalletDialogEntry_inner";
+        }, s_ms(5000)));
         QTest::keyClick(s_window(), Qt::Key_Return);
         ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
         d.setName("../escape");

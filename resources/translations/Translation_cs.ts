@@ -6670,10 +6670,6 @@ contain 24 words</source>
         <translation>Zadejte název souboru.</translation>
     </message>
     <message>
-        <source>Type a name without a folder: the file is saved in the folder shown.</source>
-        <translation>Zadejte název bez složky: soubor se uloží do zobrazené složky.</translation>
-    </message>
-    <message>
         <source>Folder above</source>
         <translation>Nadřazená složka</translation>
     </message>
@@ -6688,6 +6684,26 @@ contain 24 words</source>
     <message>
         <source>Save</source>
         <translation>Uložit</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a folder. Type the file name only: the file is saved in the folder shown.</source>
+        <translation>„%1“ obsahuje složku. Zadejte jen název souboru: soubor se uloží do zobrazené složky.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>„%1“ není název souboru.</translation>
+    </message>
+    <message>
+        <source>The folder shown no longer exists. Choose another folder.</source>
+        <translation>Zobrazená složka už neexistuje. Vyberte jinou složku.</translation>
+    </message>
+    <message>
+        <source>The folder shown cannot be written to. Choose another folder.</source>
+        <translation>Do zobrazené složky nelze zapisovat. Vyberte jinou složku.</translation>
+    </message>
+    <message>
+        <source>The file cannot be saved here.</source>
+        <translation>Soubor sem nelze uložit.</translation>
     </message>
 </context>
 <context>
@@ -8580,6 +8596,10 @@ chyba vytvoření!</translation>
         <source>Show QR code</source>
         <translation>Zobrazit QR kód</translation>
     </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8922,6 +8942,10 @@ chyba vytvoření!</translation>
     <message>
         <source>New wallet: follow the steps on the right.</source>
         <translation>Nová peněženka: postupujte podle kroků vpravo.</translation>
+    </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
     </message>
 </context>
 <context>

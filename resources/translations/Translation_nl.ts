@@ -6662,10 +6662,6 @@ geen 24 woorden</translation>
         <translation>Typ een bestandsnaam.</translation>
     </message>
     <message>
-        <source>Type a name without a folder: the file is saved in the folder shown.</source>
-        <translation>Typ een naam zonder map: het bestand wordt opgeslagen in de getoonde map.</translation>
-    </message>
-    <message>
         <source>Folder above</source>
         <translation>Bovenliggende map</translation>
     </message>
@@ -6680,6 +6676,26 @@ geen 24 woorden</translation>
     <message>
         <source>Save</source>
         <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a folder. Type the file name only: the file is saved in the folder shown.</source>
+        <translation>&quot;%1&quot; bevat een map. Typ alleen de bestandsnaam: het bestand wordt opgeslagen in de getoonde map.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>&quot;%1&quot; is geen bestandsnaam.</translation>
+    </message>
+    <message>
+        <source>The folder shown no longer exists. Choose another folder.</source>
+        <translation>De getoonde map bestaat niet meer. Kies een andere map.</translation>
+    </message>
+    <message>
+        <source>The folder shown cannot be written to. Choose another folder.</source>
+        <translation>In de getoonde map kan niet worden geschreven. Kies een andere map.</translation>
+    </message>
+    <message>
+        <source>The file cannot be saved here.</source>
+        <translation>Het bestand kan hier niet worden opgeslagen.</translation>
     </message>
 </context>
 <context>
@@ -8572,6 +8588,10 @@ fout bij aanmaken!</translation>
         <source>Show QR code</source>
         <translation>QR-code tonen</translation>
     </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8913,6 +8933,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>New wallet: follow the steps on the right.</source>
         <translation>Nieuwe portemonnee: volg de stappen rechts.</translation>
+    </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
     </message>
 </context>
 <context>

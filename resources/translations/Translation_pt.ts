@@ -6662,10 +6662,6 @@ contém 24 palavras</translation>
         <translation>Digite um nome de arquivo.</translation>
     </message>
     <message>
-        <source>Type a name without a folder: the file is saved in the folder shown.</source>
-        <translation>Digite um nome sem pasta: o arquivo é salvo na pasta mostrada.</translation>
-    </message>
-    <message>
         <source>Folder above</source>
         <translation>Pasta acima</translation>
     </message>
@@ -6680,6 +6676,26 @@ contém 24 palavras</translation>
     <message>
         <source>Save</source>
         <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a folder. Type the file name only: the file is saved in the folder shown.</source>
+        <translation>&quot;%1&quot; contém uma pasta. Digite apenas o nome do arquivo: o arquivo é salvo na pasta mostrada.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>&quot;%1&quot; não é um nome de arquivo.</translation>
+    </message>
+    <message>
+        <source>The folder shown no longer exists. Choose another folder.</source>
+        <translation>A pasta mostrada não existe mais. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The folder shown cannot be written to. Choose another folder.</source>
+        <translation>Não é possível gravar na pasta mostrada. Escolha outra pasta.</translation>
+    </message>
+    <message>
+        <source>The file cannot be saved here.</source>
+        <translation>O arquivo não pode ser salvo aqui.</translation>
     </message>
 </context>
 <context>
@@ -8572,6 +8588,10 @@ erro ao criar!</translation>
         <source>Show QR code</source>
         <translation>Mostrar código QR</translation>
     </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8913,6 +8933,10 @@ erro ao criar!</translation>
     <message>
         <source>New wallet: follow the steps on the right.</source>
         <translation>Nova carteira: siga os passos à direita.</translation>
+    </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
     </message>
 </context>
 <context>

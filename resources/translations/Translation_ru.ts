@@ -6670,10 +6670,6 @@ contain 24 words</source>
         <translation>Введите имя файла.</translation>
     </message>
     <message>
-        <source>Type a name without a folder: the file is saved in the folder shown.</source>
-        <translation>Введите имя без папки: файл сохраняется в показанной папке.</translation>
-    </message>
-    <message>
         <source>Folder above</source>
         <translation>Папка выше</translation>
     </message>
@@ -6688,6 +6684,26 @@ contain 24 words</source>
     <message>
         <source>Save</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a folder. Type the file name only: the file is saved in the folder shown.</source>
+        <translation>«%1» содержит папку. Введите только имя файла: файл сохраняется в показанной папке.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>«%1» — не имя файла.</translation>
+    </message>
+    <message>
+        <source>The folder shown no longer exists. Choose another folder.</source>
+        <translation>Показанная папка больше не существует. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The folder shown cannot be written to. Choose another folder.</source>
+        <translation>В показанную папку нельзя записывать. Выберите другую папку.</translation>
+    </message>
+    <message>
+        <source>The file cannot be saved here.</source>
+        <translation>Файл нельзя сохранить здесь.</translation>
     </message>
 </context>
 <context>
@@ -8580,6 +8596,10 @@ Error create!</source>
         <source>Show QR code</source>
         <translation>Показать QR-код</translation>
     </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8922,6 +8942,10 @@ Error create!</source>
     <message>
         <source>New wallet: follow the steps on the right.</source>
         <translation>Новый кошелёк: следуйте шагам справа.</translation>
+    </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
     </message>
 </context>
 <context>

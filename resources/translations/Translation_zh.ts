@@ -6654,10 +6654,6 @@ contain 24 words</source>
         <translation>请输入文件名。</translation>
     </message>
     <message>
-        <source>Type a name without a folder: the file is saved in the folder shown.</source>
-        <translation>请输入不含文件夹的名称：文件保存在所显示的文件夹中。</translation>
-    </message>
-    <message>
         <source>Folder above</source>
         <translation>上一级文件夹</translation>
     </message>
@@ -6672,6 +6668,26 @@ contain 24 words</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a folder. Type the file name only: the file is saved in the folder shown.</source>
+        <translation>“%1”包含文件夹。请只输入文件名：文件将保存在所示文件夹中。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>“%1”不是文件名。</translation>
+    </message>
+    <message>
+        <source>The folder shown no longer exists. Choose another folder.</source>
+        <translation>所示文件夹已不存在。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The folder shown cannot be written to. Choose another folder.</source>
+        <translation>无法写入所示文件夹。请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>The file cannot be saved here.</source>
+        <translation>无法在此保存文件。</translation>
     </message>
 </context>
 <context>
@@ -8564,6 +8580,10 @@ Error create!</source>
         <source>Show QR code</source>
         <translation>显示二维码</translation>
     </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>钱包已锁定：请解锁后再发送代币。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8904,6 +8924,10 @@ Error create!</source>
     <message>
         <source>New wallet: follow the steps on the right.</source>
         <translation>新钱包：请按右侧的步骤操作。</translation>
+    </message>
+    <message>
+        <source>The wallet is locked: unlock it to send tokens.</source>
+        <translation>钱包已锁定：请解锁后再发送代币。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_json_reading.h"
@@ -24,7 +25,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -388,7 +388,7 @@ bool ZyrModuleCertificates::dataCheck(const QVariantMap& params)
 
 QUrl ZyrModuleCertificates::documentsFolder() const
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return ZyrFilePaths::startFolder();
 }
 
 // --- Merges --------------------------------------------------------------------------------

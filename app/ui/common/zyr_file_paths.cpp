@@ -42,16 +42,12 @@ QString s_folderPath(const QUrl& folder)
 
 QString ZyrFilePaths::savePath(const QUrl& folder, const QString& name, const QString& suffix)
 {
-    const QString trimmed = name.trimmed();
-    const QString base = s_folderPath(folder);
-    if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..") ||
-        trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')) || base.isEmpty() ||
-        !QFileInfo(base).isDir())
+    if (!saveProblem(folder, name).isEmpty())
         return {};
-    QString file = trimmed;
+    QString file = name.trimmed();
     if (!suffix.isEmpty() && !file.contains(QLatin1Char('.')))
         file += QLatin1Char('.') + suffix;
-    return QDir(base).filePath(file);
+    return QDir(s_folderPath(folder)).filePath(file);
 }
 
 bool ZyrFilePaths::isInFolder(const QString& path, const QUrl& folder)
@@ -62,9 +58,44 @@ bool ZyrFilePaths::isInFolder(const QString& path, const QUrl& folder)
     return QFileInfo(QDir::cleanPath(path)).absolutePath() == QFileInfo(base).absoluteFilePath();
 }
 
-QUrl ZyrFilePaths::documentsFolder()
+QUrl ZyrFilePaths::startFolder()
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return QUrl::fromLocalFile(QDir::cleanPath(documents));
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QUrl ZyrFilePaths::existingFolder(const QUrl& folder)
+{
+    QString path = s_folderPath(folder);
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        return startFolder();
+    while (!QFileInfo(path).isDir()) {
+        const QString above = QFileInfo(path).absolutePath();
+        if (above == path)
+            return startFolder();
+        path = above;
+    }
+    return QUrl::fromLocalFile(path);
+}
+
+QString ZyrFilePaths::saveProblem(const QUrl& folder, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("empty");
+    if (trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')))
+        return QStringLiteral("folder");
+    if (trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))
+        return QStringLiteral("dots");
+    const QString base = s_folderPath(folder);
+    const QFileInfo info(base);
+    if (base.isEmpty() || !info.isDir())
+        return QStringLiteral("missing");
+    if (!info.isWritable())
+        return QStringLiteral("readonly");
+    return {};
 }
 
 QUrl ZyrFilePaths::parentFolder(const QUrl& folder)

@@ -22,16 +22,23 @@ public:
     // The last part of `path`, for messages.
     Q_INVOKABLE static QString fileName(const QString& path);
     // The file a save dialog writes: `name` in `folder` (a "file:" URL or a path), with
-    // ".<suffix>" added to a name without a dot. Empty for an empty name, a name that holds a
-    // folder separator or is "." or "..", or a folder that does not exist: a save dialog
-    // writes only into the folder it shows.
+    // ".<suffix>" added to a name without a dot. Empty whenever saveProblem() names a
+    // problem: a save dialog writes only into the folder it shows.
     Q_INVOKABLE static QString savePath(const QUrl& folder, const QString& name, const QString& suffix = QString());
     // Whether `path` is a file in exactly the folder `folder` (a "file:" URL or a path).
     Q_INVOKABLE static bool isInFolder(const QString& path, const QUrl& folder);
     // The folder above `folder`, as a "file:" URL (the root stays the root).
     Q_INVOKABLE static QUrl parentFolder(const QUrl& folder);
-    // The user's documents folder, as a "file:" URL: where a save dialog starts.
-    Q_INVOKABLE static QUrl documentsFolder();
+    // Where a file dialog starts, as a "file:" URL: the user's documents folder when there is
+    // one, else the home folder (a fresh account often has no documents folder).
+    Q_INVOKABLE static QUrl startFolder();
+    // `folder` when it is an existing folder, else its nearest existing folder above, else
+    // startFolder(): the folder a dialog shows and lists is always one that exists.
+    Q_INVOKABLE static QUrl existingFolder(const QUrl& folder);
+    // Why `name` cannot be saved in `folder`, for the dialog's message; empty when it can.
+    // "empty" (no name), "folder" (the name holds a folder separator), "dots" ("." or ".."),
+    // "missing" (the folder does not exist), "readonly" (the folder cannot be written to).
+    Q_INVOKABLE static QString saveProblem(const QUrl& folder, const QString& name);
     // The "file:" URL of a local path.
     Q_INVOKABLE static QUrl fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
 

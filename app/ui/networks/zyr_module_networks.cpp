@@ -136,21 +136,25 @@ int ZyrModuleNetworks::loadProgress(const QMap<QString, NetworkLoadProgress>& pr
 {
     if (progress.isEmpty())
         return 0;
+    // A network still loading counts by its percent; one in any other named state (online,
+    // offline, syncing its chains, a node-side error) has finished loading, so a network that
+    // syncs for hours never holds the node back from counting as working. "Error." is the
+    // display text of a record the node could not read: it has not loaded.
     double sum = 0;
     for (const NetworkLoadProgress& entry : progress) {
         const QString& state = entry.displayState;
-        if (state == QLatin1String("ONLINE") || state == QLatin1String("OFFLINE"))
-            sum += 100;
-        else if (state.isEmpty() || state == QLatin1String("ERROR") || state == QLatin1String("Error."))
+        if (state.isEmpty() || state == QLatin1String("Error."))
             continue;
-        else {
-            bool ok = false;
-            const double percent = entry.syncPercent.toDouble(&ok);
-            if (!ok)
-                qDebug() << "Conversion failed for percent:" << entry.syncPercent;
-            else
-                sum += qBound(0.0, percent, 100.0);
+        if (state != QLatin1String("LOADING")) {
+            sum += 100;
+            continue;
         }
+        bool ok = false;
+        const double percent = entry.syncPercent.toDouble(&ok);
+        if (!ok)
+            qDebug() << "Conversion failed for percent:" << entry.syncPercent;
+        else
+            sum += qBound(0.0, percent, 100.0);  // the average stays a percentage
     }
     const double average = sum / progress.size();
     return average >= 0 ? int(average) : 0;

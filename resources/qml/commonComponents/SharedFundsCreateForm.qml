@@ -14,6 +14,8 @@ Flickable {
     property var verificatorList: []
     property string warning: ""
     property bool busy: false
+    readonly property Item firstField: tag
+    ZyrFocusInView { flickable: form; margin: 12 * form.ui }
     signal result(var answer)
     signal notice(string text, bool ok)
     contentHeight: column.implicitHeight

@@ -12,6 +12,7 @@ ColumnLayout {
     property string warning: ""
     property bool busy: false
     property bool maxActive: false
+    readonly property Item firstField: amount
     signal result(var answer)
     spacing: 8 * ui
 

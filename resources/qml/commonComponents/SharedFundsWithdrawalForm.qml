@@ -16,6 +16,7 @@ ColumnLayout {
     property bool busy: false
     property var recipients: []
     property var customAmounts: []
+    readonly property Item firstField: toField
     property bool showAll: false
     property string mode: "total"
     signal result(var answer)

@@ -2,6 +2,7 @@
 // A tap outside the popup or Escape closes it; listeners of `closed` learn of every close.
 import QtQuick
 import QtQuick.Controls
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: popup
@@ -40,6 +41,8 @@ Popup {
             top.width = Qt.binding(function () { return holder.width })
             top.anchors.bottom = holder.bottom
             top.visible = true
+            // A form shown takes the keyboard in its first field.
+            Qt.callLater(function () { if (popup.currentItem === top) ZyrFocus.enterNamed(top) })
         }
     }
 

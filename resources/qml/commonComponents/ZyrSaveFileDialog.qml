@@ -58,7 +58,7 @@ Item {
         property var nameFilters: []
         property string defaultSuffix: ""
         property int filterIndex: 0
-        property url currentFolder: ZyrFiles.documentsFolder()
+        property url currentFolder: ZyrFiles.startFolder()
         property url selectedFile
         property string error: ""
         signal accepted()
@@ -70,11 +70,21 @@ Item {
             var list = m ? m[1].split(/\s+/).filter(function (g) { return g !== "" }) : []
             return list.length === 0 || list.indexOf("*") >= 0 ? [] : list
         }
+        // What stops the save, said as the user can mend it.
+        function problemText(problem, name) {
+            switch (problem) {
+            case "empty": return qsTr("Type a file name.")
+            case "folder": return qsTr("\"%1\" holds a folder. Type the file name only: the file is saved in the folder shown.").arg(name)
+            case "dots": return qsTr("\"%1\" is not a file name.").arg(name)
+            case "missing": return qsTr("The folder shown no longer exists. Choose another folder.")
+            case "readonly": return qsTr("The folder shown cannot be written to. Choose another folder.")
+            }
+            return qsTr("The file cannot be saved here.")
+        }
         function save() {
             var path = ZyrFiles.savePath(currentFolder, nameField.text, defaultSuffix)
             if (path === "") {
-                error = nameField.text.trim() === "" ? qsTr("Type a file name.")
-                                                     : qsTr("Type a name without a folder: the file is saved in the folder shown.")
+                error = problemText(ZyrFiles.saveProblem(currentFolder, nameField.text), nameField.text.trim())
                 return
             }
             selectedFile = ZyrFiles.fileUrl(path)
@@ -98,7 +108,11 @@ Item {
             nameField.forceActiveFocus()
         }
         onClosed: if (!selectedFile || String(selectedFile) === "") rejected()
-        onAboutToShow: selectedFile = ""
+        onAboutToShow: {
+            selectedFile = ""
+            // A folder that is not there would list another one (the program's own folder).
+            currentFolder = ZyrFiles.existingFolder(currentFolder)
+        }
 
         contentItem: ColumnLayout {
             spacing: 8 * pt
@@ -138,7 +152,36 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 currentIndex: -1  // nothing is chosen until the user picks it
+                // One stop for the whole list: the arrows move through its rows, Enter or
+                // Space opens the folder or takes the file's name.
                 activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightMoveDuration: 0
+                highlight: Rectangle {
+                    color: "transparent"
+                    radius: 4 * pt
+                    border.width: 2 * pt
+                    border.color: entries.activeFocus ? "#79FFFA" : "transparent"
+                }
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                function activate() {
+                    if (currentItem)
+                        currentItem.clicked()
+                }
+                Keys.onReturnPressed: activate()
+                Keys.onEnterPressed: activate()
+                Keys.onSpacePressed: activate()
+                onCountChanged: {
+                    if (currentIndex >= count)
+                        currentIndex = count - 1
+                    else if (activeFocus && currentIndex < 0 && count > 0)
+                        currentIndex = 0
+                }
+                Connections {
+                    target: fileDialog
+                    // Another folder: its first row for the keyboard, none for the mouse.
+                    function onCurrentFolderChanged() { entries.currentIndex = entries.activeFocus && entries.count > 0 ? 0 : -1 }
+                }
                 ScrollBar.vertical: ScrollBar {}
                 model: FolderListModel {
                     folder: fileDialog.currentFolder
@@ -148,8 +191,10 @@ Item {
                     sortCaseSensitive: false
                 }
                 delegate: ItemDelegate {
-                    objectName: "saveDialogEntry_" + fileName
+                    // Named by the dialog, so no two dialogs' rows share a name.
+                    objectName: root.objectName + "Entry_" + fileName
                     width: ListView.view ? ListView.view.width : 0
+                    focusPolicy: Qt.NoFocus  // the list holds the focus
                     text: fileName
                     icon.source: fileIsDir ? "qrc:/icons/light/folder.svg" : "qrc:/icons/light/file-earmark.svg"
                     // A folder opens; a file gives its name to the field.

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: popup
@@ -12,6 +13,8 @@ Popup {
     property bool acceptEnabled: true
     property alias acceptButton: acceptButton
     property alias rejectButton: rejectButton
+    // The control the keyboard starts on; null for the card's first control.
+    property Item firstField: null
     default property alias content: body.data
     signal accepted()
     signal rejected()
@@ -21,16 +24,11 @@ Popup {
         if (acceptButton.visible && acceptButton.enabled)
             accepted()
     }
-    // The keyboard starts on the card's first control, not on the page behind it.
-    function holds(item) {
-        for (var p = item; p; p = p.parent)
-            if (p === contentItem)
-                return true
-        return false
-    }
+    // The keyboard starts on the card's own first field, else its first control, never on
+    // the page behind it.
     onOpened: {
-        var first = contentItem.nextItemInFocusChain(true)
-        if (first && holds(first))
+        var first = popup.firstField && ZyrFocus.shown(popup.firstField) ? popup.firstField : ZyrFocus.first(contentItem)
+        if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
         else
             popup.forceActiveFocus()

@@ -20,12 +20,21 @@ Item {
         objectName: "activateWalletPopup"
         property string walletName
         property bool expired: false
+        // Why the unlock was asked for ("" when the user asked for it), and what follows it.
+        property string reason: ""
+        property var afterUnlock: null
         // An unlock sent and not answered yet; the popup closes only on success.
         property bool busy: false
         property string error: ""
-        function show(name, isExpired) {
+        function show(name, isExpired) { open_(name, isExpired, "", null) }
+        // The unlock another action needs: `why` is said above the text, `then` runs once
+        // the wallet is unlocked.
+        function showBecause(name, why, then) { open_(name, false, why, then) }
+        function open_(name, isExpired, why, then) {
             walletName = name
             expired = !!isExpired
+            reason = why ? String(why) : ""
+            afterUnlock = typeof then === "function" ? then : null
             activatePassword.text = ""
             busy = false
             error = ""
@@ -43,7 +52,11 @@ Item {
                 activatePassword.text = ""
                 walletModule.updateWalletList()
                 walletModule.updateWalletInfo()
+                var then = afterUnlock
+                afterUnlock = null
                 close()
+                if (then)
+                    then()
                 return
             }
             var message = String(result.message || r.error || "")
@@ -53,9 +66,18 @@ Item {
             activatePassword.selectAll()
             activatePassword.forceActiveFocus()
         }
+        onClosed: afterUnlock = null  // a cancelled unlock leads nowhere
         title: qsTr("Unlock wallet")
         acceptText: busy ? qsTr("Unlocking...") : qsTr("Unlock")
         acceptEnabled: activatePassword.text.length > 0 && !busy
+        Text {
+            objectName: "activateWalletReason"
+            Layout.fillWidth: true
+            visible: activatePopup.reason !== ""
+            wrapMode: Text.Wrap
+            color: "#ffcb5f"
+            text: activatePopup.reason
+        }
         Text {
             objectName: "activateWalletText"
             Layout.fillWidth: true

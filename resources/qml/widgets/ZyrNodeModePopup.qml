@@ -29,6 +29,16 @@ Popup {
         addressField.editText = selectedMode === 1 ? app.getRPCAddress() : ""
         addressRefused.text = ""
     }
+    function enterPressed(event) {
+        if (modeBox.popup.visible) {
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+        acceptButton.clicked()
+    }
+    // The keyboard starts on the mode choice, and Enter accepts, also at a restart.
+    onOpened: modeBox.forceActiveFocus(Qt.TabFocusReason)
 
     // The lines of the notice: one per tab the mode hides, in menu order.
     function hiddenTabsNotice(mode) {
@@ -41,6 +51,8 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 12 * pt
+        Keys.onReturnPressed: acceptButton.clicked()
+        Keys.onEnterPressed: acceptButton.clicked()
         Text {
             objectName: "popupTitle"
             Layout.fillWidth: true
@@ -75,6 +87,9 @@ Popup {
             }
             // The list opens above this modal popup, not behind it.
             Binding { target: modeBox.popup; property: "z"; value: popup.z + 1 }
+            // Enter with the list closed accepts the dialog (the list takes it while open).
+            Keys.onReturnPressed: function (event) { popup.enterPressed(event) }
+            Keys.onEnterPressed: function (event) { popup.enterPressed(event) }
         }
         Text {
             Layout.fillWidth: true
@@ -90,6 +105,7 @@ Popup {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             editable: true
+            onAccepted: acceptButton.clicked()
             model: ipHistoryManager ? ipHistoryManager.history : []
             Binding { target: addressField.popup; property: "z"; value: popup.z + 1 }
             Text {
@@ -127,6 +143,7 @@ Popup {
             palette.windowText: "#ffffff"
         }
         Button {
+            id: acceptButton
             objectName: "nodeModeAccept"
             Layout.alignment: Qt.AlignRight
             text: qsTr("Accept")

@@ -36,6 +36,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1235,6 +1236,20 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     s_click(s_item("logsExportButton"));
     ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
     EXPECT_EQ(s_find("exportKindList")->property("count").toInt(), 1);
+    // A card of its own, opaque, under its text (the log lines never show through), and
+    // the keyboard on the kind chosen.
+    auto* card = popup->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->objectName(), "exportBackground");
+    EXPECT_EQ(card->property("color").value<QColor>().alpha(), 255);
+    auto* title = qobject_cast<QQuickItem*>(s_find("exportTitle"));
+    ASSERT_TRUE(title);
+    const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+    EXPECT_TRUE(card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).contains(titleBox));
+    EXPECT_TRUE(s_wait([]() {
+        return s_window()->activeFocusItem() && s_window()->activeFocusItem()->objectName() == "exportKind_GUI";
+    }));
+    s_shot("logs-export-popup");
     QVariant path;
     QTemporaryDir target;
     QMetaObject::invokeMethod(popup, "targetPath", Q_RETURN_ARG(QVariant, path),

@@ -1,11 +1,14 @@
 // The paths a save dialog writes: a typed name in the folder shown and nowhere else.
 #include "app/ui/common/zyr_file_paths.h"
+#include "tests/app/fresh_home.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +48,50 @@ TEST(ZyrFilePaths, OnlyAFileOfTheFolderItselfIsInIt)
     EXPECT_FALSE(ZyrFilePaths::isInFolder(QString(), folder));
     EXPECT_EQ(ZyrFilePaths::parentFolder(QUrl::fromLocalFile(dir.filePath("inner"))), folder);
     EXPECT_EQ(ZyrFilePaths::parentFolder(QUrl::fromLocalFile("/")), QUrl::fromLocalFile("/"));
+}
+
+// A fresh account has no documents folder: a dialog starts in the home folder, and a folder
+// that has gone is shown as the nearest one above that still exists (never a folder that
+// is not there, whose list would be another folder's).
+TEST(ZyrFilePaths, ADialogStartsInAFolderThatExists)
+{
+    ZyrFreshHome home;
+    ASSERT_TRUE(home.isValid());
+    const QUrl homeUrl = QUrl::fromLocalFile(home.path());
+    EXPECT_EQ(ZyrFilePaths::startFolder(), homeUrl);
+    EXPECT_EQ(ZyrFilePaths::existingFolder(QUrl::fromLocalFile(home.filePath("Documents"))), homeUrl);
+    EXPECT_EQ(ZyrFilePaths::existingFolder(QUrl::fromLocalFile(home.filePath("gone/deeper"))), homeUrl);
+    EXPECT_EQ(ZyrFilePaths::existingFolder(QUrl()), homeUrl);
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Documents")));
+    EXPECT_EQ(ZyrFilePaths::startFolder(), QUrl::fromLocalFile(home.filePath("Documents")));
+    EXPECT_EQ(ZyrFilePaths::existingFolder(QUrl::fromLocalFile(home.filePath("Documents/gone"))),
+              QUrl::fromLocalFile(home.filePath("Documents")));
+    EXPECT_EQ(ZyrFilePaths::existingFolder(homeUrl), homeUrl);
+}
+
+// What stops a save, one reason each, so the dialog can say what is wrong.
+TEST(ZyrFilePaths, SaveProblemNamesWhatIsWrong)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QUrl folder = QUrl::fromLocalFile(dir.path());
+    struct Case {
+        QString name;
+        QString problem;
+    };
+    for (const Case& c : {Case{"plain", ""}, Case{"", "empty"}, Case{"  ", "empty"}, Case{"a/b", "folder"},
+                          Case{"../up", "folder"}, Case{"back\\slash", "folder"}, Case{".", "dots"},
+                          Case{"..", "dots"}})
+        EXPECT_EQ(ZyrFilePaths::saveProblem(folder, c.name), c.problem) << c.name.toStdString();
+    EXPECT_EQ(ZyrFilePaths::saveProblem(QUrl::fromLocalFile(dir.filePath("missing")), "x"), "missing");
+    if (geteuid() != 0) {  // root writes anywhere
+        const QString locked = dir.filePath("locked");
+        ASSERT_TRUE(QDir().mkpath(locked));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(ZyrFilePaths::saveProblem(QUrl::fromLocalFile(locked), "x"), "readonly");
+        EXPECT_EQ(ZyrFilePaths::savePath(QUrl::fromLocalFile(locked), "x"), QString());
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 }
 
 }  // namespace

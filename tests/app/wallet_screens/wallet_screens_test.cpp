@@ -22,6 +22,7 @@
 #include "app_test_util.h"
 #include "tests/app/ui/transactions/history_test_util.h"
 #include "sdk/io/zyr_events.h"
+#include "tests/app/fresh_home.h"
 #include "tests/fakenode/fakenode_client.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -142,6 +143,12 @@ bool s_wait(const std::function<bool()>& done, int ms = 10000)
         QTest::qWait(20);
     }
     return true;
+}
+
+// A deadline written for a quiet machine, scaled by the harness's time factor.
+int s_ms(int quiet)
+{
+    return zyr_test::scaled_ms(quiet);
 }
 
 QString s_text(const QString& name)
@@ -1103,6 +1110,31 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     s_app().node->clearHistory(kAddress);
 }
 
+// The compact last actions carry their days: the first entry of each day shows it, the next
+// ones of that day do not.
+TEST(WalletScreens, CompactLastActionsShowTheDayOfEachDaysFirstEntry)
+{
+    QQuickItem* main = s_lightLayoutWithHistory("vertical");
+    ASSERT_TRUE(main);
+    const QDateTime day = QDateTime(QDate::currentDate().addDays(-3), QTime(10, 0));
+    s_app().node->setHistory(kAddress, QJsonArray{HistoryTest::nodeTx("0xDAY1", day.toSecsSinceEpoch()),
+                                                  HistoryTest::nodeTx("0xDAY2", day.addSecs(-3600).toSecsSinceEpoch()),
+                                                  HistoryTest::nodeTx("0xDAY3", day.addDays(-2).toSecsSinceEpoch())});
+    s_putWallet("days_v", "", {s_token("ZORB", "10.0")});
+    auto dateOf = [](int row) -> QQuickItem* {
+        QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(row));
+        return entry ? entry->findChild<QQuickItem*>("lastActionDate") : nullptr;
+    };
+    ASSERT_TRUE(s_wait([&]() { return s_shown("lastAction_2") && dateOf(2); }, s_ms(20000)));
+    EXPECT_TRUE(s_wait([&]() { return dateOf(0)->isVisible() && dateOf(2)->isVisible() && !dateOf(1)->isVisible(); },
+                       s_ms(5000)));
+    EXPECT_FALSE(dateOf(0)->property("text").toString().isEmpty());
+    EXPECT_NE(dateOf(0)->property("text").toString(), dateOf(2)->property("text").toString());
+    s_shot("compact-last-actions-days-vertical");
+    s_app().node->clearHistory(kAddress);
+    s_clearWallets();
+}
+
 TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("vertical");
@@ -1816,9 +1848,80 @@ TEST(WalletUserRoad, HistoryResumesAfterALiveSwitchFromLightToRemote)
     s_backToTheDesktop();
 }
 
+namespace {
+
+// A save dialog of the page the layout `main` shows, and its parts looked up inside its own
+// card: another dialog (of the other layout, or another screen) never answers for it.
+struct SaveDialog {
+    QObject* dialog = nullptr;
+    QObject* files = nullptr;
+
+    static SaveDialog of(QQuickItem* main, const QString& name)
+    {
+        SaveDialog d;
+        d.dialog = main ? main->findChild<QObject*>(name) : nullptr;
+        d.files = d.dialog ? d.dialog->property("fileDialog").value<QObject*>() : nullptr;
+        return d;
+    }
+    bool opened() const { return files && files->property("opened").toBool(); }
+    QQuickItem* part(const QString& name) const
+    {
+        auto* card = files ? files->property("contentItem").value<QQuickItem*>() : nullptr;
+        return qobject_cast<QQuickItem*>(s_findIn(card, dialog->objectName() + name));
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = part(name);
+        return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
+    void setName(const QString& name) const
+    {
+        if (QQuickItem* field = part("Name"))
+            field->setProperty("text", name);
+    }
+    bool press(const QString& name) const
+    {
+        QQuickItem* button = part(name);
+        if (!button || !button->isEnabled())
+            return false;
+        QMetaObject::invokeMethod(button, "clicked");
+        return true;
+    }
+    // Opens the dialog in `folder` and waits until its name field is shown.
+    bool openIn(const QString& folder) const
+    {
+        files->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+        QMetaObject::invokeMethod(dialog, "open");
+        return s_wait([&]() { return opened() && part("Name") != nullptr; }, s_ms(10000));
+    }
+};
+
+// The wallet `name`, whose file lies in `folder`, put as the current wallet. Put again
+// before each export: the live wallet list may replace it meanwhile.
+void s_putExportedWallet(const QString& name, const QString& folder)
+{
+    s_putWallet(name, "", {s_token("ZORB", "1.0")});
+    auto table = s_wallets()->getWalletsInfoCopy();
+    table[name].path = folder;
+    s_wallets()->setWalletsInfo(table);
+}
+
+// The wallet export's save dialog and popup of the page `main` shows.
+bool s_exportDialogOf(QQuickItem* main, SaveDialog& d, QObject*& popup)
+{
+    return s_wait([&]() {
+        d = SaveDialog::of(main, "exportWalletDialog");
+        popup = main->findChild<QObject*>("exportWalletPopup");
+        return d.files && popup;
+    }, s_ms(10000));
+}
+
+}  // namespace
+
 // The save dialog as a user meets it, in both layouts: it says Save, starts with an empty
-// name in the folder shown, takes a typed name there, opens a folder picked in its list and
-// writes there, refuses a name holding a folder, and starts clean again next time.
+// name in the folder shown, takes a typed name there, opens a folder picked in its list (by
+// the mouse and by the keyboard) and writes there, refuses a name holding a folder, and
+// starts clean again next time. Everything is looked up in the dialog driven.
 TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
 {
     s_app().app->setNodeMode(2);
@@ -1834,39 +1937,29 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
         QQuickItem* main = s_layout(layout);
         ASSERT_TRUE(main);
         s_openTab(main, "Wallet");
-        // Put again before each export: the live wallet list may replace it meanwhile.
-        auto putWallet = [&]() {
-            s_putWallet("savew", "", {s_token("ZORB", "1.0")});
-            auto table = s_wallets()->getWalletsInfoCopy();
-            table["savew"].path = dir.path();
-            s_wallets()->setWalletsInfo(table);
-        };
+        auto putWallet = [&]() { s_putExportedWallet("savew", dir.path()); };
         putWallet();
-        QObject* saver = s_find("exportWalletDialog");
-        ASSERT_TRUE(saver);
-        auto* files = saver->property("fileDialog").value<QObject*>();
-        ASSERT_TRUE(files);
+        SaveDialog d;
+        QObject* popup = nullptr;
+        ASSERT_TRUE(s_exportDialogOf(main, d, popup));
         auto openIn = [&](const QString& folder) {
-            QObject* popup = s_find("exportWalletPopup");
             popup->setProperty("picked", "savew");
-            files->setProperty("currentFolder", QUrl::fromLocalFile(folder));
-            QMetaObject::invokeMethod(saver, "open");
-            return s_wait([&]() { return files->property("opened").toBool() && s_shown("exportWalletDialogName"); });
+            return d.openIn(folder);
         };
         ASSERT_TRUE(openIn(out));
-        EXPECT_EQ(s_text("exportWalletDialogSave"), "Save");
-        EXPECT_EQ(s_text("exportWalletDialogName"), "");
-        EXPECT_FALSE(s_find("exportWalletDialogSave")->property("enabled").toBool());  // no name, nothing written
-        EXPECT_EQ(s_text("exportWalletDialogFolder"), out);
+        EXPECT_EQ(d.text("Save"), "Save");
+        EXPECT_EQ(d.text("Name"), "");
+        EXPECT_FALSE(d.part("Save")->isEnabled());  // no name, nothing written
+        EXPECT_EQ(d.text("Folder"), out);
         s_shot("save-dialog-" + layout);
         // The compact dialog lies within the narrow window.
-        auto* save = qobject_cast<QQuickItem*>(s_find("exportWalletDialogSave"));
+        QQuickItem* save = d.part("Save");
         EXPECT_LE(save->mapToScene(QPointF(save->width(), save->height())).x(), s_window()->width());
         const QString typed = "typed_" + layout;
-        s_find("exportWalletDialogName")->setProperty("text", typed);
+        d.setName(typed);
         putWallet();
-        s_press("exportWalletDialogSave");
-        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/" + typed + ".vwallet"); }));
+        ASSERT_TRUE(d.press("Save"));
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/" + typed + ".vwallet"); }, s_ms(10000)));
         // The notice with the long path stays within the window.
         auto* bar = qobject_cast<QQuickItem*>(s_find("infoBar"));
         ASSERT_TRUE(bar);
@@ -1876,23 +1969,100 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
 
         // Next time: a clean name; a folder of the list opens and the file goes there.
         ASSERT_TRUE(openIn(out));
-        EXPECT_EQ(s_text("exportWalletDialogName"), "");
-        QObject* inner = nullptr;
-        ASSERT_TRUE(s_wait([&]() { return (inner = s_find("saveDialogEntry_inner")) != nullptr; }));
+        EXPECT_EQ(d.text("Name"), "");
+        // The folder's list has been read (a list still loading makes its rows again).
+        auto listed = [&]() {
+            QQuickItem* list = d.part("Entries");
+            QObject* model = list ? list->property("model").value<QObject*>() : nullptr;
+            return d.text("Folder") == out && d.part("Entry_inner") && model && model->property("status").toInt() == 1;  // Ready
+        };
+        ASSERT_TRUE(s_wait(listed, s_ms(10000)));
+        QQuickItem* inner = d.part("Entry_inner");
         QMetaObject::invokeMethod(inner, "clicked");
-        EXPECT_TRUE(s_wait([&]() { return s_text("exportWalletDialogFolder") == out + "/inner"; }));
-        s_find("exportWalletDialogName")->setProperty("text", "../escape");
-        s_press("exportWalletDialogSave");
-        EXPECT_TRUE(s_shown("exportWalletDialogError"));
-        EXPECT_TRUE(files->property("opened").toBool());
-        s_find("exportWalletDialogName")->setProperty("text", "deeper");
+        ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
+        // Back up, and into it again by the keyboard: the list is a Tab stop whose rows
+        // the arrows reach and Enter opens.
+        ASSERT_TRUE(d.press("Up"));
+        ASSERT_TRUE(s_wait(listed, s_ms(10000)));
+        s_activate();
+        d.part("Name")->forceActiveFocus();
+        QQuickItem* entries = d.part("Entries");
+        ASSERT_TRUE(entries);
+        s_tabThrough(12, [&](QQuickItem* item) { return s_within(item, entries); });
+        ASSERT_TRUE(s_within(s_focused(), entries)) << (s_focused() ? s_focused()->objectName().toStdString() : "");
+        ASSERT_TRUE(s_wait([&]() {
+            auto* current = entries->property("currentItem").value<QQuickItem*>();
+            return entries->property("currentIndex").toInt() == 0 && current && current->objectName() == "exportWalletDialogEntry_inner";
+        }, s_ms(5000)));
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
+        d.setName("../escape");
+        ASSERT_TRUE(d.press("Save"));
+        EXPECT_TRUE(d.part("Error") && d.part("Error")->isVisible());
+        EXPECT_EQ(d.text("Error"), "\"../escape\" holds a folder. Type the file name only: the file is saved in the folder shown.");
+        EXPECT_TRUE(d.opened());
+        d.setName("deeper");
         putWallet();
-        s_press("exportWalletDialogSave");
-        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/inner/deeper.vwallet"); }));
+        ASSERT_TRUE(d.press("Save"));
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/inner/deeper.vwallet"); }, s_ms(10000)));
         QFile::remove(out + "/inner/deeper.vwallet");
         EXPECT_FALSE(QFile::exists(out + "/escape.vwallet"));
         EXPECT_FALSE(QFile::exists(out + "/inner.vwallet"));
         EXPECT_FALSE(QFile::exists(dir.filePath("out.vwallet")));
+    }
+    s_backToTheDesktop();
+}
+
+// An account without a documents folder, in both layouts: the dialog shows a folder that
+// exists and lists that very folder, a typed name followed by Enter is written there, and a
+// folder that went away meanwhile is said to be gone.
+TEST(WalletUserRoad, SaveDialogWithoutADocumentsFolderWritesInTheFolderShown)
+{
+    s_app().app->setNodeMode(2);
+    ZyrFreshHome home;
+    ASSERT_TRUE(home.isValid());
+    QFile seen(home.filePath("seen.vwallet"));
+    ASSERT_TRUE(seen.open(QIODevice::WriteOnly));
+    seen.close();
+    const auto made = ZyrWalletInterface::createWallet("freshw", home.path().toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'f'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        auto putWallet = [&]() { s_putExportedWallet("freshw", home.path()); };
+        putWallet();
+        SaveDialog d;
+        QObject* popup = nullptr;
+        ASSERT_TRUE(s_exportDialogOf(main, d, popup));
+        popup->setProperty("picked", "freshw");
+        // The folder such an account's dialog was given: "~/Documents", not there.
+        ASSERT_TRUE(d.openIn(home.filePath("Documents")));
+        EXPECT_EQ(d.text("Folder"), home.path());
+        EXPECT_TRUE(s_wait([&]() { return d.part("Entry_seen.vwallet") != nullptr; }, s_ms(10000)));
+        s_shot("save-dialog-no-documents-" + layout);
+        const QString typed = "fresh_" + layout;
+        d.setName(typed);
+        putWallet();
+        s_activate();
+        d.part("Name")->forceActiveFocus();
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(home.filePath(typed + ".vwallet")); }, s_ms(10000)));
+        EXPECT_TRUE(s_wait([&]() { return !d.opened(); }, s_ms(5000)));
+
+        // A folder removed while the dialog shows it: the message says so.
+        const QString gone = home.filePath("gone_" + layout);
+        ASSERT_TRUE(QDir().mkpath(gone));
+        ASSERT_TRUE(d.openIn(gone));
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        d.setName("late");
+        ASSERT_TRUE(d.press("Save"));
+        EXPECT_EQ(d.text("Error"), "The folder shown no longer exists. Choose another folder.");
+        EXPECT_TRUE(d.opened());
+        ASSERT_TRUE(d.press("Cancel"));
+        EXPECT_TRUE(s_wait([&]() { return !d.opened(); }, s_ms(5000)));
     }
     s_backToTheDesktop();
 }
@@ -1961,5 +2131,220 @@ TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
         s_shot("wallets-list-" + layout);
         QMetaObject::invokeMethod(list, "close");
     }
+    s_backToTheDesktop();
+}
+
+namespace {
+
+bool s_focusedIs(const QString& name)
+{
+    return s_focused() && s_focused()->objectName() == name;
+}
+
+QString s_focusedName()
+{
+    return s_focused() ? s_focused()->objectName() : QStringLiteral("<nothing>");
+}
+
+// Whether `item` lies wholly within the visible part of the Flickable `flick`.
+bool s_inView(QQuickItem* item, QQuickItem* flick)
+{
+    const QRectF box = item->mapRectToItem(flick, QRectF(0, 0, item->width(), item->height()));
+    return box.top() >= -0.5 && box.bottom() <= flick->height() + 0.5;
+}
+
+}  // namespace
+
+// The desktop's forms and steps by keyboard: the creation form opened from the controls
+// popup starts in its name field and scrolls each field Tab reaches into view; the seed step
+// starts on "Copy", the result on "Done"; the node-mode dialog starts on its mode and Enter
+// accepts it; the wallets list starts on "Close", not on a delete button.
+TEST(WalletUserRoad, DesktopFocusStartsInTheFirstFieldOfEachOpenedFormAndStep)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, s_ms(20000)));
+    s_openTab(main, "Wallet");
+    s_putWallet("focus_w", "", {s_token("ZORB", "1.0")});
+    s_activate();
+    QObject* controls = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (controls = s_find("walletControlsPopup")) != nullptr; }, s_ms(10000)));
+    QMetaObject::invokeMethod(controls, "open");
+    ASSERT_TRUE(s_wait([&]() { return controls->property("opened").toBool() && s_shown("walletControlCreate"); }, s_ms(5000)));
+    ASSERT_TRUE(s_tabTo("walletControlCreate", 12));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    ASSERT_TRUE(s_wait([]() { return s_focusedIs("createWalletName"); }, s_ms(5000))) << s_focusedName().toStdString();
+    for (const char c : std::string("keys_only"))
+        QTest::keyClick(s_window(), c);
+    EXPECT_EQ(s_text("createWalletName"), "keys_only");
+    // Every field Tab reaches on the way down lies in view when it has the focus.
+    auto* flick = qobject_cast<QQuickItem*>(s_find("createWalletFlick"));
+    ASSERT_TRUE(flick);
+    QStringList hidden;
+    s_tabThrough(40, [&](QQuickItem* item) {
+        QCoreApplication::processEvents();  // the scroll follows the focus on the next turn
+        QTest::qWait(20);
+        if (s_within(item, flick) && !s_inView(item, flick))
+            hidden << item->objectName();
+        return item->objectName() == "createWalletReminder";
+    });
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(",").toStdString();
+    ASSERT_TRUE(s_focusedIs("createWalletReminder")) << s_focusedName().toStdString();
+    EXPECT_TRUE(s_inView(s_focused(), flick));
+    s_shot("create-form-reminder-focused-horizontal");
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    EXPECT_TRUE(s_find("createWalletReminder")->property("checked").toBool());
+    ASSERT_TRUE(s_tabTo("createWalletNext", 4));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focusedIs("recoveryCopy"); }, s_ms(5000))) << s_focusedName().toStdString();
+    emit s_walletModule()->sigWalletCreate(QStringLiteral(R"({"error":"no room"})"));
+    ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focusedIs("createResultDone"); }, s_ms(5000))) << s_focusedName().toStdString();
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([]() { return s_shown("lastActionsPanel"); }, s_ms(5000)));
+    // The keyboard goes on in the top panel, on something shown.
+    auto* topPanel = qobject_cast<QQuickItem*>(s_find("walletTopPanel"));
+    ASSERT_TRUE(topPanel);
+    EXPECT_TRUE(s_wait([&]() { return s_focused() && s_focused()->isVisible() && s_within(s_focused(), topPanel); }, s_ms(5000)))
+        << s_focusedName().toStdString();
+
+    // The wallets list: "Close" first.
+    QMetaObject::invokeMethod(controls, "open");
+    ASSERT_TRUE(s_wait([&]() { return controls->property("opened").toBool() && s_shown("walletControlManage"); }, s_ms(5000)));
+    QMetaObject::invokeMethod(s_find("walletControlManage"), "clicked");
+    QObject* list = nullptr;
+    ASSERT_TRUE(s_wait([&]() {
+        list = s_find("walletsListPopup");
+        return list && list->property("opened").toBool();
+    }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focusedIs("walletsListPopupAccept"); }, s_ms(5000))) << s_focusedName().toStdString();
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([&]() { return !list->property("opened").toBool(); }, s_ms(5000)));
+
+    // The node-mode dialog as it opens at a start: its mode has the focus, Enter accepts.
+    QObject* modes = s_find("popupNodeMode");
+    ASSERT_TRUE(modes);
+    QMetaObject::invokeMethod(modes, "open");
+    ASSERT_TRUE(s_wait([&]() { return modes->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focusedIs("nodeModeSelector"); }, s_ms(5000))) << s_focusedName().toStdString();
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_TRUE(s_wait([&]() { return !modes->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_EQ(s_app().app->property("nodeMode").toInt(), 2);
+    s_clearWallets();
+}
+
+// The compact layout's "Add a wallet" by keyboard: the choice starts on its first button,
+// the form in its name field with the focused field in view; once a wallet exists and the
+// sheet closes, the focus is on something the page shows, and Enter does not bring "Add a
+// wallet" back. The wallet settings sheet starts on its wallet choice.
+TEST(WalletUserRoad, CompactFocusStartsInTheFirstFieldAndNeverOnAHiddenControl)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, s_ms(20000)));
+    s_openTab(main, "Wallet");
+    s_clearWallets();
+    s_activate();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }, s_ms(10000)));
+    ASSERT_TRUE(s_tabTo("walletGetStarted", 80)) << s_focusedName().toStdString();
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    QObject* sheet = s_find("walletStartSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focusedIs("walletStartCreate"); }, s_ms(5000))) << s_focusedName().toStdString();
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    ASSERT_TRUE(s_wait([]() { return s_focusedIs("createWalletName"); }, s_ms(5000))) << s_focusedName().toStdString();
+    auto* flick = qobject_cast<QQuickItem*>(s_find("createWalletFlick"));
+    ASSERT_TRUE(flick);
+    ASSERT_TRUE(s_tabTo("createWalletReminder", 40));
+    ASSERT_TRUE(s_wait([&]() { return s_inView(s_focused(), flick); }, s_ms(2000)));
+    s_shot("create-form-reminder-focused-vertical");
+
+    // The first wallet arrives; the sheet closes as "Done" closes it.
+    s_putWallet("first_v", "", {s_token("ZORB", "1.0")});
+    QMetaObject::invokeMethod(sheet, "close");
+    ASSERT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }, s_ms(5000)));
+    ASSERT_TRUE(s_wait([]() { return !s_shown("walletGetStarted"); }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focused() && s_focused()->isVisible() && s_focused()->objectName() != "walletGetStarted"; },
+                       s_ms(5000)))
+        << s_focusedName().toStdString();
+    QQuickItem* focused = s_focused();
+    for (QQuickItem* p = focused; p; p = p->parentItem())
+        EXPECT_TRUE(p->isVisible()) << p->objectName().toStdString();
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    QTest::qWait(200);
+    EXPECT_FALSE(sheet->property("opened").toBool()) << "Enter on " << s_focusedName().toStdString();
+    if (sheet->property("opened").toBool())
+        QMetaObject::invokeMethod(sheet, "close");
+    s_closePopups();
+
+    // The wallet settings sheet.
+    QObject* settings = main->findChild<QObject*>("walletSettings");
+    ASSERT_TRUE(settings);
+    QMetaObject::invokeMethod(settings, "show");
+    QObject* settingsPopup = settings->property("popup").value<QObject*>();
+    ASSERT_TRUE(settingsPopup);
+    ASSERT_TRUE(s_wait([&]() { return settingsPopup->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_TRUE(s_wait([]() { return s_focusedIs("walletSettingsWallet"); }, s_ms(5000))) << s_focusedName().toStdString();
+    QMetaObject::invokeMethod(settings, "close");
+    s_clearWallets();
+    s_backToTheDesktop();
+}
+
+// A locked wallet's Send: on the desktop it is pressable, and pressing it says why and opens
+// the unlock rather than doing nothing (the transfer does not open meanwhile); the compact
+// page of a locked wallet is its unlock screen, which offers no Send at all.
+TEST(WalletUserRoad, LockedWalletsSendSaysWhyAndOpensTheUnlock)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, s_ms(20000)));
+    s_openTab(main, "Wallet");
+    // Without wallets it cannot be pressed, and it looks so.
+    s_clearWallets();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletSendButton") && !s_find("walletSendButton")->property("enabled").toBool(); },
+                       s_ms(10000)));
+    EXPECT_LT(s_find("walletSendButton")->property("opacity").toDouble(), 1.0);
+    s_putWallet("locked_send", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton") && s_shown("walletSendButton"); }, s_ms(10000)));
+    EXPECT_EQ(s_find("walletSendButton")->property("opacity").toDouble(), 1.0);
+    QObject* unlock = s_find("activateWalletPopup");
+    QObject* transfer = s_find("batchTransactionPopup");
+    ASSERT_TRUE(unlock && transfer);
+    s_press("walletSendButton");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_EQ(s_text("activateWalletReason"), "The wallet is locked: unlock it to send tokens.");
+    EXPECT_EQ(unlock->property("walletName").toString(), "locked_send");
+    EXPECT_FALSE(transfer->property("opened").toBool());
+    s_shot("locked-send-unlock-horizontal");
+    QMetaObject::invokeMethod(unlock, "close");
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, s_ms(5000)));
+    // An unlock the user asks for names no reason.
+    QMetaObject::invokeMethod(unlock, "show", Q_ARG(QVariant, "locked_send"), Q_ARG(QVariant, false));
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_FALSE(s_shown("activateWalletReason"));
+    QMetaObject::invokeMethod(unlock, "close");
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, s_ms(5000)));
+    // The same wallet unlocked: Send opens the transfer.
+    s_putWallet("locked_send", "Active", {s_token("ZORB", "1.0")});
+    QTest::qWait(50);
+    s_press("walletSendButton");
+    EXPECT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }, s_ms(5000)));
+    EXPECT_FALSE(unlock->property("opened").toBool());
+    QMetaObject::invokeMethod(transfer, "close");
+    ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }, s_ms(5000)));
+
+    QQuickItem* compact = s_layout("vertical");
+    ASSERT_TRUE(compact);
+    s_openTab(compact, "Wallet");
+    s_putWallet("locked_send", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletProtectedScreen"); }, s_ms(10000)));
+    EXPECT_FALSE(s_shown("walletTokenSheetSend"));
+    EXPECT_FALSE(s_shown("walletTokenRow_ZORB"));
+    s_clearWallets();
     s_backToTheDesktop();
 }

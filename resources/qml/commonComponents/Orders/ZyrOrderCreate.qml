@@ -5,6 +5,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "OrderForm.js" as Form
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
+import "qrc:/commonComponents"
 
 Item {
     id: form
@@ -14,6 +16,8 @@ Item {
 
     property string orderType: "VPN"
     property string errorText: ""
+    // The form takes the keyboard on its first choice when it opens.
+    readonly property Item firstField: typeCombo
     readonly property var networks: (typeof mainWindow !== "undefined" && mainWindow.tokenNetworks) ? mainWindow.tokenNetworks : []
     readonly property string network: networkCombo.currentIndex >= 0 ? networkCombo.currentText : ""
     readonly property var networkTokens: {
@@ -25,7 +29,11 @@ Item {
     readonly property var continents: ["Africa", "Europe", "North America", "South America", "Southeast Asia", "Asia",
                                        "Oceania", "Antarctica"]
 
-    Component.onCompleted: if (typeof certificatesModule !== "undefined") certificatesModule.statusProcessing = true
+    Component.onCompleted: {
+        if (typeof certificatesModule !== "undefined")
+            certificatesModule.statusProcessing = true
+        Qt.callLater(function () { ZyrFocus.enter(form) })
+    }
     Component.onDestruction: if (typeof certificatesModule !== "undefined") certificatesModule.statusProcessing = false
 
     function fields() {
@@ -78,6 +86,7 @@ Item {
     }
 
     Flickable {
+        id: fieldsFlick
         anchors.top: title.bottom
         anchors.topMargin: 12 * pt
         anchors.left: parent.left
@@ -85,6 +94,7 @@ Item {
         anchors.bottom: parent.bottom
         contentHeight: fieldsColumn.implicitHeight
         clip: true
+        ZyrFocusInView { flickable: fieldsFlick; margin: 8 * pt }
         ColumnLayout {
             id: fieldsColumn
             width: parent.width

@@ -13,8 +13,22 @@ Popup {
     signal notice(string text, bool ok)
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
-    width: 360
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 360 * pt
+    padding: 16 * pt
+    closePolicy: Popup.CloseOnEscape
+    // A card of its own over a dimmed page: the log lines never show through its text.
+    background: Rectangle { objectName: "exportBackground"; color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+    Overlay.modal: Rectangle { color: "#b0101219" }
+    // The kind chosen takes the focus, so Tab goes on to "Export failure logs".
+    onOpened: {
+        var chosen = kindList.itemAtIndex(Math.max(0, kindList.currentIndex))
+        if (chosen)
+            chosen.forceActiveFocus()
+        else
+            confirmButton.forceActiveFocus()
+    }
     property string period: "24h"
 
     // The path for the export: the URL without its scheme, a final extension of two to four
@@ -52,11 +66,10 @@ Popup {
         }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 8
-        Label { objectName: "exportTitle"; text: qsTr("Export failure logs"); font.bold: true }
-        Label { text: qsTr("Select type of logs") }
+    contentItem: ColumnLayout {
+        spacing: 8 * pt
+        Label { objectName: "exportTitle"; text: qsTr("Export failure logs"); font.bold: true; color: "#ffffff"; font.pixelSize: 17 * pt }
+        Label { text: qsTr("Select type of logs"); color: "#9aa3c0" }
         ListView {
             id: kindList
             objectName: "exportKindList"
@@ -79,6 +92,7 @@ Popup {
             onActivated: popup.period = currentText
         }
         Button {
+            id: confirmButton
             objectName: "exportConfirm"
             text: qsTr("Export failure logs")
             Layout.alignment: Qt.AlignHCenter

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/commonComponents"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Item {
     id: tab
@@ -70,6 +71,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 16 * tab.ui
             sourceComponent: defaultPanel
+            // A form opened on the right takes the keyboard in its first field.
+            onLoaded: Qt.callLater(function () { if (panel.item) ZyrFocus.enterNamed(panel.item) })
         }
     }
 

@@ -8,6 +8,7 @@ Rectangle {
     objectName: "createResultPanel"
     property var tab
     readonly property bool success: !!(tab.commandResult && tab.commandResult.success)
+    readonly property Item firstField: doneButton
     color: "#2a2e3f"
     ColumnLayout {
         anchors.centerIn: parent
@@ -32,6 +33,7 @@ Rectangle {
                                 : String(panel.tab.commandResult ? panel.tab.commandResult.message : "")
         }
         Button {
+            id: doneButton
             objectName: "createResultDone"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Done")

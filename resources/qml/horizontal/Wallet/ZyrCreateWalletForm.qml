@@ -13,6 +13,8 @@ Rectangle {
     property string message: ""
     readonly property bool restore: tab.logicWallet.restoreWalletMode
     readonly property var types: WalletLogic.signatureTypes(restore)
+    // Where the keyboard starts when the form opens.
+    readonly property Item firstField: nameField
     color: "#2a2e3f"
 
     function chosen() {
@@ -61,6 +63,7 @@ Rectangle {
             objectName: "createWalletScrollBar"
             policy: formFlick.contentHeight > formFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
+        ZyrFocusInView { flickable: formFlick; margin: 12 * pt }
         ColumnLayout {
             id: column
             width: parent.width - 12 * pt  // room for the scroll bar

@@ -19,6 +19,9 @@ Rectangle {
     property bool copied: false
     property string fileText: ""
     property string notice: ""
+    // Where the keyboard starts: the first word to type, "Copy" for the words to keep, or
+    // the file's button.
+    readonly property Item firstField: words ? (restore ? (wordFields.count > 0 ? wordFields.itemAt(0) : null) : copyButton) : fileButton
     color: "#2a2e3f"
 
     function create() {
@@ -133,6 +136,7 @@ Rectangle {
                     objectName: "recoveryWord_" + index
                     Layout.fillWidth: true
                     readOnly: !panel.restore
+                    activeFocusOnTab: panel.restore  // words to keep are read, not Tab stops
                     text: (typeof wordsModel !== "undefined" && wordsModel && wordsModel[index]) ? wordsModel[index] : ""
                     placeholderText: String(index + 1)
                     onTextEdited: {
@@ -146,6 +150,7 @@ Rectangle {
         RowLayout {
             visible: panel.words
             Button {
+                id: copyButton
                 objectName: "recoveryCopy"
                 visible: !panel.restore
                 text: qsTr("Copy")
@@ -177,6 +182,7 @@ Rectangle {
         RowLayout {
             visible: !panel.words
             Button {
+                id: fileButton
                 objectName: "recoveryFileButton"
                 text: panel.restore ? qsTr("Load") : qsTr("Save")
                 onClicked: panel.restore ? fileDialog.open() : recoverySaveDialog.open()
@@ -236,7 +242,7 @@ Rectangle {
         // Within the window also in the compact layout.
         width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)
         background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
-        onOpened: { aware1.checked = false; aware2.checked = false }
+        onOpened: { aware1.checked = false; aware2.checked = false; aware1.forceActiveFocus(Qt.TabFocusReason) }
         contentItem: ColumnLayout {
             spacing: 10 * pt
             Text { text: qsTr("Confirm Creation"); color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true }

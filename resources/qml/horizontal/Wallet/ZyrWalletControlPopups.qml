@@ -83,6 +83,8 @@ Item {
         id: listPopup
         objectName: "walletsListPopup"
         function show() { walletModule.updateWalletList(); open() }
+        // Not a delete button: Enter at the opening only closes the list.
+        firstField: acceptButton
         title: qsTr("Wallets list")
         acceptText: qsTr("Close")
         rejectText: ""

@@ -10,6 +10,7 @@ import QtQuick.Layouts
 import "qrc:/commonComponents"
 import "qrc:/widgets"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Item {
     id: tab
@@ -61,21 +62,26 @@ Item {
             walletShown = true
         screen = "wallet"
     }
-    // The navigator of the right-hand panel.
+    // The navigator of the right-hand panel. Each step takes the keyboard when it opens (the
+    // popup it was chosen from has closed by then), so its first field is one key away.
+    function showStep(component) {
+        var step = rightStack.push(component)
+        Qt.callLater(function () { if (rightStack.currentItem === step) ZyrFocus.enter(step) })
+    }
     function createWallet() {
         state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = false; creating = false
         txExplorerModule.statusProcessing = false
-        rightStack.push(createFormComponent)
+        showStep(createFormComponent)
         updateScreen()
     }
     function restoreWalletFunc() {
         state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = true; creating = false
         txExplorerModule.statusProcessing = false
-        rightStack.push(createFormComponent)
+        showStep(createFormComponent)
         updateScreen()
     }
-    function recoveryWalletFunc() { txExplorerModule.statusProcessing = false; rightStack.push(recoveryComponent) }
-    function doneWalletFunc() { creating = false; state_ = "WALLETSHOW"; txExplorerModule.statusProcessing = true; rightStack.push(resultComponent) }
+    function recoveryWalletFunc() { txExplorerModule.statusProcessing = false; showStep(recoveryComponent) }
+    function doneWalletFunc() { creating = false; state_ = "WALLETSHOW"; txExplorerModule.statusProcessing = true; showStep(resultComponent) }
     function sharedFundsPanel() { return sharedFundsLoader.item }
     function showCentreTab(name) {
         if (name === "sharedFunds" && walletModelList.count === 0)
@@ -93,8 +99,12 @@ Item {
             updateScreen()
             return
         }
+        // A step left by the keyboard hands it to the top panel, not to a page gone or hidden.
+        var hadKeys = rightStack.activeFocus
         rightStack.clear()
         rightStack.push(lastActionsComponent)
+        if (hadKeys)
+            Qt.callLater(function () { ZyrFocus.enter(topPanel) })
         if (!isLocked())
             setHistoryProcessing(true)
         state_ = walletModelList.count === 0 ? "WALLETDEFAULT" : "WALLETSHOW"
@@ -227,12 +237,24 @@ Item {
             Button {
                 objectName: "walletSendButton"
                 visible: modulesController.nodeIsConnected
-                enabled: !tab.isLocked() && walletModelList.count > 0
-                         && (app.nodeMode !== 0 || modulesController.isNodeWorking)
+                // A locked wallet's Send stays pressable: it says why and opens the unlock,
+                // and the transfer follows once the wallet is unlocked.
+                readonly property bool locked: tab.currentStatus === "non-Active"
+                enabled: walletModelList.count > 0 && (app.nodeMode !== 0 || modulesController.isNodeWorking)
+                opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                 text: qsTr("Send")
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Send tokens to one or multiple recipients")
-                onClicked: tab.walletPopups.transfer.show()
+                ToolTip.text: locked ? qsTr("The wallet is locked: unlock it to send tokens.")
+                                     : qsTr("Send tokens to one or multiple recipients")
+                onClicked: {
+                    tab.readCurrent()
+                    if (tab.isLocked() || walletModule.getWalletStatus(tab.currentName) === "non-Active")
+                        tab.walletPopups.activate.showBecause(tab.currentName,
+                                                              qsTr("The wallet is locked: unlock it to send tokens."),
+                                                              function () { tab.walletPopups.transfer.show() })
+                    else
+                        tab.walletPopups.transfer.show()
+                }
             }
         }
 
@@ -303,7 +325,8 @@ Item {
                         objectName: "walletGetStarted"
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("Get started")
-                        enabled: modulesController.nodeIsConnected
+                        // Hidden once a wallet exists: then it is no focus stop Enter could press.
+                        enabled: modulesController.nodeIsConnected && tab.screen === "noWallets"
                         onClicked: controls.controlsPopup.open()
                     }
                     Text {

@@ -14,6 +14,11 @@ Column {
     property var theme: typeof currTheme !== "undefined" ? currTheme : null
     width: parent ? parent.width : 300
     spacing: 6 * ui
+    // Counts the rows made and let go, so each entry looks again at the one above it.
+    property int revision: 0
+    function dateLabel(date) {
+        return typeof dateWorker !== "undefined" && dateWorker ? dateWorker.getDateString(date) : date
+    }
 
     Text {
         objectName: "lastActionsEmpty"
@@ -25,10 +30,18 @@ Column {
     Repeater {
         id: rows
         model: modelHistory
+        onItemAdded: list.revision++
+        onItemRemoved: list.revision++
         delegate: Rectangle {
             id: entry
             objectName: "lastAction_" + index
             readonly property var row: Texts.rowFromModel(model)
+            // The first entry of each day carries the day, as the desktop's sections do.
+            readonly property bool firstOfDay: {
+                var seen = list.revision
+                var above = index > 0 ? rows.itemAt(index - 1) : null
+                return !above || !above.row || above.row.date !== row.date
+            }
             width: list.width
             height: entryColumn.implicitHeight + 12 * list.ui
             radius: 6 * list.ui
@@ -40,6 +53,14 @@ Column {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2 * list.ui
+                    Text {
+                        objectName: "lastActionDate"
+                        visible: entry.firstOfDay && String(entry.row.date || "") !== ""
+                        text: list.dateLabel(entry.row.date)
+                        color: "#ffffff"
+                        font.bold: true
+                        font.pixelSize: 12 * list.ui
+                    }
                     Text {
                         objectName: "lastActionStatus"
                         text: Texts.statusLabel(entry.row)

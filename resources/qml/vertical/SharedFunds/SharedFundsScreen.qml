@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Item {
     id: screen
@@ -115,6 +116,8 @@ Item {
         id: sheets
         anchors.fill: parent
         z: 10
+        // A form sheet takes the keyboard in its first field.
+        onLoaded: Qt.callLater(function () { if (sheets.item) ZyrFocus.enterNamed(sheets.item) })
     }
     Component {
         id: createSheet

@@ -8,6 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 import "qrc:/vertical"
 import "qrc:/widgets"
 
@@ -115,7 +116,8 @@ Item {
             objectName: "walletGetStarted"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Get started")
-            enabled: modulesController.nodeIsConnected
+            // Hidden once a wallet exists: then it is no focus stop Enter could press.
+            enabled: modulesController.nodeIsConnected && page.pageState === "WALLETDEFAULT"
             onClicked: startSheet.show()
         }
         Text {
@@ -340,7 +342,15 @@ Item {
                     enabled: modulesController.isNodeWorking && !walletModule.isCachedData
                     onClicked: {
                         tokenSheet.close()
-                        page.walletPopups.transfer.show(page.currentNetwork(), page.selectedToken ? page.selectedToken.ticker : "")
+                        var net = page.currentNetwork()
+                        var ticker = page.selectedToken ? page.selectedToken.ticker : ""
+                        // A wallet locked meanwhile (its activation ran out): say why and unlock.
+                        if (walletModule.getWalletStatus(walletModule.currentWalletName) === "non-Active")
+                            page.walletPopups.activate.showBecause(walletModule.currentWalletName,
+                                                                   qsTr("The wallet is locked: unlock it to send tokens."),
+                                                                   function () { page.walletPopups.transfer.show(net, ticker) })
+                        else
+                            page.walletPopups.transfer.show(net, ticker)
                     }
                 }
             }
@@ -350,6 +360,9 @@ Item {
     // ---- wallet creation, restore and import ----
     ZyrWalletStartSheet {
         id: startSheet
+        // The keyboard comes back to what the page now shows (the new wallet, not the
+        // get-started button it came from).
+        onClosed: Qt.callLater(function () { if (!startSheet.opened) ZyrFocus.enter(page) })
     }
     ZyrWalletSettingsSheet {
         id: settingsSheet

@@ -51,6 +51,8 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         padding: 16 * pt
         background: Rectangle { color: "#252838"; radius: 12 * pt }
+        // The keyboard starts on the wallet choice (the first control after the ✕).
+        onOpened: (walletBox.visible ? walletBox : closeButton).forceActiveFocus(Qt.TabFocusReason)
 
         // A Column, not a layout: the controls shown change while the popup is closed.
         contentItem: Column {
@@ -66,7 +68,7 @@ Item {
                     font.pixelSize: 17 * pt
                     wrapMode: Text.Wrap
                 }
-                ToolButton { objectName: "walletSettingsClose"; text: "✕"; onClicked: sheet.close() }
+                ToolButton { id: closeButton; objectName: "walletSettingsClose"; text: "✕"; onClicked: sheet.close() }
             }
             ComboBox {
                 id: walletBox

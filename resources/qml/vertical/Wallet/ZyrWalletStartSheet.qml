@@ -9,6 +9,7 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quorvex 1.0
 import "qrc:/horizontal/Wallet"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: sheet
@@ -54,10 +55,16 @@ Popup {
         steps.push(choiceComponent)
         open()
     }
-    function createWallet() { logicWallet.restoreWalletMode = false; steps.push(formComponent) }
-    function restoreWalletFunc() { logicWallet.restoreWalletMode = true; steps.push(formComponent) }
-    function recoveryWalletFunc() { steps.push(recoveryComponent) }
-    function doneWalletFunc() { creating = false; steps.push(resultComponent) }
+    // Each step takes the keyboard when it opens: its first field is one key away.
+    function showStep(component) {
+        var step = steps.push(component)
+        Qt.callLater(function () { if (sheet.opened && steps.currentItem === step) ZyrFocus.enter(step) })
+    }
+    onOpened: ZyrFocus.enter(steps.currentItem)
+    function createWallet() { logicWallet.restoreWalletMode = false; showStep(formComponent) }
+    function restoreWalletFunc() { logicWallet.restoreWalletMode = true; showStep(formComponent) }
+    function recoveryWalletFunc() { showStep(recoveryComponent) }
+    function doneWalletFunc() { creating = false; showStep(resultComponent) }
     // Back to the choice from any step; the result's "Done" closes the sheet.
     function popPage() {
         if (steps.currentItem && steps.currentItem.objectName === "createResultPanel") {
@@ -66,7 +73,7 @@ Popup {
         }
         reset()
         steps.clear()
-        steps.push(choiceComponent)
+        showStep(choiceComponent)
     }
 
     StackView {

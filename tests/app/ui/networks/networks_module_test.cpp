@@ -8,6 +8,7 @@
 #include "app/ui/networks/zyr_network_list.h"
 #include "app/ui/networks/zyr_network_model.h"
 #include "app/ui/wallet/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_local.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_name_list_models.h"
 #include "tests/app/shell/routed_answer.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSignalSpy>
@@ -162,27 +165,49 @@ TEST(NetworksModule, RowsAndListsFollowTheManager)
     EXPECT_EQ(f.host.calls, (QStringList{"working 0", "connected 0"}));
 }
 
-TEST(NetworksModule, LoadPercentCountsEachNetworksState)
+// The node's status reports in Local mode, as the notifications bring them: a network still
+// loading counts by its percent; one in any other state (syncing its chains, online, offline,
+// an undefined state the screens call "ERROR") has finished loading, so the node counts as
+// working once no network is loading, without waiting for a long chain sync.
+TEST(NetworksModule, LocalLoadProgressWaitsOnlyForNetworksStillLoading)
 {
-    struct Case {
-        QList<NetworkLoadProgress> entries;
-        int expected;
+    NetFixture f(ZyrNodeMode::LOCAL);
+    auto* local = qobject_cast<ZyrNetworksManagerLocal*>(f.services.hub.getNetworkManager());
+    ASSERT_TRUE(local);
+    auto report = [&](const QString& net, const QString& state, const QString& percent) {
+        QJsonObject chain{{"status", "synchronizing"}, {"percent", percent}};
+        // As the notification socket delivers it.
+        QMetaObject::invokeMethod(local, "slotRcvNotifyNetInfo",
+                                  Q_ARG(QJsonDocument, QJsonDocument(QJsonObject{
+                                      {"net", net},
+                                      {"states", QJsonObject{{"current", state}, {"target", "NET_STATE_ONLINE"}}},
+                                      {"processed", QJsonObject{{"main", chain}}}})));
     };
-    const Case cases[] = {
-        {{}, 0},
-        {{{"A", "ONLINE", "0"}, {"B", "OFFLINE", "0"}}, 100},
-        {{{"A", "ONLINE", "100"}, {"B", "ERROR", "100"}}, 50},  // an error counts nothing but counts
-        {{{"A", "ONLINE", "100"}, {"B", "NET_STATE_SYNC_CHAINS", "50"}}, 75},
-        {{{"A", "SYNCING", "abc"}, {"B", "ONLINE", ""}}, 50},  // not a number: 0
-        {{{"A", "SYNCING", "151"}}, 100},                     // bounded to 100
-        {{{"A", "", "100"}, {"B", "ONLINE", "0"}}, 50},
+    struct Step {
+        QString net, state, percent;
+        QStringList calls;
     };
-    for (const Case& c : cases) {
-        QMap<QString, NetworkLoadProgress> map;
-        for (const NetworkLoadProgress& e : c.entries)
-            map.insert(e.networkName, e);
-        EXPECT_EQ(ZyrModuleNetworks::loadProgress(map), c.expected) << c.entries.size();
+    const Step steps[] = {
+        {"Dunmoor", "NET_STATE_LOADING", "40%", {"progress 40", "working 0"}},
+        {"Pravon", "NET_STATE_SYNC_CHAINS", "3%", {"progress 70", "working 0"}},  // syncing: loaded
+        {"Dunmoor", "NET_STATE_LOADING", "90%", {"progress 95", "working 0"}},
+        {"Dunmoor", "NET_STATE_LINKS_CONNECTING", "0%", {"progress 100", "working 1"}},
+        {"Pravon", "UNDEFINED", "0%", {"progress 100", "working 1"}},  // shown "ERROR", loaded
+        {"Kestrel", "NET_STATE_LOADING", "not yet", {"progress 66", "working 0"}},  // no number: 0
+        {"Kestrel", "NET_STATE_OFFLINE", "", {"progress 100", "working 1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE((step.net + " " + step.state).toStdString());
+        f.host.calls.clear();
+        report(step.net, step.state, step.percent);
+        EXPECT_EQ(f.host.calls, step.calls);
     }
+    // A record with no state has not loaded (nor one the node could not read, "Error."),
+    // yet still counts in the divisor.
+    QMap<QString, NetworkLoadProgress> map{{"A", {"A", "", "100"}}, {"B", {"B", "Error.", "100"}},
+                                           {"C", {"C", "ONLINE", "0"}}, {"D", {"D", "LOADING", "151"}}};
+    EXPECT_EQ(ZyrModuleNetworks::loadProgress(map), 50);
+    EXPECT_EQ(ZyrModuleNetworks::loadProgress({}), 0);
 }
 
 TEST(NetworksModule, LocalModeConnectsTheLoadSignalsOnceAcrossModeChanges)

@@ -12,6 +12,8 @@
 #include "tests/app/ui/wallet/wallets_fakenode_util.h"
 #include "tests/support/zyr_test_time.h"
 
+#include "tests/support/zyr_test_time.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -206,6 +208,16 @@ protected:
         }
     }
     bool listed() { return controller->fullListModel()->size() >= 1; }
+    // Whether the keyboard lands on the item named `name` (a form takes it on the next turn).
+    bool focusedOn(const QString& name)
+    {
+        return QTest::qWaitFor([&] { return window->activeFocusItem() && window->activeFocusItem()->objectName() == name; },
+                               zyr_test::scaled_ms(3000));
+    }
+    std::string focusedName() const
+    {
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "<nothing>";
+    }
 
     ZyrFakeNode node;
     ZyrDataManager* hub = nullptr;
@@ -249,6 +261,7 @@ TEST_F(SharedFundsScreens, DesktopListCreateFormAndSignNotice)
 
     // The create form: its checks in order, a repeated verificator kept once.
     QMetaObject::invokeMethod(window->findChild<QObject*>("tab"), "openCreate");
+    EXPECT_TRUE(focusedOn("sharedFundsCreateTag")) << focusedName();  // the form starts in its first field
     setText("sharedFundsCreateTag", "club");
     setText("sharedFundsCreateAmount", "0.");
     click(waitItem("sharedFundsCreateSubmit"));
@@ -397,6 +410,7 @@ TEST_F(SharedFundsScreens, CompactListAndSheets)
     QQuickItem* header = waitItem("bottomScreenHeader");
     ASSERT_TRUE(header);
     EXPECT_EQ(header->property("text").toString(), "New shared fund");
+    EXPECT_TRUE(focusedOn("sharedFundsCreateTag")) << focusedName();  // the sheet starts in its first field
     setText("sharedFundsCreateTag", "club");
     setText("sharedFundsCreateAmount", "5");
     click(waitItem("sharedFundsAddMe"));

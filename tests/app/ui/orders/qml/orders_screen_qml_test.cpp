@@ -7,6 +7,8 @@
 #include "tests/app/ui/orders/orders_test_util.h"
 #include "tests/support/zyr_test_time.h"
 
+#include "tests/support/zyr_test_time.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -160,6 +162,16 @@ protected:
     std::unique_ptr<Host> m_host;
     std::unique_ptr<Module> m_module;
     QQuickWindow* m_window = nullptr;
+    // Whether the keyboard lands on the item named `name` (a form takes it on the next turn).
+    bool focusedOn(const QString& name)
+    {
+        return QTest::qWaitFor([&] { return m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == name; },
+                               zyr_test::scaled_ms(3000));
+    }
+    std::string focusedName() const
+    {
+        return m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName().toStdString() : "<nothing>";
+    }
     bool m_hold = true;
     std::vector<std::function<void()>> m_held;
 };
@@ -228,6 +240,7 @@ TEST_F(OrdersScreen, DesktopCreationFormChecksThenCreates)
     ASSERT_TRUE(waitShown("ordersTabBar"));
     click("ordersNewOrderButton");
     ASSERT_TRUE(waitShown("orderCreatePanel"));
+    EXPECT_TRUE(focusedOn("orderTypeCombo")) << focusedName();  // the form starts on its first choice
     EXPECT_EQ(text("orderCreateTitle"), "New Order");
     EXPECT_EQ(item("orderNetworkCombo")->property("displayText").toString(), "Networks");
     EXPECT_EQ(item("orderCertificateCombo")->property("displayText").toString(), "Certificates");
@@ -318,6 +331,7 @@ TEST_F(OrdersScreen, CompactLayoutListsAndOpensDetailsAndForm)
     ASSERT_TRUE(waitShown("ordersNewOrderButtonCompact"));
     click("ordersNewOrderButtonCompact");
     ASSERT_TRUE(waitShown("orderCreatePanel"));
+    EXPECT_TRUE(focusedOn("orderTypeCombo")) << focusedName();
     set("orderNetworkCombo", "currentIndex", 0);
     set("orderPriceField", "text", "1.0");
     set("orderUnitsField", "text", "0");

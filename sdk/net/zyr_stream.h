@@ -13,14 +13,19 @@
  * Invariants: a packet's plaintext is at most ZYR_STREAM_PKT_SIZE_MAX bytes; the reader refuses
  * a payload size above ZYR_STREAM_PKT_PAYLOAD_LIMIT by skipping the header only, and a
  * reassembly never grows beyond the whole size a fragment announces (itself bounded by the
- * payload limit), so memory per stream stays bounded whatever a peer sends.
+ * payload limit), so memory per stream stays bounded whatever a peer sends. Across streams, the
+ * output held for peers (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT
+ * (the stream holding the most is closed first) and unfinished reassemblies within
+ * ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT (the oldest is dropped first).
  *
  * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
  * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
  *
  * Threads: a stream is read and written only on the worker that owns its socket (_unsafe). The
  * process-wide list and the table of authorized streams (one primary stream per node address)
- * are guarded by one read-write lock; the session table by its own mutex.
+ * are guarded by one read-write lock; the session table by its own mutex; what streams hold for
+ * their peers by an output lock (taken after the streams lock) and the reassemblies' account by
+ * a lock of its own.
  */
 #pragma once
 

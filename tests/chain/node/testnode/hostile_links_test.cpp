@@ -33,6 +33,14 @@ using outside::log_count;
 using seeded_chain::c_dunmoor;
 
 constexpr uint64_t c_chain_id = 1;
+
+// AddressSanitizer keeps freed memory in quarantine by design: resident memory says nothing of
+// what the node holds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_resident_tells = false;
+#else
+constexpr bool c_resident_tells = true;
+#endif
 constexpr uint64_t c_hostile = 0x0BAD000000000000ull;  // + the peer's number
 
 // The node's resident memory now and at its peak, in bytes.
@@ -188,8 +196,10 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
     const resident openers_done = resident_of(nodes.pid(v));
     std::fprintf(stderr, "victim: %llu bytes resident before, peak %llu after the chain openers\n",
                  (unsigned long long)before.now, (unsigned long long)openers_done.peak);
-    EXPECT_LT(openers_done.peak - before.now, bound)
-        << "peak " << openers_done.peak << ", before " << before.now << "\n" << nodes.logTail(v, 20);
+    if (c_resident_tells) {
+        EXPECT_LT(openers_done.peak - before.now, bound)
+            << "peak " << openers_done.peak << ", before " << before.now << "\n" << nodes.logTail(v, 20);
+    }
     EXPECT_GE(log_count(nodes, v, "past the node's bound of"), 1u);
     for (auto &p : openers)
         nodes.closeOutside(p->fd);
@@ -206,8 +216,10 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
         EXPECT_TRUE(honest.ping()) << "ping " << honest.sent() << " took " << honest.slowest().count() << " ms";
     const resident after = resident_of(nodes.pid(v));
     std::fprintf(stderr, "victim: peak %llu after the reassemblies\n", (unsigned long long)after.peak);
-    EXPECT_LT(after.peak - before.now, bound) << "peak " << after.peak << ", before " << before.now << "\n"
-                                              << nodes.logTail(v, 20);
+    if (c_resident_tells) {
+        EXPECT_LT(after.peak - before.now, bound) << "peak " << after.peak << ", before " << before.now << "\n"
+                                                  << nodes.logTail(v, 20);
+    }
     EXPECT_GE(log_count(nodes, v, "Unfinished reassemblies would hold"), 1u);
     EXPECT_LE(log_count(nodes, v, "Unfinished reassemblies would hold"), 10u) << "logged at most once a second";
     EXPECT_LE(honest.slowest(), zyr_test::scaled(std::chrono::milliseconds(1000)));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,47 @@ TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
     EXPECT_EQ(zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "more", 4), 0u);
     EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
     writer.take_out();
+}
+
+// Unfinished reassemblies count node-wide: one stream more than the bound holds each gets a
+// packet of the largest size one piece short; the oldest reassembly is dropped (its last piece
+// then finds none and nothing is delivered), the newest completes and is delivered.
+TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideOldestFirst) {
+    LogCapture l_log;
+    const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT + 1;
+    std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    // The stream packets as they were written, each whole.
+    const std::string l_out = writer.take_out();
+    std::vector<std::string> l_pkts;
+    for (size_t l_off = 0; l_off + 37 <= l_out.size();) {
+        size_t l_len = 37 + le32(l_out, l_off + 8);
+        l_pkts.push_back(l_out.substr(l_off, l_len));
+        l_off += l_len;
+    }
+    ASSERT_GT(l_pkts.size(), 2u);
+    std::vector<std::unique_ptr<test_stream>> l_readers;
+    for (size_t i = 0; i < l_count; i++) {
+        l_readers.push_back(std::make_unique<test_stream>());
+        zyr_stream_ch_new(l_readers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_pkts.size(); k++) {
+            l_readers.back()->put_in(l_pkts[k]);
+            l_readers.back()->read();
+        }
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    EXPECT_EQ(l_log.count("Unfinished reassemblies would hold"), 1u);
+    EXPECT_EQ(l_readers.front()->stream->buf_fragments, nullptr);
+    EXPECT_NE(l_readers.back()->stream->buf_fragments, nullptr);
+    l_readers.front()->put_in(l_pkts.back());
+    l_readers.front()->read();
+    EXPECT_TRUE(g_received.empty());
+    l_readers.back()->put_in(l_pkts.back());
+    l_readers.back()->read();
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].data, l_big);
+    l_readers.clear();
+    EXPECT_EQ(zyr_stream_reassembly_total(), 0u);
 }
 
 TEST(StreamTableTest, NodeAddressFromASignature) {

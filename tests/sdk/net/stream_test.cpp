@@ -370,6 +370,40 @@ TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
     writer.take_out();
 }
 
+// Copies queued for a stream count against its bound with what it has unsent, and all streams
+// together are bounded: past the node's bound the stream holding the most is released first
+// (it takes nothing more; on a worker it is closed), once, with one warning.
+TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
+    LogCapture l_log;
+    const size_t l_before = zyr_stream_out_held_total();
+    const size_t l_mib = 1u << 20;
+    // One link: 31 MiB queued, then 2 MiB more pass its own bound.
+    test_stream l_one;
+    ASSERT_EQ(zyr_stream_out_reserve(l_one.stream, 31 * l_mib), 0);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 31 * l_mib);
+    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 2 * l_mib), -4);
+    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
+    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
+    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    // Four links of the list, each under its own bound: the fourth passes the node's bound and
+    // the one holding the most goes.
+    std::vector<std::unique_ptr<test_stream>> l_links;
+    const size_t l_sizes[] = {18, 22, 20, 20};
+    for (size_t l_mb : l_sizes) {
+        l_links.push_back(std::make_unique<test_stream>());
+        ASSERT_EQ(zyr_stream_add_to_list(l_links.back()->stream), 0);
+        EXPECT_EQ(zyr_stream_out_reserve(l_links.back()->stream, l_mb * l_mib), 0) << l_mb;
+    }
+    EXPECT_EQ(l_log.count("which holds the most"), 1u);
+    EXPECT_EQ(zyr_stream_out_reserve(l_links[1]->stream, 1), -4);  // the 22 MiB one
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 58 * l_mib);
+    zyr_stream_out_release_unsafe(l_links[0]->stream, 18 * l_mib);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 40 * l_mib);
+    l_links.clear();
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before);
+}
+
 // Unfinished reassemblies count node-wide: one stream more than the bound holds each gets a
 // packet of the largest size one piece short; the oldest reassembly is dropped (its last piece
 // then finds none and nothing is delivered), the newest completes and is delivered.

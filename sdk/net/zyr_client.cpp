@@ -308,6 +308,7 @@ bool s_stream_es_callback_write(zyr_events_socket_t *a_es, void *) {
     if (!l_pvt || !l_pvt->stream || l_pvt->stage != ZYR_CLIENT_STAGE_STREAM ||
         l_pvt->stage_status == ZYR_CLIENT_STAGE_STATUS_ERROR)
         return false;
+    zyr_stream_out_update_unsafe(l_pvt->stream);  // what the socket sent leaves the link's count
     bool l_more = false;
     for (size_t i = 0; i < l_pvt->stream->channel_count; i++) {
         zyr_stream_ch_t *l_ch = l_pvt->stream->channel[i];

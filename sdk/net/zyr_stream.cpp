@@ -9,6 +9,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -96,10 +98,236 @@ bool s_lock(bool a_write) {
 bool s_wrlock() { return s_lock(true); }
 bool s_rdlock() { return s_lock(false); }
 
+// ---- unfinished reassemblies, node-wide ----
+// Every stream's unfinished reassembly by the order it began in (oldest first), with the bytes
+// its buffer holds; a new one that would pass ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops the
+// oldest first. A stream's own entry is changed only on its worker; an entry of another worker
+// is dropped here and its buffer freed by that worker.
+struct frag_entry {
+    zyr_stream_t *stream;  // read only on its own worker
+    zyr_worker_t *worker;
+    uint64_t es_uuid;
+    zyr_stream_node_addr_t node;
+    uint64_t size;
+};
+std::mutex s_frag_mutex;
+std::map<uint64_t, frag_entry> s_frags;
+uint64_t s_frag_total = 0, s_frag_next = 0;
+uint64_t s_frag_log_ms = 0, s_frag_log_held = 0;
+
+// Under s_frag_mutex.
+void s_frag_forget_locked(zyr_stream_t *a_stream) {
+    if (!a_stream->frag_id) return;
+    auto l_it = s_frags.find(a_stream->frag_id);
+    if (l_it != s_frags.end()) {
+        s_frag_total -= l_it->second.size;
+        s_frags.erase(l_it);
+    }
+    a_stream->frag_id = 0;
+}
+
 void s_fragments_reset(zyr_stream_t *a_stream) {
+    {
+        std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+        s_frag_forget_locked(a_stream);
+    }
     free(a_stream->buf_fragments);
     a_stream->buf_fragments = nullptr;
     a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+}
+
+// On the worker of a stream whose reassembly was dropped for the node's bound (its socket's
+// uuid): its buffer goes, unless the stream began another one since.
+void s_frag_drop_callback(void *a_arg) {
+    uint64_t *l_uuid = (uint64_t *)a_arg;
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, *l_uuid) : nullptr;
+    zyr_stream_t *l_stream = l_es ? zyr_stream_get_from_es(l_es) : nullptr;
+    free(l_uuid);
+    if (!l_stream) return;
+    bool l_dropped;
+    {
+        std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+        l_dropped = !l_stream->frag_id;
+    }
+    if (l_dropped) s_fragments_reset(l_stream);
+}
+
+// A new reassembly of a_size bytes for the stream (on its worker): it enters the node's
+// account, dropping the oldest others while the account would pass its bound.
+void s_frag_begin(zyr_stream_t *a_stream, uint64_t a_size) {
+    std::vector<frag_entry> l_dropped;
+    uint64_t l_total = 0, l_held_back = 0;
+    bool l_log = false;
+    {
+        std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+        s_frag_forget_locked(a_stream);
+        while (!s_frags.empty() && s_frag_total + a_size > ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT) {
+            auto l_oldest = s_frags.begin();
+            l_dropped.push_back(l_oldest->second);
+            l_oldest->second.stream->frag_id = 0;  // read again only on its worker, after this lock
+            s_frag_total -= l_oldest->second.size;
+            s_frags.erase(l_oldest);
+        }
+        a_stream->frag_id = ++s_frag_next;
+        s_frags.emplace(a_stream->frag_id, frag_entry{a_stream, a_stream->stream_worker ? a_stream->stream_worker->worker
+                                                                                          : nullptr,
+                                                      a_stream->esocket_uuid, a_stream->node, a_size});
+        s_frag_total += a_size;
+        l_total = s_frag_total;
+        if (!l_dropped.empty()) {
+            uint64_t l_now = s_now_ms();
+            l_log = !s_frag_log_ms || l_now - s_frag_log_ms >= ZYR_STREAM_MALFORMED_LOG_MS;
+            if (l_log) {
+                l_held_back = s_frag_log_held;
+                s_frag_log_held = 0;
+                s_frag_log_ms = l_now ? l_now : 1;
+            } else {
+                s_frag_log_held += l_dropped.size();
+            }
+        }
+    }
+    zyr_worker_t *l_current = zyr_worker_get_current();
+    for (const frag_entry &l_e : l_dropped) {
+        if (l_log)
+            log_it(ZYR_LOG_WARNING,
+                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the oldest, of node %s "
+                   "(%llu bytes), dropped (%llu more dropped and not logged)",
+                   (unsigned long long)(l_total + l_e.size), ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT,
+                   zyr_stream_node_addr_to_str_static_(l_e.node).s, (unsigned long long)l_e.size,
+                   (unsigned long long)l_held_back);
+        l_log = false;
+        if (l_e.worker == l_current) {
+            // Same thread as its owner: the stream is alive (it would have left the account).
+            free(l_e.stream->buf_fragments);
+            l_e.stream->buf_fragments = nullptr;
+            l_e.stream->buf_fragments_size_total = l_e.stream->buf_fragments_size_filled = 0;
+            continue;
+        }
+        uint64_t *l_uuid = (uint64_t *)malloc(sizeof(uint64_t));
+        if (!l_uuid) {
+            zyr_log_alloc_error();
+            continue;
+        }
+        *l_uuid = l_e.es_uuid;
+        zyr_worker_exec_callback_on(l_e.worker, s_frag_drop_callback, l_uuid);
+    }
+}
+
+// ---- output held for links ----
+// One lock over every stream's out_queued, out_unsent and out_released and their sum over the
+// streams not released. Lock order: the streams lock first, then this one.
+std::mutex s_out_mutex;
+uint64_t s_out_total = 0;
+
+uint64_t s_out_held(const zyr_stream_t *a_stream) { return a_stream->out_queued + a_stream->out_unsent; }
+
+// A stream to close for what it holds, once the locks are left.
+struct out_closing {
+    zyr_worker_t *worker;
+    uint64_t es_uuid;
+    zyr_stream_node_addr_t node;
+    uint64_t held, total;
+    bool node_bound;  // for the node's bound, not its own
+};
+
+// Under s_out_mutex: the stream counts no more (it is going).
+void s_out_release_locked(zyr_stream_t *a_stream) {
+    if (a_stream->out_released) return;
+    a_stream->out_released = true;
+    s_out_total -= s_out_held(a_stream);
+}
+
+void s_out_mark_closing(zyr_stream_t *a_stream, bool a_node_bound, uint64_t a_held, std::vector<out_closing> *a_list) {
+    a_list->push_back({a_stream->stream_worker ? a_stream->stream_worker->worker : nullptr, a_stream->esocket_uuid,
+                       a_stream->node, a_held, s_out_total, a_node_bound});
+    s_out_release_locked(a_stream);
+}
+
+// Under s_out_mutex, on the stream's worker: its socket's unsent bytes as they are now.
+void s_out_seen_locked(zyr_stream_t *a_stream) {
+    uint64_t l_now = a_stream->esocket ? a_stream->esocket->buf_out_size : 0;
+    if (!a_stream->out_released) s_out_total = s_out_total - a_stream->out_unsent + l_now;
+    a_stream->out_unsent = l_now;
+}
+
+// Under the streams lock (either mode) and s_out_mutex: room for a_add more bytes of a_stream
+// (NULL: only the node's bound). Streams that must go for it are released and listed; false
+// when a_stream is one of them or was released before.
+bool s_out_make_room_locked(zyr_stream_t *a_stream, uint64_t a_add, std::vector<out_closing> *a_list) {
+    if (a_stream) {
+        if (a_stream->out_released) return false;
+        if (s_out_held(a_stream) + a_add > ZYR_STREAM_OUT_LIMIT) {
+            s_out_mark_closing(a_stream, false, s_out_held(a_stream), a_list);
+            return false;
+        }
+    }
+    while (s_out_total + a_add > ZYR_STREAM_OUT_TOTAL_LIMIT) {
+        zyr_stream_t *l_max = nullptr;
+        uint64_t l_max_held = 0;
+        for (zyr_stream_t *l_s : s_streams) {
+            if (l_s->out_released) continue;
+            uint64_t l_held = s_out_held(l_s) + (l_s == a_stream ? a_add : 0);
+            if (!l_max || l_held > l_max_held) {
+                l_max = l_s;
+                l_max_held = l_held;
+            }
+        }
+        if (!l_max) break;  // what is held belongs to streams not in the list yet
+        s_out_mark_closing(l_max, true, l_max_held, a_list);
+        if (l_max == a_stream) return false;
+    }
+    return true;
+}
+
+// The read lock of the streams, unless this thread holds the write lock (then it may read the
+// list as it is). True when it must be released.
+bool s_out_streams_lock() { return pthread_rwlock_rdlock(&s_streams_lock) == 0; }
+
+void s_out_close_callback(void *a_arg) {
+    uint64_t *l_uuid = (uint64_t *)a_arg;
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, *l_uuid) : nullptr;
+    zyr_stream_t *l_stream = l_es ? zyr_stream_get_from_es(l_es) : nullptr;
+    if (l_stream) zyr_stream_close_unsafe(l_stream);
+    free(l_uuid);
+}
+
+// Logs and closes what s_out_make_room_locked listed (a_self: the stream the caller writes on,
+// on its worker, closed at once).
+void s_out_close_listed(const std::vector<out_closing> &a_list, zyr_stream_t *a_self) {
+    for (const out_closing &l_c : a_list) {
+        if (l_c.node_bound)
+            log_it(ZYR_LOG_WARNING,
+                   "Links hold %llu bytes for their peers, past the node's bound of %u: closing the link to node %s, "
+                   "which holds the most (%llu bytes)",
+                   (unsigned long long)l_c.total, ZYR_STREAM_OUT_TOTAL_LIMIT, zyr_stream_node_addr_to_str_static_(l_c.node).s,
+                   (unsigned long long)l_c.held);
+        else
+            log_it(ZYR_LOG_WARNING, "Link to node %s does not take what is sent to it (%llu bytes unsent), closing it",
+                   zyr_stream_node_addr_to_str_static_(l_c.node).s, (unsigned long long)l_c.held);
+        if (a_self && l_c.es_uuid == a_self->esocket_uuid) {
+            zyr_stream_close_unsafe(a_self);
+            continue;
+        }
+        if (!l_c.worker) continue;  // no worker to close it on: it takes nothing more
+        uint64_t *l_uuid = (uint64_t *)malloc(sizeof(uint64_t));
+        if (!l_uuid) {
+            zyr_log_alloc_error();
+            continue;
+        }
+        *l_uuid = l_c.es_uuid;
+        zyr_worker_exec_callback_on(l_c.worker, s_out_close_callback, l_uuid);
+    }
+}
+
+// Room for a_wire queued bytes of a stream the caller keeps alive; under the streams lock.
+int s_out_reserve_locked(zyr_stream_t *a_stream, size_t a_wire, std::vector<out_closing> *a_list) {
+    std::lock_guard<std::mutex> l_out(s_out_mutex);
+    if (!s_out_make_room_locked(a_stream, a_wire, a_list)) return -4;
+    a_stream->out_queued += a_wire;
+    s_out_total += a_wire;
+    return 0;
 }
 
 // Under the write lock.
@@ -163,6 +391,7 @@ bool s_keepalive_tick(void *a_arg) {
     }
     zyr_stream_t *l_stream = zyr_stream_get_from_es(l_es);
     if (!l_stream) return false;
+    zyr_stream_out_update_unsafe(l_stream);
     if (l_stream->is_active) {
         l_stream->is_active = false;
         return true;
@@ -336,6 +565,8 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
         return l_drop();
     }
     if (!a_stream->buf_fragments || a_stream->buf_fragments_size_total < l_frag->full_size) {
+        // Others' oldest go while the node's account is full (this stream's old one leaves it).
+        s_frag_begin(a_stream, l_frag->full_size ? l_frag->full_size : 1);
         uint8_t *l_new = (uint8_t *)calloc(1, l_frag->full_size ? l_frag->full_size : 1);
         if (!l_new) {
             zyr_log_alloc_error();
@@ -353,6 +584,10 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
     uint8_t *l_whole = a_stream->buf_fragments;
     a_stream->buf_fragments = nullptr;
     a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+    {
+        std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+        s_frag_forget_locked(a_stream);
+    }
     s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_whole, l_full);
     free(l_whole);
 }
@@ -556,6 +791,10 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
         return;
     }
     s_stream_delete_from_list(a_stream);
+    {
+        std::lock_guard<std::mutex> l_out(s_out_mutex);
+        s_out_release_locked(a_stream);
+    }
     s_keepalive_stop(a_stream);
     a_stream->esocket_uuid = 0;
     while (a_stream->channel_count) zyr_stream_ch_delete(a_stream->channel[a_stream->channel_count - 1]);
@@ -610,19 +849,115 @@ size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const
     l_pkt->hdr.type = a_type;
     l_pkt->hdr.src_addr = g_node_addr.uint64;
     l_pkt->hdr.dst_addr = a_stream->node.uint64;
-    size_t l_unsent = a_stream->esocket->buf_out_size;
-    if (l_unsent + ZYR_STREAM_PKT_HDR_SIZE + l_enc > ZYR_STREAM_OUT_LIMIT) {
-        log_it(ZYR_LOG_WARNING, "Link to node %s does not take what is sent to it (%zu bytes unsent), closing it",
-               zyr_stream_node_addr_to_str_static_(a_stream->node).s, l_unsent);
-        zyr_stream_close_unsafe(a_stream);
+    // What the link holds with this packet, against its bound and the node's.
+    std::vector<out_closing> l_closing;
+    bool l_fits;
+    {
+        bool l_locked = s_out_streams_lock();
+        {
+            std::lock_guard<std::mutex> l_out(s_out_mutex);
+            s_out_seen_locked(a_stream);
+            l_fits = s_out_make_room_locked(a_stream, ZYR_STREAM_PKT_HDR_SIZE + l_enc, &l_closing);
+        }
+        if (l_locked) pthread_rwlock_unlock(&s_streams_lock);
+    }
+    s_out_close_listed(l_closing, a_stream);
+    if (!l_fits) {
+        zyr_stream_close_unsafe(a_stream);  // released before: nothing more goes out
         return 0;
     }
-    return zyr_events_socket_write_unsafe(a_stream->esocket, l_pkt, ZYR_STREAM_PKT_HDR_SIZE + l_enc);
+    size_t l_written = zyr_events_socket_write_unsafe(a_stream->esocket, l_pkt, ZYR_STREAM_PKT_HDR_SIZE + l_enc);
+    zyr_stream_out_update_unsafe(a_stream);
+    return l_written;
+}
+
+size_t zyr_stream_out_wire_size(size_t a_data_size) {
+    // A DATA packet, or the header alone and then pieces of ZYR_STREAM_CH_PKT_MAX (16172) bytes
+    // as FRAGMENT packets; each stream packet with room for what a cipher adds.
+    const size_t c_per_packet = ZYR_STREAM_PKT_HDR_SIZE + ZYR_STREAM_FRAGMENT_HDR_SIZE + 64;
+    size_t l_packets = a_data_size + 16 <= 16172 ? 1 : 2 + a_data_size / 16172;
+    return a_data_size + 16 + l_packets * c_per_packet;
+}
+
+int zyr_stream_out_reserve_by_addr(zyr_stream_node_addr_t a_addr, size_t a_wire, uint64_t *a_uuid_out,
+                                   zyr_worker_t **a_worker_out) {
+    if (a_uuid_out) *a_uuid_out = 0;
+    if (a_worker_out) *a_worker_out = nullptr;
+    if (!a_addr.uint64) {
+        zyr_log_sanity();
+        return -1;
+    }
+    bool l_locked = s_out_streams_lock();
+    std::vector<out_closing> l_closing;
+    int l_rc = -1;
+    auto l_it = s_authorized_streams.find(a_addr.uint64);
+    if (l_it != s_authorized_streams.end()) {
+        zyr_stream_t *l_stream = l_it->second;
+        l_rc = s_out_reserve_locked(l_stream, a_wire, &l_closing);
+        if (!l_rc) {
+            if (a_uuid_out) *a_uuid_out = l_stream->esocket_uuid;
+            if (a_worker_out) *a_worker_out = l_stream->stream_worker ? l_stream->stream_worker->worker : nullptr;
+        }
+    }
+    if (l_locked) pthread_rwlock_unlock(&s_streams_lock);
+    s_out_close_listed(l_closing, nullptr);
+    return l_rc;
+}
+
+int zyr_stream_out_reserve(zyr_stream_t *a_stream, size_t a_wire) {
+    zyr_return_val_if_fail(a_stream, -1);
+    bool l_locked = s_out_streams_lock();
+    std::vector<out_closing> l_closing;
+    int l_rc = s_out_reserve_locked(a_stream, a_wire, &l_closing);
+    if (l_locked) pthread_rwlock_unlock(&s_streams_lock);
+    s_out_close_listed(l_closing, nullptr);
+    return l_rc;
+}
+
+void zyr_stream_out_release_unsafe(zyr_stream_t *a_stream, size_t a_wire) {
+    if (!a_stream) return;
+    std::lock_guard<std::mutex> l_out(s_out_mutex);
+    uint64_t l_taken = std::min<uint64_t>(a_wire, a_stream->out_queued);
+    a_stream->out_queued -= l_taken;
+    if (!a_stream->out_released) s_out_total -= l_taken;
+}
+
+void zyr_stream_out_update_unsafe(zyr_stream_t *a_stream) {
+    if (!a_stream) return;
+    std::lock_guard<std::mutex> l_out(s_out_mutex);
+    s_out_seen_locked(a_stream);
+}
+
+size_t zyr_stream_out_held_by_addr(zyr_stream_node_addr_t a_addr) {
+    if (!a_addr.uint64) return SIZE_MAX;
+    bool l_locked = s_out_streams_lock();
+    size_t l_held = SIZE_MAX;
+    auto l_it = s_authorized_streams.find(a_addr.uint64);
+    if (l_it != s_authorized_streams.end()) {
+        std::lock_guard<std::mutex> l_out(s_out_mutex);
+        if (!l_it->second->out_released) l_held = (size_t)s_out_held(l_it->second);
+    }
+    if (l_locked) pthread_rwlock_unlock(&s_streams_lock);
+    return l_held;
+}
+
+size_t zyr_stream_out_held_total(void) {
+    std::lock_guard<std::mutex> l_out(s_out_mutex);
+    return (size_t)s_out_total;
+}
+
+size_t zyr_stream_reassembly_total(void) {
+    std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+    return (size_t)s_frag_total;
 }
 
 void zyr_stream_close_unsafe(zyr_stream_t *a_stream) {
     if (!a_stream || a_stream->closing) return;
     a_stream->closing = true;
+    {
+        std::lock_guard<std::mutex> l_out(s_out_mutex);
+        s_out_release_locked(a_stream);
+    }
     zyr_events_socket_t *l_es = a_stream->esocket;
     if (!l_es) return;
     if (l_es == s_reading_es || !l_es->worker || !l_es->context)
@@ -637,6 +972,7 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         return 0;
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
+    zyr_stream_out_update_unsafe(a_stream);  // the socket may have sent since
     zyr_events_socket_t *l_outer = s_reading_es;
     s_reading_es = l_es;
     const uint8_t *l_buf = l_es->buf_in;

@@ -13,14 +13,19 @@
  * Invariants: a packet's plaintext is at most ZYR_STREAM_PKT_SIZE_MAX bytes; the reader refuses
  * a payload size above ZYR_STREAM_PKT_PAYLOAD_LIMIT by skipping the header only, and a
  * reassembly never grows beyond the whole size a fragment announces (itself bounded by the
- * payload limit), so memory per stream stays bounded whatever a peer sends.
+ * payload limit), so memory per stream stays bounded whatever a peer sends. Across streams, the
+ * output held for peers (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT
+ * (the stream holding the most is closed first) and unfinished reassemblies within
+ * ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT (the oldest is dropped first).
  *
  * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
  * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
  *
  * Threads: a stream is read and written only on the worker that owns its socket (_unsafe). The
  * process-wide list and the table of authorized streams (one primary stream per node address)
- * are guarded by one read-write lock; the session table by its own mutex.
+ * are guarded by one read-write lock; the session table by its own mutex; what streams hold for
+ * their peers by an output lock (taken after the streams lock) and the reassemblies' account by
+ * a lock of its own.
  */
 #pragma once
 
@@ -48,10 +53,17 @@ extern "C" {
 #define ZYR_STREAM_KEEPALIVE_MS 3000
 #define ZYR_STREAM_SESSION_ID_MOD 0x7FFFu
 #define ZYR_STREAM_ERR_LOCK_RECURSION (-666)
-// Output a stream may have waiting for its peer: a peer that reads slower than this node
-// writes (or not at all) loses the link rather than holding the node's memory. It holds a whole
-// window of the chain synchronisation (17 atoms of the largest size, about 22 MB) with room.
+// Output a stream may hold for its peer (copies queued to its worker and bytes written but not
+// yet sent): a peer that reads slower than this node writes (or not at all) loses the link
+// rather than holding the node's memory. It holds a whole window of the chain synchronisation
+// (17 atoms of the largest size, about 22 MB) with room.
 #define ZYR_STREAM_OUT_LIMIT 0x2000000u
+// Output all streams together may hold: past it the stream that holds the most is closed, so
+// many peers that each stay under their own bound cannot take the node's memory together.
+#define ZYR_STREAM_OUT_TOTAL_LIMIT 0x4000000u
+// Unfinished reassemblies of fragmented packets all streams together may hold (each at most
+// ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the oldest is dropped.
+#define ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT 0x4000000u
 // Malformed input of one stream is logged at most once in this time.
 #define ZYR_STREAM_MALFORMED_LOG_MS 1000u
 
@@ -135,6 +147,12 @@ typedef struct zyr_stream {
     bool closing;                        // its socket is being closed: nothing more goes out
     uint64_t malformed_log_ms;           // when malformed input of this stream was last logged
     uint32_t malformed_held;             // malformed packets not logged since then
+    // What the stream holds for its peer, under the stream layer's output lock: copies queued to
+    // its worker (their wire size) and its socket's unsent bytes as last seen on the worker.
+    // Once released (closed for holding too much, or going) it takes nothing more.
+    uint64_t out_queued, out_unsent;
+    bool out_released;
+    uint64_t frag_id;  // the node-wide order of its unfinished reassembly, 0 for none
 } zyr_stream_t;
 
 typedef struct zyr_stream_info {
@@ -200,6 +218,29 @@ int zyr_stream_session_close_mt(uint32_t a_id);
 // A fresh session of the table that belongs to the stream it is attached to from the start:
 // a SERVICE packet of another stream cannot open it. NULL when out of memory.
 zyr_stream_session_t *zyr_stream_session_new_bound(void);
+// ---- output held for links ----
+// Wire bytes a channel packet of a_data_size data bytes takes at most (stream and fragment
+// headers, cipher room).
+size_t zyr_stream_out_wire_size(size_t a_data_size);
+// Takes room for a copy of a_wire bytes queued toward the primary stream of the address, from
+// any thread. 0 with the stream's socket uuid and worker out; -1 no such stream; -4 the stream
+// would pass its own bound, or the node's with the stream holding the most (it is closed, one
+// warning); a stream holding the most beside it is closed to make room. The worker that takes
+// the copy gives the room back with zyr_stream_out_release_unsafe.
+int zyr_stream_out_reserve_by_addr(zyr_stream_node_addr_t a_addr, size_t a_wire, uint64_t *a_uuid_out,
+                                   zyr_worker_t **a_worker_out);
+// The same for a stream the caller keeps alive (the channel table's read lock of a channel on it).
+int zyr_stream_out_reserve(zyr_stream_t *a_stream, size_t a_wire);
+// On the stream's worker: a queued copy was taken (a_stream NULL: its stream is gone).
+void zyr_stream_out_release_unsafe(zyr_stream_t *a_stream, size_t a_wire);
+// On the stream's worker: its socket sent (or took) output; the held count follows.
+void zyr_stream_out_update_unsafe(zyr_stream_t *a_stream);
+// What the primary stream of the address holds (SIZE_MAX when there is none or it is closing).
+size_t zyr_stream_out_held_by_addr(zyr_stream_node_addr_t a_addr);
+// What all streams hold together, and what their unfinished reassemblies hold.
+size_t zyr_stream_out_held_total(void);
+size_t zyr_stream_reassembly_total(void);
+
 // Closes the stream's socket from anywhere on its worker, also from inside one of its own
 // callbacks: the stream sends nothing more, and the socket (with the stream) goes once the
 // worker is back in its loop.

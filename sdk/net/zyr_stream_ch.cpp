@@ -88,15 +88,27 @@ struct write_msg {
     uint8_t type;
     void *data;
     size_t data_size;
+    uint64_t es_uuid;  // the stream the copy's room was taken on
 };
+
+// The stream of a socket uuid on the current worker, or NULL.
+zyr_stream_t *s_stream_here(uint64_t a_es_uuid) {
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, a_es_uuid) : nullptr;
+    return l_es ? zyr_stream_get_from_es(l_es) : nullptr;
+}
 
 void s_write_msg_callback(void *a_arg) {
     write_msg *l_msg = (write_msg *)a_arg;
+    // The copy's room goes back before it is written: written, it counts as unsent output.
+    zyr_stream_out_release_unsafe(s_stream_here(l_msg->es_uuid), zyr_stream_out_wire_size(l_msg->data_size));
     zyr_stream_ch_t *l_ch = zyr_stream_ch_find_by_uuid_unsafe(l_msg->stream_worker, l_msg->ch_uuid);
     if (l_ch && !l_ch->closing) {
         zyr_stream_ch_pkt_write_unsafe(l_ch, l_msg->type, l_msg->data, l_msg->data_size);
-        if (l_msg->flags & ZYR_STREAM_CH_PKT_OUT_WRITE)
+        if ((l_msg->flags & ZYR_STREAM_CH_PKT_OUT_WRITE) && l_ch->stream && l_ch->stream->esocket) {
             zyr_events_socket_set_writable_unsafe_ex(l_ch->stream->esocket, true, 0, nullptr);
+            zyr_stream_out_update_unsafe(l_ch->stream);
+        }
     }
     free(l_msg->data);
     free(l_msg);
@@ -114,6 +126,25 @@ struct addr_msg {
     void *arg;
     bool add;
 };
+
+struct room_msg {
+    uint64_t es_uuid;
+    size_t data_size;
+};
+
+void s_release_room_callback(void *a_arg) {
+    room_msg *l_msg = (room_msg *)a_arg;
+    zyr_stream_out_release_unsafe(s_stream_here(l_msg->es_uuid), zyr_stream_out_wire_size(l_msg->data_size));
+    free(l_msg);
+}
+
+// Room taken for a copy that could not be made goes back on the stream's worker.
+void s_release_room(zyr_worker_t *a_worker, uint64_t a_es_uuid, size_t a_size) {
+    room_msg *l_msg = a_worker ? (room_msg *)malloc(sizeof(room_msg)) : nullptr;
+    if (!l_msg) return;  // out of memory: the link keeps the room until it goes
+    *l_msg = {a_es_uuid, a_size};
+    zyr_worker_exec_callback_on(a_worker, s_release_room_callback, l_msg);
+}
 
 zyr_stream_t *s_stream_of_uuid(uint64_t a_uuid) {
     zyr_worker_t *l_worker = zyr_worker_get_current();
@@ -136,6 +167,7 @@ zyr_stream_t *s_stream_of_uuid(uint64_t a_uuid) {
 void s_send_by_addr_callback(void *a_arg) {
     addr_msg *l_msg = (addr_msg *)a_arg;
     zyr_stream_t *l_stream = s_stream_of_uuid(l_msg->es_uuid);
+    zyr_stream_out_release_unsafe(l_stream, zyr_stream_out_wire_size(l_msg->data_size));
     zyr_stream_ch_t *l_ch = l_stream ? zyr_stream_ch_by_id_unsafe(l_stream, l_msg->ch_id) : nullptr;
     if (l_ch) zyr_stream_ch_pkt_write_unsafe(l_ch, l_msg->type, l_msg->data, l_msg->data_size);
     free(l_msg->data);
@@ -357,6 +389,18 @@ size_t zyr_stream_ch_pkt_write_mt(zyr_stream_worker_t *a_worker, uint32_t a_ch_u
         log_it(ZYR_LOG_ERROR, "Arguments is NULL for zyr_stream_ch_pkt_write_mt");
         return 0;
     }
+    // The copy counts against what its link and the node may hold; the channel's stream stays
+    // alive while the table holds the channel.
+    uint64_t l_es_uuid = 0;
+    int l_room = -1;
+    pthread_rwlock_rdlock(&a_worker->channels_rwlock);
+    auto l_it = ((channel_table *)a_worker->channels)->find(a_ch_uuid);
+    if (l_it != ((channel_table *)a_worker->channels)->end() && l_it->second->stream) {
+        l_room = zyr_stream_out_reserve(l_it->second->stream, zyr_stream_out_wire_size(a_size));
+        l_es_uuid = l_it->second->stream->esocket_uuid;
+    }
+    pthread_rwlock_unlock(&a_worker->channels_rwlock);
+    if (l_room) return 0;  // no such channel, or its link is closed for holding too much
     write_msg *l_msg = (write_msg *)calloc(1, sizeof(write_msg));
     if (l_msg && a_size && !(l_msg->data = malloc(a_size))) {
         free(l_msg);
@@ -364,8 +408,10 @@ size_t zyr_stream_ch_pkt_write_mt(zyr_stream_worker_t *a_worker, uint32_t a_ch_u
     }
     if (!l_msg) {
         zyr_log_alloc_error();
+        s_release_room(a_worker->worker, l_es_uuid, a_size);
         return 0;
     }
+    l_msg->es_uuid = l_es_uuid;
     if (a_size) memcpy(l_msg->data, a_data, a_size);
     l_msg->stream_worker = a_worker;
     l_msg->ch_uuid = a_ch_uuid;
@@ -385,14 +431,19 @@ int zyr_stream_ch_pkt_send_by_addr(zyr_stream_node_addr_t a_addr, uint8_t a_ch_i
         log_it(ZYR_LOG_WARNING, "%s():%d; %s", "zyr_stream_ch_pkt_send_mt", __LINE__, c_error_sanity_check);
         return -1;
     }
+    // The copy counts against what its link and the node may hold.
+    int l_room = zyr_stream_out_reserve_by_addr(a_addr, zyr_stream_out_wire_size(a_size), &l_uuid, &l_worker);
+    if (l_room) return l_room;
     addr_msg *l_msg = (addr_msg *)calloc(1, sizeof(addr_msg));
     if (!l_msg) {
         zyr_log_alloc_error();
+        s_release_room(l_worker, l_uuid, a_size);
         return -2;
     }
     if (!(l_msg->data = malloc(a_size))) {
         zyr_log_alloc_error();
         free(l_msg);
+        s_release_room(l_worker, l_uuid, a_size);
         return -3;
     }
     memcpy(l_msg->data, a_data, a_size);

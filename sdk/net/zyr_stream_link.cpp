@@ -31,6 +31,9 @@ void s_link_read(zyr_events_socket_t *a_es, void *) {
     if (a_es->_inheritor) zyr_events_socket_shrink_buf_in(a_es, l_n);
 }
 
+// The socket sent some of its output: what the link holds follows.
+void s_link_write(zyr_events_socket_t *a_es, void *) { zyr_stream_out_update_unsafe(zyr_stream_get_from_es(a_es)); }
+
 void s_link_error(zyr_events_socket_t *a_es, int a_error) {
     zyr_stream_t *l_stream = zyr_stream_get_from_es(a_es);
     if (l_stream)
@@ -74,6 +77,7 @@ int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t 
     zyr_events_socket_callbacks_t l_cb = {};
     l_cb.new_callback = s_link_new;
     l_cb.read_callback = s_link_read;
+    l_cb.write_callback = s_link_write;
     l_cb.error_callback = s_link_error;
     l_cb.delete_callback = s_link_delete;
     zyr_events_socket_t *l_es = l_sw ? zyr_events_socket_wrap_no_add(a_fd, &l_cb) : nullptr;

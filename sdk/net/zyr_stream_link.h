@@ -10,7 +10,8 @@
  * process ended) or the socket fails, the stream is deleted and leaves the table of authorized
  * streams, which is how this node notices the link's loss. A stream made here sends no
  * keepalives, so an idle link is closed by the reactor's connection time-out like any client.
- * A peer that leaves more than ZYR_STREAM_OUT_LIMIT bytes unread loses the link (a warning).
+ * A peer that leaves more than ZYR_STREAM_OUT_LIMIT bytes unread loses the link (a warning),
+ * and so does the link holding the most when all links together pass ZYR_STREAM_OUT_TOTAL_LIMIT.
  */
 #pragma once
 

@@ -29,6 +29,8 @@ typedef struct zyr_chain_net_hooks {
      * rises to that when the peer is the one the chain is being synchronised with now. False
      * (nothing changed) for any other peer or time. */
     bool (*atom_count_raise)(zyr_chain_t *chain, uint64_t from, uint64_t count);
+    /* The network of that id is ONLINE (its state, however it got there). */
+    bool (*net_online)(uint64_t net_id);
 } zyr_chain_net_hooks_t;
 
 /* Installs the record (NULL: none). */

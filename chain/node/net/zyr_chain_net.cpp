@@ -172,6 +172,12 @@ char *s_blocks_cli_place_decree(const zyr_chain_t *a_chain, const zyr_chain_datu
     return zyr_chain_mempool_datum_add(a_datum, l_decrees, "hex");
 }
 
+// The chain channel serves a network that is ONLINE, however it got there.
+bool s_net_online(uint64_t a_net_id)
+{
+    return zyr_chain_net_get_state(zyr_chain_net_by_id(a_net_id)) == NET_STATE_ONLINE;
+}
+
 /* ---- the wallet layer's view ---- */
 
 zyr_ledger_t *s_ledger_by_id(uint64_t a_id)
@@ -243,7 +249,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     zyr_chain_cs_blocks_cli_set_decree_placer(s_blocks_cli_place_decree);
     zyr_ledger_hold_notify_set(zyr_chain_wallet_shared_hold_tx_add);
     static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all,
-                                                  zyr_chain_net_network_atom_count_raise};
+                                                  zyr_chain_net_network_atom_count_raise, s_net_online};
     zyr_chain_net_hooks_set(&c_hooks);
     // The stake registry's context comes with the network (kept when it is registered again);
     // made outside the registry's lock, since the stake registry reads networks under its own.

@@ -51,6 +51,11 @@ struct zyr_chain_net_sync {
     std::unique_ptr<std::atomic<int>[]> chain_state;
     std::unique_ptr<std::atomic<uint64_t>[]> network_atom_count;
     size_t chains_count = 0;
+    // The driver's own (its periodic step; tried_links also under `lock`): links given up on in
+    // this round of the session, when the current link last made progress (a chain's atom count
+    // rose or a chain was synchronised) and the current chain's count then.
+    std::vector<uint64_t> tried_links;
+    uint64_t progress_time = 0, progress_atoms = 0;
 };
 
 struct zyr_chain_net_loaded {

@@ -328,6 +328,7 @@ void zyr_chain_net_control_event_run(uint64_t net_id, uint32_t kind, int32_t val
             s->link_addr.store(0);
             s->chain.store(nullptr);
             s->cell_id.store(0);
+            s->tried_links.clear();  // a new session tries every link again
         }
         break;
     default:

@@ -8,6 +8,7 @@
 // it changes anything; every rejected packet is counted once, as stale or as malformed; at most
 // one rewind runs per network. Threads: the notifiers run on the stream's worker, the rewind and
 // the driver's periodic step on processing threads.
+#include <algorithm>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -334,6 +335,41 @@ uint64_t s_first_established(zyr_chain_net_t *n)
     return 0;
 }
 
+// The link to synchronise from: the first established permanent node not given up on in this
+// round; when every one was, a new round from the first. 0 when none is established.
+uint64_t s_pick_link(zyr_chain_net_t *n, zyr_chain_net_sync *s)
+{
+    std::lock_guard g(s->lock);
+    uint64_t l_first = 0;
+    for (uint16_t i = 0; i < n->permanent_node_addrs_count; i++) {
+        uint64_t a = n->permanent_node_addrs[i].uint64;
+        if (!zyr_stream_find_by_addr(n->permanent_node_addrs[i], nullptr))
+            continue;
+        if (!l_first)
+            l_first = a;
+        if (std::find(s->tried_links.begin(), s->tried_links.end(), a) == s->tried_links.end())
+            return a;
+    }
+    s->tried_links.clear();
+    return l_first;
+}
+
+// Gives the current link up for this round: a new session (what is still under way with it is
+// stale from now on) and, at the next step, the next link.
+void s_move_on(zyr_chain_net_t *n, zyr_chain_net_sync *s, uint64_t a_link)
+{
+    s_notifiers_drop(s, n->name);
+    std::lock_guard g(s->lock);
+    s->tried_links.push_back(a_link);
+    s->session.fetch_add(1);
+    s->link_addr.store(0);
+    s->chain.store(nullptr);
+    s->cell_id.store(0);
+}
+
+// Seconds the current link may go without progress before the next one is tried.
+uint64_t s_progress_bound() { return std::max<uint64_t>(1, zyr_chain_ch_get_sync_timeout()); }
+
 bool s_step_all_cb(void *a_gen)
 {
     if ((uint64_t)(uintptr_t)a_gen != s_timer_gen.load())
@@ -481,9 +517,11 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
     }
     if (l_state != NET_STATE_LINKS_ESTABLISHED && l_state != NET_STATE_SYNC_CHAINS)
         return;
-    // The current link: the first established one; its notifiers carry this session.
+    // The current link: the first established one not given up on; its notifiers carry this
+    // session.
     uint64_t l_session = s->session.load();
     if (!s->link_addr.load() || (s->in_arg && s->in_arg->session != l_session)) {
+        l_link = s_pick_link(n, s);
         if (!l_link)
             return;
         s_notifiers_drop(s, n->name);
@@ -504,15 +542,41 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
         for (size_t i = 0; i < s->chains_count; i++)
             s->chain_state[i].store(0);
         s->chain = nullptr;
+        s->progress_time = s_now();
+        s->progress_atoms = 0;
+    }
+    l_link = s->link_addr.load();
+    // A link that went down, or one that answers without ever bringing the chain further (a
+    // peer that never ends its exchange), is given up on for the next.
+    if (!zyr_chain_ch_link_up(l_link)) {
+        log_it(ZYR_LOG_WARNING, "Sync link %s of net %s is down, synchronising from the next link", s_addr(l_link).c_str(),
+               n->name);
+        s_move_on(n, s, l_link);
+        return;
     }
     // The current chain: in process until it is synchronised or fails.
     zyr_chain_t *c = s->chain.load();
     int l_cs = c ? s_chain_state(n, c) : 0;
+    if (c && (l_cs == 1 || l_cs == 2)) {
+        uint64_t l_count = s_atom_count(c);
+        if (l_count != s->progress_atoms || !s->progress_time) {
+            s->progress_atoms = l_count;
+            s->progress_time = s_now();
+        } else if (s_now() > s->progress_time + s_progress_bound()) {
+            log_it(ZYR_LOG_WARNING,
+                   "Chain %s of net %s has taken nothing from %s for %llu s, synchronising from the next link", c->name,
+                   n->name, s_addr(l_link).c_str(), (unsigned long long)(s_now() - s->progress_time));
+            s_move_on(n, s, l_link);
+            return;
+        }
+    }
     if (c && l_cs == 1) {
         if (s_now() > s->last_activity.load() + s_request_timeout.load())
             s_set_chain_state(n, c, 0);  // no answer: ask again
         return;
     }
+    if (c && l_cs == -1)
+        s->progress_time = s_now();
     if (c && l_cs == 2) {
         // A failed chain is asked again from the start of a new round on this link.
         s_set_chain_state(n, c, 0);
@@ -540,6 +604,8 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
     }
     if (!l_next)
         return;
+    if (l_next != c)
+        s->progress_atoms = s_atom_count(l_next);  // its own count is what it starts from
     s->chain = l_next;
     s->cell_id = 0;
     s_set_chain_state(n, l_next, 1);

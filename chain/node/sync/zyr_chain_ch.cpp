@@ -12,8 +12,11 @@
 #include <cstring>
 #include <ctime>
 #include <sys/types.h>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "chain/common/zyr_chain.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
@@ -37,6 +40,11 @@ std::atomic<zyr_chain_ch_send_hook_t> s_send_hook{nullptr};
 
 enum : uint16_t { SYNC_WAIT_ACK = 0, SYNC_READY = 1, SYNC_SENDING = 2, SYNC_STOPPED = 3 };
 
+// What a link may hold unsent before the sending step waits for its peer to read: atoms go out
+// as the peer takes them, not as fast as the window allows. Room for the window's atoms at
+// common sizes; above it an exchange has at most one atom more in flight.
+constexpr size_t c_sync_backlog = 4u << 20;
+
 }  // namespace
 
 struct zyr_chain_ch_sync_context {
@@ -52,6 +60,10 @@ struct zyr_chain_ch_sync_context {
     // The last sending step asked to run again, so it sits in the queue behind anything queued
     // while it ran (the release among them). Touched only on `proc`.
     bool step_queued_again = false;
+    // Highest atom number sent: an acknowledgement opens the window from it at most.
+    std::atomic<uint64_t> sent_num{0};
+    // The step waits for the link to send what it holds (the timer wakes it).
+    std::atomic<bool> backlogged{false};
 };
 
 namespace {
@@ -71,6 +83,28 @@ struct atom_in {
 };
 
 uint64_t s_now() { return (uint64_t)time(nullptr); }
+
+// Peers this node asked for atoms, by (node address, network id), with when they last sent
+// (or were asked); at most c_asked_max, the stalest dropped first.
+constexpr size_t c_asked_max = 256;
+std::mutex s_asked_mutex;
+std::map<std::pair<uint64_t, uint64_t>, uint64_t> s_asked;
+
+// True, and the time renewed, while the peer's answer to a request is still awaited.
+bool s_asked_recently(uint64_t a_addr, uint64_t a_net_id)
+{
+    std::lock_guard<std::mutex> l_lock(s_asked_mutex);
+    auto l_it = s_asked.find({a_addr, a_net_id});
+    if (l_it == s_asked.end())
+        return false;
+    uint64_t l_now = s_now();
+    if (l_now > l_it->second + s_sync_timeout.load()) {
+        s_asked.erase(l_it);
+        return false;
+    }
+    l_it->second = l_now;
+    return true;
+}
 
 std::string s_hash_text(const zyr_hash_fast_t *h)
 {
@@ -190,12 +224,34 @@ bool s_chain_iter_step(sync_context *ctx)
         ctx->state.store(SYNC_STOPPED);
         return false;
     }
-    ctx->last_activity = s_now();
+    ctx->backlogged = false;
     zyr_chain_t *c = ctx->chain;
     int l_sent = 0, l_pack = s_pack_size.load();
     if (l_pack < 1)
         l_pack = 1;
     while (ctx->iter->cur && ctx->iter->cur_size && s_num(ctx->iter) <= ctx->allowed_num.load()) {
+        if (!s_send_hook.load()) {
+            zyr_stream_node_addr_t l_to;
+            l_to.uint64 = ctx->remote_addr;
+            size_t l_held = zyr_stream_out_held_by_addr(l_to);
+            if (l_held == SIZE_MAX) {
+                // The link is gone or closing: nothing more can reach the peer.
+                ctx->state.store(SYNC_STOPPED);
+                return false;
+            }
+            if (l_held > c_sync_backlog) {
+                // The peer has not read what it has: wait (its acknowledgement or the timer goes on).
+                ctx->backlogged = true;
+                l_old = ctx->state.exchange(SYNC_WAIT_ACK);
+                if (l_old == SYNC_STOPPED) {
+                    ctx->state.store(SYNC_STOPPED);
+                    return false;
+                }
+                return l_old == SYNC_READY;
+            }
+        }
+        // Before it goes: its acknowledgement may come back before this step runs on.
+        ctx->sent_num = s_num(ctx->iter);
         int rc = s_send(ctx->remote_addr, ZYR_CHAIN_CH_PKT_TYPE_CHAIN, ctx->net_id, ctx->chain_id, ctx->cell_id,
                         ctx->iter->cur, ctx->iter->cur_size, s_num(ctx->iter) + 1);
         if (s_debug_more)
@@ -203,7 +259,12 @@ bool s_chain_iter_step(sync_context *ctx)
                    c->name, c->net_name, s_addr_text(ctx->remote_addr).c_str(),
                    (unsigned long long)s_num(ctx->iter), s_hash_text(ctx->iter->cur_hash).c_str(),
                    (size_t)ctx->iter->cur_size);
-        (void)rc;
+        if (rc != 0 && !s_send_hook.load()) {
+            // Refused: the link is gone, or closed for holding too much.
+            ctx->state.store(SYNC_STOPPED);
+            return false;
+        }
+        ctx->last_activity = s_now();
         c->cb.callback_atom_iter_get(ctx->iter, 2, nullptr);
         if (!ctx->iter->cur) {
             l_old = ctx->state.exchange(SYNC_STOPPED);
@@ -279,6 +340,17 @@ bool s_exchange_alive(const zyr_chain_ch_t *rec)
     return zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load());
 }
 
+// A sending step that waits for its link to send what it holds runs again (once a second).
+void s_resume_backlogged(zyr_chain_ch_t *rec)
+{
+    sync_context *ctx = rec->ctx;
+    if (!ctx || !ctx->backlogged.load())
+        return;
+    uint16_t l_expected = SYNC_WAIT_ACK;
+    if (ctx->state.compare_exchange_strong(l_expected, SYNC_READY))
+        (void)zyr_proc_thread_callback_add_pri(ctx->proc, s_chain_iter_callback, ctx, ZYR_QUEUE_MSG_PRIORITY_NORMAL);
+}
+
 bool s_timer_cb(void *a_arg)
 {
     auto *ta = (timer_arg *)a_arg;
@@ -290,8 +362,10 @@ bool s_timer_cb(void *a_arg)
         free(ta);
         return false;
     }
-    if (s_exchange_alive(rec))
+    if (s_exchange_alive(rec)) {
+        s_resume_backlogged(rec);
         return true;
+    }
     rec->timer = nullptr;  // ending: the reactor deletes a timer whose callback returns false
     rec->timer_arg = nullptr;
     s_sync_timer_check(rec);
@@ -415,7 +489,9 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
                (unsigned long long)h.chain_id, (unsigned long long)h.net_id);
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND);
     }
-    if (!zyr_link_manager_get_net_condition(h.net_id)) {
+    // Served while the network is up: asked ONLINE through the link manager, or set ONLINE.
+    auto *l_online = zyr_chain_net_hooks_get()->net_online;
+    if (!zyr_link_manager_get_net_condition(h.net_id) && !(l_online && l_online(h.net_id))) {
         log_it(ZYR_LOG_WARNING, "Net id 0x%016llx is offline", (unsigned long long)h.net_id);
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_IS_OFFLINE);
     }
@@ -514,8 +590,13 @@ void s_chain_ack(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
         }
         ctx->last_activity = s_now();
         if (ctx->state.load() != SYNC_STOPPED) {
-            uint64_t l_allowed = num + s_ack_window.load();
-            ctx->allowed_num = l_allowed < ctx->num_last ? l_allowed : ctx->num_last;
+            // An atom not sent yet cannot have been read: the window opens from the last sent.
+            uint64_t l_sent = ctx->sent_num.load();
+            uint64_t l_allowed = (num < l_sent ? num : l_sent) + s_ack_window.load();
+            if (l_allowed > ctx->num_last)
+                l_allowed = ctx->num_last;
+            if (l_allowed > ctx->allowed_num.load())  // the window never closes again
+                ctx->allowed_num = l_allowed;
             uint16_t l_old = ctx->state.exchange(SYNC_READY);
             if (l_old == SYNC_STOPPED)
                 ctx->state.store(SYNC_STOPPED);
@@ -546,7 +627,7 @@ bool s_chain_in(zyr_stream_ch_t *ch, const zyr_chain_ch_pkt_t *p, size_t a_size)
     }
     zyr_stream_node_addr_t l_from;
     l_from.uint64 = s_remote(ch);
-    if (!zyr_cluster_member_find_unsafe(cl, &l_from)) {
+    if (!zyr_cluster_member_find_unsafe(cl, &l_from) && !s_asked_recently(l_from.uint64, p->hdr.net_id)) {
         log_it(ZYR_LOG_WARNING, "Node with addr %s isn't a member of cluster %s", s_addr_text(l_from.uint64).c_str(),
                cl->mnemonic ? cl->mnemonic : "");
         return false;
@@ -606,6 +687,17 @@ extern "C" void zyr_chain_ch_set_limits(uint32_t sync_timeout_s, uint32_t ack_wi
     s_pack_size = pack_size;
 }
 
+extern "C" uint32_t zyr_chain_ch_get_sync_timeout(void) { return s_sync_timeout.load(); }
+
+extern "C" bool zyr_chain_ch_link_up(uint64_t addr)
+{
+    if (s_send_hook.load())
+        return true;
+    zyr_stream_node_addr_t a;
+    a.uint64 = addr;
+    return addr && zyr_stream_find_by_addr(a, nullptr) != 0;
+}
+
 extern "C" int zyr_chain_ch_send_by_addr(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id,
                                          uint64_t cell_id, const void *data, size_t size, uint64_t atom_num_plus1)
 {
@@ -613,6 +705,21 @@ extern "C" int zyr_chain_ch_send_by_addr(uint64_t addr, uint8_t type, uint64_t n
 }
 
 extern "C" void zyr_chain_ch_set_send_hook(zyr_chain_ch_send_hook_t hook) { s_send_hook = hook; }
+
+extern "C" void zyr_chain_ch_note_request(uint64_t addr, uint64_t net_id)
+{
+    if (!addr)
+        return;
+    std::lock_guard<std::mutex> l_lock(s_asked_mutex);
+    s_asked[{addr, net_id}] = s_now();
+    while (s_asked.size() > c_asked_max) {
+        auto l_stalest = s_asked.begin();
+        for (auto l_it = s_asked.begin(); l_it != s_asked.end(); ++l_it)
+            if (l_it->second < l_stalest->second)
+                l_stalest = l_it;
+        s_asked.erase(l_stalest);
+    }
+}
 
 extern "C" void zyr_chain_ch_channel_new(zyr_stream_ch_t *ch)
 {
@@ -650,8 +757,12 @@ extern "C" void zyr_chain_ch_timer_tick(zyr_stream_ch_t *ch)
 {
     zyr_chain_ch_legacy_reap();
     zyr_chain_ch_t *rec = s_rec(ch);
-    if (!rec || s_exchange_alive(rec))
+    if (!rec)
         return;
+    if (s_exchange_alive(rec)) {
+        s_resume_backlogged(rec);
+        return;
+    }
     s_sync_timer_check(rec);
 }
 

@@ -1,5 +1,6 @@
 // Chain packets of channel 'C': building, naming and writing them.
 #include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/sync/zyr_chain_ch.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -162,5 +163,8 @@ extern "C" int zyr_chain_ch_pkt_send_by_addr(zyr_stream_node_addr_t addr, uint8_
                   [&](zyr_chain_ch_pkt_t *p, size_t n) {
                       l_ret = zyr_stream_ch_pkt_send_by_addr(addr, ZYR_CHAIN_CH_ID, type, p, n);
                   });
+    // The atoms that answer a request come from the peer asked, whatever its role in the network.
+    if (l_ret == 0 && type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ)
+        zyr_chain_ch_note_request(addr.uint64, net_id);
     return l_ret;
 }

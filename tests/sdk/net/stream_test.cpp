@@ -11,6 +11,7 @@
 #include <thread>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,81 @@ TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
     EXPECT_EQ(zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "more", 4), 0u);
     EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
     writer.take_out();
+}
+
+// Copies queued for a stream count against its bound with what it has unsent, and all streams
+// together are bounded: past the node's bound the stream holding the most is released first
+// (it takes nothing more; on a worker it is closed), once, with one warning.
+TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
+    LogCapture l_log;
+    const size_t l_before = zyr_stream_out_held_total();
+    const size_t l_mib = 1u << 20;
+    // One link: 31 MiB queued, then 2 MiB more pass its own bound.
+    test_stream l_one;
+    ASSERT_EQ(zyr_stream_out_reserve(l_one.stream, 31 * l_mib), 0);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 31 * l_mib);
+    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 2 * l_mib), -4);
+    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
+    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
+    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    // Four links of the list, each under its own bound: the fourth passes the node's bound and
+    // the one holding the most goes.
+    std::vector<std::unique_ptr<test_stream>> l_links;
+    const size_t l_sizes[] = {18, 22, 20, 20};
+    for (size_t l_mb : l_sizes) {
+        l_links.push_back(std::make_unique<test_stream>());
+        ASSERT_EQ(zyr_stream_add_to_list(l_links.back()->stream), 0);
+        EXPECT_EQ(zyr_stream_out_reserve(l_links.back()->stream, l_mb * l_mib), 0) << l_mb;
+    }
+    EXPECT_EQ(l_log.count("which holds the most"), 1u);
+    EXPECT_EQ(zyr_stream_out_reserve(l_links[1]->stream, 1), -4);  // the 22 MiB one
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 58 * l_mib);
+    zyr_stream_out_release_unsafe(l_links[0]->stream, 18 * l_mib);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 40 * l_mib);
+    l_links.clear();
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before);
+}
+
+// Unfinished reassemblies count node-wide: one stream more than the bound holds each gets a
+// packet of the largest size one piece short; the oldest reassembly is dropped (its last piece
+// then finds none and nothing is delivered), the newest completes and is delivered.
+TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideOldestFirst) {
+    LogCapture l_log;
+    const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT + 1;
+    std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    // The stream packets as they were written, each whole.
+    const std::string l_out = writer.take_out();
+    std::vector<std::string> l_pkts;
+    for (size_t l_off = 0; l_off + 37 <= l_out.size();) {
+        size_t l_len = 37 + le32(l_out, l_off + 8);
+        l_pkts.push_back(l_out.substr(l_off, l_len));
+        l_off += l_len;
+    }
+    ASSERT_GT(l_pkts.size(), 2u);
+    std::vector<std::unique_ptr<test_stream>> l_readers;
+    for (size_t i = 0; i < l_count; i++) {
+        l_readers.push_back(std::make_unique<test_stream>());
+        zyr_stream_ch_new(l_readers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_pkts.size(); k++) {
+            l_readers.back()->put_in(l_pkts[k]);
+            l_readers.back()->read();
+        }
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    EXPECT_EQ(l_log.count("Unfinished reassemblies would hold"), 1u);
+    EXPECT_EQ(l_readers.front()->stream->buf_fragments, nullptr);
+    EXPECT_NE(l_readers.back()->stream->buf_fragments, nullptr);
+    l_readers.front()->put_in(l_pkts.back());
+    l_readers.front()->read();
+    EXPECT_TRUE(g_received.empty());
+    l_readers.back()->put_in(l_pkts.back());
+    l_readers.back()->read();
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].data, l_big);
+    l_readers.clear();
+    EXPECT_EQ(zyr_stream_reassembly_total(), 0u);
 }
 
 TEST(StreamTableTest, NodeAddressFromASignature) {

@@ -117,6 +117,29 @@ TEST_F(ChainCh, WindowOfSeventeenThenAcknowledgementsToTheEnd)
     EXPECT_FALSE(zyr_chain_ch_busy(&ch));
 }
 
+// An acknowledgement names at most what was sent: one naming the chain's end (or an atom not
+// sent yet) opens the window only from the last atom sent, so a peer cannot release the whole
+// chain at once without reading it; a smaller acknowledgement later never closes the window.
+TEST_F(ChainCh, AnAcknowledgementOpensTheWindowFromTheLastAtomSentAtMost)
+{
+    grow(60);
+    EXPECT_TRUE(request(nullptr, 0));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(1, 17));
+    EXPECT_TRUE(ack(59));  // all but the last, none of 18 to 59 sent yet
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 16; }));
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(18, 33));
+    EXPECT_TRUE(ack(2));  // late: the window stays where it is
+    drain();
+    EXPECT_TRUE(taken().empty());
+    EXPECT_TRUE(ack(33));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 16; }));
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(34, 49));
+}
+
 TEST_F(ChainCh, TenAtomsPerSendingRun)
 {
     grow(40);

@@ -14,6 +14,7 @@
 // Threads: the control channel runs on the main thread; channel packets arrive on the reactor's
 // worker and are kept under a mutex.
 #include <json-c/json.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -503,13 +504,20 @@ json_object *op_send(json_object *a_req) {
     json_object *l_count = nullptr;
     int l_n = json_object_object_get_ex(a_req, "count", &l_count) ? json_object_get_int(l_count) : 1;
     if (l_n < 1 || l_n > 100000) return s_error("\"count\" is not between 1 and 100000");
-    for (int i = 0; i < l_n; i++) {
+    int l_refused = 0;
+    for (int i = 0; i < l_n && !l_refused; i++) {
         int l_rc = zyr_stream_ch_pkt_send_by_addr(l_addr, c_test_ch, (uint8_t)l_t, l_data, strlen(l_data));
-        if (l_rc) return s_error("no link to node " + std::string(l_to));
+        if (l_rc == -1) return s_error("no link to node " + std::string(l_to));
+        if (l_rc) {
+            l_refused = l_n - i;  // the link holds too much and is being closed
+            break;
+        }
         std::lock_guard<std::mutex> l(s_pkt_mtx);
         if (link_rec *r = s_link_of(l_addr.uint64)) r->sent++;
     }
-    return s_ok();
+    json_object *o = s_ok();
+    json_object_object_add(o, "refused", json_object_new_int(l_refused));
+    return o;
 }
 
 json_object *op_received(json_object *a_req) {
@@ -705,7 +713,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
     {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker
     {"out_used", op_out_used},         // {"net","chain","hash","idx"}: spent, as the chain's blocks see it
-    {"send", op_send},                 // {"addr","data"[,"type","count"]}: test-channel packets by address
+    {"send", op_send},                 // {"addr","data"[,"type","count"]}: test-channel packets by address; refused
+                                       // (the link held too much): how many were not sent
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
     {"links", op_links},               // every --link peer: up, packets received and sent
     {"log", op_log},                   // [{"lines":N}]: the last log lines
@@ -756,6 +765,10 @@ json_object *s_handle(const std::string &a_line) {
 
 int main(int argc, char **argv) {
     signal(SIGPIPE, SIG_IGN);
+    // Buffers of peers' bytes (unsent output, queued copies, reassemblies) come and go in large
+    // blocks: a fixed threshold keeps them in mappings of their own, returned to the system when
+    // freed, instead of letting the allocator raise it and keep them in the heap after a flood.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     zyr_log_set_print_callback(s_log_line);
     zyr_log_level_set(ZYR_LOG_INFO);
     std::vector<std::pair<int, std::string>> l_links;

@@ -1,0 +1,321 @@
+// Hostile peers against the memory a node holds for its links, and synchronisation peers that
+// never finish, between test node processes and peers of the test's own at their ends of
+// --link pairs:
+// - 40 peers that each ask for the whole chain and open the window to its end, then never
+//   read, and then 60 peers that each leave a reassembly of the largest size one piece short:
+//   the node's peak resident memory stays under its bound on what links hold, and an honest
+//   node's pings are answered within a second throughout;
+// - a permanent peer that answers a sync request with a summary of 2^64 - 1 atoms and never
+//   ends the exchange (or hangs up): the node goes ONLINE from the next permanent peer;
+// - a node ONLINE without permanent peers takes the blocks it asks a linked node for.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "chain/common/zyr_chain_block.h"
+#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "sdk/net/zyr_stream.h"
+#include "tests/chain/node/testnode/outside_peer.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+#include "tests/support/zyr_test_time.h"
+
+namespace {
+
+using outside::addr_text;
+using outside::link_to;
+using outside::log_count;
+using seeded_chain::c_dunmoor;
+
+constexpr uint64_t c_chain_id = 1;
+
+// AddressSanitizer keeps freed memory in quarantine by design: resident memory says nothing of
+// what the node holds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_resident_tells = false;
+#else
+constexpr bool c_resident_tells = true;
+#endif
+constexpr uint64_t c_hostile = 0x0BAD000000000000ull;  // + the peer's number
+
+// The node's resident memory now and at its peak, in bytes.
+struct resident {
+    uint64_t now = 0, peak = 0;
+};
+resident resident_of(pid_t a_pid)
+{
+    std::ifstream f("/proc/" + std::to_string(a_pid) + "/status");
+    resident r;
+    for (std::string l; std::getline(f, l);) {
+        if (!l.compare(0, 6, "VmRSS:"))
+            r.now = std::stoull(l.substr(6)) * 1024;
+        else if (!l.compare(0, 6, "VmHWM:"))
+            r.peak = std::stoull(l.substr(6)) * 1024;
+    }
+    return r;
+}
+
+// A version 2 chain packet of channel 'C' for Dunmoor's chain "main".
+std::string chain_pkt(const std::string &a_payload, uint64_t a_num = 0)
+{
+    zyr_chain_ch_pkt_hdr_t h = {};
+    h.version = 2;
+    h.data_size = (uint32_t)a_payload.size();
+    h.net_id = c_dunmoor;
+    h.chain_id = c_chain_id;
+    zyr_chain_ch_pkt_set_num(&h, a_num);
+    return std::string((const char *)&h, sizeof(h)) + a_payload;
+}
+
+// A chain of `count` blocks in a line from a genesis, each carrying one custom datum of
+// `datum_size` bytes: about count * datum_size bytes to serve.
+std::vector<std::vector<uint8_t>> big_blocks(size_t count, size_t datum_size)
+{
+    seeded_chain::chain_datums d;
+    for (size_t i = 0; i < count; i++) {
+        ledger_test::bytes payload(datum_size, (uint8_t)('a' + i % 26));
+        const std::string n = std::to_string(i);
+        payload.insert(payload.end(), n.begin(), n.end());
+        d.datums.emplace_back(ZYR_CHAIN_DATUM_CUSTOM, payload);
+    }
+    return seeded_chain::make_blocks(d);
+}
+
+// Network Dunmoor on node i with its chain "main" from the blocks' genesis, the first `held`
+// blocks in its cell, a synchronisation time-out of 5 s and the permanent nodes given.
+void seed_node(ZyrTestNodes &nodes, size_t i, const std::vector<std::vector<uint8_t>> &blocks, size_t held,
+               const std::string &permanent = "")
+{
+    nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"},
+                     permanent.empty() ? "" : "permanent_nodes_addrs=[" + permanent + "]\n");
+    seeded_chain::write_chain_cfg(nodes.folder(i), "main", c_chain_id, seeded_chain::genesis_text(blocks[0]));
+    std::vector<std::vector<uint8_t>> cell(blocks.begin(), blocks.begin() + held);
+    if (!cell.empty())
+        seeded_chain::write_cell(nodes.folder(i), "main", c_chain_id, cell);
+    std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+}
+
+const std::string c_chain_info = R"({"op":"chain_info","net":"Dunmoor","chain":"main"})";
+const std::string c_net_info = R"({"op":"net_info","net":"Dunmoor"})";
+
+// The honest node's pings to the victim: one at a time, each answered (its pong counted on the
+// honest node's side) within the bound, the slowest kept.
+class pinger {
+public:
+    pinger(ZyrTestNodes &a_nodes, size_t a_from, size_t a_to) : m_nodes(a_nodes), m_from(a_from), m_to(a_to) {}
+    // One ping; false when its pong did not come within the bound.
+    bool ping()
+    {
+        const std::string to = m_nodes.addrText(m_to);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!m_nodes.command(m_from, "{\"op\":\"send\",\"addr\":\"" + to + "\",\"data\":\"ping-" + std::to_string(++m_sent) +
+                                         "\",\"type\":1}")
+                 .ok())
+            return false;
+        const auto limit = zyr_test::scaled(std::chrono::milliseconds(1000));
+        for (;;) {
+            ZyrTestNodeReply r = m_nodes.command(m_from, R"({"op":"links"})");
+            const auto took = std::chrono::steady_clock::now() - t0;
+            if (link_to(r, to).num("received") >= (int64_t)m_sent) {
+                m_slowest = std::max(m_slowest, std::chrono::duration_cast<std::chrono::milliseconds>(took));
+                return true;
+            }
+            if (took > limit) {
+                m_slowest = std::chrono::duration_cast<std::chrono::milliseconds>(took);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    std::chrono::milliseconds slowest() const { return m_slowest; }
+    int sent() const { return (int)m_sent; }
+
+private:
+    ZyrTestNodes &m_nodes;
+    size_t m_from, m_to;
+    uint64_t m_sent = 0;
+    std::chrono::milliseconds m_slowest{0};
+};
+
+// 40 peers each ask for the whole chain (8 MiB) and acknowledge up to its end at once, then
+// never read; then they hang up and 60 peers each leave a 4 MiB reassembly one piece short.
+// What the node holds for its links is bounded node-wide (ZYR_STREAM_OUT_TOTAL_LIMIT for output,
+// ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT for reassemblies): its peak resident memory grows by less
+// than the two together, and the honest node's pings are answered within a second throughout.
+TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinTheNodesBound)
+{
+    constexpr size_t c_openers = 40, c_reassemblers = 60, c_blocks = 32;
+    const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, 256 * 1024);
+    ZyrTestNodes nodes;
+    size_t v = nodes.add("victim"), b = nodes.add("honest");
+    seed_node(nodes, v, blocks, c_blocks);
+    nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+    ASSERT_FALSE(HasFatalFailure());
+    nodes.link(v, b);
+    std::vector<std::unique_ptr<outside::peer>> openers, reassemblers;
+    const uint64_t victim_addr = 0x1111222233330001ull;
+    for (size_t k = 0; k < c_openers + c_reassemblers; k++) {
+        int fd = nodes.linkOutside(v, c_hostile + k + 1);
+        ASSERT_GE(fd, 0);
+        (k < c_openers ? openers : reassemblers).push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
+    }
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
+    ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
+    ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        for (size_t k = 0; k < c_openers + c_reassemblers; k++)
+            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
+                return false;
+        return link_to(r, nodes.addrText(b)).flag("up");
+    }, zyr_test::scaled_ms(10000)));
+    pinger honest(nodes, b, v);
+    ASSERT_TRUE(honest.ping());
+    const uint64_t bound = ZYR_STREAM_OUT_TOTAL_LIMIT + ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT;
+    const resident before = resident_of(nodes.pid(v));
+    ASSERT_GT(before.now, 0u);
+
+    // The whole chain asked from its start, and every atom but the last acknowledged at once.
+    zyr_chain_ch_sync_request_t req = {};
+    const zyr_chain_ch_ack_t ack = {c_blocks - 1};
+    for (auto &p : openers)
+        ASSERT_TRUE(p->write(p->data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, chain_pkt(std::string((const char *)&req, sizeof(req))),
+                                            'C') +
+                             p->data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK,
+                                            chain_pkt(std::string((const char *)&ack, sizeof(ack))),
+                                            'C')));
+    for (int i = 0; i < 15; i++) {
+        EXPECT_TRUE(honest.ping()) << "ping " << honest.sent() << " took " << honest.slowest().count() << " ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const resident openers_done = resident_of(nodes.pid(v));
+    std::fprintf(stderr, "victim: %llu bytes resident before, peak %llu after the chain openers\n",
+                 (unsigned long long)before.now, (unsigned long long)openers_done.peak);
+    if (c_resident_tells) {
+        EXPECT_LT(openers_done.peak - before.now, bound)
+            << "peak " << openers_done.peak << ", before " << before.now << "\n" << nodes.logTail(v, 20);
+    }
+    EXPECT_GE(log_count(nodes, v, "past the node's bound of"), 1u);
+    for (auto &p : openers)
+        nodes.closeOutside(p->fd);
+
+    // Reassemblies of the largest channel packet, each one piece short.
+    const std::string big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - ZYR_STREAM_CH_HDR_SIZE, 'r');
+    for (size_t k = 0; k < reassemblers.size(); k++) {
+        ASSERT_TRUE(reassemblers[k]->write(reassemblers[k]->fragments(7, big, 1000)));
+        if (k % 6 == 5) {
+            EXPECT_TRUE(honest.ping()) << "ping " << honest.sent() << " took " << honest.slowest().count() << " ms";
+        }
+    }
+    for (int i = 0; i < 5; i++)
+        EXPECT_TRUE(honest.ping()) << "ping " << honest.sent() << " took " << honest.slowest().count() << " ms";
+    const resident after = resident_of(nodes.pid(v));
+    std::fprintf(stderr, "victim: peak %llu after the reassemblies\n", (unsigned long long)after.peak);
+    if (c_resident_tells) {
+        EXPECT_LT(after.peak - before.now, bound) << "peak " << after.peak << ", before " << before.now << "\n"
+                                                  << nodes.logTail(v, 20);
+    }
+    EXPECT_GE(log_count(nodes, v, "Unfinished reassemblies would hold"), 1u);
+    EXPECT_LE(log_count(nodes, v, "Unfinished reassemblies would hold"), 10u) << "logged at most once a second";
+    EXPECT_LE(honest.slowest(), zyr_test::scaled(std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
+}
+
+// A permanent peer, first in the node's list, that answers the sync request with a summary of
+// 2^64 - 1 atoms and then, in one case, goes on sending summaries and junk atoms for good, in the
+// other hangs up: either way the node gives it up within its synchronisation time-out (5 s),
+// takes the chain from the next permanent node and goes ONLINE, and logs a failed send to the
+// gone peer at most a few times.
+TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
+{
+    struct row {
+        const char *name;
+        bool hangs_up;
+    };
+    for (const row &r : {row{"keeps the exchange open", false}, row{"hangs up", true}}) {
+        SCOPED_TRACE(r.name);
+        const seeded_chain::chain_datums datums = seeded_chain::make_datums(40);
+        const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
+        ZyrTestNodes nodes;
+        size_t a = nodes.add("a"), c = nodes.add("c");
+        const uint64_t hostile = c_hostile + 1, c_addr = 0x1111222233330002ull;
+        seed_node(nodes, a, blocks, blocks.size(), nodes.addrText(c));
+        seed_node(nodes, c, blocks, 0, addr_text(hostile) + "," + nodes.addrText(a));
+        ASSERT_FALSE(HasFatalFailure());
+        nodes.link(a, c);
+        outside::peer peer(nodes.linkOutside(c, hostile), hostile, c_addr);
+        ASSERT_TRUE(nodes.startAll()) << nodes.error();
+        ASSERT_TRUE(nodes.waitFor(c, R"({"op":"links"})", [&](const ZyrTestNodeReply &l) {
+            return link_to(l, addr_text(hostile)).flag("up") && link_to(l, nodes.addrText(a)).flag("up");
+        }, zyr_test::scaled_ms(5000)));
+        for (size_t i : {a, c})
+            ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+
+        // The hostile peer answers whatever was asked with a summary that never ends; the node's
+        // request to it is never read.
+        zyr_chain_ch_summary_t sum = {};
+        sum.num_cur = 1;
+        sum.num_last = UINT64_MAX;
+        const std::string summary = chain_pkt(std::string((const char *)&sum, sizeof(sum)));
+        const auto t0 = std::chrono::steady_clock::now();
+        bool online = false;
+        for (int tick = 0; !online && std::chrono::steady_clock::now() - t0 < zyr_test::scaled(std::chrono::seconds(20));
+             tick++) {
+            if (!r.hangs_up || tick < 3) {
+                peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, summary, 'C'));
+                peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, chain_pkt(std::string(64, 'j'), tick + 1), 'C'));
+            } else if (tick == 3) {
+                nodes.closeOutside(peer.fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            online = nodes.command(c, c_net_info).str("state") == "ONLINE";
+        }
+        EXPECT_TRUE(online) << nodes.logTail(c, 30);
+        EXPECT_EQ(nodes.command(c, c_chain_info).num("atoms"), 40);
+        EXPECT_LE(log_count(nodes, c, "Can't send sync request"), 3u);
+        EXPECT_GE(log_count(nodes, c, "synchronising from the next link"), 1u);
+    }
+}
+
+// Two nodes ONLINE without permanent peers (set so, as validators of a round are): the one that
+// holds 20 of the 40 blocks asks the other for the rest over channel 'C' and takes them.
+TEST(ChainFetch, ANodeWithoutPermanentPeersTakesTheBlocksItAsksFor)
+{
+    const seeded_chain::chain_datums datums = seeded_chain::make_datums(40);
+    const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
+    ZyrTestNodes nodes;
+    size_t a = nodes.add("a"), b = nodes.add("b");
+    seed_node(nodes, a, blocks, 40);
+    seed_node(nodes, b, blocks, 20);
+    ASSERT_FALSE(HasFatalFailure());
+    nodes.link(a, b);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitFor(b, R"({"op":"links"})",
+                              [&](const ZyrTestNodeReply &l) { return link_to(l, nodes.addrText(a)).flag("up"); },
+                              zyr_test::scaled_ms(5000)));
+    for (size_t i : {a, b})
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_EQ(nodes.command(b, c_chain_info).num("atoms"), 20);
+
+    // From b's last block (number 20 on the wire), as the validator's fetch asks.
+    zyr_hash_fast_t last;
+    zyr_hash_fast(blocks[19].data(), blocks[19].size(), &last);
+    const std::string req = std::string((const char *)&last, sizeof(last)) + outside::le(20, 8);
+    ZyrTestNodeReply sent = nodes.command(b, R"({"op":"chain_ch_send","net":"Dunmoor","chain":"main","addr":")" +
+                                                 nodes.addrText(a) + R"(","type":)" +
+                                                 std::to_string(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ) +
+                                                 R"(,"version":2,"payload":")" +
+                                                 seeded_chain::hex(req.data(), req.size()) + "\"}");
+    ASSERT_TRUE(sent.ok()) << sent.text();
+    EXPECT_TRUE(nodes.waitFor(b, c_chain_info, [](const ZyrTestNodeReply &i) { return i.num("atoms") == 40; },
+                              zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(nodes.command(b, c_chain_info).str("last_hash"), nodes.command(a, c_chain_info).str("last_hash"));
+    EXPECT_EQ(log_count(nodes, a, "is offline"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// A peer of the test's own at its end of a --link pair (ZyrTestNodes::linkOutside): it speaks
+// the stream format with the key both ends of a test node link derive from the two addresses,
+// and writes whatever packets the test makes, well formed or not; it reads only when asked.
+// Beside it, two readers of what a test node tells (its link entries, its log).
+#pragma once
+
+#include <sys/socket.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+#include <string>
+
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/net/zyr_stream_ch.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+
+namespace outside {
+
+inline std::string le(uint64_t v, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s.push_back((char)(v >> (8 * i)));
+    return s;
+}
+
+inline std::string addr_text(uint64_t a)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof(buf), "%04X::%04X::%04X::%04X", (unsigned)(a >> 48) & 0xFFFF, (unsigned)(a >> 32) & 0xFFFF,
+                  (unsigned)(a >> 16) & 0xFFFF, (unsigned)a & 0xFFFF);
+    return buf;
+}
+
+// The node's entry for the link to addr in a "links" reply (empty when there is none).
+inline ZyrTestNodeReply link_to(const ZyrTestNodeReply &links, const std::string &addr)
+{
+    for (const ZyrTestNodeReply &l : links.objects("links"))
+        if (l.str("addr") == addr)
+            return l;
+    return ZyrTestNodeReply();
+}
+
+// Lines of the node's whole log file that hold the fragment.
+inline size_t log_count(ZyrTestNodes &nodes, size_t i, const std::string &fragment)
+{
+    std::istringstream all(nodes.logTail(i, 1u << 30));
+    size_t n = 0;
+    for (std::string l; std::getline(all, l);)
+        n += l.find(fragment) != std::string::npos;
+    return n;
+}
+
+const std::string c_sig("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8);
+
+struct peer {
+    int fd;
+    uint64_t self, node;
+    uint64_t seq = 0;
+    zyr_enc_key_t *key;
+    peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
+    {
+        uint64_t lo = std::min(a_self, a_node), hi = std::max(a_self, a_node);
+        uint8_t seed[16];
+        memcpy(seed, &lo, 8);
+        memcpy(seed + 8, &hi, 8);
+        static const char c_secret[] = "zyr test node link";
+        key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, seed, sizeof(seed), 32);
+    }
+    ~peer() { zyr_enc_key_delete(key); }
+    peer(const peer &) = delete;
+    peer &operator=(const peer &) = delete;
+
+    std::string header(uint32_t size, uint8_t type) const
+    {
+        return c_sig + le(size, 4) + le((uint64_t)time(nullptr), 8) + std::string(1, (char)type) + le(self, 8) + le(node, 8);
+    }
+    // A stream packet of the type whose plaintext is `plain`, enciphered.
+    std::string sealed(uint8_t type, const std::string &plain) const
+    {
+        std::string cipher(zyr_enc_code_out_size(key, plain.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
+        cipher.resize(zyr_enc_code(key, plain.data(), plain.size(), cipher.data(), cipher.size(), ZYR_ENC_DATA_RAW));
+        return header((uint32_t)cipher.size(), type) + cipher;
+    }
+    // The 16-byte header of the next channel packet and its data.
+    std::string channel_packet(uint8_t ch, uint8_t type, const std::string &data)
+    {
+        zyr_stream_ch_pkt_hdr_t h = {};
+        h.id = ch;
+        h.type = type;
+        h.seq_id = seq++;
+        h.data_size = (uint32_t)data.size();
+        return std::string((const char *)&h, sizeof(h)) + data;
+    }
+    // A channel packet (test channel 'T' unless named) in one DATA packet.
+    std::string data_packet(uint8_t type, const std::string &data, uint8_t ch = 'T')
+    {
+        return sealed(0x00, channel_packet(ch, type, data));
+    }
+    // A channel packet as FRAGMENT packets, the header alone first, as a node cuts it; the last
+    // `short_by` bytes of the data are left out (the reassembly stays unfinished).
+    std::string fragments(uint8_t type, const std::string &data, size_t short_by = 0, uint8_t ch = 'T')
+    {
+        const std::string whole = channel_packet(ch, type, data);
+        auto piece = [&](size_t at, size_t n) {
+            return sealed(0x01, le(n, 4) + le(at, 4) + le(whole.size(), 4) + whole.substr(at, n));
+        };
+        std::string out = piece(0, ZYR_STREAM_CH_HDR_SIZE);
+        for (size_t at = ZYR_STREAM_CH_HDR_SIZE; at + short_by < whole.size();) {
+            size_t n = std::min<size_t>(ZYR_STREAM_CH_PKT_MAX, whole.size() - short_by - at);
+            out += piece(at, n);
+            at += n;
+        }
+        return out;
+    }
+    // The 46-byte SERVICE packet naming a session id, not enciphered.
+    std::string service_packet(uint32_t id) const { return header(9, 0xFF) + le(id, 4) + std::string(5, '\0'); }
+    bool write(const std::string &bytes) const
+    {
+        size_t off = 0;
+        while (off < bytes.size()) {
+            ssize_t n = send(fd, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            off += (size_t)n;
+        }
+        return true;
+    }
+    // Reads and drops what the node has sent so far (not waiting); its byte count.
+    size_t drain() const
+    {
+        size_t total = 0;
+        char buf[65536];
+        for (;;) {
+            ssize_t n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+            if (n <= 0)
+                return total;
+            total += (size_t)n;
+        }
+    }
+};
+
+}  // namespace outside

@@ -4,7 +4,9 @@
 // off; cache on (the in-memory global database, its worker thread running); cache off with
 // every tenth transfer created earlier than the one before. Each run prints the µs per
 // transaction of the first and the last 10,000 additions, and beside it the peer: verifying
-// the same transactions' signatures alone. A flat cost shows as equal first and last figures.
+// the same transactions' signatures alone. The cache-on run also prints how long its signer
+// still took to store the records after the last addition, and a line compares its adding
+// cost with the cache-off run's. A flat cost shows as equal first and last figures.
 // Each window is timed in ten blocks: the figure is their median, in brackets the spread of
 // the middle half.
 #include "chain/node/ledger/zyr_ledger_pvt.h"
@@ -112,7 +114,11 @@ std::vector<signed_tx> s_transfers(zyr_ledger_t *a_ledger, zyr_enc_key_t *a_key,
     return out;
 }
 
-void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
+struct run_result {
+    stats first, last;
+};
+
+run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
 {
     static uint64_t s_salt = 0;
     zyr_chain_net_t net = {};
@@ -151,6 +157,11 @@ void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zy
                 last_add.push_back(us);
         }
     }
+    // The cache records are signed and stored by the signer's workers after the additions
+    // return: how long the last of them still took.
+    auto d0 = std::chrono::steady_clock::now();
+    zyr_ledger_pvt_cache_sign_flush();
+    double drain_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d0).count();
     for (int pass = 0; pass < 2; pass++) {
         size_t from = pass ? a_n - w : 0;
         for (size_t b = from; b + block <= from + w; b += block) {
@@ -162,14 +173,18 @@ void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zy
     }
     stats fa = s_stats(first_add), la = s_stats(last_add), fv = s_stats(first_verify), lv = s_stats(last_verify);
     printf("%-26s first %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)   "
-           "last %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)%s\n",
+           "last %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)",
            a_name, w, fa.median, fa.p25, fa.p75, fv.median, fv.p25, fv.p75, fa.median / fv.median, w, la.median,
-           la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median, failed ? "  SOME FAILED" : "");
+           la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median);
+    if (a_cache)
+        printf("   records stored %.0f ms after the last addition", drain_ms);
+    printf("%s\n", failed ? "  SOME FAILED" : "");
     fflush(stdout);
     zyr_ledger_handle_free(l);
     zyr_chain_net_unregister(c_net_id);
     for (signed_tx &s : txs)
         zyr_chain_datum_tx_delete(s.tx);
+    return {fa, la};
 }
 
 } // namespace
@@ -194,8 +209,13 @@ int main(int argc, char **argv)
     (void)zyr_global_db_cluster_add(dbi, "local", {0x6762640000000000ULL, 1}, "local.ledger-cache.*", 0, false,
                                     ZYR_GDB_ROLE_ROOT, 0);
     (void)zyr_proc_thread_init(1);
-    s_run("cache off", n, false, false, key);
-    s_run("cache on", n, true, false, key);
+    run_result off = s_run("cache off", n, false, false, key);
+    run_result on = s_run("cache on", n, true, false, key);
+    // The adding cost with the cache on against the same run's cache-off peer (medians, and
+    // in brackets the ratio of the middle halves' ends).
+    printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+           on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
+           on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
     s_run("cache off, tenth earlier", n, false, true, key);
     zyr_proc_thread_deinit();
     zyr_global_db_instance_set_default(nullptr);

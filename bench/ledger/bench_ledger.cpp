@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ namespace {
 
 constexpr uint64_t c_net_id = 0xBE17;
 constexpr size_t c_window = 10000;
+
+// The adding thread's own CPU time: what the additions cost it, without the time other
+// threads (the signers, the database's worker, other programs) took the core from it.
+double s_thread_cpu_us()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec * 1e6 + (double)ts.tv_nsec / 1e3;
+}
 
 double s_us_since(std::chrono::steady_clock::time_point a_start, size_t a_n)
 {
@@ -115,7 +125,7 @@ std::vector<signed_tx> s_transfers(zyr_ledger_t *a_ledger, zyr_enc_key_t *a_key,
 }
 
 struct run_result {
-    stats first, last;
+    stats first, last, first_cpu, last_cpu;
 };
 
 run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
@@ -139,22 +149,29 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
     // with the spread of the middle half; the signature check of the same blocks is the peer.
     size_t w = a_n < c_window ? a_n : c_window;
     size_t block = w >= 10 ? w / 10 : 1;
-    std::vector<double> first_add, last_add, first_verify, last_verify;
+    std::vector<double> first_add, last_add, first_verify, last_verify, first_cpu, last_cpu;
+    double c0 = 0;
     size_t failed = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < a_n; i++) {
         bool in_first = i < w, in_last = i >= a_n - w;
-        if ((in_first || in_last) && (i % block) == 0)
+        if ((in_first || in_last) && (i % block) == 0) {
             t0 = std::chrono::steady_clock::now();
+            c0 = s_thread_cpu_us();
+        }
         int rc = zyr_ledger_tx_add(l, txs[i].tx, &txs[i].hash, false, nullptr);
         if (rc && !failed++)
             fprintf(stderr, "%s: transfer %zu refused with %d\n", a_name, i, rc);
         if ((in_first || in_last) && (i % block) == block - 1) {
-            double us = s_us_since(t0, block);
-            if (in_first)
+            double us = s_us_since(t0, block), cpu = (s_thread_cpu_us() - c0) / (double)block;
+            if (in_first) {
                 first_add.push_back(us);
-            if (in_last)
+                first_cpu.push_back(cpu);
+            }
+            if (in_last) {
                 last_add.push_back(us);
+                last_cpu.push_back(cpu);
+            }
         }
     }
     // The cache records are signed and stored by the signer's workers after the additions
@@ -172,10 +189,13 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
         }
     }
     stats fa = s_stats(first_add), la = s_stats(last_add), fv = s_stats(first_verify), lv = s_stats(last_verify);
+    stats fc = s_stats(first_cpu), lc = s_stats(last_cpu);
     printf("%-26s first %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)   "
            "last %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)",
            a_name, w, fa.median, fa.p25, fa.p75, fv.median, fv.p25, fv.p75, fa.median / fv.median, w, la.median,
            la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median);
+    printf("   thread CPU first %.1f [%.1f-%.1f] last %.1f [%.1f-%.1f]", fc.median, fc.p25, fc.p75, lc.median, lc.p25,
+           lc.p75);
     if (a_cache)
         printf("   records stored %.0f ms after the last addition", drain_ms);
     printf("%s\n", failed ? "  SOME FAILED" : "");
@@ -184,7 +204,7 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
     zyr_chain_net_unregister(c_net_id);
     for (signed_tx &s : txs)
         zyr_chain_datum_tx_delete(s.tx);
-    return {fa, la};
+    return {fa, la, fc, lc};
 }
 
 } // namespace
@@ -216,6 +236,10 @@ int main(int argc, char **argv)
     printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
            on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
            on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
+    printf("  thread CPU               first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+           on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
+           on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
+           on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
     s_run("cache off, tenth earlier", n, false, true, key);
     zyr_proc_thread_deinit();
     zyr_global_db_instance_set_default(nullptr);

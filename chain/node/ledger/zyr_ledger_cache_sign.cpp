@@ -18,7 +18,12 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -39,6 +44,9 @@ constexpr size_t c_queue_limit = 8192;
 // One batch at most: big enough that the repeats of a chain of spends fold away, small
 // enough that several workers share a burst.
 constexpr size_t c_batch_max = 256;
+
+// How much the signers yield to other threads when cores are short.
+constexpr int c_nice = 5;
 
 std::atomic<zyr_ledger_pvt_sign_hook_t> s_sign_hook{nullptr};
 
@@ -98,6 +106,10 @@ private:
 
     void run()
     {
+        // Background work: where cores are short the adder and the node's other threads go
+        // first; the bounded queue keeps the signers from falling behind for ever.
+        if (setpriority(PRIO_PROCESS, (id_t)syscall(SYS_gettid), c_nice) != 0)
+            log_it(ZYR_LOG_DEBUG, "Ledger cache signer keeps its priority, error %d", errno);
         for (;;) {
             std::vector<cache_record> l_batch;
             uint64_t l_ticket;

@@ -212,9 +212,13 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
 int main(int argc, char **argv)
 {
     size_t n = 100000;
-    for (int i = 1; i + 1 < argc; i++)
+    const char *only = nullptr; // "off", "on" or "earlier": that run alone (for a profiler)
+    for (int i = 1; i + 1 < argc; i++) {
         if (!strcmp(argv[i], "--count"))
             n = strtoull(argv[i + 1], nullptr, 10);
+        if (!strcmp(argv[i], "--only"))
+            only = argv[i + 1];
+    }
     if (n < 1)
         return 1;
     zyr_log_level_set(ZYR_LOG_CRITICAL);
@@ -229,18 +233,25 @@ int main(int argc, char **argv)
     (void)zyr_global_db_cluster_add(dbi, "local", {0x6762640000000000ULL, 1}, "local.ledger-cache.*", 0, false,
                                     ZYR_GDB_ROLE_ROOT, 0);
     (void)zyr_proc_thread_init(1);
-    run_result off = s_run("cache off", n, false, false, key);
-    run_result on = s_run("cache on", n, true, false, key);
+    auto wanted = [&](const char *a_run) { return !only || !strcmp(only, a_run); };
+    run_result off, on;
+    if (wanted("off"))
+        off = s_run("cache off", n, false, false, key);
+    if (wanted("on"))
+        on = s_run("cache on", n, true, false, key);
     // The adding cost with the cache on against the same run's cache-off peer (medians, and
     // in brackets the ratio of the middle halves' ends).
-    printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
-           on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
-           on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
-    printf("  thread CPU               first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
-           on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
-           on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
-           on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
-    s_run("cache off, tenth earlier", n, false, true, key);
+    if (!only) {
+        printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+               on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
+               on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
+        printf("  thread CPU               first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+               on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
+               on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
+               on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
+    }
+    if (wanted("earlier"))
+        s_run("cache off, tenth earlier", n, false, true, key);
     zyr_proc_thread_deinit();
     zyr_global_db_instance_set_default(nullptr);
     zyr_global_db_instance_delete(dbi);

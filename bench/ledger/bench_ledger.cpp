@@ -8,7 +8,8 @@
 // still took to store the records after the last addition, and a line compares its adding
 // cost with the cache-off run's. A flat cost shows as equal first and last figures.
 // Each window is timed in ten blocks: the figure is their median, in brackets the spread of
-// the middle half.
+// the middle half. Each run runs in a process of its own (the program runs itself with --only),
+// so that none inherits the heap and the database another left.
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +201,9 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
     if (a_cache)
         printf("   records stored %.0f ms after the last addition", drain_ms);
     printf("%s\n", failed ? "  SOME FAILED" : "");
+    // For the parent process that ran this run alone (see main).
+    printf("#result %f %f %f %f %f %f %f %f %f %f %f %f\n", fa.median, fa.p25, fa.p75, la.median, la.p25, la.p75,
+           fc.median, fc.p25, fc.p75, lc.median, lc.p25, lc.p75);
     fflush(stdout);
     zyr_ledger_handle_free(l);
     zyr_chain_net_unregister(c_net_id);
@@ -209,10 +214,35 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
 
 } // namespace
 
+// Runs this program again for one run alone (a fresh process: a run does not inherit the
+// heap and the database the runs before it left), passing its lines through and reading back
+// its figures.
+bool s_run_alone(const char *a_self, size_t a_n, const char *a_run, run_result *a_out)
+{
+    std::string cmd = std::string("'") + a_self + "' --count " + std::to_string(a_n) + " --only " + a_run;
+    FILE *f = popen(cmd.c_str(), "r");
+    if (!f)
+        return false;
+    char line[2048];
+    bool got = false;
+    while (fgets(line, sizeof line, f)) {
+        run_result &r = *a_out;
+        if (sscanf(line, "#result %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.first.median, &r.first.p25,
+                   &r.first.p75, &r.last.median, &r.last.p25, &r.last.p75, &r.first_cpu.median, &r.first_cpu.p25,
+                   &r.first_cpu.p75, &r.last_cpu.median, &r.last_cpu.p25, &r.last_cpu.p75) == 12)
+            got = true;
+        else {
+            fputs(line, stdout);
+            fflush(stdout);
+        }
+    }
+    return pclose(f) == 0 && got;
+}
+
 int main(int argc, char **argv)
 {
     size_t n = 100000;
-    const char *only = nullptr; // "off", "on" or "earlier": that run alone (for a profiler)
+    const char *only = nullptr; // "off", "on" or "earlier": that run alone, in this process
     for (int i = 1; i + 1 < argc; i++) {
         if (!strcmp(argv[i], "--count"))
             n = strtoull(argv[i + 1], nullptr, 10);
@@ -221,6 +251,28 @@ int main(int argc, char **argv)
     }
     if (n < 1)
         return 1;
+    if (!only) {
+        // Each run in a process of its own, one after the other.
+        char self[4096];
+        ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (len <= 0)
+            return 1;
+        self[len] = 0;
+        run_result off, on, earlier;
+        if (!s_run_alone(self, n, "off", &off) || !s_run_alone(self, n, "on", &on))
+            return 1;
+        // The adding cost with the cache on against the cache-off run's (medians, and in
+        // brackets the ratio of the middle halves' ends).
+        printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+               on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
+               on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
+        printf("  thread CPU               first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+               on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
+               on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
+               on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
+        fflush(stdout);
+        return s_run_alone(self, n, "earlier", &earlier) ? 0 : 1;
+    }
     zyr_log_level_set(ZYR_LOG_CRITICAL);
     (void)zyr_ledger_init();
     const char *seed = "bench-ledger-owner";
@@ -233,24 +285,11 @@ int main(int argc, char **argv)
     (void)zyr_global_db_cluster_add(dbi, "local", {0x6762640000000000ULL, 1}, "local.ledger-cache.*", 0, false,
                                     ZYR_GDB_ROLE_ROOT, 0);
     (void)zyr_proc_thread_init(1);
-    auto wanted = [&](const char *a_run) { return !only || !strcmp(only, a_run); };
-    run_result off, on;
-    if (wanted("off"))
-        off = s_run("cache off", n, false, false, key);
-    if (wanted("on"))
-        on = s_run("cache on", n, true, false, key);
-    // The adding cost with the cache on against the same run's cache-off peer (medians, and
-    // in brackets the ratio of the middle halves' ends).
-    if (!only) {
-        printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
-               on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
-               on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
-        printf("  thread CPU               first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
-               on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
-               on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
-               on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
-    }
-    if (wanted("earlier"))
+    if (!strcmp(only, "off"))
+        s_run("cache off", n, false, false, key);
+    else if (!strcmp(only, "on"))
+        s_run("cache on", n, true, false, key);
+    else
         s_run("cache off, tenth earlier", n, false, true, key);
     zyr_proc_thread_deinit();
     zyr_global_db_instance_set_default(nullptr);

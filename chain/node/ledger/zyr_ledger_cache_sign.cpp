@@ -18,6 +18,7 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,9 +55,15 @@ class signer {
 public:
     static signer &get()
     {
-        // Never destroyed: the workers may still wait on it while the process exits.
-        static signer *s = new signer;
-        return *s;
+        // Never destroyed: the workers may still wait on it while the process exits. A child
+        // made by fork has none of the workers (and maybe a lock a worker held): it starts
+        // with a signer of its own.
+        static std::once_flag s_once;
+        std::call_once(s_once, [] {
+            s_instance = new signer;
+            pthread_atfork(nullptr, nullptr, [] { s_instance = new signer; });
+        });
+        return *s_instance;
     }
 
     void post(std::vector<cache_record> &&a_records)
@@ -69,9 +76,14 @@ public:
             return;
         }
         m_room.wait(l, [&] { return m_queue.size() < c_queue_limit; });
-        for (cache_record &r : a_records)
-            m_queue.push_back(std::move(r));
-        m_pending += a_records.size();
+        try {
+            for (cache_record &r : a_records) {
+                m_queue.push_back(std::move(r));
+                m_pending++;
+            }
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error(); // what was queued is signed and stored; the rest is lost
+        }
         m_work.notify_one();
     }
 
@@ -117,10 +129,13 @@ private:
                 std::unique_lock l(m_mutex);
                 m_work.wait(l, [&] { return !m_queue.empty(); });
                 size_t l_n = m_queue.size() < c_batch_max ? m_queue.size() : c_batch_max;
-                l_batch.reserve(l_n);
-                for (size_t i = 0; i < l_n; i++) {
-                    l_batch.push_back(std::move(m_queue.front()));
-                    m_queue.pop_front();
+                try {
+                    for (size_t i = 0; i < l_n; i++) {
+                        l_batch.push_back(std::move(m_queue.front()));
+                        m_queue.pop_front();
+                    }
+                } catch (const std::bad_alloc &) {
+                    zyr_log_alloc_error(); // a smaller batch; the rest waits for the next
                 }
                 l_ticket = m_next_ticket++;
                 m_room.notify_all();
@@ -195,6 +210,7 @@ private:
         return l_objs;
     }
 
+    static inline signer *s_instance = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_work, m_room, m_turn, m_idle;
     std::deque<cache_record> m_queue;

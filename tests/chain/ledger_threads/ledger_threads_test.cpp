@@ -88,6 +88,7 @@ TEST_F(LedgerThreadsTest, TwoAddersAndAReaderWithTheCacheOn)
     ASSERT_TRUE(l_worker.ok);
     ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
     ledger()->priv->cache_enabled = true;
+    zyr_ledger_pvt_test_batch_observer(nullptr); // the fixture's record of batches is for one adder
     two_adders_and_a_reader();
     zyr_ledger_pvt_cache_sign_flush();
     auto l_stored = [] {

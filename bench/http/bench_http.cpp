@@ -2,8 +2,13 @@
 // connection after its reply (no keep-alive), a bounded number in flight, through the SDK's
 // client and through libcurl in the same run. Prints requests per second and p50/p99 latency.
 //
-//   zyr_bench_http [requests=10000] [in-flight=32]
+//   zyr_bench_http [--busy] [requests=10000] [in-flight=32]
+//
+// --busy: one busy loop per processor the process may run on, held to that processor, for
+// the whole run (both clients share the cores with other work, as on a loaded node).
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <sched.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
 #include <stdio.h>
@@ -18,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -282,7 +288,45 @@ void s_print(result &a_res) {
 
 }  // namespace
 
+// One spinning thread per processor of the process's mask, each held to its processor.
+class busy_loops {
+public:
+    busy_loops() {
+        cpu_set_t l_set;
+        if (sched_getaffinity(0, sizeof(l_set), &l_set) != 0) return;
+        for (int c = 0; c < CPU_SETSIZE; c++)
+            if (CPU_ISSET(c, &l_set))
+                m_threads.emplace_back([this, c] {
+                    cpu_set_t l_one;
+                    CPU_ZERO(&l_one);
+                    CPU_SET(c, &l_one);
+                    pthread_setaffinity_np(pthread_self(), sizeof(l_one), &l_one);
+                    volatile uint64_t l_n = 0;
+                    while (!m_stop.load(std::memory_order_relaxed)) l_n = l_n + 1;
+                });
+    }
+    ~busy_loops() {
+        m_stop = true;
+        for (auto &t : m_threads) t.join();
+    }
+    size_t count() const { return m_threads.size(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+double s_median(std::vector<double> a_v) {
+    std::sort(a_v.begin(), a_v.end());
+    return a_v.empty() ? 0 : a_v[a_v.size() / 2];
+}
+
 int main(int argc, char **argv) {
+    bool l_busy = argc > 1 && !strcmp(argv[1], "--busy");
+    if (l_busy) {
+        argc--;
+        argv++;
+    }
     int l_total = argc > 1 ? atoi(argv[1]) : 10000;
     int l_inflight = argc > 2 ? atoi(argv[2]) : 32;
     if (l_total <= 0 || l_inflight <= 0) {
@@ -297,16 +341,19 @@ int main(int argc, char **argv) {
     }
     zyr_client_http_set_params(20000, 60000, 8192);
     bench_server l_server;
+    std::unique_ptr<busy_loops> l_loops(l_busy ? new busy_loops : nullptr);
     // Warm-up of both clients, then the measured runs in alternating rounds, so that a change
     // of the machine's load during the run weighs on both clients alike.
     s_bench_zyr(l_server.port(), 500, l_inflight);
     s_bench_curl(l_server.port(), 500, l_inflight);
-    const int c_rounds = 4;
+    const int c_rounds = 8;
+    std::vector<double> l_round_ratios;
     result l_zyr, l_curl;
     l_zyr.name = "zyr_client_http";
     l_curl.name = "libcurl";
     for (int r = 0; r < c_rounds; r++) {
         int l_n = l_total / c_rounds + (r < l_total % c_rounds ? 1 : 0);
+        double l_rates[2] = {0, 0};
         for (result *l_acc : {&l_zyr, &l_curl}) {
             result l_part = l_acc == &l_zyr ? s_bench_zyr(l_server.port(), l_n, l_inflight)
                                             : s_bench_curl(l_server.port(), l_n, l_inflight);
@@ -314,15 +361,20 @@ int main(int argc, char **argv) {
             l_acc->errors += l_part.errors;
             l_acc->seconds += l_part.seconds;
             l_acc->latencies_ms.insert(l_acc->latencies_ms.end(), l_part.latencies_ms.begin(), l_part.latencies_ms.end());
+            l_rates[l_acc == &l_zyr ? 0 : 1] = l_part.rate();
         }
+        l_round_ratios.push_back(l_rates[1] > 0 ? l_rates[0] / l_rates[1] : 0);
     }
-    printf("%d POST requests of %zu bytes per client (%d alternating rounds), %d in flight, server closes after each reply\n",
-           l_total, sizeof(c_body) - 1, c_rounds, l_inflight);
+    printf("%d POST requests of %zu bytes per client (%d alternating rounds), %d in flight, server closes after each reply%s\n",
+           l_total, sizeof(c_body) - 1, c_rounds, l_inflight,
+           l_loops ? (", " + std::to_string(l_loops->count()) + " busy loops on the same processors").c_str() : "");
     printf("%-16s %9s %9s %9s %7s\n", "client", "req/s", "p50 ms", "p99 ms", "errors");
     s_print(l_zyr);
     s_print(l_curl);
     double l_ratio = l_curl.rate() > 0 ? l_zyr.rate() / l_curl.rate() : 0;
-    printf("rate ratio zyr/libcurl: %.2f (bar 0.70)\n", l_ratio);
+    printf("rate ratio zyr/libcurl: %.2f (bar 0.70); per round median %.2f, range %.2f-%.2f\n", l_ratio,
+           s_median(l_round_ratios), *std::min_element(l_round_ratios.begin(), l_round_ratios.end()),
+           *std::max_element(l_round_ratios.begin(), l_round_ratios.end()));
     zyr_events_stop_all();
     zyr_proc_thread_deinit();
     curl_global_cleanup();

@@ -709,13 +709,22 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
         const double simd_full = s_median(engines[1].full_mbs), simd_parse = s_median(engines[1].parse_mbs);
         for (auto &e : engines) {
             char line[512];
-            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx |", name, mb, e.name,
-                     s_median(e.full_mbs), s_median(e.full_mbs, 0.25), s_median(e.full_mbs, 0.75),
-                     s_median(e.full_mbs) / simd_full, e.peak_full);
+            // The ratio to simdjson within each round (both ran in it): its lowest and highest.
+            auto round_ratios = [&](const std::vector<double> &mine, const std::vector<double> &simd) {
+                std::vector<double> r;
+                for (size_t k = 0; k < mine.size() && k < simd.size(); k++) r.push_back(mine[k] / simd[k]);
+                std::sort(r.begin(), r.end());
+                return r;
+            };
+            std::vector<double> rf = round_ratios(e.full_mbs, engines[1].full_mbs);
+            std::vector<double> rp = round_ratios(e.parse_mbs, engines[1].parse_mbs);
+            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2f-%.2fx | %.2fx |", name, mb,
+                     e.name, s_median(e.full_mbs), s_median(e.full_mbs, 0.25), s_median(e.full_mbs, 0.75),
+                     s_median(e.full_mbs) / simd_full, rf.front(), rf.back(), e.peak_full);
             full_rows.push_back(line);
-            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx |", name, mb, e.name,
-                     s_median(e.parse_mbs), s_median(e.parse_mbs, 0.25), s_median(e.parse_mbs, 0.75),
-                     s_median(e.parse_mbs) / simd_parse, e.peak_parse);
+            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2f-%.2fx | %.2fx |", name, mb,
+                     e.name, s_median(e.parse_mbs), s_median(e.parse_mbs, 0.25), s_median(e.parse_mbs, 0.75),
+                     s_median(e.parse_mbs) / simd_parse, rp.front(), rp.back(), e.peak_parse);
             parse_rows.push_back(line);
         }
         fprintf(stderr, "%s done (%d rounds)\n", name, n_rounds);
@@ -726,12 +735,12 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
            s_cpu_time ? "thread CPU" : "wall");
     printf("Parse + read every value (keys and strings decoded, numbers converted; checksums agree), "
            "median of %d interleaved rounds:\n\n", rounds);
-    printf("| document | MB | engine | MB/s | middle half | vs simdjson | peak / text |\n");
-    printf("| --- | ---: | --- | ---: | --- | ---: | ---: |\n");
+    printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round | peak / text |\n");
+    printf("| --- | ---: | --- | ---: | --- | ---: | --- | ---: |\n");
     for (auto &l : full_rows) printf("%s\n", l.c_str());
     printf("\nParse alone, same rounds:\n\n");
-    printf("| document | MB | engine | MB/s | middle half | vs simdjson | peak / text |\n");
-    printf("| --- | ---: | --- | ---: | --- | ---: | ---: |\n");
+    printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round | peak / text |\n");
+    printf("| --- | ---: | --- | ---: | --- | ---: | --- | ---: |\n");
     for (auto &l : parse_rows) printf("%s\n", l.c_str());
     return 0;
 }

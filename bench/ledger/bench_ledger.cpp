@@ -4,9 +4,12 @@
 // off; cache on (the in-memory global database, its worker thread running); cache off with
 // every tenth transfer created earlier than the one before. Each run prints the µs per
 // transaction of the first and the last 10,000 additions, and beside it the peer: verifying
-// the same transactions' signatures alone. A flat cost shows as equal first and last figures.
+// the same transactions' signatures alone. The cache-on run also prints how long its signer
+// still took to store the records after the last addition, and a line compares its adding
+// cost with the cache-off run's. A flat cost shows as equal first and last figures.
 // Each window is timed in ten blocks: the figure is their median, in brackets the spread of
-// the middle half.
+// the middle half. Each run runs in a process of its own (the program runs itself with --only),
+// so that none inherits the heap and the database another left.
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
@@ -25,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +38,15 @@ namespace {
 
 constexpr uint64_t c_net_id = 0xBE17;
 constexpr size_t c_window = 10000;
+
+// The adding thread's own CPU time: what the additions cost it, without the time other
+// threads (the signers, the database's worker, other programs) took the core from it.
+double s_thread_cpu_us()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec * 1e6 + (double)ts.tv_nsec / 1e3;
+}
 
 double s_us_since(std::chrono::steady_clock::time_point a_start, size_t a_n)
 {
@@ -112,7 +126,11 @@ std::vector<signed_tx> s_transfers(zyr_ledger_t *a_ledger, zyr_enc_key_t *a_key,
     return out;
 }
 
-void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
+struct run_result {
+    stats first, last, first_cpu, last_cpu;
+};
+
+run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
 {
     static uint64_t s_salt = 0;
     zyr_chain_net_t net = {};
@@ -133,24 +151,36 @@ void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zy
     // with the spread of the middle half; the signature check of the same blocks is the peer.
     size_t w = a_n < c_window ? a_n : c_window;
     size_t block = w >= 10 ? w / 10 : 1;
-    std::vector<double> first_add, last_add, first_verify, last_verify;
+    std::vector<double> first_add, last_add, first_verify, last_verify, first_cpu, last_cpu;
+    double c0 = 0;
     size_t failed = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < a_n; i++) {
         bool in_first = i < w, in_last = i >= a_n - w;
-        if ((in_first || in_last) && (i % block) == 0)
+        if ((in_first || in_last) && (i % block) == 0) {
             t0 = std::chrono::steady_clock::now();
+            c0 = s_thread_cpu_us();
+        }
         int rc = zyr_ledger_tx_add(l, txs[i].tx, &txs[i].hash, false, nullptr);
         if (rc && !failed++)
             fprintf(stderr, "%s: transfer %zu refused with %d\n", a_name, i, rc);
         if ((in_first || in_last) && (i % block) == block - 1) {
-            double us = s_us_since(t0, block);
-            if (in_first)
+            double us = s_us_since(t0, block), cpu = (s_thread_cpu_us() - c0) / (double)block;
+            if (in_first) {
                 first_add.push_back(us);
-            if (in_last)
+                first_cpu.push_back(cpu);
+            }
+            if (in_last) {
                 last_add.push_back(us);
+                last_cpu.push_back(cpu);
+            }
         }
     }
+    // The cache records are signed and stored by the signer's workers after the additions
+    // return: how long the last of them still took.
+    auto d0 = std::chrono::steady_clock::now();
+    zyr_ledger_pvt_cache_sign_flush();
+    double drain_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d0).count();
     for (int pass = 0; pass < 2; pass++) {
         size_t from = pass ? a_n - w : 0;
         for (size_t b = from; b + block <= from + w; b += block) {
@@ -161,27 +191,88 @@ void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zy
         }
     }
     stats fa = s_stats(first_add), la = s_stats(last_add), fv = s_stats(first_verify), lv = s_stats(last_verify);
+    stats fc = s_stats(first_cpu), lc = s_stats(last_cpu);
     printf("%-26s first %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)   "
-           "last %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)%s\n",
+           "last %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)",
            a_name, w, fa.median, fa.p25, fa.p75, fv.median, fv.p25, fv.p75, fa.median / fv.median, w, la.median,
-           la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median, failed ? "  SOME FAILED" : "");
+           la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median);
+    printf("   thread CPU first %.1f [%.1f-%.1f] last %.1f [%.1f-%.1f]", fc.median, fc.p25, fc.p75, lc.median, lc.p25,
+           lc.p75);
+    if (a_cache)
+        printf("   records stored %.0f ms after the last addition", drain_ms);
+    printf("%s\n", failed ? "  SOME FAILED" : "");
+    // For the parent process that ran this run alone (see main).
+    printf("#result %f %f %f %f %f %f %f %f %f %f %f %f\n", fa.median, fa.p25, fa.p75, la.median, la.p25, la.p75,
+           fc.median, fc.p25, fc.p75, lc.median, lc.p25, lc.p75);
     fflush(stdout);
     zyr_ledger_handle_free(l);
     zyr_chain_net_unregister(c_net_id);
     for (signed_tx &s : txs)
         zyr_chain_datum_tx_delete(s.tx);
+    return {fa, la, fc, lc};
 }
 
 } // namespace
 
+// Runs this program again for one run alone (a fresh process: a run does not inherit the
+// heap and the database the runs before it left), passing its lines through and reading back
+// its figures.
+bool s_run_alone(const char *a_self, size_t a_n, const char *a_run, run_result *a_out)
+{
+    std::string cmd = std::string("'") + a_self + "' --count " + std::to_string(a_n) + " --only " + a_run;
+    FILE *f = popen(cmd.c_str(), "r");
+    if (!f)
+        return false;
+    char line[2048];
+    bool got = false;
+    while (fgets(line, sizeof line, f)) {
+        run_result &r = *a_out;
+        if (sscanf(line, "#result %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.first.median, &r.first.p25,
+                   &r.first.p75, &r.last.median, &r.last.p25, &r.last.p75, &r.first_cpu.median, &r.first_cpu.p25,
+                   &r.first_cpu.p75, &r.last_cpu.median, &r.last_cpu.p25, &r.last_cpu.p75) == 12)
+            got = true;
+        else {
+            fputs(line, stdout);
+            fflush(stdout);
+        }
+    }
+    return pclose(f) == 0 && got;
+}
+
 int main(int argc, char **argv)
 {
     size_t n = 100000;
-    for (int i = 1; i + 1 < argc; i++)
+    const char *only = nullptr; // "off", "on" or "earlier": that run alone, in this process
+    for (int i = 1; i + 1 < argc; i++) {
         if (!strcmp(argv[i], "--count"))
             n = strtoull(argv[i + 1], nullptr, 10);
+        if (!strcmp(argv[i], "--only"))
+            only = argv[i + 1];
+    }
     if (n < 1)
         return 1;
+    if (!only) {
+        // Each run in a process of its own, one after the other.
+        char self[4096];
+        ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (len <= 0)
+            return 1;
+        self[len] = 0;
+        run_result off, on, earlier;
+        if (!s_run_alone(self, n, "off", &off) || !s_run_alone(self, n, "on", &on))
+            return 1;
+        // The adding cost with the cache on against the cache-off run's (medians, and in
+        // brackets the ratio of the middle halves' ends).
+        printf("cache on / cache off       first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+               on.first.median / off.first.median, on.first.p25 / off.first.p75, on.first.p75 / off.first.p25,
+               on.last.median / off.last.median, on.last.p25 / off.last.p75, on.last.p75 / off.last.p25);
+        printf("  thread CPU               first: %4.2f [%4.2f-%4.2f]   last: %4.2f [%4.2f-%4.2f]\n",
+               on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
+               on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
+               on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
+        fflush(stdout);
+        return s_run_alone(self, n, "earlier", &earlier) ? 0 : 1;
+    }
     zyr_log_level_set(ZYR_LOG_CRITICAL);
     (void)zyr_ledger_init();
     const char *seed = "bench-ledger-owner";
@@ -194,9 +285,12 @@ int main(int argc, char **argv)
     (void)zyr_global_db_cluster_add(dbi, "local", {0x6762640000000000ULL, 1}, "local.ledger-cache.*", 0, false,
                                     ZYR_GDB_ROLE_ROOT, 0);
     (void)zyr_proc_thread_init(1);
-    s_run("cache off", n, false, false, key);
-    s_run("cache on", n, true, false, key);
-    s_run("cache off, tenth earlier", n, false, true, key);
+    if (!strcmp(only, "off"))
+        s_run("cache off", n, false, false, key);
+    else if (!strcmp(only, "on"))
+        s_run("cache on", n, true, false, key);
+    else
+        s_run("cache off, tenth earlier", n, false, true, key);
     zyr_proc_thread_deinit();
     zyr_global_db_instance_set_default(nullptr);
     zyr_global_db_instance_delete(dbi);

@@ -136,17 +136,6 @@ bool s_socket_all_check_activity(void *a_arg) {
     return true;
 }
 
-void s_pin_thread(uint32_t a_cpu) {
-    long l_cpus = sysconf(_SC_NPROCESSORS_CONF);
-    uint32_t l_cpu = a_cpu % 32;
-    if (l_cpus <= 0 || l_cpu >= (uint32_t)l_cpus) return;
-    cpu_set_t l_set;
-    CPU_ZERO(&l_set);
-    CPU_SET(l_cpu, &l_set);
-    int l_rc = pthread_setaffinity_np(pthread_self(), sizeof(l_set), &l_set);
-    if (l_rc) log_it(ZYR_LOG_ERROR, "pthread_setaffinity_np() failed, error %d: \"%s\"", l_rc, strerror(l_rc));
-}
-
 void s_set_priority(int a_priority) {
     // Levels 1, 2 and 15 raise the thread above normal work; without the right to do so the
     // thread simply keeps the normal priority.
@@ -219,8 +208,11 @@ void *s_context_thread(void *a_arg) {
         return nullptr;
     }
     s_context = l_context;
+    // The index names the context's worker; the thread is not pinned to a processor of that
+    // index. Pinned, it could not leave a core that other work holds (a busy neighbour on it
+    // stalled every request for whole scheduler slices and halved the client's rate), and it
+    // left the processors the process was given (taskset, a container's share) for one outside.
     l_context->cpu_id = l_msg->cpu_id;
-    s_pin_thread(l_msg->cpu_id);
     s_set_priority(l_msg->priority);
     l_context->is_running = true;
     l_context->running_flags = l_msg->flags;

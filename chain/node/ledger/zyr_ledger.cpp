@@ -126,6 +126,8 @@ void zyr_ledger_handle_free(zyr_ledger_t *ledger)
     if (l_priv->threshold_timer)
         zyr_interval_timer_delete(l_priv->threshold_timer);
     zyr_ledger_pvt_cache_load_wait(ledger);
+    if (l_priv->cache_enabled)
+        zyr_ledger_pvt_cache_sign_flush(); // its queued records are stored while the database is there
     // The network purges first; whatever is left is freed here so nothing leaks.
     zyr_ledger_pvt_threshold_clear_locked(ledger);
     for (zyr_ledger_tx_item_t *l_item : l_priv->txs_order)

@@ -401,6 +401,8 @@ void zyr_ledger_purge(zyr_ledger_t *ledger, bool preserve_db)
         std::unique_lock l_locks(l_priv->stake_locks_rwlock);
         l_priv->stake_locks.clear();
     }
+    if (!preserve_db)
+        zyr_ledger_pvt_cache_sign_flush(); // no queued record may land in the emptied groups
     for (const char *w : {"txs", "spent_txs", "balances", "tokens", "emissions", "stake_lock"})
         l_erase(w);
     std::lock_guard l_lock(l_priv->load_mutex);

@@ -263,10 +263,31 @@ struct cache_batch {
     bool prepare(zyr_ledger_t *ledger, size_t n);
     // Adds the stored record's current cache value (left out when it cannot be formed).
     void add_record(zyr_ledger_t *ledger, const zyr_hash_fast_t &hash);
-    // Hands the records to the database, which copies them; a refusal is logged.
+    // Hands the records to the cache signer (zyr_ledger_pvt_cache_sign_post); the batch is
+    // left empty.
     void write();
 };
+// One unsigned cache record on its way to the signer.
+struct cache_record {
+    std::string group, key;
+    std::vector<uint8_t> value;
+    uint64_t stamp = 0;
+};
 } // namespace zyr_ledger_detail
+
+/* ---- cache signer (zyr_ledger_cache_sign.cpp) ---- */
+
+/* Queues records to be signed with the database's key and then stored, in queue order, by
+ * the signer's workers; waits while the queue is full. Without a worker the caller signs and
+ * stores them itself. */
+void zyr_ledger_pvt_cache_sign_post(std::vector<zyr_ledger_detail::cache_record> &&records);
+/* Waits until every record queued before has been handed to the database (a removal, a
+ * purge or a ledger's end must not be overtaken by an older write). */
+void zyr_ledger_pvt_cache_sign_flush(void);
+/* Test hook: called by a signer after each record it signed, with that record's place in its
+ * batch (from 1) and the batch's size; NULL: none. */
+typedef void (*zyr_ledger_pvt_sign_hook_t)(size_t signed_in_batch, size_t batch_size);
+void zyr_ledger_pvt_test_sign_hook(zyr_ledger_pvt_sign_hook_t hook);
 
 /* Test hooks. fail_alloc_after: the n-th allocation of the next preparations of adding fails
  * (0: none). batch_observer: sees every transaction cache batch before it is written. */

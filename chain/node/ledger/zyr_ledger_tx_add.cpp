@@ -125,28 +125,33 @@ void cache_batch::write()
 {
     if (group.empty() || keys.empty())
         return;
-    std::vector<zyr_store_obj_t> l_objs(keys.size());
-    for (size_t i = 0; i < keys.size(); i++) {
-        l_objs[i].group = group.data();
-        l_objs[i].key = keys[i].data();
-        l_objs[i].value = values[i].data();
-        l_objs[i].value_len = values[i].size();
-        l_objs[i].timestamp = stamps[i];
-        l_objs[i].flags = ZYR_GLOBAL_DB_RECORD_NEW;
-    }
-    if (zyr_ledger_pvt_batch_observer_t l_obs = s_batch_observer.load())
+    if (zyr_ledger_pvt_batch_observer_t l_obs = s_batch_observer.load()) {
+        std::vector<zyr_store_obj_t> l_objs(keys.size());
+        for (size_t i = 0; i < keys.size(); i++) {
+            l_objs[i].group = group.data();
+            l_objs[i].key = keys[i].data();
+            l_objs[i].value = values[i].data();
+            l_objs[i].value_len = values[i].size();
+            l_objs[i].timestamp = stamps[i];
+            l_objs[i].flags = ZYR_GLOBAL_DB_RECORD_NEW;
+        }
         l_obs(l_objs.data(), l_objs.size());
-    // Signed as the node's own local writes are, so the database takes them as its own.
-    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
-    for (zyr_store_obj_t &o : l_objs) {
-        o.sign = zyr_store_obj_sign(&o, l_dbi ? l_dbi->signing_key : nullptr, &o.crc);
-        if (!o.sign && !o.crc)
-            free(zyr_store_obj_sign(&o, nullptr, &o.crc));
     }
-    if (zyr_global_db_set_raw(l_objs.data(), l_objs.size(), nullptr, nullptr) != 0 && s_add_debug())
-        log_it(ZYR_LOG_WARNING, "Ledger cache mismatch");
-    for (zyr_store_obj_t &o : l_objs)
-        free(o.sign);
+    // Signed (as the node's own local writes are) and stored by the signer's workers: the
+    // signature costs more than the rest of the addition.
+    std::vector<cache_record> l_records;
+    try {
+        l_records.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); i++)
+            l_records.push_back({group, std::move(keys[i]), std::move(values[i]), stamps[i]});
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return;
+    }
+    keys.clear();
+    values.clear();
+    stamps.clear();
+    zyr_ledger_pvt_cache_sign_post(std::move(l_records));
 }
 
 } // namespace zyr_ledger_detail

@@ -221,6 +221,7 @@ int zyr_ledger_tx_remove(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const z
         zyr_ledger_pvt_tx_notify(ledger, nullptr, tx, tx_hash, ZYR_LEDGER_NOTIFY_REMOVED, nullptr, true);
 
     if (l_priv->cache_enabled && !l_batch.group.empty()) {
+        zyr_ledger_pvt_cache_sign_flush(); // the record's own queued write must not follow its deletion
         (void)zyr_global_db_del_sync(l_batch.group.c_str(), l_text);
         l_batch.write();
     }

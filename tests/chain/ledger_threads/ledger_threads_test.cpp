@@ -4,6 +4,9 @@
 // ThreadSanitizer build runs it too. Every thread ends after a fixed amount of work.
 #include "chain/node/ledger/ledger_tx_add_test_support.h"
 
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "tests/support/zyr_test_time.h"
+
 #include <atomic>
 #include <thread>
 
@@ -11,9 +14,12 @@ namespace {
 
 using namespace ledger_test;
 
-class LedgerThreadsTest : public TxAddFixture {};
+class LedgerThreadsTest : public TxAddFixture {
+protected:
+    void two_adders_and_a_reader();
+};
 
-TEST_F(LedgerThreadsTest, TwoAddersAndAReader)
+void LedgerThreadsTest::two_adders_and_a_reader()
 {
     constexpr int c_per_thread = 40;
     std::vector<std::unique_ptr<tx_builder>> l_txs[2];
@@ -66,6 +72,37 @@ TEST_F(LedgerThreadsTest, TwoAddersAndAReader)
         l_sum += 10 + i;
     EXPECT_EQ(balance(m_addr), l_sum);
     EXPECT_EQ(balance(m_other_addr), l_sum);
+}
+
+TEST_F(LedgerThreadsTest, TwoAddersAndAReader)
+{
+    two_adders_and_a_reader();
+}
+
+// The same with the cache on: the records are signed and stored by the cache signer's
+// workers while the adders go on, and a removal waits for them. Once the queue has reached
+// the database, every transaction has its record, signed.
+TEST_F(LedgerThreadsTest, TwoAddersAndAReaderWithTheCacheOn)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    zyr_ledger_pvt_test_batch_observer(nullptr); // the fixture's record of batches is for one adder
+    two_adders_and_a_reader();
+    zyr_ledger_pvt_cache_sign_flush();
+    auto l_stored = [] {
+        size_t n = 0, l_signed = 0;
+        zyr_store_obj_t *o = zyr_global_db_get_all_raw_sync("local.ledger-cache.testnet.txs", &n);
+        for (size_t i = 0; i < n; i++)
+            l_signed += o[i].sign && zyr_global_db_pkt_check_sign_crc(&o[i]);
+        zyr_store_obj_free(o, n);
+        return std::make_pair(n, l_signed);
+    };
+    // 80 transfers and the 80 seeds they spend (a seed's record is written when it is spent).
+    ASSERT_TRUE(zyr_test::wait_until([&] { return l_stored().first == 160; }, std::chrono::seconds(10)))
+        << l_stored().first;
+    EXPECT_EQ(l_stored().second, 160u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // event-socket buffers and address parsing.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <string.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tests/sdk/io/reactor_test.h"
+#include "tests/support/zyr_test_time.h"
 
 using namespace zyr_test;
 
@@ -52,6 +54,45 @@ TEST(ReactorLifecycleTest, WorkerCountFollowsProcessors) {
         zyr_proc_thread_deinit();
     }
     EXPECT_EQ(zyr_events_start(), -1);  // not initialised
+}
+
+// The reactor's threads stay on the processors the process was given (taskset, a container's
+// share): a thread held to one processor cannot leave it while other work holds that core.
+TEST(ReactorLifecycleTest, ThreadsKeepTheProcessorsTheProcessWasGiven) {
+    cpu_set_t l_all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(l_all), &l_all), 0);
+    if (CPU_COUNT(&l_all) < 3 || !CPU_ISSET(0, &l_all)) GTEST_SKIP() << "needs processor 0 and two others";
+    // Every processor but 0 (the one the index of worker #0 names), set on a thread of our own
+    // so that the test's main thread keeps its mask.
+    cpu_set_t l_given = l_all;
+    CPU_CLR(0, &l_given);
+    cpu_set_t l_worker_mask, l_proc_mask;
+    CPU_ZERO(&l_worker_mask);
+    CPU_ZERO(&l_proc_mask);
+    std::thread([&] {
+        ASSERT_EQ(sched_setaffinity(0, sizeof(l_given), &l_given), 0);
+        reactor_scope l_reactor;
+        ASSERT_TRUE(l_reactor.ok);
+        run_on_worker(zyr_events_worker_get(0), [&] { sched_getaffinity(0, sizeof(l_worker_mask), &l_worker_mask); });
+        std::atomic<bool> l_done{false};
+        struct arg {
+            cpu_set_t *mask;
+            std::atomic<bool> *done;
+        } l_arg{&l_proc_mask, &l_done};
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(
+                      zyr_proc_thread_get(0),
+                      [](void *a) {
+                          arg *l = (arg *)a;
+                          sched_getaffinity(0, sizeof(*l->mask), l->mask);
+                          l->done->store(true);
+                          return false;
+                      },
+                      &l_arg, ZYR_QUEUE_MSG_PRIORITY_NORMAL),
+                  0);
+        zyr_test::wait_until([&] { return l_done.load(); }, std::chrono::seconds(5));
+    }).join();
+    EXPECT_TRUE(CPU_EQUAL(&l_worker_mask, &l_given)) << "worker on " << CPU_COUNT(&l_worker_mask) << " processors";
+    EXPECT_TRUE(CPU_EQUAL(&l_proc_mask, &l_given)) << "processing thread on " << CPU_COUNT(&l_proc_mask) << " processors";
 }
 
 TEST(ReactorCallbackTest, CallbacksFromManyThreadsRunOnTheWorkerInProducerOrder) {

@@ -6,6 +6,7 @@
 
 #include "chain/node/ledger/zyr_ledger_cache.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/io/reactor_test.h"
 
 namespace {
 

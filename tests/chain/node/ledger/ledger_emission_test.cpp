@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "chain/node/ledger/ledger_token_test_support.h"
+#include "sdk/io/reactor_test.h"
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
 
 namespace {

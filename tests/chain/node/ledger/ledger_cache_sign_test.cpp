@@ -1,0 +1,244 @@
+// The transaction cache records signed off the adding thread: an addition returns while its
+// records still wait for their signatures, they are stored signed afterwards, and a node
+// killed while a batch is being signed has stored no record unsigned.
+#include "chain/node/ledger/ledger_tx_add_test_support.h"
+
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
+#include "tests/support/zyr_test_time.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+using namespace ledger_test;
+using namespace std::chrono_literals;
+
+const char *const c_txs = "local.ledger-cache.testnet.txs";
+const char *const c_child_env = "ZYR_CACHE_SIGN_KILL_DIR";
+
+// A gate the signer's test hook waits at until the test opens it.
+struct gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> entered{0};
+    void pass()
+    {
+        entered++;
+        std::unique_lock l(m);
+        cv.wait_for(l, zyr_test::scaled(60s), [&] { return open; });
+    }
+    void release()
+    {
+        std::lock_guard l(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+gate *s_gate = nullptr;
+
+// Each stored record of the group and whether its signature and CRC check out.
+std::map<std::string, bool> s_stored_signed(const char *a_group)
+{
+    std::map<std::string, bool> l_ret;
+    size_t n = 0;
+    zyr_store_obj_t *o = zyr_global_db_get_all_raw_sync(a_group, &n);
+    for (size_t i = 0; i < n; i++)
+        l_ret[o[i].key] = o[i].sign && zyr_global_db_pkt_check_sign_crc(&o[i]);
+    zyr_store_obj_free(o, n);
+    return l_ret;
+}
+
+class LedgerCacheSignTest : public TxAddFixture {
+protected:
+    void TearDown() override
+    {
+        if (s_gate)
+            s_gate->release();
+        zyr_ledger_pvt_test_sign_hook(nullptr);
+        TxAddFixture::TearDown();
+    }
+};
+
+TEST_F(LedgerCacheSignTest, AddReturnsBeforeItsRecordsAreSignedThenStoresThemSigned)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    gate l_gate;
+    s_gate = &l_gate;
+    zyr_ledger_pvt_test_sign_hook([](size_t, size_t) { s_gate->pass(); });
+
+    zyr_hash_fast_t l_prev = funded(100);
+    tx_builder t;
+    t.in(l_prev, 0).out_std(m_other_addr, 70, "ZORB").out_std(m_addr, 30, "ZORB");
+    sign(t);
+    ASSERT_EQ(add(t), 0); // returns though the signer is held at its first signature
+    ASSERT_TRUE(zyr_test::wait_until([&] { return l_gate.entered.load() > 0; }, 10s));
+    EXPECT_TRUE(s_stored_signed(c_txs).empty());
+
+    l_gate.release();
+    std::map<std::string, bool> l_stored;
+    ASSERT_TRUE(zyr_test::wait_until([&] { return (l_stored = s_stored_signed(c_txs)).size() == 2; }, 10s));
+    EXPECT_EQ(l_stored, (std::map<std::string, bool>{{hex(l_prev), true}, {hex(t.tx_hash()), true}}));
+    // The stored value is the record as the ledger forms it now (the spent output marked).
+    size_t l_len = 0;
+    uint8_t *v = zyr_global_db_get_sync(c_txs, hex(l_prev).c_str(), &l_len, nullptr, nullptr);
+    std::vector<uint8_t> l_value(v, v + l_len);
+    free(v);
+    EXPECT_EQ(l_value, zyr_ledger_pvt_tx_cache_value(ledger(), &l_prev));
+    s_gate = nullptr;
+}
+
+// The child's side of the kill test, run in a process of its own by the test below: adds a
+// chain of transactions while the first signature is held, so the rest wait in the queue,
+// then stops in the middle of signing a batch taken after the last addition and tells the
+// parent so.
+std::string s_dir;
+std::atomic<bool> s_all_added{false};
+int (*s_mem_apply)(zyr_store_obj_t *) = nullptr;
+int s_log_fd = -1;
+std::atomic<int> s_stored_count{0};
+
+int s_logging_apply(zyr_store_obj_t *a_obj)
+{
+    int rc = s_mem_apply(a_obj);
+    if (!rc && a_obj->key && !(a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) && !strcmp(a_obj->group, c_txs)) {
+        std::string l_line = std::string(a_obj->key) + " " +
+                             (a_obj->sign && zyr_global_db_pkt_check_sign_crc(a_obj) ? "signed" : "unsigned") + "\n";
+        (void)!write(s_log_fd, l_line.data(), l_line.size());
+        s_stored_count++;
+    }
+    return rc;
+}
+
+void s_child_hook(size_t a_signed_in_batch, size_t a_batch_size)
+{
+    static std::atomic<int> s_calls{0};
+    thread_local bool t_first_batch = false;
+    int l_call = s_calls++;
+    if (a_signed_in_batch == 1)
+        t_first_batch = l_call == 0;
+    if (l_call == 0) {
+        zyr_test::wait_until([] { return s_all_added.load(); }, 60s);
+        return;
+    }
+    if (!t_first_batch && s_all_added && a_batch_size >= 4 && a_signed_in_batch == 3) {
+        // The first batch (queued before this one) reaches the database meanwhile.
+        zyr_test::wait_until([] { return s_stored_count.load() > 0; }, 30s);
+        std::ofstream(s_dir + "/signing") << a_batch_size << "\n";
+        for (;;)
+            pause(); // the parent kills us here
+    }
+}
+
+TEST_F(LedgerCacheSignTest, ChildKilledWhileSigning)
+{
+    const char *l_dir = getenv(c_child_env);
+    if (!l_dir)
+        GTEST_SKIP() << "run by KillDuringBatchedSigningLeavesNoRecordStoredUnsigned";
+    s_dir = l_dir;
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    s_log_fd = open((s_dir + "/stored").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ASSERT_GE(s_log_fd, 0);
+    zyr_global_db_driver_callbacks_t l_drv = m_drv;
+    s_mem_apply = m_drv.apply_store_obj;
+    l_drv.apply_store_obj = s_logging_apply;
+    zyr_global_db_driver_register("memory", &l_drv);
+    ledger()->priv->cache_enabled = true;
+    zyr_ledger_pvt_test_sign_hook(s_child_hook);
+
+    zyr_hash_fast_t l_prev = funded(1000);
+    for (int i = 0; i < 40; i++) {
+        tx_builder t;
+        t.in(l_prev, 0).out_std(m_addr, 1000, "ZORB");
+        t.tx->header.ts_created = 1700000000 + i;
+        sign(t);
+        ASSERT_EQ(add(t), 0);
+        l_prev = t.tx_hash();
+    }
+    s_all_added = true;
+    std::ofstream(s_dir + "/last") << hex(l_prev) << "\n";
+    zyr_test::wait_until([] { return false; }, 60s);
+    _exit(3); // never reached the batch to be killed in
+}
+
+TEST(LedgerCacheSignKill, KillDuringBatchedSigningLeavesNoRecordStoredUnsigned)
+{
+    char l_tmpl[] = "/tmp/zyr-cache-sign-XXXXXX";
+    ASSERT_NE(mkdtemp(l_tmpl), nullptr);
+    std::string l_dir = l_tmpl;
+    std::string l_env = std::string(c_child_env) + "=" + l_dir;
+    std::vector<char *> l_envp;
+    for (char **e = environ; *e; e++)
+        l_envp.push_back(*e);
+    l_envp.push_back(l_env.data());
+    l_envp.push_back(nullptr);
+    std::string l_filter = "--gtest_filter=LedgerCacheSignTest.ChildKilledWhileSigning";
+    char l_self[] = "/proc/self/exe";
+    char *l_argv[] = {l_self, l_filter.data(), nullptr};
+    pid_t l_pid = -1;
+    ASSERT_EQ(posix_spawn(&l_pid, "/proc/self/exe", nullptr, nullptr, l_argv, l_envp.data()), 0);
+    struct reaper {
+        pid_t pid;
+        int status = 0;
+        bool reaped = false;
+        void reap()
+        {
+            if (reaped)
+                return;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            reaped = true;
+        }
+        ~reaper() { reap(); }
+    } l_child{l_pid};
+    auto l_exists = [&](const char *a_name) { return access((l_dir + "/" + a_name).c_str(), F_OK) == 0; };
+    bool l_signing = zyr_test::wait_until(
+        [&] {
+            int st = 0;
+            if (!l_child.reaped && waitpid(l_pid, &st, WNOHANG) == l_pid) {
+                l_child.reaped = true;
+                l_child.status = st;
+            }
+            return (l_exists("signing") && l_exists("last")) || l_child.reaped;
+        },
+        120s);
+    ASSERT_TRUE(l_signing && l_exists("signing")) << "the child ended first, status " << l_child.status;
+    l_child.reap();
+    ASSERT_TRUE(WIFSIGNALED(l_child.status) && WTERMSIG(l_child.status) == SIGKILL);
+
+    std::ifstream l_in(l_dir + "/stored");
+    std::string l_key, l_state;
+    std::map<std::string, std::string> l_stored;
+    while (l_in >> l_key >> l_state)
+        l_stored[l_key] = l_state;
+    std::string l_last;
+    std::ifstream(l_dir + "/last") >> l_last;
+    ASSERT_FALSE(l_last.empty());
+    EXPECT_FALSE(l_stored.empty()); // the batches before the killed one reached the database
+    for (const auto &[k, s] : l_stored)
+        EXPECT_EQ(s, "signed") << k;
+    EXPECT_EQ(l_stored.count(l_last), 0u); // the killed batch's records: not stored at all
+    for (const char *f : {"stored", "last", "signing"})
+        unlink((l_dir + "/" + f).c_str());
+    rmdir(l_dir.c_str());
+}
+
+} // namespace

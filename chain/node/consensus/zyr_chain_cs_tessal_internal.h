@@ -257,6 +257,11 @@ struct zyr_chain_tessal_session {
     uint8_t old_state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
     std::atomic<bool> timer_running{false};
     bool round_fast_forward = false;
+    // Validators (key: public-key hash) that led this node's round forward since the last round
+    // it set up itself (on a new block or a time-out): each may do so once in that span, so one
+    // key cannot restart every round at will. Cleared by every such set-up; its keys are
+    // delegated ones, which the START_SYNC intake checks first.
+    std::unordered_set<std::string> fast_forward_by;
     bool sync_failed = false;
     bool new_round_enqueued = false;
     bool sync_hash_ready = false;

@@ -750,6 +750,21 @@ void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_
                        s_net(s), s_chain(s), s_round(s));
             return;
         }
+        const std::string by = zyr_tessal_key(&sender.hash, sizeof(sender.hash));
+        if (s->fast_forward_by.count(by)) {
+            if (debug)
+                log_it(ZYR_LOG_MSG,
+                       "net:%s, chain:%s, round:%llu SYNC message is rejected - validator %s has fast-forwarded "
+                       "since the last round started here",
+                       s_net(s), s_chain(s), s_round(s), s_hex(sender.hash).c_str());
+            return;
+        }
+        try {
+            s->fast_forward_by.insert(by);
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+            return;
+        }
         if (debug)
             log_it(ZYR_LOG_MSG,
                    "net:%s, chain:%s, round:%llu SYNC message sync attempt %llu is greater than current round sync "
@@ -880,6 +895,8 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
                     log_it(ZYR_LOG_DEBUG, "Increment miss count %d for addr %s. Miss count for kick is %d", before,
                            s_hex(v.signing_addr.hash).c_str(), (int)c_tessal_kick_threshold);
             }
+    if (!s->round_fast_forward)
+        s->fast_forward_by.clear();
     // 2-3. A fresh round.
     const uint64_t prev_start = r.ts_start;
     zyr_chain_tessal_round_clear(s);

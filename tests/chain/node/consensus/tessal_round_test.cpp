@@ -598,4 +598,35 @@ TEST_F(TessalRoundTest, StartSyncIntake)
     EXPECT_FALSE(s->round_fast_forward);
 }
 
+// A validator that answers every START_SYNC with one a step ahead restarted every round of the
+// others at will: each validator leads this node forward once between two rounds this node
+// sets up itself (a new block or a time-out), others still may, and the next own round lets
+// it again.
+TEST_F(TessalRoundTest, AValidatorLeadsTheRoundForwardOnceBetweenOwnRounds)
+{
+    delegate(3);
+    round_of({0, 1, 2}, true);
+    s->round.sync_attempt = 1;
+    zyr_chain_tessal_db_calc_sync_hash(s);
+    s->sync_hash_ready = true;
+    auto lead = [&](int n) {
+        drain();
+        zyr_chain_tessal_db_calc_sync_hash(s);  // a round of its own counts misses into the database
+        in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash,
+                   sync_data(s->round.sync_attempt + 1, s->db_hash)));
+        drain();
+        return s->round.sync_attempt;
+    };
+    EXPECT_EQ(lead(2), 2u) << "the first lead is followed";
+    EXPECT_EQ(lead(2), 2u) << "the same validator once more is not";
+    EXPECT_EQ(lead(2), 2u);
+    EXPECT_FALSE(s->round_fast_forward);
+    EXPECT_EQ(lead(1), 3u) << "another validator still leads";
+    zyr_chain_tessal_round_new(s);  // this node's own round (the empty chain restarts the attempts)
+    drain();
+    EXPECT_EQ(s->round.sync_attempt, 1u);
+    EXPECT_EQ(lead(2), 2u) << "after a round of this node's own the validator may lead again";
+    EXPECT_EQ(lead(2), 2u);
+}
+
 }  // namespace

@@ -16,9 +16,12 @@
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
+#include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
+
+using outside_peer_test::outside_peer;
 
 constexpr uint64_t c_outsider = 0x0BAD00000000F00Dull;
 
@@ -29,67 +32,6 @@ std::string addr_text(uint64_t a)
                   (unsigned)(a >> 16) & 0xFFFF, (unsigned)a & 0xFFFF);
     return buf;
 }
-
-std::string le(uint64_t v, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s.push_back((char)(v >> (8 * i)));
-    return s;
-}
-
-const std::string c_sig("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8);
-
-// The peer at the test's end of a link: it speaks the stream format with the key both ends
-// of a test node link derive from the two addresses.
-struct outside_peer {
-    int fd;
-    uint64_t self, node;
-    uint64_t seq = 0;
-    zyr_enc_key_t *key;
-    outside_peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
-    {
-        uint64_t lo = std::min(a_self, a_node), hi = std::max(a_self, a_node);
-        uint8_t seed[16];
-        memcpy(seed, &lo, 8);
-        memcpy(seed + 8, &hi, 8);
-        static const char c_secret[] = "zyr test node link";
-        key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, seed, sizeof(seed), 32);
-    }
-    ~outside_peer() { zyr_enc_key_delete(key); }
-    std::string header(uint32_t size, uint8_t type) const
-    {
-        return c_sig + le(size, 4) + le((uint64_t)time(nullptr), 8) + std::string(1, (char)type) + le(self, 8) + le(node, 8);
-    }
-    // A test-channel packet, enciphered.
-    std::string data_packet(uint8_t type, const std::string &data)
-    {
-        zyr_stream_ch_pkt_hdr_t h = {};
-        h.id = 'T';
-        h.type = type;
-        h.seq_id = seq++;
-        h.data_size = (uint32_t)data.size();
-        std::string plain = std::string((const char *)&h, sizeof(h)) + data;
-        std::string cipher(zyr_enc_code_out_size(key, plain.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
-        cipher.resize(zyr_enc_code(key, plain.data(), plain.size(), cipher.data(), cipher.size(), ZYR_ENC_DATA_RAW));
-        return header((uint32_t)cipher.size(), 0x00) + cipher;
-    }
-    // The 46-byte SERVICE packet naming a session id, not enciphered.
-    std::string service_packet(uint32_t id) const { return header(9, 0xFF) + le(id, 4) + std::string(5, '\0'); }
-    bool write(const std::string &bytes) const
-    {
-        size_t off = 0;
-        while (off < bytes.size()) {
-            ssize_t n = send(fd, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            off += (size_t)n;
-        }
-        return true;
-    }
-};
 
 ZyrTestNodeReply link_to(const ZyrTestNodeReply &links, const std::string &addr)
 {

@@ -409,10 +409,15 @@ zyr_sign_t **zyr_sign_get_unique_signs(void *buffer, size_t buffer_size, size_t 
                 offset + ZYR_SIGN_HEADER_SIZE + (uint64_t)sign->header.sign_pkey_size + sign->header.sign_size;
             if (next <= offset || next > buffer_size)
                 break;
-            // A record's key field is its key bytes whatever the flag says, as
-            // zyr_sign_compare_pkeys compares them.
+            // A signer is the key its record resolves to: the hash a record of the
+            // hashed form carries equals the SHA3-256 of the whole key the other form
+            // carries, so one key never counts twice by changing the form. A field the
+            // flag cannot make a hash of (longer than a hash) is hashed as it stands.
             zyr_hash_fast_t key_hash;
-            SHA3_256(key_hash.raw, s_pkey_field(sign), sign->header.sign_pkey_size);
+            const bool hashed = (sign->header.hash_type & ZYR_PKEY_HASHING_FLAG) && sign->header.sign_pkey_size &&
+                                sign->header.sign_pkey_size <= sizeof(key_hash.raw);
+            if (!hashed || !zyr_sign_get_pkey_hash(sign, &key_hash))
+                SHA3_256(key_hash.raw, s_pkey_field(sign), sign->header.sign_pkey_size);
             if (seen.insert(key_hash).second) {
                 accepted.push_back(sign);
                 if (limit && accepted.size() == limit)

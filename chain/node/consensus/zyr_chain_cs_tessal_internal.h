@@ -257,6 +257,15 @@ struct zyr_chain_tessal_session {
     uint8_t old_state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
     std::atomic<bool> timer_running{false};
     bool round_fast_forward = false;
+    // The START_SYNC fast-forward, bounded so that one key cannot restart every round at will.
+    // Since the last round this node set up itself (on a new block or a time-out): the
+    // validators (key: public-key hash) that led its round forward, each of which may do so once
+    // in that span, and the latest sync attempt each validator announced ahead of this node's;
+    // a round is led forward only when, with this node, enough of them for the minimum stand
+    // ahead of it. Both are cleared by every such set-up; their keys are delegated ones, which the
+    // START_SYNC intake checks first.
+    std::unordered_set<std::string> fast_forward_by;
+    std::unordered_map<std::string, uint64_t> sync_ahead;
     bool sync_failed = false;
     bool new_round_enqueued = false;
     bool sync_hash_ready = false;

@@ -750,12 +750,52 @@ void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_
                        s_net(s), s_chain(s), s_round(s));
             return;
         }
+        const std::string by = zyr_tessal_key(&sender.hash, sizeof(sender.hash));
+        size_t ahead = 0;
+        try {
+            uint64_t &latest = s->sync_ahead[by];
+            latest = std::max(latest, a);
+            for (const auto &[key, attempt] : s->sync_ahead)
+                ahead += attempt > cur;
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+            return;
+        }
+        // This node makes up the minimum with the validators ahead of it. A START_SYNC that does
+        // not lead the round on is parked all the same: the round this node starts next (or the
+        // fast-forward another one leads) replays it, so its sender is not lost to that round.
+        const size_t needed = c.min_validators_count > 1 ? c.min_validators_count - 1u : 0u;
+        const size_t message_size = ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + h->message_size + h->sign_size;
+        if (ahead < needed) {
+            zyr_chain_tessal_sync_queue_add(s, m, message_size);
+            if (debug)
+                log_it(ZYR_LOG_MSG,
+                       "net:%s, chain:%s, round:%llu SYNC message is rejected - %zu of the %zu validators a "
+                       "fast-forward needs are ahead",
+                       s_net(s), s_chain(s), s_round(s), ahead, needed);
+            return;
+        }
+        if (s->fast_forward_by.count(by)) {
+            zyr_chain_tessal_sync_queue_add(s, m, message_size);
+            if (debug)
+                log_it(ZYR_LOG_MSG,
+                       "net:%s, chain:%s, round:%llu SYNC message is rejected - validator %s has fast-forwarded "
+                       "since the last round started here",
+                       s_net(s), s_chain(s), s_round(s), s_hex(sender.hash).c_str());
+            return;
+        }
+        try {
+            s->fast_forward_by.insert(by);
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+            return;
+        }
         if (debug)
             log_it(ZYR_LOG_MSG,
                    "net:%s, chain:%s, round:%llu SYNC message sync attempt %llu is greater than current round sync "
                    "attempt %llu so fast-forward this round",
                    s_net(s), s_chain(s), s_round(s), (unsigned long long)a, (unsigned long long)cur);
-        zyr_chain_tessal_sync_queue_add(s, m, ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + h->message_size + h->sign_size);
+        zyr_chain_tessal_sync_queue_add(s, m, message_size);
         s->round_fast_forward = true;
         r.id = h->round_id ? h->round_id - 1 : 0;
         r.sync_attempt = a - 1;
@@ -880,6 +920,10 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
                     log_it(ZYR_LOG_DEBUG, "Increment miss count %d for addr %s. Miss count for kick is %d", before,
                            s_hex(v.signing_addr.hash).c_str(), (int)c_tessal_kick_threshold);
             }
+    if (!s->round_fast_forward) {
+        s->fast_forward_by.clear();
+        s->sync_ahead.clear();
+    }
     // 2-3. A fresh round.
     const uint64_t prev_start = r.ts_start;
     zyr_chain_tessal_round_clear(s);

@@ -64,12 +64,20 @@ bool mt_entry_quote(int a_side, uint256_t a_exec_sell, uint256_t a_exec_quote, u
     return true;
 }
 
-// Adds the entry to the running totals; false (a wrap, or an amount that does not fit) when
-// the entry must not join the table.
+// A fill that hands over base for no quote at all (an ask whose value x rate, or a part of it,
+// truncates to 0) gives the taker something for nothing: it is no fill.
+bool mt_pays_quote(uint256_t a_exec_sell, uint256_t a_quote)
+{
+    return IS_ZERO_256(a_exec_sell) || !IS_ZERO_256(a_quote);
+}
+
+// Adds the entry to the running totals; false (a wrap, an amount that does not fit, or a fill
+// that pays no quote) when the entry must not join the table.
 bool mt_totals_take(zyr_dex_table_totals_t &a_totals, const zyr_dex_match_table_entry_t *e)
 {
     uint256_t l_quote;
-    return s_dex_match_entry_quote(e, &l_quote) && a_totals.add(e->exec_sell, l_quote);
+    return s_dex_match_entry_quote(e, &l_quote) && mt_pays_quote(e->exec_sell, l_quote) &&
+           a_totals.add(e->exec_sell, l_quote);
 }
 bool mt_gt(uint256_t a, uint256_t b) { return compare256(a, b) > 0; }
 
@@ -291,14 +299,16 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
                     l_rem = uint256_0;
                 }
             }
-            if (IS_ZERO_256(l_exec))
+            if (IS_ZERO_256(l_exec)) {
+                l_rem = l_rem_before;  // a part too small to take spends none of the budget
                 continue;
+            }
             // The quote the totals count: an ask taken whole is worth value x rate, which pricing
             // it just gave.
             uint256_t l_quote = l_whole_quote;
             const bool l_whole_ask = !r->side && !compare256(l_exec, r->value);
             if ((!l_whole_ask && !mt_entry_quote(r->side, l_exec, l_exec_quote, r->value, r->rate, &l_quote)) ||
-                !l_totals.add(l_exec, l_quote)) {
+                !mt_pays_quote(l_exec, l_quote) || !l_totals.add(l_exec, l_quote)) {
                 l_rem = l_rem_before;
                 continue;
             }

@@ -2,6 +2,7 @@
 #include "chain/node/ledger/zyr_ledger_net.h"
 
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
@@ -60,9 +61,11 @@ bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticke
 int zyr_chain_net_tx_add_check(const zyr_chain_net_t *net, zyr_chain_datum_tx_t *tx, size_t tx_size,
                                const zyr_hash_fast_t *tx_hash)
 {
-    if (!net)
-        return 0;
+    // Nothing to check against accepts nothing: a caller reading 0 as "would be accepted"
+    // (tx_verify) must not say so for a network that has no ledger.
+    if (!net || (!net->tx_add_check && !net->ledger))
+        return ZYR_LEDGER_CHECK_BAD_ARGS;
     if (net->tx_add_check)
         return net->tx_add_check(net->ledger, tx, tx_size, tx_hash);
-    return net->ledger ? zyr_ledger_tx_add_check(net->ledger, tx, tx_size, tx_hash) : 0;
+    return zyr_ledger_tx_add_check(net->ledger, tx, tx_size, tx_hash);
 }

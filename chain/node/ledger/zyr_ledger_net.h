@@ -21,8 +21,8 @@ const char *zyr_chain_net_token_description(const zyr_chain_net_t *net, const ch
 bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticker, const zyr_hash_fast_t *tx_hash,
                                    uint32_t out_idx);
 /* The ledger's acceptance check of a transaction (zyr_ledger_tx_add_check): 0 when it would be
- * accepted, else its refusal code; 0 for a NULL network or one without a ledger (nothing to
- * check against). */
+ * accepted, else its refusal code; ZYR_LEDGER_CHECK_BAD_ARGS for a NULL network or one without
+ * a ledger nor a check of its own (nothing to accept it against). */
 int zyr_chain_net_tx_add_check(const zyr_chain_net_t *net, zyr_chain_datum_tx_t *tx, size_t tx_size,
                                const zyr_hash_fast_t *tx_hash);
 

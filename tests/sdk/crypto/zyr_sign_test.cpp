@@ -287,6 +287,48 @@ TEST(SignRecordQueryTest, UniqueSigns)
     free(u);
 }
 
+// A signer is its key whatever form the record holds it in: the whole key, or the
+// 32-byte hash of it. Two forms of one key are one signer; two keys stay two.
+TEST(SignRecordQueryTest, UniqueSignsResolveBothKeyForms)
+{
+    const std::vector<uint8_t> ka = bytes("KEY-A", 5), kb = bytes("KEY-B", 5);
+    const std::vector<uint8_t> whole_a = record(0x0102, 1, ka, bytes("s1", 2));
+    const std::vector<uint8_t> hash_a = record(0x0102, 0x81, sha3(ka.data(), ka.size()), bytes("s2", 2));
+    const std::vector<uint8_t> whole_b = record(0x0102, 1, kb, bytes("s3", 2));
+    const std::vector<uint8_t> hash_b = record(0x0102, 0x81, sha3(kb.data(), kb.size()), bytes("s4", 2));
+    // The hash bytes as a whole key (no flag) name another key, not A.
+    const std::vector<uint8_t> hash_a_unflagged = record(0x0102, 1, sha3(ka.data(), ka.size()), bytes("s5", 2));
+    struct row {
+        const char *name;
+        std::vector<const std::vector<uint8_t> *> records;
+        size_t expected;
+    } rows[] = {
+        {"whole key then its hash", {&whole_a, &hash_a}, 1},
+        {"hash then the whole key", {&hash_a, &whole_a}, 1},
+        {"both forms twice", {&hash_a, &whole_a, &hash_a, &whole_a}, 1},
+        {"two keys, both whole", {&whole_a, &whole_b}, 2},
+        {"two keys, both hashed", {&hash_a, &hash_b}, 2},
+        {"two keys, whole and hashed", {&whole_a, &hash_b}, 2},
+        {"two keys, hashed and whole", {&hash_a, &whole_b}, 2},
+        {"two keys, each in both forms", {&whole_a, &hash_b, &hash_a, &whole_b}, 2},
+        {"hash bytes without the flag are another key", {&hash_a, &hash_a_unflagged}, 2},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<uint8_t> buf;
+        for (const auto *rec : r.records)
+            buf.insert(buf.end(), rec->begin(), rec->end());
+        size_t count = 0;
+        zyr_sign_t **u = zyr_sign_get_unique_signs(buf.data(), buf.size(), &count);
+        EXPECT_EQ(count, r.expected);
+        // The first record of each signer, in buffer order.
+        if (u) {
+            EXPECT_EQ((uint8_t *)u[0], buf.data());
+        }
+        free(u);
+    }
+}
+
 // Many records whose keys differ only in their last bytes: comparing each
 // record with every earlier one reads about 30 GB here, one lookup per record
 // reads the buffer once.

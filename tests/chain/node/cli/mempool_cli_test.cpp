@@ -440,6 +440,17 @@ TEST_F(MempoolCliTest, TxVerify)
     EXPECT_EQ(json_object_get_int(at(at(result(refused), "error"), "code")), 24);
     EXPECT_EQ(str(at(result(refused), "error"), "message"), "No previous transaction found");
 
+    // A network with neither a ledger nor a check of its own has nothing to accept against.
+    tx_code = 0;
+    auto *own_check = m_node.tx_add_check;
+    m_node.tx_add_check = nullptr;
+    ASSERT_EQ(m_node.ledger, nullptr);
+    answer no_ledger = verify_tx({"tx_verify", "-net", "testnet", "-tx", key});
+    m_node.tx_add_check = own_check;
+    EXPECT_EQ(no_ledger.rc, 16);
+    EXPECT_FALSE(json_object_get_boolean(at(result(no_ledger), "verify")));
+    EXPECT_NE(json_object_get_int(at(at(result(no_ledger), "error"), "code")), 0);
+
     zyr_chain_datum_t *dec = zyr_chain_datum_create(ZYR_CHAIN_DATUM_DECREE, "decree", 6);
     const std::string k_dec = store(m_chain, dec);
     answer not_tx = verify_tx({"tx_verify", "-net", "testnet", "-tx", k_dec});

@@ -41,7 +41,7 @@ inline std::vector<sent_pkt> &sent()
 }
 
 // A block with its round metadata, signed by a list of keys; a signer marked bad signs other
-// bytes than the block's signed image.
+// bytes than the block's signed image, one marked hashed carries its key's hash only.
 struct block_spec {
     bool genesis = false;
     bool emergency = false;
@@ -177,7 +177,8 @@ protected:
     }
     size_t stored() const { return s->round.messages.items.size(); }
     std::unique_ptr<built_block> build(const block_spec &spec, const std::vector<int> &signers,
-                                       const std::set<size_t> &bad_positions = {})
+                                       const std::set<size_t> &bad_positions = {},
+                                       const std::set<size_t> &hashed_positions = {})
     {
         auto out = std::make_unique<built_block>();
         zyr_hash_fast_t prev = spec.prev ? *spec.prev : hash_of(0x4C);
@@ -198,7 +199,12 @@ protected:
             std::vector<uint8_t> what = image;
             if (bad_positions.count(i))
                 what.back() ^= 1;
-            zyr_sign_t *sig = zyr_sign_create(m_keys[signers[i]], what.data(), what.size());
+            // A hashed position names its key by the key's hash, as signers do once the
+            // registry holds their public keys.
+            zyr_sign_t *sig = hashed_positions.count(i)
+                                  ? zyr_sign_create_with_hash_type(m_keys[signers[i]], what.data(), what.size(),
+                                                                   ZYR_SIGN_HASH_TYPE_DEFAULT | ZYR_PKEY_HASHING_FLAG)
+                                  : zyr_sign_create(m_keys[signers[i]], what.data(), what.size());
             EXPECT_NE(sig, nullptr);
             n = zyr_chain_block_sign_add(&b, n, sig);
             free(sig);

@@ -591,11 +591,56 @@ TEST_F(TessalRoundTest, StartSyncIntake)
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(probes[0].to, 0x2001u);
     EXPECT_EQ(((const zyr_chain_tessal_message_hdr_t *)probes[0].bytes.data())->version, 9);
-    // 65535 ahead: this round is fast-forwarded to the announced one.
+    // 65535 ahead: this round is fast-forwarded to the announced one (at a minimum of 2 one
+    // validator ahead is enough).
+    m_tessal->config.min_validators_count = 2;
     in(message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, sync_data(1 + 65535, s->db_hash)));
     drain();
     EXPECT_EQ(s->round.sync_attempt, 1u + 65535u) << "the next round takes the announced attempt";
     EXPECT_FALSE(s->round_fast_forward);
+}
+
+// A validator that answers every START_SYNC with one a step ahead restarted every round of the
+// others at will. A round is led forward only when, with this node, validators enough for the
+// minimum stand ahead of it, and by each validator once between two rounds this node sets up
+// itself (a new block or a time-out); the next own round lets it lead again.
+TEST_F(TessalRoundTest, AValidatorLeadsTheRoundForwardOnceBetweenOwnRounds)
+{
+    delegate(3);
+    round_of({0, 1, 2}, true);
+    s->round.sync_attempt = 1;
+    zyr_chain_tessal_db_calc_sync_hash(s);
+    s->sync_hash_ready = true;
+    auto lead = [&](int n, uint64_t ahead = 1) {
+        drain();
+        zyr_chain_tessal_db_calc_sync_hash(s);  // a round of its own counts misses into the database
+        in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash,
+                   sync_data(s->round.sync_attempt + ahead, s->db_hash)));
+        drain();
+        return s->round.sync_attempt;
+    };
+    // A minimum of 2: one validator ahead is enough.
+    m_tessal->config.min_validators_count = 2;
+    EXPECT_EQ(lead(2), 2u) << "the first lead is followed";
+    EXPECT_EQ(lead(2), 2u) << "the same validator once more is not";
+    EXPECT_EQ(lead(2), 2u);
+    EXPECT_FALSE(s->round_fast_forward);
+    EXPECT_EQ(lead(1), 3u) << "another validator still leads";
+    zyr_chain_tessal_round_new(s);  // this node's own round (the empty chain restarts the attempts)
+    drain();
+    EXPECT_EQ(s->round.sync_attempt, 1u);
+    EXPECT_EQ(lead(2), 2u) << "after a round of this node's own the validator may lead again";
+    EXPECT_EQ(lead(2), 2u);
+
+    // A minimum of 3: one validator ahead alone leads nothing, a second one ahead too does.
+    m_tessal->config.min_validators_count = 3;
+    zyr_chain_tessal_round_new(s);
+    drain();
+    ASSERT_EQ(s->round.sync_attempt, 1u);
+    EXPECT_EQ(lead(2), 1u) << "one validator ahead alone";
+    EXPECT_EQ(lead(2, 2), 1u);
+    EXPECT_EQ(lead(1), 2u) << "two validators ahead";
+    EXPECT_EQ(lead(2), 2u) << "the other is no longer ahead: alone again";
 }
 
 }  // namespace

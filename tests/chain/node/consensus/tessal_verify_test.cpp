@@ -6,6 +6,7 @@
 #include <set>
 
 #include "chain/common/zyr_chain_block.h"
+#include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 
@@ -76,6 +77,40 @@ TEST_F(TessalVerifyTest, SignatureCountsAndValidity)
         std::vector<uint8_t> before((uint8_t *)b->block, (uint8_t *)b->block + b->size);
         EXPECT_EQ(verify(*b), r.expected);
         EXPECT_EQ(0, memcmp(before.data(), b->block, b->size)) << "the check changed the block";
+    }
+}
+
+// With the validators' public keys in the registry (as after a key decree) a signature may
+// carry its key's hash instead of the key: one key in both forms is still one signer.
+TEST_F(TessalVerifyTest, OneKeyInBothFormsSignsOnce)
+{
+    for (int i = 0; i < 3; i++) {
+        peer(i);
+        std::unique_ptr<zyr_pkey_t, decltype(&free)> pkey(zyr_pkey_from_enc_key(m_keys[i]), &free);
+        ASSERT_NE(pkey, nullptr);
+        m_stake.add(c_net, peer(i).signing_addr, 100, 0x2000 + (uint64_t)i, true, pkey.get());
+    }
+    struct row {
+        const char *name;
+        std::vector<int> signers;
+        std::set<size_t> hashed;
+        uint16_t min;
+        int expected;
+    } rows[] = {
+        {"one key, whole then hashed", {0, 0}, {1}, 2, -1},
+        {"one key, hashed then whole", {0, 0}, {0}, 2, -1},
+        {"one key in both forms beside another", {0, 0, 1}, {1}, 3, -1},
+        {"two keys, both whole", {0, 1}, {}, 2, 0},
+        {"two keys, both hashed", {0, 1}, {0, 1}, 2, 0},
+        {"two keys, whole and hashed", {0, 1}, {1}, 2, 0},
+        {"two keys, hashed and whole", {0, 1}, {0}, 2, 0},
+        {"three keys, a repeat in the other form", {0, 1, 2, 1}, {1}, 3, 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        m_tessal->config.min_validators_count = r.min;
+        auto b = build({}, r.signers, {}, r.hashed);
+        EXPECT_EQ(verify(*b), r.expected);
     }
 }
 

@@ -446,6 +446,10 @@ TEST_P(DexMatch, AmountsThatDoNotFitAreNeverMatched)
          "115792089237316193816632940749697632311307892324477961517254"},
         {"bid whose base worth needs 2^256", "ZORB", uint256_t{}, c_one_mivanto, false, nullptr},
         {"bid whose base worth just fits", "ZORB", dec(c_bid_max), c_one_mivanto, true, c_bid_max},
+        // At one coin the base worth is the value itself; multiplied back by the rate it needs
+        // 1.2 x 10^77 before the coin division, past 2^256.
+        {"bid whose base worth x rate does not fit", "ZORB",
+         dec("120000000000000000000000000000000000000000000000000000000000"), cents(100), false, nullptr},
     };
     rows[4].value = dec(c_bid_max);
     rows[4].value.lo += 1;
@@ -484,6 +488,59 @@ TEST_P(DexMatch, AmountsThatDoNotFitAreNeverMatched)
         }
         s_dex_match_table_free(t);
     }
+}
+
+// Dust asks, from the order cache and from a ledger scan: an ask whose value x rate is under one
+// quote mivanto would hand its base over for nothing and is not matched, whole or in part;
+// the asks that just pay one mivanto are matched with their exact amounts.
+TEST_P(DexMatch, DustAsksAreNotMatched)
+{
+    const uint256_t c_milli = {0, (uint128_t)c_coin / 1000};
+    struct row {
+        const char *name;
+        uint64_t value;
+        uint256_t rate;
+        uint64_t quote; // 0: not matched
+    } rows[] = {
+        {"1 at 0.5", 1, cents(50), 0},
+        {"999 at 0.001", 999, c_milli, 0},
+        {"2 at 0.5", 2, cents(50), 1},
+        {"3 at 0.5 pays the floor", 3, cents(50), 1},
+        {"1000 at 0.001", 1000, c_milli, 1},
+    };
+    std::vector<zyr_hash_fast_t> hashes;
+    for (uint64_t i = 0; i < std::size(rows); i++)
+        hashes.push_back(stored("KELP", "ZORB", rows[i].value, 10 + i, 0, 0, rows[i].rate));
+    source();
+    // A taker without a limit takes every ask that pays, and nothing else.
+    outcome all = match_raw("ZORB", "KELP", uint256_0, true);
+    for (size_t i = 0; i < std::size(rows); i++) {
+        SCOPED_TRACE(rows[i].name);
+        auto it = std::find_if(all.fills.begin(), all.fills.end(),
+                               [&](const fill &f) { return !memcmp(&f.tail, &hashes[i], sizeof f.tail); });
+        EXPECT_EQ(it != all.fills.end(), rows[i].quote != 0);
+        int code = -1;
+        uint256_t left = {};
+        zyr_dex_match_table_entry_t *t =
+            s_dex_matches_build_by_hashes(&m_net, &hashes[i], 1, uint256_0, true, &m_taker, &code, &left);
+        EXPECT_EQ(t != nullptr, rows[i].quote != 0);
+        if (t) {
+            uint256_t base, quote;
+            ASSERT_EQ(requirements(&m_net, t, &base, &quote), 0);
+            EXPECT_EQ(compare256(base, u(rows[i].value)), 0) << zyr_uint256_to_char_ex(base).int_str;
+            EXPECT_EQ(compare256(quote, u(rows[i].quote)), 0) << zyr_uint256_to_char_ex(quote).int_str;
+        }
+        s_dex_match_table_free(t);
+    }
+    // A budget of one base mivanto: every part it could take pays under one quote mivanto (at
+    // 0.001, or the whole 1-at-0.5 ask): nothing is taken and the budget stays.
+    outcome one = match_raw("ZORB", "KELP", u(1), true);
+    EXPECT_EQ(one.fills, std::vector<fill>{});
+    EXPECT_EQ(compare256(one.leftover, u(1)), 0);
+    // Two take the whole 2-at-0.5 ask, the first that pays.
+    outcome two = match_raw("ZORB", "KELP", u(2), true);
+    EXPECT_EQ(two.fills, (std::vector<fill>{{hashes[2], u(2), uint256_0}}));
+    EXPECT_EQ(compare256(two.leftover, uint256_0), 0);
 }
 
 // Two bids whose base worths together pass 2^256: a taker without a limit is matched with the

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "chain/common/zyr_chain_datum_tx_items.h"
@@ -16,6 +18,7 @@
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -241,6 +244,102 @@ TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
     EXPECT_TRUE(m_log.has("Datum hash from mempool key and real datum hash are different"));
     for (zyr_chain_datum_t *d : {d_ok, d_later, d_gone, d_other, d_long, d_keyed, d_ca})
         free(d);
+}
+
+// Transactions that wait for their previous transaction: one whose previous transaction comes
+// is taken then; 3,000 that name outputs nobody made are logged once, not on every pass, the
+// ones past the count bound go at once and the rest once they have waited the time bound.
+TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
+{
+    char dir[] = "/tmp/zyr_mempool_wait_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string cfg_path = std::string(dir) + "/node.cfg";
+    {
+        FILE *f = fopen(cfg_path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fprintf(f, "[mempool]\nwaiting_ttl=2\nwaiting_max=500\n");
+        fclose(f);
+    }
+    zyr_config_t *cfg = zyr_config_open(cfg_path.c_str());
+    ASSERT_NE(cfg, nullptr);
+    zyr_config_t *const saved = g_config;
+    g_config = cfg;
+    struct restore {
+        zyr_config_t *saved, *cfg;
+        std::string dir;
+        ~restore()
+        {
+            g_config = saved;
+            zyr_config_close(cfg);
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } restore_config{saved, cfg, dir};
+    m_node.mempool_autoproc = true;
+    auto count = [&] {
+        size_t n = 0;
+        zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(m_group.c_str(), &n);
+        zyr_global_db_objs_delete(objs, n);
+        return n;
+    };
+
+    // Its previous transaction arrives between two passes: the second pass takes it.
+    tx_builder later;
+    later.out(addr(7), 7);
+    zyr_chain_datum_t *d_later = later.datum();
+    const std::string k_later = store(d_later);
+    free(d_later);
+    tx_codes()[k_later] = ZYR_LEDGER_TX_PREV_NOT_FOUND;
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(present(k_later));
+    EXPECT_TRUE(s_taken().empty());
+    tx_codes()[k_later] = 0;
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_EQ(s_taken(), std::vector<uint16_t>{ZYR_CHAIN_DATUM_TX});
+    ASSERT_EQ(zyr_global_db_del_sync(m_group.c_str(), k_later.c_str()), 0);  // as the chain would
+    s_taken().clear();
+
+    constexpr size_t c_unspendable = 3000, c_max = 500;
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < c_unspendable; i++) {
+        tx_builder t;
+        t.out(addr(9), 100 + i);
+        zyr_chain_datum_t *d = t.datum();
+        keys.push_back(store(d));
+        free(d);
+        tx_codes()[keys.back()] = ZYR_LEDGER_TX_PREV_NOT_FOUND;
+    }
+    m_log.clear();
+    const auto t0 = std::chrono::steady_clock::now();
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(zyr_test::wait_until([&] { return count() == c_max; }, std::chrono::milliseconds(5000)))
+        << count() << " records";
+    // The deleted ones carry the code of their wait.
+    size_t with_code = 0;
+    for (const std::string &k : keys)
+        if (!present(k))
+            with_code += deleted_with(k) == "24";
+    EXPECT_EQ(with_code, c_unspendable - c_max);
+    const size_t remains = m_log.count(" remains in mempool");
+    EXPECT_EQ(remains, c_unspendable) << "each once" << m_log.dump().substr(0, 3000);
+    // Later passes inside the time bound keep the rest and log none of them again.
+    for (int pass = 0; pass < 3 && std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(1500); pass++)
+        zyr_chain_node_mempool_process_all(m_chain, false);
+    if (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2)) {
+        EXPECT_EQ(count(), c_max);
+    }
+    EXPECT_EQ(m_log.count(" remains in mempool"), remains) << "a waiting datum is logged once";
+    // Past the time bound every one is gone.
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] {
+            zyr_chain_node_mempool_process_all(m_chain, false);
+            return count() == 0;
+        },
+        std::chrono::milliseconds(10000)))
+        << count() << " records";
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_TRUE(s_taken().empty());
+    EXPECT_EQ(m_log.count(" remains in mempool"), remains);
 }
 
 TEST_F(ProcessTest, SingleDatumNeedsTheChainCallbackAndItsKey)

@@ -1,6 +1,7 @@
 // A peer of the test's own at its end of a --link pair (ZyrTestNodes::linkOutside): it speaks
 // the stream format with the key both ends of a test node link derive from the two addresses,
-// and writes whatever packets the test makes, well formed or not; it reads only when asked.
+// and writes whatever packets the test makes, well formed or not; it reads only when asked
+// (drain, or read: the channel packets the node sent). Header only; use one peer from one thread.
 // Beside it, two readers of what a test node tells (its link entries, its log).
 #pragma once
 
@@ -9,12 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
@@ -57,11 +61,19 @@ inline size_t log_count(ZyrTestNodes &nodes, size_t i, const std::string &fragme
 
 const std::string c_sig("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8);
 
+// One channel packet the node sent.
+struct received_packet {
+    uint8_t channel = 0, type = 0;
+    std::string data;
+};
+
 struct peer {
     int fd;
     uint64_t self, node;
     uint64_t seq = 0;
     zyr_enc_key_t *key;
+    std::string in;  // bytes read that make no whole packet yet
+
     peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
     {
         uint64_t lo = std::min(a_self, a_node), hi = std::max(a_self, a_node);
@@ -143,6 +155,50 @@ struct peer {
                 return total;
             total += (size_t)n;
         }
+    }
+    // What the node has sent by now, waiting at most ms for its first byte: the channel packets
+    // of its whole DATA packets (keepalives and the rest are passed over). False once the node's
+    // end is closed.
+    bool read(int ms, std::vector<received_packet> *out)
+    {
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, ms) > 0) {
+            char buf[65536];
+            for (;;) {
+                ssize_t n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+                if (n > 0) {
+                    in.append(buf, (size_t)n);
+                    continue;
+                }
+                if (n == 0)
+                    return false;
+                if (errno != EINTR)
+                    break;
+            }
+        }
+        while (in.size() >= ZYR_STREAM_PKT_HDR_SIZE) {
+            if (in.compare(0, c_sig.size(), c_sig)) {
+                in.erase(0, 1);  // the node writes whole packets; nothing else starts here
+                continue;
+            }
+            zyr_stream_pkt_hdr_t h;
+            memcpy(&h, in.data(), sizeof(h));
+            if (in.size() < ZYR_STREAM_PKT_HDR_SIZE + (size_t)h.size)
+                break;
+            if (h.type == ZYR_STREAM_PKT_DATA && h.size) {
+                std::string plain(zyr_enc_decode_out_size(key, h.size, ZYR_ENC_DATA_RAW) + 1, '\0');
+                plain.resize(zyr_enc_decode(key, in.data() + ZYR_STREAM_PKT_HDR_SIZE, h.size, plain.data(),
+                                            plain.size(), ZYR_ENC_DATA_RAW));
+                zyr_stream_ch_pkt_hdr_t ch;
+                if (plain.size() >= sizeof(ch)) {
+                    memcpy(&ch, plain.data(), sizeof(ch));
+                    if (plain.size() - sizeof(ch) >= ch.data_size)
+                        out->push_back({ch.id, ch.type, plain.substr(sizeof(ch), ch.data_size)});
+                }
+            }
+            in.erase(0, ZYR_STREAM_PKT_HDR_SIZE + (size_t)h.size);
+        }
+        return true;
     }
 };
 

@@ -1,0 +1,165 @@
+// A hostile validator against three honest ones (test node processes, minimum 3): the fourth
+// delegated key is the test's own, on its ends of --link pairs to each node. It never submits
+// nor approves; first it answers every START_SYNC it is sent with its own at the same sync
+// attempt (the quiet pace: a validator that is there and does nothing), then with its own one
+// sync attempt ahead and one round on. The honest validators keep at least half the quiet pace.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "tests/chain/node/testnode/outside_peer.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+#include "tests/support/zyr_test_time.h"
+
+namespace {
+
+using outside::received_packet;
+using outside_peer = outside::peer;
+using seeded_chain::c_dunmoor;
+
+constexpr uint64_t c_hostile = 0x1111222233339999ull;
+constexpr uint8_t c_start_sync = 0x32;
+
+std::string addr_text(uint64_t a)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof(buf), "%04X::%04X::%04X::%04X", (unsigned)(a >> 48) & 0xFFFF, (unsigned)(a >> 32) & 0xFFFF,
+                  (unsigned)(a >> 16) & 0xFFFF, (unsigned)a & 0xFFFF);
+    return buf;
+}
+
+// The hostile validator: reads what the nodes send it on its link ends and answers each
+// START_SYNC, once `lead` is set, with one `lead` - 1 sync attempts ahead (0: the same
+// attempt), in the version and with the database hash the node used (so the node takes it as
+// a validator's of its own state).
+class hostile_validator {
+public:
+    hostile_validator(std::vector<std::unique_ptr<outside_peer>> a_peers)
+        : m_peers(std::move(a_peers)),
+          m_key(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "validator-x", 11, 0))
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~hostile_validator()
+    {
+        m_stop = true;
+        m_thread.join();
+        zyr_enc_key_delete(m_key);
+    }
+    std::atomic<int> lead{0};
+    std::atomic<int> answered{0};
+
+private:
+    void run()
+    {
+        while (!m_stop)
+            for (auto &p : m_peers) {
+                std::vector<received_packet> got;
+                if (p->fd < 0 || !p->read(20, &got))
+                    continue;
+                for (const received_packet &c : got)
+                    if (c.channel == ZYR_CHAIN_TESSAL_CH_ID && c.type == c_start_sync && lead)
+                        answer(*p, c.data, (uint64_t)lead - 1);
+            }
+    }
+    void answer(outside_peer &a_peer, const std::string &a_msg, uint64_t a_ahead)
+    {
+        zyr_chain_tessal_message_hdr_t h;
+        if (a_msg.size() < ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + 24)
+            return;
+        memcpy(&h, a_msg.data(), sizeof(h));
+        if (h.message_size != 24)
+            return;
+        uint64_t attempt;
+        memcpy(&attempt, a_msg.data() + ZYR_CHAIN_TESSAL_MSG_HDR_SIZE, 8);
+        h.round_id += a_ahead;
+        h.ts_created = (uint64_t)time(nullptr);
+        h.recv_addr = a_peer.node;
+        h.sign_size = 0;
+        attempt += a_ahead;
+        std::string m((const char *)&h, sizeof(h));
+        m.append((const char *)&attempt, 8);
+        m.append(a_msg, ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + 8, 16);
+        zyr_sign_t *sig = zyr_sign_create_with_hash_type(m_key, m.data(), m.size(), ZYR_SIGN_HASH_TYPE_DEFAULT);
+        if (!sig)
+            return;
+        h.sign_size = zyr_sign_get_size(sig);
+        memcpy(m.data(), &h, sizeof(h));
+        m.append((const char *)sig, h.sign_size);
+        free(sig);
+        if (a_peer.write(a_peer.data_packet(c_start_sync, m, ZYR_CHAIN_TESSAL_CH_ID)))
+            answered++;
+    }
+
+    std::vector<std::unique_ptr<outside_peer>> m_peers;
+    zyr_enc_key_t *m_key;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPace)
+{
+    ZyrTestNodes nodes;
+    const char *names[] = {"a", "b", "c"};
+    for (const char *n : names) {
+        size_t i = nodes.add(n);
+        nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+        std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
+            << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
+               "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count=3"
+               "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\nround_attempt_timeout=2\n";
+    }
+    nodes.linkPairwise();
+    std::vector<std::unique_ptr<outside_peer>> ends;
+    for (size_t i = 0; i < 3; i++)
+        ends.push_back(std::make_unique<outside_peer>(nodes.linkOutside(i, c_hostile), c_hostile,
+                                                      0x1111222233330001ull + i));
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    hostile_validator x(std::move(ends));
+    std::string validators = "[";
+    for (size_t i = 0; i < 3; i++)
+        validators += std::string(R"({"key":"validator-)") + names[i] + R"(","addr":")" + nodes.addrText(i) + "\"},";
+    validators += R"({"key":"validator-x","addr":")" + addr_text(c_hostile) + "\"}]";
+    for (size_t i = 0; i < 3; i++) {
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+        ZyrTestNodeReply r = nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
+                                                  names[i] + R"(","validators":)" + validators + "}");
+        ASSERT_TRUE(r.ok()) << r.text();
+    }
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(nodes.command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":1})").ok());
+    const std::string info = R"({"op":"chain_info","net":"Dunmoor","chain":"main"})";
+    auto atoms = [&] { return nodes.command(0, info).num("atoms"); };
+    // The first block, then the quiet pace with the fourth validator answering in step.
+    x.lead = 1;
+    ASSERT_TRUE(nodes.waitFor(0, info, [](const ZyrTestNodeReply &r) { return r.num("atoms") >= 1; },
+                              zyr_test::scaled_ms(40000)));
+    const auto window = zyr_test::scaled(std::chrono::milliseconds(30000));
+    const int64_t quiet_from = atoms();
+    std::this_thread::sleep_for(window);  // a measured span, not a wait for a condition
+    const int64_t quiet = atoms() - quiet_from;
+    ASSERT_GE(quiet, 2) << "the honest validators keep no pace to compare with";
+    EXPECT_GT(x.answered.load(), 0) << "the fourth validator was sent no START_SYNC";
+    x.lead = 2;
+    const int64_t hostile_from = atoms();
+    std::this_thread::sleep_for(window);
+    const int64_t hostile = atoms() - hostile_from;
+    x.lead = 0;
+    EXPECT_GE(hostile * 2, quiet) << "quiet: " << quiet << " blocks, hostile: " << hostile << " blocks";
+    RecordProperty("blocks_quiet", std::to_string(quiet));
+    RecordProperty("blocks_hostile", std::to_string(hostile));
+    // Its leads reached the node and were refused: the bound, not a deaf node, kept the pace.
+    EXPECT_NE(nodes.logTail(0, 1u << 30).find("SYNC message is rejected - 1 of the 2 validators a fast-forward needs"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -672,6 +672,7 @@ extern "C" int zyr_chain_ch_init(void)
 {
     log_it(ZYR_LOG_NOTICE, "Chains exchange channel initialized");
     zyr_stream_ch_proc_add(ZYR_CHAIN_CH_ID, s_stream_ch_new, s_stream_ch_delete, s_stream_ch_packet_in, nullptr);
+    zyr_chain_ch_pkt_set_request_notifier(zyr_chain_ch_note_request);
     s_sync_timeout = (uint32_t)_zyr_config_get_item_uint(g_config, "chain", "sync_timeout", 30);
     s_ack_window = (uint32_t)_zyr_config_get_item_uint(g_config, "chain", "sync_ack_window_size", 16);
     s_pack_size = (int16_t)_zyr_config_get_item_int(g_config, "chain", "pack_size", 10);

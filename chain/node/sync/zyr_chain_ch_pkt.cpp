@@ -1,6 +1,7 @@
 // Chain packets of channel 'C': building, naming and writing them.
 #include "chain/node/sync/zyr_chain_ch_pkt.h"
-#include "chain/node/sync/zyr_chain_ch.h"
+
+#include <atomic>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,10 @@ static_assert(sizeof(zyr_chain_ch_sync_request_t) == 40, "sync request");
 static_assert(sizeof(zyr_chain_ch_summary_t) == 144, "summary");
 static_assert(sizeof(zyr_chain_ch_miss_info_t) == 72, "miss info");
 static_assert(sizeof(zyr_chain_ch_ack_t) == 8, "acknowledgement");
+
+namespace {
+std::atomic<zyr_chain_ch_pkt_request_notifier_t> s_request_notifier{nullptr};
+}  // namespace
 static_assert(sizeof(zyr_chain_ch_update_element_t) == 36, "update element");
 static_assert(sizeof(zyr_chain_ch_sync_request_legacy_t) == 88, "legacy request");
 
@@ -154,6 +159,11 @@ extern "C" size_t zyr_chain_ch_pkt_write_mt(zyr_stream_worker_t *stream_worker, 
     return l_ret;
 }
 
+extern "C" void zyr_chain_ch_pkt_set_request_notifier(zyr_chain_ch_pkt_request_notifier_t notifier)
+{
+    s_request_notifier.store(notifier);
+}
+
 extern "C" int zyr_chain_ch_pkt_send_by_addr(zyr_stream_node_addr_t addr, uint8_t type, uint64_t net_id,
                                              uint64_t chain_id, uint64_t cell_id, const void *data,
                                              size_t data_size, uint8_t version, uint64_t atom_num_plus1)
@@ -165,6 +175,7 @@ extern "C" int zyr_chain_ch_pkt_send_by_addr(zyr_stream_node_addr_t addr, uint8_
                   });
     // The atoms that answer a request come from the peer asked, whatever its role in the network.
     if (l_ret == 0 && type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ)
-        zyr_chain_ch_note_request(addr.uint64, net_id);
+        if (zyr_chain_ch_pkt_request_notifier_t l_note = s_request_notifier.load())
+            l_note(addr.uint64, net_id);
     return l_ret;
 }

@@ -136,10 +136,16 @@ size_t zyr_chain_ch_pkt_write_mt(zyr_stream_worker_t *stream_worker, uint32_t ch
                                  uint64_t chain_id, uint64_t cell_id, const void *data, size_t data_size,
                                  uint8_t version);
 /* Build and send by node address (any thread): 0 when queued, else the send's error. With a
- * non-zero atom_num_plus1 the header carries atom number atom_num_plus1 - 1. */
+ * non-zero atom_num_plus1 the header carries atom number atom_num_plus1 - 1. A CHAIN_REQ sent
+ * is told to the request notifier below, when one is set. */
 int zyr_chain_ch_pkt_send_by_addr(zyr_stream_node_addr_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id,
                                   uint64_t cell_id, const void *data, size_t data_size, uint8_t version,
                                   uint64_t atom_num_plus1);
+/* Who is told of each CHAIN_REQ sent by address (the peer's address and the network): the sync
+ * channel sets it when it starts (zyr_chain_ch_init), so that the atoms that answer come in
+ * from the peer asked whatever its role in the network. NULL: nobody. */
+typedef void (*zyr_chain_ch_pkt_request_notifier_t)(uint64_t addr, uint64_t net_id);
+void zyr_chain_ch_pkt_set_request_notifier(zyr_chain_ch_pkt_request_notifier_t notifier);
 
 #ifdef __cplusplus
 }

@@ -175,6 +175,26 @@ int s_cfgGuessError(const QString& filePath)
     return EIO;
 }
 
+// How many keys the file on disk holds, read by the toolkit itself but past its cache of
+// the file (through a second name of it); -1 when there is no file.
+qsizetype s_cfgKeysOnDisk(const QString& filePath)
+{
+    const QString alias = filePath + QStringLiteral(".check");
+    const QByteArray file = QFile::encodeName(filePath);
+    const QByteArray aliasName = QFile::encodeName(alias);
+    ::unlink(aliasName.constData());
+    if (::link(file.constData(), aliasName.constData()) != 0)
+        return QFileInfo::exists(filePath) ? -1 : 0;
+    qsizetype keys = -1;
+    {
+        QSettings probe(alias, QSettings::IniFormat);
+        if (probe.status() != QSettings::AccessError)
+            keys = probe.allKeys().size();
+    }
+    ::unlink(aliasName.constData());
+    return keys;
+}
+
 // One write of the toolkit's settings object (a sync, or its destruction with what is still
 // pending), checked: the file on disk must then hold every key the object holds. A write that
 // failed, or that left a short file in place (the toolkit renames its temporary even when the
@@ -192,15 +212,12 @@ bool s_cfgSave(const QString& filePath, QSettings*& settings, bool destroy)
         settings = nullptr;
     } else {
         settings->sync();
-        ok = settings->status() == QSettings::NoError;
+        ok = settings->status() != QSettings::AccessError;  // a format error is of the file as read
         keys = settings->allKeys().size();
     }
     ::umask(mask);
-    if (ok) {
-        bool exists = false;
-        const QByteArray content = s_cfgReadAll(filePath, &exists);
-        ok = exists ? s_cfgKeyLines(content) == keys : keys == 0;
-    }
+    if (ok)
+        ok = s_cfgKeysOnDisk(filePath) == keys;
     if (ok)
         return true;
     const int err = s_cfgGuessError(filePath);

@@ -273,8 +273,9 @@ TEST_F(AppSettingsTest, MigrationLogsKeyNamesButNeverValues)
 
 // --- damaged files ------------------------------------------------------------------------
 // One bit flipped at every byte, and the file cut at every length: after the load and the
-// next save, either every stored key keeps its value, or the file as found is kept aside
-// as "<name>.damaged-<UTC>" (never less written back silently). The dApp sessions live in
+// next save, either every key the file held when found keeps its value (a file whose every
+// key line reads is an edit, taken as it is), or the file as found is kept aside as
+// "<name>.damaged-<UTC>" (never less written back silently). The dApp sessions live in
 // the same file, so the sweep covers them too.
 namespace {
 
@@ -359,10 +360,12 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
     for (qsizetype n = 0; n < valid.size(); ++n)
         cases.push_back(valid.left(n));
 
-    int keptAside = 0;
+    int keptAside = 0, edits = 0;
     for (size_t c = 0; c < cases.size(); ++c) {
         const QString name = QStringLiteral("c%1").arg(c);
         const QString path = m_dir.filePath(name + ".conf");
+        writeBytes(m_dir.filePath(name + ".as-found.ini"), cases[c]);
+        const QMap<QString, QString> found = allValues(m_dir.filePath(name + ".as-found.ini"));
         writeBytes(path, cases[c]);
         writeBytes(m_dir.filePath(name + ".digest"), digest);
         {
@@ -375,11 +378,15 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
             EXPECT_EQ(readBytes(m_dir.filePath(kept.first())), cases[c]) << "case " << c;
             continue;
         }
+        // Not kept aside: every key line read, so the file is taken as found (an edit), and
+        // nothing it held is lost at the save.
         QMap<QString, QString> now = allValues(path);
         now.remove("touched");
-        EXPECT_EQ(now, expected) << "case " << c << " lost or changed data without keeping the file";
+        EXPECT_EQ(now, found) << "case " << c << " lost data without keeping the file";
+        edits += now != expected;
     }
     EXPECT_GT(keptAside, 0);
+    EXPECT_GT(edits, 0);
     EXPECT_EQ(ConfigDataManger::takeDamagedFiles().size(), keptAside) << "each one reported once";
     EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
 }

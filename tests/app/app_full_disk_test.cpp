@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -367,5 +368,60 @@ TEST(AppFullDiskTest, AWriteCutMidwayLeavesTheOldFile)
         EXPECT_EQ(s_read(path), QByteArray(10000, 'a')) << after;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZyrTrQueue.bin"}) << after;
     }
+    ZyrStorageAlerts::instance()->reset();
+}
+
+// A data folder that cannot be written (a read-only mount as root, else a folder without
+// write permission): the user is told once, a transfer is refused rather than queued in
+// memory only, and the settings say their save failed.
+TEST(AppFullDiskTest, AReadOnlyDataFolderRefusesWhatItCannotStoreAndTellsOnce)
+{
+    using Queue = ZyrTransactionQueueController;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath("data");
+    QDir().mkpath(folder);
+    const QByteArray name = QFile::encodeName(folder);
+    const bool mounted = ::geteuid() == 0 && ::mount("tmpfs", name.constData(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+    {
+        ConfigDataManger config(folder + "/config.conf", nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::WALLET_NAME, "w1");
+    }
+    const QByteArray settingsBefore = s_read(folder + "/config.conf");
+    if (mounted)
+        ASSERT_EQ(::mount("tmpfs", name.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m,mode=0700"), 0);
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    ZyrStorageAlerts::instance()->reset();
+    QSignalSpy told(ZyrStorageAlerts::instance(), &ZyrStorageAlerts::writeFailed);
+
+    Queue::deleteTransactionController();
+    Queue* queue = Queue::getTransactionController();
+    queue->setPathToSaves(folder, true);
+    for (const char* hash : {"ro1", "ro2"}) {
+        CommandExecution::OperationContext context = s_operation(hash);
+        ZyrJsonValue answer;
+        EXPECT_FALSE(ZyrQueueTransactionChooser::toQueueManager(context, answer)) << hash;
+        const ZyrJsonObject result = answer.toObject().value("result").toObject();
+        EXPECT_FALSE(result.value("success").toBool(true)) << hash;
+        EXPECT_FALSE(result.value("toQueue").toBool(true)) << hash;
+        EXPECT_EQ(result.value("error").toString(), "The folder cannot be written to. Nothing was changed.") << hash;
+    }
+    EXPECT_TRUE(queue->operations("mJUUJk6Yk2gBqQ").isEmpty()) << "held in memory only";
+    Queue::deleteTransactionController();
+    {
+        ConfigDataManger config(folder + "/config.conf", nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::NETWORK_NAME, "Dunmoor");
+        EXPECT_FALSE(config.sync());
+    }
+    EXPECT_EQ(s_read(folder + "/config.conf"), settingsBefore);
+    EXPECT_EQ(told.count(), 1) << "told once, not at every save";
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->failedError() == EROFS ||
+                ZyrStorageAlerts::instance()->failedError() == EACCES);
+
+    if (mounted)
+        ::umount2(name.constData(), MNT_DETACH);
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ZyrStorageAlerts::instance()->reset();
 }

@@ -354,11 +354,14 @@ TEST_F(AppStartupTest, HandEditedLanguageIsTakenWithoutADamageNotice)
     }
     QProcess* second = start();
     ASSERT_TRUE(waitReady(2)) << second->readAllStandardError().toStdString();
-    EXPECT_TRUE(logText().contains("currentLanguageName \"ru\"")) << "the language was not taken";
     EXPECT_FALSE(logText().contains("does not read whole"));
     EXPECT_TRUE(QDir(storage() + "/data").entryList({"config.conf.damaged-*"}).isEmpty());
     second->terminate();
     ASSERT_TRUE(second->waitForFinished(60000));
+    // The translator is set before the logger exists: its line goes to the standard error.
+    const QString err = QString::fromLocal8Bit(second->readAllStandardError());
+    EXPECT_TRUE(err.contains("QMLTranslator::setLanguage \"ru\"")) << "the language was not taken";
+    EXPECT_FALSE(err.contains("Failed to load"));
     QSettings settings(conf, QSettings::IniFormat);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_TRUE(settings.contains(it.key())) << it.key().toStdString();

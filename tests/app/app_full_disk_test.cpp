@@ -26,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -424,4 +426,56 @@ TEST(AppFullDiskTest, AReadOnlyDataFolderRefusesWhatItCannotStoreAndTellsOnce)
     else
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ZyrStorageAlerts::instance()->reset();
+}
+
+// One rule for every file that is a symbolic link: the save goes into the file it names, and
+// the link stays a link (the program's own files, wallet files and certificates alike).
+TEST(AppFullDiskTest, FilesThatAreLinksAreWrittenThroughTheirLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString targets = dir.filePath("targets");
+    QDir().mkpath(targets);
+    // The program's own file.
+    s_write(targets + "/ZyrTrQueue.bin", "old");
+    ASSERT_TRUE(QFile::link(targets + "/ZyrTrQueue.bin", dir.filePath("ZyrTrQueue.bin")));
+    ASSERT_EQ(Zyr::PrivateFiles::writeWhole(dir.filePath("ZyrTrQueue.bin"), "new"), 0);
+    EXPECT_TRUE(QFileInfo(dir.filePath("ZyrTrQueue.bin")).isSymLink());
+    EXPECT_EQ(s_read(targets + "/ZyrTrQueue.bin"), "new");
+    // A wallet file.
+    zyr_chain_wallet_close(s_makeWallet(targets, "linked"));
+    const QByteArray walletBefore = s_read(targets + "/linked.vwallet");
+    ASSERT_TRUE(QFile::link(targets + "/linked.vwallet", dir.filePath("linked.vwallet")));
+    ASSERT_TRUE(ZyrWalletInterface::addPasswordWallet(dir.path().toStdString(), "linked", "pass-1"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("linked.vwallet")).isSymLink());
+    EXPECT_NE(s_read(targets + "/linked.vwallet"), walletBefore);
+    // A certificate.
+    zyr_cert_t* cert = zyr_cert_generate_mem("ca.linked", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_EQ(zyr_cert_file_save(cert, QFile::encodeName(targets + "/ca.linked.vcert").constData()), 0);
+    const QByteArray certBefore = s_read(targets + "/ca.linked.vcert");
+    ASSERT_TRUE(QFile::link(targets + "/ca.linked.vcert", dir.filePath("ca.linked.vcert")));
+    zyr_cert_delete(cert);
+    cert = zyr_cert_generate_mem("ca.linked", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_EQ(zyr_cert_file_save(cert, QFile::encodeName(dir.filePath("ca.linked.vcert")).constData()), 0);
+    zyr_cert_delete(cert);
+    EXPECT_TRUE(QFileInfo(dir.filePath("ca.linked.vcert")).isSymLink());
+    EXPECT_NE(s_read(targets + "/ca.linked.vcert"), certBefore);
+}
+
+// A save temporary dated in the future (the clock was set back since the killed save) is swept
+// like an old one; a fresh one is left to its save.
+TEST(AppFullDiskTest, TemporariesFromTheFutureAreSwept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("config_dApps.ini");
+    for (const char* name : {"config_dApps.ini.Ab12Cd", "config_dApps.ini.Fresh1"})
+        s_write(dir.filePath(name), "left");
+    QFile future(dir.filePath("config_dApps.ini.Ab12Cd"));
+    ASSERT_TRUE(future.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(future.setFileTime(QDateTime::currentDateTimeUtc().addDays(30), QFileDevice::FileModificationTime));
+    future.close();
+    EXPECT_EQ(Zyr::PrivateFiles::sweepSaveTemporaries(file, 60), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("config_dApps.ini.Ab12Cd")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("config_dApps.ini.Fresh1")));
 }

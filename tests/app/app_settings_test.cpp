@@ -1,6 +1,7 @@
 // The settings file "config.conf": defaults, persistence, ini layout, native-store migration.
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_storage_alerts.h"
 
 #include "app_test_util.h"
 
@@ -434,6 +435,10 @@ TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
         EXPECT_EQ(QFile(path + ".before-upgrade").permissions().toInt() & 0x0077, 0) << "case " << c;
     }
     (void)ConfigDataManger::takeDamagedFiles();
+    // Each copy is told to the user once, by its name.
+    const QStringList told = ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade();
+    EXPECT_TRUE(told.contains(m_dir.filePath("u0.conf") + ".before-upgrade")) << told.join(", ").toStdString();
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty());
     // The copy is made once: the file has its digest now, and the copy stays as it was.
     const QString first = m_dir.filePath(QStringLiteral("u0.conf"));
     ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("u0.digest"))));
@@ -469,6 +474,9 @@ TEST_F(AppSettingsTest, KilledSavesGiveNoFalseDamageNotice)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         lockFilesLeft += QFile::exists(path + ".lock");
+        if (QFile::exists(path + ".lock")) {
+            EXPECT_EQ(QFile(path + ".lock").permissions() & 0x0077, 0) << "round " << round << ": a lock others can read";
+        }
         marksLeft += QFile::exists(path + ".in-save");
         {
             ConfigDataManger config(path, nullptr);

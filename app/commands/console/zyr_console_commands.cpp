@@ -100,8 +100,13 @@ ZyrJsonValue notSaved(int err)
 int appendHistory(const std::string& path, const std::string& text)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno ? errno : EIO;
+    if (fd < 0 && errno == ENOENT)
+        return 0;  // no data folder (yet): nothing to keep the line in, nothing lost either
+    if (fd < 0) {
+        const int err = errno ? errno : EIO;
+        ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), err);
+        return err;
+    }
     struct stat st;
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     int err = zyr_file_write_full(fd, text.data(), text.size());

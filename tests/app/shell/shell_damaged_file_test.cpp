@@ -115,12 +115,18 @@ TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFil
 
         QMap<QString, QByteArray> damaged;  // file name -> what it held
         const QByteArray settings = s_settings(layout, QStringLiteral("Dunmoor")).toUtf8();
+        // Settings of this version, with their digest (an earlier version's file is told of
+        // on its own, as kept before the upgrade).
         s_write(data + QStringLiteral("/config.conf"), settings);
+        s_write(data + QStringLiteral("/config.digest"),
+                "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
         if (kinds.contains(QLatin1String("settings"))) {
-            // One changed byte after the last save: the digest beside the file disagrees.
-            s_write(data + QStringLiteral("/config.digest"),
-                    "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
-            damaged.insert(QStringLiteral("config.conf"), s_settings(layout, QStringLiteral("Dunmoos")).toUtf8());
+            // One changed byte after the last save, which leaves a line that is no key: the
+            // digest beside the file disagrees and the file does not read whole (a file that
+            // reads whole is an edit, taken as it is).
+            QByteArray cut = settings;
+            cut[cut.indexOf('=')] = '\n';
+            damaged.insert(QStringLiteral("config.conf"), cut);
         }
         if (kinds.contains(QLatin1String("queue")))
             damaged.insert(QStringLiteral("ZyrTrQueue.bin"),
@@ -185,7 +191,8 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
     }
     // Told once: gathering again (as when another source reports) brings nothing back.
     notices->collect();
-    EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500));
+    EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500))
+        << popup->property("kind").toString().toStdString() << ": " << popup->property("keptAs").toString().toStdString();
     EXPECT_EQ(notices->pending(), 0);
 }
 

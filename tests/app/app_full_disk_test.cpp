@@ -24,6 +24,8 @@
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
 
+#include "app_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -47,25 +49,12 @@
 
 namespace {
 
-QByteArray s_read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void s_write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 std::map<QString, QByteArray> s_snapshot(const QString& folder)
 {
     std::map<QString, QByteArray> out;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (name != QLatin1String("filler"))
-            out[name] = s_read(folder + QLatin1Char('/') + name);
+            out[name] = readBytes(folder + QLatin1Char('/') + name);
     return out;
 }
 
@@ -234,7 +223,7 @@ std::vector<Writer> s_writers(const QString& outside)
              for (int i = 0; i < 128; ++i)
                  lines += "[01.01.26 - 00:00:00] wallet list -net Dunmoor -xyzw " + QByteArray::number(1000000000 + i) + "\n";
              EXPECT_EQ(lines.size(), 8192);
-             s_write(path, lines);
+             writeBytes(path, lines);
              return path;
          },
          [](const QString& folder) {
@@ -250,7 +239,7 @@ std::vector<Writer> s_writers(const QString& outside)
          [outside](const QString& folder) {
              zyr_chain_wallet_close(s_makeWallet(outside, "exported"));
              const QString backup = folder + "/backup.vwallet";
-             s_write(backup, QByteArray(5000, 'B'));
+             writeBytes(backup, QByteArray(5000, 'B'));
              return backup;
          },
          [outside](const QString& folder) {
@@ -335,7 +324,7 @@ TEST(AppFullDiskTest, EveryWriterKeepsTheOldFileAndSaysItFailed)
         const QString folder = home.filePath(QString::fromLatin1(w.name).replace(' ', '_'));
         FullDisk disk(folder);
         const QString path = w.prepare(folder);
-        const QByteArray before = s_read(path);
+        const QByteArray before = readBytes(path);
         ASSERT_FALSE(before.isEmpty()) << path.toStdString();
         const std::map<QString, QByteArray> files = s_snapshot(folder);
         ZyrStorageAlerts::instance()->reset();
@@ -345,7 +334,7 @@ TEST(AppFullDiskTest, EveryWriterKeepsTheOldFileAndSaysItFailed)
         disk.release();
 
         EXPECT_FALSE(said) << "a failed save reported as done";
-        EXPECT_EQ(s_read(path), before) << "the old file was not kept byte for byte";
+        EXPECT_EQ(readBytes(path), before) << "the old file was not kept byte for byte";
         EXPECT_EQ(s_snapshot(folder), files) << "a temporary or another file was left or changed";
         if (w.toldByTheWallet) {
             EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0) << "the user is not told";
@@ -367,7 +356,7 @@ TEST(AppFullDiskTest, AWriteCutMidwayLeavesTheOldFile)
         zyr_file_fault_set(ENOSPC, after);
         EXPECT_EQ(Zyr::PrivateFiles::writeWhole(path, QByteArray(10000, 'b')), ENOSPC) << after;
         zyr_file_fault_set(0, 0);
-        EXPECT_EQ(s_read(path), QByteArray(10000, 'a')) << after;
+        EXPECT_EQ(readBytes(path), QByteArray(10000, 'a')) << after;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZyrTrQueue.bin"}) << after;
     }
     ZyrStorageAlerts::instance()->reset();
@@ -389,7 +378,7 @@ TEST(AppFullDiskTest, AReadOnlyDataFolderRefusesWhatItCannotStoreAndTellsOnce)
         ConfigDataManger config(folder + "/config.conf", nullptr);
         config.settings->setValue(Zyr::SettingsKeys::WALLET_NAME, "w1");
     }
-    const QByteArray settingsBefore = s_read(folder + "/config.conf");
+    const QByteArray settingsBefore = readBytes(folder + "/config.conf");
     if (mounted)
         ASSERT_EQ(::mount("tmpfs", name.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m,mode=0700"), 0);
     else
@@ -416,7 +405,7 @@ TEST(AppFullDiskTest, AReadOnlyDataFolderRefusesWhatItCannotStoreAndTellsOnce)
         config.settings->setValue(Zyr::SettingsKeys::NETWORK_NAME, "Dunmoor");
         EXPECT_FALSE(config.sync());
     }
-    EXPECT_EQ(s_read(folder + "/config.conf"), settingsBefore);
+    EXPECT_EQ(readBytes(folder + "/config.conf"), settingsBefore);
     EXPECT_EQ(told.count(), 1) << "told once, not at every save";
     EXPECT_TRUE(ZyrStorageAlerts::instance()->failedError() == EROFS ||
                 ZyrStorageAlerts::instance()->failedError() == EACCES);
@@ -437,29 +426,29 @@ TEST(AppFullDiskTest, FilesThatAreLinksAreWrittenThroughTheirLinks)
     const QString targets = dir.filePath("targets");
     QDir().mkpath(targets);
     // The program's own file.
-    s_write(targets + "/ZyrTrQueue.bin", "old");
+    writeBytes(targets + "/ZyrTrQueue.bin", "old");
     ASSERT_TRUE(QFile::link(targets + "/ZyrTrQueue.bin", dir.filePath("ZyrTrQueue.bin")));
     ASSERT_EQ(Zyr::PrivateFiles::writeWhole(dir.filePath("ZyrTrQueue.bin"), "new"), 0);
     EXPECT_TRUE(QFileInfo(dir.filePath("ZyrTrQueue.bin")).isSymLink());
-    EXPECT_EQ(s_read(targets + "/ZyrTrQueue.bin"), "new");
+    EXPECT_EQ(readBytes(targets + "/ZyrTrQueue.bin"), "new");
     // A wallet file.
     zyr_chain_wallet_close(s_makeWallet(targets, "linked"));
-    const QByteArray walletBefore = s_read(targets + "/linked.vwallet");
+    const QByteArray walletBefore = readBytes(targets + "/linked.vwallet");
     ASSERT_TRUE(QFile::link(targets + "/linked.vwallet", dir.filePath("linked.vwallet")));
     ASSERT_TRUE(ZyrWalletInterface::addPasswordWallet(dir.path().toStdString(), "linked", "pass-1"));
     EXPECT_TRUE(QFileInfo(dir.filePath("linked.vwallet")).isSymLink());
-    EXPECT_NE(s_read(targets + "/linked.vwallet"), walletBefore);
+    EXPECT_NE(readBytes(targets + "/linked.vwallet"), walletBefore);
     // A certificate.
     zyr_cert_t* cert = zyr_cert_generate_mem("ca.linked", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     ASSERT_EQ(zyr_cert_file_save(cert, QFile::encodeName(targets + "/ca.linked.vcert").constData()), 0);
-    const QByteArray certBefore = s_read(targets + "/ca.linked.vcert");
+    const QByteArray certBefore = readBytes(targets + "/ca.linked.vcert");
     ASSERT_TRUE(QFile::link(targets + "/ca.linked.vcert", dir.filePath("ca.linked.vcert")));
     zyr_cert_delete(cert);
     cert = zyr_cert_generate_mem("ca.linked", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     ASSERT_EQ(zyr_cert_file_save(cert, QFile::encodeName(dir.filePath("ca.linked.vcert")).constData()), 0);
     zyr_cert_delete(cert);
     EXPECT_TRUE(QFileInfo(dir.filePath("ca.linked.vcert")).isSymLink());
-    EXPECT_NE(s_read(targets + "/ca.linked.vcert"), certBefore);
+    EXPECT_NE(readBytes(targets + "/ca.linked.vcert"), certBefore);
 }
 
 // A save temporary dated in the future (the clock was set back since the killed save) is swept
@@ -470,7 +459,7 @@ TEST(AppFullDiskTest, TemporariesFromTheFutureAreSwept)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("config_dApps.ini");
     for (const char* name : {"config_dApps.ini.Ab12Cd", "config_dApps.ini.Fresh1"})
-        s_write(dir.filePath(name), "left");
+        writeBytes(dir.filePath(name), "left");
     QFile future(dir.filePath("config_dApps.ini.Ab12Cd"));
     ASSERT_TRUE(future.open(QIODevice::ReadWrite));
     ASSERT_TRUE(future.setFileTime(QDateTime::currentDateTimeUtc().addDays(30), QFileDevice::FileModificationTime));

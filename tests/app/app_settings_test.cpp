@@ -280,19 +280,6 @@ TEST_F(AppSettingsTest, MigrationLogsKeyNamesButNeverValues)
 // the same file, so the sweep covers them too.
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QMap<QString, QString> allValues(const QString& path)
 {
     QSettings s(path, QSettings::IniFormat);

@@ -4,6 +4,7 @@
 // shows none. Each start is a process of its own (this executable, running the disabled phase
 // suite below in the case's folder), as a restart of the program is.
 #include "app/core/zyr_first_frame.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_application.h"
@@ -11,6 +12,8 @@
 #include "shell_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -233,4 +236,36 @@ TEST(ZyrDamagedFileNoticesTest, HandsOutEachKeptCopyOnceAndOnlyAfterTheWindowSho
     notices.addFile(QLatin1String(ZyrDamagedFileNotices::kQueueHistory), kept);
     EXPECT_TRUE(notices.takeNext().isEmpty()) << "a copy already told of is not told again";
     ZyrFirstFrame::reset();
+}
+
+// What could not be stored, and the copy an upgrade kept, reach the window as notices too:
+// the first failed write of the run once (a later one, however often, brings nothing), by
+// its kind (no space, a folder that cannot be written, any other failure).
+TEST(ZyrDamagedFileNoticesTest, TellsOnceOfChangesNotStoredAndOfTheEarlierVersionsCopy)
+{
+    struct Case {
+        int err;
+        const char* kind;
+    };
+    for (const Case& c : {Case{ENOSPC, "noSpace"}, Case{EROFS, "readOnly"}, Case{EACCES, "readOnly"},
+                          Case{EIO, "notStored"}}) {
+        SCOPED_TRACE(c.kind);
+        ZyrStorageAlerts::instance()->reset();
+        ZyrFirstFrame::arm(100);
+        ZyrDamagedFileNotices notices(nullptr, nullptr);
+        QSignalSpy added(&notices, &ZyrDamagedFileNotices::noticeAdded);
+        ZyrStorageAlerts::instance()->reportWriteFailure(QStringLiteral("/data/ZyrTrQueue.bin"), c.err);
+        ZyrStorageAlerts::instance()->reportWriteFailure(QStringLiteral("/data/config.conf"), c.err);
+        ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(QStringLiteral("/data/config.conf.before-upgrade"));
+        ASSERT_TRUE(added.wait(3000));  // the window shows
+        const QVariantMap first = notices.takeNext();
+        EXPECT_EQ(first.value("kind").toString(), c.kind);
+        EXPECT_EQ(first.value("keptAs").toString(), "/data/ZyrTrQueue.bin");
+        const QVariantMap second = notices.takeNext();
+        EXPECT_EQ(second.value("kind").toString(), "beforeUpgrade");
+        EXPECT_EQ(second.value("keptAs").toString(), "/data/config.conf.before-upgrade");
+        EXPECT_TRUE(notices.takeNext().isEmpty()) << "the second failure is not told again";
+        ZyrFirstFrame::reset();
+    }
+    ZyrStorageAlerts::instance()->reset();
 }

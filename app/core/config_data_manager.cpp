@@ -72,6 +72,7 @@ struct ZyrCfgIntegrityState {
     QSet<QString> checked;                // files checked in this run
     QHash<QString, QByteArray> digests;   // the digest last written beside each file
     QStringList damaged;                  // kept-aside copies not yet taken by the caller
+    QSet<QString> upgraded;               // files kept before the upgrade in this run, not yet saved
 };
 
 ZyrCfgIntegrityState& s_cfgIntegrity()
@@ -273,7 +274,11 @@ void s_cfgCheckOnce(const QString& filePath)
     if (content.isEmpty() && !hasDigest)
         return;
     if (!hasDigest)
-        Zyr::PrivateFiles::keepBeforeUpgrade(filePath, content);
+    {
+        const bool fresh = !QFileInfo::exists(filePath + QStringLiteral(".before-upgrade"));
+        if (Zyr::PrivateFiles::keepBeforeUpgrade(filePath, content) && fresh)
+            state.upgraded.insert(filePath);
+    }
     const QByteArray actual = s_cfgDigestLine(content);
     bool whole = hasDigest ? stored == actual : s_cfgReadsWhole(filePath, content);
     if (!whole && hasDigest && s_cfgReadsWhole(filePath, content)) {
@@ -325,6 +330,23 @@ void s_cfgAfterSave(const QString& filePath)
     }
     QFile::remove(s_cfgSaveMarkPath(filePath));
     Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 60);
+    // The first save after an upgrade: keys of the earlier version's file that it no longer
+    // holds are in the kept copy only, so the user is told of that copy, once.
+    if (state.upgraded.remove(filePath)) {
+        const QString keptAs = filePath + QStringLiteral(".before-upgrade");
+        QSettings earlier(keptAs, QSettings::IniFormat);
+        QSettings now(filePath, QSettings::IniFormat);
+        const QStringList present = now.allKeys();
+        QStringList dropped;
+        for (const QString& key : earlier.allKeys())
+            if (!present.contains(key))
+                dropped.append(key);
+        if (!dropped.isEmpty()) {
+            qInfo() << "[ConfigDataManger]" << "the first save after the upgrade dropped" << dropped.size()
+                    << "key(s); the earlier file is kept as" << keptAs;
+            ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
+        }
+    }
 }
 
 }  // namespace

@@ -82,7 +82,6 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
         return false;
     }
     qInfo() << "[PrivateFiles]" << filePath << "of an earlier version is kept as" << keptAs;
-    ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
     return true;
 }
 

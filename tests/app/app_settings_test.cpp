@@ -422,10 +422,7 @@ TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
         EXPECT_EQ(QFile(path + ".before-upgrade").permissions().toInt() & 0x0077, 0) << "case " << c;
     }
     (void)ConfigDataManger::takeDamagedFiles();
-    // Each copy is told to the user once, by its name.
-    const QStringList told = ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade();
-    EXPECT_TRUE(told.contains(m_dir.filePath("u0.conf") + ".before-upgrade")) << told.join(", ").toStdString();
-    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty());
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty()) << "nothing was dropped";
     // The copy is made once: the file has its digest now, and the copy stays as it was.
     const QString first = m_dir.filePath(QStringLiteral("u0.conf"));
     ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("u0.digest"))));
@@ -436,6 +433,30 @@ TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
         config.settings->setValue("touched", false);
     }
     EXPECT_EQ(readBytes(first + ".before-upgrade"), old);
+}
+
+// The first save after an upgrade that drops keys of the earlier file: the user is told once
+// of the kept copy, by its name; a first save that drops nothing tells nothing.
+TEST_F(AppSettingsTest, FirstSaveThatDropsWhatAnEarlierVersionHeldTellsOfTheCopy)
+{
+    (void)ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade();
+    writeBytes(file("drops.conf"), "[General]\nnode_mode=1\nold_switch=true\n");
+    writeBytes(file("keeps.conf"), "[General]\nnode_mode=1\nold_switch=true\n");
+    {
+        ConfigDataManger config(file("drops.conf"), nullptr);
+        config.settings->remove("old_switch");
+    }
+    {
+        ConfigDataManger config(file("keeps.conf"), nullptr);
+        config.settings->setValue("node_mode", 2);
+    }
+    EXPECT_EQ(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade(), QStringList{file("drops.conf") + ".before-upgrade"});
+    {
+        ConfigDataManger config(file("drops.conf"), nullptr);
+        config.settings->remove("node_mode");  // a later save: not the upgrade's any more
+    }
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty());
+    EXPECT_EQ(readBytes(file("drops.conf") + ".before-upgrade"), "[General]\nnode_mode=1\nold_switch=true\n");
 }
 
 // Saves killed at random moments (between the file's rename and its digest's among them):

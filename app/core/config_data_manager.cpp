@@ -63,8 +63,9 @@ void keepOwnerOnly(const QString& filePath)
 // beside the digest of the old one. So each save first marks itself in progress
 // ("<name>.in-save", a second name of the old file, removed once the digest follows); at the
 // check, a file that does not match its digest is taken when every key line reads (a save's
-// new file whose digest did not follow, or an edit by hand), and its digest written at once. A file of an earlier version (no digest at all) is kept once as
-// "<name>.before-upgrade" before the first save can replace it. The toolkit's lock file of a
+// new file whose digest did not follow, or an edit by hand), and its digest written at once.
+// A file of an earlier version (no digest at all) is kept once as "<name>.before-upgrade"
+// before the first save can replace it. The toolkit's lock file of a
 // killed save ("<name>.lock") is swept at the check when its owner is gone.
 
 struct ZyrCfgIntegrityState {

@@ -4,6 +4,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
+#include "app/core/zyr_storage_alerts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -15,11 +16,15 @@
 #include <QHash>
 #include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 
 #include <utility>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 ConfigDataManger::ConfigDataManger(QObject* parent)
     : ConfigDataManger(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"), parent)
@@ -56,11 +61,11 @@ void keepOwnerOnly(const QString& filePath)
 //
 // The file and its digest are two renames: a save killed between them leaves a whole new file
 // beside the digest of the old one. So each save first marks itself in progress
-// ("<name>.in-save", an empty file removed once the digest follows); at the check, a file that
-// does not match its digest while that mark is left is taken when it is the old one or when
-// every key line reads (the toolkit writes the new one whole through its own rename), and its
-// digest is written at once. A file of an earlier version (no digest at all) is kept once as
-// "<name>.before-upgrade" before the first save can replace it. The toolkit's lock file of a
+// ("<name>.in-save", a second name of the old file, removed once the digest follows); at the
+// check, a file that does not match its digest is taken when every key line reads (a save's
+// new file whose digest did not follow, or an edit by hand), and its digest written at once.
+// A file of an earlier version (no digest at all) is kept once as "<name>.before-upgrade"
+// before the first save can replace it. The toolkit's lock file of a
 // killed save ("<name>.lock") is swept at the check when its owner is gone.
 
 struct ZyrCfgIntegrityState {
@@ -68,6 +73,7 @@ struct ZyrCfgIntegrityState {
     QSet<QString> checked;                // files checked in this run
     QHash<QString, QByteArray> digests;   // the digest last written beside each file
     QStringList damaged;                  // kept-aside copies not yet taken by the caller
+    QSet<QString> upgraded;               // files kept before the upgrade in this run, not yet saved
 };
 
 ZyrCfgIntegrityState& s_cfgIntegrity()
@@ -96,9 +102,8 @@ QByteArray s_cfgDigestLine(const QByteArray& content)
     return "sha256 " + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + '\n';
 }
 
-// Each key the file holds sits on a line of its own ("key=value"; the writer escapes line
-// breaks); comment lines start with ';' or '#', and "[section]" lines open a group.
-bool s_cfgReadsWhole(const QString& filePath, const QByteArray& content)
+// Key lines of an ini text, or -1 when a line is neither a key, a section nor a comment.
+qsizetype s_cfgKeyLines(const QByteArray& content)
 {
     qsizetype keyLines = 0;
     for (const QByteArray& raw : content.split('\n')) {
@@ -107,24 +112,33 @@ bool s_cfgReadsWhole(const QString& filePath, const QByteArray& content)
             continue;
         if (line.startsWith('[')) {
             if (!line.endsWith(']'))
-                return false;
+                return -1;
             continue;
         }
         if (!line.contains('='))
-            return false;
+            return -1;
         ++keyLines;
     }
+    return keyLines;
+}
+
+// Each key the file holds sits on a line of its own ("key=value"; the writer escapes line
+// breaks); comment lines start with ';' or '#', and "[section]" lines open a group.
+bool s_cfgReadsWhole(const QString& filePath, const QByteArray& content)
+{
+    const qsizetype keyLines = s_cfgKeyLines(content);
+    if (keyLines < 0)
+        return false;
     QSettings probe(filePath, QSettings::IniFormat);
     return probe.status() == QSettings::NoError && probe.allKeys().size() == keyLines;
 }
 
-void s_cfgWriteDigest(const QString& filePath, const QByteArray& line)
+bool s_cfgWriteDigest(const QString& filePath, const QByteArray& line)
 {
-    QSaveFile out(s_cfgDigestPath(filePath));
-    if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit())
-        qWarning() << "[ConfigDataManger]" << "can't write" << s_cfgDigestPath(filePath);
-    else
-        QFile::setPermissions(s_cfgDigestPath(filePath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (Zyr::PrivateFiles::writeWhole(s_cfgDigestPath(filePath), line) == 0)
+        return true;
+    qWarning() << "[ConfigDataManger]" << "can't write" << s_cfgDigestPath(filePath);
+    return false;
 }
 
 QString s_cfgSaveMarkPath(const QString& filePath)
@@ -132,12 +146,91 @@ QString s_cfgSaveMarkPath(const QString& filePath)
     return filePath + QStringLiteral(".in-save");
 }
 
-// Before the toolkit may write the file: the mark that a save is under way.
-void s_cfgBeforeSave(const QString& filePath)
+// Before the toolkit may write the file: the mark that a save is under way. The mark is a
+// second name of the file as it is now (a hard link costs no space), so a save the toolkit
+// reports as done but that left less on disk than it holds can be undone by a rename.
+// True when the mark names the old file.
+bool s_cfgBeforeSave(const QString& filePath)
 {
-    QFile mark(s_cfgSaveMarkPath(filePath));
-    if (mark.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        mark.close();
+    const QByteArray file = QFile::encodeName(filePath);
+    const QByteArray mark = QFile::encodeName(s_cfgSaveMarkPath(filePath));
+    ::unlink(mark.constData());
+    if (::link(file.constData(), mark.constData()) == 0)
+        return true;
+    QFile empty(s_cfgSaveMarkPath(filePath));
+    if (empty.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        empty.close();
+    return false;
+}
+
+// Why the toolkit could not write the file: it says only that it could not.
+int s_cfgGuessError(const QString& filePath)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    struct statvfs fs;
+    if (::statvfs(dir.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return EROFS;
+    if (::access(dir.constData(), W_OK) != 0)
+        return errno == EROFS ? EROFS : EACCES;
+    if (::statvfs(dir.constData(), &fs) == 0 && fs.f_bavail == 0)
+        return ENOSPC;
+    return EIO;
+}
+
+// How many keys the file on disk holds, read by the toolkit itself but past its cache of
+// the file (through a second name of it); -1 when there is no file.
+qsizetype s_cfgKeysOnDisk(const QString& filePath)
+{
+    const QString alias = filePath + QStringLiteral(".check");
+    const QByteArray file = QFile::encodeName(filePath);
+    const QByteArray aliasName = QFile::encodeName(alias);
+    ::unlink(aliasName.constData());
+    if (::link(file.constData(), aliasName.constData()) != 0)
+        return QFileInfo::exists(filePath) ? -1 : 0;
+    qsizetype keys = -1;
+    {
+        QSettings probe(alias, QSettings::IniFormat);
+        if (probe.status() != QSettings::AccessError)
+            keys = probe.allKeys().size();
+    }
+    ::unlink(aliasName.constData());
+    return keys;
+}
+
+// One write of the toolkit's settings object (a sync, or its destruction with what is still
+// pending), checked: the file on disk must then hold every key the object holds. A write that
+// failed, or that left a short file in place (the toolkit renames its temporary even when the
+// last write into it failed on a full disk), is undone by putting the old file back, and
+// reported. Files it creates (the toolkit's lock among them) are owner-only. True when the
+// write went through; `settings` is null afterwards when destroy is set.
+bool s_cfgSave(const QString& filePath, QSettings*& settings, bool destroy)
+{
+    const bool haveOld = s_cfgBeforeSave(filePath);
+    qsizetype keys = settings->allKeys().size();
+    bool ok = true;
+    const mode_t mask = ::umask(077);
+    if (destroy) {
+        delete settings;
+        settings = nullptr;
+    } else {
+        settings->sync();
+        ok = settings->status() != QSettings::AccessError;  // a format error is of the file as read
+        keys = settings->allKeys().size();
+    }
+    ::umask(mask);
+    if (ok)
+        ok = s_cfgKeysOnDisk(filePath) == keys;
+    if (ok)
+        return true;
+    const int err = s_cfgGuessError(filePath);
+    const QByteArray file = QFile::encodeName(filePath);
+    const QByteArray mark = QFile::encodeName(s_cfgSaveMarkPath(filePath));
+    if (haveOld && ::rename(mark.constData(), file.constData()) == 0)
+        s_cfgBeforeSave(filePath);  // the mark stays until the digest is checked
+    qWarning().noquote() << "[ConfigDataManger]" << "the settings could not be saved to" << filePath << "-"
+                         << qt_error_string(err) << "- the file is kept as it was";
+    ZyrStorageAlerts::instance()->reportWriteFailure(filePath, err);
+    return false;
 }
 
 // The toolkit's lock file left by a killed save: taken (its owner is gone or it is older than
@@ -182,11 +275,19 @@ void s_cfgCheckOnce(const QString& filePath)
     if (content.isEmpty() && !hasDigest)
         return;
     if (!hasDigest)
-        Zyr::PrivateFiles::keepBeforeUpgrade(filePath, content);
+    {
+        const bool fresh = !QFileInfo::exists(filePath + QStringLiteral(".before-upgrade"));
+        if (Zyr::PrivateFiles::keepBeforeUpgrade(filePath, content) && fresh)
+            state.upgraded.insert(filePath);
+    }
     const QByteArray actual = s_cfgDigestLine(content);
     bool whole = hasDigest ? stored == actual : s_cfgReadsWhole(filePath, content);
-    if (!whole && hasDigest && saveWasCut && s_cfgReadsWhole(filePath, content)) {
-        // The new file went into place, its digest did not follow.
+    if (!whole && hasDigest && s_cfgReadsWhole(filePath, content)) {
+        // Every key line reads: either a save's new file went into place and its digest did
+        // not follow, or someone edited the file (the docs say how to pick the language in
+        // it). Neither is damage: the file is taken as it is, with a digest of its own.
+        if (!saveWasCut)
+            qInfo() << "[ConfigDataManger]" << filePath << "was changed outside the wallet; taken as it is";
         s_cfgWriteDigest(filePath, actual);
         whole = true;
     }
@@ -199,9 +300,7 @@ void s_cfgCheckOnce(const QString& filePath)
     QString keptAs = filePath + QStringLiteral(".damaged-") + stamp;
     for (int i = 1; QFileInfo::exists(keptAs); ++i)
         keptAs = filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
-    QSaveFile copy(keptAs);
-    if (copy.open(QIODevice::WriteOnly) && copy.write(content) == content.size() && copy.commit()) {
-        QFile::setPermissions(keptAs, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (Zyr::PrivateFiles::writeWhole(keptAs, content) == 0) {
         qWarning() << "[ConfigDataManger]" << filePath << "does not read whole; the file is kept as" << keptAs;
         state.damaged.append(keptAs);
     } else {
@@ -232,6 +331,23 @@ void s_cfgAfterSave(const QString& filePath)
     }
     QFile::remove(s_cfgSaveMarkPath(filePath));
     Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 60);
+    // The first save after an upgrade: keys of the earlier version's file that it no longer
+    // holds are in the kept copy only, so the user is told of that copy, once.
+    if (state.upgraded.remove(filePath)) {
+        const QString keptAs = filePath + QStringLiteral(".before-upgrade");
+        QSettings earlier(keptAs, QSettings::IniFormat);
+        QSettings now(filePath, QSettings::IniFormat);
+        const QStringList present = now.allKeys();
+        QStringList dropped;
+        for (const QString& key : earlier.allKeys())
+            if (!present.contains(key))
+                dropped.append(key);
+        if (!dropped.isEmpty()) {
+            qInfo() << "[ConfigDataManger]" << "the first save after the upgrade dropped" << dropped.size()
+                    << "key(s); the earlier file is kept as" << keptAs;
+            ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
+        }
+    }
 }
 
 }  // namespace
@@ -253,27 +369,30 @@ ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
 
 ConfigDataManger::~ConfigDataManger()
 {
-    s_cfgBeforeSave(m_filePath);
-    delete settings;
+    // Saved here, checked, so the toolkit's own save as the object goes finds nothing left to
+    // write; after a failed save it tries again, and that try is checked as well.
+    if (sync()) {
+        delete settings;
+        return;
+    }
+    s_cfgSave(m_filePath, settings, true);
     s_cfgAfterSave(m_filePath);
 }
 
 bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == settings && event->type() == QEvent::UpdateRequest) {
-        s_cfgBeforeSave(m_filePath);
-        settings->sync();
-        s_cfgAfterSave(m_filePath);
+        sync();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void ConfigDataManger::sync()
+bool ConfigDataManger::sync()
 {
-    s_cfgBeforeSave(m_filePath);
-    settings->sync();
+    const bool ok = s_cfgSave(m_filePath, settings, false);
     s_cfgAfterSave(m_filePath);
+    return ok;
 }
 
 QStringList ConfigDataManger::takeDamagedFiles()

@@ -7,9 +7,12 @@
 // former and the current product name) into the file. Main thread only.
 //
 // Integrity: every save leaves the file's SHA-256 beside it ("config.digest"); the first use
-// of a file in a run checks it (or, without a digest, that every key line reads), and a file
-// that fails is copied aside as "<name>.damaged-<UTC>" before anything writes to it, so a
-// damaged file is never replaced by the less the toolkit could read without a copy kept.
+// of a file in a run checks it, and a file that does not read whole (a line that is no key,
+// a key the reader drops) is copied aside as "<name>.damaged-<UTC>" before anything writes to
+// it, so a damaged file is never replaced by the less the toolkit could read without a copy
+// kept. A file that reads whole but does not match its digest was edited (or its digest did
+// not follow a save): it is taken as it is. Every save is checked on disk and undone when it
+// left less than the settings hold (see s_cfgSave).
 // Qt's save temporaries of the file ("<name>.XXXXXX") are swept at that check and after saves.
 #pragma once
 
@@ -67,8 +70,10 @@ public:
     void migrateNativeToFile();
     void migrateBrand(const QString& brand);
 
-    // Writes pending changes now and records the file's digest.
-    void sync();
+    // Writes pending changes now and records the file's digest. False when they could not be
+    // written (a full disk, a read-only folder): the file on disk is then as it was before,
+    // and the failure was reported to ZyrStorageAlerts.
+    bool sync();
 
     // The kept-aside copies of damaged settings files found so far in this run, each
     // returned once (the caller tells the user).

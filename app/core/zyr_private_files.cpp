@@ -1,14 +1,19 @@
 // Owner-only files and folders, and the sweep of save leftovers; see zyr_private_files.h.
 #include "app/core/zyr_private_files.h"
 
+#include "app/core/zyr_storage_alerts.h"
+#include "sdk/core/zyr_file_write.h"
+
+#include <QCoreApplication>
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -56,7 +61,8 @@ int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs)
                                      (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
                                      (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
                           });
-        if (!ours || (minAgeSecs > 0 && entry.lastModified().toUTC().secsTo(now) < minAgeSecs))
+        const qint64 age = entry.lastModified().toUTC().secsTo(now);
+        if (!ours || (minAgeSecs > 0 && age < minAgeSecs && age > -minAgeSecs))
             continue;
         if (QFile::remove(entry.absoluteFilePath())) {
             ++removed;
@@ -71,18 +77,35 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
     const QString keptAs = filePath + QStringLiteral(".before-upgrade");
     if (QFileInfo::exists(keptAs))
         return true;
-    QSaveFile copy(keptAs);
-    if (!copy.open(QIODevice::WriteOnly)) {
-        qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
-        return false;
-    }
-    ownerOnly(copy);
-    if (copy.write(content) != content.size() || !copy.commit()) {
+    if (writeWhole(keptAs, content) != 0) {
         qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
         return false;
     }
     qInfo() << "[PrivateFiles]" << filePath << "of an earlier version is kept as" << keptAs;
     return true;
+}
+
+int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)
+{
+    const int rc = zyr_file_replace(QFile::encodeName(path).constData(), bytes.constData(),
+                                    static_cast<size_t>(bytes.size()), mode);
+    if (rc == 0)
+        return 0;
+    const int err = -rc;
+    qWarning().noquote() << "[PrivateFiles]" << "can't write" << path << "-" << qt_error_string(err)
+                         << "- the file is kept as it was";
+    ZyrStorageAlerts::instance()->reportWriteFailure(path, err);
+    return err;
+}
+
+QString writeFailureText(int err)
+{
+    if (err == ENOSPC || err == EDQUOT)
+        return QCoreApplication::translate("ZyrFiles", "There is not enough space on the disk. Nothing was changed.");
+    if (err == EROFS || err == EACCES || err == EPERM)
+        return QCoreApplication::translate("ZyrFiles", "The folder cannot be written to. Nothing was changed.");
+    return QCoreApplication::translate("ZyrFiles", "The file could not be written (%1). Nothing was changed.")
+        .arg(qt_error_string(err));
 }
 
 }  // namespace Zyr::PrivateFiles

@@ -5,6 +5,11 @@
 // by an older version is tightened). A save through QSaveFile writes "<name>.XXXXXX" beside
 // the file and renames it; a save killed midway leaves that temporary, which is swept when
 // the file is next opened or saved. Any thread; the functions touch only the paths given.
+//
+// writeWhole is the one way the wallet replaces a file it owns: every write, the sync and
+// the close are checked before the rename, so a full disk or a read-only folder leaves the
+// old file byte for byte, removes the temporary, and is reported (to the caller by its result,
+// to the user once per run through ZyrStorageAlerts).
 #pragma once
 
 #include <QString>
@@ -26,8 +31,16 @@ bool tighten(const QString& path);
 // the file renamed into place is 0600 whatever the umask.
 void ownerOnly(QFileDevice& file);
 
+// Replaces the file at path with bytes (see above); the new file is 0600, or mode narrowed
+// to the old file's. 0, or the errno of what failed (ENOSPC for a full disk).
+int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode = 0600);
+
+// What a failed write means to the user, and that nothing was changed.
+QString writeFailureText(int err);
+
 // Removes Qt's save temporaries of filePath ("<name>.XXXXXX", six letters or digits) last
-// changed at least minAgeSecs ago (0: any), returning how many went.
+// changed at least minAgeSecs ago (0: any), returning how many went. A temporary dated more
+// than minAgeSecs in the future (a clock set back since) counts as old as well.
 int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
 
 // A file of an earlier version (without the integrity data of this one) is kept once as it

@@ -2,6 +2,7 @@
 #include "app/json/wallet_interface.h"
 
 #include "app/core/zyr_log_message.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/json/json_document.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/zyr_common.h"
@@ -354,6 +355,18 @@ bool ZyrWalletInterface::removeFileIfExists(const fs::path& path)
     return false;
 }
 
+namespace {
+
+// A save the system refused (a full disk, a read-only folder) is told to the user once; the
+// wallet file itself stays as it was.
+void s_reportSaveFailure(const std::string& path, int rc)
+{
+    if (rc < 0 && rc != -EINVAL && rc != -EFBIG)
+        ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), -rc);
+}
+
+}  // namespace
+
 bool ZyrWalletInterface::addPasswordWallet(const std::string& walletPath, const std::string& walletName,
                                            const std::string& password)
 {
@@ -369,6 +382,7 @@ bool ZyrWalletInterface::addPasswordWallet(const std::string& walletPath, const 
     }
     const int rc = zyr_chain_wallet_save(w, password.c_str());
     zyr_chain_wallet_close(w);
+    s_reportSaveFailure(path, rc);
     return rc == 0;
 }
 
@@ -387,6 +401,7 @@ bool ZyrWalletInterface::removePasswordWallet(const std::string& walletPath, con
     }
     const int rc = zyr_chain_wallet_save(w, nullptr);
     zyr_chain_wallet_close(w);
+    s_reportSaveFailure(path, rc);
     return rc == 0;
 }
 

@@ -4,12 +4,15 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_address_book.h"
 #include "app/web3/dapps/zyr_dapps_registry.h"
 
 #include <QDebug>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -28,6 +31,13 @@ ZyrDamagedFileNotices::ZyrDamagedFileNotices(ZyrAddressBook* book, DApps::Plugin
     ZYR_ASSERT_MAIN_THREAD();
     if (ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController())
         connect(queue, &ZyrTransactionQueueController::queueFileDamaged, this, &ZyrDamagedFileNotices::addQueueFile);
+    // Reported from any thread; queued to this one when it is another.
+    ZyrStorageAlerts* alerts = ZyrStorageAlerts::instance();
+    connect(alerts, &ZyrStorageAlerts::writeFailed, this, &ZyrDamagedFileNotices::addWriteFailure);
+    connect(alerts, &ZyrStorageAlerts::keptBeforeUpgrade, this, [this]() {
+        for (const QString& path : ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade())
+            add(QLatin1String(kBeforeUpgrade), path, true);
+    });
     collect();
     ZyrFirstFrame::whenShown(this, [this]() {
         collect();  // what was found while the window loaded
@@ -49,6 +59,19 @@ void ZyrDamagedFileNotices::collect()
         addFile(QLatin1String(kDappsRegistry), m_registry->damagedCopy());
     if (m_book && !m_book->keptAs().isEmpty())
         add(QLatin1String(kAddressBook), m_book->keptAs(), true);
+    ZyrStorageAlerts* alerts = ZyrStorageAlerts::instance();
+    if (alerts->failedError() != 0)
+        addWriteFailure(alerts->failedPath(), alerts->failedError());
+    for (const QString& path : alerts->takeKeptBeforeUpgrade())
+        add(QLatin1String(kBeforeUpgrade), path, true);
+}
+
+void ZyrDamagedFileNotices::addWriteFailure(const QString& path, int err)
+{
+    const char* kind = err == ENOSPC || err == EDQUOT                  ? kNoSpace
+                       : err == EROFS || err == EACCES || err == EPERM ? kReadOnly
+                                                                       : kNotStored;
+    add(QLatin1String(kind), path, false);
 }
 
 void ZyrDamagedFileNotices::addFile(const QString& kind, const QString& path)

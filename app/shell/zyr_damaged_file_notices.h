@@ -1,5 +1,6 @@
 // The files the wallet found damaged and kept aside, for the window to tell the user once
-// each: the settings file (with the dApp sessions it holds), the transaction queue and its
+// each (and, told the same way, the first write of the run that could not be stored and the
+// copies an upgrade kept of earlier versions' files, from ZyrStorageAlerts): the settings file (with the dApp sessions it holds), the transaction queue and its
 // removal history, the dApps registry, and the address book (kept under a key of the
 // settings). Each source keeps its own copy aside before anything writes over it; this list
 // only gathers what they report and hands each notice out once.
@@ -31,6 +32,13 @@ public:
     static constexpr char kQueueHistory[] = "queueHistory";
     static constexpr char kDappsRegistry[] = "dappsRegistry";
     static constexpr char kAddressBook[] = "addressBook";
+    // Not damage, told the same way once each: a write that failed (no space left, a folder
+    // that cannot be written, any other failure; `keptAs` names the file not written), and
+    // the copy an upgrade kept of an earlier version's file (`keptAs` names the copy).
+    static constexpr char kNoSpace[] = "noSpace";
+    static constexpr char kReadOnly[] = "readOnly";
+    static constexpr char kNotStored[] = "notStored";
+    static constexpr char kBeforeUpgrade[] = "beforeUpgrade";
 
     // Borrows the book and the registry (either may be null); both must outlive this object
     // or be null. The transaction queue is followed when it exists.
@@ -56,6 +64,7 @@ signals:
 
 private:
     void addQueueFile(const QString& path);
+    void addWriteFailure(const QString& path, int err);
 
     struct Notice {
         QString kind;

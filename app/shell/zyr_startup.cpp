@@ -10,6 +10,7 @@
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_private_files.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -18,7 +19,6 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -121,15 +121,9 @@ void s_prepareFontconfig()
 
 QString singleInstanceLockPath(const QString& name)
 {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        dir = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(Zyr::WalletDefines::WalletStorage::STORAGE_PATH.toUtf8(),
-                                                    QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(16);
-    return QStringLiteral("%1/%2-%3-%4.lock")
-        .arg(dir, name, QString::number(::getuid()), QString::fromLatin1(key));
+    // Inside the wallet's folder itself: every name of that folder (a trailing slash, "/./",
+    // a symbolic link, whatever runtime folder the session has) reaches the one lock file.
+    return Zyr::WalletDefines::WalletStorage::STORAGE_PATH + QLatin1Char('/') + name + QStringLiteral(".instance.lock");
 }
 
 bool SingleApplicationTest(const QString& name)
@@ -137,8 +131,11 @@ bool SingleApplicationTest(const QString& name)
     static int lockFd = -1;
     if (lockFd >= 0)
         return true;  // this process already holds the lock
+    Zyr::PrivateFiles::makeFolder(Zyr::WalletDefines::WalletStorage::STORAGE_PATH);
     const QByteArray path = QFile::encodeName(singleInstanceLockPath(name));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && (errno == EROFS || errno == EACCES))
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a read-only folder: lock what is there
     if (fd < 0) {
         // Without a lock file the guard cannot tell; starting is better than refusing.
         std::fprintf(stderr, "Single-instance lock %s cannot be opened: %s\n", path.constData(), strerror(errno));

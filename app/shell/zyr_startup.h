@@ -5,9 +5,9 @@
 // SDK reactor, the settings migration, the application object and the QML engine; it then runs the event loop and
 // hands the end of the process to the staged shutdown.
 //
-// The guard is an exclusive lock on a file keyed by the application name and the wallet's
-// data folder; the kernel releases it when the holder ends, also by a crash, so a dead
-// instance never blocks the next start.
+// The guard is an exclusive lock on a file inside the wallet's folder ("<name>.instance.lock"),
+// so every name of that folder reaches it; the kernel releases it when the holder ends, also
+// by a crash, so a dead instance never blocks the next start.
 #pragma once
 
 #include <QString>

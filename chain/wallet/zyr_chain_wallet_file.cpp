@@ -18,6 +18,7 @@
 #include "sdk/core/zyr_crc.h"
 #include "sdk/core/zyr_file_tmp.h"
 #include "sdk/core/zyr_file_utils.h"
+#include "sdk/core/zyr_file_write.h"
 
 #include <cassert>
 #include <cerrno>
@@ -72,18 +73,7 @@ ssize_t s_read_full(int fd, void *buf, size_t n)
 // 0, or the system error (EIO when a write made no progress without one).
 int s_write_full(int fd, const void *buf, size_t n)
 {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = write(fd, (const uint8_t *)buf + done, n - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w < 0)
-            return errno ? errno : EIO;
-        if (w == 0)
-            return EIO;
-        done += (size_t)w;
-    }
-    return 0;
+    return zyr_file_write_full(fd, buf, n);
 }
 
 zyr_enc_key_t *s_password_key(const char *password, size_t len)
@@ -245,7 +235,13 @@ int s_write_records(int fd, const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key
 // A failure before step 3 removes the temporary and leaves the old file as it was.
 int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
 {
-    const char *path = wallet->_internal->file_path;
+    // A wallet file that is a symbolic link is saved into the file it names: the link stays.
+    char *resolved = zyr_file_write_target(wallet->_internal->file_path);
+    if (!resolved)
+        return -ENOMEM;
+    const std::string target = resolved;
+    free(resolved);
+    const char *path = target.c_str();
     std::string dir = s_dir_of(path);
     if (!zyr_dir_test(dir.c_str()) && mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         int err = errno;

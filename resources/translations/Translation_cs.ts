@@ -4484,6 +4484,30 @@ svou peněženku</translation>
         <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
         <translation>Adresář nešlo přečíst. Byl uložen v souboru nastavení pod názvem %1 a peněženka se spustila s prázdným adresářem.</translation>
     </message>
+    <message>
+        <source>Changes not stored</source>
+        <translation>Změny nebyly uloženy</translation>
+    </message>
+    <message>
+        <source>Earlier version&apos;s file kept</source>
+        <translation>Soubor dřívější verze ponechán</translation>
+    </message>
+    <message>
+        <source>There is not enough space on the disk to store the wallet&apos;s changes (%1). Nothing was changed in that file: free some space, or changes made now are lost when the wallet ends. Transfers are not queued while they cannot be stored.</source>
+        <translation>Na disku není dost místa pro uložení změn peněženky (%1). V tomto souboru se nic nezměnilo: uvolněte místo, jinak se změny provedené nyní po ukončení peněženky ztratí. Převody se nezařazují do fronty, dokud je nelze uložit.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.</source>
+        <translation>Do datové složky peněženky nelze zapisovat (%1). Změny nelze uložit a po ukončení peněženky se ztratí; převody se nezařazují do fronty, dokud je nelze uložit.</translation>
+    </message>
+    <message>
+        <source>The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.</source>
+        <translation>Peněženka nemohla zapsat %1. V tomto souboru se nic nezměnilo a změny se po ukončení peněženky ztratí.</translation>
+    </message>
+    <message>
+        <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
+        <translation>Soubor dřívější verze peněženky byl ponechán tak, jak byl nalezen, jako %1. Co tato verze nemohla převzít, je jen v této kopii.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4729,6 +4753,21 @@ svou peněženku</translation>
     <message>
         <source>Log files (*.log)</source>
         <translation>Soubory logů (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrFiles</name>
+    <message>
+        <source>There is not enough space on the disk. Nothing was changed.</source>
+        <translation>Na disku není dost místa. Nic se nezměnilo.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to. Nothing was changed.</source>
+        <translation>Do složky nelze zapisovat. Nic se nezměnilo.</translation>
+    </message>
+    <message>
+        <source>The file could not be written (%1). Nothing was changed.</source>
+        <translation>Soubor nelze zapsat (%1). Nic se nezměnilo.</translation>
     </message>
 </context>
 <context>

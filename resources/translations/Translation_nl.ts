@@ -4480,6 +4480,30 @@ wachtwoord verlies</translation>
         <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
         <translation>Het adresboek kon niet worden gelezen. Het is in het instellingenbestand bewaard onder de naam %1 en de wallet is gestart met een leeg adresboek.</translation>
     </message>
+    <message>
+        <source>Changes not stored</source>
+        <translation>Wijzigingen niet opgeslagen</translation>
+    </message>
+    <message>
+        <source>Earlier version&apos;s file kept</source>
+        <translation>Bestand van een eerdere versie bewaard</translation>
+    </message>
+    <message>
+        <source>There is not enough space on the disk to store the wallet&apos;s changes (%1). Nothing was changed in that file: free some space, or changes made now are lost when the wallet ends. Transfers are not queued while they cannot be stored.</source>
+        <translation>Er is niet genoeg ruimte op de schijf om de wijzigingen van de wallet op te slaan (%1). Er is niets in dat bestand veranderd: maak ruimte vrij, anders gaan wijzigingen van nu verloren wanneer de wallet sluit. Overboekingen worden niet in de wachtrij gezet zolang ze niet kunnen worden opgeslagen.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.</source>
+        <translation>In de gegevensmap van de wallet kan niet worden geschreven (%1). Wijzigingen kunnen niet worden opgeslagen en gaan verloren wanneer de wallet sluit; overboekingen worden niet in de wachtrij gezet zolang ze niet kunnen worden opgeslagen.</translation>
+    </message>
+    <message>
+        <source>The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.</source>
+        <translation>De wallet kon %1 niet schrijven. Er is niets in dat bestand veranderd, en de wijzigingen gaan verloren wanneer de wallet sluit.</translation>
+    </message>
+    <message>
+        <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
+        <translation>Een bestand van een eerdere versie van de wallet is bewaard zoals het werd gevonden, als %1. Wat deze versie niet kon overnemen, staat alleen in die kopie.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4724,6 +4748,21 @@ wachtwoord verlies</translation>
     <message>
         <source>Log files (*.log)</source>
         <translation>Logbestanden (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrFiles</name>
+    <message>
+        <source>There is not enough space on the disk. Nothing was changed.</source>
+        <translation>Er is niet genoeg ruimte op de schijf. Er is niets veranderd.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to. Nothing was changed.</source>
+        <translation>In de map kan niet worden geschreven. Er is niets veranderd.</translation>
+    </message>
+    <message>
+        <source>The file could not be written (%1). Nothing was changed.</source>
+        <translation>Het bestand kon niet worden geschreven (%1). Er is niets veranderd.</translation>
     </message>
 </context>
 <context>

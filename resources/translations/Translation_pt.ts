@@ -4480,6 +4480,30 @@ minha carteira</translation>
         <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
         <translation>O catálogo de endereços não pôde ser lido. Ele foi guardado no arquivo de configurações com o nome %1 e a carteira iniciou com um catálogo de endereços vazio.</translation>
     </message>
+    <message>
+        <source>Changes not stored</source>
+        <translation>Alterações não guardadas</translation>
+    </message>
+    <message>
+        <source>Earlier version&apos;s file kept</source>
+        <translation>Ficheiro da versão anterior mantido</translation>
+    </message>
+    <message>
+        <source>There is not enough space on the disk to store the wallet&apos;s changes (%1). Nothing was changed in that file: free some space, or changes made now are lost when the wallet ends. Transfers are not queued while they cannot be stored.</source>
+        <translation>Não há espaço suficiente no disco para guardar as alterações da carteira (%1). Nada foi alterado nesse ficheiro: liberte espaço, ou as alterações feitas agora perdem-se quando a carteira fechar. As transferências não entram na fila enquanto não puderem ser guardadas.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.</source>
+        <translation>Não é possível escrever na pasta de dados da carteira (%1). As alterações não podem ser guardadas e perdem-se quando a carteira fechar; as transferências não entram na fila enquanto não puderem ser guardadas.</translation>
+    </message>
+    <message>
+        <source>The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.</source>
+        <translation>A carteira não conseguiu escrever %1. Nada foi alterado nesse ficheiro, e as alterações perdem-se quando a carteira fechar.</translation>
+    </message>
+    <message>
+        <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
+        <translation>Um ficheiro de uma versão anterior da carteira foi mantido tal como foi encontrado, como %1. O que esta versão não conseguiu aproveitar está apenas nessa cópia.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4724,6 +4748,21 @@ minha carteira</translation>
     <message>
         <source>Log files (*.log)</source>
         <translation>Arquivos de log (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrFiles</name>
+    <message>
+        <source>There is not enough space on the disk. Nothing was changed.</source>
+        <translation>Não há espaço suficiente no disco. Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to. Nothing was changed.</source>
+        <translation>Não é possível escrever na pasta. Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>The file could not be written (%1). Nothing was changed.</source>
+        <translation>Não foi possível escrever o ficheiro (%1). Nada foi alterado.</translation>
     </message>
 </context>
 <context>

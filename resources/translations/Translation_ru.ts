@@ -4484,6 +4484,30 @@ my wallet</source>
         <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
         <translation>Адресную книгу не удалось прочитать. Она сохранена в файле настроек под именем %1, и кошелёк запущен с пустой адресной книгой.</translation>
     </message>
+    <message>
+        <source>Changes not stored</source>
+        <translation>Изменения не сохранены</translation>
+    </message>
+    <message>
+        <source>Earlier version&apos;s file kept</source>
+        <translation>Файл прежней версии сохранён</translation>
+    </message>
+    <message>
+        <source>There is not enough space on the disk to store the wallet&apos;s changes (%1). Nothing was changed in that file: free some space, or changes made now are lost when the wallet ends. Transfers are not queued while they cannot be stored.</source>
+        <translation>На диске недостаточно места, чтобы сохранить изменения кошелька (%1). В этом файле ничего не изменено: освободите место, иначе изменения, сделанные сейчас, пропадут при закрытии кошелька. Переводы не ставятся в очередь, пока их нельзя сохранить.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.</source>
+        <translation>В папку данных кошелька нельзя записывать (%1). Изменения не могут быть сохранены и пропадут при закрытии кошелька; переводы не ставятся в очередь, пока их нельзя сохранить.</translation>
+    </message>
+    <message>
+        <source>The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.</source>
+        <translation>Кошельку не удалось записать %1. В этом файле ничего не изменено, а изменения пропадут при закрытии кошелька.</translation>
+    </message>
+    <message>
+        <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
+        <translation>Файл прежней версии кошелька сохранён в том виде, в каком был найден, как %1. Всё, что эта версия не смогла перенять, есть только в этой копии.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4729,6 +4753,21 @@ my wallet</source>
     <message>
         <source>Log files (*.log)</source>
         <translation>Файлы логов (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrFiles</name>
+    <message>
+        <source>There is not enough space on the disk. Nothing was changed.</source>
+        <translation>На диске недостаточно места. Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to. Nothing was changed.</source>
+        <translation>В папку нельзя записывать. Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The file could not be written (%1). Nothing was changed.</source>
+        <translation>Не удалось записать файл (%1). Ничего не изменено.</translation>
     </message>
 </context>
 <context>

@@ -4476,6 +4476,30 @@ my wallet</source>
         <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
         <translation>无法读取地址簿。它已以名称 %1 保存在设置文件中，钱包已以空地址簿启动。</translation>
     </message>
+    <message>
+        <source>Changes not stored</source>
+        <translation>更改未保存</translation>
+    </message>
+    <message>
+        <source>Earlier version&apos;s file kept</source>
+        <translation>已保留旧版本的文件</translation>
+    </message>
+    <message>
+        <source>There is not enough space on the disk to store the wallet&apos;s changes (%1). Nothing was changed in that file: free some space, or changes made now are lost when the wallet ends. Transfers are not queued while they cannot be stored.</source>
+        <translation>磁盘空间不足，无法保存钱包的更改（%1）。该文件未作任何更改：请释放一些空间，否则现在所做的更改会在钱包关闭时丢失。在无法保存之前，转账不会加入队列。</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.</source>
+        <translation>无法写入钱包的数据文件夹（%1）。更改无法保存，并会在钱包关闭时丢失；在无法保存之前，转账不会加入队列。</translation>
+    </message>
+    <message>
+        <source>The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.</source>
+        <translation>钱包无法写入 %1。该文件未作任何更改，这些更改会在钱包关闭时丢失。</translation>
+    </message>
+    <message>
+        <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
+        <translation>钱包旧版本的文件已按原样保留为 %1。此版本未能接收的内容只保存在该副本中。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4719,6 +4743,21 @@ my wallet</source>
     <message>
         <source>Log files (*.log)</source>
         <translation>日志文件 (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrFiles</name>
+    <message>
+        <source>There is not enough space on the disk. Nothing was changed.</source>
+        <translation>磁盘空间不足。未作任何更改。</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to. Nothing was changed.</source>
+        <translation>无法写入该文件夹。未作任何更改。</translation>
+    </message>
+    <message>
+        <source>The file could not be written (%1). Nothing was changed.</source>
+        <translation>无法写入文件（%1）。未作任何更改。</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_file_tmp.h"
 #include "sdk/core/zyr_file_utils.h"
+#include "sdk/core/zyr_file_write.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_cert_internal.h"
 
@@ -440,8 +441,18 @@ zyr_cert_t *zyr_cert_file_load_unregistered(const char *path)
 // into place and the folder fsynced. With replace an existing file is replaced; without it
 // the move is refused when anything is at path (checked by the move itself, so two writers
 // never both win). Codes as zyr_cert_file_save, -5 for a target that exists.
-static int s_write_image(const char *path, const uint8_t *image, uint32_t size, bool replace)
+static int s_write_image(const char *given, const uint8_t *image, uint32_t size, bool replace)
 {
+    // A replaced certificate that is a symbolic link is written into the file it names; a new
+    // one refuses anything at its path, a link included.
+    char *resolved = replace ? zyr_file_write_target(given) : strdup(given);
+    if (!resolved) {
+        zyr_log_alloc_error();
+        return -1;
+    }
+    const std::string target = resolved;
+    free(resolved);
+    const char *path = target.c_str();
     char *dir = zyr_path_get_dirname(path);
     bool dir_ok = dir && (zyr_dir_test(dir) || zyr_mkdir_with_parents_private(dir) == 0);
     if (!dir_ok) {
@@ -468,19 +479,12 @@ static int s_write_image(const char *path, const uint8_t *image, uint32_t size, 
         free(dir);
         return -2;
     }
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, image + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += (size_t)n;
-    }
-    bool synced = done == size && fsync(fd) == 0;
-    close(fd);
+    int werr = zyr_file_write_full(fd, image, size);
+    bool synced = !werr && zyr_file_sync_close(fd) == 0;
+    if (werr)
+        close(fd);
     if (!synced) {
-        log_it(ZYR_LOG_ERROR, "Can't write cert to disk, unprocessed %u bytes", (unsigned)(size - done));
+        log_it(ZYR_LOG_ERROR, "Can't write cert to disk, error %d", werr ? werr : EIO);
         unlink(tmp.c_str());
         free(dir);
         return -4;

@@ -1,6 +1,7 @@
 // The settings file "config.conf": defaults, persistence, ini layout, native-store migration.
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_storage_alerts.h"
 
 #include "app_test_util.h"
 
@@ -273,23 +274,11 @@ TEST_F(AppSettingsTest, MigrationLogsKeyNamesButNeverValues)
 
 // --- damaged files ------------------------------------------------------------------------
 // One bit flipped at every byte, and the file cut at every length: after the load and the
-// next save, either every stored key keeps its value, or the file as found is kept aside
-// as "<name>.damaged-<UTC>" (never less written back silently). The dApp sessions live in
+// next save, either every key the file held when found keeps its value (a file whose every
+// key line reads is an edit, taken as it is), or the file as found is kept aside as
+// "<name>.damaged-<UTC>" (never less written back silently). The dApp sessions live in
 // the same file, so the sweep covers them too.
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QMap<QString, QString> allValues(const QString& path)
 {
@@ -359,10 +348,12 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
     for (qsizetype n = 0; n < valid.size(); ++n)
         cases.push_back(valid.left(n));
 
-    int keptAside = 0;
+    int keptAside = 0, edits = 0;
     for (size_t c = 0; c < cases.size(); ++c) {
         const QString name = QStringLiteral("c%1").arg(c);
         const QString path = m_dir.filePath(name + ".conf");
+        writeBytes(m_dir.filePath(name + ".as-found.ini"), cases[c]);
+        const QMap<QString, QString> found = allValues(m_dir.filePath(name + ".as-found.ini"));
         writeBytes(path, cases[c]);
         writeBytes(m_dir.filePath(name + ".digest"), digest);
         {
@@ -375,11 +366,15 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
             EXPECT_EQ(readBytes(m_dir.filePath(kept.first())), cases[c]) << "case " << c;
             continue;
         }
+        // Not kept aside: every key line read, so the file is taken as found (an edit), and
+        // nothing it held is lost at the save.
         QMap<QString, QString> now = allValues(path);
         now.remove("touched");
-        EXPECT_EQ(now, expected) << "case " << c << " lost or changed data without keeping the file";
+        EXPECT_EQ(now, found) << "case " << c << " lost data without keeping the file";
+        edits += now != expected;
     }
     EXPECT_GT(keptAside, 0);
+    EXPECT_GT(edits, 0);
     EXPECT_EQ(ConfigDataManger::takeDamagedFiles().size(), keptAside) << "each one reported once";
     EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
 }
@@ -427,6 +422,7 @@ TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
         EXPECT_EQ(QFile(path + ".before-upgrade").permissions().toInt() & 0x0077, 0) << "case " << c;
     }
     (void)ConfigDataManger::takeDamagedFiles();
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty()) << "nothing was dropped";
     // The copy is made once: the file has its digest now, and the copy stays as it was.
     const QString first = m_dir.filePath(QStringLiteral("u0.conf"));
     ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("u0.digest"))));
@@ -437,6 +433,30 @@ TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
         config.settings->setValue("touched", false);
     }
     EXPECT_EQ(readBytes(first + ".before-upgrade"), old);
+}
+
+// The first save after an upgrade that drops keys of the earlier file: the user is told once
+// of the kept copy, by its name; a first save that drops nothing tells nothing.
+TEST_F(AppSettingsTest, FirstSaveThatDropsWhatAnEarlierVersionHeldTellsOfTheCopy)
+{
+    (void)ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade();
+    writeBytes(file("drops.conf"), "[General]\nnode_mode=1\nold_switch=true\n");
+    writeBytes(file("keeps.conf"), "[General]\nnode_mode=1\nold_switch=true\n");
+    {
+        ConfigDataManger config(file("drops.conf"), nullptr);
+        config.settings->remove("old_switch");
+    }
+    {
+        ConfigDataManger config(file("keeps.conf"), nullptr);
+        config.settings->setValue("node_mode", 2);
+    }
+    EXPECT_EQ(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade(), QStringList{file("drops.conf") + ".before-upgrade"});
+    {
+        ConfigDataManger config(file("drops.conf"), nullptr);
+        config.settings->remove("node_mode");  // a later save: not the upgrade's any more
+    }
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty());
+    EXPECT_EQ(readBytes(file("drops.conf") + ".before-upgrade"), "[General]\nnode_mode=1\nold_switch=true\n");
 }
 
 // Saves killed at random moments (between the file's rename and its digest's among them):
@@ -462,6 +482,9 @@ TEST_F(AppSettingsTest, KilledSavesGiveNoFalseDamageNotice)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         lockFilesLeft += QFile::exists(path + ".lock");
+        if (QFile::exists(path + ".lock")) {
+            EXPECT_EQ(QFile(path + ".lock").permissions() & 0x0077, 0) << "round " << round << ": a lock others can read";
+        }
         marksLeft += QFile::exists(path + ".in-save");
         {
             ConfigDataManger config(path, nullptr);

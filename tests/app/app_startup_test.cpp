@@ -278,10 +278,93 @@ TEST_F(AppStartupTest, SecondInstanceIsRefusedAndACrashedOneDoesNotBlock)
     EXPECT_EQ(third->exitCode(), 0);
 }
 
-TEST(AppSingleInstanceTest, LockIsKeyedByNameAndDataFolder)
+TEST(AppSingleInstanceTest, LockIsInsideTheDataFolder)
 {
     const QString path = singleInstanceLockPath("Vorteline-Wallet");
-    EXPECT_TRUE(path.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Vorteline-Wallet-"));
-    EXPECT_TRUE(path.endsWith(".lock"));
+    EXPECT_EQ(path, qEnvironmentVariable("ZYR_DOCUMENTS_DIR") + "/Vorteline-Wallet/Vorteline-Wallet.instance.lock");
     EXPECT_NE(path, singleInstanceLockPath("Other"));
+}
+
+// One folder, five names for it: each second start is refused with its message, whatever the
+// runtime folder of its session.
+TEST_F(AppStartupTest, SecondStartUnderAnotherNameOfTheFolderIsRefused)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(waitReady(1)) << first->readAllStandardError().toStdString();
+    const QString docs = m_home.filePath("docs");
+    const QString link = m_home.filePath("docs-link");
+    ASSERT_TRUE(QFile::link(docs, link));
+    const QString otherRun = m_home.filePath("run2");
+    QDir().mkpath(otherRun);
+    QFile::setPermissions(otherRun, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Name {
+        const char* what;
+        QString documents;
+        QString runtime;
+    };
+    const QString run = m_home.filePath("run");
+    for (const Name& n : {Name{"same path", docs, run}, Name{"trailing slash", docs + "/", run},
+                          Name{"/./", m_home.path() + "/./docs", run}, Name{"symlink", link, run},
+                          Name{"another runtime folder", docs, otherRun}}) {
+        m_env.insert("ZYR_DOCUMENTS_DIR", n.documents);
+        m_env.insert("XDG_RUNTIME_DIR", n.runtime);
+        QProcess* second = start();
+        ASSERT_TRUE(second->waitForFinished(60000)) << n.what;
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit) << n.what;
+        EXPECT_EQ(second->exitCode(), 1) << n.what;
+        EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError())
+                        .contains("The application 'Vorteline-Wallet' is already running."))
+            << n.what;
+    }
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(logText().count("[ConfigDataManger] current keys"), 1);  // no refused copy touched the settings
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(60000));
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
+// The language picked by hand in "config.conf", as the docs say: the next start takes it, with
+// no damage notice, no copy kept aside, and every other setting as it was.
+TEST_F(AppStartupTest, HandEditedLanguageIsTakenWithoutADamageNotice)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(waitReady(1)) << first->readAllStandardError().toStdString();
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(60000));
+    const QString conf = storage() + "/data/config.conf";
+    ASSERT_TRUE(QFile::exists(storage() + "/data/config.digest"));
+    QFile file(conf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    QMap<QString, QString> before;
+    {
+        QSettings settings(conf, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            before.insert(key, settings.value(key).toString());
+    }
+    const QByteArray line = "currentLanguageName=ru\n";
+    {
+        QString edited = QString::fromUtf8(text);
+        edited.replace(QRegularExpression("currentLanguageName=[^\n]*\n"), QString());
+        edited.replace("[General]\n", "[General]\n" + QString::fromUtf8(line));
+        ASSERT_TRUE(edited.contains("currentLanguageName=ru"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(edited.toUtf8());
+        file.close();
+    }
+    QProcess* second = start();
+    ASSERT_TRUE(waitReady(2)) << second->readAllStandardError().toStdString();
+    EXPECT_FALSE(logText().contains("does not read whole"));
+    EXPECT_TRUE(QDir(storage() + "/data").entryList({"config.conf.damaged-*"}).isEmpty());
+    second->terminate();
+    ASSERT_TRUE(second->waitForFinished(60000));
+    // The translator is set before the logger exists: its line goes to the standard error.
+    const QString err = QString::fromLocal8Bit(second->readAllStandardError());
+    EXPECT_TRUE(err.contains("QMLTranslator::setLanguage \"ru\"")) << "the language was not taken";
+    EXPECT_FALSE(err.contains("Failed to load"));
+    QSettings settings(conf, QSettings::IniFormat);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_TRUE(settings.contains(it.key())) << it.key().toStdString();
+    EXPECT_EQ(settings.value("currentLanguageName").toString(), "ru");
 }

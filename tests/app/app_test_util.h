@@ -1,6 +1,10 @@
 // Helpers shared by the application core tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
@@ -35,3 +39,17 @@ private:
     mutable QMutex m_mutex;
     QStringList m_lines;
 };
+
+// A whole file's bytes (empty when it cannot be read), and a file replaced by bytes.
+inline QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}

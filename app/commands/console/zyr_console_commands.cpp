@@ -8,7 +8,10 @@
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_log_message.h"
+#include "app/core/zyr_private_files.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/requests/zyr_requests.h"
+#include "sdk/core/zyr_file_write.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,24 +79,44 @@ bool readHistoryTail(const std::string& path, std::string& text)
     return true;
 }
 
-bool writeAllTo(int fd, const std::string& data)
+// Replaces the history file with `text` whole, or leaves the old file as it was; 0 or the
+// errno of the failure.
+int replaceHistory(const std::string& path, const std::string& text)
 {
-    return ZyrLogFiles::writeAll(fd, data.data(), data.size());
+    return Zyr::PrivateFiles::writeWhole(QString::fromStdString(path), QByteArray::fromStdString(text));
 }
 
-// Replaces the history file with `text` through a temporary file and a rename.
-bool replaceHistory(const std::string& path, const std::string& text)
+// The answer of a line that could not be kept: {"success": false, "error": why}.
+ZyrJsonValue notSaved(int err)
 {
-    std::string pattern = (fs::path(path).parent_path() / ".cmd_history.ini.zyrtmp.XXXXXX").string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = writeAllTo(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(pattern.c_str(), path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
+    ZyrJsonObject answer;
+    answer.insert("success", false);
+    answer.insert("error", Zyr::PrivateFiles::writeFailureText(err).toStdString());
+    return ZyrJsonValue(std::move(answer));
+}
+
+// Appends `text`, or on any failure (a full disk) cuts the file back to what it held, so a
+// failed append never leaves a torn last line. The errno of the failure, or 0.
+int appendHistory(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT)
+        return 0;  // no data folder (yet): nothing to keep the line in, nothing lost either
+    if (fd < 0) {
+        const int err = errno ? errno : EIO;
+        ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), err);
+        return err;
     }
-    return true;
+    struct stat st;
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    int err = zyr_file_write_full(fd, text.data(), text.size());
+    if (err && before >= 0 && ::ftruncate(fd, before) != 0)
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "could not cut back" << path;
+    if (::close(fd) != 0 && !err)
+        err = errno ? errno : EIO;
+    if (err)
+        ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), err);
+    return err;
 }
 
 // The console line as the history keeps it: secret option values shown as "<hidden>", as the
@@ -263,20 +286,19 @@ ZyrJsonValue ZyrSaveHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObjec
             std::string kept = existing.substr(from);
             if (!kept.empty() && kept.back() != '\n')
                 kept += '\n';
-            if (!replaceHistory(path, kept + line))
-                ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "could not rewrite"
-                                                         << path;
+            if (const int err = replaceHistory(path, kept + line)) {
+                ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "could not rewrite" << path;
+                return notSaved(err);
+            }
             return ZyrJsonValue();
         }
         if (!existing.empty() && existing.back() != '\n')
             prefix = "\n";
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return ZyrJsonValue();  // e.g. the folder does not exist
-    if (!writeAllTo(fd, prefix + line))
-        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "write failed:" << path;
-    ::close(fd);
+    if (const int err = appendHistory(path, prefix + line)) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "write failed:" << path << "errno" << err;
+        return notSaved(err);
+    }
     return ZyrJsonValue();
 }
 

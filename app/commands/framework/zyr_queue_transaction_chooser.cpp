@@ -2,6 +2,7 @@
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 
 #include "app/commands/framework/command_names.h"
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_param_conversions.h"
@@ -67,8 +68,11 @@ bool ZyrQueueTransactionChooser::toQueueManager(const CommandExecution::Operatio
         return false;
     }
     const bool ready = queue->isReady(wallet);
-    if (!queue->addOperation(context, !ready))
+    if (!queue->addOperation(context, !ready)) {
+        if (const int err = queue->lastWriteError())
+            answer = notStoredAnswer(QString::fromStdString(context.queueHash), err);
         return false;
+    }
     if (ready) {
         qDebug() << "[ZyrQueueTransactionChooser]" << "Queue is ready, executing immediately";
         return true;
@@ -122,6 +126,18 @@ ZyrJsonValue ZyrQueueTransactionChooser::queueAnswer(const QString& queueHash)
     inner.insert("queueHash", hash);
     inner.insert("success", true);
     inner.insert("toQueue", true);
+    ZyrJsonObject top;
+    top.insert("result", ZyrJsonValue(std::move(inner)));
+    return ZyrJsonValue(std::move(top));
+}
+
+ZyrJsonValue ZyrQueueTransactionChooser::notStoredAnswer(const QString& queueHash, int err)
+{
+    ZyrJsonObject inner;
+    inner.insert("success", false);
+    inner.insert("toQueue", false);
+    inner.insert("queueHash", queueHash.toStdString());
+    inner.insert("error", Zyr::PrivateFiles::writeFailureText(err).toStdString());
     ZyrJsonObject top;
     top.insert("result", ZyrJsonValue(std::move(inner)));
     return ZyrJsonValue(std::move(top));

@@ -27,7 +27,8 @@ public:
                                   const Reply& reply);
     // True: the operation is the idle wallet's head and must start now. False: it waits behind
     // others and `answer` holds the queue answer, or it was refused (no wallet address, or the
-    // queue did not take it) and `answer` is left as it was.
+    // queue did not take it) and `answer` is left as it was, or holds notStoredAnswer when the
+    // queue could not write its file.
     static bool toQueueManager(const CommandExecution::OperationContext& context, ZyrJsonValue& answer);
     // Sets the queue hash, the two times and the session where they are unset.
     static void finalizeContextForQueue(CommandExecution::OperationContext& context);
@@ -36,6 +37,8 @@ public:
     static ZyrJsonValue processTransactionResult(const ZyrJsonValue& result, const CommandExecution::OperationContext& context);
     // The indented JSON text {"result": {"idQueue", "queueHash", "success": true, "toQueue": true}}.
     static ZyrJsonValue queueAnswer(const QString& queueHash);
+    // The answer to an operation the queue could not store (err an errno): not queued, and why.
+    static ZyrJsonValue notStoredAnswer(const QString& queueHash, int err);
 };
 
 class ZyrHashGenerator {

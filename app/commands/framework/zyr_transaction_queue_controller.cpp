@@ -127,11 +127,12 @@ void ZyrTransactionQueueController::loadQueue()
         loadRemovedHistory();
         const qsizetype before = recordCount();
         loadFromFile();
-        if (recordCount() != before) {
+        const bool dropped = dropRemovedFromQueue();
+        if (recordCount() != before || dropped) {
             // Operations of closed sessions were dropped: put that on disk now, so that the
             // next start neither finds them again nor records them twice.
-            saveToFile();
             saveRemovedHistory();
+            saveToFile();
         }
         if (pruneRemovedHistory())
             saveRemovedHistory();
@@ -139,6 +140,26 @@ void ZyrTransactionQueueController::loadQueue()
     }
     for (const QString& keptAs : damaged)
         emit queueFileDamaged(keptAs);
+}
+
+bool ZyrTransactionQueueController::dropRemovedFromQueue()
+{
+    bool dropped = false;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        const QList<RemovedOperation> removed = m_removed.value(it.key());
+        QSet<QString> gone;
+        for (const RemovedOperation& r : removed)
+            gone.insert(r.queueHash);
+        const qsizetype n = it->removeIf([&](const QueuedOperation& op) {
+            return !op.queueHash.empty() && gone.contains(s_q(op.queueHash));
+        });
+        if (n > 0) {
+            dropped = true;
+            qInfo() << "[Queue]" << "Dropped" << n << "operation(s) of" << it.key() << "that had left the queue";
+        }
+        it = it->isEmpty() ? m_queue.erase(it) : std::next(it);
+    }
+    return dropped;
 }
 
 ZyrTransactionQueueController::QueuedOperation* ZyrTransactionQueueController::headLocked(const QString& wallet)
@@ -194,6 +215,7 @@ bool ZyrTransactionQueueController::addOperation(const QueuedOperation& op, bool
     const QString wallet = s_q(op.walletAddress);
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        m_lastWriteError = 0;
         qInfo() << "[Queue]" << "Adding operation:" << s_q(op.commandName) << "wallet:" << wallet << "hash:"
                 << s_q(op.queueHash);
         if (!op.txHash.empty() && !validHash(op.txHash)) {
@@ -205,7 +227,16 @@ bool ZyrTransactionQueueController::addOperation(const QueuedOperation& op, bool
             return false;
         }
         m_queue[wallet].append(op);
-        saveToFile();
+        if (!saveToFile()) {
+            // Not on disk, not queued: an operation the next start would not know of must
+            // not be reported as safe in the queue.
+            QList<QueuedOperation>& list = m_queue[wallet];
+            list.removeLast();
+            if (list.isEmpty())
+                m_queue.remove(wallet);
+            qWarning() << "[Queue]" << "[addOperation] Not stored, not queued:" << s_q(op.queueHash);
+            return false;
+        }
     }
     if (notify)
         emit queueUpdated(wallet);
@@ -290,8 +321,10 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
     out.more = !it->isEmpty();
     if (!out.more)
         m_queue.erase(it);
-    saveToFile();
+    // The history first: a kill between the two saves leaves the operation in both files,
+    // and the next load drops it from the queue (never in neither).
     saveRemovedHistory();
+    saveToFile();
     return true;
 }
 

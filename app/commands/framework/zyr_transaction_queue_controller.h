@@ -41,6 +41,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -136,8 +137,11 @@ public:
     // --- adding and asking -----------------------------------------------------------------
     bool isReady(const QString& walletAddress) const;
     // Appends a copy of `op` to its wallet's list and saves the queue file; false (nothing
-    // added) for an operation without wallet address or with a malformed transaction hash.
+    // added) for an operation without wallet address or with a malformed transaction hash,
+    // and when the queue file cannot be written (lastWriteError() then says why).
     bool addOperation(const QueuedOperation& op, bool notify);
+    // The errno of the last failed save of a queue file, 0 when the last save went through.
+    int lastWriteError() const { return m_lastWriteError.load(); }
     void addCommandWithoutInfoWallet(const QString& commandName);
     void tryUpdateInfo(const QString& walletAddress);
     bool isCurrentTransaction(const QString& walletAddress, const QString& hash) const;
@@ -150,11 +154,15 @@ public:
     QStringList wallets() const;
 
     // --- files -----------------------------------------------------------------------------
-    void saveToFile();
+    // Saves say false when the file was not written (the old file is kept as it was).
+    bool saveToFile();
     void loadFromFile();
+    // Drops from the queue the operations the removal history holds already (a removal whose
+    // queue save a kill cut off); true when any went.
+    bool dropRemovedFromQueue();
     ZyrJsonArray getJsonQueue() const;
     void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason);
-    void saveRemovedHistory();
+    bool saveRemovedHistory();
     void loadRemovedHistory();
     ZyrJsonArray getRemovedHistoryJson() const;
     bool pruneRemovedHistory();
@@ -260,4 +268,5 @@ private:
     QHash<QString, Checking> m_checking;    // by wallet; main thread only
     QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
     QStringList m_damaged;
+    std::atomic<int> m_lastWriteError{0};
 };

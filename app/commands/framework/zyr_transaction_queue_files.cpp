@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -138,15 +137,6 @@ bool s_checkDigest(const ZyrJsonValue& doc, ZyrJsonValue& entriesOut, bool& hasD
     return true;
 }
 
-void s_syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 int ZyrTransactionQueueController::removalReasonToCode(RemovalReason reason)
@@ -168,25 +158,18 @@ QStringList ZyrTransactionQueueController::damagedFiles() const
 
 bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const char* listKey, const ZyrJsonArray& entries)
 {
-    // A temporary file beside the target, flushed to disk and renamed over it: a crash
-    // mid-save leaves the previous file whole.
+    // Replaced whole or not at all: a crash, a full disk or a read-only folder leaves the
+    // previous file as it was (pending operations of the user's wallets, owner-only).
     const QString path = m_path + QLatin1Char('/') + name;
     Zyr::PrivateFiles::sweepSaveTemporaries(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    Zyr::PrivateFiles::ownerOnly(file);  // pending operations of the user's wallets
     ZyrJsonArray doc = entries;
     ZyrJsonObject digest;
     digest.insert(listKey, ZyrJsonArray());
     digest.insert(kDigestKey, s_entriesDigest(entries));
     doc.append(std::move(digest));
     const std::string text = ZyrJsonDocument(ZyrJsonValue(doc)).toJson(true);
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit())
-        return false;
-    s_syncFolder(m_path);
-    return true;
+    m_lastWriteError = Zyr::PrivateFiles::writeWhole(path, QByteArray::fromStdString(text));
+    return m_lastWriteError == 0;
 }
 
 bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out)
@@ -236,14 +219,16 @@ ZyrJsonArray ZyrTransactionQueueController::getJsonQueue() const
     });
 }
 
-void ZyrTransactionQueueController::saveToFile()
+bool ZyrTransactionQueueController::saveToFile()
 {
     if (m_path.isEmpty()) {
         qDebug() << "[Queue]" << "File path not set";
-        return;
+        return true;
     }
-    if (!writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", getJsonQueue()))
-        qWarning() << "[Queue]" << "Cannot create queue file";
+    if (writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", getJsonQueue()))
+        return true;
+    qWarning() << "[Queue]" << "Cannot create queue file";
+    return false;
 }
 
 void ZyrTransactionQueueController::loadFromFile()
@@ -317,12 +302,14 @@ ZyrJsonArray ZyrTransactionQueueController::getRemovedHistoryJson() const
     });
 }
 
-void ZyrTransactionQueueController::saveRemovedHistory()
+bool ZyrTransactionQueueController::saveRemovedHistory()
 {
     if (m_path.isEmpty())
-        return;
-    if (!writeJsonFile(QString::fromLatin1(kHistoryFileName), "removed", getRemovedHistoryJson()))
-        qWarning() << "[Queue]" << "Cannot create removed history file";
+        return true;
+    if (writeJsonFile(QString::fromLatin1(kHistoryFileName), "removed", getRemovedHistoryJson()))
+        return true;
+    qWarning() << "[Queue]" << "Cannot create removed history file";
+    return false;
 }
 
 void ZyrTransactionQueueController::loadRemovedHistory()

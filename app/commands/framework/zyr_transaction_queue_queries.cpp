@@ -108,9 +108,10 @@ ZyrJsonObject ZyrTransactionQueueController::tryRemoveTransactions(const QVarian
             answer = s_answer(true, "Transaction removed");
         }
         // Removals on request are recorded like every other, so that a later look-up of the
-        // hash tells "removed on request" from "never queued".
-        saveToFile();
+        // hash tells "removed on request" from "never queued". The history first, so a kill
+        // between the two saves leaves the operation in one file at least.
         saveRemovedHistory();
+        saveToFile();
     }
     // Listeners of the controller expect its signals on its own thread.
     if (QThread::currentThread() == thread())

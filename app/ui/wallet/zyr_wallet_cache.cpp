@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -957,7 +956,7 @@ void ZyrWalletCache::keepDamagedFile()
         qWarning() << "[ZyrWalletCache]" << "Could not keep the damaged cache file" << m_filePath << "as" << kept;
 }
 
-void ZyrWalletCache::writeToDisk()
+bool ZyrWalletCache::writeToDisk()
 {
     if (m_records.isEmpty()) {
         keepDamagedFile();
@@ -970,7 +969,7 @@ void ZyrWalletCache::writeToDisk()
         m_walletTexts.clear();
         m_walletTextsWritten = false;
         m_dirty = false;
-        return;
+        return true;
     }
     // Only the wallets whose records changed are written out again; the text is compared with
     // the file's only when the file is not known to be the wallets' texts (after a load).
@@ -981,39 +980,22 @@ void ZyrWalletCache::writeToDisk()
         m_walletTextsWritten = !m_walletTexts.isEmpty();
         if (m_walletTextsWritten)
             m_lastText.clear();  // the wallet texts stand for the file now
-        return;
+        return true;
     }
     m_walletTextsWritten = false;  // until the new text is on the disk
     const QFileInfo info(m_filePath);
     QDir dir = info.absoluteDir();
     if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
         qWarning() << "[ZyrWalletCache]" << "Failed to create cache directory:" << dir.absolutePath();
-        return;
+        return false;
     }
     keepDamagedFile();
     Zyr::PrivateFiles::sweepSaveTemporaries(m_filePath, 60);
-    // The old file is replaced only by a complete new one that is on the disk.
-    QSaveFile file(m_filePath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "[ZyrWalletCache]" << "Failed to open cache file for writing:" << m_filePath << "Error:"
-                   << file.errorString();
-        return;
-    }
-    Zyr::PrivateFiles::ownerOnly(file);  // it tells the wallets' addresses and balances
-    bool written = file.write(text) == text.size() && file.flush();
-#ifdef Q_OS_UNIX
-    written = written && ::fsync(file.handle()) == 0;
-#endif
-    if (!written) {
-        file.cancelWriting();
-        file.commit();
-        qWarning() << "[ZyrWalletCache]" << "Failed to commit cache file:" << m_filePath;
-        return;
-    }
-    if (!file.commit()) {
-        qWarning() << "[ZyrWalletCache]" << "Failed to commit cache file:" << m_filePath;
-        return;
+    // The old file is replaced only by a complete new one that is on the disk; it tells the
+    // wallets' addresses and balances, so it is owner-only.
+    if (const int err = Zyr::PrivateFiles::writeWhole(m_filePath, text)) {
+        qWarning() << "[ZyrWalletCache]" << "Failed to commit cache file:" << m_filePath << "errno" << err;
+        return false;
     }
     m_walletTextsWritten = !m_walletTexts.isEmpty();
     // While the file is known to be the wallet texts joined, its text is not kept twice.
@@ -1021,4 +1003,5 @@ void ZyrWalletCache::writeToDisk()
     m_corrupt = false;
     m_dirty = false;
     qDebug() << "[ZyrWalletCache]" << "Cache updated:" << m_records.size() << "wallets";
+    return true;
 }

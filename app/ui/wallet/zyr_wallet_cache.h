@@ -60,8 +60,9 @@ public:
     // something that matters changed (the age of a reply does not).
     void merge(const Records& liveWallets);
     // Writes the cached records, or deletes the file when there are none; nothing is touched
-    // when the text equals what the file already holds.
-    void writeToDisk();
+    // when the text equals what the file already holds. False when the file could not be
+    // written (the old file is then kept as it was).
+    bool writeToDisk();
 
     static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 

@@ -9,8 +9,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace {
 
@@ -27,24 +28,26 @@ QVariantMap s_done(const QString& message)
 }
 
 // Copies through a temporary file beside `destination`, written to disk and renamed over it,
-// so an existing file at `destination` stays whole until the new one is complete. The copy
-// is readable by its owner only: a wallet file holds keys.
-bool s_copyReplacing(const QString& source, const QString& destination)
+// so an existing file at `destination` stays whole unless the new one is complete. The copy
+// is readable by its owner only: a wallet file holds keys. 0, or the errno of the failure.
+int s_copyReplacing(const QString& source, const QString& destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(destination);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-    }
-    return ok && out.commit();  // uncommitted, the temporary file is dropped
+        return in.error() == QFileDevice::OpenError ? EACCES : EIO;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
+        return EIO;
+    return Zyr::PrivateFiles::writeWhole(destination, bytes);
+}
+
+// The message of a copy that failed: a full disk or a folder that cannot be written says so
+// (and that the file there, if any, is as it was); anything else the operation's own text.
+QString s_copyFailure(int err, const QString& otherwise)
+{
+    if (err == ENOSPC || err == EDQUOT || err == EROFS)
+        return Zyr::PrivateFiles::writeFailureText(err);
+    return otherwise;
 }
 
 }  // namespace
@@ -129,10 +132,12 @@ QVariantMap ZWalletController::exportWallet(const QString& walletName, const QSt
     const bool sameFile = QFileInfo(destination).exists() &&
                           QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath();
     // Android's document URLs are not written to here; the wallet's own file is never its
-    // own destination.
-    if (content || sameFile || !s_copyReplacing(source, destination)) {
-        qDebug() << "[ZWalletController::exportWallet] ERROR: Copy failed from" << source << "to" << destination;
+    // own destination. "Exported" only once the whole file is in place.
+    if (content || sameFile)
         return s_fail(tr("Export error"));
+    if (const int err = s_copyReplacing(source, destination)) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Copy failed from" << source << "to" << destination;
+        return s_fail(s_copyFailure(err, tr("Export error")));
     }
     return s_done(tr("Exported"));
 }
@@ -154,9 +159,9 @@ QVariantMap ZWalletController::importWallet(const QString& importPath)
     if (QFileInfo::exists(destination))
         return s_fail(tr("Wallet already exists"));
     Zyr::PrivateFiles::makeFolder(m_folder);
-    if (!s_copyReplacing(source, destination)) {
+    if (const int err = s_copyReplacing(source, destination)) {
         qDebug() << "[ZWalletController::importWallet] ERROR: Failed to copy from" << source << "to" << destination;
-        return s_fail(tr("Import error"));
+        return s_fail(s_copyFailure(err, tr("Import error")));
     }
     qDebug() << "[ZWalletController::importWallet] Wallet imported successfully:" << file.completeBaseName();
     return s_done(tr("Imported"));

@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QFile>
-#include <QSaveFile>
 
 namespace DApps {
 
@@ -215,14 +214,8 @@ void PluginManager::removePlugin(QString name) {
     if (m_client) m_client->fetchPluginsList();
 }
 
-void PluginManager::savePluginsToFile() {
+bool PluginManager::savePluginsToFile() {
     Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
-    QSaveFile file(m_configPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "dApps Config not open. " + file.errorString();
-        return;
-    }
-    Zyr::PrivateFiles::ownerOnly(file);  // the temporary, and so the file renamed into place
     QByteArray text;
     for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
         if (checkHttps(it->path)) continue;
@@ -237,8 +230,11 @@ void PluginManager::savePluginsToFile() {
         text += "status = " + s_boolText(it->status).toUtf8() + "\n";
         text += "verifed = " + s_boolText(it->verifed).toUtf8() + "\n";
     }
-    if (file.write(text) != text.size() || !file.commit())
-        qWarning().noquote() << "dApps Config not open. " + file.errorString();
+    // Whole or not at all: a failed save keeps the list on disk as it was.
+    m_lastWriteError = Zyr::PrivateFiles::writeWhole(m_configPath, text);
+    if (m_lastWriteError != 0)
+        qWarning().noquote() << "dApps Config not saved:" << Zyr::PrivateFiles::writeFailureText(m_lastWriteError);
+    return m_lastWriteError == 0;
 }
 
 void PluginManager::addFetchedPlugins() {

@@ -42,7 +42,10 @@ public:
     void changePath(QString name, QString path);
     void changeActivation(QString name, bool status);
     void removePlugin(QString name);
-    void savePluginsToFile();
+    // Replaces the file whole; false (the file kept as it was) when it cannot be written, with
+    // lastWriteError() the errno.
+    bool savePluginsToFile();
+    int lastWriteError() const { return m_lastWriteError; }
     void addFetchedPlugins();
     QString configPath() const { return m_configPath; }
 
@@ -58,6 +61,7 @@ public:
 
 private:
     QString m_damagedCopy;
+    int m_lastWriteError = 0;
     QMap<QString, PluginInfo> m_plugins;
     QSharedPointer<ZyrDappsNetworkManager> m_client;
     QString m_configPath;

@@ -1,5 +1,6 @@
 // Tells the user of each file the wallet found damaged and kept aside ("damagedFileNotices"):
-// which file, where the original is, what the wallet did instead. One notice at a time, each
+// which file, where the original is, what the wallet did instead; and, once, that changes
+// could not be stored, or that an earlier version's file was kept. One notice at a time, each
 // once; the next comes when this one is closed. Paths are shown as plain text.
 import QtQuick
 import "qrc:/widgets"
@@ -7,7 +8,8 @@ import "qrc:/widgets"
 ZyrMessagePopup {
     id: notice
     objectName: "popupDamagedFile"
-    title: qsTr("Damaged file")
+    title: kind === "noSpace" || kind === "readOnly" || kind === "notStored" ? qsTr("Changes not stored")
+           : kind === "beforeUpgrade" ? qsTr("Earlier version's file kept") : qsTr("Damaged file")
     iconName: "exclamation-triangle"
     textFormat: Text.PlainText
     property string kind
@@ -26,6 +28,14 @@ ZyrMessagePopup {
         if (kind === "dappsRegistry")
             return kept ? qsTr("The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.").arg(keptAs)
                         : qsTr("The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.").arg(keptAs)
+        if (kind === "noSpace")
+            return qsTr("There is not enough space on the disk to store the wallet's changes (%1). Nothing was changed in that file: free some space, or changes made now are lost when the wallet ends. Transfers are not queued while they cannot be stored.").arg(keptAs)
+        if (kind === "readOnly")
+            return qsTr("The wallet's data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.").arg(keptAs)
+        if (kind === "notStored")
+            return qsTr("The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.").arg(keptAs)
+        if (kind === "beforeUpgrade")
+            return qsTr("A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.").arg(keptAs)
         if (kind === "addressBook")
             return qsTr("The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.").arg(keptAs)
         return ""

@@ -19,9 +19,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace CommandExecution;
 using Queue = ZyrTransactionQueueController;
@@ -963,4 +971,63 @@ TEST_F(QueueTest, HistoryRowsComeFromTheFormattersWithoutAHook)
     EXPECT_EQ(b.value("address").toString(), "A (+1)");
     EXPECT_EQ(b.value("value").toString(), "0.00000025");
     EXPECT_EQ(b.value("tx_hash").toString(), "UNKNOWN");
+}
+
+// Operations leaving the queue while the process is killed at random moments: each one is in
+// the queue or in the removal history afterwards, never in neither (and, once the next start
+// has read both, never in both).
+TEST_F(QueueTest, KillsWhileOperationsLeaveKeepEachInTheQueueOrTheHistory)
+{
+    constexpr int kOps = 30;
+    std::vector<std::string> hashes;
+    for (int i = 0; i < kOps; ++i) {
+        hashes.push_back("kq" + std::to_string(i));
+        ASSERT_TRUE(queue->addOperation(op("W", hashes.back()), false));
+    }
+    const QByteArray queued = readFile("ZyrTrQueue.bin");
+    Queue::deleteTransactionController();
+    std::mt19937 random(152);
+    int cutMidway = 0;
+    for (int round = 0; round < 200; ++round) {
+        QTemporaryDir roundDir;
+        ASSERT_TRUE(roundDir.isValid());
+        {
+            QFile f(roundDir.filePath("ZyrTrQueue.bin"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(queued);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Queue* q = Queue::getTransactionController();
+            q->setCommandRunner(std::make_unique<RecordingRunner>(std::make_shared<std::vector<Call>>()));
+            q->setClock([]() { return qint64(1700000000); });
+            q->setPathToSaves(roundDir.path(), false);
+            while (!q->operations("W").isEmpty())
+                q->clearCurrentOperation("W", Reason::ManualRequest);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        cutMidway += WIFSIGNALED(status);
+
+        Queue* q = Queue::getTransactionController();
+        q->setClock([]() { return qint64(1700000000); });
+        q->setPathToSaves(roundDir.path(), false);
+        QSet<QString> inQueue, inHistory;
+        for (const Queue::QueuedOperation& o : q->operations("W"))
+            inQueue.insert(QString::fromStdString(o.queueHash));
+        for (const Queue::RemovedOperation& r : q->removedOperations("W"))
+            inHistory.insert(r.queueHash);
+        for (const std::string& h : hashes) {
+            const QString hash = QString::fromStdString(h);
+            EXPECT_TRUE(inQueue.contains(hash) || inHistory.contains(hash)) << "round " << round << ": " << h << " lost";
+            EXPECT_FALSE(inQueue.contains(hash) && inHistory.contains(hash)) << "round " << round << ": " << h;
+        }
+        Queue::deleteTransactionController();
+    }
+    std::printf("rounds killed midway: %d of 200\n", cutMidway);
+    EXPECT_GT(cutMidway, 0);
 }

@@ -4,6 +4,7 @@
 // shows none. Each start is a process of its own (this executable, running the disabled phase
 // suite below in the case's folder), as a restart of the program is.
 #include "app/core/zyr_first_frame.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_application.h"
@@ -11,6 +12,8 @@
 #include "shell_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -115,12 +118,18 @@ TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFil
 
         QMap<QString, QByteArray> damaged;  // file name -> what it held
         const QByteArray settings = s_settings(layout, QStringLiteral("Dunmoor")).toUtf8();
+        // Settings of this version, with their digest (an earlier version's file is told of
+        // on its own, as kept before the upgrade).
         s_write(data + QStringLiteral("/config.conf"), settings);
+        s_write(data + QStringLiteral("/config.digest"),
+                "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
         if (kinds.contains(QLatin1String("settings"))) {
-            // One changed byte after the last save: the digest beside the file disagrees.
-            s_write(data + QStringLiteral("/config.digest"),
-                    "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
-            damaged.insert(QStringLiteral("config.conf"), s_settings(layout, QStringLiteral("Dunmoos")).toUtf8());
+            // One changed byte after the last save, which leaves a line that is no key: the
+            // digest beside the file disagrees and the file does not read whole (a file that
+            // reads whole is an edit, taken as it is).
+            QByteArray cut = settings;
+            cut[cut.indexOf('=')] = '\n';
+            damaged.insert(QStringLiteral("config.conf"), cut);
         }
         if (kinds.contains(QLatin1String("queue")))
             damaged.insert(QStringLiteral("ZyrTrQueue.bin"),
@@ -185,7 +194,8 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
     }
     // Told once: gathering again (as when another source reports) brings nothing back.
     notices->collect();
-    EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500));
+    EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500))
+        << popup->property("kind").toString().toStdString() << ": " << popup->property("keptAs").toString().toStdString();
     EXPECT_EQ(notices->pending(), 0);
 }
 
@@ -226,4 +236,36 @@ TEST(ZyrDamagedFileNoticesTest, HandsOutEachKeptCopyOnceAndOnlyAfterTheWindowSho
     notices.addFile(QLatin1String(ZyrDamagedFileNotices::kQueueHistory), kept);
     EXPECT_TRUE(notices.takeNext().isEmpty()) << "a copy already told of is not told again";
     ZyrFirstFrame::reset();
+}
+
+// What could not be stored, and the copy an upgrade kept, reach the window as notices too:
+// the first failed write of the run once (a later one, however often, brings nothing), by
+// its kind (no space, a folder that cannot be written, any other failure).
+TEST(ZyrDamagedFileNoticesTest, TellsOnceOfChangesNotStoredAndOfTheEarlierVersionsCopy)
+{
+    struct Case {
+        int err;
+        const char* kind;
+    };
+    for (const Case& c : {Case{ENOSPC, "noSpace"}, Case{EROFS, "readOnly"}, Case{EACCES, "readOnly"},
+                          Case{EIO, "notStored"}}) {
+        SCOPED_TRACE(c.kind);
+        ZyrStorageAlerts::instance()->reset();
+        ZyrFirstFrame::arm(100);
+        ZyrDamagedFileNotices notices(nullptr, nullptr);
+        QSignalSpy added(&notices, &ZyrDamagedFileNotices::noticeAdded);
+        ZyrStorageAlerts::instance()->reportWriteFailure(QStringLiteral("/data/ZyrTrQueue.bin"), c.err);
+        ZyrStorageAlerts::instance()->reportWriteFailure(QStringLiteral("/data/config.conf"), c.err);
+        ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(QStringLiteral("/data/config.conf.before-upgrade"));
+        ASSERT_TRUE(added.wait(3000));  // the window shows
+        const QVariantMap first = notices.takeNext();
+        EXPECT_EQ(first.value("kind").toString(), c.kind);
+        EXPECT_EQ(first.value("keptAs").toString(), "/data/ZyrTrQueue.bin");
+        const QVariantMap second = notices.takeNext();
+        EXPECT_EQ(second.value("kind").toString(), "beforeUpgrade");
+        EXPECT_EQ(second.value("keptAs").toString(), "/data/config.conf.before-upgrade");
+        EXPECT_TRUE(notices.takeNext().isEmpty()) << "the second failure is not told again";
+        ZyrFirstFrame::reset();
+    }
+    ZyrStorageAlerts::instance()->reset();
 }

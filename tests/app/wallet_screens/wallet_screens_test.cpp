@@ -21,6 +21,7 @@
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app_test_util.h"
 #include "tests/app/ui/transactions/history_test_util.h"
+#include "sdk/core/zyr_file_write.h"
 #include "sdk/io/zyr_events.h"
 #include "tests/app/fresh_home.h"
 #include "tests/fakenode/fakenode_client.h"
@@ -567,6 +568,66 @@ TEST(WalletScreens, SaveDialogsWriteTypedNamesAndAskBeforeReplacing)
         QMetaObject::invokeMethod(receive, "close");
     }
     s_clearWallets();
+}
+
+// An export onto a full disk, in both layouts: the earlier file there stays as it was, and the
+// screen says there is not enough space and nothing was changed (never "exported").
+TEST(WalletScreens, ExportOntoAFullDiskSaysSoAndKeepsTheEarlierFile)
+{
+    s_app().app->setNodeMode(2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto made = ZyrWalletInterface::createWallet("fullw", dir.path().toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'c'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    const QString out = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString earlier = out + "/backup.vwallet";
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'E'));
+    }
+    const QString expected = "There is not enough space on the disk. Nothing was changed.";
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        if (QLatin1String(layout) == QLatin1String("horizontal"))
+            s_openTab(main, "Wallet");
+        s_putWallet("fullw", "", {s_token("ZORB", "1.0")});
+        {
+            auto table = s_wallets()->getWalletsInfoCopy();
+            table["fullw"].path = dir.path();
+            s_wallets()->setWalletsInfo(table);
+        }
+        QObject* exportPopup = s_find("exportWalletPopup");
+        QObject* saver = s_find("exportWalletDialog");
+        ASSERT_TRUE(exportPopup && saver);
+        auto* files = saver->property("fileDialog").value<QObject*>();
+        auto* overwrite = saver->property("overwriteDialog").value<QObject*>();
+        ASSERT_TRUE(files && overwrite);
+        exportPopup->setProperty("picked", "fullw");
+        files->setProperty("currentFolder", QUrl::fromLocalFile(out));
+        files->setProperty("selectedFile", QUrl::fromLocalFile(earlier));
+        zyr_file_fault_set(ENOSPC, 0);
+        QMetaObject::invokeMethod(files, "accepted");
+        if (s_wait([&]() { return overwrite->property("visible").toBool(); }, 2000)) {
+            QMetaObject::invokeMethod(overwrite, "accepted");
+            QMetaObject::invokeMethod(overwrite, "close");
+        }
+        zyr_file_fault_set(0, 0);
+        const char* noticeName = QLatin1String(layout) == QLatin1String("horizontal") ? "walletNotice" : "infoBar";
+        EXPECT_TRUE(s_wait([&]() { return s_find(noticeName) && s_find(noticeName)->property("text").toString() == expected; }))
+            << (s_find(noticeName) ? s_find(noticeName)->property("text").toString().toStdString() : std::string("no notice"));
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(4096, 'E'));
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.vwallet"});
+    }
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }
 
 // The wallet rows of the closed wallets-list and export popups are made again on every change

@@ -1,0 +1,157 @@
+/*
+ * Whole-file writes; see zyr_file_write.h.
+ *
+ * Order of a replace, so that the path always names a whole file:
+ *   1. mkstemp "<target>.XXXXXX" (0600) beside the target, so the rename stays in one folder;
+ *   2. write every byte, fsync, close; any failure removes the temporary and returns;
+ *   3. rename over the target, then fsync the folder so the rename itself is durable.
+ */
+#include "sdk/core/zyr_file_write.h"
+
+#include "sdk/core/zyr_file_tmp.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> s_fault_err{0};
+std::atomic<long long> s_fault_left{0};
+
+// How many of n bytes the fault switch lets through (n when it is off).
+size_t s_allowed(size_t n, int *err)
+{
+    *err = s_fault_err.load();
+    if (!*err)
+        return n;
+    long long left = s_fault_left.load();
+    for (;;) {
+        long long give = left <= 0 ? 0 : (left < (long long)n ? left : (long long)n);
+        if (s_fault_left.compare_exchange_weak(left, left - give))
+            return (size_t)give;
+    }
+}
+
+std::string s_dir_of(const std::string &path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+extern "C" {
+
+int zyr_file_write_full(int fd, const void *data, size_t size)
+{
+    const char *at = (const char *)data;
+    while (size > 0) {
+        int fault = 0;
+        size_t allowed = s_allowed(size, &fault);
+        if (allowed == 0)
+            return fault;
+        ssize_t n = write(fd, at, allowed);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno ? errno : EIO;
+        if (n == 0)
+            return ENOSPC;
+        at += n;
+        size -= (size_t)n;
+    }
+    return 0;
+}
+
+int zyr_file_sync_close(int fd)
+{
+    int err = fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
+    if (close(fd) != 0 && !err && errno != EINTR)
+        err = errno ? errno : EIO;
+    return err;
+}
+
+char *zyr_file_write_target(const char *path)
+{
+    if (!path)
+        return nullptr;
+    std::string target = path;
+    // Bounded like the kernel's own resolution, so a loop of links ends.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        char buf[PATH_MAX];
+        ssize_t n = readlink(target.c_str(), buf, sizeof buf - 1);
+        if (n <= 0)
+            break;
+        buf[n] = '\0';
+        target = buf[0] == '/' ? std::string(buf) : s_dir_of(target) + "/" + buf;
+    }
+    return strdup(target.c_str());
+}
+
+int zyr_file_replace(const char *path, const void *data, size_t size, unsigned mode)
+{
+    if (!path || !*path || (!data && size)) {
+        errno = EINVAL;
+        return -EINVAL;
+    }
+    char *resolved = zyr_file_write_target(path);
+    if (!resolved)
+        return -ENOMEM;
+    const std::string target = resolved;
+    free(resolved);
+    mode &= 0777;
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
+            return -EISDIR;
+        mode &= (unsigned)old.st_mode & 0777;
+    }
+    std::string tmp = target + ".XXXXXX";
+    zyr_file_tmp_id_t id;
+    int fd = zyr_file_tmp_create(tmp.data(), &id);
+    if (fd < 0)
+        return -(errno ? errno : EIO);
+    int err = zyr_file_write_full(fd, data, size);
+    if (!err && fchmod(fd, mode) != 0)
+        err = errno ? errno : EIO;
+    if (err) {
+        close(fd);
+    } else {
+        err = zyr_file_sync_close(fd);
+    }
+    if (!err && rename(tmp.c_str(), target.c_str()) != 0)
+        err = errno ? errno : EIO;
+    if (err) {
+        unlink(tmp.c_str());
+        zyr_file_tmp_done(&id);
+        return -err;
+    }
+    zyr_file_tmp_done(&id);
+    int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return 0;
+}
+
+void zyr_file_fault_set(int err, size_t after_bytes)
+{
+    s_fault_left.store(after_bytes > (size_t)LLONG_MAX ? LLONG_MAX : (long long)after_bytes);
+    s_fault_err.store(err);
+}
+
+}  // extern "C"

@@ -4,6 +4,7 @@
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
+#include "app/json/json_variant.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -96,6 +97,11 @@ ZyrJsonValue ZyrCommandResult::answerValue() const
     refusal.insert("error", ZyrJsonValue(message.toStdString()));
     refusal.insert("errorCode", ZyrJsonValue(errorCode));
     return refusal;
+}
+
+QVariant ZyrCommandResult::answerVariant() const
+{
+    return Zyr::toNestedQVariant(answerValue());
 }
 
 QByteArray ZyrCommandResult::answerJson() const

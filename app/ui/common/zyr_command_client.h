@@ -49,6 +49,9 @@ struct ZyrCommandResult {
     QByteArray answerJson() const;
     // The answer as a value: `answer`, or for a refusal {"error": message, "errorCode": code}.
     ZyrJsonValue answerValue() const;
+    // The answer as the value a signal to QML carries: `answerValue()` with objects as maps
+    // and arrays as lists, so that no screen parses it again.
+    QVariant answerVariant() const;
 };
 
 class ZyrCommandClient {

@@ -104,16 +104,6 @@ QVariant ZyrCommandResult::answerVariant() const
     return Zyr::toNestedQVariant(answerValue());
 }
 
-QByteArray ZyrCommandResult::answerJson() const
-{
-    const ZyrJsonValue value = answerValue();
-    if (value.isNull())
-        return {};
-    if (value.isString())
-        return QByteArray::fromStdString(value.toString());
-    return QByteArray::fromStdString(ZyrJsonDocument(value).toJson());
-}
-
 ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)
 {
     if (!reply.isString())

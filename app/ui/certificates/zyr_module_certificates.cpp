@@ -7,6 +7,7 @@
 #include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
+#include "app/json/json_variant.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
 #include "app/ui/common/zyr_file_paths.h"
@@ -19,8 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -57,13 +56,6 @@ ZyrJsonValue s_reply(const ZyrCommandResult& result)
         return result.data;
     reply.insert("result", result.data);
     return reply;
-}
-
-// The reply as the text the module's signals carry to QML.
-QString s_replyText(const ZyrJsonValue& reply)
-{
-    return reply.isString() ? QString::fromStdString(reply.toString(""))
-                            : QString::fromStdString(ZyrJsonDocument(reply).toJson(true));
 }
 
 // The reply's object; a text answer is the command's own text, read once here.
@@ -218,7 +210,7 @@ void ZyrModuleCertificates::run(const QString& command, const QVariantMap& param
 {
     ZyrCommandClient::run(
         command, params, this,
-        [this, signal](const ZyrCommandResult& result) { emit(this->*signal)(QVariant(s_replyText(s_reply(result)))); },
+        [this, signal](const ZyrCommandResult& result) { emit(this->*signal)(Zyr::toNestedQVariant(s_reply(result))); },
         session == Session::UI ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
 }
 
@@ -327,8 +319,7 @@ void ZyrModuleCertificates::exportCertificateToDirectory(const QString& certFile
         {QStringLiteral("errorMessage"), QString()},
         {QStringLiteral("data"),
          QJsonObject{{QStringLiteral("filePath"), target}, {QStringLiteral("fileName"), sourceInfo.fileName()}}}};
-    emit exportCertificateResult(
-        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson(QJsonDocument::Indented)));
+    emit exportCertificateResult(QVariantMap{{QStringLiteral("result"), result.toVariantMap()}});
 }
 
 void ZyrModuleCertificates::getCertificateList()
@@ -345,7 +336,7 @@ void ZyrModuleCertificates::executeGetCertificateList(Session session)
             const ZyrJsonValue reply = s_reply(result);
             mergeList(reply);
             qDebug() << "[ZyrModuleCertificates] After processing, model rowCount:" << m_model->rowCount();
-            emit getCertificateListResult(s_replyText(reply));
+            emit getCertificateListResult(Zyr::toNestedQVariant(reply));
         },
         session == Session::UI ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
 }

@@ -10,9 +10,9 @@
 // have been quiet for 5 s, then not again until the next change. A node-mode change empties
 // the list until the next list request.
 //
-// Each reply leaves through its result signal as the JSON text of the command's reply
+// Each reply leaves through its result signal as a map of the command's reply
 // ({"result": {"status", "errorMessage", "data"}}, or {"error", "errorCode"} for a refusal of
-// the dispatcher). Main thread only; replies after the module is gone are dropped.
+// the dispatcher), never as its text. Main thread only; replies after the module is gone are dropped.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"

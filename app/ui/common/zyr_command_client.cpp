@@ -4,6 +4,7 @@
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
+#include "app/json/json_variant.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -98,14 +99,9 @@ ZyrJsonValue ZyrCommandResult::answerValue() const
     return refusal;
 }
 
-QByteArray ZyrCommandResult::answerJson() const
+QVariant ZyrCommandResult::answerVariant() const
 {
-    const ZyrJsonValue value = answerValue();
-    if (value.isNull())
-        return {};
-    if (value.isString())
-        return QByteArray::fromStdString(value.toString());
-    return QByteArray::fromStdString(ZyrJsonDocument(value).toJson());
+    return Zyr::toNestedQVariant(answerValue());
 }
 
 ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)

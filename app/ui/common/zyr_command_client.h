@@ -43,12 +43,11 @@ struct ZyrCommandResult {
     static ZyrCommandResult fromReply(const QByteArray& reply) { return fromReply(ZyrJsonValue(reply.toStdString())); }
     static ZyrCommandResult failure(int code, const QString& message);
 
-    // The answer as the text a signal to QML carries (and the readers that take text): its
-    // compact JSON, a text answer as it is, Null as no bytes; a refusal as
-    // {"error": message, "errorCode": code}.
-    QByteArray answerJson() const;
     // The answer as a value: `answer`, or for a refusal {"error": message, "errorCode": code}.
     ZyrJsonValue answerValue() const;
+    // The answer as the value a signal to QML carries: `answerValue()` with objects as maps
+    // and arrays as lists, so that no screen parses it again.
+    QVariant answerVariant() const;
 };
 
 class ZyrCommandClient {

@@ -148,20 +148,6 @@ QStringList ZyrModuleDex::getListNetwork() const
     return data ? data->getNetworkList() : QStringList();
 }
 
-void ZyrModuleDex::run(const QString& command, const QVariantMap& params, Session session,
-                       std::function<void(const QVariant&)> reply)
-{
-    // The exchange readers take the answer's JSON text.
-    ZyrCommandClient::run(
-        command, params, this,
-        [reply = std::move(reply)](const ZyrCommandResult& result) { reply(QVariant(result.answerJson())); }, session);
-}
-
-void ZyrModuleDex::run(const QString& command, const QVariantMap& params, Session session, Handler handler)
-{
-    run(command, params, session, [this, handler](const QVariant& reply) { (this->*handler)(reply); });
-}
-
 void ZyrModuleDex::runForResult(const QString& command, const QVariantMap& params, Session session,
                                 std::function<void(const ZyrCommandResult&)> reply)
 {

@@ -7,8 +7,8 @@
 //
 // Every node command runs by class name through the command client: reads in the System
 // session, order operations in the UI session (the write road with approval and queue).
-// Replies come back on the main thread as the answer's JSON text; a dispatcher refusal
-// arrives as {"error", "errorCode"}. A pairs, rate or history request that never gets an
+// Replies come back on the main thread as values; the order operations' answers reach QML
+// as maps ({"result": ...}), a dispatcher refusal as {"error", "errorCode"}. A pairs, rate or history request that never gets an
 // answer does not block its kind: its pending mark is dropped on a refusal and after
 // kReplyTimeoutMs.
 //
@@ -245,14 +245,10 @@ private slots:
     void slotUpdateData() override;
 
 private:
-    // Replies read as values, and replies whose readers take the answer's JSON text (the
-    // rate history and the order list).
+    // Every reply is read as the value it crossed the dispatcher as.
     using ResultHandler = void (ZyrModuleDex::*)(const ZyrCommandResult&);
-    using Handler = void (ZyrModuleDex::*)(const QVariant&);
 
     void onInit();
-    void run(const QString& command, const QVariantMap& params, Session session, std::function<void(const QVariant&)> reply);
-    void run(const QString& command, const QVariantMap& params, Session session, Handler handler);
     void runForResult(const QString& command, const QVariantMap& params, Session session,
                       std::function<void(const ZyrCommandResult&)> reply);
     void runForResult(const QString& command, const QVariantMap& params, Session session, ResultHandler handler);

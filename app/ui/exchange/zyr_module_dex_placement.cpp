@@ -12,7 +12,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/json/coin.h"
 #include "app/json/coin_calculator.h"
-#include "app/json/json_document.h"
+#include "app/json/json_variant.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
 #include "app/ui/exchange/zyr_order_history_model.h"
@@ -55,20 +55,20 @@ bool s_number(const QString& text, QString& out)
     return ZyrCommonDexMethods::isValidValue(out);
 }
 
-// The answer as the text QML reads, with the fee sent (coins) added to its "result" object.
+// The answer as the map QML reads, with the fee sent (coins) added to its "result" object.
 QVariant s_withFee(const ZyrCommandResult& reply, const QString& feeMivanto)
 {
     const ZyrJsonObject* answer = reply.answer.objectPtr();
     const ZyrJsonValue result = answer ? answer->value("result") : ZyrJsonValue();
     if (!result.isObject() || feeMivanto.isEmpty())
-        return QVariant(reply.answerJson());
+        return reply.answerVariant();
     ZyrJsonObject withFee = result.toObject();
     Zyr::Coin fee;
     fee.fromMivanto(feeMivanto.toStdString());
     withFee.insert("fee", ZyrJsonValue(fee.toCoinsString()));
     ZyrJsonObject whole = *answer;
     whole.insert("result", ZyrJsonValue(std::move(withFee)));
-    return QVariant(QByteArray::fromStdString(ZyrJsonDocument(whole).toJson()));
+    return Zyr::toNestedQVariant(whole);
 }
 
 }  // namespace
@@ -256,5 +256,6 @@ void ZyrModuleDex::requestOrderDelete(const QString& network, const QString& has
                        {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                        {QStringLiteral("dataPath"), Zyr::WalletDefines::WalletStorage::DATA_PATH}};
     addOrderHistoryKeys(params, hash, true);
-    run(QString(ZyrCommandName::kTxDexOrderRemove), params, Session::UI, &ZyrModuleDex::orderRemovedSlot);
+    runForResult(QString(ZyrCommandName::kTxDexOrderRemove), params, Session::UI,
+                 [this](const ZyrCommandResult& reply) { orderRemovedSlot(reply.answerVariant()); });
 }

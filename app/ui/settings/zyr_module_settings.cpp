@@ -155,13 +155,13 @@ void ZyrModuleSettings::checkGuiVersion(bool isManual)
 void ZyrModuleSettings::guiVersionRespond(QVariant rcvData)
 {
     qDebug() << "[ZyrModuleSettings] guiVersionRespond called, isManualCheck:" << s_bool(m_guiCheckManual);
-    // The version controller's report arrives as a map; it is written to text once, for QML.
-    QJsonObject object = QJsonObject::fromVariantMap(rcvData.toMap());
-    object.insert(QStringLiteral("isManualCheck"), m_guiCheckManual);
+    // The version controller's report arrives as a map and reaches QML as one.
+    QVariantMap report = rcvData.toMap();
+    report.insert(QStringLiteral("isManualCheck"), m_guiCheckManual);
     qDebug() << "[ZyrModuleSettings] Sending version info with isManualCheck:" << s_bool(m_guiCheckManual)
-             << "hasUpdate:" << s_bool(object.value(QStringLiteral("hasUpdate")).toBool());
+             << "hasUpdate:" << s_bool(report.value(QStringLiteral("hasUpdate")).toBool());
     m_replyTimeoutTimer->stop();
-    emit sigVersionInfo(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    emit sigVersionInfo(report);
     m_guiRequest = false;
     m_guiCheckManual = false;
     emit guiRequestChanged();
@@ -169,8 +169,7 @@ void ZyrModuleSettings::guiVersionRespond(QVariant rcvData)
 
 void ZyrModuleSettings::timeoutVersionInfo()
 {
-    const QJsonObject object{{QStringLiteral("message"), QStringLiteral("Service not found")}};
-    emit sigVersionInfo(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    emit sigVersionInfo(QVariantMap{{QStringLiteral("message"), QStringLiteral("Service not found")}});
     m_replyTimeoutTimer->stop();
     m_guiRequest = false;
     emit guiRequestChanged();

@@ -93,6 +93,8 @@ public:
     ZyrNodeInstallManager* installManager() const { return m_installManager; }
 
 signals:
+    // The wallet version check's report as a map, with "isManualCheck" added; after no
+    // answer, {"message": "Service not found"}.
     void sigVersionInfo(QVariant result);
     void sigNodeDataRemoved();
     void nodeVersionChanged();

@@ -38,6 +38,6 @@ void ZyrModuleTokens::rcvTokenList(const ZyrCommandResult& result)
     }
     if (skipped > 0)
         qWarning() << "[ZyrModuleTokens] Token list: skipped malformed entries:" << skipped;
-    // As text, so that QML reads it as the JSON text it is.
-    emit signalTokensListReceived(QString::fromUtf8(result.answerJson()));
+    // As a map ({"result": [...]}), so that QML reads the lists as they are.
+    emit signalTokensListReceived(result.answerVariant());
 }

@@ -1,6 +1,7 @@
 // The tokens screens' module ("tokensModule"). On request it asks the node for the tokens of
-// every network ("ZyrGetListTokensCommand") and hands the answer to QML as its JSON text
-// ({"result": [...]}), or the notice "isEqual" when the answer holds no token list. It keeps no state: two requests give
+// every network ("ZyrGetListTokensCommand") and hands the answer to QML as a map
+// ({"result": [...]} with lists and maps inside), or the notice "isEqual" when the answer
+// holds no token list. It keeps no state: two requests give
 // two replies, and a reply that arrives after the module is gone is dropped. The tokens
 // screen asks when it opens and every 10 minutes while it stays open. Main thread only.
 #pragma once
@@ -21,7 +22,7 @@ public:
     Q_INVOKABLE void updateListTokens();
 
 signals:
-    // The answer's JSON text, or "isEqual" when it holds no token list.
+    // The answer as a map, or the text "isEqual" when it holds no token list.
     void signalTokensListReceived(const QVariant& tokensResult);
 
 private:

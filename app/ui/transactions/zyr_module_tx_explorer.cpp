@@ -368,10 +368,10 @@ void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
 {
     QVariantMap params = transactions.toMap();
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
-    // QML reads the answer as its JSON text.
+    // QML reads the answer as a map ({"result": ...}, a refusal as {"error", "errorCode"}).
     ZyrCommandClient::run(QString(ZyrCommandName::kRemoveTransactionsQueue), params, this,
                           [this](const ZyrCommandResult& result) {
-                              emit transactionRemoved(QString::fromUtf8(result.answerJson()));
+                              emit transactionRemoved(result.answerVariant());
                           });
 }
 

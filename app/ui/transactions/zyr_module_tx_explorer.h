@@ -88,7 +88,8 @@ public:
 
 signals:
     void updateHistoryModel();
-    // The removal command's answer: JSON text whose "result" is a readable outcome.
+    // The removal command's answer as a map whose "result" is a readable outcome (a refusal:
+    // {"error", "errorCode"}).
     void transactionRemoved(const QVariant& rcvData);
     void isUpdatingChanged();
     void isLoadingMoreChanged();

@@ -8,6 +8,7 @@
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/json_document.h"
+#include "app/json/json_variant.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -536,8 +537,8 @@ void ZyrModuleWallet::updateWalletModels(const QString& walletName, const QStrin
 
 namespace {
 
-// The reply as the screens read it: the command's JSON answer.
-QVariant s_replyText(const ZyrCommandResult& r)
+// The reply as the screens read it: {"result": ...} or {"error", "errorCode"} as a map.
+QVariant s_replyValue(const ZyrCommandResult& r)
 {
     ZyrJsonObject reply;
     if (r.ok) {
@@ -546,7 +547,7 @@ QVariant s_replyText(const ZyrCommandResult& r)
         reply.insert("error", r.message.toStdString());
         reply.insert("errorCode", r.errorCode);
     }
-    return QByteArray::fromStdString(ZyrJsonDocument(reply).toJson());
+    return Zyr::toNestedQVariant(reply);
 }
 
 }  // namespace
@@ -570,14 +571,14 @@ void ZyrModuleWallet::createWallet(const QStringList& args)
     // A wallet made from no seed material would be a wallet nobody can restore.
     if (args.at(2).isEmpty()) {
         qWarning() << "[ZyrModuleWallet] Wallet creation refused: no seed hash";
-        emit sigWalletCreate(s_replyText(ZyrCommandResult::failure(0, tr("No seed phrase or recovery file"))));
+        emit sigWalletCreate(s_replyValue(ZyrCommandResult::failure(0, tr("No seed phrase or recovery file"))));
         return;
     }
     const QString command = args.at(3) == QLatin1String("Wallet") ? QString(ZyrCommandName::kCreateWallet)
                                                                   : QString(ZyrCommandName::kCreateWalletNode);
     ZyrCommandClient::run(command, params, this, [this](const ZyrCommandResult& r) {
-        const QVariant reply = s_replyText(r);
-        qDebug() << "Wallet created. Send signal to QML. RcvData: " << reply.toByteArray();
+        const QVariant reply = s_replyValue(r);
+        qDebug() << "Wallet created. Send signal to QML. Success:" << r.ok;
         updateWalletList();
         emit sigWalletCreate(reply);
     });
@@ -642,7 +643,7 @@ void ZyrModuleWallet::rcvActivateOrDeActivateNode(const QString& walletName, con
                                          activated ? QStringLiteral("Active") : QStringLiteral("non-Active"));
         }
     }
-    emit rcvActivateOrDeactivateReply(s_replyText(result));
+    emit rcvActivateOrDeactivateReply(s_replyValue(result));
 }
 
 void ZyrModuleWallet::removeWallet(const QStringList& args)

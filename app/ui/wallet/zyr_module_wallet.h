@@ -130,6 +130,8 @@ signals:
     void sigWalletInfo(const QVariant& result);
     void sigWalletsInfo(const QVariant& result);
     void sigTxCreate(const QVariant& result);
+    // The creation, removal and unlock answers reach QML as maps, {"result": ...} or
+    // {"error", "errorCode"}, never as their text.
     void sigWalletCreate(const QVariant& result);
     void sigWalletRemove(const QVariant& result);
     void sigFeeUpdated();

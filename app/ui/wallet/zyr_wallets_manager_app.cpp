@@ -546,7 +546,7 @@ void ZyrWalletsManagerApp::executePendingRemove()
                               if (!r.ok && r.errorCode != 0)
                                   qWarning().noquote() << "[ZyrWalletsManagerApp] Wallet removal refused:" << r.message;
                               // A refusal also ends the removal: polling must not stay stopped.
-                              rcvRemoveWallet(QVariant(r.answerJson()));
+                              rcvRemoveWallet(r.answerVariant());
                           },
                           ZyrCommandClient::Session::System);
 }

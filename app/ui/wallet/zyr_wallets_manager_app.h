@@ -67,6 +67,7 @@ public slots:
     void clearAndUpdateDataSlot();
 
 signals:
+    // The removal command's answer as a map (a refusal as {"error", "errorCode"}).
     void walletRemoved(const QVariant& result);
 
 protected:

@@ -104,14 +104,10 @@ function signatureType(multi, chosen) {
     return ["sig_multi_chained"].concat(chosen).join(" ")
 }
 
-// The creation reply as {success, message}.
-function createResult(text) {
-    var reply
-    try {
-        reply = JSON.parse(String(text))
-    } catch (e) {
+// The creation reply (a map: {"result": ...} or {"error": ...}) as {success, message}.
+function createResult(reply) {
+    if (reply === null || typeof reply !== "object")
         return { success: false, message: qsTr("Unexpected server response") }
-    }
     if (reply.error !== undefined)
         return { success: false, message: String(reply.error) }
     if (reply.result === undefined || reply.result === null)
@@ -129,14 +125,14 @@ function explorerUrl(base, hash, network) {
     return base + "datum-details/" + h + "?net=" + encodeURIComponent(String(network || ""))
 }
 
-// The notice of a wallet removal reply: {text, success}.
-function removeResult(text) {
-    try {
-        var r = JSON.parse(String(text)).result
-        return { text: qsTr("Removed ") + String(r.message || ""), success: !!r.success }
-    } catch (e) {
-        return { text: qsTr("Removed ") + String(text), success: false }
+// The notice of a wallet removal reply (a map): {text, success}.
+function removeResult(reply) {
+    var r = reply !== null && typeof reply === "object" ? reply.result : undefined
+    if (r === null || typeof r !== "object") {
+        var why = reply !== null && typeof reply === "object" && reply.error !== undefined ? String(reply.error) : ""
+        return { text: why !== "" ? why : qsTr("Remove error"), success: false }
     }
+    return { text: qsTr("Removed ") + String(r.message || ""), success: !!r.success }
 }
 
 // The total supply of a token in coins, "Unlimited" for zero.

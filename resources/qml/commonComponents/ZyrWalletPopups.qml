@@ -45,8 +45,7 @@ Item {
             if (!busy)
                 return
             busy = false
-            var r = {}
-            try { r = JSON.parse(String(reply)) } catch (e) { r = {} }
+            var r = reply !== null && typeof reply === "object" ? reply : {}
             var result = r.result || {}
             if (result.success === true) {
                 activatePassword.text = ""

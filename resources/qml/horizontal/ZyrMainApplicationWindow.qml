@@ -567,9 +567,9 @@ Item {
 
     Connections {
         target: settingsModule
-        function onSigVersionInfo(text) {
-            var info
-            try { info = JSON.parse(text) } catch (e) { return }
+        function onSigVersionInfo(info) {
+            if (info === null || typeof info !== "object")
+                return
             if (info.message !== "Reply version")
                 return
             if (info.hasUpdate) {

@@ -160,17 +160,11 @@ function requestConfirmation(head, rows, raw) {
     return { head: head, body: body, rawParams: params, confirmText: qsTr("Approve"), cancelText: qsTr("Reject") }
 }
 
-// The token model from a token-list reply, without the tokens named "BUSD" or "USDT";
-// null when nothing changed or the reply is unreadable.
-function tokenNetworks(text) {
-    if (text === "isEqual")
+// The token model from a token-list reply (a map), without the tokens named "BUSD" or
+// "USDT"; null when nothing changed ("isEqual") or the reply is no map.
+function tokenNetworks(reply) {
+    if (reply === null || typeof reply !== "object")
         return null
-    var reply
-    try {
-        reply = JSON.parse(text)
-    } catch (e) {
-        return null
-    }
     var all = reply !== null && Array.isArray(reply.result) ? reply.result : []
     // Elements that are no object (network or token) are outside input gone wrong: skipped.
     var isObject = function (v) { return v !== null && typeof v === "object" && !Array.isArray(v) }
@@ -184,13 +178,10 @@ function tokenNetworks(text) {
     return networks
 }
 
-// The text and icon of a transaction-removed reply.
-function removedInfo(text) {
-    var result = ""
-    try {
-        result = String(JSON.parse(text).result)
-    } catch (e) {
-        result = text
-    }
-    return { text: result, icon: result === "Nothing has been deleted." ? "no_icon.png" : "check_icon.png" }
+// The text and icon of a transaction-removed reply (a map).
+function removedInfo(reply) {
+    var answer = reply !== null && typeof reply === "object" ? reply : {}
+    var result = String(answer.result !== undefined ? answer.result : (answer.error !== undefined ? answer.error : ""))
+    var removed = answer.result !== undefined && result !== "Nothing has been deleted."
+    return { text: result, icon: removed ? "check_icon.png" : "no_icon.png" }
 }

@@ -17,6 +17,7 @@
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 #include "dex_screen/dex_screen_stubs.h"
 #include "qml_test_util.h"
+#include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/srv_dex/srv_dex_test_host.h"
 #include "tests/app/commands/network/network_test_util.h"
 
@@ -691,15 +692,18 @@ TEST_F(DexScreen, WalletListsWaitForTheAddressAndFollowActivation)
     // A deactivation answer: only the pair's orders; an activation: the wallet's again. A
     // failed answer changes nothing.
     s_page->wallet.status = "non-Active";
-    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"result":{"success":true,"cmd":"deactivate"}})"));
+    emit s_page->wallet.rcvActivateOrDeactivateReply(routedAnswer(R"({"result":{"success":true,"cmd":"deactivate"}})"));
     EXPECT_TRUE(s_ordersAsked().all);
     EXPECT_FALSE(s_ordersAsked().mine);
     EXPECT_FALSE(s_prop("dexOrdersTabs", "walletIsActive").toBool());
     s_page->sent.clear();
     s_page->wallet.status = "Active";
-    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"error":"wrong password","errorCode":1})"));
+    emit s_page->wallet.rcvActivateOrDeactivateReply(routedAnswer(R"({"error":"wrong password","errorCode":1})"));
     EXPECT_TRUE(s_page->sent.isEmpty());
-    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"result":{"success":true,"cmd":"activate"}})"));
+    // The answer arrives as a map: its text is no answer.
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QString(R"({"result":{"success":true,"cmd":"activate"}})"));
+    EXPECT_TRUE(s_page->sent.isEmpty());
+    emit s_page->wallet.rcvActivateOrDeactivateReply(routedAnswer(R"({"result":{"success":true,"cmd":"activate"}})"));
     EXPECT_TRUE(s_ordersAsked().mine);
     EXPECT_TRUE(s_prop("dexOrdersTabs", "walletIsActive").toBool());
 }

@@ -9,6 +9,7 @@
 #include "app/ui/exchange/zyr_stock_data_worker.h"
 #include "exchange_screen/exchange_screen_stubs.h"
 #include "qml_test_util.h"
+#include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/exchange/module_dex_fixture.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -214,7 +215,7 @@ TEST_F(ExchangeScreen, AdvancedFormSellsTenAtTwoAndRefusesNonNumbers)
     EXPECT_TRUE(named("ZyrTxDexOrderCreate").isEmpty());
 
     // The reply shows the result page.
-    emit module->rcvXchangeCreate(QVariant(QByteArray(R"({"result":{"success":true,"toQueue":false}})")));
+    emit module->rcvXchangeCreate(routedAnswer(R"({"result":{"success":true,"toQueue":false}})"));
     ASSERT_TRUE(waitItem("exchangeOrderResult"));
     EXPECT_EQ(text("exchangeResultHeader"), "Order created\nsuccessfully!");
     screenshot("exchange_order_result");
@@ -356,10 +357,10 @@ TEST_F(ExchangeScreen, MyOrdersAskTheTransactionListOnceAndReportARefusedRemoval
     EXPECT_TRUE(module->txListTimer()->isActive()) << "switching lists keeps it";
     EXPECT_EQ(named("ZyrGetXchangeTxList").size(), 1);
 
-    emit module->rcvXchangeRemove(QVariant(QByteArray(R"({"result":{"success":false,"message":"no"}})")));
+    emit module->rcvXchangeRemove(routedAnswer(R"({"result":{"success":false,"message":"no"}})"));
     EXPECT_EQ(text("exchangeOrdersNoticeText"), "Error order remove");
     screenshot("exchange_my_orders");
-    emit module->rcvXchangeRemove(QVariant(QByteArray(R"({"result":{"success":true,"toQueue":true}})")));
+    emit module->rcvXchangeRemove(routedAnswer(R"({"result":{"success":true,"toQueue":true}})"));
     EXPECT_EQ(text("exchangeOrdersNoticeText"), "Placed to queue");
 
     QMetaObject::invokeMethod(item("exchangeTab"), "showHome");

@@ -1,4 +1,5 @@
-// An answer as the service controller's routed signals carry it: the value of `json` made
+// An answer as the service controller's routed signals and the modules' answer signals to
+// QML carry it: the value of `json` made
 // into variants once (objects as QVariantMap, arrays as QVariantList). Text that is no JSON
 // gives an invalid variant, as a null answer does.
 #pragma once

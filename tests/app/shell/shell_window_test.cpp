@@ -29,6 +29,7 @@
 #include "app/ui/diagnostics/zyr_diagtool_link.h"
 #include "tests/fakenode/fakediagtool_client.h"
 #include "tests/fakenode/fakeupdate_client.h"
+#include "tests/app/shell/routed_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@
 #include <QFontMetrics>
 #include <QFontInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -505,8 +507,12 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     ASSERT_TRUE(s_wait([&]() { return web3->pendingProposals().isEmpty(); }));
 
     auto* tokens = qobject_cast<ZyrModuleTokens*>(controller->getModule("tokensModule"));
-    emit tokens->signalTokensListReceived(
-        R"({"result":[{"name":"Dunmoor","tokens":[{"name":"VRT"},{"name":"USDT"},{"name":"BUSD"}]}]})");
+    // The answers arrive as maps; their text would be no token list and no notice.
+    const char* tokenList = R"({"result":[{"name":"Dunmoor","tokens":[{"name":"VRT"},{"name":"USDT"},{"name":"BUSD"}]}]})";
+    s_find("horizontalMainWindow")->setProperty("tokenNetworks", QVariantList());
+    emit tokens->signalTokensListReceived(QString::fromLatin1(tokenList));
+    EXPECT_TRUE(s_find("horizontalMainWindow")->property("tokenNetworks").toList().isEmpty());
+    emit tokens->signalTokensListReceived(routedAnswer(tokenList));
     const QVariantList networks = s_find("horizontalMainWindow")->property("tokenNetworks").toList();
     ASSERT_EQ(networks.size(), 1);
     EXPECT_EQ(networks.first().toMap().value("tokens").toList().size(), 1);
@@ -514,11 +520,23 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     EXPECT_EQ(s_find("horizontalMainWindow")->property("tokenNetworks").toList().size(), 1);
 
     auto* tx = qobject_cast<ZyrModuleTxExplorer*>(controller->getModule("txExplorerModule"));
-    emit tx->transactionRemoved(R"({"result":"Nothing has been deleted."})");
     QObject* bar = s_find("infoBar");
-    ASSERT_TRUE(s_wait([&]() { return bar->property("visible").toBool(); }));
-    EXPECT_EQ(bar->property("text").toString(), "Nothing has been deleted.");
-    EXPECT_EQ(bar->property("icon").toString(), "no_icon.png");
+    const struct {
+        const char* answer;
+        const char* text;
+        const char* icon;
+    } removals[] = {
+        {R"({"result":"Nothing has been deleted."})", "Nothing has been deleted.", "no_icon.png"},
+        {R"({"result":"Removed 2 transactions"})", "Removed 2 transactions", "check_icon.png"},
+        {R"({"error":"no queue","errorCode":2})", "no queue", "no_icon.png"},
+    };
+    for (const auto& c : removals) {
+        bar->setProperty("visible", false);
+        emit tx->transactionRemoved(routedAnswer(c.answer));
+        ASSERT_TRUE(s_wait([&]() { return bar->property("visible").toBool(); })) << c.answer;
+        EXPECT_EQ(bar->property("text").toString(), c.text);
+        EXPECT_EQ(bar->property("icon").toString(), c.icon) << c.answer;
+    }
 }
 
 TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
@@ -693,6 +711,18 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     s_click(s_item("settingsNodePrompts"));
     EXPECT_TRUE(settings->property("showNodeUpdatePopup").toBool());
     EXPECT_TRUE(prompts->property("checked").toBool());
+    // The wallet version report reaches the window as a map; its text opens nothing.
+    QObject* versionPopup = s_find("popupWalletVersion");
+    ASSERT_TRUE(versionPopup);
+    const QVariant latest = QVariantMap{{"message", "Reply version"}, {"hasUpdate", false}, {"isManualCheck", true}};
+    QMetaObject::invokeMethod(settings, "sigVersionInfo",
+                              Q_ARG(QVariant, QString::fromUtf8(QJsonDocument::fromVariant(latest).toJson())));
+    EXPECT_FALSE(versionPopup->property("visible").toBool());  // the window's handler runs within the emit
+    QMetaObject::invokeMethod(settings, "sigVersionInfo", Q_ARG(QVariant, latest));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(versionPopup); }));
+    EXPECT_EQ(versionPopup->property("text").toString(), "You have the latest version installed.");
+    QMetaObject::invokeMethod(versionPopup, "close");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(versionPopup); }));
     // The Connections block is a card as wide as the cards above it.
     QQuickItem* connections = s_item("web3ConnectionsBlock");
     ASSERT_TRUE(connections);

@@ -20,6 +20,13 @@
 
 namespace {
 
+// A version report as QML gets it: a map (a text would read as no report).
+QJsonObject s_report(const QVariant& handed)
+{
+    EXPECT_EQ(handed.typeId(), QMetaType::QVariantMap);
+    return QJsonObject::fromVariantMap(handed.toMap());
+}
+
 class SettingsModule : public testing::Test {
 protected:
     void SetUp() override
@@ -121,7 +128,7 @@ TEST_F(SettingsModule, WalletCheckRunsOnceAutomaticallyAndAnswersFromTheCache)
     m_runner.answer(lastRun("ZyrCheckUrlWithHttpClient"),
                     R"({"result":{"last_version":"vorteline-wallet_4.7.71_amd64.exe"}})");
     ASSERT_EQ(info.size(), 1);
-    QJsonObject report = QJsonDocument::fromJson(info.at(0).at(0).toString().toUtf8()).object();
+    QJsonObject report = s_report(info.at(0).at(0));
     EXPECT_TRUE(report.value("hasUpdate").toBool());
     EXPECT_FALSE(report.value("isManualCheck").toBool());
     EXPECT_FALSE(m_module->guiRequest());
@@ -130,7 +137,7 @@ TEST_F(SettingsModule, WalletCheckRunsOnceAutomaticallyAndAnswersFromTheCache)
     EXPECT_EQ(info.size(), 1);
     m_module->checkGuiVersion(true);  // served from the cache at once
     ASSERT_EQ(info.size(), 2);
-    report = QJsonDocument::fromJson(info.at(1).at(0).toString().toUtf8()).object();
+    report = s_report(info.at(1).at(0));
     EXPECT_TRUE(report.value("isManualCheck").toBool());
     EXPECT_EQ(report.value("lastVersion").toString(), "4.7-71");
     EXPECT_EQ(m_runner.commands().count("ZyrCheckUrlWithHttpClient"), 2);
@@ -142,7 +149,7 @@ TEST_F(SettingsModule, WalletCheckWithoutAnswerEndsWithServiceNotFound)
     QSignalSpy info(m_module.get(), &ZyrModuleSettings::sigVersionInfo);
     m_module->checkGuiVersion(true);
     ASSERT_TRUE(info.wait(ZyrModuleSettings::kReplyTimeoutMs + 3000));
-    EXPECT_EQ(QJsonDocument::fromJson(info.at(0).at(0).toString().toUtf8()).object().value("message").toString(),
+    EXPECT_EQ(s_report(info.at(0).at(0)).value("message").toString(),
               "Service not found");
     EXPECT_FALSE(m_module->guiRequest());
 }

@@ -20,6 +20,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app_test_util.h"
+#include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/transactions/history_test_util.h"
 #include "sdk/core/zyr_file_write.h"
 #include "sdk/io/zyr_events.h"
@@ -893,13 +894,23 @@ TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
     EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
     s_shot("wallet-creation-words-horizontal");
 
-    // An error reply reaches the result panel as a failure.
-    emit s_walletModule()->sigWalletCreate(QStringLiteral(R"({"error":"no room"})"));
+    // An error reply (a map) reaches the result panel as a failure.
+    emit s_walletModule()->sigWalletCreate(routedAnswer(R"({"error":"no room"})"));
     ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }));
     EXPECT_EQ(s_text("createResultHeader"), "Creating wallet error");
     EXPECT_EQ(s_text("createResultMessage"), "no room");
     s_press("createResultDone");
     ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsPanel"); }));
+
+    // A removal answer reaches the notice as a map; its text would be no removal.
+    QObject* notice = s_find("walletNotice");
+    ASSERT_TRUE(notice);
+    emit s_walletModule()->sigWalletRemove(routedAnswer(R"({"result":{"success":true,"message":"w1"}})"));
+    EXPECT_EQ(notice->property("text").toString(), "Removed w1");
+    EXPECT_EQ(notice->property("icon").toString(), "check-circle");
+    emit s_walletModule()->sigWalletRemove(routedAnswer(R"({"error":"busy","errorCode":3})"));
+    EXPECT_EQ(notice->property("text").toString(), "busy");
+    EXPECT_EQ(notice->property("icon").toString(), "exclamation-triangle");
     s_clearWallets();
 }
 

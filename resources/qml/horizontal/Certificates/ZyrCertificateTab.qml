@@ -111,10 +111,8 @@ Item {
     function showError(text) { messagePopup.title = qsTr("Error"); messagePopup.text = text; messagePopup.open() }
     function notify(text, ok) { infoBar.show(text, ok ? "check_icon.png" : "no_icon.png") }
 
-    // The reply text of a module signal as an object; null when it is none.
-    function parse(text) {
-        try { var v = JSON.parse(String(text)); return (v && typeof v === "object") ? v : null } catch (e) { return null }
-    }
+    // The reply of a module signal (a map) as an object; null when it is none.
+    function parse(reply) { return (reply && typeof reply === "object") ? reply : null }
 
     function startImport(url) {
         importUrl = url

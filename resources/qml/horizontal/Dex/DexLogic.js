@@ -268,26 +268,7 @@ function orderWithEvents(calc, order, events) {
 }
 
 
-// The text of a wallet-module reply, which reaches QML as a string or as its bytes.
-function replyText(reply) {
-    if (reply === undefined || reply === null)
-        return ""
-    if (reply instanceof ArrayBuffer) {
-        var bytes = new Uint8Array(reply)
-        var text = ""
-        for (var i = 0; i < bytes.length; ++i)
-            text += String.fromCharCode(bytes[i])
-        return text
-    }
-    return typeof reply === "object" ? JSON.stringify(reply) : String(reply)
-}
-
-// Whether a reply's "result" says "success" true.
+// Whether a wallet-module reply (a map) has a "result" that says "success" true.
 function replySucceeded(reply) {
-    try {
-        var o = JSON.parse(replyText(reply))
-        return !!(o && o.result && o.result.success === true)
-    } catch (e) {
-        return false
-    }
+    return reply !== null && typeof reply === "object" && !!reply.result && reply.result.success === true
 }

@@ -26,9 +26,9 @@ Item {
     function showCreate() { showRight(createComponent) }
     function showTokenList() { showRight(tokenListComponent) }
     function showResult(rcvData) {
-        var parsed = {}
-        try { parsed = JSON.parse(String(rcvData)) } catch (e) { parsed = {} }
-        screenState.resultCreate = parsed.result !== undefined ? parsed.result : { success: false, message: String(rcvData) }
+        var parsed = rcvData !== null && typeof rcvData === "object" ? rcvData : {}
+        screenState.resultCreate = parsed.result !== undefined ? parsed.result
+                                                               : { success: false, message: String(parsed.error !== undefined ? parsed.error : "") }
         showRight(resultComponent)
     }
 

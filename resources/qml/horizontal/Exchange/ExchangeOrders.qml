@@ -97,8 +97,7 @@ Item {
     Connections {
         target: dexModule
         function onRcvXchangeRemove(rcvData) {
-            var parsed = {}
-            try { parsed = JSON.parse(String(rcvData)) } catch (e) { parsed = {} }
+            var parsed = rcvData !== null && typeof rcvData === "object" ? rcvData : {}
             var r = parsed.result
             if (r && r.success === true)
                 page.showNotice(r.toQueue === true ? qsTr("Placed to queue") : qsTr("Order removed"), true)
@@ -106,8 +105,7 @@ Item {
                 page.showNotice(qsTr("Error order remove"), false)
         }
         function onRcvXchangeOrderPurchase(rcvData) {
-            var parsed = {}
-            try { parsed = JSON.parse(String(rcvData)) } catch (e) { parsed = {} }
+            var parsed = rcvData !== null && typeof rcvData === "object" ? rcvData : {}
             if (page.screenState)
                 page.screenState.resultCreate = parsed.result !== undefined ? parsed.result : null
             page.rightPage = "done"

@@ -191,7 +191,8 @@ TEST(CertificatesModule, ListMergeKeepsDetailsAndFollowsMoves)
     QSignalSpy listed(&module, &ZyrModuleCertificates::getCertificateListResult);
     transport.sent[0].reply(s_list(first));
     EXPECT_EQ(s_rows(model), (QStringList{"alpha@wp", "alpha@ws", "gamma@wp"}));
-    EXPECT_EQ(listed.count(), 1);
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_EQ(listed.first().at(0).typeId(), QMetaType::QVariantMap);
 
     // Details, then an identical list: nothing removed or inserted, details kept.
     QSignalSpy dumped(&module, &ZyrModuleCertificates::dumUpdated);
@@ -285,12 +286,13 @@ TEST(CertificatesModule, ActionsSendTheirCommandsOrRefuseFirst)
     EXPECT_EQ(transport.sent.back().params,
               (QVariantMap{{"certName", "old"}, {"pathCert", kWalletPriv + "/old.vcert"}}));
 
-    // Replies leave unchanged through their signals; a refusal too.
+    // Replies leave unchanged through their signals, as maps QML reads; a refusal too.
     QSignalSpy removed(&module, &ZyrModuleCertificates::removeCertificateResult);
     transport.sent.back().reply(R"({"result":{"status":"FAIL","errorMessage":"gone","data":{}}})");
     ASSERT_EQ(removed.count(), 1);
-    const QJsonObject reply = QJsonDocument::fromJson(removed.first().at(0).toString().toUtf8()).object();
-    EXPECT_EQ(reply.value("result").toObject().value("errorMessage").toString(), "gone");
+    ASSERT_EQ(removed.first().at(0).typeId(), QMetaType::QVariantMap);
+    const QVariantMap reply = removed.first().at(0).toMap();
+    EXPECT_EQ(reply.value("result").toMap().value("errorMessage").toString(), "gone");
 }
 
 TEST(CertificatesModule, CsrRequestsAnswerWithTheDispatchersRefusal)
@@ -303,8 +305,8 @@ TEST(CertificatesModule, CsrRequestsAnswerWithTheDispatchersRefusal)
     module.signCsr();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return generated.count() == 1 && signedCsr.count() == 1; }, zyr_test::scaled_ms(5000)));
     for (const QSignalSpy* spy : {&generated, &signedCsr}) {
-        const QJsonObject reply = QJsonDocument::fromJson(spy->first().at(0).toString().toUtf8()).object();
-        EXPECT_FALSE(reply.value("error").toString().isEmpty()) << spy->first().at(0).toString().toStdString();
+        const QVariantMap reply = spy->first().at(0).toMap();
+        EXPECT_FALSE(reply.value("error").toString().isEmpty());
         EXPECT_NE(reply.value("errorCode").toInt(), 0);
     }
 }
@@ -334,9 +336,9 @@ TEST(CertificatesModule, CopyToAFolderNeverOverwrites)
 
     module.exportCertificateToDirectory(source, tmp.filePath("new/deeper"));
     ASSERT_EQ(exported.count(), 1);
-    const QJsonObject result = QJsonDocument::fromJson(exported.first().at(0).toString().toUtf8()).object().value("result").toObject();
+    const QVariantMap result = exported.first().at(0).toMap().value("result").toMap();
     EXPECT_EQ(result.value("status").toString(), "OK");
-    EXPECT_EQ(result.value("data").toObject().value("filePath").toString(), tmp.filePath("new/deeper/key.vcert"));
+    EXPECT_EQ(result.value("data").toMap().value("filePath").toString(), tmp.filePath("new/deeper/key.vcert"));
     module.exportCertificateToDirectory(tmp.filePath("src/none.vcert"), tmp.filePath("out"));
     EXPECT_EQ(errors.takeFirst().at(0).toString(), "Source certificate file does not exist");
     module.exportCertificateToDirectory("", tmp.filePath("out"));

@@ -488,12 +488,12 @@ TEST_F(DexModule, OrderPlacementPurchaseAndRemoval)
     }
     EXPECT_TRUE(s_logged("The validator's commission is zero"));
 
-    // The forwarded result carries the fee sent.
+    // The forwarded result (a map, as QML reads it) carries the fee sent.
     QSignalSpy created(module.get(), &ZyrModuleDex::rcvXchangeCreate);
     calls[0].reply(QVariant(QByteArray(R"({"result":{"success":false,"message":"removed"}})")));
     ASSERT_EQ(created.count(), 1);
-    const QJsonObject result =
-        QJsonDocument::fromJson(created.at(0).at(0).toByteArray()).object().value("result").toObject();
+    ASSERT_EQ(created.at(0).at(0).typeId(), QMetaType::QVariantMap);
+    const QVariantMap result = created.at(0).at(0).toMap().value("result").toMap();
     EXPECT_EQ(result.value("fee").toString(), "0.05");
     EXPECT_EQ(result.value("message").toString(), "removed");
 
@@ -517,6 +517,11 @@ TEST_F(DexModule, OrderPlacementPurchaseAndRemoval)
         EXPECT_EQ(calls[0].params.value("fee").toString(), mivanto) << typed;
         EXPECT_EQ(calls[1].params.value("fee").toString(), mivanto) << typed;
     }
+    // The removal's answer reaches QML as a map too.
+    QSignalSpy removedOrder(module.get(), &ZyrModuleDex::rcvXchangeRemove);
+    calls[0].reply(QVariant(QByteArray(R"({"result":{"success":true,"toQueue":true}})")));
+    ASSERT_EQ(removedOrder.count(), 1);
+    EXPECT_EQ(removedOrder.at(0).at(0).toMap().value("result").toMap().value("toQueue"), QVariant(true));
     EXPECT_EQ(calls[0].params.value("wallet_address").toString(), "addrA");
     EXPECT_EQ(calls[0].params.value("amount").toString(), "7.0");
     EXPECT_EQ(calls[0].params.value("token_buy").toString(), "B");

@@ -1,6 +1,7 @@
 // The tokens module: what it asks the node for in each node mode, how it passes the reply on
 // ("isEqual" for a reply without a token list), and a reply arriving after the module is gone.
 #include "tests/app/command_answer.h"
+#include "tests/app/shell/routed_answer.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -76,7 +77,7 @@ TEST(TokensModule, ReplyPassesOnUnchangedOrAsIsEqual)
 
     struct Case {
         QByteArray reply;
-        QString expected;  // empty: the reply itself
+        QString expected;  // empty: the reply itself, as a map
     };
     const Case cases[] = {
         {R"({"result":[]})", {}},
@@ -90,8 +91,13 @@ TEST(TokensModule, ReplyPassesOnUnchangedOrAsIsEqual)
         module.updateListTokens();
         transport.replies.last()(QVariant(c.reply));
         ASSERT_EQ(spy.size(), 1) << c.reply.constData();
-        EXPECT_EQ(spy.takeFirst().first().toString(), c.expected.isEmpty() ? QString::fromUtf8(c.reply) : c.expected)
-            << c.reply.constData();
+        const QVariant handed = spy.takeFirst().first();
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(handed.typeId(), QMetaType::QVariantMap) << c.reply.constData();
+            EXPECT_EQ(handed, routedAnswer(c.reply.constData())) << c.reply.constData();
+        } else {
+            EXPECT_EQ(handed.toString(), c.expected) << c.reply.constData();
+        }
     }
     // No value at all: nothing reaches QML.
     module.updateListTokens();

@@ -194,7 +194,7 @@ TEST_F(ModuleTxExplorer, RemovalAddsTheNodeAddressAndRelaysTheAnswer)
               (QVariantMap{{"network", "Dunmoor"}, {"wallet_address", "addrA"}, {"queueHash", "qa1"},
                            {"nodeUrl", ZyrNodeMode::getNodeUrl()}}));
 
-    // The answer reaches QML as the command's JSON text.
+    // The answer reaches QML as a map, not as its text.
     ZyrCommandClient::setTransport([](const QString&, const QVariantMap&, ZyrCommandClient::Session,
                                       std::function<void(const ZyrJsonValue&)> onReplyValue, std::function<void(int, const QString&)>) {
             auto onReply = zyrTextReply(std::move(onReplyValue));
@@ -203,7 +203,9 @@ TEST_F(ModuleTxExplorer, RemovalAddsTheNodeAddressAndRelaysTheAnswer)
     QSignalSpy removed(module.get(), &ZyrModuleTxExplorer::transactionRemoved);
     module->tryRemoveTransactions(QVariantMap{{"wallet_address", "addrA"}, {"queueHash", "qa0"}});
     ASSERT_TRUE(waitFor([&] { return removed.count() == 1; }));
-    EXPECT_EQ(removed.first().at(0).toString(), R"({"result":"Transaction removed"})");
+    const QVariant handed = removed.first().at(0);
+    EXPECT_EQ(handed.typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(handed.toMap(), (QVariantMap{{"result", "Transaction removed"}}));
 }
 
 TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)

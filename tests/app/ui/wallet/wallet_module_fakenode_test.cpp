@@ -57,7 +57,11 @@ TEST_F(WalletModuleFakeNode, CreatedWalletIsListedExportedAndImportedOnce)
     QSignalSpy created(m_module.get(), &ZyrModuleWallet::sigWalletCreate);
     m_module->createWallet({"fk_made", "sig_dil", "0x" + QString(64, 'd'), "Wallet"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return created.count() == 1; }, zyr_test::scaled_ms(20000)));
-    EXPECT_TRUE(QFile::exists(m_folder + "/fk_made.vwallet")) << created.last().at(0).toString().toStdString();
+    EXPECT_TRUE(QFile::exists(m_folder + "/fk_made.vwallet"));
+    // The answer reaches QML as a map.
+    EXPECT_EQ(created.last().at(0).typeId(), QMetaType::QVariantMap);
+    EXPECT_TRUE(created.last().at(0).toMap().value("result").toMap().value("success").toBool())
+        << created.last().at(0).toMap().value("error").toString().toStdString();
     // The reply asked for a fresh list, which holds the new wallet.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_module->isConteinListWallets("fk_made"); }, zyr_test::scaled_ms(20000)));
 

@@ -87,7 +87,10 @@ TEST(WalletOperations, CreateWalletCommands)
     QSignalSpy created(f.module, &ZyrModuleWallet::sigWalletCreate);
     f.module->createWallet({"w1", "sig_dil", "", "Wallet"});
     EXPECT_EQ(f.transport.sent.size(), 3) << "no seed material, no wallet";
-    EXPECT_EQ(created.count(), 1);
+    ASSERT_EQ(created.count(), 1);
+    // QML reads the answer as a map.
+    EXPECT_EQ(created.first().at(0).typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(created.first().at(0).toMap().value("error").toString(), "No seed phrase or recovery file");
 }
 
 TEST(WalletOperations, RemovalWithANodeWalletRemovesNothing)

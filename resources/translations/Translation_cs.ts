@@ -3110,6 +3110,14 @@ chyba vytvoření!</translation>
         <source>Requested by:</source>
         <translation>Požaduje:</translation>
     </message>
+    <message>
+        <source>%1 (as the dApp claims; not verified)</source>
+        <translation>%1 (jak tvrdí dApp; neověřeno)</translation>
+    </message>
+    <message>
+        <source>Unknown (not verified)</source>
+        <translation>Neznámé (neověřeno)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3286,6 +3294,10 @@ chyba vytvoření!</translation>
         <source>An amount has at most %1 digits after the decimal point.</source>
         <translation>Částka má nejvýše %1 číslic za desetinnou tečkou.</translation>
     </message>
+    <message>
+        <source>Remove error</source>
+        <translation>Chyba odebrání</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -3300,6 +3312,18 @@ chyba vytvoření!</translation>
     <message>
         <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
         <translation>Žádost dApp o připojení byla odmítnuta: žádná peněženka nemá adresu v síti, kterou může použít. Vytvořte nebo obnovte peněženku (nebo počkejte, až se peněženky načtou) a připojte se znovu.</translation>
+    </message>
+    <message>
+        <source>This link names the topic of the connected dApp&apos;s session; it is refused. Use a fresh link from the dApp.</source>
+        <translation>Tento odkaz uvádí téma relace připojené dApp; je odmítnut. Použijte nový odkaz z dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s pairing was already used; it is refused. Use a fresh link from the dApp.</source>
+        <translation>Párování tohoto odkazu už bylo použito; je odmítnut. Použijte nový odkaz z dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
+        <translation>Žádost dApp o připojení vypršela dříve, než byla schválena. Připojte se znovu z dApp.</translation>
     </message>
 </context>
 <context>
@@ -3463,6 +3487,10 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>WalletConnect Manager</source>
         <translation>Správce WalletConnect</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>starší záznam: jen název</translation>
     </message>
 </context>
 <context>
@@ -9126,6 +9154,10 @@ chyba vytvoření!</translation>
     <message>
         <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
         <translation>Spárování se nepodařilo. Zkopírujte z dApp nový odkaz a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>starší záznam: jen název</translation>
     </message>
 </context>
 <context>

@@ -3108,6 +3108,14 @@ fout bij aanmaken!</translation>
         <source>Requested by:</source>
         <translation>Aangevraagd door:</translation>
     </message>
+    <message>
+        <source>%1 (as the dApp claims; not verified)</source>
+        <translation>%1 (zoals de dApp beweert; niet geverifieerd)</translation>
+    </message>
+    <message>
+        <source>Unknown (not verified)</source>
+        <translation>Onbekend (niet geverifieerd)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3284,6 +3292,10 @@ fout bij aanmaken!</translation>
         <source>An amount has at most %1 digits after the decimal point.</source>
         <translation>Een bedrag heeft hoogstens %1 cijfers na de decimale punt.</translation>
     </message>
+    <message>
+        <source>Remove error</source>
+        <translation>Fout bij verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -3298,6 +3310,18 @@ fout bij aanmaken!</translation>
     <message>
         <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
         <translation>Het verbindingsverzoek van de dApp is geweigerd: geen enkele wallet heeft een adres op een netwerk dat hij kan gebruiken. Maak of herstel een wallet (of wacht tot de wallets geladen zijn) en verbind opnieuw.</translation>
+    </message>
+    <message>
+        <source>This link names the topic of the connected dApp&apos;s session; it is refused. Use a fresh link from the dApp.</source>
+        <translation>Deze link noemt het onderwerp van de sessie van de verbonden dApp; hij wordt geweigerd. Gebruik een nieuwe link van de dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s pairing was already used; it is refused. Use a fresh link from the dApp.</source>
+        <translation>De koppeling van deze link is al gebruikt; hij wordt geweigerd. Gebruik een nieuwe link van de dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
+        <translation>Het verbindingsverzoek van de dApp is verlopen voordat het werd goedgekeurd. Maak opnieuw verbinding vanuit de dApp.</translation>
     </message>
 </context>
 <context>
@@ -3459,6 +3483,10 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>WalletConnect Manager</source>
         <translation>WalletConnect-beheer</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>ouder item: alleen naam</translation>
     </message>
 </context>
 <context>
@@ -9116,6 +9144,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
         <translation>Het koppelen is niet gelukt. Kopieer een nieuwe link uit de dApp en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>ouder item: alleen naam</translation>
     </message>
 </context>
 <context>

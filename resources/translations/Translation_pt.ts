@@ -3108,6 +3108,14 @@ erro ao criar!</translation>
         <source>Requested by:</source>
         <translation>Solicitado por:</translation>
     </message>
+    <message>
+        <source>%1 (as the dApp claims; not verified)</source>
+        <translation>%1 (segundo a dApp; não verificado)</translation>
+    </message>
+    <message>
+        <source>Unknown (not verified)</source>
+        <translation>Desconhecido (não verificado)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3284,6 +3292,10 @@ erro ao criar!</translation>
         <source>An amount has at most %1 digits after the decimal point.</source>
         <translation>Um valor tem no máximo %1 dígitos após o ponto decimal.</translation>
     </message>
+    <message>
+        <source>Remove error</source>
+        <translation>Erro ao remover</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -3298,6 +3310,18 @@ erro ao criar!</translation>
     <message>
         <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
         <translation>O pedido de ligação da dApp foi recusado: nenhuma carteira tem um endereço numa rede que ela possa usar. Crie ou restaure uma carteira (ou aguarde até as carteiras serem carregadas) e ligue-se novamente.</translation>
+    </message>
+    <message>
+        <source>This link names the topic of the connected dApp&apos;s session; it is refused. Use a fresh link from the dApp.</source>
+        <translation>Este link indica o tópico da sessão da dApp conectada; foi recusado. Use um novo link da dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s pairing was already used; it is refused. Use a fresh link from the dApp.</source>
+        <translation>O emparelhamento deste link já foi usado; foi recusado. Use um novo link da dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
+        <translation>O pedido de conexão da dApp expirou antes de ser aprovado. Conecte-se novamente a partir da dApp.</translation>
     </message>
 </context>
 <context>
@@ -3459,6 +3483,10 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>WalletConnect Manager</source>
         <translation>Gerenciador WalletConnect</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>entrada antiga: só o nome</translation>
     </message>
 </context>
 <context>
@@ -9116,6 +9144,10 @@ erro ao criar!</translation>
     <message>
         <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
         <translation>O pareamento não foi concluído. Copie um novo link do dApp e tente novamente.</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>entrada antiga: só o nome</translation>
     </message>
 </context>
 <context>

@@ -3110,6 +3110,14 @@ Error create!</source>
         <source>Requested by:</source>
         <translation>Запрашивает:</translation>
     </message>
+    <message>
+        <source>%1 (as the dApp claims; not verified)</source>
+        <translation>%1 (по словам dApp; не проверено)</translation>
+    </message>
+    <message>
+        <source>Unknown (not verified)</source>
+        <translation>Неизвестно (не проверено)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3286,6 +3294,10 @@ Error create!</source>
         <source>An amount has at most %1 digits after the decimal point.</source>
         <translation>В сумме не больше %1 знаков после десятичной точки.</translation>
     </message>
+    <message>
+        <source>Remove error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -3300,6 +3312,18 @@ Error create!</source>
     <message>
         <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
         <translation>Запрос dApp на подключение отклонён: ни у одного кошелька нет адреса в сети, которую он может использовать. Создайте или восстановите кошелёк (или дождитесь загрузки кошельков) и подключитесь снова.</translation>
+    </message>
+    <message>
+        <source>This link names the topic of the connected dApp&apos;s session; it is refused. Use a fresh link from the dApp.</source>
+        <translation>Эта ссылка указывает тему сеанса подключённого dApp; она отклонена. Возьмите новую ссылку в dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s pairing was already used; it is refused. Use a fresh link from the dApp.</source>
+        <translation>Сопряжение по этой ссылке уже использовано; она отклонена. Возьмите новую ссылку в dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
+        <translation>Запрос dApp на подключение истёк до одобрения. Подключитесь снова из dApp.</translation>
     </message>
 </context>
 <context>
@@ -3463,6 +3487,10 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>WalletConnect Manager</source>
         <translation>Диспетчер WalletConnect</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>старая запись: только имя</translation>
     </message>
 </context>
 <context>
@@ -9126,6 +9154,10 @@ Error create!</source>
     <message>
         <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
         <translation>Сопряжение не удалось. Скопируйте новую ссылку из dApp и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>старая запись: только имя</translation>
     </message>
 </context>
 <context>

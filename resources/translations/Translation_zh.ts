@@ -3106,6 +3106,14 @@ Error create!</source>
         <source>Requested by:</source>
         <translation>请求方:</translation>
     </message>
+    <message>
+        <source>%1 (as the dApp claims; not verified)</source>
+        <translation>%1（dApp 自称；未验证）</translation>
+    </message>
+    <message>
+        <source>Unknown (not verified)</source>
+        <translation>未知（未验证）</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3282,6 +3290,10 @@ Error create!</source>
         <source>An amount has at most %1 digits after the decimal point.</source>
         <translation>金额的小数点后最多 %1 位。</translation>
     </message>
+    <message>
+        <source>Remove error</source>
+        <translation>删除出错</translation>
+    </message>
 </context>
 <context>
     <name>Web3::WcProtocol</name>
@@ -3296,6 +3308,18 @@ Error create!</source>
     <message>
         <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
         <translation>dApp 的连接请求已被拒绝：没有任何钱包在它可用的网络上拥有地址。请创建或恢复钱包（或等待钱包加载完成），然后重新连接。</translation>
+    </message>
+    <message>
+        <source>This link names the topic of the connected dApp&apos;s session; it is refused. Use a fresh link from the dApp.</source>
+        <translation>此链接指向已连接 dApp 会话的主题，已拒绝。请使用 dApp 提供的新链接。</translation>
+    </message>
+    <message>
+        <source>This link&apos;s pairing was already used; it is refused. Use a fresh link from the dApp.</source>
+        <translation>此链接的配对已被使用，已拒绝。请使用 dApp 提供的新链接。</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
+        <translation>dApp 的连接请求在批准前已过期。请从 dApp 重新连接。</translation>
     </message>
 </context>
 <context>
@@ -3455,6 +3479,10 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>WalletConnect Manager</source>
         <translation>WalletConnect 管理器</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>旧条目：仅名称</translation>
     </message>
 </context>
 <context>
@@ -5848,7 +5876,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>Remove error</source>
-        <translation>删除错误</translation>
+        <translation>删除出错</translation>
     </message>
     <message>
         <source>Fee not found</source>
@@ -9106,6 +9134,10 @@ Error create!</source>
     <message>
         <source>The pairing did not succeed. Copy a new link from the dApp and try again.</source>
         <translation>配对未成功。请从 dApp 复制新的链接后重试。</translation>
+    </message>
+    <message>
+        <source>older entry: name only</source>
+        <translation>旧条目：仅名称</translation>
     </message>
 </context>
 <context>

@@ -390,6 +390,7 @@ bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
 
 bool ConfigDataManger::sync()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const bool ok = s_cfgSave(m_filePath, settings, false);
     s_cfgAfterSave(m_filePath);
     return ok;
@@ -419,6 +420,7 @@ QString ConfigDataManger::keepNativeStorePrivate()
 
 void ConfigDataManger::migrateNativeToFile()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ConfigDataManger]" << "file " << settings->fileName();
     settings->setFallbacksEnabled(false);
     qDebug() << "[ConfigDataManger]" << "current keys " << settings->allKeys();
@@ -431,6 +433,7 @@ void ConfigDataManger::migrateNativeToFile()
 
 void ConfigDataManger::migrateBrand(const QString& brand)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QSettings native(QStringLiteral("Vorteline Network"), brand);
     native.setFallbacksEnabled(false);
     const QStringList keys = native.allKeys();

@@ -67,6 +67,7 @@ void ShutdownManager::overrideTimeLimits(const std::array<qint32, 6>& phaseMs, i
 void ShutdownManager::registerShutdownHandler(ShutdownPhase phase, const QString& name, std::function<void()> handler,
                                               int timeoutMs)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (phase == NOT_SHUTTING_DOWN || phase == FORCE_EXIT) {
         qWarning() << "[ShutdownManager] Invalid phase for handler registration:" << name;
         return;

@@ -10,6 +10,7 @@
 // Main thread only, except currentPhase(), which any thread may read.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -50,9 +51,11 @@ public:
                                  int timeoutMs);
     void initiateShutdown(int exitCode);
 
+    // Any thread: the phase is an atomic that workers read to stop early.
     ShutdownPhase currentPhase() const { return m_currentPhase.load(std::memory_order_acquire); }
+    // Any thread, as currentPhase().
     bool isShuttingDown() const { return currentPhase() != NOT_SHUTTING_DOWN; }
-    int exitCode() const { return m_exitCode; }
+    int exitCode() const { ZYR_ASSERT_MAIN_THREAD(); return m_exitCode; }
 
     static PhaseConfig getPhaseConfig(ShutdownPhase phase);
     static constexpr int kEmergencyTimeoutMs = 15000;

@@ -27,18 +27,21 @@ ZyrAbstractModule::~ZyrAbstractModule()
 
 void ZyrAbstractModule::setStatusProcessing(bool processing)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_processing = processing;
     emit statusProcessingChanged();
 }
 
 void ZyrAbstractModule::setStatusInit(bool status)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_init = status;
     emit statusInitChanged();
 }
 
 void ZyrAbstractModule::setDataIsLoad(bool loaded)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (loaded == m_dataLoaded)
         return;
     m_dataLoaded = loaded;

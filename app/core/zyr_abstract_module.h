@@ -4,6 +4,7 @@
 // creator; it names and publishes the module right after construction. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -22,11 +23,11 @@ public:
 
     void setStatusInit(bool status);
     void setDataIsLoad(bool loaded);
-    bool statusProcessing() const { return m_processing; }
-    Q_INVOKABLE bool statusInit() const { return m_init; }
-    bool dataIsLoad() const { return m_dataLoaded; }
-    void setName(const QString& name) { m_name = name; }
-    QString getName() const { return m_name; }
+    bool statusProcessing() const { ZYR_ASSERT_MAIN_THREAD(); return m_processing; }
+    Q_INVOKABLE bool statusInit() const { ZYR_ASSERT_MAIN_THREAD(); return m_init; }
+    bool dataIsLoad() const { ZYR_ASSERT_MAIN_THREAD(); return m_dataLoaded; }
+    void setName(const QString& name) { ZYR_ASSERT_MAIN_THREAD(); m_name = name; }
+    QString getName() const { ZYR_ASSERT_MAIN_THREAD(); return m_name; }
 
     // The reply's "result": an object or array as indented JSON text, a text as its UTF-8
     // bytes, anything else (or a body that is not a JSON object) as empty bytes.

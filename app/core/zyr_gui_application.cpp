@@ -90,11 +90,13 @@ static QUrl s_mainWindowUrl()
 
 void ZyrGuiApplication::initEngine()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     initEngineWith(s_mainWindowUrl());
 }
 
 void ZyrGuiApplication::prepareMainWindow()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // Only the file and its imports (the controls' plugins, most of the window's load):
     // nothing is created, nothing of the context is read. The synchronous load that follows
     // waits for this one and takes its result.
@@ -156,6 +158,7 @@ static void s_useFallbackFonts(const QString& family)
 
 void ZyrGuiApplication::initEngineWith(const QUrl& url)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     s_useInterfaceFont(this, m_startLanguage == QLatin1String(QMLTranslator::kSourceLanguage));
     qDebug() << "ZyrApplication" << "currentLanguageName" << m_translator->getLanguage();
     m_mainUrl = url;
@@ -182,6 +185,7 @@ void ZyrGuiApplication::initEngineWith(const QUrl& url)
 
 void ZyrGuiApplication::setGuiMode(QString mode)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (mode.isEmpty()) {
         m_guiMode = QStringLiteral("horizontal");
         s_writeSettingAfterFrame(this, Zyr::SettingsKeys::GUI_MODE, m_guiMode);
@@ -195,6 +199,7 @@ void ZyrGuiApplication::setGuiMode(QString mode)
 
 void ZyrGuiApplication::initSizeWindow()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_guiMode == QLatin1String("vertical")) {
         m_defaultWidth = m_minWidth = 375;
         m_defaultHeight = m_minHeight = 812;
@@ -258,6 +263,7 @@ void ZyrGuiApplication::storeScale()
 
 void ZyrGuiApplication::calculateScaleFactor()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QScreen* screen = primaryScreen();
     if (!screen) {
         qWarning() << "No primary screen found!";
@@ -316,6 +322,7 @@ void ZyrGuiApplication::calculateScaleFactor()
 
 void ZyrGuiApplication::updateMaxScreenScale()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QScreen* screen = primaryScreen();
     if (!screen) {
         qWarning() << "No primary screen found for maxScreenScale!";
@@ -333,6 +340,7 @@ void ZyrGuiApplication::updateMaxScreenScale()
 
 void ZyrGuiApplication::setScaleFactor(double value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const double s = std::clamp(roundQuarter(value), double(m_scaleFactorMin), double(m_scaleFactorMax));
     if (static_cast<float>(s) == m_scaleFactor)
         return;
@@ -344,11 +352,13 @@ void ZyrGuiApplication::setScaleFactor(double value)
 
 double ZyrGuiApplication::scale(double value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_scaleFactor * value;
 }
 
 void ZyrGuiApplication::resetScaleFactor()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_scaleFactor = m_scaleFactorBase;
     storeScale();
     publishScale();
@@ -374,6 +384,7 @@ static void s_finishPendingLoads(QQmlEngine* engine, const QList<QObject*>& root
 
 void ZyrGuiApplication::deinitEngine()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_engineTornDown)
         return;
     m_engineTornDown = true;
@@ -407,6 +418,7 @@ void ZyrGuiApplication::deinitEngine()
 
 void ZyrGuiApplication::reloadEngine()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     deinitEngine();
     initEngine();
 }

@@ -6,6 +6,7 @@
 // under "window_scale" and published to QML as "pt". Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
@@ -28,22 +29,22 @@ public:
     ZyrGuiApplication(int& argc, char** argv);
     ~ZyrGuiApplication() override;
 
-    QQmlApplicationEngine* qmlEngine() { return &m_engine; }
-    QMLTranslator* translator() const { return m_translator; }
-    QUrl mainUrl() const { return m_mainUrl; }
+    QQmlApplicationEngine* qmlEngine() { ZYR_ASSERT_MAIN_THREAD(); return &m_engine; }
+    QMLTranslator* translator() const { ZYR_ASSERT_MAIN_THREAD(); return m_translator; }
+    QUrl mainUrl() const { ZYR_ASSERT_MAIN_THREAD(); return m_mainUrl; }
 
-    QString getGuiMode() const { return m_guiMode; }
+    QString getGuiMode() const { ZYR_ASSERT_MAIN_THREAD(); return m_guiMode; }
     void setGuiMode(QString mode);
     void setScaleFactor(double value);
 
-    float scaleFactor() const { return m_scaleFactor; }
-    float scaleFactorBase() const { return m_scaleFactorBase; }
-    float scaleFactorMin() const { return m_scaleFactorMin; }
-    float scaleFactorMax() const { return m_scaleFactorMax; }
-    float maxScreenScale() const { return m_maxScreenScale; }
-    bool isFirstStart() const { return m_isFirstStart; }
-    QSize defaultWindowSize() const { return {m_defaultWidth, m_defaultHeight}; }
-    QSize minimumWindowSize() const { return {m_minWidth, m_minHeight}; }
+    float scaleFactor() const { ZYR_ASSERT_MAIN_THREAD(); return m_scaleFactor; }
+    float scaleFactorBase() const { ZYR_ASSERT_MAIN_THREAD(); return m_scaleFactorBase; }
+    float scaleFactorMin() const { ZYR_ASSERT_MAIN_THREAD(); return m_scaleFactorMin; }
+    float scaleFactorMax() const { ZYR_ASSERT_MAIN_THREAD(); return m_scaleFactorMax; }
+    float maxScreenScale() const { ZYR_ASSERT_MAIN_THREAD(); return m_maxScreenScale; }
+    bool isFirstStart() const { ZYR_ASSERT_MAIN_THREAD(); return m_isFirstStart; }
+    QSize defaultWindowSize() const { ZYR_ASSERT_MAIN_THREAD(); return {m_defaultWidth, m_defaultHeight}; }
+    QSize minimumWindowSize() const { ZYR_ASSERT_MAIN_THREAD(); return {m_minWidth, m_minHeight}; }
 
     Q_INVOKABLE void initEngine();
     Q_INVOKABLE void deinitEngine();

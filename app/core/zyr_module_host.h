@@ -26,9 +26,9 @@ public:
 public slots:
     // The node's state as the networks module sees it: connected (it serves networks),
     // working (loaded; in the remote modes at once) and, in local mode, the load percentage.
-    virtual void setNodeIsConnected(bool) {}
-    virtual void setIsNodeWorking(bool) {}
-    virtual void setNodeLoadProgress(int) {}
+    virtual void setNodeIsConnected(bool) { ZYR_ASSERT_MAIN_THREAD();}
+    virtual void setIsNodeWorking(bool) { ZYR_ASSERT_MAIN_THREAD();}
+    virtual void setNodeLoadProgress(int) { ZYR_ASSERT_MAIN_THREAD();}
 
 signals:
     void initDone();

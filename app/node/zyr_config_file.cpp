@@ -88,6 +88,7 @@ bool ConfigFile::load(const QString& path, QList<QByteArray>& out) const
 
 void ConfigFile::writeGroupValue(const QString& group, const QString& key, const QString& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "ConfigFile::writeGroupValue" << group << key << value;
     if (group.isEmpty() || key.isEmpty())
         return;
@@ -120,6 +121,7 @@ void ConfigFile::writeGroupValue(const QString& group, const QString& key, const
 
 void ConfigFile::writeConfigValue(const QString& key, const QString& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QByteArray k = key.toUtf8();
     for (QByteArray& line : m_lines) {
         if (s_valueStart(line, k) >= 0) {
@@ -131,6 +133,7 @@ void ConfigFile::writeConfigValue(const QString& key, const QString& value)
 
 QString ConfigFile::readGroupValue(const QString& group, const QString& key) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (group.isEmpty() || key.isEmpty())
         return QString();
     const QByteArray k = key.toUtf8();
@@ -153,6 +156,7 @@ QString ConfigFile::readGroupValue(const QString& group, const QString& key) con
 
 QString ConfigFile::readConfigValue(const QString& key) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QByteArray k = key.toUtf8();
     for (const QByteArray& line : m_lines) {
         if (const qsizetype start = s_valueStart(line, k); start >= 0)
@@ -163,6 +167,7 @@ QString ConfigFile::readConfigValue(const QString& key) const
 
 bool ConfigFile::getNetworkStatus() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const QByteArray& line : m_lines) {
         if (s_valueStart(line, QByteArrayLiteral("id")) >= 0)
             return true;
@@ -172,6 +177,7 @@ bool ConfigFile::getNetworkStatus() const
 
 void ConfigFile::setNetworkStatus(bool enabled)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QByteArray from = enabled ? QByteArrayLiteral("#id") : QByteArrayLiteral("id");
     const QString to = enabled ? QStringLiteral("id") : QStringLiteral("#id");
     for (QByteArray& line : m_lines) {
@@ -184,6 +190,7 @@ void ConfigFile::setNetworkStatus(bool enabled)
 
 bool ConfigFile::saveFile()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "ConfigFile::saveFile" << m_path;
     if (!m_writable) {
         qWarning() << "[ConfigFile] not saving a file that could not be read:" << m_path;
@@ -208,17 +215,20 @@ bool ConfigFile::saveFile()
 
 void ConfigFile::resetChanges()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (load(m_path, m_lines))
         m_writable = true;
 }
 
 bool ConfigFile::checkUpdate() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QFileInfo::exists(m_path + update_extention);
 }
 
 bool ConfigFile::updateFile()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString pending = m_path + update_extention;
     qDebug() << "ConfigFile::updateFile" << pending;
     QList<QByteArray> lines;

@@ -17,6 +17,7 @@
 // Main thread only; no lock.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -52,8 +53,8 @@ public:
     // file is deleted only after that save succeeded. False (nothing changed) otherwise.
     bool updateFile();
 
-    QString path() const { return m_path; }
-    const QList<QByteArray>& lines() const { return m_lines; }
+    QString path() const { ZYR_ASSERT_MAIN_THREAD(); return m_path; }
+    const QList<QByteArray>& lines() const { ZYR_ASSERT_MAIN_THREAD(); return m_lines; }
 
 private:
     bool load(const QString& path, QList<QByteArray>& out) const;

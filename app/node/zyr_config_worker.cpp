@@ -40,11 +40,13 @@ ConfigFile* ConfigWorker::network(const QString& name) const
 
 bool ConfigWorker::hasNodeConfig() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QFileInfo(m_configPath + QStringLiteral("/vorteline-node.cfg")).isFile();
 }
 
 QStringList ConfigWorker::getNetworkList() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList names;
     for (const auto& entry : m_networkPaths)
         names.append(entry.first);
@@ -53,6 +55,7 @@ QStringList ConfigWorker::getNetworkList() const
 
 QString ConfigWorker::readConfigValue(const QString& networkName, const QString& group, const QString& key) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "ConfigWorker::readConfigValue" << networkName;
     const ConfigFile* file = network(networkName);
     if (!file)
@@ -65,22 +68,26 @@ QString ConfigWorker::readConfigValue(const QString& networkName, const QString&
 void ConfigWorker::writeConfigValue(const QString& networkName, const QString& group, const QString& key,
                                     const QString& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ConfigFile* file = network(networkName))
         file->writeGroupValue(group, key, value);
 }
 
 QString ConfigWorker::readNodeValue(const QString& group, const QString& key) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_nodeFile ? m_nodeFile->readGroupValue(group, key) : QString();
 }
 
 void ConfigWorker::writeNodeValue(const QString& group, const QString& key, const QString& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_nodeFile->writeGroupValue(group, key, value);
 }
 
 void ConfigWorker::writeNodePyhonPath()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QString base = QDir::fromNativeSeparators(m_configPath);
     if (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -92,6 +99,7 @@ void ConfigWorker::writeNodePyhonPath()
 
 bool ConfigWorker::getNetworkStatus(const QString& networkName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ConfigFile* file = network(networkName);
     if (!file)
         return false;
@@ -102,12 +110,14 @@ bool ConfigWorker::getNetworkStatus(const QString& networkName) const
 
 void ConfigWorker::setNetworkStatus(const QString& networkName, bool status)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ConfigFile* file = network(networkName))
         file->setNetworkStatus(status);
 }
 
 bool ConfigWorker::checkUpdate(bool node, const QString& networkName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (node)
         return m_nodeFile->checkUpdate();
     const ConfigFile* file = network(networkName);
@@ -116,6 +126,7 @@ bool ConfigWorker::checkUpdate(bool node, const QString& networkName) const
 
 bool ConfigWorker::updateFile(bool node, const QString& networkName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (node)
         return m_nodeFile->updateFile();
     ConfigFile* file = network(networkName);
@@ -124,6 +135,7 @@ bool ConfigWorker::updateFile(bool node, const QString& networkName)
 
 void ConfigWorker::saveAllChanges()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (auto& entry : m_networkFiles)
         entry.second->saveFile();
     m_nodeFile->saveFile();
@@ -131,6 +143,7 @@ void ConfigWorker::saveAllChanges()
 
 void ConfigWorker::resetAllChanges()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (auto& entry : m_networkFiles)
         entry.second->resetChanges();
     m_nodeFile->resetChanges();

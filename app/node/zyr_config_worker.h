@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QStringList>
 
@@ -42,7 +43,7 @@ public:
     Q_INVOKABLE void saveAllChanges();
     Q_INVOKABLE void resetAllChanges();
 
-    QString getConfigPath() const { return m_configPath; }
+    QString getConfigPath() const { ZYR_ASSERT_MAIN_THREAD(); return m_configPath; }
 
 private:
     ConfigFile* network(const QString& name) const;

@@ -12,6 +12,7 @@ ZyrSettingsNodeInfo::ZyrSettingsNodeInfo(QObject* parent) : QObject(parent)
 
 QString ZyrSettingsNodeInfo::getNodeUrl(const QString& version) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_addresses)
         return QString();
     return version.isEmpty() ? m_addresses->getUrlForDownload() : m_addresses->getUrl(version);

@@ -8,6 +8,7 @@
 // in as callbacks. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -48,7 +49,7 @@ public:
     explicit ZyrSettingsNodeInfo(QObject* parent = nullptr);
 
     // The installer locator; not owned, may be null (no address then).
-    void setInstallerAddresses(ZyrNodeInstallerAddresses* addresses) { m_addresses = addresses; }
+    void setInstallerAddresses(ZyrNodeInstallerAddresses* addresses) { ZYR_ASSERT_MAIN_THREAD(); m_addresses = addresses; }
     // With a version, that version's installer; with none, the current download.
     QString getNodeUrl(const QString& version) const;
 
@@ -56,9 +57,9 @@ public:
     // handlers. Once, after the modules controller finished initialising.
     void initConnect(QObject* serviceController, Handlers handlers);
 
-    QTimer& versionCheckTimer() { return m_versionCheckTimer; }
-    QTimer& versionReplyTimer() { return m_versionReplyTimer; }
-    bool isNodeStarted() const { return m_nodeStarted; }
+    QTimer& versionCheckTimer() { ZYR_ASSERT_MAIN_THREAD(); return m_versionCheckTimer; }
+    QTimer& versionReplyTimer() { ZYR_ASSERT_MAIN_THREAD(); return m_versionReplyTimer; }
+    bool isNodeStarted() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeStarted; }
 
 signals:
     void isNodeStartedChanged();

@@ -96,6 +96,7 @@ ZyrApplication::~ZyrApplication()
 
 QObject* ZyrApplication::nodeWrapperObject() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_nodeWrapper;
 }
 
@@ -129,6 +130,7 @@ void ZyrApplication::createPaths()
 
 void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     using namespace Zyr::SettingsKeys;
     s_setting(RPC_ADDRESS_LIGHT, publicRpcHost());
     m_ipHistory = new ZyrIPAddressHistoryManager(this);
@@ -188,11 +190,13 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
 
 int ZyrApplication::nodeMode() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrNodeMode::getNodeMode();
 }
 
 QString ZyrApplication::nodeURL() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QString::fromStdString(ZyrNodeMode::getRPCAddress());
 }
 
@@ -216,6 +220,7 @@ void ZyrApplication::setNodeMode(int mode)
 
 bool ZyrApplication::isPublicRpcAddress(const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // Hosts are compared whole: a trusted node's address may well contain a public host's
     // name as a part ("rpc.vorteline.network.example").
     const QString host = s_hostOf(address.trimmed());
@@ -229,6 +234,7 @@ bool ZyrApplication::isPublicRpcAddress(const QString& address) const
 
 bool ZyrApplication::setRPCAddress(const QString& address)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrNodeMode::getNodeMode() != ZyrNodeMode::REMOTE)
         return false;
     if (isPublicRpcAddress(address)) {
@@ -256,11 +262,13 @@ bool ZyrApplication::setRPCAddress(const QString& address)
 
 QString ZyrApplication::getRPCAddress() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QString::fromStdString(ZyrNodeMode::getRPCAddress());
 }
 
 void ZyrApplication::resetRPCAddress()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     s_setting(Zyr::SettingsKeys::RPC_ADDRESS_LIGHT, publicRpcHost());
     s_setting(Zyr::SettingsKeys::RPC_ADDRESS_REMOTE, QString());
     ZyrNodeMode::resetRPCAddress();
@@ -273,18 +281,21 @@ void ZyrApplication::resetRPCAddress()
 
 void ZyrApplication::setDontShowNodeModeFlag(bool isDontShow)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_dontShowNodeMode = isDontShow;
     s_setting(Zyr::SettingsKeys::DONT_SHOW_NODE_MODE, isDontShow);
 }
 
 void ZyrApplication::setClipboardText(const QString& text)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text, QClipboard::Clipboard);
 }
 
 void ZyrApplication::setContextProperties()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_engine)
         return;
     QQmlContext* context = m_engine->rootContext();
@@ -327,6 +338,7 @@ void ZyrApplication::registerQmlTypes()
 
 void ZyrApplication::initMigrateWallets()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_serviceController)
         return;
     qDebug() << "[ZyrApplication] initMigrateWallets";
@@ -341,6 +353,7 @@ void ZyrApplication::initMigrateWallets()
 
 void ZyrApplication::stopServices()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Zyr::vorteline_node::VortelineNodeHttpClient::forceAbortAllOperations();
     if (m_serviceController) {
         m_serviceController->forceStopAllCommands();
@@ -361,6 +374,7 @@ void ZyrApplication::stopServices()
 
 void ZyrApplication::clearData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (alreadyCleared)
         return;
     alreadyCleared = true;

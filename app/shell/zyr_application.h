@@ -8,6 +8,7 @@
 // One instance, made by the start-up sequence. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 
@@ -31,7 +32,7 @@ public:
     ~ZyrApplication() override;
 
     void setGuiApp(ZyrGuiApplication* gui);
-    void setModulesControllerOption(int option) { m_modulesOption = option; }
+    void setModulesControllerOption(int option) { ZYR_ASSERT_MAIN_THREAD(); m_modulesOption = option; }
 
     int nodeMode() const;
     void setNodeMode(int mode);
@@ -45,14 +46,14 @@ public:
     Q_INVOKABLE QString getRPCAddress() const;
     Q_INVOKABLE void resetRPCAddress();
     Q_INVOKABLE void setDontShowNodeModeFlag(bool isDontShow);
-    Q_INVOKABLE bool getDontShowNodeModeFlag() const { return m_dontShowNodeMode; }
+    Q_INVOKABLE bool getDontShowNodeModeFlag() const { ZYR_ASSERT_MAIN_THREAD(); return m_dontShowNodeMode; }
 
-    QQmlApplicationEngine* qmlEngine() const { return m_engine; }
-    ZyrModulesController* modulesController() const { return m_modulesController; }
-    ZyrServiceController* serviceController() const { return m_serviceController; }
-    VortelineNodeQmlWrapper* nodeWrapper() const { return m_nodeWrapper; }
+    QQmlApplicationEngine* qmlEngine() const { ZYR_ASSERT_MAIN_THREAD(); return m_engine; }
+    ZyrModulesController* modulesController() const { ZYR_ASSERT_MAIN_THREAD(); return m_modulesController; }
+    ZyrServiceController* serviceController() const { ZYR_ASSERT_MAIN_THREAD(); return m_serviceController; }
+    VortelineNodeQmlWrapper* nodeWrapper() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeWrapper; }
     QObject* nodeWrapperObject() const;
-    ZyrCommandHelperController* commandHelperController() const { return m_commandHelper; }
+    ZyrCommandHelperController* commandHelperController() const { ZYR_ASSERT_MAIN_THREAD(); return m_commandHelper; }
 
     void stopServices();
     void clearData();

@@ -76,6 +76,7 @@ void ZyrDamagedFileNotices::addWriteFailure(const QString& path, int err)
 
 void ZyrDamagedFileNotices::addFile(const QString& kind, const QString& path)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     add(kind, path, s_keptAside(path));
 }
 
@@ -88,6 +89,7 @@ void ZyrDamagedFileNotices::addQueueFile(const QString& path)
 
 void ZyrDamagedFileNotices::add(const QString& kind, const QString& keptAs, bool kept)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (keptAs.isEmpty() || m_seen.contains(keptAs))
         return;
     m_seen.insert(keptAs);

@@ -11,6 +11,7 @@
 // reports it and however often. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -57,7 +58,7 @@ public:
     // is none or the window has not shown yet. Each notice is returned once.
     Q_INVOKABLE QVariantMap takeNext();
     // How many takeNext would hand out now.
-    int pending() const { return m_shown ? int(m_pending.size()) : 0; }
+    int pending() const { ZYR_ASSERT_MAIN_THREAD(); return m_shown ? int(m_pending.size()) : 0; }
 
 signals:
     void noticeAdded();

@@ -108,6 +108,7 @@ ZyrModulesController::~ZyrModulesController()
 
 QObject* ZyrModulesController::applicationObject() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_application.data();
 }
 
@@ -120,6 +121,7 @@ void ZyrModulesController::publish(const QString& name, QObject* object)
 
 void ZyrModulesController::addModule(const QString& name, ZyrAbstractModule* module)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_modules.insert(name, module);
     publish(name, module);
     if (module)
@@ -128,6 +130,7 @@ void ZyrModulesController::addModule(const QString& name, ZyrAbstractModule* mod
 
 void ZyrModulesController::addWorker(const QString& name, QObject* worker)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_workers.insert(name, worker);
     publish(name, worker);
 }
@@ -209,6 +212,7 @@ void ZyrModulesController::relayOperation(const QVariantMap& data)
 
 void ZyrModulesController::userOperationApproved(bool isApprove)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_operationUi) {
         m_operationUi->userOperationApproved(isApprove);
         emit operationApproved(isApprove);
@@ -233,6 +237,7 @@ void ZyrModulesController::readyReceiveData()
 
 void ZyrModulesController::slotNodeModeChange()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit sigNodeModeChagned();
     refreshInstalled();
     m_initSignalled = false;
@@ -245,6 +250,7 @@ void ZyrModulesController::slotNodeModeChange()
 
 void ZyrModulesController::setIsNodeWorking(bool working)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (working == m_nodeWorking)
         return;
     if (working) {
@@ -267,6 +273,7 @@ void ZyrModulesController::notifyTimeOutSlot()
 
 void ZyrModulesController::setNodeLoadProgress(int progress)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (progress != m_nodeLoadProgress && !m_nodeWorking)
         qInfo() << "[NODE LOADING PERCENT] - " << m_nodeLoadProgress << " %";
     m_nodeLoadProgress = progress;
@@ -275,6 +282,7 @@ void ZyrModulesController::setNodeLoadProgress(int progress)
 
 void ZyrModulesController::cleareProgressInfo()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_nodeLoadProgress != 0 && !m_nodeWorking)
         qInfo() << "[NODE LOADING PERCENT] - " << m_nodeLoadProgress << " %";
     m_nodeLoadProgress = 0;
@@ -283,6 +291,7 @@ void ZyrModulesController::cleareProgressInfo()
 
 void ZyrModulesController::setNodeIsConnected(bool connected)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (connected == m_nodeIsConnected)
         return;
     m_nodeIsConnected = connected;
@@ -293,6 +302,7 @@ void ZyrModulesController::setNodeIsConnected(bool connected)
 
 void ZyrModulesController::isNodeInastalledUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     refreshInstalled();
 }
 
@@ -308,6 +318,7 @@ void ZyrModulesController::refreshInstalled()
 
 void ZyrModulesController::setCurrentNetwork(const QString& name)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_currentNetwork = name;
     ConfigDataManger().settings->setValue(QLatin1String(Zyr::SettingsKeys::NETWORK_NAME), name);
     emit currentNetworkChanged(name);
@@ -315,5 +326,6 @@ void ZyrModulesController::setCurrentNetwork(const QString& name)
 
 ZyrServiceControllerBase* ZyrModulesController::services() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_serviceController;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/core/zyr_module_host.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QMap>
 #include <QObject>
@@ -42,32 +43,32 @@ public:
 
     void addModule(const QString& name, ZyrAbstractModule* module);
     void addWorker(const QString& name, QObject* worker);
-    ZyrAbstractModule* getModule(const QString& name) const { return m_modules.value(name, nullptr); }
-    QObject* getWorker(const QString& name) const { return m_workers.value(name, nullptr); }
+    ZyrAbstractModule* getModule(const QString& name) const { ZYR_ASSERT_MAIN_THREAD(); return m_modules.value(name, nullptr); }
+    QObject* getWorker(const QString& name) const { ZYR_ASSERT_MAIN_THREAD(); return m_workers.value(name, nullptr); }
     // Every name published on the root context, in the order it was published.
-    QStringList publishedNames() const { return m_published; }
+    QStringList publishedNames() const { ZYR_ASSERT_MAIN_THREAD(); return m_published; }
 
-    ZyrServiceController* serviceController() const { return m_serviceController; }
+    ZyrServiceController* serviceController() const { ZYR_ASSERT_MAIN_THREAD(); return m_serviceController; }
     ZyrServiceControllerBase* services() const override;
-    QQmlApplicationEngine* engine() const override { return m_engine; }
-    int option() const { return m_option; }
+    QQmlApplicationEngine* engine() const override { ZYR_ASSERT_MAIN_THREAD(); return m_engine; }
+    int option() const { ZYR_ASSERT_MAIN_THREAD(); return m_option; }
     // How often the application restarted itself in this run (the option it was given).
-    int getCountRestart() const override { return m_option; }
+    int getCountRestart() const override { ZYR_ASSERT_MAIN_THREAD(); return m_option; }
     // The application object (for the registration stages, which reach it by property).
     QObject* applicationObject() const;
 
     void setCurrentNetwork(const QString& name);
-    Q_INVOKABLE QString getCurrentNetwork() const { return m_currentNetwork; }
+    Q_INVOKABLE QString getCurrentNetwork() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentNetwork; }
     void setNodeIsConnected(bool connected) override;
     void cleareProgressInfo();
     void isNodeInastalledUpdate();
-    Q_INVOKABLE bool isFirstLaunch() const { return m_launchCounter == 0; }
+    Q_INVOKABLE bool isFirstLaunch() const { ZYR_ASSERT_MAIN_THREAD(); return m_launchCounter == 0; }
     Q_INVOKABLE void userOperationApproved(bool isApprove);
 
-    bool isNodeWorking() const { return m_nodeWorking; }
-    int nodeLoadProgress() const { return m_nodeLoadProgress; }
-    bool nodeIsConnected() const { return m_nodeIsConnected; }
-    bool isNodeInstalled() const { return m_nodeInstalled; }
+    bool isNodeWorking() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeWorking; }
+    int nodeLoadProgress() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeLoadProgress; }
+    bool nodeIsConnected() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeIsConnected; }
+    bool isNodeInstalled() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeInstalled; }
 
 public slots:
     void setNodeLoadProgress(int progress) override;

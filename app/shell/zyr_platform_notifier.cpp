@@ -54,6 +54,7 @@ ZyrPlatformNotifier::~ZyrPlatformNotifier()
 
 void ZyrPlatformNotifier::initialize(const QString& appIcon)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_initialized) {
         qDebug() << TAG << "Already initialized";
         return;
@@ -130,6 +131,7 @@ QSystemTrayIcon::MessageIcon ZyrPlatformNotifier::iconForType(const QString& typ
 
 void ZyrPlatformNotifier::showNotification(const QString& title, const QString& message, const QString& type)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_notificationsEnabled)
         return;
     qDebug() << TAG << "Showing notification:" << title << "-" << message;
@@ -149,6 +151,7 @@ QString ZyrPlatformNotifier::approvalMessage(const QString& dAppName, const QStr
 void ZyrPlatformNotifier::showApprovalRequired(const QString& dAppName, const QString& method,
                                                const QString& requestId, const QVariantMap& params)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_notificationsEnabled) {
         qDebug() << TAG << "Notifications disabled, skipping approval notification";
         return;
@@ -162,6 +165,7 @@ void ZyrPlatformNotifier::showApprovalRequired(const QString& dAppName, const QS
 void ZyrPlatformNotifier::showSessionProposal(const QString& dAppName, const QString& dAppUrl,
                                               const QString& proposalId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_notificationsEnabled)
         return;
     m_pendingProposalId = proposalId;
@@ -173,6 +177,7 @@ void ZyrPlatformNotifier::showSessionProposal(const QString& dAppName, const QSt
 
 void ZyrPlatformNotifier::onMessageClicked()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << TAG << "Tray message clicked";
     bringToForeground();
     if (!m_pendingRequestId.isEmpty()) {
@@ -188,6 +193,7 @@ void ZyrPlatformNotifier::onMessageClicked()
 
 void ZyrPlatformNotifier::bringToForeground()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << TAG << "Bringing app to foreground";
     QWindow* window = s_firstWindow();
     if (!window) {
@@ -202,6 +208,7 @@ void ZyrPlatformNotifier::bringToForeground()
 
 void ZyrPlatformNotifier::alertWindow()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << TAG << "Alerting window";
     if (QWindow* window = s_firstWindow())
         window->alert(0);
@@ -209,6 +216,7 @@ void ZyrPlatformNotifier::alertWindow()
 
 void ZyrPlatformNotifier::clearAllNotifications()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << TAG << "Clearing all notifications";
     m_pendingRequestId.clear();
     m_pendingProposalId.clear();
@@ -216,6 +224,7 @@ void ZyrPlatformNotifier::clearAllNotifications()
 
 void ZyrPlatformNotifier::setNotificationsEnabled(bool enabled)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (enabled == m_notificationsEnabled)
         return;
     m_notificationsEnabled = enabled;
@@ -226,6 +235,7 @@ void ZyrPlatformNotifier::setNotificationsEnabled(bool enabled)
 
 void ZyrPlatformNotifier::setSoundEnabled(bool enabled)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (enabled == m_soundEnabled)
         return;
     m_soundEnabled = enabled;

@@ -7,6 +7,7 @@
 // logs why it cannot be shown; the window itself still shows approvals. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -25,8 +26,8 @@ public:
     static ZyrPlatformNotifier* instance();
     ~ZyrPlatformNotifier() override;
 
-    bool notificationsEnabled() const { return m_notificationsEnabled; }
-    bool soundEnabled() const { return m_soundEnabled; }
+    bool notificationsEnabled() const { ZYR_ASSERT_MAIN_THREAD(); return m_notificationsEnabled; }
+    bool soundEnabled() const { ZYR_ASSERT_MAIN_THREAD(); return m_soundEnabled; }
     void setNotificationsEnabled(bool enabled);
     void setSoundEnabled(bool enabled);
 
@@ -39,20 +40,20 @@ public:
     Q_INVOKABLE void bringToForeground();
     Q_INVOKABLE void alertWindow();
     Q_INVOKABLE void clearAllNotifications();
-    Q_INVOKABLE void requestPermissions() { emit permissionsChanged(true); }
-    Q_INVOKABLE bool hasPermissions() const { return true; }
+    Q_INVOKABLE void requestPermissions() { ZYR_ASSERT_MAIN_THREAD(); emit permissionsChanged(true); }
+    Q_INVOKABLE bool hasPermissions() const { ZYR_ASSERT_MAIN_THREAD(); return true; }
 
-    bool isInitialized() const { return m_initialized; }
-    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
-    QString pendingRequestId() const { return m_pendingRequestId; }
-    QString pendingProposalId() const { return m_pendingProposalId; }
+    bool isInitialized() const { ZYR_ASSERT_MAIN_THREAD(); return m_initialized; }
+    QSystemTrayIcon* trayIcon() const { ZYR_ASSERT_MAIN_THREAD(); return m_trayIcon; }
+    QString pendingRequestId() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingRequestId; }
+    QString pendingProposalId() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingProposalId; }
     // The message of an approval notification.
     static QString approvalMessage(const QString& dAppName, const QString& method, const QVariantMap& params);
     static QSystemTrayIcon::MessageIcon iconForType(const QString& type);
     // What a click on a shown notification does.
     void onMessageClicked();
     // The balloon last shown (title and message), for checks where no tray exists.
-    QString lastShownTitle() const { return m_lastTitle; }
+    QString lastShownTitle() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastTitle; }
 
 signals:
     void approvalNotificationClicked(const QString& requestId);

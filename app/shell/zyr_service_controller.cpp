@@ -90,6 +90,7 @@ void ZyrServiceController::configureService()
 
 void ZyrServiceController::updateModulesData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_dataManager) {
         m_dataManager->setNodeConfig(s_currentNodeConfig());
         m_dataManager->updateManagersByUrl();
@@ -99,6 +100,7 @@ void ZyrServiceController::updateModulesData()
 
 void ZyrServiceController::addService(const QString& name, const QString& signalName, ZyrAbstractCommand* command)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_commands.contains(name)) {
         qWarning().noquote() << "service with name " + name + " already exist";
         return;
@@ -120,6 +122,7 @@ QVariantMap ZyrServiceController::toParameters(const QVariant& arguments)
 
 void ZyrServiceController::requestToService(const QString& command, const QVariant& arguments)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_commands.contains(command)) {
         qWarning().noquote() << "Command " + command + " was not found";
         return;
@@ -154,6 +157,7 @@ void ZyrServiceController::requestToService(const QString& command, const QVaria
 
 void ZyrServiceController::forceStopAllCommands()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (ZyrAbstractCommand* command : std::as_const(m_commands))
         if (command)
             command->forceStopAllOperations();
@@ -161,11 +165,13 @@ void ZyrServiceController::forceStopAllCommands()
 
 void ZyrServiceController::disconnectAll()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     disconnect();
 }
 
 QStringList ZyrServiceController::getCertificateDirectories() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList dirs;
     if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL) {
         dirs << QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::DEFAULT_CA_DIR)
@@ -179,6 +185,7 @@ QStringList ZyrServiceController::getCertificateDirectories() const
 void ZyrServiceController::createCertificateHelper(const QString& location, QVariantMap& params,
                                                    QStringList& args) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL && (location == QLatin1String("node") || location.isEmpty()))
         return;
     params.insert(QStringLiteral("pathCert"), Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/ui/common/zyr_service_controller_base.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QMap>
 #include <QObject>
@@ -33,8 +34,8 @@ public:
     void forceStopAllCommands();
     Q_INVOKABLE void disconnectAll();
 
-    ZyrDataManager* getDataManager() override { return m_dataManager; }
-    ZyrNotifyController* getNotifyController() override { return m_notifyController; }
+    ZyrDataManager* getDataManager() override { ZYR_ASSERT_MAIN_THREAD(); return m_dataManager; }
+    ZyrNotifyController* getNotifyController() override { ZYR_ASSERT_MAIN_THREAD(); return m_notifyController; }
 
     QStringList getCertificateDirectories() const;
     void createCertificateHelper(const QString& location, QVariantMap& params, QStringList& args) const;

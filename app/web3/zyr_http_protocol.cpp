@@ -160,6 +160,7 @@ HttpProtocol::~HttpProtocol()
 
 void HttpProtocol::start()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_running || m_tcpServer)
         return;
     loadSessions();
@@ -185,6 +186,7 @@ void HttpProtocol::onTcpServerStarted()
 
 void HttpProtocol::stop()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_running && !m_tcpServer)
         return;
     const QMap<QString, HttpSession*> sessions = m_sessions;
@@ -251,24 +253,28 @@ void HttpProtocol::onTcpClientGone(int socketId)
 
 void HttpProtocol::setBlockList(const QStringList& list)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QMutexLocker lock(&m_blockListMutex);
     m_blockList = list;
 }
 
 void HttpProtocol::setBlockListString(const QString& text)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QMutexLocker lock(&m_blockListMutex);
     m_blockList = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 bool HttpProtocol::isBlocked(const QString& origin) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QMutexLocker lock(&m_blockListMutex);
     return m_blockList.contains(origin);
 }
 
 void HttpProtocol::setDisabledCommands(const QSet<QString>& commands)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_disabledCommands = commands;
 }
 
@@ -276,6 +282,7 @@ void HttpProtocol::setDisabledCommands(const QSet<QString>& commands)
 
 HttpRequest HttpProtocol::parseHttpRequest(const QString& request, int socketId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return zyrParseHttpRequest(request, socketId, m_tcpServer ? m_tcpServer->getClientAddress(socketId) : QString());
 }
 
@@ -283,6 +290,7 @@ HttpRequest HttpProtocol::parseHttpRequest(const QString& request, int socketId)
 
 void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const HttpRequest request = parseHttpRequest(text, socketId);
     if (request.httpMethod == 0) {
         sendHttpError(socketId, QStringLiteral("Unsupported HTTP method. Use GET or POST."));
@@ -494,6 +502,7 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
 
 QVariantList HttpProtocol::pendingProposals() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList out;
     for (const ConnectionProposal& p : m_pendingProposals) {
         QVariantMap map = proposalPeerMap(p);
@@ -505,6 +514,7 @@ QVariantList HttpProtocol::pendingProposals() const
 
 void HttpProtocol::approveProposal(const QString& proposalId, const QVariantMap& approval)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_pendingProposals.contains(proposalId)) {
         qWarning().noquote() << kTag << "Unknown proposal:" << proposalId;
         return;
@@ -537,6 +547,7 @@ void HttpProtocol::approveProposal(const QString& proposalId, const QVariantMap&
 
 void HttpProtocol::rejectProposal(const QString& proposalId, const QString& reason)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_pendingProposals.contains(proposalId)) {
         qWarning().noquote() << kTag << "Unknown proposal:" << proposalId;
         return;
@@ -548,6 +559,7 @@ void HttpProtocol::rejectProposal(const QString& proposalId, const QString& reas
 
 void HttpProtocol::respondToConnect(bool accept, int socketId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const ConnectionProposal& p : std::as_const(m_pendingProposals)) {
         if (p.socketId != socketId)
             continue;
@@ -574,6 +586,7 @@ QString HttpProtocol::generateSessionToken()
 
 IWeb3Session* HttpProtocol::anonymousSession()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_anonymousSession) {
         m_anonymousSession = new HttpSession(this, QStringLiteral("anonymous"));
         m_anonymousSession->setPeerName(QStringLiteral("Anonymous HTTP Client"));
@@ -645,6 +658,7 @@ void HttpProtocol::releaseCall(const QString& client)
 
 void HttpProtocol::sendResponse(const QString&, const QString& requestId, const QJsonValue& result)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     PendingLegacyResponse pending;
     if (!takePendingResponse(requestId, &pending)) {
         qWarning().noquote() << kTag << "NO_RESPONSE_ORPHAN sendResponse requestId:" << requestId
@@ -657,6 +671,7 @@ void HttpProtocol::sendResponse(const QString&, const QString& requestId, const 
 
 void HttpProtocol::sendError(const QString&, const QString& requestId, int code, const QString& message)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     PendingLegacyResponse pending;
     if (!takePendingResponse(requestId, &pending)) {
         qWarning().noquote() << kTag << "NO_RESPONSE_ORPHAN sendError requestId:" << requestId << "code:" << code
@@ -687,6 +702,7 @@ void HttpProtocol::sendHttpResponse(int socketId, const QString& status, const Q
 
 QList<IWeb3Session*> HttpProtocol::activeSessions() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QList<IWeb3Session*> out;
     for (HttpSession* s : m_sessions)
         if (s->isActive())
@@ -696,6 +712,7 @@ QList<IWeb3Session*> HttpProtocol::activeSessions() const
 
 IWeb3Session* HttpProtocol::findSession(const QString& sessionId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_sessions.value(sessionId);
 }
 
@@ -708,6 +725,7 @@ void HttpProtocol::removeSession(const QString& token)
 
 void HttpProtocol::disconnectSession(const QString& sessionId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     HttpSession* session = m_sessions.take(sessionId);
     if (!session)
         return;
@@ -719,6 +737,7 @@ void HttpProtocol::disconnectSession(const QString& sessionId)
 
 void HttpProtocol::cleanupExpiredSessions()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList expired;
     for (auto it = m_sessions.constBegin(); it != m_sessions.constEnd(); ++it)
         if (it.value()->isExpired())
@@ -735,6 +754,7 @@ void HttpProtocol::cleanupExpiredSessions()
 
 void HttpProtocol::saveSessions()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrWeb3SecretBox box;
     // Without the key nothing could be written protected; keep what is stored.
     if (!box.isReady()) {
@@ -773,6 +793,7 @@ void HttpProtocol::saveSessions()
 
 void HttpProtocol::loadSessions()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrWeb3SecretBox box;
     // An unusable key file (wrong owner or rights) must not make stored sessions look
     // damaged and be dropped: leave them stored until the key is usable again.

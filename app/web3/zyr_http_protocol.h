@@ -31,6 +31,7 @@
 #pragma once
 
 #include "app/web3/zyr_http_request.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/web3/zyr_web3_protocol.h"
 #include "app/web3/zyr_web_server_controller.h"
 
@@ -84,14 +85,14 @@ public:
     HttpProtocol(const QVariantMap& config, QObject* parent = nullptr);
     ~HttpProtocol() override;
 
-    QString protocolId() const override { return QStringLiteral("http"); }
-    QString protocolName() const override { return QStringLiteral("HTTP API"); }
+    QString protocolId() const override { ZYR_ASSERT_MAIN_THREAD(); return QStringLiteral("http"); }
+    QString protocolName() const override { ZYR_ASSERT_MAIN_THREAD(); return QStringLiteral("HTTP API"); }
     void start() override;
     void stop() override;
-    bool isRunning() const override { return m_running; }
-    bool hasRelayConnection() const override { return false; }
-    bool supportsMultipleSessions() const override { return true; }
-    bool canInitiatePairing() const override { return false; }
+    bool isRunning() const override { ZYR_ASSERT_MAIN_THREAD(); return m_running; }
+    bool hasRelayConnection() const override { ZYR_ASSERT_MAIN_THREAD(); return false; }
+    bool supportsMultipleSessions() const override { ZYR_ASSERT_MAIN_THREAD(); return true; }
+    bool canInitiatePairing() const override { ZYR_ASSERT_MAIN_THREAD(); return false; }
 
     void sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result) override;
     void sendError(const QString& sessionId, const QString& requestId, int code, const QString& message) override;
@@ -107,24 +108,24 @@ public:
     void setBlockListString(const QString& text);
     bool isBlocked(const QString& origin) const;
     void setDisabledCommands(const QSet<QString>& commands);
-    bool isCommandDisabled(const QString& method) const { return m_disabledCommands.contains(method); }
-    void setConnectSignatureCheck(ConnectSignatureCheck check) { m_connectSignatureCheck = std::move(check); }
+    bool isCommandDisabled(const QString& method) const { ZYR_ASSERT_MAIN_THREAD(); return m_disabledCommands.contains(method); }
+    void setConnectSignatureCheck(ConnectSignatureCheck check) { ZYR_ASSERT_MAIN_THREAD(); m_connectSignatureCheck = std::move(check); }
     // Bounds of the server made by the next start(); the port comes from the configuration.
-    void setServerLimits(const ZyrWebServerController::Limits& limits) { m_serverLimits = limits; }
+    void setServerLimits(const ZyrWebServerController::Limits& limits) { ZYR_ASSERT_MAIN_THREAD(); m_serverLimits = limits; }
 
     // Never fails: what cannot be read stays empty.
     HttpRequest parseHttpRequest(const QString& request, int socketId) const;
     void handleHttpRequest(const QString& request, int socketId);
     static QString generateSessionToken();
-    bool isValidSessionToken(const QString& token) const { return !matchToken(token).isEmpty(); }
+    bool isValidSessionToken(const QString& token) const { ZYR_ASSERT_MAIN_THREAD(); return !matchToken(token).isEmpty(); }
     void cleanupExpiredSessions();
     void saveSessions();
     void loadSessions();
 
-    int port() const { return m_port; }
+    int port() const { ZYR_ASSERT_MAIN_THREAD(); return m_port; }
     // The server while started (also while it retries), else null; borrowed.
-    ZyrWebServerController* server() const { return m_tcpServer; }
-    int pendingResponseCount() const { return static_cast<int>(m_pendingResponses.size()); }
+    ZyrWebServerController* server() const { ZYR_ASSERT_MAIN_THREAD(); return m_tcpServer; }
+    int pendingResponseCount() const { ZYR_ASSERT_MAIN_THREAD(); return static_cast<int>(m_pendingResponses.size()); }
 
 public slots:
     void respondToConnect(bool accept, int socketId);

@@ -89,28 +89,33 @@ HttpSession::HttpSession(IWeb3Protocol* protocol, const QString& clientId)
 
 QString HttpSession::peerName() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_peerName.isEmpty() ? QStringLiteral("HTTP Client") : m_peerName;
 }
 
 bool HttpSession::isExpired() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_expiresAt.isValid() && now() > m_expiresAt;
 }
 
 void HttpSession::setLifetimeDays(int days)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_lifetimeDays = days < 0 ? 0 : days;
     m_expiresAt = days >= 1 ? expiryAfter(m_connectedAt, days) : QDateTime();
 }
 
 void HttpSession::touch()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_lifetimeDays > 0)
         m_expiresAt = expiryAfter(now(), m_lifetimeDays);
 }
 
 bool HttpSession::isMethodAllowed(const QString& method) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_allowedMethods.isEmpty() || m_allowedMethods.contains(method))
         return true;
     const MethodNamesLookup& lookup = methodNamesLookup();
@@ -124,6 +129,7 @@ bool HttpSession::isMethodAllowed(const QString& method) const
 
 QJsonObject HttpSession::toJson() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QJsonObject json{{QStringLiteral("clientId"), m_sessionId},
                      {QStringLiteral("peerName"), m_peerName},
                      {QStringLiteral("peerUrl"), m_peerUrl},
@@ -143,6 +149,7 @@ QJsonObject HttpSession::toJson() const
 
 bool HttpSession::fromJson(const QJsonObject& json)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!json.contains(QStringLiteral("clientId")))
         return false;
     m_sessionId = json.value(QStringLiteral("clientId")).toString();

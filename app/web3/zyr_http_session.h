@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/web3/zyr_web3_protocol.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <functional>
 
@@ -29,26 +30,26 @@ public:
     // The protocol becomes the parent; it is not owned.
     HttpSession(IWeb3Protocol* protocol, const QString& clientId);
 
-    QString sessionId() const override { return m_sessionId; }
-    QString protocolId() const override { return QStringLiteral("http"); }
-    IWeb3Protocol* ownerProtocol() const override { return m_protocol; }
+    QString sessionId() const override { ZYR_ASSERT_MAIN_THREAD(); return m_sessionId; }
+    QString protocolId() const override { ZYR_ASSERT_MAIN_THREAD(); return QStringLiteral("http"); }
+    IWeb3Protocol* ownerProtocol() const override { ZYR_ASSERT_MAIN_THREAD(); return m_protocol; }
     QString peerName() const override;
-    QString peerUrl() const override { return m_peerUrl; }
-    QString peerIcon() const override { return {}; }
-    bool isActive() const override { return m_active; }
-    QDateTime connectedAt() const override { return m_connectedAt; }
-    QDateTime expiresAt() const override { return m_expiresAt; }
+    QString peerUrl() const override { ZYR_ASSERT_MAIN_THREAD(); return m_peerUrl; }
+    QString peerIcon() const override { ZYR_ASSERT_MAIN_THREAD(); return {}; }
+    bool isActive() const override { ZYR_ASSERT_MAIN_THREAD(); return m_active; }
+    QDateTime connectedAt() const override { ZYR_ASSERT_MAIN_THREAD(); return m_connectedAt; }
+    QDateTime expiresAt() const override { ZYR_ASSERT_MAIN_THREAD(); return m_expiresAt; }
     bool isExpired() const override;
-    QStringList connectedWallets() const override { return m_connectedWallets; }
+    QStringList connectedWallets() const override { ZYR_ASSERT_MAIN_THREAD(); return m_connectedWallets; }
 
-    void setPeerName(const QString& name) { m_peerName = name; }
-    void setPeerUrl(const QString& url) { m_peerUrl = url; }
-    void setConnectedWallets(const QStringList& wallets) { m_connectedWallets = wallets; }
-    void setPKeyHashCert(const QString& hash) { m_pKeyHashCert = hash; }
-    void setAllowedMethods(const QStringList& methods) { m_allowedMethods = methods; }
-    QString pKeyHashCert() const { return m_pKeyHashCert; }
-    QStringList allowedMethods() const { return m_allowedMethods; }
-    int lifetimeDays() const { return m_lifetimeDays; }
+    void setPeerName(const QString& name) { ZYR_ASSERT_MAIN_THREAD(); m_peerName = name; }
+    void setPeerUrl(const QString& url) { ZYR_ASSERT_MAIN_THREAD(); m_peerUrl = url; }
+    void setConnectedWallets(const QStringList& wallets) { ZYR_ASSERT_MAIN_THREAD(); m_connectedWallets = wallets; }
+    void setPKeyHashCert(const QString& hash) { ZYR_ASSERT_MAIN_THREAD(); m_pKeyHashCert = hash; }
+    void setAllowedMethods(const QStringList& methods) { ZYR_ASSERT_MAIN_THREAD(); m_allowedMethods = methods; }
+    QString pKeyHashCert() const { ZYR_ASSERT_MAIN_THREAD(); return m_pKeyHashCert; }
+    QStringList allowedMethods() const { ZYR_ASSERT_MAIN_THREAD(); return m_allowedMethods; }
+    int lifetimeDays() const { ZYR_ASSERT_MAIN_THREAD(); return m_lifetimeDays; }
 
     // Negative counts as 0; the expiry counts from connectedAt(), not from now.
     void setLifetimeDays(int days);

@@ -110,6 +110,7 @@ void Web3Dispatcher::fail(const RequestContext& ctx, int code, const QString& me
 
 void Web3Dispatcher::dispatch(const RequestContext& ctx)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug().noquote() << kTag << "Dispatching:" << ctx.method << "requestId:" << ctx.requestId;
     Web3Method* method = Web3MethodRegistry::instance()->findMethod(ctx.method);
     if (!method) {
@@ -133,6 +134,7 @@ CommandExecution::QuotaDecision Web3Dispatcher::checkMethodPermission(const QStr
                                                                       IWeb3Session* web3Session,
                                                                       const QJsonObject& params) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     using CommandExecution::QuotaDecision;
     const Web3Method* method = Web3MethodRegistry::instance()->findMethod(methodName);
     if (!method)
@@ -207,6 +209,7 @@ void Web3Dispatcher::holdForApproval(const RequestContext& ctx)
 
 void Web3Dispatcher::approveDirectMethod(const QString& requestId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto it = m_pendingDirectApprovals.find(requestId);
     if (it == m_pendingDirectApprovals.end()) {
         qWarning().noquote() << kTag << "Direct approval not found:" << requestId;
@@ -229,6 +232,7 @@ void Web3Dispatcher::approveDirectMethod(const QString& requestId)
 
 void Web3Dispatcher::rejectDirectMethod(const QString& requestId, const QString& reason)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto it = m_pendingDirectApprovals.find(requestId);
     if (it == m_pendingDirectApprovals.end()) {
         qWarning().noquote() << kTag << "Direct approval not found:" << requestId;
@@ -243,6 +247,7 @@ void Web3Dispatcher::rejectDirectMethod(const QString& requestId, const QString&
 
 QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     auto it = m_pendingDirectApprovals.constFind(requestId);
     if (it == m_pendingDirectApprovals.cend())
         return {};
@@ -262,16 +267,19 @@ QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) cons
 
 QStringList Web3Dispatcher::availableMethods() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return Web3MethodRegistry::instance()->getMethodNames();
 }
 
 bool Web3Dispatcher::knowsSession(const QString& sessionId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_executionSessions.count(sessionId) != 0;
 }
 
 Web3ExecutionSession* Web3Dispatcher::getExecutionSession(IWeb3Session* web3Session)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!web3Session) {
         qCritical().noquote() << kTag << "getExecutionSession called with null session";
         return nullptr;

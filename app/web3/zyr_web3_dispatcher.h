@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/commands/framework/session_quota.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -60,17 +61,18 @@ public:
     void approveDirectMethod(const QString& requestId);
     void rejectDirectMethod(const QString& requestId, const QString& reason = QString());
     QVariantMap getDirectApprovalInfo(const QString& requestId) const;
-    QStringList pendingDirectApprovalIds() const { return m_pendingDirectApprovals.keys(); }
+    QStringList pendingDirectApprovalIds() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingDirectApprovals.keys(); }
     QStringList availableMethods() const;
     // Null for a null session; made and registered on first use.
     Web3ExecutionSession* getExecutionSession(IWeb3Session* web3Session);
     Web3ExecutionSession* registerSessionInRegistry(IWeb3Session* web3Session)
     {
+        ZYR_ASSERT_MAIN_THREAD();
         return getExecutionSession(web3Session);
     }
     // Whether a live Web3 session with this id has been seen by the dispatcher.
     bool knowsSession(const QString& sessionId) const;
-    int activeRequestCount() const { return static_cast<int>(m_activeRequests.size()); }
+    int activeRequestCount() const { ZYR_ASSERT_MAIN_THREAD(); return static_cast<int>(m_activeRequests.size()); }
 
 signals:
     void requestCompleted(QString requestId, bool success);

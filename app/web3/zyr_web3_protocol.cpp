@@ -13,6 +13,7 @@ IWeb3Protocol::~IWeb3Protocol() = default;
 
 QVariantMap IWeb3Protocol::capabilities() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return {{QStringLiteral("canInitiatePairing"), canInitiatePairing()},
             {QStringLiteral("hasRelayConnection"), hasRelayConnection()},
             {QStringLiteral("supportsMultipleSessions"), supportsMultipleSessions()}};
@@ -20,11 +21,13 @@ QVariantMap IWeb3Protocol::capabilities() const
 
 bool IWeb3Protocol::initiatePairing(const QString&)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return false;
 }
 
 QVariantMap IWeb3Protocol::statusInfo() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QList<IWeb3Session*> sessions = activeSessions();
     return {{QStringLiteral("protocolId"), protocolId()},
             {QStringLiteral("protocolName"), protocolName()},
@@ -38,12 +41,14 @@ IWeb3Session::~IWeb3Session() = default;
 
 bool IWeb3Session::isExpired() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QDateTime end = expiresAt();
     return end.isValid() && QDateTime::currentDateTime() > end;
 }
 
 QVariantMap IWeb3Session::toVariantMap() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QDateTime end = expiresAt();
     return {{QStringLiteral("sessionId"), sessionId()},
             {QStringLiteral("protocolId"), protocolId()},

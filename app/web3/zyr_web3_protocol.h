@@ -10,6 +10,7 @@
 // same session id and request id. Main thread only; no locks.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -39,19 +40,19 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
-    virtual bool hasRelayConnection() const { return false; }
-    virtual bool isRelayConnected() const { return isRunning(); }
+    virtual bool hasRelayConnection() const { ZYR_ASSERT_MAIN_THREAD(); return false; }
+    virtual bool isRelayConnected() const { ZYR_ASSERT_MAIN_THREAD(); return isRunning(); }
     // {"canInitiatePairing", "hasRelayConnection", "supportsMultipleSessions"}
     virtual QVariantMap capabilities() const;
-    virtual bool supportsMultipleSessions() const { return true; }
+    virtual bool supportsMultipleSessions() const { ZYR_ASSERT_MAIN_THREAD(); return true; }
 
-    virtual void setProtocolConfig(const QVariantMap& config) { m_config = config; }
-    virtual QVariantMap protocolConfig() const { return m_config; }
-    virtual void setAvailableNetworks(const QStringList& networks) { m_availableNetworks = networks; }
-    virtual QStringList availableNetworks() const { return m_availableNetworks; }
-    virtual void setAvailableWallets(const QStringList& wallets) { m_availableWallets = wallets; }
-    virtual QStringList availableWallets() const { return m_availableWallets; }
-    virtual void setAddressGetter(AddressGetter getter) { m_addressGetter = std::move(getter); }
+    virtual void setProtocolConfig(const QVariantMap& config) { ZYR_ASSERT_MAIN_THREAD(); m_config = config; }
+    virtual QVariantMap protocolConfig() const { ZYR_ASSERT_MAIN_THREAD(); return m_config; }
+    virtual void setAvailableNetworks(const QStringList& networks) { ZYR_ASSERT_MAIN_THREAD(); m_availableNetworks = networks; }
+    virtual QStringList availableNetworks() const { ZYR_ASSERT_MAIN_THREAD(); return m_availableNetworks; }
+    virtual void setAvailableWallets(const QStringList& wallets) { ZYR_ASSERT_MAIN_THREAD(); m_availableWallets = wallets; }
+    virtual QStringList availableWallets() const { ZYR_ASSERT_MAIN_THREAD(); return m_availableWallets; }
+    virtual void setAddressGetter(AddressGetter getter) { ZYR_ASSERT_MAIN_THREAD(); m_addressGetter = std::move(getter); }
 
     virtual void sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result) = 0;
     virtual void sendError(const QString& sessionId, const QString& requestId, int code, const QString& message) = 0;
@@ -64,7 +65,7 @@ public:
     // The session of calls made without an established session; made on first use, borrowed.
     virtual IWeb3Session* anonymousSession() = 0;
 
-    virtual bool canInitiatePairing() const { return false; }
+    virtual bool canInitiatePairing() const { ZYR_ASSERT_MAIN_THREAD(); return false; }
     virtual bool initiatePairing(const QString& uri);
 
     // One map per waiting connection request; at least "id", "protocol", "peerName",
@@ -109,15 +110,15 @@ public:
     virtual QString peerName() const = 0;
     virtual QString peerUrl() const = 0;
     virtual QString peerIcon() const = 0;
-    virtual QString peerDescription() const { return {}; }
+    virtual QString peerDescription() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
     virtual bool isActive() const = 0;
     virtual QDateTime connectedAt() const = 0;
     // Invalid when the session does not expire.
-    virtual QDateTime expiresAt() const { return {}; }
+    virtual QDateTime expiresAt() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
     virtual bool isExpired() const;
-    virtual QStringList connectedChains() const { return {}; }
-    virtual QStringList connectedAccounts() const { return {}; }
-    virtual QStringList connectedWallets() const { return {}; }
+    virtual QStringList connectedChains() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
+    virtual QStringList connectedAccounts() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
+    virtual QStringList connectedWallets() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
     // The session for the screens; every value comes from the virtual getters above.
     virtual QVariantMap toVariantMap() const;
 

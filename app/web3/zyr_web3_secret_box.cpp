@@ -111,6 +111,7 @@ bool ZyrWeb3SecretBox::isProtected(const QString& value)
 
 QString ZyrWeb3SecretBox::protect(const QString& clear, const QByteArray& purpose) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_ready)
         return {};
     const QByteArray message = clear.toUtf8();
@@ -130,6 +131,7 @@ QString ZyrWeb3SecretBox::protect(const QString& clear, const QByteArray& purpos
 
 bool ZyrWeb3SecretBox::unprotect(const QString& value, const QByteArray& purpose, QString* clear) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     clear->clear();
     if (!m_ready || !isProtected(value))
         return false;

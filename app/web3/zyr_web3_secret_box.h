@@ -10,6 +10,7 @@
 // never logged. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +27,7 @@ public:
     ZyrWeb3SecretBox& operator=(const ZyrWeb3SecretBox&) = delete;
 
     // False when the key file could neither be read nor made; protect then gives empty.
-    bool isReady() const { return m_ready; }
+    bool isReady() const { ZYR_ASSERT_MAIN_THREAD(); return m_ready; }
     static bool isProtected(const QString& value);
     // Empty when the box is not ready.
     QString protect(const QString& clear, const QByteArray& purpose) const;

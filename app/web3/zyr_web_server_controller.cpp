@@ -412,6 +412,7 @@ void ZyrWebServerController::answerAndClose(int index, const QByteArray& body)
 
 void ZyrWebServerController::sendResponce(QByteArray data, int clientIndex)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QTcpSocket* socket = takeClient(clientIndex);
     if (!socket) {
         qWarning().noquote() << "[WebServer] RESPONSE_LOST socketId:" << clientIndex
@@ -433,6 +434,7 @@ void ZyrWebServerController::sendResponce(QByteArray data, int clientIndex)
 
 QString ZyrWebServerController::getClientAddress(int clientIndex) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_clients.constFind(clientIndex);
     if (it == m_clients.constEnd())
         return {};
@@ -441,6 +443,7 @@ QString ZyrWebServerController::getClientAddress(int clientIndex) const
 
 void ZyrWebServerController::ignoreIt(int clientIndex)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (QTcpSocket* socket = takeClient(clientIndex)) {
         socket->abort();
         socket->deleteLater();
@@ -449,6 +452,7 @@ void ZyrWebServerController::ignoreIt(int clientIndex)
 
 bool ZyrWebServerController::isLoopback(int clientIndex) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_clients.constFind(clientIndex);
     return it != m_clients.constEnd() && isLoopbackAddress(it->socket->peerAddress());
 }

@@ -30,6 +30,7 @@
 // emits started() once it listens. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
@@ -80,9 +81,9 @@ public:
     ~ZyrWebServerController() override;
 
     // True once listening succeeded (the first attempt runs in the constructor).
-    bool isStarted() const { return m_started; }
-    quint16 port() const { return m_limits.port; }
-    const Limits& limits() const { return m_limits; }
+    bool isStarted() const { ZYR_ASSERT_MAIN_THREAD(); return m_started; }
+    quint16 port() const { ZYR_ASSERT_MAIN_THREAD(); return m_limits.port; }
+    const Limits& limits() const { ZYR_ASSERT_MAIN_THREAD(); return m_limits; }
 
     // Sends `data` as the body of a 200 JSON response and closes; an index that is gone
     // logs RESPONSE_LOST and sends nothing.
@@ -92,8 +93,8 @@ public:
     // Drops the client without an answer (reset).
     void ignoreIt(int clientIndex);
     bool isLoopback(int clientIndex) const;
-    bool hasClient(int clientIndex) const { return m_clients.contains(clientIndex); }
-    int openConnections() const { return static_cast<int>(m_clients.size()); }
+    bool hasClient(int clientIndex) const { ZYR_ASSERT_MAIN_THREAD(); return m_clients.contains(clientIndex); }
+    int openConnections() const { ZYR_ASSERT_MAIN_THREAD(); return static_cast<int>(m_clients.size()); }
 
     // The address as getClientAddress gives it: IPv4-mapped IPv6 in dotted form.
     static QString addressText(const QHostAddress& address);

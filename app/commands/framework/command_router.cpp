@@ -165,6 +165,7 @@ void CommandRouter::handlePrepareError(IOperationProcessor* processor, const Com
 
 bool CommandRouter::isSignatureValid(const CommandRequest& request)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString signature = request.params.value(QStringLiteral("_signature")).toString();
     if (signature.isEmpty() || !request.session || request.session->source() != SessionSource::Web3)
         return false;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "app/commands/framework/app_command_dispatcher.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/ports.h"
 
 #include <QHash>
@@ -37,7 +38,9 @@ public:
     // The first call with a data manager takes effect; later ones log "Already initialized";
     // a null one is refused with "DataManager is null". True when this call took effect.
     bool initialize(ZyrManagerProvider* dataManager);
+    // Any thread: set once at start-up, before the first command runs; the workers read it.
     ZyrManagerProvider* dataManager() const { return m_dataManager; }
+    // Any thread, as dataManager().
     bool isInitialized() const { return m_initialized; }
     // Every outcome reaches the request's callbacks.
     void route(const CommandExecution::CommandRequest& request, const CommandExecution::ICommandDescriptor* descriptor,
@@ -46,13 +49,13 @@ public:
     // signature's nonce.
     bool isSignatureValid(const CommandExecution::CommandRequest& request);
     // The time source in seconds since the epoch (the system clock unless set).
-    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    void setClock(std::function<qint64()> clock) { ZYR_ASSERT_MAIN_THREAD(); m_clock = std::move(clock); }
     // The Web3 method table's aliases of a method: a session's "allowedMethods" may name one
     // of them instead of the method. Without a table only the method's own name counts. The
     // request's "_web3MethodAliases" is never trusted for this: the caller writes it, outside
     // the signature.
     using MethodAliases = std::function<std::vector<std::string>(const std::string& method)>;
-    void setMethodAliases(MethodAliases table) { m_methodAliases = std::move(table); }
+    void setMethodAliases(MethodAliases table) { ZYR_ASSERT_MAIN_THREAD(); m_methodAliases = std::move(table); }
 
 private:
     CommandRouter();

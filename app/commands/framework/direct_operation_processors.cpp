@@ -54,16 +54,19 @@ QString DirectOperationProcessor::shutdownMessage()
 
 QString DirectOperationProcessor::displayName() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return processorDisplayName(m_descriptor, m_commandName);
 }
 
 QVariantMap DirectOperationProcessor::uiDisplayData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrUIFormatterFactory::instance()->format(m_commandName, m_context);
 }
 
 void DirectOperationProcessor::execute(Completion completion)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_executing || m_finished) {
         qWarning() << m_tag << "Already" << (m_finished ? "finished:" : "executing:") << m_requestedCommandName;
         return;
@@ -103,6 +106,7 @@ void DirectOperationProcessor::execute(Completion completion)
 
 void DirectOperationProcessor::cancel(const QString& reason)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_finished)
         return;
     qInfo() << m_tag << "Cancelled:" << m_requestedCommandName << "reason:" << reason;
@@ -121,6 +125,7 @@ void DirectOperationProcessor::cancel(const QString& reason)
 
 void DirectOperationProcessor::handleUserConfirmation(bool approved)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // One answer per operation: a second answer would run the command twice or cancel one
     // that already runs.
     if (m_executing || m_finished) {

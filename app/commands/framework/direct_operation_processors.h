@@ -16,6 +16,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_processor.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/ports.h"
 
 #include <QObject>
@@ -30,20 +31,20 @@ struct CommandRequest;
 class DirectOperationProcessor : public QObject, public IOperationProcessor {
     Q_OBJECT
 public:
-    QString commandName() const override { return m_commandName; }
+    QString commandName() const override { ZYR_ASSERT_MAIN_THREAD(); return m_commandName; }
     QString displayName() const override;
-    QVariantMap userParams() const override { return m_userParams; }
-    QVariantMap effectiveParams() const override { return m_userParams; }
-    const OperationContext& operationContext() const override { return m_context; }
-    IExecutionSession* session() const override { return m_session; }
-    bool prepare(ZyrManagerProvider*) override { return true; }
-    bool isReady() const override { return true; }
-    QString lastError() const override { return m_lastError; }
+    QVariantMap userParams() const override { ZYR_ASSERT_MAIN_THREAD(); return m_userParams; }
+    QVariantMap effectiveParams() const override { ZYR_ASSERT_MAIN_THREAD(); return m_userParams; }
+    const OperationContext& operationContext() const override { ZYR_ASSERT_MAIN_THREAD(); return m_context; }
+    IExecutionSession* session() const override { ZYR_ASSERT_MAIN_THREAD(); return m_session; }
+    bool prepare(ZyrManagerProvider*) override { ZYR_ASSERT_MAIN_THREAD(); return true; }
+    bool isReady() const override { ZYR_ASSERT_MAIN_THREAD(); return true; }
+    QString lastError() const override { ZYR_ASSERT_MAIN_THREAD(); return m_lastError; }
     void execute(Completion completion) override;
     void cancel(const QString& reason) override;
     void handleUserConfirmation(bool approved) override;
     QVariantMap uiDisplayData() const override;
-    QObject* asQObject() override { return this; }
+    QObject* asQObject() override { ZYR_ASSERT_MAIN_THREAD(); return this; }
 
     // The message of a cancel caused by the task runner's shutdown.
     static QString shutdownMessage();
@@ -84,7 +85,7 @@ class ReadOperationProcessor : public DirectOperationProcessor {
 public:
     ReadOperationProcessor(const CommandRequest& request, const ICommandDescriptor* descriptor,
                            const NodeConfig& nodeConfig, QObject* parent = nullptr);
-    OperationType operationType() const override { return OperationType::Read; }
+    OperationType operationType() const override { ZYR_ASSERT_MAIN_THREAD(); return OperationType::Read; }
 };
 
 class NoQueueWriteProcessor : public DirectOperationProcessor {
@@ -92,7 +93,7 @@ class NoQueueWriteProcessor : public DirectOperationProcessor {
 public:
     NoQueueWriteProcessor(const CommandRequest& request, const ICommandDescriptor* descriptor,
                           const NodeConfig& nodeConfig, QObject* parent = nullptr);
-    OperationType operationType() const override { return OperationType::WriteNoQueue; }
+    OperationType operationType() const override { ZYR_ASSERT_MAIN_THREAD(); return OperationType::WriteNoQueue; }
 };
 
 }  // namespace CommandExecution

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_target.h"
 
 #include <QMap>
@@ -61,6 +62,7 @@ public:
     // both empty while it holds none.
     virtual QPair<QMap<QString, QString>, QMap<QString, QString>> feeRecord(const QString& network) const
     {
+        ZYR_ASSERT_MAIN_THREAD();
         Q_UNUSED(network);
         return {};
     }

@@ -81,21 +81,25 @@ QueuedWriteProcessor::~QueuedWriteProcessor()
 
 QString QueuedWriteProcessor::displayName() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return processorDisplayName(m_descriptor, m_commandName);
 }
 
 QVariantMap QueuedWriteProcessor::effectiveParams() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return Zyr::toVariantMap(m_context.effectiveParams);
 }
 
 QVariantMap QueuedWriteProcessor::uiDisplayData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrUIFormatterFactory::instance()->format(m_commandName, m_context);
 }
 
 bool QueuedWriteProcessor::prepare(ZyrManagerProvider* dataManager)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_ready)
         return true;
     qInfo() << kTag << "Preparing (enriching):" << m_requestedCommandName;
@@ -186,6 +190,7 @@ bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
 
 void QueuedWriteProcessor::execute(Completion completion)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_ready) {
         m_lastError = QStringLiteral("Operation not prepared");
         if (completion)
@@ -244,6 +249,7 @@ void QueuedWriteProcessor::finishWithError(int code, const QString& message)
 
 void QueuedWriteProcessor::cancel(const QString& reason)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << kTag << "Cancelled:" << m_requestedCommandName << "reason:" << reason;
     m_lastError = reason.isEmpty() ? s_tr("Transaction cancelled") : reason;
     finishWithError(kCancelled, m_lastError);
@@ -251,6 +257,7 @@ void QueuedWriteProcessor::cancel(const QString& reason)
 
 void QueuedWriteProcessor::handleUserConfirmation(bool approved)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (approved) {
         qInfo() << kTag << "User approved:" << m_requestedCommandName;
         execute(m_completion);

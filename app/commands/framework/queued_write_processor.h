@@ -15,6 +15,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_processor.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/ports.h"
 
 #include <QMap>
@@ -76,21 +77,21 @@ public:
                          const NodeConfig& nodeConfig, QObject* parent = nullptr);
     ~QueuedWriteProcessor() override;
 
-    QString commandName() const override { return m_commandName; }
-    OperationType operationType() const override { return OperationType::WriteQueued; }
+    QString commandName() const override { ZYR_ASSERT_MAIN_THREAD(); return m_commandName; }
+    OperationType operationType() const override { ZYR_ASSERT_MAIN_THREAD(); return OperationType::WriteQueued; }
     QString displayName() const override;
-    QVariantMap userParams() const override { return m_userParams; }
+    QVariantMap userParams() const override { ZYR_ASSERT_MAIN_THREAD(); return m_userParams; }
     QVariantMap effectiveParams() const override;
-    const OperationContext& operationContext() const override { return m_context; }
-    IExecutionSession* session() const override { return m_session; }
+    const OperationContext& operationContext() const override { ZYR_ASSERT_MAIN_THREAD(); return m_context; }
+    IExecutionSession* session() const override { ZYR_ASSERT_MAIN_THREAD(); return m_session; }
     bool prepare(ZyrManagerProvider* dataManager) override;
-    bool isReady() const override { return m_ready; }
-    QString lastError() const override { return m_lastError; }
+    bool isReady() const override { ZYR_ASSERT_MAIN_THREAD(); return m_ready; }
+    QString lastError() const override { ZYR_ASSERT_MAIN_THREAD(); return m_lastError; }
     void execute(Completion completion) override;
     void cancel(const QString& reason) override;
     void handleUserConfirmation(bool approved) override;
     QVariantMap uiDisplayData() const override;
-    QObject* asQObject() override { return this; }
+    QObject* asQObject() override { ZYR_ASSERT_MAIN_THREAD(); return this; }
 
 signals:
     void finished();

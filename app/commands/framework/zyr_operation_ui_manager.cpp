@@ -102,6 +102,7 @@ bool ZyrOperationUIManager::setOperation(IOperationProcessor* processor)
 
 void ZyrOperationUIManager::sendDataToUI()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_pending) {
         qWarning() << kTag << "No processor set";
         return;
@@ -123,6 +124,7 @@ void ZyrOperationUIManager::sendDataToUI()
 
 void ZyrOperationUIManager::userOperationApproved(bool approved)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_pending) {
         qWarning() << kTag << "No operation pending";
         return;
@@ -139,6 +141,7 @@ void ZyrOperationUIManager::operationFinished()
 
 void ZyrOperationUIManager::clearOperation()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (QObject* object = m_pendingObject.data())
         disconnect(object, nullptr, this, nullptr);
     m_pending = nullptr;
@@ -147,6 +150,7 @@ void ZyrOperationUIManager::clearOperation()
 
 void ZyrOperationUIManager::setDataManager(ZyrManagerProvider* dataManager)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_dataManager = dataManager;
 }
 

@@ -8,6 +8,7 @@
 // Made on first use, never deleted before the process ends. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,7 +32,7 @@ public:
     // for null or while another operation is pending (the caller then cancels it itself).
     // The processor is not owned.
     bool setOperation(CommandExecution::IOperationProcessor* processor);
-    bool hasPending() const { return m_pending != nullptr; }
+    bool hasPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_pending != nullptr; }
     // Emits the confirmation data of the pending operation.
     void sendDataToUI();
     void clearOperation();

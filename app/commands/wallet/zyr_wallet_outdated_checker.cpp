@@ -16,12 +16,14 @@ ZyrWalletOutdatedChecker::~ZyrWalletOutdatedChecker() = default;
 
 void ZyrWalletOutdatedChecker::walletsUpdatedSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletOutdatedChecker] Wallets updated, starting check";
     checkWalletSignatures();
 }
 
 void ZyrWalletOutdatedChecker::checkWallets()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletOutdatedChecker] Starting wallet outdated check";
     checkWalletSignatures();
 }
@@ -63,6 +65,7 @@ void ZyrWalletOutdatedChecker::showPopup()
 
 void ZyrWalletOutdatedChecker::reshowPopup()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletOutdatedChecker] Show popup";
     if (!m_outdated.isEmpty())
         showPopup();
@@ -70,6 +73,7 @@ void ZyrWalletOutdatedChecker::reshowPopup()
 
 void ZyrWalletOutdatedChecker::reshowPopupIfNeeded()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletOutdatedChecker] Checking if popup should be reshown";
     if (!m_outdated.isEmpty() && !m_popupClosed)
         showPopup();
@@ -77,9 +81,10 @@ void ZyrWalletOutdatedChecker::reshowPopupIfNeeded()
 
 void ZyrWalletOutdatedChecker::resetPopupShownFlag()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletOutdatedChecker] Resetting popup shown flag";
     m_popupShown = false;
     m_popupClosed = false;
 }
 
-void ZyrWalletOutdatedChecker::windowClosed() { m_popupClosed = true; }
+void ZyrWalletOutdatedChecker::windowClosed() { ZYR_ASSERT_MAIN_THREAD(); m_popupClosed = true; }

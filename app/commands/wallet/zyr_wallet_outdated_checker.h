@@ -6,6 +6,7 @@
 // source (the manager provider's snapshot).
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -32,8 +33,8 @@ public:
     ~ZyrWalletOutdatedChecker() override;
 
     // The wallets manager installs its table when it has one; until then nothing is outdated.
-    void setWalletTableSource(WalletTableSource source) { m_source = std::move(source); }
-    QVariantList outdatedWallets() const { return m_outdated; }
+    void setWalletTableSource(WalletTableSource source) { ZYR_ASSERT_MAIN_THREAD(); m_source = std::move(source); }
+    QVariantList outdatedWallets() const { ZYR_ASSERT_MAIN_THREAD(); return m_outdated; }
 
     Q_INVOKABLE void checkWallets();
     Q_INVOKABLE void resetPopupShownFlag();

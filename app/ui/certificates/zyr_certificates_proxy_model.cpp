@@ -93,6 +93,7 @@ bool ZyrCertificatesProxyModel::filterAcceptsRow(int sourceRow, const QModelInde
 
 void ZyrCertificatesProxyModel::setFilterType(const QString& filterType)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (filterType == m_filterType)
         return;
     qDebug() << "[ZyrCertificatesProxyModel] Changing filter type from" << m_filterType << "to" << filterType;
@@ -105,6 +106,7 @@ void ZyrCertificatesProxyModel::setFilterType(const QString& filterType)
 
 void ZyrCertificatesProxyModel::setNameFilter(const QString& nameFilter)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (nameFilter == m_nameFilter)
         return;
     qDebug() << "[ZyrCertificatesProxyModel] Changing name filter from" << m_nameFilter << "to" << nameFilter;
@@ -117,6 +119,7 @@ void ZyrCertificatesProxyModel::setNameFilter(const QString& nameFilter)
 
 void ZyrCertificatesProxyModel::setFilters(const QString& filterType, const QString& nameFilter)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const bool typeChanged = filterType != m_filterType;
     const bool nameChanged = nameFilter != m_nameFilter;
     if (!typeChanged && !nameChanged)
@@ -154,16 +157,19 @@ QVariantMap ZyrCertificatesProxyModel::sourceObject(int row, const char* tag) co
 
 QVariantMap ZyrCertificatesProxyModel::get(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return sourceObject(row, "[ZyrCertificatesProxyModel::get]");
 }
 
 QVariantMap ZyrCertificatesProxyModel::getObject(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return sourceObject(row, "[ZyrCertificatesProxyModel]");
 }
 
 QVariantMap ZyrCertificatesProxyModel::getObjectByFilePath(const QString& filePath) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrCertificatesModel* source = s_source(sourceModel());
     if (!source) {
         qWarning() << "[ZyrCertificatesProxyModel] Source model is null";

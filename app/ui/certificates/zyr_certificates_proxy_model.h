@@ -9,6 +9,7 @@
 // every record. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QVariantMap>
@@ -33,15 +34,15 @@ public:
 
     explicit ZyrCertificatesProxyModel(QObject* parent = nullptr);
 
-    QString getFilterType() const { return m_filterType; }
-    QString getNameFilter() const { return m_nameFilter; }
+    QString getFilterType() const { ZYR_ASSERT_MAIN_THREAD(); return m_filterType; }
+    QString getNameFilter() const { ZYR_ASSERT_MAIN_THREAD(); return m_nameFilter; }
     // A value equal to the current one changes and emits nothing; otherwise the rows are
     // filtered again and the change, sizeChanged and countChanged are emitted in that order.
     Q_INVOKABLE void setFilterType(const QString& filterType);
     Q_INVOKABLE void setNameFilter(const QString& nameFilter);
     Q_INVOKABLE void setFilters(const QString& filterType, const QString& nameFilter);
 
-    Q_INVOKABLE int getCount() const { return rowCount(); }
+    Q_INVOKABLE int getCount() const { ZYR_ASSERT_MAIN_THREAD(); return rowCount(); }
     // The record of a filtered row as a map of its fifteen fields; empty out of range.
     Q_INVOKABLE QVariantMap get(int row) const;
     Q_INVOKABLE QVariantMap getObject(int row) const;

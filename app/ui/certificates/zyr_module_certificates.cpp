@@ -124,6 +124,7 @@ QStringList ZyrModuleCertificates::certificateDirectories()
 
 QStringList ZyrModuleCertificates::watchedDirectories() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_watcher ? m_watcher->directories() : QStringList();
 }
 
@@ -226,6 +227,7 @@ bool ZyrModuleCertificates::checkedPath(const QPair<QString, QString>& parsed, c
 
 void ZyrModuleCertificates::createCertificate(QVariantMap data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString storage = data.take(QStringLiteral("storage")).toString();
     if (storage == QLatin1String("Node")) {
         run(QString(ZyrCommandName::kCreateCertificate), data, Session::UI,
@@ -239,6 +241,7 @@ void ZyrModuleCertificates::createCertificate(QVariantMap data)
 
 void ZyrModuleCertificates::copyCertificate(const QString& path, const QString& distPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto parsed = parsePath(path);
     if (!checkedPath(parsed, "copy"))
         return;
@@ -256,6 +259,7 @@ void ZyrModuleCertificates::copyCertificate(const QString& path, const QString& 
 
 void ZyrModuleCertificates::removeCertificate(const QString& path)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto parsed = parsePath(path);
     if (!checkedPath(parsed, "remove"))
         return;
@@ -267,6 +271,7 @@ void ZyrModuleCertificates::removeCertificate(const QString& path)
 
 void ZyrModuleCertificates::exportCertificate(const QString& path)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto parsed = parsePath(path);
     if (!checkedPath(parsed, "export"))
         return;
@@ -287,6 +292,7 @@ void ZyrModuleCertificates::exportCertificate(const QString& path)
 
 void ZyrModuleCertificates::exportCertificateToDirectory(const QString& certFilePath, const QString& destinationDir)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (certFilePath.isEmpty() || destinationDir.isEmpty()) {
         emit errorMessageSignal(tr("Invalid source or destination path"));
         return;
@@ -324,6 +330,7 @@ void ZyrModuleCertificates::exportCertificateToDirectory(const QString& certFile
 
 void ZyrModuleCertificates::getCertificateList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     executeGetCertificateList(Session::UI);
 }
 
@@ -343,22 +350,26 @@ void ZyrModuleCertificates::executeGetCertificateList(Session session)
 
 void ZyrModuleCertificates::dumpCertificate(const QVariantMap& params)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrCommandClient::run(QString(ZyrCommandName::kDumpCertificate), params, this,
                           [this](const ZyrCommandResult& result) { mergeDetails(s_reply(result)); });
 }
 
 void ZyrModuleCertificates::generateCsr()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     run(QStringLiteral("GenerateCsrCommand"), {}, Session::UI, &ZyrModuleCertificates::generateCsrResult);
 }
 
 void ZyrModuleCertificates::signCsr()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     run(QStringLiteral("SignCsrCommand"), {}, Session::UI, &ZyrModuleCertificates::signCsrResult);
 }
 
 bool ZyrModuleCertificates::dataCheck(const QVariantMap& params)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString name = params.value(QStringLiteral("certName")).toString();
     if (name.isEmpty()) {
         emit errorMessageSignal(tr("The certificate name is not specified."));
@@ -379,6 +390,7 @@ bool ZyrModuleCertificates::dataCheck(const QVariantMap& params)
 
 QUrl ZyrModuleCertificates::documentsFolder() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrFilePaths::startFolder();
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/json_value.h"
 #include "app/ui/certificates/zyr_certificate_item.h"
 
@@ -57,9 +58,9 @@ public:
 
     void setStatusProcessing(bool processing) override;
 
-    ZyrCertificatesModel* certificateModel() const { return m_model; }
-    ZyrCertificatesProxyModel* filterModel() const { return m_proxy; }
-    ZyrHashManager* seedManager() const { return m_seed; }
+    ZyrCertificatesModel* certificateModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_model; }
+    ZyrCertificatesProxyModel* filterModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_proxy; }
+    ZyrHashManager* seedManager() const { ZYR_ASSERT_MAIN_THREAD(); return m_seed; }
     // The directories listed and watched in the current node mode, in order.
     static QStringList certificateDirectories();
     QStringList watchedDirectories() const;

@@ -114,16 +114,19 @@ void ZyrCommandHelperController::setCertFoldersForTests(const QString& shareCa, 
 
 void ZyrCommandHelperController::setRequestTimeoutMs(int ms)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_requestTimer->setInterval(ms);
 }
 
 bool ZyrCommandHelperController::isDictionary() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_helpDictionaryController->isDictionary();
 }
 
 void ZyrCommandHelperController::loadDictionary()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QJsonDocument dictionary = m_serviceController->getJsonDictionary();
     if (dictionary.isEmpty() || dictionary.object().isEmpty()) {
         qDebug() << "[CommandHelperController] loadDictionary: no cache, requesting from node";
@@ -137,6 +140,7 @@ void ZyrCommandHelperController::loadDictionary()
 
 void ZyrCommandHelperController::requestHelpDictionary()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_requestInFlight) {
         qDebug() << "[CommandHelperController] requestHelpDictionary skipped (already requested)";
         return;
@@ -189,6 +193,7 @@ void ZyrCommandHelperController::onVersionReceived(const ZyrCommandResult& resul
 
 void ZyrCommandHelperController::onHelpDictionaryReceived(const QVariant& reply)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     finishRequest();
     const QByteArray bytes = reply.toByteArray();
     qDebug() << "[CommandHelperController] onHelpDictionaryReceived, bytes:" << bytes.size()
@@ -243,6 +248,7 @@ void ZyrCommandHelperController::onHelpDictionaryReceived(const QVariant& reply)
 
 void ZyrCommandHelperController::collectData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QMap<QString, CommonWallet::WalletInfo> table;
     ZyrWalletsManager* walletsManager = m_dataManager ? m_dataManager->getWalletManager() : nullptr;
     if (walletsManager)
@@ -295,11 +301,13 @@ void ZyrCommandHelperController::collectData()
 
 void ZyrCommandHelperController::refreshData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     collectData();
 }
 
 void ZyrCommandHelperController::tryListGetting(const QString& text, int cursorPosition)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // The node may have been out of reach when the object started.
     if (!m_requestInFlight
         && (m_retryAfterMs <= 0 || !m_lastAsk.isValid() || m_lastAsk.hasExpired(m_retryAfterMs))) {

@@ -14,6 +14,7 @@
 // object is gone. Made once by the application in local or remote mode.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
@@ -46,16 +47,16 @@ public:
     void requestHelpDictionary();
     // The help command's answer as its JSON text (plain text and other shapes are logged).
     void onHelpDictionaryReceived(const QVariant& reply);
-    bool requestInFlight() const { return m_requestInFlight; }
+    bool requestInFlight() const { ZYR_ASSERT_MAIN_THREAD(); return m_requestInFlight; }
     // How long a help request may stay unanswered (kRequestTimeoutMs unless a test says less).
     void setRequestTimeoutMs(int ms);
     // How long after an ask a keystroke may ask again (kRetryAfterMs unless a test says less).
-    void setRetryAfterMs(qint64 ms) { m_retryAfterMs = ms; }
+    void setRetryAfterMs(qint64 ms) { ZYR_ASSERT_MAIN_THREAD(); m_retryAfterMs = ms; }
 
-    ZyrHelpDictionaryBuilder* serviceController() const { return m_serviceController; }
-    const ZyrHelpDictionaryQueries& queries() const { return *m_helpDictionaryController; }
+    ZyrHelpDictionaryBuilder* serviceController() const { ZYR_ASSERT_MAIN_THREAD(); return m_serviceController; }
+    const ZyrHelpDictionaryQueries& queries() const { ZYR_ASSERT_MAIN_THREAD(); return *m_helpDictionaryController; }
     // The completion data object last handed to the queries.
-    const QJsonObject& completionData() const { return m_lastData; }
+    const QJsonObject& completionData() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastData; }
 
     // Tests: the node's two certificate folders; empty values restore the defaults.
     static void setCertFoldersForTests(const QString& shareCa, const QString& defaultCa);

@@ -62,11 +62,13 @@ ZyrCommandHistoryModel::~ZyrCommandHistoryModel()
 
 int ZyrCommandHistoryModel::rowCount(const QModelIndex& parent) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return parent.isValid() ? 0 : count();
 }
 
 QHash<int, QByteArray> ZyrCommandHistoryModel::roleNames() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return {
         {RequestIdRole, "requestId"},
         {CommandNameRole, "commandName"},
@@ -91,6 +93,7 @@ QHash<int, QByteArray> ZyrCommandHistoryModel::roleNames() const
 
 QVariant ZyrCommandHistoryModel::data(const QModelIndex& index, int role) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!index.isValid() || index.row() < 0 || index.row() >= count())
         return {};
     const CachedEntry& e = m_entries.at(index.row());
@@ -138,6 +141,7 @@ QVariant ZyrCommandHistoryModel::data(const QModelIndex& index, int role) const
 
 void ZyrCommandHistoryModel::setAutoRefresh(bool on)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (on == m_autoRefresh)
         return;
     m_autoRefresh = on;
@@ -150,6 +154,7 @@ void ZyrCommandHistoryModel::setAutoRefresh(bool on)
 
 void ZyrCommandHistoryModel::setRefreshInterval(int ms)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ms == m_refreshInterval)
         return;
     m_refreshInterval = ms;
@@ -174,11 +179,13 @@ QString ZyrCommandHistoryModel::formatTime(const QDateTime& dateTime)
 
 void ZyrCommandHistoryModel::refresh()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     syncFromService();
 }
 
 QString ZyrCommandHistoryModel::getEntryJson(int index) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= count())
         return QStringLiteral("{}");
     return m_entries.at(index).fullJson;
@@ -186,6 +193,7 @@ QString ZyrCommandHistoryModel::getEntryJson(int index) const
 
 QVariantMap ZyrCommandHistoryModel::getEntry(int index) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= count())
         return {};
     return m_entries.at(index).fullData;
@@ -193,12 +201,14 @@ QVariantMap ZyrCommandHistoryModel::getEntry(int index) const
 
 void ZyrCommandHistoryModel::clear()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_service.clear();
     syncFromService();
 }
 
 QVariantList ZyrCommandHistoryModel::filterByCommand(const QString& commandName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList out;
     for (const CachedEntry& e : m_entries)
         if (e.commandName == commandName)
@@ -208,6 +218,7 @@ QVariantList ZyrCommandHistoryModel::filterByCommand(const QString& commandName)
 
 QVariantList ZyrCommandHistoryModel::filterBySession(const QString& sessionId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList out;
     for (const CachedEntry& e : m_entries)
         if (e.sessionId == sessionId)

@@ -13,6 +13,7 @@
 // Main thread only; the service's listeners only queue a call to it.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
@@ -64,10 +65,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_entries.size()); }
-    bool autoRefresh() const { return m_autoRefresh; }
+    int count() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_entries.size()); }
+    bool autoRefresh() const { ZYR_ASSERT_MAIN_THREAD(); return m_autoRefresh; }
     void setAutoRefresh(bool on);
-    int refreshInterval() const { return m_refreshInterval; }
+    int refreshInterval() const { ZYR_ASSERT_MAIN_THREAD(); return m_refreshInterval; }
     void setRefreshInterval(int ms);
 
     static QString getStatusColor(bool success);

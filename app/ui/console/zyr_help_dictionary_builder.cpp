@@ -87,11 +87,13 @@ void ZyrHelpDictionaryBuilder::init()
 
 void ZyrHelpDictionaryBuilder::onInit()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     init();
 }
 
 QJsonDocument ZyrHelpDictionaryBuilder::getJsonDictionary()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_dictionary->root || loadDictionary())
         return QJsonDocument(m_dictionary->getJSONTree());
     return QJsonDocument();
@@ -99,6 +101,7 @@ QJsonDocument ZyrHelpDictionaryBuilder::getJsonDictionary()
 
 void ZyrHelpDictionaryBuilder::setNodeVersion(const QString& version, bool check)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_nodeVersion = version;
     if (check && m_dictionaryVersion != m_nodeVersion)
         emit dictionaryNeedsUpdate();
@@ -106,12 +109,14 @@ void ZyrHelpDictionaryBuilder::setNodeVersion(const QString& version, bool check
 
 void ZyrHelpDictionaryBuilder::tryTestVersions()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_dictionaryVersion != m_nodeVersion)
         emit dictionaryNeedsUpdate();
 }
 
 QJsonDocument ZyrHelpDictionaryBuilder::buildDictionaryFromRawData(const QMap<QString, QString>& helpTexts)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (helpTexts.isEmpty()) {
         qWarning() << "Empty raw data for dictionary build";
         return QJsonDocument();
@@ -123,6 +128,7 @@ QJsonDocument ZyrHelpDictionaryBuilder::buildDictionaryFromRawData(const QMap<QS
 
 bool ZyrHelpDictionaryBuilder::buildAndSave(const QMap<QString, QString>& helpTexts)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_nodeVersion.isEmpty())
         return false;
     m_dictionary->install(creatDictionary(helpTexts));
@@ -134,6 +140,7 @@ bool ZyrHelpDictionaryBuilder::buildAndSave(const QMap<QString, QString>& helpTe
 
 bool ZyrHelpDictionaryBuilder::saveDictionary()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QJsonObject top;
     top.insert("data", m_dictionary->getJSONTree());
     top.insert("version", m_nodeVersion);
@@ -159,6 +166,7 @@ void ZyrHelpDictionaryBuilder::setAsideFile(const QString& why)
 
 bool ZyrHelpDictionaryBuilder::loadDictionary()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Zyr::PrivateFiles::tighten(m_dictionaryPath);  // one an older version left 0644
     QFile file(m_dictionaryPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -181,6 +189,7 @@ bool ZyrHelpDictionaryBuilder::loadDictionary()
 
 bool ZyrHelpDictionaryBuilder::loadFromBytes(const QByteArray& bytes, bool setAside)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes);
     if (doc.isNull()) {
         qDebug() << "Error when reading a JSON document from a file";
@@ -209,6 +218,7 @@ bool ZyrHelpDictionaryBuilder::loadFromBytes(const QByteArray& bytes, bool setAs
 
 ZyrHelpTreeNode* ZyrHelpDictionaryBuilder::creatDictionary(const QMap<QString, QString>& helpTexts)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     using namespace ZyrHelpTokenizer;
     auto* root = new ZyrHelpTreeNode;
     int groupCounter = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/ui/console/zyr_help_tokenizer.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QJsonDocument>
 #include <QMap>
@@ -44,10 +45,10 @@ public:
     // A new tree (owned by the caller) assembled from the help texts.
     ZyrHelpTreeNode* creatDictionary(const QMap<QString, QString>& helpTexts);
 
-    const ZyrHelpTreeDictionary& dictionary() const { return *m_dictionary; }
-    QString nodeVersion() const { return m_nodeVersion; }
-    QString dictionaryVersion() const { return m_dictionaryVersion; }
-    QString dictionaryPath() const { return m_dictionaryPath; }
+    const ZyrHelpTreeDictionary& dictionary() const { ZYR_ASSERT_MAIN_THREAD(); return *m_dictionary; }
+    QString nodeVersion() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeVersion; }
+    QString dictionaryVersion() const { ZYR_ASSERT_MAIN_THREAD(); return m_dictionaryVersion; }
+    QString dictionaryPath() const { ZYR_ASSERT_MAIN_THREAD(); return m_dictionaryPath; }
 
 signals:
     void dictionaryNeedsUpdate();

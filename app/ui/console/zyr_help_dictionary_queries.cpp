@@ -72,6 +72,7 @@ void ZyrHelpDictionaryQueries::setDictionary(const QJsonObject& dictionary)
 
 bool ZyrHelpDictionaryQueries::isDictionary() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_dictionary->root != nullptr;
 }
 
@@ -100,6 +101,7 @@ void ZyrHelpDictionaryQueries::setData(const QJsonObject& data)
 
 QList<QString> ZyrHelpDictionaryQueries::getHelpList(const QString& text, int cursorPosition) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(cursorPosition)
     return getListVariants(text);
 }
@@ -107,6 +109,7 @@ QList<QString> ZyrHelpDictionaryQueries::getHelpList(const QString& text, int cu
 QList<QString> ZyrHelpDictionaryQueries::getListParamrtrs(const QString& wallet, const QString& network,
                                                           const QList<QString>& data) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (data.size() != 1)
         return data;
     const QString& p = data.first();
@@ -158,6 +161,7 @@ QList<QString> ZyrHelpDictionaryQueries::getListParamrtrs(const QString& wallet,
 
 QList<QString> ZyrHelpDictionaryQueries::getListVariants(const QString& text) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrHelpTreeNode* root = m_dictionary->root;
     if (text.isEmpty() || !root)
         return {};

@@ -46,6 +46,7 @@ void ZyrHelpTreeDictionary::install(ZyrHelpTreeNode* newRoot)
 
 QJsonObject ZyrHelpTreeDictionary::getJSONTree() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QJsonObject out;
     if (!root) {
         qDebug() << "it is not possible to convert to json because a tree has not been created";

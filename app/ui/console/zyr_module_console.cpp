@@ -108,6 +108,7 @@ QVariantMap ZyrModuleConsole::nodeParams() const
 
 void ZyrModuleConsole::runCommand(const QString& command)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString masked = maskCommand(command);
     QVariantMap params = nodeParams();
     params.insert(QStringLiteral("commandKey"), command);  // the node gets the line as typed
@@ -164,12 +165,14 @@ void ZyrModuleConsole::publishTranscript()
 
 void ZyrModuleConsole::clearModel()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_transcript.clear();
     publishTranscript();
 }
 
 void ZyrModuleConsole::getHistoryCommand(int historySize)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap params = nodeParams();
     params.insert(QStringLiteral("amount"), historySize);
     params.insert(QStringLiteral("filePath"), historyFilePath());
@@ -188,6 +191,7 @@ void ZyrModuleConsole::getHistoryCommand(int historySize)
 
 void ZyrModuleConsole::slotHistoryExecutedCmdReceived(const QVariant& commandData)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(commandData.toString().toStdString());
     if (doc.hasError() || !doc.isObject())
         return;
@@ -266,6 +270,7 @@ void ZyrModuleConsole::mergeHistory(const QList<ZyrConsoleHistoryItem>& kept)
 
 void ZyrModuleConsole::setMode(int mode)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_mode = mode;
     ConfigDataManger().settings->setValue(QLatin1String(Zyr::SettingsKeys::CONSOLE_MODE), mode);
     emit ModeChanged();

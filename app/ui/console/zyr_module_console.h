@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/console/zyr_console_history_item.h"
 
 #include <QDateTime>
@@ -54,7 +55,7 @@ public:
     Q_INVOKABLE void clearModel();
     Q_INVOKABLE void getHistoryCommand(int historySize);
 
-    int Mode() const { return m_mode; }
+    int Mode() const { ZYR_ASSERT_MAIN_THREAD(); return m_mode; }
     void setMode(int mode);
 
     // Leading and trailing white space removed, every inner run of it made one blank.
@@ -67,10 +68,10 @@ public:
     static void setDataFolderForTests(const QString& folder);
     static void setClockForTests(std::function<QDateTime()> clock);
 
-    ZyrConsoleHistoryModel* historyModel() const { return m_historyModel; }
-    const QVariantList& transcript() const { return m_transcript; }
-    int historySize() const { return m_historySize; }
-    void setHistorySize(int size) { m_historySize = size; }
+    ZyrConsoleHistoryModel* historyModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_historyModel; }
+    const QVariantList& transcript() const { ZYR_ASSERT_MAIN_THREAD(); return m_transcript; }
+    int historySize() const { ZYR_ASSERT_MAIN_THREAD(); return m_historySize; }
+    void setHistorySize(int size) { ZYR_ASSERT_MAIN_THREAD(); m_historySize = size; }
 
     // The history reply ({"result": [line, ...]}) merged into the list. Also the path of
     // getHistoryCommand's answer.

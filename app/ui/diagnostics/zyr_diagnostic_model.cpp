@@ -106,6 +106,7 @@ void ZyrAbstractDiagnosticModel::_setValue(Item& item, int fieldId, const QVaria
 
 int ZyrAbstractDiagnosticModel::indexOfTime(qlonglong time) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     int n = 0;
     for (const Item& row : m_rows) {
         if (row.system_time_update_unix < quint64(time))
@@ -117,6 +118,7 @@ int ZyrAbstractDiagnosticModel::indexOfTime(qlonglong time) const
 
 void ZyrAbstractDiagnosticModel::resetRows(QList<Item> rows)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -165,6 +167,7 @@ ZyrDiagnosticModel::Item ZyrDiagnosticModel::getItem(const QJsonObject& node)
 
 void ZyrDiagnosticModel::setModel(const QJsonDocument* nodes)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QList<Item> records;
     if (nodes && nodes->isArray())
         for (const QJsonValue& v : nodes->array())

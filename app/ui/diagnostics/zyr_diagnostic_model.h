@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/ui/models/zyr_field_table_model.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,8 +74,8 @@ public:
     // The process-wide instance, made on first use and kept until exit.
     static ZyrAbstractDiagnosticModel* global();
 
-    Q_INVOKABLE void remove(int a_index) { ZyrFieldTableModel::remove(a_index); }
-    Q_INVOKABLE void clear() { ZyrFieldTableModel::clear(); }
+    Q_INVOKABLE void remove(int a_index) { ZYR_ASSERT_MAIN_THREAD(); ZyrFieldTableModel::remove(a_index); }
+    Q_INVOKABLE void clear() { ZYR_ASSERT_MAIN_THREAD(); ZyrFieldTableModel::clear(); }
     // The number of leading rows whose update time is at or after `time`.
     Q_INVOKABLE int indexOfTime(qlonglong time) const;
     // Replaces every row inside one model reset (the writer's path when the row count changes).
@@ -131,47 +132,47 @@ public:
     // Every change of the model's data announces every field of the bridge.
     ZyrItemDiagnosticBridge(const ZyrAbstractDiagnosticModel* model, int row);
 
-    QString proc_DB_size() const { return text(Model::proc_DB_size); }
-    QString proc_chain_size() const { return text(Model::proc_chain_size); }
-    QString proc_log_size() const { return text(Model::proc_log_size); }
-    int proc_memory_use() const { return int(number(Model::proc_memory_use)); }
-    QString proc_memory_use_value() const { return text(Model::proc_memory_use_value); }
-    QString proc_name() const { return text(Model::proc_name); }
-    QString proc_status() const { return text(Model::proc_status); }
-    QString proc_uptime() const { return text(Model::proc_uptime); }
-    QString proc_version() const { return text(Model::proc_version); }
-    int system_CPU_load() const { return int(number(Model::system_CPU_load)); }
-    QString system_memory_free() const { return text(Model::system_memory_free); }
-    int system_memory_load() const { return int(number(Model::system_memory_load)); }
-    QString system_memory_total() const { return text(Model::system_memory_total); }
-    int system_memory_total_value() const { return int(number(Model::system_memory_total_value)); }
-    QString system_mac() const { return text(Model::system_mac); }
-    QString system_time_update() const { return text(Model::system_time_update); }
-    qulonglong system_time_update_unix() const { return qulonglong(number(Model::system_time_update_unix)); }
-    QString system_uptime() const { return text(Model::system_uptime); }
-    QString system_uptime_wallet() const { return text(Model::system_uptime_wallet); }
-    QString system_node_name() const { return text(Model::system_node_name); }
+    QString proc_DB_size() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_DB_size); }
+    QString proc_chain_size() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_chain_size); }
+    QString proc_log_size() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_log_size); }
+    int proc_memory_use() const { ZYR_ASSERT_MAIN_THREAD(); return int(number(Model::proc_memory_use)); }
+    QString proc_memory_use_value() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_memory_use_value); }
+    QString proc_name() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_name); }
+    QString proc_status() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_status); }
+    QString proc_uptime() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_uptime); }
+    QString proc_version() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::proc_version); }
+    int system_CPU_load() const { ZYR_ASSERT_MAIN_THREAD(); return int(number(Model::system_CPU_load)); }
+    QString system_memory_free() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_memory_free); }
+    int system_memory_load() const { ZYR_ASSERT_MAIN_THREAD(); return int(number(Model::system_memory_load)); }
+    QString system_memory_total() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_memory_total); }
+    int system_memory_total_value() const { ZYR_ASSERT_MAIN_THREAD(); return int(number(Model::system_memory_total_value)); }
+    QString system_mac() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_mac); }
+    QString system_time_update() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_time_update); }
+    qulonglong system_time_update_unix() const { ZYR_ASSERT_MAIN_THREAD(); return qulonglong(number(Model::system_time_update_unix)); }
+    QString system_uptime() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_uptime); }
+    QString system_uptime_wallet() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_uptime_wallet); }
+    QString system_node_name() const { ZYR_ASSERT_MAIN_THREAD(); return text(Model::system_node_name); }
 
-    Q_INVOKABLE void setProc_DB_size(const QString& v) { write(Model::proc_DB_size, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_DB_sizeChanged); }
-    Q_INVOKABLE void setProc_chain_size(const QString& v) { write(Model::proc_chain_size, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_chain_sizeChanged); }
-    Q_INVOKABLE void setProc_log_size(const QString& v) { write(Model::proc_log_size, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_log_sizeChanged); }
-    Q_INVOKABLE void setProc_memory_use(int v) { write(Model::proc_memory_use, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_memory_useChanged); }
-    Q_INVOKABLE void setProc_memory_use_value(const QString& v) { write(Model::proc_memory_use_value, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_memory_use_valueChanged); }
-    Q_INVOKABLE void setProc_name(const QString& v) { write(Model::proc_name, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_nameChanged); }
-    Q_INVOKABLE void setProc_status(const QString& v) { write(Model::proc_status, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_statusChanged); }
-    Q_INVOKABLE void setProc_uptime(const QString& v) { write(Model::proc_uptime, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_uptimeChanged); }
-    Q_INVOKABLE void setProc_version(const QString& v) { write(Model::proc_version, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_versionChanged); }
-    Q_INVOKABLE void setSystem_CPU_load(int v) { write(Model::system_CPU_load, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_CPU_loadChanged); }
-    Q_INVOKABLE void setSystem_memory_free(const QString& v) { write(Model::system_memory_free, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_freeChanged); }
-    Q_INVOKABLE void setSystem_memory_load(int v) { write(Model::system_memory_load, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_loadChanged); }
-    Q_INVOKABLE void setSystem_memory_total(const QString& v) { write(Model::system_memory_total, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_totalChanged); }
-    Q_INVOKABLE void setSystem_memory_total_value(int v) { write(Model::system_memory_total_value, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_total_valueChanged); }
-    Q_INVOKABLE void setSystem_mac(const QString& v) { write(Model::system_mac, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_macChanged); }
-    Q_INVOKABLE void setSystem_time_update(const QString& v) { write(Model::system_time_update, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_time_updateChanged); }
-    Q_INVOKABLE void setSystem_time_update_unix(qulonglong v) { write(Model::system_time_update_unix, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_time_update_unixChanged); }
-    Q_INVOKABLE void setSystem_uptime(const QString& v) { write(Model::system_uptime, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_uptimeChanged); }
-    Q_INVOKABLE void setsystem_uptime_wallet(const QString& v) { write(Model::system_uptime_wallet, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_uptime_walletChanged); }
-    Q_INVOKABLE void setSystem_node_name(const QString& v) { write(Model::system_node_name, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_node_nameChanged); }
+    Q_INVOKABLE void setProc_DB_size(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_DB_size, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_DB_sizeChanged); }
+    Q_INVOKABLE void setProc_chain_size(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_chain_size, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_chain_sizeChanged); }
+    Q_INVOKABLE void setProc_log_size(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_log_size, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_log_sizeChanged); }
+    Q_INVOKABLE void setProc_memory_use(int v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_memory_use, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_memory_useChanged); }
+    Q_INVOKABLE void setProc_memory_use_value(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_memory_use_value, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_memory_use_valueChanged); }
+    Q_INVOKABLE void setProc_name(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_name, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_nameChanged); }
+    Q_INVOKABLE void setProc_status(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_status, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_statusChanged); }
+    Q_INVOKABLE void setProc_uptime(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_uptime, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_uptimeChanged); }
+    Q_INVOKABLE void setProc_version(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::proc_version, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::proc_versionChanged); }
+    Q_INVOKABLE void setSystem_CPU_load(int v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_CPU_load, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_CPU_loadChanged); }
+    Q_INVOKABLE void setSystem_memory_free(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_memory_free, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_freeChanged); }
+    Q_INVOKABLE void setSystem_memory_load(int v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_memory_load, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_loadChanged); }
+    Q_INVOKABLE void setSystem_memory_total(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_memory_total, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_totalChanged); }
+    Q_INVOKABLE void setSystem_memory_total_value(int v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_memory_total_value, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_memory_total_valueChanged); }
+    Q_INVOKABLE void setSystem_mac(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_mac, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_macChanged); }
+    Q_INVOKABLE void setSystem_time_update(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_time_update, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_time_updateChanged); }
+    Q_INVOKABLE void setSystem_time_update_unix(qulonglong v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_time_update_unix, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_time_update_unixChanged); }
+    Q_INVOKABLE void setSystem_uptime(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_uptime, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_uptimeChanged); }
+    Q_INVOKABLE void setsystem_uptime_wallet(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_uptime_wallet, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_uptime_walletChanged); }
+    Q_INVOKABLE void setSystem_node_name(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); write(Model::system_node_name, QVariant::fromValue(v), &ZyrItemDiagnosticBridge::system_node_nameChanged); }
 
 signals:
     void proc_DB_sizeChanged();

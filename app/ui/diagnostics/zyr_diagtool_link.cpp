@@ -37,6 +37,7 @@ ZyrDiagtoolConnectCotroller::~ZyrDiagtoolConnectCotroller()
 
 bool ZyrDiagtoolConnectCotroller::connectToHost()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_stop = false;
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         m_socket->connectToHost(QHostAddress::LocalHost, s_port, QIODevice::ReadWrite);
@@ -45,6 +46,7 @@ bool ZyrDiagtoolConnectCotroller::connectToHost()
 
 void ZyrDiagtoolConnectCotroller::disconnectFromHost()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_stop = true;
     m_socket->disconnectFromHost();
     if (m_socket->state() != QAbstractSocket::UnconnectedState && m_socket->state() != QAbstractSocket::ClosingState)
@@ -53,6 +55,7 @@ void ZyrDiagtoolConnectCotroller::disconnectFromHost()
 
 qint64 ZyrDiagtoolConnectCotroller::writeSocket(const QByteArray& bytes)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_connected)
         return -1;
     const qint64 written = m_socket->write(bytes);

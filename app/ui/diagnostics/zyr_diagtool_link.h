@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/ui/diagnostics/zyr_diag_stream_splitter.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -31,7 +32,7 @@ public:
     void disconnectFromHost();
     // Bytes the socket accepted, or -1 when it refused them (not connected).
     qint64 writeSocket(const QByteArray& bytes);
-    bool connectionState() const { return m_connected; }
+    bool connectionState() const { ZYR_ASSERT_MAIN_THREAD(); return m_connected; }
 
     // The tool's port; tests point it at a stand-in.
     static void setPortForTests(quint16 port);

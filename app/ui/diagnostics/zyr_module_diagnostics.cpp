@@ -64,6 +64,7 @@ void ZyrModuleDiagnostics::disconnectEngine()
 
 void ZyrModuleDiagnostics::setStatusProcessing(bool processing)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (processing) {
         m_engine->resumeDiagnostics();
         m_timer->start(s_refreshMs.load());
@@ -149,6 +150,7 @@ void ZyrModuleDiagnostics::updateNode(const QJsonArray& array)
 
 void ZyrModuleDiagnostics::addNodeToList(const QString& mac)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QJsonArray list = m_selected.array();
     for (const QJsonValue& v : std::as_const(list)) {
         const QJsonValue m = v.toObject().value(QLatin1String("mac"));
@@ -161,6 +163,7 @@ void ZyrModuleDiagnostics::addNodeToList(const QString& mac)
 
 void ZyrModuleDiagnostics::removeNodeFromList(const QString& mac)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QJsonArray kept;
     for (const QJsonValue& v : m_selected.array())
         if (v.toObject().value(QLatin1String("mac")).toString() != mac)
@@ -170,16 +173,19 @@ void ZyrModuleDiagnostics::removeNodeFromList(const QString& mac)
 
 void ZyrModuleDiagnostics::searchSelectedNodes(const QString& filtr)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit filtrSelectedNodesDone(text(QJsonDocument(s_filtered(m_selected, filtr))));
 }
 
 void ZyrModuleDiagnostics::searchAllNodes(const QString& filtr)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit filtrAllNodesDone(text(QJsonDocument(s_filtered(m_nodeList, filtr))));
 }
 
 void ZyrModuleDiagnostics::setflagSendData(bool flag)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (flag == m_flagSendData)
         return;
     m_flagSendData = flag;
@@ -205,4 +211,4 @@ void ZyrModuleDiagnostics::slot_diagnostic_data(const QJsonDocument& document)
     emit signalDiagnosticData(text(document));
 }
 
-QByteArray ZyrModuleDiagnostics::getDiagData() const { return text(m_engine->diagnosticData()); }
+QByteArray ZyrModuleDiagnostics::getDiagData() const { ZYR_ASSERT_MAIN_THREAD(); return text(m_engine->diagnosticData()); }

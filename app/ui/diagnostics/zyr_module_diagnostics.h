@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -39,21 +40,21 @@ public:
     explicit ZyrModuleDiagnostics(ZyrModuleHost* controller);
     ~ZyrModuleDiagnostics() override;
 
-    Q_INVOKABLE bool flagSendData() const { return m_flagSendData; }
+    Q_INVOKABLE bool flagSendData() const { ZYR_ASSERT_MAIN_THREAD(); return m_flagSendData; }
     Q_INVOKABLE void setflagSendData(bool flagSendData);
-    Q_INVOKABLE bool socketConnectStatus() const { return m_socketConnectStatus; }
-    Q_INVOKABLE QByteArray nodeList() const { return text(m_nodeList); }
-    Q_INVOKABLE QByteArray nodeListSelected() const { return text(m_selected); }
-    Q_INVOKABLE QByteArray dataSelectedNodes() const { return text(m_dataSelected); }
+    Q_INVOKABLE bool socketConnectStatus() const { ZYR_ASSERT_MAIN_THREAD(); return m_socketConnectStatus; }
+    Q_INVOKABLE QByteArray nodeList() const { ZYR_ASSERT_MAIN_THREAD(); return text(m_nodeList); }
+    Q_INVOKABLE QByteArray nodeListSelected() const { ZYR_ASSERT_MAIN_THREAD(); return text(m_selected); }
+    Q_INVOKABLE QByteArray dataSelectedNodes() const { ZYR_ASSERT_MAIN_THREAD(); return text(m_dataSelected); }
     Q_INVOKABLE QByteArray getDiagData() const;
-    Q_INVOKABLE int trackedNodesCount() const { return int(m_selected.array().size()); }
-    Q_INVOKABLE int allNodesCount() const { return int(m_nodeList.array().size()); }
+    Q_INVOKABLE int trackedNodesCount() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_selected.array().size()); }
+    Q_INVOKABLE int allNodesCount() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_nodeList.array().size()); }
     Q_INVOKABLE void addNodeToList(const QString& mac);
     Q_INVOKABLE void removeNodeFromList(const QString& mac);
     Q_INVOKABLE void searchSelectedNodes(const QString& filtr);
     Q_INVOKABLE void searchAllNodes(const QString& filtr);
 
-    ZyrAbstractDiagnostic* engine() const { return m_engine; }
+    ZyrAbstractDiagnostic* engine() const { ZYR_ASSERT_MAIN_THREAD(); return m_engine; }
     // Tests shorten the refresh period; 0 restores kRefreshMs.
     static void setRefreshMsForTests(int ms);
     static QByteArray text(const QJsonDocument& doc);

@@ -121,12 +121,14 @@ ZyrDataManager* ZyrModuleDex::dataManager() const
 
 ZyrWalletsManager* ZyrModuleDex::getWalletManager() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrDataManager* data = dataManager();
     return data ? data->getWalletManager() : nullptr;
 }
 
 QPair<int, QString> ZyrModuleDex::getCurrentWallet() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getCurrentWallet() : QPair<int, QString>(-1, QString());
 }
@@ -144,6 +146,7 @@ CommonWallet::WalletInfo ZyrModuleDex::currentWalletInfo() const
 
 QStringList ZyrModuleDex::getListNetwork() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrDataManager* data = dataManager();
     return data ? data->getNetworkList() : QStringList();
 }
@@ -193,11 +196,13 @@ QVariantMap ZyrModuleDex::pairParams() const
 
 bool ZyrModuleDex::isCurrentPair() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return !m_currentPair.displayText.isEmpty() && !m_currentPair.network.isEmpty();
 }
 
 void ZyrModuleDex::setOrderBookIsLoad(bool loaded)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_orderBookIsLoad == loaded)
         return;
     m_orderBookIsLoad = loaded;
@@ -206,11 +211,13 @@ void ZyrModuleDex::setOrderBookIsLoad(bool loaded)
 
 void ZyrModuleDex::updateOrderBookLoadStatus()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setOrderBookIsLoad(m_ordersLoaded && m_rateLoaded);
 }
 
 void ZyrModuleDex::resetOrderBookFlags()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_ordersLoaded = false;
     m_rateLoaded = false;
     setOrderBookIsLoad(false);
@@ -230,6 +237,7 @@ void ZyrModuleDex::setRateLoaded(bool loaded)
 
 void ZyrModuleDex::setWalletInfoIsLoad(bool loaded)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_walletInfoIsLoad = loaded;
     emit walletInfoIsLoadChanged();
 }
@@ -238,6 +246,7 @@ void ZyrModuleDex::setWalletInfoIsLoad(bool loaded)
 
 void ZyrModuleDex::setStatusProcessing(bool processing)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrAbstractModule::setStatusProcessing(processing);
     if (processing) {
         requestHistoryTokenPairs();
@@ -265,6 +274,7 @@ void ZyrModuleDex::slotUpdateData()
 
 void ZyrModuleDex::manualRefreshMain()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     requestHistoryTokenPairs();
     requestTokenPairs();
     requestCurrentTokenPairs();
@@ -273,12 +283,14 @@ void ZyrModuleDex::manualRefreshMain()
 
 void ZyrModuleDex::setStepChart(int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_stepChart = index;
     emit stepChartChanged(m_stepChart);
 }
 
 void ZyrModuleDex::setNetworkFilterText(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (network.isEmpty())
         return;
     m_networkFilter = network;
@@ -290,6 +302,7 @@ void ZyrModuleDex::setNetworkFilterText(const QString& network)
 
 void ZyrModuleDex::executeRequestTokenPairs(Session session)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_pairsRequestPending) {
         emit initRequestCompleted();
         return;
@@ -319,6 +332,7 @@ void ZyrModuleDex::executeRequestTokenPairs(Session session)
 
 void ZyrModuleDex::respondTokenPairs(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pairsRequestPending = false;
     const ZyrJsonValue result = s_result(answer);
     if (result == m_lastPairsResult) {
@@ -375,6 +389,7 @@ void ZyrModuleDex::updateTokenModels()
 
 void ZyrModuleDex::setCurrentTokenPair(const QString& namePair, const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setDataIsLoad(false);
     resetOrderBookFlags();
     m_rateRequestPending = false;
@@ -407,6 +422,7 @@ bool ZyrModuleDex::setCurrentTokenPairVariable(const QString& namePair, const QS
 
 void ZyrModuleDex::tokenPairModelCountChanged(int count)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (count == 0) {
         setCurrentTokenPair(QString(), QString());
         return;
@@ -448,6 +464,7 @@ void ZyrModuleDex::workersUpdate()
 
 void ZyrModuleDex::executeRequestCurrentTokenPairs(Session session)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!isCurrentPair()) {
         qWarning() << "The request cannot be executed, there is no data";
         emit initRequestCompleted();
@@ -479,6 +496,7 @@ void ZyrModuleDex::executeRequestCurrentTokenPairs(Session session)
 
 void ZyrModuleDex::respondCurrentTokenPairs(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit initRequestCompleted();
     m_rateRequestPending = false;
     ZyrExchangeModuleReaders::RateReply rate;
@@ -511,6 +529,7 @@ void ZyrModuleDex::respondCurrentTokenPairs(const ZyrCommandResult& answer)
 
 void ZyrModuleDex::currentRateFirstTimeSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (DEX::InfoTokenPair& pair : m_pairs) {
         if (pair.token1 != m_currentPair.token1 || pair.token2 != m_currentPair.token2)
             continue;
@@ -524,6 +543,7 @@ void ZyrModuleDex::currentRateFirstTimeSlot()
 
 void ZyrModuleDex::setCurrentRateFromModel()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const DEX::InfoTokenPair& pair : std::as_const(m_pairs)) {
         if (pair.token1 == m_currentPair.token1 && pair.token2 == m_currentPair.token2) {
             m_currentPair.rate = pair.rate;
@@ -537,6 +557,7 @@ void ZyrModuleDex::setCurrentRateFromModel()
 
 void ZyrModuleDex::executeRequestHistoryTokenPairs(Session session)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!isCurrentPair()) {
         qWarning() << "The request cannot be executed, there is no data";
         emit initRequestCompleted();
@@ -569,6 +590,7 @@ void ZyrModuleDex::executeRequestHistoryTokenPairs(Session session)
 
 void ZyrModuleDex::respondTokenPairsHistory(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit initRequestCompleted();
     ZyrExchangeModuleReaders::HistoryReply history;
     switch (ZyrExchangeModuleReaders::readHistoryResult(answer.answer.toObject().value("result"), history)) {
@@ -595,6 +617,7 @@ void ZyrModuleDex::respondTokenPairsHistory(const ZyrCommandResult& answer)
 
 QString ZyrModuleDex::invertValue()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrCommonDexMethods::isZeroText(m_currentPrice))
         return QStringLiteral("0.0");
     if (!m_currentPrice.contains(QLatin1Char('.')))
@@ -607,30 +630,36 @@ QString ZyrModuleDex::invertValue()
 
 QString ZyrModuleDex::invertValue(const QString& price) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrCommonDexMethods::invertValue(price);
 }
 
 QString ZyrModuleDex::multCoins(const QString& a, const QString& b) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrCommonDexMethods::multCoins(a, b);
 }
 
 QString ZyrModuleDex::divCoins(const QString& a, const QString& b) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrCommonDexMethods::divCoins(a, b);
 }
 
 QString ZyrModuleDex::minusCoins(const QString& a, const QString& b) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrCommonDexMethods::minusCoins(a, b);
 }
 
 int ZyrModuleDex::diffNumber(const QString& a, const QString& b) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrCommonDexMethods::diffNumber(a, b);
 }
 
 bool ZyrModuleDex::isValidValue(const QString& value) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrCommonDexMethods::isValidValue(value);
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
 
@@ -80,23 +81,23 @@ public:
     explicit ZyrModuleDex(ZyrModuleHost* controller);
     ~ZyrModuleDex() override;
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
+    void setClock(Clock clock) { ZYR_ASSERT_MAIN_THREAD(); m_clock = std::move(clock); }
+    void setScheduler(Scheduler scheduler) { ZYR_ASSERT_MAIN_THREAD(); m_scheduler = std::move(scheduler); }
 
     // --- pairs and rates ---
     Q_INVOKABLE virtual void manualRefreshMain();
-    Q_INVOKABLE QString getNetworkFilterText() const { return m_networkFilter; }
-    Q_INVOKABLE int getStepChart() const { return m_stepChart; }
-    Q_INVOKABLE QString getDisplayText() const { return m_currentPair.displayText; }
-    Q_INVOKABLE QString getCurrentRate() const { return m_currentPair.rate; }
-    Q_INVOKABLE QString getToken1() const { return m_currentPair.token1; }
-    Q_INVOKABLE QString getToken2() const { return m_currentPair.token2; }
-    Q_INVOKABLE QString getNetworkPair() const { return m_currentPair.network; }
-    Q_INVOKABLE bool getIsReadyDataPair() const { return m_currentPair.isReadyData; }
-    Q_INVOKABLE DEX::InfoTokenPair getCurrentTokenPair() const { return m_currentPair; }
+    Q_INVOKABLE QString getNetworkFilterText() const { ZYR_ASSERT_MAIN_THREAD(); return m_networkFilter; }
+    Q_INVOKABLE int getStepChart() const { ZYR_ASSERT_MAIN_THREAD(); return m_stepChart; }
+    Q_INVOKABLE QString getDisplayText() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.displayText; }
+    Q_INVOKABLE QString getCurrentRate() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.rate; }
+    Q_INVOKABLE QString getToken1() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.token1; }
+    Q_INVOKABLE QString getToken2() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.token2; }
+    Q_INVOKABLE QString getNetworkPair() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.network; }
+    Q_INVOKABLE bool getIsReadyDataPair() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.isReadyData; }
+    Q_INVOKABLE DEX::InfoTokenPair getCurrentTokenPair() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair; }
     Q_INVOKABLE void setCurrentTokenPair(const QString& namePair, const QString& network);
-    Q_INVOKABLE void setCurrentPrice(const QString& price) { m_currentPrice = price; }
-    Q_INVOKABLE QString getCurrentPrice() const { return m_currentPrice; }
+    Q_INVOKABLE void setCurrentPrice(const QString& price) { ZYR_ASSERT_MAIN_THREAD(); m_currentPrice = price; }
+    Q_INVOKABLE QString getCurrentPrice() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPrice; }
     Q_INVOKABLE void tokenPairModelCountChanged(int count);
 
     // --- amount helpers (see ZyrCommonDexMethods) ---
@@ -116,7 +117,7 @@ public:
 
     // --- balances ---
     Q_INVOKABLE QString getBalance(const QString& tokenName = QString()) const;
-    Q_INVOKABLE void updateBalance() { emit currentBalanceChanged(); }
+    Q_INVOKABLE void updateBalance() { ZYR_ASSERT_MAIN_THREAD(); emit currentBalanceChanged(); }
     Q_INVOKABLE void setCurrentToken(const QString& token);
 
     // --- order placement ---
@@ -131,11 +132,11 @@ public:
     Q_INVOKABLE void requestOrderDelete(const QString& network, const QString& hash, const QString& fee,
                                         const QString& tokenName, const QString& amount);
 
-    QString ordersLastUpdateTime() const { return m_ordersLastUpdateTime; }
-    QString mainLastUpdateTime() const { return m_mainLastUpdateTime; }
-    bool walletInfoIsLoad() const { return m_walletInfoIsLoad; }
-    bool orderBookIsLoad() const { return m_orderBookIsLoad; }
-    QString balance() const { return getBalance(QString()); }
+    QString ordersLastUpdateTime() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersLastUpdateTime; }
+    QString mainLastUpdateTime() const { ZYR_ASSERT_MAIN_THREAD(); return m_mainLastUpdateTime; }
+    bool walletInfoIsLoad() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletInfoIsLoad; }
+    bool orderBookIsLoad() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookIsLoad; }
+    QString balance() const { ZYR_ASSERT_MAIN_THREAD(); return getBalance(QString()); }
 
     bool isCurrentPair() const;
     void setOrderBookIsLoad(bool loaded);
@@ -143,11 +144,11 @@ public:
     void updateOrderBookLoadStatus();
     void setWalletInfoIsLoad(bool loaded);
 
-    void requestTokenPairs() { executeRequestTokenPairs(Session::System); }
-    void requestCurrentTokenPairs() { executeRequestCurrentTokenPairs(Session::System); }
-    void requestHistoryTokenPairs() { executeRequestHistoryTokenPairs(Session::System); }
-    void requestTXList() { executeRequestTXList(Session::System); }
-    void requestHistoryOrders() { executeRequestHistoryOrders(Session::System); }
+    void requestTokenPairs() { ZYR_ASSERT_MAIN_THREAD(); executeRequestTokenPairs(Session::System); }
+    void requestCurrentTokenPairs() { ZYR_ASSERT_MAIN_THREAD(); executeRequestCurrentTokenPairs(Session::System); }
+    void requestHistoryTokenPairs() { ZYR_ASSERT_MAIN_THREAD(); executeRequestHistoryTokenPairs(Session::System); }
+    void requestTXList() { ZYR_ASSERT_MAIN_THREAD(); executeRequestTXList(Session::System); }
+    void requestHistoryOrders() { ZYR_ASSERT_MAIN_THREAD(); executeRequestHistoryOrders(Session::System); }
     void executeRequestTokenPairs(Session session);
     void executeRequestCurrentTokenPairs(Session session);
     void executeRequestHistoryTokenPairs(Session session);
@@ -167,35 +168,35 @@ public:
     bool isOwnOrder(const QString& hash) const;
 
     // For the screen and for tests.
-    const QList<DEX::InfoTokenPair>& pairs() const { return m_pairs; }
-    const QList<DEX::Order>& ordersHistory() const { return m_ordersHistory; }
-    const QHash<QString, QSet<QString>>& walletTxHashes() const { return m_walletTxHashes; }
-    int txListUserCount() const { return m_txListUserCount; }
-    bool rateRequestPending() const { return m_rateRequestPending; }
-    bool pairsRequestPending() const { return m_pairsRequestPending; }
-    const QStringList& historyRequestedTokens() const { return m_historyRequestedTokens; }
-    bool ordersLoaded() const { return m_ordersLoaded; }
-    bool rateLoaded() const { return m_rateLoaded; }
-    QString currentToken() const { return m_currentToken; }
-    ZyrTokenPairModel* pairModel() const { return m_pairModel; }
-    TokenPairsProxyModel* pairFilter() const { return m_pairFilter; }
-    ZyrOrderHistoryModel* orderHistoryModel() const { return m_orderHistoryModel; }
-    OrdersHistoryProxyModel* orderHistoryFilter() const { return m_orderHistoryFilter; }
-    ZyrStringListModel* netListModel() const { return m_netListModel; }
-    ZyrStringListModel* rightPairModel() const { return m_rightPairModel; }
-    ZyrTokensWalletModel* walletTokenModel() const { return m_walletTokenModel; }
-    TokenProxyModel* walletTokenFilter() const { return m_walletTokenFilter; }
-    StockDataWorker* workers() const { return m_workers; }
-    QTimer* pairsTimer() const { return m_pairsTimer; }
-    QTimer* rateTimer() const { return m_rateTimer; }
-    QTimer* ordersHistoryTimer() const { return m_ordersHistoryTimer; }
-    QTimer* txListTimer() const { return m_txListTimer; }
+    const QList<DEX::InfoTokenPair>& pairs() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairs; }
+    const QList<DEX::Order>& ordersHistory() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersHistory; }
+    const QHash<QString, QSet<QString>>& walletTxHashes() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletTxHashes; }
+    int txListUserCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_txListUserCount; }
+    bool rateRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_rateRequestPending; }
+    bool pairsRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsRequestPending; }
+    const QStringList& historyRequestedTokens() const { ZYR_ASSERT_MAIN_THREAD(); return m_historyRequestedTokens; }
+    bool ordersLoaded() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersLoaded; }
+    bool rateLoaded() const { ZYR_ASSERT_MAIN_THREAD(); return m_rateLoaded; }
+    QString currentToken() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentToken; }
+    ZyrTokenPairModel* pairModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairModel; }
+    TokenPairsProxyModel* pairFilter() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairFilter; }
+    ZyrOrderHistoryModel* orderHistoryModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderHistoryModel; }
+    OrdersHistoryProxyModel* orderHistoryFilter() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderHistoryFilter; }
+    ZyrStringListModel* netListModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_netListModel; }
+    ZyrStringListModel* rightPairModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_rightPairModel; }
+    ZyrTokensWalletModel* walletTokenModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletTokenModel; }
+    TokenProxyModel* walletTokenFilter() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletTokenFilter; }
+    StockDataWorker* workers() const { ZYR_ASSERT_MAIN_THREAD(); return m_workers; }
+    QTimer* pairsTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsTimer; }
+    QTimer* rateTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_rateTimer; }
+    QTimer* ordersHistoryTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersHistoryTimer; }
+    QTimer* txListTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_txListTimer; }
 
 public slots:
     void setStatusProcessing(bool processing) override;
     virtual void setNetworkFilterText(const QString& network);
     void setStepChart(int index);
-    void startInitData() { requestTokenPairs(); }
+    void startInitData() { ZYR_ASSERT_MAIN_THREAD(); requestTokenPairs(); }
     void respondTokenPairs(const ZyrCommandResult& answer);
     void respondCurrentTokenPairs(const ZyrCommandResult& answer);
     void respondTokenPairsHistory(const ZyrCommandResult& answer);
@@ -204,9 +205,9 @@ public slots:
     void currentRateFirstTimeSlot();
     void currentWalletChangedSlot();
     void walletInfoChangedSlot(const QString& walletName, const QString& networkName);
-    void orderRemovedSlot(const QVariant& rcvData) { emit rcvXchangeRemove(rcvData); }
-    void xchangeOrderCreateSlot(const QVariant& rcvData) { emit rcvXchangeCreate(rcvData); }
-    void xchangeOrderPurchaseSlot(const QVariant& rcvData) { emit rcvXchangeOrderPurchase(rcvData); }
+    void orderRemovedSlot(const QVariant& rcvData) { ZYR_ASSERT_MAIN_THREAD(); emit rcvXchangeRemove(rcvData); }
+    void xchangeOrderCreateSlot(const QVariant& rcvData) { ZYR_ASSERT_MAIN_THREAD(); emit rcvXchangeCreate(rcvData); }
+    void xchangeOrderPurchaseSlot(const QVariant& rcvData) { ZYR_ASSERT_MAIN_THREAD(); emit rcvXchangeOrderPurchase(rcvData); }
 
 signals:
     void currentTokenPairChanged();

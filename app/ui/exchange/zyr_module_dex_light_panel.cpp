@@ -52,30 +52,35 @@ ZyrModuleDexLightPanel::~ZyrModuleDexLightPanel() = default;
 
 void ZyrModuleDexLightPanel::setOrderType(const QString& type)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_orderType = type;
     emit orderTypeChanged();
 }
 
 void ZyrModuleDexLightPanel::setSellValueField(const QString& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_sellValueField = value;
     emit sellValueFieldChanged();
 }
 
 void ZyrModuleDexLightPanel::setIsSwapTokens(bool swap)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_isSwapTokens = swap;
     emit isSwapTokensChanged();
 }
 
 void ZyrModuleDexLightPanel::setTypeListToken(const QString& type)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_listSide = type;
     m_tokensFilter->setParmsModel(type);
 }
 
 void ZyrModuleDexLightPanel::setTypePanel(const QString& type)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_typePanel = type;
     if (isRegularTypePanel()) {
         if (m_orderViews.count() == 0)
@@ -100,6 +105,7 @@ void ZyrModuleDexLightPanel::setTypePanel(const QString& type)
 
 void ZyrModuleDexLightPanel::startOrdersHistoryTimer()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_orderViews.start() && isRegularTypePanel()) {
         requestHistoryOrders();
         ordersHistoryTimer()->start(kOrdersHistoryIntervalMs);
@@ -108,6 +114,7 @@ void ZyrModuleDexLightPanel::startOrdersHistoryTimer()
 
 void ZyrModuleDexLightPanel::stopOrdersHistoryTimer()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_orderViews.stop() && isRegularTypePanel())
         ordersHistoryTimer()->stop();
 }
@@ -116,6 +123,7 @@ void ZyrModuleDexLightPanel::stopOrdersHistoryTimer()
 
 void ZyrModuleDexLightPanel::setStatusProcessing(bool processing)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // The base's all-at-once start is replaced by the staged one.
     ZyrAbstractModule::setStatusProcessing(processing);
     if (processing) {
@@ -134,6 +142,7 @@ void ZyrModuleDexLightPanel::setStatusProcessing(bool processing)
 
 void ZyrModuleDexLightPanel::manualRefreshMain()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_initStage = 6;
     requestHistoryTokenPairs();
 }
@@ -168,6 +177,7 @@ void ZyrModuleDexLightPanel::processNextInitStage()
 
 void ZyrModuleDexLightPanel::setNetworkFilterText(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (network == getNetworkPair())
         return;
     if (!isRegularTypePanel()) {
@@ -235,6 +245,7 @@ void ZyrModuleDexLightPanel::announcePairChange()
 
 void ZyrModuleDexLightPanel::setCurrentTokenSell(const QString& token)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     DEX::InfoTokenPair& current = currentPairRef();
     if (token == current.token1)
         return;
@@ -249,6 +260,7 @@ void ZyrModuleDexLightPanel::setCurrentTokenSell(const QString& token)
 
 void ZyrModuleDexLightPanel::setCurrentTokenBuy(const QString& token)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     DEX::InfoTokenPair& current = currentPairRef();
     if (token == current.token2)
         return;
@@ -263,6 +275,7 @@ void ZyrModuleDexLightPanel::setCurrentTokenBuy(const QString& token)
 
 void ZyrModuleDexLightPanel::swapTokens()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setIsSwapTokens(true);
     swapCurrentPair();
     announcePairChange();
@@ -273,6 +286,7 @@ void ZyrModuleDexLightPanel::swapTokens()
 QString ZyrModuleDexLightPanel::tryCreateOrderRegular(const QString& priceText, const QString& amountText,
                                                       const QString& feeText)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrOrderHistoryModel* history = orderHistoryModel();
     if (!history)
         return QStringLiteral("OK");
@@ -327,5 +341,6 @@ QString ZyrModuleDexLightPanel::tryCreateOrderRegular(const QString& priceText, 
 
 QString ZyrModuleDexLightPanel::getDeltaRatePercent(const QString& rateValue) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrDexLightPanelLogic::deltaRatePercent(rateValue, getCurrentRate());
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/ui/exchange/zyr_dex_light_panel_logic.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/exchange/zyr_module_dex.h"
 
 class TokensProxyModel;
@@ -27,12 +28,12 @@ public:
     explicit ZyrModuleDexLightPanel(ZyrModuleHost* controller);
     ~ZyrModuleDexLightPanel() override;
 
-    QString orderType() const { return m_orderType; }
-    QString sellValueField() const { return m_sellValueField; }
-    bool isMarketType() const { return m_orderType == QLatin1String("Market"); }
-    bool isRegularTypePanel() const { return m_typePanel == QLatin1String("regular"); }
-    QString typePanel() const { return m_typePanel; }
-    bool isSwapTokens() const { return m_isSwapTokens; }
+    QString orderType() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderType; }
+    QString sellValueField() const { ZYR_ASSERT_MAIN_THREAD(); return m_sellValueField; }
+    bool isMarketType() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderType == QLatin1String("Market"); }
+    bool isRegularTypePanel() const { ZYR_ASSERT_MAIN_THREAD(); return m_typePanel == QLatin1String("regular"); }
+    QString typePanel() const { ZYR_ASSERT_MAIN_THREAD(); return m_typePanel; }
+    bool isSwapTokens() const { ZYR_ASSERT_MAIN_THREAD(); return m_isSwapTokens; }
     // These three announce every write, also one that repeats the value.
     void setOrderType(const QString& type);
     void setSellValueField(const QString& value);
@@ -51,11 +52,11 @@ public:
     Q_INVOKABLE void stopOrdersHistoryTimer();
 
     // For tests.
-    int initStage() const { return m_initStage; }
-    int ordersHistoryUserCount() const { return m_orderViews.count(); }
-    ZyrTokensModel* tokensModel() const { return m_tokensModel; }
-    TokensProxyModel* tokensFilter() const { return m_tokensFilter; }
-    ZyrTokenPairModel* regularPairModel() const { return m_regularPairModel; }
+    int initStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_initStage; }
+    int ordersHistoryUserCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderViews.count(); }
+    ZyrTokensModel* tokensModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_tokensModel; }
+    TokensProxyModel* tokensFilter() const { ZYR_ASSERT_MAIN_THREAD(); return m_tokensFilter; }
+    ZyrTokenPairModel* regularPairModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_regularPairModel; }
 
 public slots:
     void setStatusProcessing(bool processing) override;

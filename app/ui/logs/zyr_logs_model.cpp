@@ -66,6 +66,7 @@ ZyrLogsModel* ZyrLogsModel::global()
 
 int ZyrLogsModel::add(const Item& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const int n = size();
     beginInsertRows(QModelIndex(), n, n);
     m_items.append(item);
@@ -76,6 +77,7 @@ int ZyrLogsModel::add(const Item& item)
 
 void ZyrLogsModel::insert(int index, const Item& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index > size())
         return;
     beginInsertRows(QModelIndex(), index, index);
@@ -87,6 +89,7 @@ void ZyrLogsModel::insert(int index, const Item& item)
 
 void ZyrLogsModel::remove(int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= size())
         return;
     beginRemoveRows(QModelIndex(), index, index);
@@ -98,16 +101,18 @@ void ZyrLogsModel::remove(int index)
 
 void ZyrLogsModel::clear()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     beginResetModel();
     m_items.clear();
     emit sigSizeChanged(0);
     endResetModel();
 }
 
-void ZyrLogsModel::set(int index, const Item& item) { set(index, Item(item)); }
+void ZyrLogsModel::set(int index, const Item& item) { ZYR_ASSERT_MAIN_THREAD(); set(index, Item(item)); }
 
 void ZyrLogsModel::set(int index, Item&& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= size())
         return;
     m_items[index] = std::move(item);
@@ -118,6 +123,7 @@ void ZyrLogsModel::set(int index, Item&& item)
 
 int ZyrLogsModel::indexOf(const Item& item) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (int i = 0; i < size(); ++i) {
         const Item& r = m_items.at(i);
         if (r.type == item.type && r.info == item.info && r.file == item.file && r.time == item.time && r.date == item.date)
@@ -128,6 +134,7 @@ int ZyrLogsModel::indexOf(const Item& item) const
 
 QVariant ZyrLogsModel::get(int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrLogBridge::Data data;
     data.model = this;
     if (index >= 0 && index < size())
@@ -135,7 +142,7 @@ QVariant ZyrLogsModel::get(int index)
     return QVariant::fromValue(static_cast<QObject*>(new ZyrLogBridge(data)));
 }
 
-ZyrLogsModel::Item ZyrLogsModel::value(int index) const { return _get(index); }
+ZyrLogsModel::Item ZyrLogsModel::value(int index) const { ZYR_ASSERT_MAIN_THREAD(); return _get(index); }
 
 const ZyrLogsModel::Item& ZyrLogsModel::_get(int index) const
 {
@@ -147,20 +154,22 @@ const ZyrLogsModel::Item& ZyrLogsModel::_get(int index) const
 
 const ZyrLogsModel::Item& ZyrLogsModel::getItem(int index) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index >= 0 && index < size())
         return m_items.at(index);
     static Item s_dummy;
     return resetDummy(s_dummy);
 }
 
-int ZyrLogsModel::fieldId(const QString& fieldName) const { return s_fieldIdMap.value(fieldName, invalid); }
+int ZyrLogsModel::fieldId(const QString& fieldName) const { ZYR_ASSERT_MAIN_THREAD(); return s_fieldIdMap.value(fieldName, invalid); }
 
-int ZyrLogsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }
+int ZyrLogsModel::rowCount(const QModelIndex& parent) const { ZYR_ASSERT_MAIN_THREAD(); return parent.isValid() ? 0 : size(); }
 
-int ZyrLogsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(s_fieldIdMap.size()); }
+int ZyrLogsModel::columnCount(const QModelIndex& parent) const { ZYR_ASSERT_MAIN_THREAD(); return parent.isValid() ? 0 : int(s_fieldIdMap.size()); }
 
 QVariant ZyrLogsModel::data(const QModelIndex& index, int role) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!index.isValid() || index.row() < 0 || index.row() >= size())
         return {};
     return _getValue(m_items.at(index.row()), role);
@@ -168,6 +177,7 @@ QVariant ZyrLogsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ZyrLogsModel::roleNames() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     static const QHash<int, QByteArray> s_names = [] {
         QHash<int, QByteArray> names;
         for (auto it = s_fieldIdMap.cbegin(); it != s_fieldIdMap.cend(); ++it)

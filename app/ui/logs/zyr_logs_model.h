@@ -14,6 +14,7 @@
 // Main thread only; no locks.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -58,16 +59,16 @@ public:
     ZyrLogsModel::Item value(int index) const;
     // By reference; outside the rows a shared empty item, reset on every hand-out, so it must
     // not be held across calls.
-    const ZyrLogsModel::Item& at(int index) const { return _get(index); }
+    const ZyrLogsModel::Item& at(int index) const { ZYR_ASSERT_MAIN_THREAD(); return _get(index); }
     const Item& getItem(int index) const;
-    Q_INVOKABLE int size() const { return int(m_items.size()); }
-    Q_INVOKABLE bool isEmpty() const { return m_items.isEmpty(); }
+    Q_INVOKABLE int size() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_items.size()); }
+    Q_INVOKABLE bool isEmpty() const { ZYR_ASSERT_MAIN_THREAD(); return m_items.isEmpty(); }
     Q_INVOKABLE int fieldId(const QString& fieldName) const;
-    const QList<Item>& items() const { return m_items; }
-    QList<Item>::const_iterator begin() const { return m_items.cbegin(); }
-    QList<Item>::const_iterator end() const { return m_items.cend(); }
-    QList<Item>::const_iterator cbegin() const { return m_items.cbegin(); }
-    QList<Item>::const_iterator cend() const { return m_items.cend(); }
+    const QList<Item>& items() const { ZYR_ASSERT_MAIN_THREAD(); return m_items; }
+    QList<Item>::const_iterator begin() const { ZYR_ASSERT_MAIN_THREAD(); return m_items.cbegin(); }
+    QList<Item>::const_iterator end() const { ZYR_ASSERT_MAIN_THREAD(); return m_items.cend(); }
+    QList<Item>::const_iterator cbegin() const { ZYR_ASSERT_MAIN_THREAD(); return m_items.cbegin(); }
+    QList<Item>::const_iterator cend() const { ZYR_ASSERT_MAIN_THREAD(); return m_items.cend(); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -118,18 +119,18 @@ public:
     ZyrLogBridge& operator=(ZyrLogBridge&& other) noexcept;
     ~ZyrLogBridge() override;
 
-    QString type() const { return record() ? record()->type : QString(); }
-    QString info() const { return record() ? record()->info : QString(); }
-    QString file() const { return record() ? record()->file : QString(); }
-    QString time() const { return record() ? record()->time : QString(); }
-    QString date() const { return record() ? record()->date : QString(); }
-    bool isFilled() const { return record() && record()->isFilled; }
-    void setType(const QString& v) { setField(ZyrLogsModel::type, v, &ZyrLogBridge::typeChanged); }
-    void setInfo(const QString& v) { setField(ZyrLogsModel::info, v, &ZyrLogBridge::infoChanged); }
-    void setFile(const QString& v) { setField(ZyrLogsModel::file, v, &ZyrLogBridge::fileChanged); }
-    void setTime(const QString& v) { setField(ZyrLogsModel::time, v, &ZyrLogBridge::timeChanged); }
-    void setDate(const QString& v) { setField(ZyrLogsModel::date, v, &ZyrLogBridge::dateChanged); }
-    void setIsFilled(bool v) { setField(ZyrLogsModel::isFilled, v, &ZyrLogBridge::isFilledChanged); }
+    QString type() const { ZYR_ASSERT_MAIN_THREAD(); return record() ? record()->type : QString(); }
+    QString info() const { ZYR_ASSERT_MAIN_THREAD(); return record() ? record()->info : QString(); }
+    QString file() const { ZYR_ASSERT_MAIN_THREAD(); return record() ? record()->file : QString(); }
+    QString time() const { ZYR_ASSERT_MAIN_THREAD(); return record() ? record()->time : QString(); }
+    QString date() const { ZYR_ASSERT_MAIN_THREAD(); return record() ? record()->date : QString(); }
+    bool isFilled() const { ZYR_ASSERT_MAIN_THREAD(); return record() && record()->isFilled; }
+    void setType(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); setField(ZyrLogsModel::type, v, &ZyrLogBridge::typeChanged); }
+    void setInfo(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); setField(ZyrLogsModel::info, v, &ZyrLogBridge::infoChanged); }
+    void setFile(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); setField(ZyrLogsModel::file, v, &ZyrLogBridge::fileChanged); }
+    void setTime(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); setField(ZyrLogsModel::time, v, &ZyrLogBridge::timeChanged); }
+    void setDate(const QString& v) { ZYR_ASSERT_MAIN_THREAD(); setField(ZyrLogsModel::date, v, &ZyrLogBridge::dateChanged); }
+    void setIsFilled(bool v) { ZYR_ASSERT_MAIN_THREAD(); setField(ZyrLogsModel::isFilled, v, &ZyrLogBridge::isFilledChanged); }
 
     QVariant operator[](const QString& fieldName) const;
 

@@ -15,6 +15,7 @@ ZyrLogsReader::ZyrLogsReader(QObject* parent) : QObject(parent), m_timer(new QTi
 
 void ZyrLogsReader::setLogType(const QString& path)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_lines.clear();
     m_path = path;
     updateLogList();
@@ -22,16 +23,18 @@ void ZyrLogsReader::setLogType(const QString& path)
 
 void ZyrLogsReader::setStatusUpdate(bool on)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!on)
         m_timer->stop();
     else if (!m_timer->isActive())
         m_timer->start(kUpdateIntervalMs);
 }
 
-bool ZyrLogsReader::isUpdating() const { return m_timer->isActive(); }
+bool ZyrLogsReader::isUpdating() const { ZYR_ASSERT_MAIN_THREAD(); return m_timer->isActive(); }
 
 void ZyrLogsReader::updateLogList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QFile file(m_path);
     const bool open = !m_path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text);
     if (!open)
@@ -71,6 +74,7 @@ ZyrLogHandler::ZyrLogHandler(const QString& path, QObject* parent) : QObject(par
 
 qint64 ZyrLogHandler::moveCaretToEnd()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open file " << m_path;
@@ -82,6 +86,7 @@ qint64 ZyrLogHandler::moveCaretToEnd()
 
 QStringList ZyrLogHandler::request()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open file " << m_path;

@@ -6,6 +6,7 @@
 // Main thread only. A read blocks for at most one 250000-byte read.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
@@ -24,10 +25,10 @@ public:
     // Stores path, empties the lines and reads at once (sigLogUpdated before returning).
     void setLogType(const QString& path);
     // Replaces the path alone; the next read uses it.
-    void setPath(const QString& path) { m_path = path; }
-    QString path() const { return m_path; }
+    void setPath(const QString& path) { ZYR_ASSERT_MAIN_THREAD(); m_path = path; }
+    QString path() const { ZYR_ASSERT_MAIN_THREAD(); return m_path; }
     // Lines of the last read, newest first, each with its line end as read.
-    const QStringList& lines() const { return m_lines; }
+    const QStringList& lines() const { ZYR_ASSERT_MAIN_THREAD(); return m_lines; }
     // false stops the timer; true starts it unless it runs (a running timer keeps its phase).
     void setStatusUpdate(bool on);
     bool isUpdating() const;
@@ -50,7 +51,7 @@ public:
     explicit ZyrLogHandler(const QString& path, QObject* parent = nullptr);
     // Moves the caret to the file's end; its size in bytes, or -1 (caret kept) when it does not open.
     qint64 moveCaretToEnd();
-    qint64 caret() const { return m_caret; }
+    qint64 caret() const { ZYR_ASSERT_MAIN_THREAD(); return m_caret; }
 
 public slots:
     // Complete lines added since the last call, oldest first, without line ends. A last line

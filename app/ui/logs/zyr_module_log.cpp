@@ -76,6 +76,7 @@ QString ZyrModuleLog::getLogFileName(const QString& dir, LogType type)
 
 QString ZyrModuleLog::getLogPath(LogType type) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     switch (type) {
     case Node: return getLogFileName(getNodeLogPath(), Node);
     case GUI: return getLogFileName(getBrandLogPath(), GUI);
@@ -94,6 +95,7 @@ ZyrModuleLog::LogType ZyrModuleLog::convertStringToType(const QString& text)
 
 QString ZyrModuleLog::getCurentTypeString() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     switch (m_currentType) {
     case Node: return QStringLiteral("Node");
     case GUI: return QStringLiteral("GUI");
@@ -116,6 +118,7 @@ ZyrLogsModel::Item ZyrModuleLog::parseLine(const QString& line)
 
 void ZyrModuleLog::updateModel(ZyrLogsModel* model, ZyrLogsReader* reader)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // Rows are the matching lines only, so a line that does not match never shifts the rows
     // against the lines.
     QList<ZyrLogsModel::Item> items;
@@ -141,6 +144,7 @@ void ZyrModuleLog::updateModel(ZyrLogsModel* model, ZyrLogsReader* reader)
 
 QString ZyrModuleLog::getLineText(qlonglong index) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= m_currentModel->size())
         return {};
     const ZyrLogsModel::Item& r = m_currentModel->at(int(index));
@@ -149,6 +153,7 @@ QString ZyrModuleLog::getLineText(qlonglong index) const
 
 void ZyrModuleLog::setStatusProcessing(bool on)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrAbstractModule::setStatusProcessing(on);
     if (on) {
         m_reader->setLogType(m_currentPath);
@@ -163,6 +168,7 @@ void ZyrModuleLog::setStatusProcessing(bool on)
 
 void ZyrModuleLog::checkLogFiles()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString newest = getLogPath(LogType(m_currentType));
     if (newest != m_detectedPath) {
         m_detectedPath = newest;
@@ -174,6 +180,7 @@ void ZyrModuleLog::checkLogFiles()
 
 void ZyrModuleLog::selectLog(const QString& name)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (name == QLatin1String("Node"))
         m_currentType = Node;
     else if (name == QLatin1String("GUI"))
@@ -197,6 +204,7 @@ void ZyrModuleLog::selectLog(const QString& name)
 
 void ZyrModuleLog::setFlagLogUpdate(bool flag)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (flag == m_flagLogUpdate)
         return;
     m_flagLogUpdate = flag;
@@ -212,6 +220,7 @@ QString ZyrModuleLog::exportTargetPath(const QString& path)
 
 void ZyrModuleLog::exportLog(const QString& path, const QString& typeStr, const QString& period)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(period)
     const QVariantMap params = {{QStringLiteral("sourcePath"), getLogPath(convertStringToType(typeStr))},
                                 {QStringLiteral("targetPath"), exportTargetPath(path)}};

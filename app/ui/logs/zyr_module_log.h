@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/logs/zyr_logs_model.h"
 
 class QTimer;
@@ -29,14 +30,14 @@ public:
     explicit ZyrModuleLog(ZyrModuleHost* controller);
     ~ZyrModuleLog() override;
 
-    Q_INVOKABLE int currentType() const { return m_currentType; }
+    Q_INVOKABLE int currentType() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentType; }
     Q_INVOKABLE QString getCurentTypeString() const;
-    Q_INVOKABLE bool flagLogUpdate() const { return m_flagLogUpdate; }
+    Q_INVOKABLE bool flagLogUpdate() const { ZYR_ASSERT_MAIN_THREAD(); return m_flagLogUpdate; }
     Q_INVOKABLE void setFlagLogUpdate(bool flag);
     Q_INVOKABLE void exportLog(const QString& path, const QString& typeStr, const QString& period);
     Q_INVOKABLE void selectLog(const QString& name);
     Q_INVOKABLE QString getLineText(qlonglong index) const;
-    ZyrLogsModel* currentLogModel() const { return m_currentModel; }
+    ZyrLogsModel* currentLogModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentModel; }
 
     // The log folders: the wallet's own and the node's from its configuration. Tests point
     // them elsewhere; an empty value restores the default.
@@ -53,9 +54,9 @@ public:
     static QString exportTargetPath(const QString& path);
     void updateModel(ZyrLogsModel* model, ZyrLogsReader* reader);
 
-    ZyrLogsReader* reader() const { return m_reader; }
-    ZyrLogsModel* walletModel() const { return m_walletModel; }
-    ZyrLogsModel* nodeModel() const { return m_nodeModel; }
+    ZyrLogsReader* reader() const { ZYR_ASSERT_MAIN_THREAD(); return m_reader; }
+    ZyrLogsModel* walletModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletModel; }
+    ZyrLogsModel* nodeModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeModel; }
 
 public slots:
     void setStatusProcessing(bool on) override;

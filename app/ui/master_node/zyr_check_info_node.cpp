@@ -161,6 +161,7 @@ void ZyrCheckInfoNode::resetProgress()
 
 void ZyrCheckInfoNode::checkInfo(const QList<NetworkInfo>& networks, StackType stackType)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (networks.isEmpty()) {
         emit finished();
         return;
@@ -171,6 +172,7 @@ void ZyrCheckInfoNode::checkInfo(const QList<NetworkInfo>& networks, StackType s
 
 void ZyrCheckInfoNode::checkNodeInfo(const QString& network, const QString& address, StackType stackType)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     NetworkInfo info;
     info.networkName = network;
     info.address = address;
@@ -457,6 +459,7 @@ void ZyrCheckInfoNode::deleteCurrentCommand()
 
 void ZyrCheckInfoNode::startDataUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_isUpdating)
         return;
     setUpdating(true);
@@ -465,6 +468,7 @@ void ZyrCheckInfoNode::startDataUpdate()
 
 void ZyrCheckInfoNode::stopDataUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setUpdating(false);
     resetProgress();
     qInfo().noquote() << kTag << "Data update stopped manually";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/ui/master_node/zyr_extended_network_info.h"
 #include "app/ui/master_node/zyr_master_node_config.h"
@@ -93,16 +94,16 @@ public:
 
     void checkInfo(const QList<NetworkInfo>& networks, StackType stackType);
     void checkNodeInfo(const QString& network, const QString& address, StackType stackType);
-    const QList<ZyrExtendedNetworkInfo>& resultNetworks() const { return m_resultNetworks; }
+    const QList<ZyrExtendedNetworkInfo>& resultNetworks() const { ZYR_ASSERT_MAIN_THREAD(); return m_resultNetworks; }
 
     Q_INVOKABLE void startDataUpdate();
     Q_INVOKABLE void stopDataUpdate();
 
-    bool isUpdating() const { return m_isUpdating; }
-    int currentStage() const { return m_currentStage; }
-    int totalStages() const { return m_totalStages; }
+    bool isUpdating() const { ZYR_ASSERT_MAIN_THREAD(); return m_isUpdating; }
+    int currentStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentStage; }
+    int totalStages() const { ZYR_ASSERT_MAIN_THREAD(); return m_totalStages; }
     // StakeList until the first stage starts.
-    int currentCommandType() const { return m_currentCommandType; }
+    int currentCommandType() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentCommandType; }
 
     static QString stackTypeToString(int stackType);
     static QString commandTypeToString(int commandType);

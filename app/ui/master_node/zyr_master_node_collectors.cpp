@@ -60,6 +60,7 @@ ZyrNetworkCollector::~ZyrNetworkCollector() = default;
 
 void ZyrNetworkCollector::processNetworksInfo(const QList<ZyrMasterNodeItem>& list)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString prefix = QStringLiteral("[%1] ").arg(logName());
     // A restart drops whatever the earlier walk still waits for.
     m_timer->stop();
@@ -388,6 +389,7 @@ ZyrUpdateStakeData::~ZyrUpdateStakeData() = default;
 
 void ZyrUpdateStakeData::tryUpdateStakeData(const QMap<QString, QVariantMap>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_masterNodeData = data;
     dataUpdate();
 }

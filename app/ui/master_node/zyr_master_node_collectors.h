@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/ui/master_node/zyr_master_node_stages.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_collector_replies.h"
 #include "app/ui/master_node/zyr_master_node_item.h"
 
@@ -49,15 +50,15 @@ public:
     explicit ZyrNetworkCollector(QObject* parent = nullptr);
     ~ZyrNetworkCollector() override;
 
-    void setAccess(ZyrCollectorAccess access) { m_access = std::move(access); }
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setAccess(ZyrCollectorAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
+    void setTimeoutMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_timeoutMs = ms; }
 
     // Starts a walk over `list` (restarting a running one: replies of the earlier walk are dropped).
     void processNetworksInfo(const QList<ZyrMasterNodeItem>& list);
 
-    const QMap<QString, QVariantMap>& results() const { return m_results; }
-    bool isFinished() const { return m_isFinished; }
-    int currentIndex() const { return m_currentIndex; }
+    const QMap<QString, QVariantMap>& results() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
+    bool isFinished() const { ZYR_ASSERT_MAIN_THREAD(); return m_isFinished; }
+    int currentIndex() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentIndex; }
 
 signals:
     void processingFinished();
@@ -115,7 +116,7 @@ class ZyrNodeIPInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    const QMap<QString, QVariantMap>& nodeIpResults() const { return m_results; }
+    const QMap<QString, QVariantMap>& nodeIpResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void nodeIPReceived(const QJsonObject& nodeInfo);
     void nodeIPError(int errorNumber, const QString& message);
@@ -141,7 +142,7 @@ class ZyrStakeListInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    const QMap<QString, QVariantMap>& stakeListResults() const { return m_results; }
+    const QMap<QString, QVariantMap>& stakeListResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void nodeInfoReceived(const QJsonObject& nodeInfo);
     void nodeInfoError(int errorNumber, const QString& message);  // declared for the owner; a failed network is only logged
@@ -163,7 +164,7 @@ class ZyrSrvStakeCheckInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    const QMap<QString, QVariantMap>& srvStakeCheckResults() const { return m_results; }
+    const QMap<QString, QVariantMap>& srvStakeCheckResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void srvStakeCheckReceived(const QVariantMap& srvStakeData);
     void srvStakeCheckError(int errorNumber, const QString& message);
@@ -187,7 +188,7 @@ class ZyrTxHistoryInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    const QMap<QString, QVariantMap>& txHistoryResults() const { return m_results; }
+    const QMap<QString, QVariantMap>& txHistoryResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void txHistoryReceived(const QJsonObject& txHistory);
     void txHistoryError(int errorNumber, const QString& message);
@@ -210,7 +211,7 @@ class ZyrBlockCountListInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    const QMap<QString, QVariantMap>& blockCountResults() const { return m_results; }
+    const QMap<QString, QVariantMap>& blockCountResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void blockCountInfoReceived(const QJsonObject& blockCountInfo);
     void blockCountInfoError(int errorNumber, const QString& message);  // declared for the owner; errors are only logged
@@ -230,8 +231,8 @@ class ZyrBlockListSignedListInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    void startCheckingBlockListSigned(const QList<ZyrMasterNodeItem>& list) { processNetworksInfo(list); }
-    const QMap<QString, QVariantMap>& blockListSignedResults() const { return m_results; }
+    void startCheckingBlockListSigned(const QList<ZyrMasterNodeItem>& list) { ZYR_ASSERT_MAIN_THREAD(); processNetworksInfo(list); }
+    const QMap<QString, QVariantMap>& blockListSignedResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void blockListSignedInfoReceived(const QJsonObject& blockListSignedInfo);
     void blockListSignedInfoError(int errorNumber, const QString& message);
@@ -252,7 +253,7 @@ class ZyrSrvStakeRewardInfo : public ZyrNetworkCollector {
     Q_OBJECT
 public:
     using ZyrNetworkCollector::ZyrNetworkCollector;
-    const QMap<QString, QVariantMap>& rewardResults() const { return m_results; }
+    const QMap<QString, QVariantMap>& rewardResults() const { ZYR_ASSERT_MAIN_THREAD(); return m_results; }
 signals:
     void rewardInfoReceived(const QJsonObject& rewardInfo);
     void rewardInfoError(int errorNumber, const QString& message);  // declared for the owner; errors are only logged
@@ -279,8 +280,8 @@ class ZyrUpdateStakeData : public ZyrAbstractMasterNodeCommand {
 public:
     explicit ZyrUpdateStakeData(QObject* parent = nullptr);
     ~ZyrUpdateStakeData() override;
-    void setAccess(ZyrCollectorAccess access) { m_access = std::move(access); }
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setAccess(ZyrCollectorAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
+    void setTimeoutMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_timeoutMs = ms; }
 
     void tryUpdateStakeData(const QMap<QString, QVariantMap>& data);
 

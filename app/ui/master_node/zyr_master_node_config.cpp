@@ -127,6 +127,7 @@ void ZyrWalletUpdateInfo::onTimeout(quint64 run)
 
 void ZyrWalletUpdateInfo::finishProcessing()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit processingFinished();
     qInfo() << "[ZyrWalletUpdateInfo] Processing finished";
 }

@@ -190,6 +190,7 @@ void ZyrMasterNodeDataManager::clearStartStage()
 
 ZyrStagePair ZyrMasterNodeDataManager::getFirstStage() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_startStage.isEmpty())
         return {Stage::CHECK_PUBLIC_KEY, -1};
     return m_startStage.first();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/ui/master_node/zyr_master_node_stages.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QList>
 #include <QMap>
@@ -33,14 +34,14 @@ public:
     explicit ZyrMasterNodeDataManager(QObject* parent = nullptr);
 
     // The settings file (tests and tools); empty means the wallet's "config.conf".
-    void setConfigPath(const QString& path) { m_configPath = path; }
+    void setConfigPath(const QString& path) { ZYR_ASSERT_MAIN_THREAD(); m_configPath = path; }
 
     // Error state.
     void setErrorStage(int stage);
     void setErrorCode(int code);
     void clearErrors();
-    int getErrorStage() const { return m_errorStage; }
-    int getErrorCode() const { return m_errorCode; }
+    int getErrorStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_errorStage; }
+    int getErrorCode() const { ZYR_ASSERT_MAIN_THREAD(); return m_errorCode; }
 
     // Start and full stage lists.
     void setStartStage(const ZyrStageList& list);
@@ -48,12 +49,12 @@ public:
     void addStages(const ZyrStageList& list);
     void removeFirstStage();
     void clearStartStage();
-    const ZyrStageList& getStartStage() const { return m_startStage; }
+    const ZyrStageList& getStartStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_startStage; }
     ZyrStagePair getFirstStage() const;
-    int getStartStageSize() const { return int(m_startStage.size()); }
-    bool isStartStageEmpty() const { return m_startStage.isEmpty(); }
+    int getStartStageSize() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_startStage.size()); }
+    bool isStartStageEmpty() const { ZYR_ASSERT_MAIN_THREAD(); return m_startStage.isEmpty(); }
     void setFullStageList(const ZyrStageList& list);
-    const ZyrStageList& getFullStageList() const { return m_fullStage; }
+    const ZyrStageList& getFullStageList() const { ZYR_ASSERT_MAIN_THREAD(); return m_fullStage; }
 
     // Master-node base.
     void setMasterNodes(const ZyrMasterNodeBase& base);
@@ -62,11 +63,11 @@ public:
     void updateMasterNode(const QString& network, const QMap<QString, QVariant>& data);
     void removeMasterNode(const QString& network);
     void clearMasterNodes();
-    const ZyrMasterNodeBase& getMasterNodes() const { return m_masterNodes; }
-    QMap<QString, QVariant> getMasterNode(const QString& network) const { return m_masterNodes.value(network); }
-    bool hasMasterNode(const QString& network) const { return m_masterNodes.contains(network); }
-    int getMasterNodesCount() const { return int(m_masterNodes.size()); }
-    QStringList getMasterNodeNetworks() const { return m_masterNodes.keys(); }
+    const ZyrMasterNodeBase& getMasterNodes() const { ZYR_ASSERT_MAIN_THREAD(); return m_masterNodes; }
+    QMap<QString, QVariant> getMasterNode(const QString& network) const { ZYR_ASSERT_MAIN_THREAD(); return m_masterNodes.value(network); }
+    bool hasMasterNode(const QString& network) const { ZYR_ASSERT_MAIN_THREAD(); return m_masterNodes.contains(network); }
+    int getMasterNodesCount() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_masterNodes.size()); }
+    QStringList getMasterNodeNetworks() const { ZYR_ASSERT_MAIN_THREAD(); return m_masterNodes.keys(); }
 
     // Current registration.
     void setCurrentStartMaster(const QMap<QString, QVariant>& data);
@@ -74,10 +75,10 @@ public:
     void setCurrentStartMasterValue(const QString& key, const QVariant& value);
     void removeCurrentStartMasterValue(const QString& key);
     void clearCurrentStartMaster();
-    const QMap<QString, QVariant>& getCurrentStartMaster() const { return m_current; }
-    bool hasCurrentStartMasterKey(const QString& key) const { return m_current.contains(key); }
-    QStringList getCurrentStartMasterKeys() const { return m_current.keys(); }
-    QVariant getCurrentStartMasterValue(const QString& key) const { return m_current.value(key); }
+    const QMap<QString, QVariant>& getCurrentStartMaster() const { ZYR_ASSERT_MAIN_THREAD(); return m_current; }
+    bool hasCurrentStartMasterKey(const QString& key) const { ZYR_ASSERT_MAIN_THREAD(); return m_current.contains(key); }
+    QStringList getCurrentStartMasterKeys() const { ZYR_ASSERT_MAIN_THREAD(); return m_current.keys(); }
+    QVariant getCurrentStartMasterValue(const QString& key) const { ZYR_ASSERT_MAIN_THREAD(); return m_current.value(key); }
 
     // Persistence.
     void loadStageList();

@@ -61,6 +61,7 @@ bool ZyrUpdateConfigStage::isSafeConfigName(const QString& name)
 
 void ZyrUpdateConfigStage::updateConfigForRegistration(const QMap<QString, QVariant>& info)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = s_text(info, MasterNode::NETWORK_KEY);
     const QString main = QStringLiteral("vorteline-node");
     runWrites(network, {
@@ -79,6 +80,7 @@ void ZyrUpdateConfigStage::updateConfigForRegistration(const QMap<QString, QVari
 void ZyrUpdateConfigStage::updateConfigForCancel(const QMap<QString, QVariant>& info,
                                                  const QMap<QString, QMap<QString, QVariant>>& masterNodes)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = s_text(info, MasterNode::NETWORK_KEY);
     const QString main = QStringLiteral("vorteline-node");
     QList<Write> writes;
@@ -145,6 +147,7 @@ bool ZyrNodeStartStage::nodeWorking() const
 
 void ZyrNodeStartStage::startNodeAndWait(QObject* modulesCtrl)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_completed = false;
     cleanupTimersAndConnections();  // a reused stage drops the previous run's wait and links
     if (!modulesCtrl) {
@@ -299,6 +302,7 @@ void ZyrNodeStartStage::cleanupTimersAndConnections()
 
 void ZyrNodeStartStage::cencelRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     cleanupTimersAndConnections();
     ZyrAbstractMasterNodeCommand::cencelRegistration();
 }
@@ -313,6 +317,7 @@ ZyrStakeListCommand::ZyrStakeListCommand(QObject* parent)
 
 void ZyrStakeListCommand::getListKeys(const QString& network, const QString& nodeAddress)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_network = network;
     m_nodeAddress = nodeAddress;
     const QVariantMap params{{QStringLiteral("network"), network},
@@ -404,11 +409,13 @@ ZyrWaitingPermission::~ZyrWaitingPermission()
 
 bool ZyrWaitingPermission::isPolling() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_pollTimer->isActive();
 }
 
 void ZyrWaitingPermission::startWaitingPermission(const QMap<QString, QVariant>& info)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_registrationRecord = info;
     getListKeysRequest();
     m_pollTimer->start(m_pollMs);
@@ -442,6 +449,7 @@ void ZyrWaitingPermission::errorReceived(int code, const QString& text)
 
 void ZyrWaitingPermission::cencelRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pollTimer->stop();
     ZyrAbstractMasterNodeCommand::cencelRegistration();
 }

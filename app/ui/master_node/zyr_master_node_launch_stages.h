@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/node/zyr_node_files.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
 
 #include <QJsonObject>
@@ -28,7 +29,7 @@ public:
 
     explicit ZyrUpdateConfigStage(QObject* parent = nullptr);
     // The node written to (default: the local node).
-    void setNode(ZyrNodeFiles node) { m_node = std::move(node); }
+    void setNode(ZyrNodeFiles node) { ZYR_ASSERT_MAIN_THREAD(); m_node = std::move(node); }
 
     void updateConfigForRegistration(const QMap<QString, QVariant>& info);
     void updateConfigForCancel(const QMap<QString, QVariant>& info,
@@ -60,10 +61,11 @@ public:
     explicit ZyrNodeStartStage(QObject* parent = nullptr);
     ~ZyrNodeStartStage() override;
 
-    void setAccess(ZyrMasterNodeStageAccess access) { m_access = std::move(access); }
+    void setAccess(ZyrMasterNodeStageAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
     // Wait lengths (tests); the stop text follows the second one.
     void setWaitMs(int initialMs, int secondMs)
     {
+        ZYR_ASSERT_MAIN_THREAD();
         m_initialWaitMs = initialMs;
         m_secondWaitMs = secondMs;
     }
@@ -105,7 +107,7 @@ public:
     static constexpr int kErrorCode = 14;
 
     explicit ZyrStakeListCommand(QObject* parent = nullptr);
-    void setAccess(ZyrMasterNodeStageAccess access) { m_access = std::move(access); }
+    void setAccess(ZyrMasterNodeStageAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
 
     void getListKeys(const QString& network, const QString& nodeAddress);
 
@@ -137,7 +139,7 @@ public:
     explicit ZyrWaitingPermission(QObject* parent = nullptr);
     ~ZyrWaitingPermission() override;
 
-    void setPollMs(int ms) { m_pollMs = ms; }
+    void setPollMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_pollMs = ms; }
     void startWaitingPermission(const QMap<QString, QVariant>& info);
     bool isPolling() const;
     void cencelRegistration() override;

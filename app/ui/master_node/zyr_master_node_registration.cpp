@@ -147,6 +147,7 @@ ZyrMasterNodeRegistration::~ZyrMasterNodeRegistration()
 
 void ZyrMasterNodeRegistration::setDataManager(ZyrMasterNodeDataManager* dataManager)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!dataManager) {
         qWarning().noquote() << kTag << "Attempted to set null data manager";
         return;
@@ -157,6 +158,7 @@ void ZyrMasterNodeRegistration::setDataManager(ZyrMasterNodeDataManager* dataMan
 
 void ZyrMasterNodeRegistration::setModulesController(QObject* modulesController)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!modulesController) {
         qWarning().noquote() << kTag << "Attempted to set null modules controller";
         return;
@@ -228,6 +230,7 @@ void ZyrMasterNodeRegistration::stopRunningStage()
 int ZyrMasterNodeRegistration::startMasterNode(const QMap<QString, QVariant>& info, const QString& network,
                                                const QString& uploadPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     using namespace MasterNode;
     const QString certName = info.value(CERT_NAME_KEY).toString();
     const QString prefix = network.toLower() + QLatin1Char('.');
@@ -279,6 +282,7 @@ int ZyrMasterNodeRegistration::startMasterNode(const QMap<QString, QVariant>& in
 
 void ZyrMasterNodeRegistration::createMasterNode()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_data || m_data->isStartStageEmpty())
         return;
     // A stage (re)starts from its beginning: answers of an earlier run of it are stale.
@@ -378,6 +382,7 @@ bool ZyrMasterNodeRegistration::localNodeWritable()
 
 void ZyrMasterNodeRegistration::stageComplated()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_data || m_data->isStartStageEmpty()) {
         qWarning().noquote() << "[MasterNode] Unexpectedly, the stage stack is empty";
         return;
@@ -398,6 +403,7 @@ void ZyrMasterNodeRegistration::stageComplated()
 
 void ZyrMasterNodeRegistration::tryStopCreationMasterNode(int code, const QString& text)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug().noquote() << kTag << "The node registration operation was interrupted. " + text;
     if (!m_data || m_data->isStartStageEmpty())
         return;
@@ -482,6 +488,7 @@ void ZyrMasterNodeRegistration::splitPath(const QString& path)
 
 int ZyrMasterNodeRegistration::tryGetInfoCertificate(const QString& path, const QString& category)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     splitPath(path);
     // The module's own inspection is not tied to a stage run; the registration's is.
     const bool forStage = !m_signatureRequested;
@@ -505,6 +512,7 @@ int ZyrMasterNodeRegistration::tryGetInfoCertificate(const QString& path, const 
 
 int ZyrMasterNodeRegistration::tryGetInfoCertificateFromModule(const QString& path, const QString& category)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_signatureRequested = true;
     const int result = tryGetInfoCertificate(path, category);
     return result;
@@ -747,6 +755,7 @@ ZyrStageList ZyrMasterNodeRegistration::cancellationList() const
 
 void ZyrMasterNodeRegistration::cencelRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_data)
         return;
     if (m_data->hasCurrentStartMasterKey(MasterNode::MASTER_NODE_TO_CENCEL_KEY)) {
@@ -784,6 +793,7 @@ void ZyrMasterNodeRegistration::cencelRegistration()
 
 void ZyrMasterNodeRegistration::cenceledRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_data)
         return;
     m_data->clearStartStage();
@@ -806,6 +816,7 @@ void ZyrMasterNodeRegistration::cenceledRegistration()
 
 void ZyrMasterNodeRegistration::finishRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_data)
         return;
     const QString network = currentText(MasterNode::NETWORK_KEY);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "app/ui/master_node/zyr_master_node_data_manager.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QObject>
 #include <QPointer>
@@ -57,17 +58,17 @@ public:
     explicit ZyrMasterNodeRegistration(QObject* parent = nullptr);
     ~ZyrMasterNodeRegistration() override;
 
-    void setAccess(ZyrRegistrationAccess access) { m_access = std::move(access); }
+    void setAccess(ZyrRegistrationAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
     void setDataManager(ZyrMasterNodeDataManager* dataManager);
     void setModulesController(QObject* modulesController);
 
-    void setUpdateModelCallback(std::function<void(const QString&)> cb) { m_updateModel = std::move(cb); }
-    void setFinishRegistrationCallback(std::function<void(const QString&)> cb) { m_finished = std::move(cb); }
-    void setCenceledRegistrationCallback(std::function<void()> cb) { m_canceled = std::move(cb); }
-    void setErrorCreationCallback(std::function<void(int)> cb) { m_errorCreation = std::move(cb); }
-    void setCreationStageChangedCallback(std::function<void()> cb) { m_stageChanged = std::move(cb); }
-    void setStatusProcessingCallback(std::function<bool()> cb) { m_statusProcessing = std::move(cb); }
-    void setSignatureUpdatedCallback(std::function<void(const QString&)> cb) { m_signatureUpdated = std::move(cb); }
+    void setUpdateModelCallback(std::function<void(const QString&)> cb) { ZYR_ASSERT_MAIN_THREAD(); m_updateModel = std::move(cb); }
+    void setFinishRegistrationCallback(std::function<void(const QString&)> cb) { ZYR_ASSERT_MAIN_THREAD(); m_finished = std::move(cb); }
+    void setCenceledRegistrationCallback(std::function<void()> cb) { ZYR_ASSERT_MAIN_THREAD(); m_canceled = std::move(cb); }
+    void setErrorCreationCallback(std::function<void(int)> cb) { ZYR_ASSERT_MAIN_THREAD(); m_errorCreation = std::move(cb); }
+    void setCreationStageChangedCallback(std::function<void()> cb) { ZYR_ASSERT_MAIN_THREAD(); m_stageChanged = std::move(cb); }
+    void setStatusProcessingCallback(std::function<bool()> cb) { ZYR_ASSERT_MAIN_THREAD(); m_statusProcessing = std::move(cb); }
+    void setSignatureUpdatedCallback(std::function<void(const QString&)> cb) { ZYR_ASSERT_MAIN_THREAD(); m_signatureUpdated = std::move(cb); }
 
     // 0 started, 2 certificate name not acceptable for the network, 3 upload without a file.
     int startMasterNode(const QMap<QString, QVariant>& info, const QString& network, const QString& uploadPath);
@@ -84,16 +85,16 @@ public:
     void finishRegistration();
 
     // The validator fee order that a cancellation could not take back (empty when none).
-    QString remainingOrderHash() const { return m_remainingOrderHash; }
+    QString remainingOrderHash() const { ZYR_ASSERT_MAIN_THREAD(); return m_remainingOrderHash; }
 
     // The stage objects, for the owner's and the tests' wiring.
-    ZyrSrvStakeInvalidateStage* stakeInvalidateStage() const { return m_stakeInvalidate; }
-    ZyrWaitingPermission* permissionStage() const { return m_permission; }
-    ZyrUpdateConfigStage* configStage() const { return m_config; }
-    ZyrNodeDelStage* nodeDelStage() const { return m_nodeDel; }
-    ZyrStakeDelegate* stakeDelegateStage() const { return m_stakeDelegate; }
-    ZyrNodeStopStage* nodeStopStage() const { return m_nodeStop; }
-    ZyrNodeStartStage* nodeStartStage() const { return m_nodeStart; }
+    ZyrSrvStakeInvalidateStage* stakeInvalidateStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_stakeInvalidate; }
+    ZyrWaitingPermission* permissionStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_permission; }
+    ZyrUpdateConfigStage* configStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_config; }
+    ZyrNodeDelStage* nodeDelStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeDel; }
+    ZyrStakeDelegate* stakeDelegateStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_stakeDelegate; }
+    ZyrNodeStopStage* nodeStopStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeStop; }
+    ZyrNodeStartStage* nodeStartStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeStart; }
 
 private slots:
     void workNodeChanged();

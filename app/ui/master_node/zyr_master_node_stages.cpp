@@ -98,6 +98,7 @@ bool ZyrNodeStopStage::nodeWorking() const
 
 void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_completed = false;
     if (!modulesController) {
         qWarning() << "[ZyrNodeStopStage] modulesCtrl is null";
@@ -206,6 +207,7 @@ void ZyrNodeStopStage::cleanUp()
 
 void ZyrNodeStopStage::cencelRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     cleanUp();
     ZyrAbstractMasterNodeCommand::cencelRegistration();
 }
@@ -218,6 +220,7 @@ ZyrNodeDelStage::ZyrNodeDelStage(QObject* parent)
 
 void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_registrationRecord = record;
     const QVariantMap params{{QStringLiteral("network"), record.value(QStringLiteral("network")).toString()},
                              {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()},

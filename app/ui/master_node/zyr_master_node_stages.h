@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -81,19 +82,21 @@ public:
     // Drops the registration record and ends the current run.
     virtual void cencelRegistration()
     {
+        ZYR_ASSERT_MAIN_THREAD();
         m_registrationRecord.clear();
         ++m_run;
     }
-    const QVariantMap& registrationRecord() const { return m_registrationRecord; }
+    const QVariantMap& registrationRecord() const { ZYR_ASSERT_MAIN_THREAD(); return m_registrationRecord; }
 
     // The launch stage this object runs as (a Zyr::MasterNodeTypes::LaunchStage), -1 when none.
-    int launchStage() const { return m_launchStage; }
-    void setLaunchStage(int stage) { m_launchStage = stage; }
-    quint64 currentRun() const { return m_run; }
+    int launchStage() const { ZYR_ASSERT_MAIN_THREAD(); return m_launchStage; }
+    void setLaunchStage(int stage) { ZYR_ASSERT_MAIN_THREAD(); m_launchStage = stage; }
+    quint64 currentRun() const { ZYR_ASSERT_MAIN_THREAD(); return m_run; }
 
     // Records a value of the registration: first in the stage's own record, then with the owner.
     void addDataMasterNodeInfo(const QString& key, const QVariant& value)
     {
+        ZYR_ASSERT_MAIN_THREAD();
         m_registrationRecord.insert(key, value);
         if (addData)
             addData(key, value);
@@ -101,21 +104,25 @@ public:
     // Asks the owner to drop a value from its stored registration; the stage's record keeps it.
     void removeOwnerData(const QString& key)
     {
+        ZYR_ASSERT_MAIN_THREAD();
         if (removeData)
             removeData(key);
     }
     void updateMasterNodeData(const QString& network, const QString& key, const QVariant& value)
     {
+        ZYR_ASSERT_MAIN_THREAD();
         if (updateData)
             updateData(network, key, value);
     }
     void saveOwnerData()
     {
+        ZYR_ASSERT_MAIN_THREAD();
         if (saveData)
             saveData();
     }
     void stageComplated()
     {
+        ZYR_ASSERT_MAIN_THREAD();
         if (stageCompletedBy)
             stageCompletedBy(m_launchStage);
         else if (stageCompleted)
@@ -123,6 +130,7 @@ public:
     }
     void stopCreationMasterNode(int code, const QString& message)
     {
+        ZYR_ASSERT_MAIN_THREAD();
         if (stopCreationBy)
             stopCreationBy(m_launchStage, code, message);
         else if (stopCreation)
@@ -169,9 +177,9 @@ public:
     explicit ZyrNodeStopStage(QObject* parent = nullptr);
     ~ZyrNodeStopStage() override;
 
-    void setAccess(ZyrMasterNodeStageAccess access) { m_access = std::move(access); }
+    void setAccess(ZyrMasterNodeStageAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
     // The longest wait for the node to stop (30000 ms unless changed).
-    void setWaitMs(int ms) { m_waitMs = ms; }
+    void setWaitMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_waitMs = ms; }
 
     // Asks the node to exit and waits until it neither runs nor works; the outcome comes
     // through the owner's callbacks (code 23 without access to the node state, 21 when the
@@ -203,7 +211,7 @@ class ZyrNodeDelStage : public ZyrAbstractMasterNodeCommand {
     Q_OBJECT
 public:
     explicit ZyrNodeDelStage(QObject* parent = nullptr);
-    void setAccess(ZyrMasterNodeStageAccess access) { m_access = std::move(access); }
+    void setAccess(ZyrMasterNodeStageAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
 
     // Removes the record's node ("nodeAddress") from its network's node list ("network").
     void tryDeleteNode(const QVariantMap& record);

@@ -188,6 +188,7 @@ void ZyrStakeStage::checkStakeDelegate()
 
 void ZyrStakeStage::cencelRegistration()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     stopPolling();
     ZyrAbstractMasterNodeCommand::cencelRegistration();
 }

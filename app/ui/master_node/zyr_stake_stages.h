@@ -20,6 +20,7 @@
 #pragma once
 
 #include "app/ui/master_node/zyr_master_node_stages.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QObject>
 #include <QString>
@@ -87,7 +88,7 @@ public:
     static constexpr int kLedgerTimeoutCode = 27;
 
     ~ZyrStakeStage() override;
-    void setAccess(ZyrStakeStageAccess access) { m_access = std::move(access); }
+    void setAccess(ZyrStakeStageAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
 
     // Restarts queue polling with the record kept (a new run).
     void checkStakeDelegate();
@@ -99,7 +100,7 @@ public:
     // malformed value ("1,5", "abc", "1.5.7", "-1").
     static bool stakeAmount(const QString& value, QString* mivanto);
 
-    bool isPolling() const { return m_polling; }
+    bool isPolling() const { ZYR_ASSERT_MAIN_THREAD(); return m_polling; }
 
 protected:
     ZyrStakeStage(const ZyrStakeStageKind& kind, QObject* parent);
@@ -150,9 +151,9 @@ class ZyrStakeDelegate : public ZyrStakeStage {
     Q_OBJECT
 public:
     explicit ZyrStakeDelegate(QObject* parent = nullptr);
-    void stakeDelegate(const QMap<QString, QVariant>& data) { send(data); }
+    void stakeDelegate(const QMap<QString, QVariant>& data) { ZYR_ASSERT_MAIN_THREAD(); send(data); }
     // Used when the registration already holds "queueHash": follows it without sending.
-    void tryCheckStakeDelegate(const QMap<QString, QVariant>& data) { resume(data); }
+    void tryCheckStakeDelegate(const QMap<QString, QVariant>& data) { ZYR_ASSERT_MAIN_THREAD(); resume(data); }
 
 protected:
     QVariantMap transactionParams(const QString& amount) const override;
@@ -165,9 +166,9 @@ class ZyrSrvStakeInvalidateStage : public ZyrStakeStage {
     Q_OBJECT
 public:
     explicit ZyrSrvStakeInvalidateStage(QObject* parent = nullptr);
-    void stakeInvalidate(const QMap<QString, QVariant>& data) { send(data); }
+    void stakeInvalidate(const QMap<QString, QVariant>& data) { ZYR_ASSERT_MAIN_THREAD(); send(data); }
     // Used when the registration already holds "queueInvalidateHash".
-    void checkStakeInvalidate(const QMap<QString, QVariant>& data) { resume(data); }
+    void checkStakeInvalidate(const QMap<QString, QVariant>& data) { ZYR_ASSERT_MAIN_THREAD(); resume(data); }
 
 protected:
     QVariantMap transactionParams(const QString& amount) const override;

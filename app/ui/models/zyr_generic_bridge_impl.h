@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ui/models/zyr_generic_bridge.h"
+#include "app/core/zyr_thread_checks.h"
 
 template <class T>
 ZyrGenericBridge<T>::ZyrGenericBridge(QObject* parent) : ZyrGenericBridgeBase(parent), m_data(new Data{T(), this})
@@ -76,6 +77,7 @@ bool ZyrGenericBridge<T>::setFieldValue(T& item, const QString& name, const QVar
 template <class T>
 void ZyrGenericBridge<T>::setValue(const QString& name, const QVariant& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_data && setFieldValue(m_data->item, name, value))
         emit valueChanged(name);
 }
@@ -83,6 +85,7 @@ void ZyrGenericBridge<T>::setValue(const QString& name, const QVariant& value)
 template <class T>
 QVariant ZyrGenericBridge<T>::getValue(const QString& name) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_data ? getFieldValue(m_data->item, name) : QVariant();
 }
 

@@ -280,18 +280,21 @@ const QStringList& fieldNames()
 template <class T>
 int ZyrGenericModel<T>::rowCount(const QModelIndex& parent) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return parent.isValid() ? 0 : static_cast<int>(m_items.size());
 }
 
 template <class T>
 int ZyrGenericModel<T>::columnCount(const QModelIndex&) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return static_cast<int>(T::fieldTable().size());
 }
 
 template <class T>
 QVariant ZyrGenericModel<T>::data(const QModelIndex& index, int role) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index.row() < 0 || index.column() < 0 || index.model() != this || index.row() >= m_items.size())
         return {};
     return getFieldValueByRole(m_items.at(index.row()), role);
@@ -300,6 +303,7 @@ QVariant ZyrGenericModel<T>::data(const QModelIndex& index, int role) const
 template <class T>
 QHash<int, QByteArray> ZyrGenericModel<T>::roleNames() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_roleNames;
 }
 
@@ -308,6 +312,7 @@ QHash<int, QByteArray> ZyrGenericModel<T>::roleNames() const
 template <class T>
 QVariantMap ZyrGenericModel<T>::getObject(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap map;
     if (row < 0 || row >= m_items.size())
         return map;
@@ -320,12 +325,14 @@ QVariantMap ZyrGenericModel<T>::getObject(int row) const
 template <class T>
 QVariant ZyrGenericModel<T>::get(int row)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return std::as_const(*this).get(row);
 }
 
 template <class T>
 QVariant ZyrGenericModel<T>::get(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row >= m_items.size())
         return {};
     return QVariant::fromValue(m_items.at(row));
@@ -346,24 +353,28 @@ QVariant ZyrGenericModel<T>::operator[](int row) const
 template <class T>
 bool ZyrGenericModel<T>::isEmpty() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_items.isEmpty();
 }
 
 template <class T>
 int ZyrGenericModel<T>::size() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return static_cast<int>(m_items.size());
 }
 
 template <class T>
 int ZyrGenericModel<T>::count() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return static_cast<int>(m_items.size());
 }
 
 template <class T>
 const T& ZyrGenericModel<T>::getItem(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row >= m_items.size())
         return emptyItem();
     return m_items.at(row);
@@ -372,6 +383,7 @@ const T& ZyrGenericModel<T>::getItem(int row) const
 template <class T>
 T ZyrGenericModel<T>::value(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (row < 0 || row >= m_items.size())
         return T();
     return m_items.at(row);
@@ -380,24 +392,28 @@ T ZyrGenericModel<T>::value(int row) const
 template <class T>
 const T& ZyrGenericModel<T>::at(int row) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_items.at(row);
 }
 
 template <class T>
 const QList<T>& ZyrGenericModel<T>::getItems() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_items;
 }
 
 template <class T>
 QList<T> ZyrGenericModel<T>::getItemsCopy() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_items;
 }
 
 template <class T>
 int ZyrGenericModel<T>::indexOf(const T& item) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (int r = 0; r < m_items.size(); ++r)
         if (m_items.at(r) == item)
             return r;
@@ -407,18 +423,21 @@ int ZyrGenericModel<T>::indexOf(const T& item) const
 template <class T>
 bool ZyrGenericModel<T>::containsItem(const T& item) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return indexOf(item) != -1;
 }
 
 template <class T>
 int ZyrGenericModel<T>::fieldId(const QString& name) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return static_cast<int>(zyr_generic_detail::fieldNames<T>().indexOf(name));
 }
 
 template <class T>
 QVariant ZyrGenericModel<T>::getFieldValueByRole(const T& item, int role) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QStringList& names = zyr_generic_detail::fieldNames<T>();
     if (role == Qt::DisplayRole && !names.isEmpty())
         return item.getFieldValue(names.first());
@@ -431,18 +450,21 @@ QVariant ZyrGenericModel<T>::getFieldValueByRole(const T& item, int role) const
 template <class T>
 int ZyrGenericModel<T>::countByField(const QString& name, const QVariant& value) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return static_cast<int>(findIndicesByField(name, value).size());
 }
 
 template <class T>
 QList<int> ZyrGenericModel<T>::findIndicesByField(const QString& name, const QVariant& value) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return findIndicesByCondition([&](const T& item) { return item.getFieldValue(name) == value; });
 }
 
 template <class T>
 QList<int> ZyrGenericModel<T>::findIndicesByCondition(const Predicate& condition) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QList<int> rows;
     if (!condition)
         return rows;
@@ -481,18 +503,21 @@ void ZyrGenericModel<T>::insert(int row, const T& item)
 template <class T>
 void ZyrGenericModel<T>::insertAtBeginning(const T& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     insert(0, item);
 }
 
 template <class T>
 void ZyrGenericModel<T>::insertAtEnd(const T& item)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     insert(size(), item);
 }
 
 template <class T>
 void ZyrGenericModel<T>::insertAfter(const T& item, const T& after)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const int p = indexOf(after);
     insert(p < 0 ? size() : p + 1, item);
 }
@@ -500,6 +525,7 @@ void ZyrGenericModel<T>::insertAfter(const T& item, const T& after)
 template <class T>
 void ZyrGenericModel<T>::insertBefore(const T& item, const T& before)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const int p = indexOf(before);
     insert(p < 0 ? size() : p, item);
 }
@@ -524,6 +550,7 @@ void ZyrGenericModel<T>::insertItems(int row, const QList<T>& items)
 template <class T>
 void ZyrGenericModel<T>::addItems(const QList<T>& items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     insertItems(size(), items);
 }
 
@@ -643,6 +670,7 @@ void ZyrGenericModel<T>::removeItems(const QList<int>& rows)
 template <class T>
 void ZyrGenericModel<T>::removeItemsByCondition(const Predicate& condition)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!condition)
         return;
     removeItems(findIndicesByCondition(condition));
@@ -651,6 +679,7 @@ void ZyrGenericModel<T>::removeItemsByCondition(const Predicate& condition)
 template <class T>
 void ZyrGenericModel<T>::removeItemsByField(const QString& name, const QVariant& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     removeItemsByCondition([name, value](const T& item) { return item.getFieldValue(name) == value; });
 }
 

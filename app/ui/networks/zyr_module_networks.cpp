@@ -181,15 +181,18 @@ void ZyrModuleNetworks::goTo(const QString& type, const QString& net)
 
 void ZyrModuleNetworks::goSync(const QString& net)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     goTo(QStringLiteral("sync"), net);
 }
 
 void ZyrModuleNetworks::goOnline(const QString& net)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     goTo(QStringLiteral("online"), net);
 }
 
 void ZyrModuleNetworks::goOffline(const QString& net)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     goTo(QStringLiteral("offline"), net);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_network_info.h"
 
 #include <QList>
@@ -27,9 +28,9 @@ public:
     explicit ZyrModuleNetworks(ZyrModuleHost* controller);
     ~ZyrModuleNetworks() override;
 
-    ZyrNetworkModel* networkModel() const { return m_networkModel; }
-    ZyrStringListModel* netListModel() const { return m_netListModel; }
-    ZyrStringListModel* netListModelLight() const { return m_netListModelLight; }
+    ZyrNetworkModel* networkModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_networkModel; }
+    ZyrStringListModel* netListModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_netListModel; }
+    ZyrStringListModel* netListModelLight() const { ZYR_ASSERT_MAIN_THREAD(); return m_netListModelLight; }
 
     Q_INVOKABLE void goSync(const QString& net);
     Q_INVOKABLE void goOnline(const QString& net);

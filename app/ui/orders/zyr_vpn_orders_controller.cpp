@@ -23,6 +23,7 @@ void ZyrVPNOrdersController::registerQmlType()
 
 void ZyrVPNOrdersController::setOrdersUrl(const QUrl& url)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (url == m_url)
         return;
     m_url = url;
@@ -31,6 +32,7 @@ void ZyrVPNOrdersController::setOrdersUrl(const QUrl& url)
 
 bool ZyrVPNOrdersController::isTokenInOrders(const QString& tokenName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QString::fromUtf8(m_lastDocument).contains(tokenName);
 }
 
@@ -86,6 +88,7 @@ void ZyrVPNOrdersController::retryConnection()
 
 void ZyrVPNOrdersController::VPNOrdersReplyFinished()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[vpn_url] reply finished";
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (!reply || reply != m_reply)
@@ -106,6 +109,7 @@ void ZyrVPNOrdersController::VPNOrdersReplyFinished()
 
 void ZyrVPNOrdersController::connectionError(QNetworkReply::NetworkError code)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[vpn_url] reply error";
     QString text;
     if (auto* reply = qobject_cast<QNetworkReply*>(sender())) {

@@ -11,6 +11,7 @@
 // controller). Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QObject>
@@ -33,9 +34,9 @@ public:
     // The type for QML ("VPNOrdersController" 1.0), so the VPN client screen can declare one.
     static void registerQmlType();
 
-    QUrl ordersUrl() const { return m_url; }
+    QUrl ordersUrl() const { ZYR_ASSERT_MAIN_THREAD(); return m_url; }
     void setOrdersUrl(const QUrl& url);
-    QString errorText() const { return m_errorText; }
+    QString errorText() const { ZYR_ASSERT_MAIN_THREAD(); return m_errorText; }
 
 signals:
     void vpnOrdersReceived(QByteArray doc);
@@ -46,8 +47,8 @@ public slots:
     void retryConnection();
     void VPNOrdersReplyFinished();
     void connectionError(QNetworkReply::NetworkError code);
-    QByteArray getOrdersModel() const { return m_lastDocument; }
-    bool getIsError() const { return m_isError; }
+    QByteArray getOrdersModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastDocument; }
+    bool getIsError() const { ZYR_ASSERT_MAIN_THREAD(); return m_isError; }
     bool isTokenInOrders(const QString& tokenName) const;
 
 private:

@@ -102,6 +102,7 @@ ZyrModuleSettings::~ZyrModuleSettings()
 
 void ZyrModuleSettings::initConnect()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_serviceController)
         connect(m_serviceController, &ZyrServiceControllerBase::rcvRemoveResult, this,
                 &ZyrModuleSettings::resultCrearData, Qt::UniqueConnection);
@@ -126,6 +127,7 @@ void ZyrModuleSettings::onModeChanged()
 
 void ZyrModuleSettings::checkGuiVersion(bool isManual)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrModuleSettings] checkGuiVersion called with isManual:" << s_bool(isManual);
     if (!isManual && m_autoGuiCheckDone) {
         qDebug() << "[ZyrModuleSettings] Automatic GUI version check skipped - already performed this session";
@@ -179,6 +181,7 @@ void ZyrModuleSettings::timeoutVersionInfo()
 
 void ZyrModuleSettings::checkNodeVersion(bool isManual)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrModuleSettings] checkNodeVersion called with isManual:" << s_bool(isManual);
     if (!isManual && m_nodeVersionUnreadable && m_lastNodeVersionAsk.isValid() &&
         !m_lastNodeVersionAsk.hasExpired(kNodeRecheckMs))
@@ -311,6 +314,7 @@ bool ZyrModuleSettings::nodeInstallerOffered()
 
 void ZyrModuleSettings::updateUrlUpdateNode()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!nodeInstallerOffered())
         return;
     if (!m_urlCheckConnected) {
@@ -336,6 +340,7 @@ void ZyrModuleSettings::onUrlChecked(bool ok)
 
 void ZyrModuleSettings::tryCheckUrl(const QString& url)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!nodeInstallerOffered())
         return;
     m_installManager->checkUpdateNode(url);
@@ -343,16 +348,19 @@ void ZyrModuleSettings::tryCheckUrl(const QString& url)
 
 QString ZyrModuleSettings::getUrlForNodeDownload() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_installManager->getUrlForDownload();
 }
 
 QString ZyrModuleSettings::getNodeUrl(const QString& version) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return version.isEmpty() ? m_installManager->getUrlForDownload() : m_installManager->getUrl(version);
 }
 
 void ZyrModuleSettings::checkNeedDownload()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const bool local = ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL;
     if (local && m_modulesController && m_modulesController->getCountRestart() > 1)
         return;
@@ -366,12 +374,14 @@ void ZyrModuleSettings::checkNeedDownload()
 
 void ZyrModuleSettings::restartNode()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrCommandClient::run(QString(ZyrCommandName::kNodeRestart), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
                           this, {});
 }
 
 void ZyrModuleSettings::clearNodeData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // The removal's own result ends the operation (the service controller's removal
     // result does too), so the busy flag never stays set.
     ZyrCommandClient::run(QString(ZyrCommandName::kRemoveChainsOrGdb),
@@ -408,6 +418,7 @@ void ZyrModuleSettings::nodeInfoRcv(QVariant rcvData)
 
 void ZyrModuleSettings::setNeedDownloadNode()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_nodeUpdateType == Download)
         return;
     m_nodeUpdateType = Download;
@@ -416,18 +427,21 @@ void ZyrModuleSettings::setNeedDownloadNode()
 
 void ZyrModuleSettings::setNodeStatus(bool started)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_nodeStarted = started;
     emit isNodeStartedChanged();
 }
 
 void ZyrModuleSettings::setNodeAutorun(bool autorun)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (storeSwitch(m_nodeAutorun, m_autorunKey, autorun))
         emit isNodeAutorunChanged();
 }
 
 void ZyrModuleSettings::setNodeVersion(const QString& version)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (version == m_nodeVersion)
         return;
     m_nodeVersion = version;
@@ -436,6 +450,7 @@ void ZyrModuleSettings::setNodeVersion(const QString& version)
 
 void ZyrModuleSettings::setNodeUpdateType(int type)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (type == m_nodeUpdateType)
         return;
     m_nodeUpdateType = type;
@@ -453,12 +468,14 @@ bool ZyrModuleSettings::storeSwitch(bool& field, const QString& key, bool value)
 
 void ZyrModuleSettings::setShowWalletUpdatePopup(bool show)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (storeSwitch(m_showWalletPopup, m_walletPopupKey, show))
         emit showWalletUpdatePopupChanged();
 }
 
 void ZyrModuleSettings::setShowNodeUpdatePopup(bool show)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (storeSwitch(m_showNodePopup, m_nodePopupKey, show))
         emit showNodeUpdatePopupChanged();
 }

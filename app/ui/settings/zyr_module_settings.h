@@ -15,6 +15,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -55,27 +56,27 @@ public:
     explicit ZyrModuleSettings(ZyrModuleHost* controller);
     ~ZyrModuleSettings() override;
 
-    Q_INVOKABLE QString nodeVersion() const { return m_nodeVersion; }
-    Q_INVOKABLE QString walletVersion() const { return m_walletVersion; }
-    Q_INVOKABLE bool guiRequest() const { return m_guiRequest; }
-    Q_INVOKABLE bool clearDataProcessing() const { return m_clearDataProcessing; }
-    Q_INVOKABLE bool isNodeStarted() const { return m_nodeStarted; }
-    Q_INVOKABLE bool isNodeAutorun() const { return m_nodeAutorun; }
-    Q_INVOKABLE bool getNodeUrlUpdated() const { return m_nodeUrlUpdated; }
+    Q_INVOKABLE QString nodeVersion() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeVersion; }
+    Q_INVOKABLE QString walletVersion() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletVersion; }
+    Q_INVOKABLE bool guiRequest() const { ZYR_ASSERT_MAIN_THREAD(); return m_guiRequest; }
+    Q_INVOKABLE bool clearDataProcessing() const { ZYR_ASSERT_MAIN_THREAD(); return m_clearDataProcessing; }
+    Q_INVOKABLE bool isNodeStarted() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeStarted; }
+    Q_INVOKABLE bool isNodeAutorun() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeAutorun; }
+    Q_INVOKABLE bool getNodeUrlUpdated() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeUrlUpdated; }
     Q_INVOKABLE void checkNodeVersion(bool isManual = false);
     Q_INVOKABLE void checkGuiVersion(bool isManual = false);
     Q_INVOKABLE void clearNodeData();
     Q_INVOKABLE void setNeedDownloadNode();
-    Q_INVOKABLE QString getMaxNodeVersion() const { return QLatin1String(MAX_NODE_VERSION); }
-    Q_INVOKABLE QString getUrlUpload() const { return m_uploadUrl; }
+    Q_INVOKABLE QString getMaxNodeVersion() const { ZYR_ASSERT_MAIN_THREAD(); return QLatin1String(MAX_NODE_VERSION); }
+    Q_INVOKABLE QString getUrlUpload() const { ZYR_ASSERT_MAIN_THREAD(); return m_uploadUrl; }
     Q_INVOKABLE void restartNode();
     Q_INVOKABLE void checkNeedDownload();
-    Q_INVOKABLE void resetNodeVersion() { m_nodeVersion.clear(); }
+    Q_INVOKABLE void resetNodeVersion() { ZYR_ASSERT_MAIN_THREAD(); m_nodeVersion.clear(); }
 
     static bool nodeInstallerOffered();
-    int nodeUpdateType() const { return m_nodeUpdateType; }
-    bool showWalletUpdatePopup() const { return m_showWalletPopup; }
-    bool showNodeUpdatePopup() const { return m_showNodePopup; }
+    int nodeUpdateType() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeUpdateType; }
+    bool showWalletUpdatePopup() const { ZYR_ASSERT_MAIN_THREAD(); return m_showWalletPopup; }
+    bool showNodeUpdatePopup() const { ZYR_ASSERT_MAIN_THREAD(); return m_showNodePopup; }
 
     void setNodeStatus(bool started);
     void setNodeAutorun(bool autorun);
@@ -89,8 +90,8 @@ public:
     void initConnect();
     QString getNodeUrl(const QString& version) const;
 
-    ZyrVersionController* versionController() const { return m_versionController; }
-    ZyrNodeInstallManager* installManager() const { return m_installManager; }
+    ZyrVersionController* versionController() const { ZYR_ASSERT_MAIN_THREAD(); return m_versionController; }
+    ZyrNodeInstallManager* installManager() const { ZYR_ASSERT_MAIN_THREAD(); return m_installManager; }
 
 signals:
     // The wallet version check's report as a map, with "isManualCheck" added; after no

@@ -49,6 +49,7 @@ ZyrVersionController::ZyrVersionController(QObject*) : QObject(nullptr)
 
 void ZyrVersionController::checkActualVersion()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QVariantMap params{{QStringLiteral("domain_name"), m_domain}, {QStringLiteral("filePath"), m_path}};
     qDebug() << "[ZyrVersionController] Checking version with domain:" << m_domain << "path:" << m_path;
     ZyrCommandClient::run(
@@ -75,6 +76,7 @@ void ZyrVersionController::lastVersionRespond(const ZyrCommandResult& reply)
 
 bool ZyrVersionController::compareVersion()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QStringList fields = m_lastVersionFile.split(QLatin1Char('_'));
     if (fields.size() < 2) {
         qDebug() << "[ZyrVersionController] Invalid lastVersion format:" << m_lastVersionFile;
@@ -116,6 +118,7 @@ bool ZyrVersionController::compareVersion()
 
 QVariant ZyrVersionController::getVersionData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QString url = m_url;
     url.remove(m_fileName);
     return s_report({{LAST_VERSION, m_lastVersion},
@@ -126,5 +129,6 @@ QVariant ZyrVersionController::getVersionData() const
 
 bool ZyrVersionController::isCheckVersionData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return !m_url.isEmpty() && !m_lastVersionFile.isEmpty() && !m_lastVersion.isEmpty();
 }

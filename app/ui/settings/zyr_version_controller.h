@@ -10,6 +10,7 @@
 // a worker through the screens' command client and its result arrives on the main thread.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -33,8 +34,8 @@ public:
     bool isCheckVersionData() const;
     bool compareVersion();
 
-    QString lastVersion() const { return m_lastVersion; }
-    QString lastVersionFile() const { return m_lastVersionFile; }
+    QString lastVersion() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastVersion; }
+    QString lastVersionFile() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastVersionFile; }
 
 signals:
     void sigVersionInfo(QVariant result);

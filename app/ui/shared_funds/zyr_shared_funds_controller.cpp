@@ -145,6 +145,7 @@ void ZyrSharedFundsController::activateTab() {
 }
 
 void ZyrSharedFundsController::deactivateTab() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_tabActive = false;
     m_timer->stop();
     resetQueue();
@@ -157,12 +158,14 @@ void ZyrSharedFundsController::onUpdateTimer() {
 }
 
 void ZyrSharedFundsController::forceFullUpdate() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_model->clear();
     resetQueue();
     smartUpdateWalletsSharedFunds();
 }
 
 void ZyrSharedFundsController::onNetworkListChanged() {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_tabActive) return;
     m_model->clear();
     resetQueue();
@@ -170,12 +173,14 @@ void ZyrSharedFundsController::onNetworkListChanged() {
 }
 
 void ZyrSharedFundsController::startAutoUpdate() {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_tabActive) m_timer->start();
 }
 
-void ZyrSharedFundsController::stopAutoUpdate() { m_timer->stop(); }
+void ZyrSharedFundsController::stopAutoUpdate() { ZYR_ASSERT_MAIN_THREAD(); m_timer->stop(); }
 
 void ZyrSharedFundsController::setUpdateInterval(int seconds) {
+    ZYR_ASSERT_MAIN_THREAD();
     const bool wasRunning = m_timer->isActive();
     m_timer->stop();
     m_timer->setInterval(qMax(1, seconds) * 1000);
@@ -183,6 +188,7 @@ void ZyrSharedFundsController::setUpdateInterval(int seconds) {
 }
 
 void ZyrSharedFundsController::smartUpdateWalletsSharedFunds() {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_tabActive) return;
     ZyrWalletsManager* wallets = walletsManager(false);
     if (!wallets) return;
@@ -207,6 +213,7 @@ void ZyrSharedFundsController::smartUpdateWalletsSharedFunds() {
 }
 
 void ZyrSharedFundsController::updateSelectedWalletKeyData() {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = walletsManager(true);
     if (!wallets) return;
     const QString name = wallets->getCurrentWallet().second;
@@ -288,6 +295,7 @@ void ZyrSharedFundsController::applySharedList(const SharedListRequest& request,
 }
 
 void ZyrSharedFundsController::sharedList(const QVariantMap& args) {
+    ZYR_ASSERT_MAIN_THREAD();
     // Answers of a list the screens ask for themselves are not applied to the full list: they
     // name no wallet of the refresh queue.
     QVariantMap params = args;
@@ -298,6 +306,7 @@ void ZyrSharedFundsController::sharedList(const QVariantMap& args) {
 }
 
 void ZyrSharedFundsController::sharedInfo(const QVariantMap& args) {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap params = args;
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
     ZyrCommandClient::run(QString(ZyrCommandName::kWalletSharedInfo), params, this, [](const ZyrCommandResult&) {
@@ -308,6 +317,7 @@ void ZyrSharedFundsController::sharedInfo(const QVariantMap& args) {
 // ---------------------------------------------------------------- selection and lookups
 
 void ZyrSharedFundsController::setSelectedSharedFund(const QString& txHash, const QString& network) {
+    ZYR_ASSERT_MAIN_THREAD();
     m_selected->clear();
     const int row = listedFundRow(txHash, network);
     if (row < 0) return;
@@ -317,6 +327,7 @@ void ZyrSharedFundsController::setSelectedSharedFund(const QString& txHash, cons
 }
 
 void ZyrSharedFundsController::clearSelectedSharedFund() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_selected->clear();
     qDebug().noquote() << kTag << "Cleared selected shared fund";
     emit pendingCountForSelectedChanged();
@@ -364,24 +375,28 @@ int ZyrSharedFundsController::listedFundOfWaitingOperation(const QString& operat
 }
 
 int ZyrSharedFundsController::getRequiredSignatures(const QString& txHash) const {
+    ZYR_ASSERT_MAIN_THREAD();
     for (int i = 0; i < m_model->size(); ++i)
         if (m_model->getItem(i).txHash == txHash) return m_model->getItem(i).signatureThreshold;
     return 1;
 }
 
 QString ZyrSharedFundsController::getNetworkForSharedFund(const QString& txHash) const {
+    ZYR_ASSERT_MAIN_THREAD();
     for (int i = 0; i < m_model->size(); ++i)
         if (m_model->getItem(i).txHash == txHash) return m_model->getItem(i).network;
     return QStringLiteral("Quenric");
 }
 
 QStringList ZyrSharedFundsController::getOwnerHashesFromSharedFund(const QString& txHash) const {
+    ZYR_ASSERT_MAIN_THREAD();
     for (int i = 0; i < m_model->size(); ++i)
         if (m_model->getItem(i).txHash == txHash) return m_model->getItem(i).ownerHashes;
     return {};
 }
 
 int ZyrSharedFundsController::pendingCountForSelected() const {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_selected->size() == 0) return 0;
     return static_cast<int>(m_waitingModel->getOperationsForSharedFund(m_selected->getItem(0).txHash).size());
 }
@@ -427,6 +442,7 @@ void ZyrSharedFundsController::runOperation(Operation op, const QString& command
 }
 
 void ZyrSharedFundsController::sharedHold(const QVariantMap& args) {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = s_arg(args, "network"), address = s_arg(args, "wallet_address"),
                   wallet = s_arg(args, "wallet_name"), token = s_arg(args, "token"), amount = s_arg(args, "amount"),
                   minimum = s_arg(args, "signs_minimum"), owners = s_arg(args, "verificator_addresses");
@@ -451,6 +467,7 @@ void ZyrSharedFundsController::sharedHold(const QVariantMap& args) {
 }
 
 void ZyrSharedFundsController::sharedRefill(const QVariantMap& args) {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = s_arg(args, "network"), address = s_arg(args, "wallet_address"),
                   wallet = s_arg(args, "wallet_name"), value = s_arg(args, "value"),
                   fund = s_arg(args, "transaction_hash"), hold = s_arg(args, "hold_address");
@@ -471,6 +488,7 @@ void ZyrSharedFundsController::sharedRefill(const QVariantMap& args) {
 }
 
 void ZyrSharedFundsController::sharedTake(const QVariantMap& args) {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = s_arg(args, "network"), address = s_arg(args, "wallet_address"),
                   wallet = s_arg(args, "wallet_name"), fund = s_arg(args, "transaction_hash"),
                   value = s_arg(args, "value"), to = s_arg(args, "to_addr"), hold = s_arg(args, "hold_address");
@@ -490,6 +508,7 @@ void ZyrSharedFundsController::sharedTake(const QVariantMap& args) {
 }
 
 void ZyrSharedFundsController::sharedSign(const QVariantMap& args) {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = s_arg(args, "network"), operation = s_arg(args, "transaction_hash"),
                   wallet = s_arg(args, "wallet_name"), cert = s_arg(args, "cert_name");
     if (network.isEmpty() || operation.isEmpty()) {
@@ -510,6 +529,7 @@ void ZyrSharedFundsController::sharedSign(const QVariantMap& args) {
 
 bool ZyrSharedFundsController::isRecipientAddress(const QString& address, const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const std::string text = address.trimmed().toStdString();
     if (text.empty() || text == "null" || ZyrWalletInterface::getPublicKeyHashFromAddress(text).empty())
         return false;

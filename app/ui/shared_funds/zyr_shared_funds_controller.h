@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ui/shared_funds/zyr_shared_funds_model.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -41,11 +42,11 @@ public:
     explicit ZyrSharedFundsController(ZyrServiceControllerBase* serviceController, QObject* parent = nullptr);
     ~ZyrSharedFundsController() override;
 
-    ZyrSharedFundsModel* fullListModel() const { return m_model; }
-    ZyrSharedFundsProxyModel* listProxyModel() const { return m_proxy; }
-    ZyrSharedFundsModel* selectedItemModel() const { return m_selected; }
-    ZyrSharedFundsWaitingOperationsModel* waitingOperationsModel() const { return m_waitingModel; }
-    ZyrSharedFundsWaitingOperationsProxyModel* waitingOperationsProxyModel() const { return m_waitingProxy; }
+    ZyrSharedFundsModel* fullListModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_model; }
+    ZyrSharedFundsProxyModel* listProxyModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_proxy; }
+    ZyrSharedFundsModel* selectedItemModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_selected; }
+    ZyrSharedFundsWaitingOperationsModel* waitingOperationsModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_waitingModel; }
+    ZyrSharedFundsWaitingOperationsProxyModel* waitingOperationsProxyModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_waitingProxy; }
 
     // The controller and its models under their QML names: "sharedFundsController",
     // "sharedFundsModel", "sharedFundsProxyModel", "sharedFundsSelectedItemModel" and
@@ -61,10 +62,10 @@ public:
     static ZyrSharedFundsController* attach(ZyrModuleHost* host, QObject* owner);
 
     int pendingCountForSelected() const;
-    bool isTabActive() const { return m_tabActive; }
-    bool isRequestInProgress() const { return m_inProgress; }
-    const QList<SharedListRequest>& requestQueue() const { return m_queue; }
-    QTimer* updateTimer() const { return m_timer; }
+    bool isTabActive() const { ZYR_ASSERT_MAIN_THREAD(); return m_tabActive; }
+    bool isRequestInProgress() const { ZYR_ASSERT_MAIN_THREAD(); return m_inProgress; }
+    const QList<SharedListRequest>& requestQueue() const { ZYR_ASSERT_MAIN_THREAD(); return m_queue; }
+    QTimer* updateTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_timer; }
 
     // Lookups in the full list; the defaults are for display only, operations refuse a fund
     // the list does not hold.

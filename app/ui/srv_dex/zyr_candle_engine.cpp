@@ -17,6 +17,7 @@ qint64 ZyrCandleEngine::now() const
 
 QVariantMap ZyrCandleEngine::getCandle(int index) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= m_candles.size())
         return {};
     const ZyrCandleData& c = m_candles.at(index);
@@ -27,6 +28,7 @@ QVariantMap ZyrCandleEngine::getCandle(int index) const
 
 QVariantMap ZyrCandleEngine::getLastCandleInfo() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return getCandle(int(m_candles.size()) - 1);
 }
 
@@ -92,6 +94,7 @@ void ZyrCandleEngine::ingestOhlcResponse(const ZyrJsonArray& array, int mode)
 
 bool ZyrCandleEngine::ingestOhlcReply(const QByteArray& json, int mode)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     bool ok = false;
     const ZyrJsonArray array = ZyrCandleReader::ohlcArrayOfReply(json, &ok);
     if (!ok)
@@ -125,6 +128,7 @@ void ZyrCandleEngine::trimToMax()
 
 void ZyrCandleEngine::markNoOlderHistory()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_hasOlderHistory)
         return;
     m_hasOlderHistory = false;
@@ -133,6 +137,7 @@ void ZyrCandleEngine::markNoOlderHistory()
 
 void ZyrCandleEngine::setLoadMoreInFlight(bool inFlight)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (inFlight == m_loadMoreInFlight)
         return;
     m_loadMoreInFlight = inFlight;
@@ -141,16 +146,19 @@ void ZyrCandleEngine::setLoadMoreInFlight(bool inFlight)
 
 bool ZyrCandleEngine::canRequestMore() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_hasOlderHistory && !m_loadMoreInFlight && !m_candles.isEmpty() && m_candles.first().time > 0;
 }
 
 ZyrHistoryOhlcQuery ZyrCandleEngine::buildInitialQuery() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrHistoryOhlcQuery::initialQuery(m_timeframe, now());
 }
 
 ZyrHistoryOhlcQuery ZyrCandleEngine::buildOlderQuery() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_candles.isEmpty())
         return ZyrHistoryOhlcQuery{};
     return ZyrHistoryOhlcQuery::olderWindow(m_timeframe, m_candles.first().time, kOlderMinCount);

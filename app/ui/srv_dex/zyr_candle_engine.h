@@ -15,6 +15,7 @@
 #pragma once
 
 #include "app/ui/srv_dex/zyr_candle_reader.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/srv_dex/zyr_chart_timeframe.h"
 
 #include <QObject>
@@ -40,16 +41,16 @@ public:
 
     explicit ZyrCandleEngine(QObject* parent = nullptr);
 
-    void setClock(Clock clock) { m_clock = clock; }
+    void setClock(Clock clock) { ZYR_ASSERT_MAIN_THREAD(); m_clock = clock; }
 
-    int candleCount() const { return int(m_candles.size()); }
-    bool hasOlderHistory() const { return m_hasOlderHistory; }
-    bool loadMoreInFlight() const { return m_loadMoreInFlight; }
-    const QList<ZyrCandleData>& candles() const { return m_candles; }
-    ZyrChartTimeframe::Timeframe timeframe() const { return m_timeframe; }
-    qint64 bucketSeconds() const { return m_bucketSeconds; }
-    QString pair() const { return m_pair; }
-    QString network() const { return m_network; }
+    int candleCount() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_candles.size()); }
+    bool hasOlderHistory() const { ZYR_ASSERT_MAIN_THREAD(); return m_hasOlderHistory; }
+    bool loadMoreInFlight() const { ZYR_ASSERT_MAIN_THREAD(); return m_loadMoreInFlight; }
+    const QList<ZyrCandleData>& candles() const { ZYR_ASSERT_MAIN_THREAD(); return m_candles; }
+    ZyrChartTimeframe::Timeframe timeframe() const { ZYR_ASSERT_MAIN_THREAD(); return m_timeframe; }
+    qint64 bucketSeconds() const { ZYR_ASSERT_MAIN_THREAD(); return m_bucketSeconds; }
+    QString pair() const { ZYR_ASSERT_MAIN_THREAD(); return m_pair; }
+    QString network() const { ZYR_ASSERT_MAIN_THREAD(); return m_network; }
 
     // Keys "time" (qint64), "open", "high", "low", "close", "volume"; empty out of range.
     Q_INVOKABLE QVariantMap getCandle(int index) const;
@@ -72,15 +73,15 @@ public:
     ZyrHistoryOhlcQuery buildInitialQuery() const;
     ZyrHistoryOhlcQuery buildOlderQuery() const;
 
-    qint64 oldestTimestamp() const { return m_candles.isEmpty() ? 0 : m_candles.first().time; }
-    qint64 newestTimestamp() const { return m_candles.isEmpty() ? 0 : m_candles.last().time; }
+    qint64 oldestTimestamp() const { ZYR_ASSERT_MAIN_THREAD(); return m_candles.isEmpty() ? 0 : m_candles.first().time; }
+    qint64 newestTimestamp() const { ZYR_ASSERT_MAIN_THREAD(); return m_candles.isEmpty() ? 0 : m_candles.last().time; }
 
     // First and last candle time, lowest positive low and highest positive high; 0 for an
     // empty series. Cached until the series changes.
-    qint64 minTime() const { return analysed().m_minTime; }
-    qint64 maxTime() const { return analysed().m_maxTime; }
-    double minPrice() const { return analysed().m_minPrice; }
-    double maxPrice() const { return analysed().m_maxPrice; }
+    qint64 minTime() const { ZYR_ASSERT_MAIN_THREAD(); return analysed().m_minTime; }
+    qint64 maxTime() const { ZYR_ASSERT_MAIN_THREAD(); return analysed().m_maxTime; }
+    double minPrice() const { ZYR_ASSERT_MAIN_THREAD(); return analysed().m_minPrice; }
+    double maxPrice() const { ZYR_ASSERT_MAIN_THREAD(); return analysed().m_maxPrice; }
 
 signals:
     void candlesUpdated();

@@ -49,11 +49,13 @@ void ZyrDexChartBridge::setState(ChartState state)
 
 QString ZyrDexChartBridge::ohlcSeriesJson() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_chartWorker ? m_chartWorker->exportOhlcJsonForLightweightCharts() : QStringLiteral("[]");
 }
 
 QString ZyrDexChartBridge::lineSeriesJson() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_chartWorker ? m_chartWorker->exportLinePointsJsonForLightweightCharts() : QStringLiteral("[]");
 }
 
@@ -66,6 +68,7 @@ QString ZyrDexChartBridge::inlineLibrary(const QString& page, const QString& lib
 
 QString ZyrDexChartBridge::chartHtmlDocument() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString page = s_resource(QStringLiteral(":/chart/dex_chart.html"));
     if (page.isEmpty())
         return {};
@@ -77,6 +80,7 @@ QString ZyrDexChartBridge::chartHtmlDocument() const
 
 void ZyrDexChartBridge::processNativeEventBatch(const QString& json)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrDexChartEvents::Batch batch = ZyrDexChartEvents::read(json);
     if (!batch.refused.isEmpty()) {
         qWarning().noquote() << "[DexChartBridge] Event batch ignored:" << batch.refused;
@@ -96,6 +100,7 @@ void ZyrDexChartBridge::processNativeEventBatch(const QString& json)
 
 void ZyrDexChartBridge::onHistoryUpdated()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (hasCandles()) {
         setState(Ready);
     } else if (m_module && m_module->property("isLoading").toBool()) {
@@ -106,12 +111,14 @@ void ZyrDexChartBridge::onHistoryUpdated()
 
 void ZyrDexChartBridge::onRequestStarted()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ++m_openRequests;
     setState(Loading);
 }
 
 void ZyrDexChartBridge::onRequestFinished()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (hasCandles()) {
         if (m_openRequests > 0)
             --m_openRequests;

@@ -10,6 +10,7 @@
 // script text. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -28,8 +29,8 @@ public:
     // module: read for its "isLoading" property; either may be null.
     ZyrDexChartBridge(ZyrSrvDexChartWorker* chartWorker, QObject* module, QObject* parent = nullptr);
 
-    int chartState() const { return m_state; }
-    int openRequests() const { return m_openRequests; }
+    int chartState() const { ZYR_ASSERT_MAIN_THREAD(); return m_state; }
+    int openRequests() const { ZYR_ASSERT_MAIN_THREAD(); return m_openRequests; }
 
     Q_INVOKABLE QString ohlcSeriesJson() const;
     Q_INVOKABLE QString lineSeriesJson() const;

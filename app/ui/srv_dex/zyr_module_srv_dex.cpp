@@ -130,26 +130,27 @@ void ZyrModuleSrvDex::initTimers()
     connect(m_statsTimer, &QTimer::timeout, this, [this] { requestMarketStats(QString()); });
 }
 
-QObject* ZyrModuleSrvDex::pairsWorkerObject() const { return m_pairsWorker; }
-QObject* ZyrModuleSrvDex::chartWorkerObject() const { return m_chartWorker; }
-QObject* ZyrModuleSrvDex::orderBookWorkerObject() const { return m_orderBookWorker; }
-QObject* ZyrModuleSrvDex::ordersWorkerObject() const { return m_ordersWorker; }
-QObject* ZyrModuleSrvDex::dexNetworkModelObject() const { return m_dexNetworkModel; }
+QObject* ZyrModuleSrvDex::pairsWorkerObject() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsWorker; }
+QObject* ZyrModuleSrvDex::chartWorkerObject() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartWorker; }
+QObject* ZyrModuleSrvDex::orderBookWorkerObject() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookWorker; }
+QObject* ZyrModuleSrvDex::ordersWorkerObject() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersWorker; }
+QObject* ZyrModuleSrvDex::dexNetworkModelObject() const { ZYR_ASSERT_MAIN_THREAD(); return m_dexNetworkModel; }
 
-QString ZyrModuleSrvDex::baseToken() const { return m_pairsWorker ? m_pairsWorker->baseToken() : QString(); }
-QString ZyrModuleSrvDex::quoteToken() const { return m_pairsWorker ? m_pairsWorker->quoteToken() : QString(); }
-QString ZyrModuleSrvDex::network() const { return m_pairsWorker ? m_pairsWorker->network() : QString(); }
-QString ZyrModuleSrvDex::displayText() const { return m_pairsWorker ? m_pairsWorker->displayText() : QString(); }
-QString ZyrModuleSrvDex::priceChange() const { return m_chartWorker ? m_chartWorker->priceChange() : QString(); }
-QString ZyrModuleSrvDex::high24h() const { return m_chartWorker ? m_chartWorker->high24h() : QString(); }
-QString ZyrModuleSrvDex::low24h() const { return m_chartWorker ? m_chartWorker->low24h() : QString(); }
-QString ZyrModuleSrvDex::volumeBase() const { return m_chartWorker ? m_chartWorker->volumeBase() : QString(); }
-QString ZyrModuleSrvDex::spread() const { return m_orderBookWorker ? m_orderBookWorker->spread() : QString(); }
-QString ZyrModuleSrvDex::bestAsk() const { return m_orderBookWorker ? m_orderBookWorker->bestAsk() : QString(); }
-QString ZyrModuleSrvDex::bestBid() const { return m_orderBookWorker ? m_orderBookWorker->bestBid() : QString(); }
+QString ZyrModuleSrvDex::baseToken() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsWorker ? m_pairsWorker->baseToken() : QString(); }
+QString ZyrModuleSrvDex::quoteToken() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsWorker ? m_pairsWorker->quoteToken() : QString(); }
+QString ZyrModuleSrvDex::network() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsWorker ? m_pairsWorker->network() : QString(); }
+QString ZyrModuleSrvDex::displayText() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsWorker ? m_pairsWorker->displayText() : QString(); }
+QString ZyrModuleSrvDex::priceChange() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartWorker ? m_chartWorker->priceChange() : QString(); }
+QString ZyrModuleSrvDex::high24h() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartWorker ? m_chartWorker->high24h() : QString(); }
+QString ZyrModuleSrvDex::low24h() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartWorker ? m_chartWorker->low24h() : QString(); }
+QString ZyrModuleSrvDex::volumeBase() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartWorker ? m_chartWorker->volumeBase() : QString(); }
+QString ZyrModuleSrvDex::spread() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookWorker ? m_orderBookWorker->spread() : QString(); }
+QString ZyrModuleSrvDex::bestAsk() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookWorker ? m_orderBookWorker->bestAsk() : QString(); }
+QString ZyrModuleSrvDex::bestBid() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookWorker ? m_orderBookWorker->bestBid() : QString(); }
 
 QString ZyrModuleSrvDex::currentPrice() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_candleEngine && !m_candleEngine->candles().isEmpty()) {
         const double close = m_candleEngine->candles().last().close;
         if (close > 0)
@@ -160,6 +161,7 @@ QString ZyrModuleSrvDex::currentPrice() const
 
 CommonWallet::WalletInfo ZyrModuleSrvDex::getWalletInfo(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrDataManager* data = m_serviceController ? m_serviceController->getDataManager() : nullptr;
     if (!data) {
         qWarning() << "[ZyrModuleSrvDex] getWalletInfo: service controller or data manager not available";
@@ -249,6 +251,7 @@ QVariantMap ZyrModuleSrvDex::pairParams() const
 
 void ZyrModuleSrvDex::setStatusProcessing(bool status)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrAbstractModule::setStatusProcessing(status);
     if (!status) {
         qDebug() << "[ZyrModuleSrvDex] Deactivated - stopping data updates";
@@ -290,6 +293,7 @@ void ZyrModuleSrvDex::setStatusProcessing(bool status)
 
 void ZyrModuleSrvDex::pauseUpdates()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrModuleSrvDex] Pausing auto-updates";
     for (QTimer* timer : {m_pairsTimer, m_orderBookTimer, m_ohlcTimer, m_statsTimer})
         timer->stop();
@@ -297,6 +301,7 @@ void ZyrModuleSrvDex::pauseUpdates()
 
 void ZyrModuleSrvDex::resumeUpdates()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrModuleSrvDex] Resuming auto-updates";
     if (!m_pairsTimer->isActive())
         m_pairsTimer->start();
@@ -318,6 +323,7 @@ void ZyrModuleSrvDex::resumeUpdates()
 
 void ZyrModuleSrvDex::onNodeConnectionChanged(bool connected)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!connected) {
         qDebug() << "[ZyrModuleSrvDex] Node disconnected — pausing updates and clearing data";
         pauseUpdates();
@@ -330,6 +336,7 @@ void ZyrModuleSrvDex::onNodeConnectionChanged(bool connected)
 
 void ZyrModuleSrvDex::setNetworkFilter(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (network == m_networkFilter)
         return;
     if (!m_networkFilter.isEmpty())
@@ -347,6 +354,7 @@ void ZyrModuleSrvDex::slotUpdateData()
 
 void ZyrModuleSrvDex::refreshAllData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_networkFilter.isEmpty()) {
         qDebug() << "[ZyrModuleSrvDex] refreshAllData skipped - no network filter set";
         return;
@@ -363,6 +371,7 @@ void ZyrModuleSrvDex::refreshAllData()
 
 void ZyrModuleSrvDex::clearAllData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrModuleSrvDex] Clearing all data";
     m_pairsWorker->clearCurrentPair();
     m_chartWorker->clear();
@@ -380,11 +389,13 @@ void ZyrModuleSrvDex::clearAllData()
 
 void ZyrModuleSrvDex::setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pairsWorker->setCurrentPair(baseToken, quoteToken, network);
 }
 
 void ZyrModuleSrvDex::setCurrentPairByIndex(int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pairsWorker->setCurrentPairIndex(index);
 }
 
@@ -418,6 +429,7 @@ void ZyrModuleSrvDex::onCurrentPairChanged()
 
 void ZyrModuleSrvDex::resetWalletData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_tradeHistoryAddress.clear();
     m_myOrdersAddress.clear();
     m_ordersWorker->invalidateAllOrdersCache();
@@ -428,6 +440,7 @@ void ZyrModuleSrvDex::resetWalletData()
 
 void ZyrModuleSrvDex::requestPairs()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setLoading(true);
     QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
     if (!m_networkFilter.isEmpty())
@@ -466,6 +479,7 @@ void ZyrModuleSrvDex::onPairsResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestOrderBook()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair())
         return;
     QVariantMap params = pairParams();
@@ -481,6 +495,7 @@ void ZyrModuleSrvDex::onOrderBookResponse(const ZyrJsonValue& answer)
 
 void ZyrModuleSrvDex::requestAllOrders()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair())
         return;
     runUI(QString(ZyrCommandName::kGetSrvDexOrders), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
@@ -493,6 +508,7 @@ void ZyrModuleSrvDex::onAllOrdersResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestMyOrders(const QString& seller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair() || seller.isEmpty())
         return;
     m_myOrdersAddress = seller;
@@ -518,6 +534,7 @@ void ZyrModuleSrvDex::onOrderHistoryResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestOrderHistory(const QString& address)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair() || address.isEmpty())
         return;
     if (address != m_tradeHistoryAddress) {
@@ -529,6 +546,7 @@ void ZyrModuleSrvDex::requestOrderHistory(const QString& address)
 
 void ZyrModuleSrvDex::refreshTradeHistory()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair() || m_tradeHistoryAddress.isEmpty())
         return;
     QVariantMap summary = pairParams();
@@ -557,6 +575,7 @@ void ZyrModuleSrvDex::onTradeHistoryResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestMigrationOrders(const QString& ownerAddr)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (network().isEmpty() || ownerAddr.isEmpty())
         return;
     m_migrationOwnerAddress = ownerAddr;
@@ -577,6 +596,7 @@ void ZyrModuleSrvDex::onMigrationOrdersResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestTrades()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair()) {
         m_lastTradesPair.clear();
         m_lastTradeTimestamp = 0;
@@ -604,6 +624,7 @@ void ZyrModuleSrvDex::onTradesResponse(const ZyrJsonValue& answer)
 
 void ZyrModuleSrvDex::requestMarketStats(const QString& period)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!hasCurrentPair())
         return;
     QVariantMap params = pairParams();
@@ -620,6 +641,7 @@ void ZyrModuleSrvDex::onMarketStatsResponse(const ZyrJsonValue& answer)
 
 void ZyrModuleSrvDex::requestSpread()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (hasCurrentPair())
         runUI(QString(ZyrCommandName::kGetSrvDexSpread), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
 }
@@ -632,6 +654,7 @@ void ZyrModuleSrvDex::onSpreadResponse(const ZyrJsonValue& answer)
 
 void ZyrModuleSrvDex::requestVolume()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (hasCurrentPair())
         runUI(QString(ZyrCommandName::kGetSrvDexVolume), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
 }
@@ -643,6 +666,7 @@ void ZyrModuleSrvDex::onVolumeResponse(const ZyrJsonValue&)
 
 void ZyrModuleSrvDex::requestTvl(const QString& token)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                        {QStringLiteral("network"), m_networkFilter}};
     if (!token.isEmpty())
@@ -659,6 +683,7 @@ void ZyrModuleSrvDex::onTvlResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestStatus()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                              {QStringLiteral("network"), m_networkFilter},
                              {QStringLiteral("pair"), hasCurrentPair() ? displayText() : QString()}};
@@ -675,6 +700,7 @@ void ZyrModuleSrvDex::onStatusResponse(const ZyrCommandResult& result)
 
 void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (orderHash.isEmpty()) {
         qWarning() << "[ZyrModuleSrvDex] requestOrderDetails: empty orderHash";
         return;
@@ -738,6 +764,7 @@ void ZyrModuleSrvDex::onQueueUpdated(const QString&)
 
 void ZyrModuleSrvDex::updatePendingOrdersFromQueue()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
     if (!queue)
         return;
@@ -881,6 +908,7 @@ void ZyrModuleSrvDex::updatePendingOrdersFromQueue()
 
 void ZyrModuleSrvDex::cleanupConfirmedPendingOrders()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_ordersWorker)
         return;
     QSet<QString> listed;
@@ -909,6 +937,7 @@ void ZyrModuleSrvDex::cleanupConfirmedPendingOrders()
 
 void ZyrModuleSrvDex::syncPendingOrdersToWorker()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_ordersWorker)
         return;
     QList<ZyrPendingOrderInfo> list;
@@ -923,6 +952,7 @@ void ZyrModuleSrvDex::syncPendingOrdersToWorker()
 
 QVariantList ZyrModuleSrvDex::getPendingOrders() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList out;
     for (const ZyrPendingOrderInfo& info : m_pendingOrderMap) {
         out.append(QVariantMap{{QStringLiteral("queueHash"), info.queueHash},
@@ -940,6 +970,7 @@ QVariantList ZyrModuleSrvDex::getPendingOrders() const
 
 QString ZyrModuleSrvDex::getPendingStatus(const QString& orderHash) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const ZyrPendingOrderInfo& info : m_pendingOrderMap) {
         if (info.orderHash == orderHash)
             return info.status;
@@ -979,6 +1010,7 @@ QVariantMap s_queryParams(const ZyrHistoryOhlcQuery& query)
 
 void ZyrModuleSrvDex::requestChartHistory(const QString& timeframe)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_chartTimeframe = timeframe;
     const QString net = network(), pair = displayText();
     if (net.isEmpty() || pair.isEmpty())
@@ -995,6 +1027,7 @@ void ZyrModuleSrvDex::requestChartHistory(const QString& timeframe)
 
 void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_candleEngine->canRequestMore())
         return;
     if (network().isEmpty() || displayText().isEmpty())
@@ -1014,6 +1047,7 @@ void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
 
 void ZyrModuleSrvDex::requestOhlcRefresh()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (baseToken().isEmpty() || network().isEmpty() || displayText().isEmpty())
         return;
     m_candleEngine->setContext(network(), displayText());

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -78,8 +79,8 @@ public:
     explicit ZyrModuleSrvDex(ZyrModuleHost* controller);
     ~ZyrModuleSrvDex() override;
 
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
+    void setClock(Clock clock) { ZYR_ASSERT_MAIN_THREAD(); m_clock = std::move(clock); }
+    void setScheduler(Scheduler scheduler) { ZYR_ASSERT_MAIN_THREAD(); m_scheduler = std::move(scheduler); }
 
     QString baseToken() const;
     QString quoteToken() const;
@@ -90,13 +91,13 @@ public:
     QString high24h() const;
     QString low24h() const;
     QString spread() const;
-    QString tvl() const { return m_tvl; }
+    QString tvl() const { ZYR_ASSERT_MAIN_THREAD(); return m_tvl; }
     QString volumeBase() const;
     QString bestAsk() const;
     QString bestBid() const;
-    QString networkFilter() const { return m_networkFilter; }
-    bool isLoading() const { return m_isLoading; }
-    bool hasData() const { return m_hasData; }
+    QString networkFilter() const { ZYR_ASSERT_MAIN_THREAD(); return m_networkFilter; }
+    bool isLoading() const { ZYR_ASSERT_MAIN_THREAD(); return m_isLoading; }
+    bool hasData() const { ZYR_ASSERT_MAIN_THREAD(); return m_hasData; }
 
     QObject* pairsWorkerObject() const;
     QObject* chartWorkerObject() const;
@@ -104,18 +105,18 @@ public:
     QObject* ordersWorkerObject() const;
     QObject* dexNetworkModelObject() const;
 
-    ZyrSrvDexPairsWorker* pairsWorker() const { return m_pairsWorker; }
-    ZyrSrvDexChartWorker* chartWorker() const { return m_chartWorker; }
-    ZyrSrvDexOrderBookWorker* orderBookWorker() const { return m_orderBookWorker; }
-    ZyrSrvDexOrdersWorker* ordersWorker() const { return m_ordersWorker; }
-    ZyrCandleEngine* candleEngine() const { return m_candleEngine; }
-    ZyrDexChartBridge* chartBridge() const { return m_chartBridge; }
-    const QTimer* pairsTimer() const { return m_pairsTimer; }
-    const QTimer* orderBookTimer() const { return m_orderBookTimer; }
-    const QTimer* ohlcTimer() const { return m_ohlcTimer; }
-    const QTimer* statsTimer() const { return m_statsTimer; }
-    QString chartTimeframe() const { return m_chartTimeframe; }
-    const QMap<QString, ZyrPendingOrderInfo>& pendingOrderMap() const { return m_pendingOrderMap; }
+    ZyrSrvDexPairsWorker* pairsWorker() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsWorker; }
+    ZyrSrvDexChartWorker* chartWorker() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartWorker; }
+    ZyrSrvDexOrderBookWorker* orderBookWorker() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookWorker; }
+    ZyrSrvDexOrdersWorker* ordersWorker() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersWorker; }
+    ZyrCandleEngine* candleEngine() const { ZYR_ASSERT_MAIN_THREAD(); return m_candleEngine; }
+    ZyrDexChartBridge* chartBridge() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartBridge; }
+    const QTimer* pairsTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsTimer; }
+    const QTimer* orderBookTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderBookTimer; }
+    const QTimer* ohlcTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_ohlcTimer; }
+    const QTimer* statsTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_statsTimer; }
+    QString chartTimeframe() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartTimeframe; }
+    const QMap<QString, ZyrPendingOrderInfo>& pendingOrderMap() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingOrderMap; }
 
     // Queries (each decides by itself whether it is sent).
     Q_INVOKABLE void requestPairs();
@@ -191,7 +192,7 @@ public:
 
     Q_INVOKABLE QVariantList getPendingOrders() const;
     Q_INVOKABLE QString getPendingStatus(const QString& orderHash) const;
-    Q_INVOKABLE bool hasPendingOrders() const { return !m_pendingOrderMap.isEmpty(); }
+    Q_INVOKABLE bool hasPendingOrders() const { ZYR_ASSERT_MAIN_THREAD(); return !m_pendingOrderMap.isEmpty(); }
 
     Q_INVOKABLE void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
     Q_INVOKABLE void setCurrentPairByIndex(int index);

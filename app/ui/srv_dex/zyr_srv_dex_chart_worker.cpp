@@ -104,6 +104,7 @@ void ZyrSrvDexChartWorker::rebuildSortedTrades() const
 
 const QList<ZyrSrvDexTradeItem>& ZyrSrvDexChartWorker::sortedTrades() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     rebuildSortedTrades();
     return m_sortedTrades;
 }
@@ -528,11 +529,13 @@ void ZyrSrvDexChartWorker::takeMarketStats(const ZyrJsonValue& answer)
 
 QString ZyrSrvDexChartWorker::smartElide(const QString& value, int maxLength) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrDexNumberTexts::smartElide(value, maxLength);
 }
 
 qint64 ZyrSrvDexChartWorker::newestTradeTimestamp() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QList<ZyrSrvDexTradeItem>& trades = sortedTrades();
     return trades.isEmpty() ? 0 : std::max<qint64>(0, trades.last().ts);
 }
@@ -569,6 +572,7 @@ void ZyrSrvDexChartWorker::setCurrentPair(const QString& baseToken, const QStrin
 
 void ZyrSrvDexChartWorker::setChartType(const QString& type)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (type == m_chartType)
         return;
     m_chartType = type;

@@ -37,6 +37,7 @@
 #pragma once
 
 #include "app/ui/srv_dex/zyr_candle_reader.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/srv_dex/zyr_dex_pair_texts.h"
 #include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
@@ -82,30 +83,30 @@ public:
     explicit ZyrSrvDexChartWorker(QQmlContext* context = nullptr, QObject* parent = nullptr);
     ~ZyrSrvDexChartWorker() override;
 
-    void setClock(Clock clock) { m_clock = clock; }
+    void setClock(Clock clock) { ZYR_ASSERT_MAIN_THREAD(); m_clock = clock; }
 
-    QString currentPrice() const { return m_currentPrice; }
-    QString priceChange() const { return m_priceChange; }
-    QString high24h() const { return m_high24h; }
-    QString low24h() const { return m_low24h; }
-    QString volumeBase() const { return m_volumeBase; }
-    QString volumeQuote() const { return m_volumeQuote; }
-    QString high24hFull() const { return m_high24hFull; }
-    QString low24hFull() const { return m_low24hFull; }
-    QString volumeBaseFull() const { return m_volumeBaseFull; }
-    QString volumeQuoteFull() const { return m_volumeQuoteFull; }
-    int tradesCount() const { return int(m_tradesByHash.size()); }
-    bool isPriceUp() const { return m_isPriceUp; }
-    QString chartType() const { return m_chartType; }
-    QString timeframe() const { return m_timeframe; }
-    int candlesCount() const { return m_candleModel->size(); }
-    double priceMin() const { return m_priceMin; }
-    double priceMax() const { return m_priceMax; }
-    bool isInverted() const { return m_isInverted; }
-    int bucketSeconds() const { return m_bucketSeconds; }
+    QString currentPrice() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPrice; }
+    QString priceChange() const { ZYR_ASSERT_MAIN_THREAD(); return m_priceChange; }
+    QString high24h() const { ZYR_ASSERT_MAIN_THREAD(); return m_high24h; }
+    QString low24h() const { ZYR_ASSERT_MAIN_THREAD(); return m_low24h; }
+    QString volumeBase() const { ZYR_ASSERT_MAIN_THREAD(); return m_volumeBase; }
+    QString volumeQuote() const { ZYR_ASSERT_MAIN_THREAD(); return m_volumeQuote; }
+    QString high24hFull() const { ZYR_ASSERT_MAIN_THREAD(); return m_high24hFull; }
+    QString low24hFull() const { ZYR_ASSERT_MAIN_THREAD(); return m_low24hFull; }
+    QString volumeBaseFull() const { ZYR_ASSERT_MAIN_THREAD(); return m_volumeBaseFull; }
+    QString volumeQuoteFull() const { ZYR_ASSERT_MAIN_THREAD(); return m_volumeQuoteFull; }
+    int tradesCount() const { ZYR_ASSERT_MAIN_THREAD(); return int(m_tradesByHash.size()); }
+    bool isPriceUp() const { ZYR_ASSERT_MAIN_THREAD(); return m_isPriceUp; }
+    QString chartType() const { ZYR_ASSERT_MAIN_THREAD(); return m_chartType; }
+    QString timeframe() const { ZYR_ASSERT_MAIN_THREAD(); return m_timeframe; }
+    int candlesCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_candleModel->size(); }
+    double priceMin() const { ZYR_ASSERT_MAIN_THREAD(); return m_priceMin; }
+    double priceMax() const { ZYR_ASSERT_MAIN_THREAD(); return m_priceMax; }
+    bool isInverted() const { ZYR_ASSERT_MAIN_THREAD(); return m_isInverted; }
+    int bucketSeconds() const { ZYR_ASSERT_MAIN_THREAD(); return m_bucketSeconds; }
 
-    ZyrSrvDexCandleModel* candleModel() const { return m_candleModel; }
-    ZyrSrvDexPriceModel* priceModel() const { return m_priceModel; }
+    ZyrSrvDexCandleModel* candleModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_candleModel; }
+    ZyrSrvDexPriceModel* priceModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_priceModel; }
     // The trades ordered by time, then hash.
     const QList<ZyrSrvDexTradeItem>& sortedTrades() const;
 
@@ -152,17 +153,17 @@ public:
     void ensureLiveCandle();
     void scheduleNextIntervalTimer();
     void checkNewCandleInterval();
-    qint64 nextCandleTime() const { return m_nextCandleTime; }
+    qint64 nextCandleTime() const { ZYR_ASSERT_MAIN_THREAD(); return m_nextCandleTime; }
     // The candle clock's interval in milliseconds, -1 while it is stopped.
     int candleTimerInterval() const;
 
     bool candlesFromEngine = false;
 
     // Tests and the benchmark: hold the pool reads, or read every reply on the pool (0).
-    void setReadGate(ZyrSerialPoolReads::Gate gate) { m_reads.setGate(std::move(gate)); }
-    void setInlineLimit(qsizetype bytes) { m_reads.setInlineLimit(bytes); }
+    void setReadGate(ZyrSerialPoolReads::Gate gate) { ZYR_ASSERT_MAIN_THREAD(); m_reads.setGate(std::move(gate)); }
+    void setInlineLimit(qsizetype bytes) { ZYR_ASSERT_MAIN_THREAD(); m_reads.setInlineLimit(bytes); }
     // No trades reply read or waiting.
-    bool readsIdle() const { return m_reads.idle(); }
+    bool readsIdle() const { ZYR_ASSERT_MAIN_THREAD(); return m_reads.idle(); }
 
 public slots:
     void clear();

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "app/ui/srv_dex/zyr_dex_pair_texts.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/srv_dex/zyr_srv_dex_order_book.h"
 
@@ -52,35 +53,35 @@ public:
     explicit ZyrSrvDexOrderBookWorker(QQmlContext* context = nullptr, QObject* parent = nullptr);
     ~ZyrSrvDexOrderBookWorker() override;
 
-    QString bestAsk() const { return m_bestAsk; }
-    QString bestBid() const { return m_bestBid; }
-    QString spread() const { return m_spread; }
-    QString midPrice() const { return m_midPrice; }
-    int asksCount() const { return m_asksModel->size(); }
-    int bidsCount() const { return m_bidsModel->size(); }
-    double buyRatio() const { return m_buyRatio; }
-    double sellRatio() const { return m_sellRatio; }
-    QStringList precisionSteps() const { return m_precisionSteps; }
-    QString currentPrecision() const { return m_currentPrecision; }
-    int currentPrecisionIndex() const { return m_currentPrecisionIndex; }
+    QString bestAsk() const { ZYR_ASSERT_MAIN_THREAD(); return m_bestAsk; }
+    QString bestBid() const { ZYR_ASSERT_MAIN_THREAD(); return m_bestBid; }
+    QString spread() const { ZYR_ASSERT_MAIN_THREAD(); return m_spread; }
+    QString midPrice() const { ZYR_ASSERT_MAIN_THREAD(); return m_midPrice; }
+    int asksCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_asksModel->size(); }
+    int bidsCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_bidsModel->size(); }
+    double buyRatio() const { ZYR_ASSERT_MAIN_THREAD(); return m_buyRatio; }
+    double sellRatio() const { ZYR_ASSERT_MAIN_THREAD(); return m_sellRatio; }
+    QStringList precisionSteps() const { ZYR_ASSERT_MAIN_THREAD(); return m_precisionSteps; }
+    QString currentPrecision() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPrecision; }
+    int currentPrecisionIndex() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPrecisionIndex; }
 
-    ZyrSrvDexOrderBookModel* asksModel() const { return m_asksModel; }
-    ZyrSrvDexOrderBookModel* bidsModel() const { return m_bidsModel; }
+    ZyrSrvDexOrderBookModel* asksModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_asksModel; }
+    ZyrSrvDexOrderBookModel* bidsModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_bidsModel; }
 
     // Takes the order-book command's answer.
     void takeReply(const ZyrJsonValue& answer);
     // The same for a reply's text from outside the process (a recorded reply): it is parsed
     // where the read runs.
     Q_INVOKABLE void updateFromJson(const QByteArray& json);
-    Q_INVOKABLE QVariantMap getAsk(int index) const { return m_asksModel->getObject(index); }
-    Q_INVOKABLE QVariantMap getBid(int index) const { return m_bidsModel->getObject(index); }
+    Q_INVOKABLE QVariantMap getAsk(int index) const { ZYR_ASSERT_MAIN_THREAD(); return m_asksModel->getObject(index); }
+    Q_INVOKABLE QVariantMap getBid(int index) const { ZYR_ASSERT_MAIN_THREAD(); return m_bidsModel->getObject(index); }
     Q_INVOKABLE void setCurrentPrecision(const QString& precision);
 
     // Tests and the benchmark: hold the pool reads, or read every reply on the pool (0).
-    void setReadGate(ZyrSerialPoolReads::Gate gate) { m_reads.setGate(std::move(gate)); }
-    void setInlineLimit(qsizetype bytes) { m_reads.setInlineLimit(bytes); }
+    void setReadGate(ZyrSerialPoolReads::Gate gate) { ZYR_ASSERT_MAIN_THREAD(); m_reads.setGate(std::move(gate)); }
+    void setInlineLimit(qsizetype bytes) { ZYR_ASSERT_MAIN_THREAD(); m_reads.setInlineLimit(bytes); }
     // No reply read or waiting.
-    bool readsIdle() const { return m_reads.idle(); }
+    bool readsIdle() const { ZYR_ASSERT_MAIN_THREAD(); return m_reads.idle(); }
 
 public slots:
     void clear();

@@ -60,6 +60,7 @@ ZyrSrvDexPairsWorker::ZyrSrvDexPairsWorker(QQmlContext* context, QObject* parent
 
 int ZyrSrvDexPairsWorker::findPairIndex(const QString& base, const QString& quote, const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (int row = 0; row < m_pairsModel->size(); ++row) {
         const ZyrSrvDexPairItem& pair = m_pairsModel->at(row);
         if (pair.baseToken == base && pair.quoteToken == quote && pair.network == network)
@@ -70,6 +71,7 @@ int ZyrSrvDexPairsWorker::findPairIndex(const QString& base, const QString& quot
 
 int ZyrSrvDexPairsWorker::findDefaultPairIndex() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto& defaults = s_defaultPairs();
     for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
         int row = findPairIndex(it->first, it->second, it.key());
@@ -83,6 +85,7 @@ int ZyrSrvDexPairsWorker::findDefaultPairIndex() const
 
 void ZyrSrvDexPairsWorker::updateFromJson(const QByteArray& json)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.constData(), static_cast<size_t>(json.size()));
     if (doc.hasError()) {
         qWarning() << "[SrvDexPairsWorker] Invalid JSON";
@@ -93,6 +96,7 @@ void ZyrSrvDexPairsWorker::updateFromJson(const QByteArray& json)
 
 void ZyrSrvDexPairsWorker::updateFromResult(const ZyrJsonValue& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrJsonObject result = answer.toObject();
     if (result.isEmpty()) {
         qWarning() << "[SrvDexPairsWorker] Empty result";
@@ -155,6 +159,7 @@ void ZyrSrvDexPairsWorker::updateCurrentPairFromIndex()
 
 void ZyrSrvDexPairsWorker::setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     int index = findPairIndex(baseToken, quoteToken, network);
     if (index >= 0) {
         qDebug() << "[SrvDexPairsWorker] setCurrentPair found (direct):" << baseToken << "/" << quoteToken;
@@ -172,6 +177,7 @@ void ZyrSrvDexPairsWorker::setCurrentPair(const QString& baseToken, const QStrin
 
 void ZyrSrvDexPairsWorker::setCurrentPairIndex(int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= m_pairsModel->size() || index == m_currentPairIndex)
         return;
     m_currentPairIndex = index;
@@ -181,6 +187,7 @@ void ZyrSrvDexPairsWorker::setCurrentPairIndex(int index)
 
 void ZyrSrvDexPairsWorker::clearCurrentPair()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_currentPair = ZyrSrvDexPairItem();
     m_currentPairIndex = -1;
     emit currentPairChanged();
@@ -188,6 +195,7 @@ void ZyrSrvDexPairsWorker::clearCurrentPair()
 
 void ZyrSrvDexPairsWorker::clear()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pairsModel->clear();
     m_currentPair = ZyrSrvDexPairItem();
     m_currentPairIndex = 0;
@@ -197,6 +205,7 @@ void ZyrSrvDexPairsWorker::clear()
 
 QStringList ZyrSrvDexPairsWorker::getAllTokens() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QSet<QString> tokens;
     for (const ZyrSrvDexPairItem& pair : m_pairsModel->getItems()) {
         tokens.insert(pair.baseToken);
@@ -209,6 +218,7 @@ QStringList ZyrSrvDexPairsWorker::getAllTokens() const
 
 QStringList ZyrSrvDexPairsWorker::getCompatibleTokens(const QString& token) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QSet<QString> tokens;
     for (const ZyrSrvDexPairItem& pair : m_pairsModel->getItems()) {
         if (pair.baseToken == token)

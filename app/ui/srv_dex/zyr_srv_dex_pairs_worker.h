@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/json/json_value.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
 #include <QByteArray>
@@ -27,17 +28,17 @@ class ZyrSrvDexPairsWorker : public QObject {
 public:
     explicit ZyrSrvDexPairsWorker(QQmlContext* context = nullptr, QObject* parent = nullptr);
 
-    int currentPairIndex() const { return m_currentPairIndex; }
-    QString baseToken() const { return m_currentPair.baseToken; }
-    QString quoteToken() const { return m_currentPair.quoteToken; }
-    QString network() const { return m_currentPair.network; }
-    QString displayText() const { return m_currentPair.displayText; }
-    QString feeAmount() const { return m_currentPair.feeAmount; }
-    QString feeTicker() const { return m_currentPair.feeTicker; }
-    QString feeType() const { return m_currentPair.feeType; }
-    int pairsCount() const { return m_pairsModel->size(); }
-    const ZyrSrvDexPairItem& currentPair() const { return m_currentPair; }
-    ZyrSrvDexPairModel* pairsModel() const { return m_pairsModel; }
+    int currentPairIndex() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPairIndex; }
+    QString baseToken() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.baseToken; }
+    QString quoteToken() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.quoteToken; }
+    QString network() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.network; }
+    QString displayText() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.displayText; }
+    QString feeAmount() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.feeAmount; }
+    QString feeTicker() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.feeTicker; }
+    QString feeType() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair.feeType; }
+    int pairsCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsModel->size(); }
+    const ZyrSrvDexPairItem& currentPair() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPair; }
+    ZyrSrvDexPairModel* pairsModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairsModel; }
 
     Q_INVOKABLE void updateFromJson(const QByteArray& json);
     // The same over the pairs answer's "result" value ({network: {"pairs": [...]}}), as the

@@ -47,6 +47,7 @@ ZyrHistoryCacheManager::~ZyrHistoryCacheManager()
 
 void ZyrHistoryCacheManager::setWalletAddresses(const QString& wallet, const QList<WalletAddressInfo>& addresses)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_currentWallet = wallet;
     m_walletAddresses = addresses;
     QSet<QString>& known = m_addressesByWallet[wallet];
@@ -64,38 +65,45 @@ void ZyrHistoryCacheManager::setWalletAddresses(const QString& wallet, const QLi
 
 void ZyrHistoryCacheManager::setWalletInfoGetter(std::function<CommonWallet::WalletInfo(const QString&)> getter)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_walletInfoGetter = std::move(getter);
 }
 
 void ZyrHistoryCacheManager::setCurrentWalletGetter(std::function<QString()> getter)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_currentWalletGetter = std::move(getter);
 }
 
 void ZyrHistoryCacheManager::setCurrentNetworkGetter(std::function<QString()> getter)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_currentNetworkGetter = std::move(getter);
 }
 
 void ZyrHistoryCacheManager::setPaginationParams(int limit, int offset)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_limit = limit;
     m_offset = offset;
 }
 
 void ZyrHistoryCacheManager::setIntervals(int alarmMs, int updateMs)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_alarmMs = alarmMs;
     m_updateMs = updateMs;
 }
 
 bool ZyrHistoryCacheManager::isUpdateTimerActive() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_updateTimer->isActive();
 }
 
 void ZyrHistoryCacheManager::requestUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_requestInFlight)
         return;
     if (m_currentWallet.isEmpty() || m_walletAddresses.isEmpty())
@@ -120,6 +128,7 @@ void ZyrHistoryCacheManager::requestUpdate()
 
 void ZyrHistoryCacheManager::requestMoreHistory()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_requestInFlight)
         return;
     if (m_currentWallet.isEmpty() || m_walletAddresses.isEmpty()) {
@@ -214,6 +223,7 @@ void ZyrHistoryCacheManager::advance()
 
 void ZyrHistoryCacheManager::processHistoryResponse(const QVariant& rcvData)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     processReply(m_requestNumber, ZyrHistoryReplyReader::read(s_bytes(rcvData)));
 }
 
@@ -338,16 +348,19 @@ void ZyrHistoryCacheManager::onAlarmTimeout()
 
 void ZyrHistoryCacheManager::startUpdateTimer()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_updateTimer->start(m_updateMs);
 }
 
 void ZyrHistoryCacheManager::stopUpdateTimer()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_updateTimer->stop();
 }
 
 void ZyrHistoryCacheManager::stopAllUpdates()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrHistoryCacheManager] Stopping all updates";
     m_updateTimer->stop();
     m_alarmTimer->stop();
@@ -356,6 +369,7 @@ void ZyrHistoryCacheManager::stopAllUpdates()
 
 void ZyrHistoryCacheManager::clearCache()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_cache.clear();
     m_currentWallet.clear();
     m_walletAddresses.clear();
@@ -367,17 +381,20 @@ void ZyrHistoryCacheManager::clearCache()
 
 void ZyrHistoryCacheManager::onNodeModeChanged()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     clearCache();
 }
 
 void ZyrHistoryCacheManager::deleteNetworks(const QList<QString>& networks)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (auto it = m_cache.begin(); it != m_cache.end();)
         it = networks.contains(it->network) ? m_cache.erase(it) : std::next(it);
 }
 
 void ZyrHistoryCacheManager::clearCacheForAddress(const QString& address)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_cache.remove(address);
 }
 
@@ -391,6 +408,7 @@ bool ZyrHistoryCacheManager::entryOf(const QString& wallet, const QString& addre
 
 ZyrTxHistoryList ZyrHistoryCacheManager::getFullHistory(const QString& wallet) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrTxHistoryList list;
     for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
         if (entryOf(wallet, it.key(), it.value()))
@@ -402,6 +420,7 @@ ZyrTxHistoryList ZyrHistoryCacheManager::getFullHistory(const QString& wallet) c
 
 ZyrTxHistoryList ZyrHistoryCacheManager::getHistoryForAddress(const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrTxHistoryList list;
     const auto entry = m_cache.constFind(address);
     if (entry != m_cache.constEnd())
@@ -412,6 +431,7 @@ ZyrTxHistoryList ZyrHistoryCacheManager::getHistoryForAddress(const QString& add
 
 bool ZyrHistoryCacheManager::hasCachedData(const QString& wallet) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
         if (!it->transactions.isEmpty() && entryOf(wallet, it.key(), it.value()))
             return true;
@@ -420,12 +440,14 @@ bool ZyrHistoryCacheManager::hasCachedData(const QString& wallet) const
 
 bool ZyrHistoryCacheManager::hasCachedDataForAddress(const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto entry = m_cache.constFind(address);
     return entry != m_cache.constEnd() && !entry->transactions.isEmpty();
 }
 
 bool ZyrHistoryCacheManager::hasMoreData(const QString& wallet) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(wallet);  // the walked list is the current wallet's
     for (const WalletAddressInfo& info : m_walletAddresses) {
         const auto entry = m_cache.constFind(info.address);

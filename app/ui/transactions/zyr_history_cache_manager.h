@@ -17,6 +17,7 @@
 #pragma once
 
 #include "app/ui/transactions/zyr_history_reply_reader.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/transactions/zyr_tx_history_item.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
 
@@ -86,10 +87,10 @@ public:
     bool hasMoreData(const QString& wallet) const;
 
     // For tests and the module: the state of the walk.
-    bool isRequestInFlight() const { return m_requestInFlight; }
+    bool isRequestInFlight() const { ZYR_ASSERT_MAIN_THREAD(); return m_requestInFlight; }
     bool isUpdateTimerActive() const;
-    const QHash<QString, AddressCacheData>& cache() const { return m_cache; }
-    QString currentWallet() const { return m_currentWallet; }
+    const QHash<QString, AddressCacheData>& cache() const { ZYR_ASSERT_MAIN_THREAD(); return m_cache; }
+    QString currentWallet() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentWallet; }
 
     // Feeds one command answer (its JSON text) as if the in-flight request had answered it
     // (tests, fuzzing).

@@ -64,11 +64,13 @@ void ZyrHistoryProxyModel::restartFilter()
 
 void ZyrHistoryProxyModel::forceInvalidate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     restartFilter();
 }
 
 void ZyrHistoryProxyModel::setNetworkFilter(const QString& value)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (value == m_networkFilter)
         return;
     m_networkFilter = value;
@@ -78,6 +80,7 @@ void ZyrHistoryProxyModel::setNetworkFilter(const QString& value)
 
 void ZyrHistoryProxyModel::setCurrentPeriod(const QVariant& str)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QStringList parts = str.toStringList();
     const QString period = parts.value(0);
     const bool range = parts.value(1) == QLatin1String("true");
@@ -102,6 +105,7 @@ void ZyrHistoryProxyModel::setCurrentPeriod(const QVariant& str)
 
 void ZyrHistoryProxyModel::setLastActions(bool flag)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (flag == m_lastActions)
         return;
     m_lastActions = flag;
@@ -110,6 +114,7 @@ void ZyrHistoryProxyModel::setLastActions(bool flag)
 
 void ZyrHistoryProxyModel::setCurrentStatus(const QString& str)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (str == m_currentStatus)
         return;
     m_currentStatus = str;
@@ -118,6 +123,7 @@ void ZyrHistoryProxyModel::setCurrentStatus(const QString& str)
 
 void ZyrHistoryProxyModel::setFilterString(const QString& str)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (str == m_filterString)
         return;
     m_filterString = str;
@@ -126,17 +132,20 @@ void ZyrHistoryProxyModel::setFilterString(const QString& str)
 
 void ZyrHistoryProxyModel::resetCount()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_count = 0;
     emit countChanged(m_count);
 }
 
 void ZyrHistoryProxyModel::tryCountChanged()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit countChanged(m_count);
 }
 
 void ZyrHistoryProxyModel::resetCountOnModelReset()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_count = 0;
     emit countChanged(m_count);
     m_passStarted = false;
@@ -144,6 +153,7 @@ void ZyrHistoryProxyModel::resetCountOnModelReset()
 
 void ZyrHistoryProxyModel::scheduleCountUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QTimer::singleShot(0, this, [this]() {
         const int rows = rowCount();
         if (rows != 0 || m_count <= 0) {
@@ -155,6 +165,7 @@ void ZyrHistoryProxyModel::scheduleCountUpdate()
 
 void ZyrHistoryProxyModel::initializeDaysSet()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_daysSet.clear();
     if (m_isRange)
         return;

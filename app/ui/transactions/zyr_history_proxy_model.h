@@ -10,6 +10,7 @@
 // Main thread only; deferred count updates are posted to its own thread.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QDateTime>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -36,21 +37,21 @@ public:
     Q_INVOKABLE void setLastActions(bool flag);
     Q_INVOKABLE void setCurrentStatus(const QString& str);
     Q_INVOKABLE void setFilterString(const QString& str = QString());
-    Q_INVOKABLE int getCount() const { return m_count; }
+    Q_INVOKABLE int getCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_count; }
 
     void forceInvalidate();
-    QString getNetworkFiltr() const { return m_networkFilter; }
+    QString getNetworkFiltr() const { ZYR_ASSERT_MAIN_THREAD(); return m_networkFilter; }
     void resetCount();
     void tryCountChanged();
     void scheduleCountUpdate();
     void initializeDaysSet();
 
     // Read back by tests and screens.
-    QString currentStatus() const { return m_currentStatus; }
-    QString currentPeriod() const { return m_currentPeriod; }
-    bool isRange() const { return m_isRange; }
-    bool lastActions() const { return m_lastActions; }
-    QString filterString() const { return m_filterString; }
+    QString currentStatus() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentStatus; }
+    QString currentPeriod() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentPeriod; }
+    bool isRange() const { ZYR_ASSERT_MAIN_THREAD(); return m_isRange; }
+    bool lastActions() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastActions; }
+    QString filterString() const { ZYR_ASSERT_MAIN_THREAD(); return m_filterString; }
 
 public slots:
     void resetCountOnModelReset();

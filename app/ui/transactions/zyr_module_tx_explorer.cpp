@@ -137,6 +137,7 @@ void ZyrModuleTxExplorer::stopAndEmpty()
 
 bool ZyrModuleTxExplorer::hasMoreData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_historyCacheManager && m_historyCacheManager->hasMoreData(currentWallet());
 }
 
@@ -291,6 +292,7 @@ void ZyrModuleTxExplorer::slotFiltrNetworkAccept()
 
 void ZyrModuleTxExplorer::updateHistory()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString wallet = currentWallet();
     if (wallet.isEmpty()) {
         if (walletTableEmpty())
@@ -355,6 +357,7 @@ bool ZyrModuleTxExplorer::updateModelBySaves()
 
 void ZyrModuleTxExplorer::moreUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_isLoadingMore || m_isUpdating)
         return;
     qDebug() << "[moreUpdate] Called! Starting more history load...";
@@ -366,6 +369,7 @@ void ZyrModuleTxExplorer::moreUpdate()
 
 void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap params = transactions.toMap();
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
     // QML reads the answer as a map ({"result": ...}, a refusal as {"error", "errorCode"}).
@@ -377,6 +381,7 @@ void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
 
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     static const QRegularExpression hex(QStringLiteral("^(0[xX])?[0-9A-Fa-f]+$"));
     if (!hex.match(txHash).hasMatch() || network.isEmpty())
         return QString();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/json_value.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/transactions/zyr_history_cache_manager.h"
@@ -55,8 +56,8 @@ public:
     explicit ZyrModuleTxExplorer(ZyrModuleHost* controller);
     ~ZyrModuleTxExplorer() override;
 
-    bool isUpdating() const { return m_isUpdating; }
-    bool isLoadingMore() const { return m_isUpdating && m_isLoadingMore; }
+    bool isUpdating() const { ZYR_ASSERT_MAIN_THREAD(); return m_isUpdating; }
+    bool isLoadingMore() const { ZYR_ASSERT_MAIN_THREAD(); return m_isUpdating && m_isLoadingMore; }
     bool hasMoreData() const;
 
     Q_INVOKABLE void updateHistory();
@@ -67,9 +68,9 @@ public:
     // bare hex digits.
     Q_INVOKABLE QString explorerUrl(const QString& txHash, const QString& network) const;
 
-    ZyrHistoryCacheManager* cacheManager() const { return m_historyCacheManager; }
-    ZyrHistoryProxyModel* proxyModel() const { return m_historyProxyModel; }
-    ZyrTxHistoryModel* historyModel() const { return m_historyModel; }
+    ZyrHistoryCacheManager* cacheManager() const { ZYR_ASSERT_MAIN_THREAD(); return m_historyCacheManager; }
+    ZyrHistoryProxyModel* proxyModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_historyProxyModel; }
+    ZyrTxHistoryModel* historyModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_historyModel; }
 
     // --- assembly (zyr_tx_history_assembly.cpp)
     void updateModel(const QString& walletName);

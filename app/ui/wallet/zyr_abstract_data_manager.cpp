@@ -13,6 +13,7 @@ ZyrAbstractDataManager::ZyrAbstractDataManager(ZyrDataHub* hub, QObject* parent)
 
 void ZyrAbstractDataManager::netListChangedSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_started)
         return;
     m_started = true;
@@ -21,5 +22,6 @@ void ZyrAbstractDataManager::netListChangedSlot()
 
 ZyrDataHub* ZyrAbstractDataManager::dataManager() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_hub.data();
 }

@@ -4,6 +4,7 @@
 // network list is known. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QPointer>
 
@@ -16,13 +17,13 @@ public:
     // until its deferred deletion, so the pointer reads as null once the hub is gone.
     explicit ZyrAbstractDataManager(ZyrDataHub* hub, QObject* parent = nullptr);
 
-    virtual void updateData() {}
-    virtual void cleareData() {}
+    virtual void updateData() { ZYR_ASSERT_MAIN_THREAD();}
+    virtual void cleareData() { ZYR_ASSERT_MAIN_THREAD();}
     // Sets the started flag and runs initManager() the first time only.
     virtual void netListChangedSlot();
-    virtual void initManager() {}
+    virtual void initManager() { ZYR_ASSERT_MAIN_THREAD();}
 
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { ZYR_ASSERT_MAIN_THREAD(); return m_started; }
     ZyrDataHub* dataManager() const;
 
 protected:

@@ -39,6 +39,7 @@ bool ZyrAddressBook::parseStored(const QByteArray& stored, QJsonArray& out, QStr
 
 void ZyrAddressBook::load()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ConfigDataManger config;
     if (!config.settings)
         return;
@@ -65,6 +66,7 @@ void ZyrAddressBook::load()
 
 void ZyrAddressBook::save()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ConfigDataManger config;  // written to its file when released
     if (config.settings)
         config.settings->setValue(QLatin1String(SETTINGS_KEY),
@@ -81,11 +83,13 @@ int ZyrAddressBook::indexOf(const QString& id) const
 
 QVariantList ZyrAddressBook::getContacts() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_contacts.toVariantList();
 }
 
 QVariantList ZyrAddressBook::getContactsByNetwork(const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList out;
     for (const QJsonValue& c : m_contacts)
         if (c.toObject().value(QStringLiteral("network")).toString() == network)
@@ -95,12 +99,14 @@ QVariantList ZyrAddressBook::getContactsByNetwork(const QString& network) const
 
 QVariantMap ZyrAddressBook::getContact(const QString& id) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const int at = indexOf(id);
     return at < 0 ? QVariantMap() : m_contacts.at(at).toObject().toVariantMap();
 }
 
 QString ZyrAddressBook::findContactName(const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const QJsonValue& c : m_contacts)
         if (c.toObject().value(QStringLiteral("address")).toString() == address)
             return c.toObject().value(QStringLiteral("name")).toString();
@@ -119,6 +125,7 @@ bool ZyrAddressBook::isAddressValid(const QString& address)
 
 bool ZyrAddressBook::isAddressDuplicate(const QString& address, const QString& excludeId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const QJsonValue& c : m_contacts) {
         const QJsonObject o = c.toObject();
         if (o.value(QStringLiteral("address")).toString() == address &&
@@ -131,6 +138,7 @@ bool ZyrAddressBook::isAddressDuplicate(const QString& address, const QString& e
 bool ZyrAddressBook::addContact(const QString& name, const QString& address, const QString& network,
                                 const QString& notes)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (name.trimmed().isEmpty()) {
         qWarning().noquote() << kTag << "Cannot add contact with empty name";
         return false;
@@ -160,6 +168,7 @@ bool ZyrAddressBook::addContact(const QString& name, const QString& address, con
 bool ZyrAddressBook::updateContact(const QString& id, const QString& name, const QString& address,
                                    const QString& network, const QString& notes)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (name.trimmed().isEmpty()) {
         qWarning().noquote() << kTag << "Cannot update contact with empty name";
         return false;
@@ -193,6 +202,7 @@ bool ZyrAddressBook::updateContact(const QString& id, const QString& name, const
 
 bool ZyrAddressBook::removeContact(const QString& id)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const int at = indexOf(id);
     if (at < 0) {
         qWarning().noquote() << kTag << "Contact not found for removal, id:" << id;

@@ -9,6 +9,7 @@
 // changes it. Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
@@ -38,11 +39,11 @@ public:
     // 104 letters and digits that parse as a chain address with a valid checksum.
     Q_INVOKABLE static bool isAddressValid(const QString& address);
     Q_INVOKABLE bool isAddressDuplicate(const QString& address, const QString& excludeId = QString()) const;
-    int count() const { return m_contacts.size(); }
+    int count() const { ZYR_ASSERT_MAIN_THREAD(); return m_contacts.size(); }
     // Why the stored book could not be read at start; empty when it could.
-    QString loadError() const { return m_loadError; }
+    QString loadError() const { ZYR_ASSERT_MAIN_THREAD(); return m_loadError; }
     // The settings key the unreadable book was kept under at start; empty when none was.
-    QString keptAs() const { return m_keptAs; }
+    QString keptAs() const { ZYR_ASSERT_MAIN_THREAD(); return m_keptAs; }
 
     void load();
     void save();

@@ -12,11 +12,13 @@
 
 CommonWallet::FeeInfo& ZyrFeeManagerBase::getFee(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_fees[network];
 }
 
 bool ZyrFeeManagerBase::isFeeNetEmpty(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_fees.isEmpty())
         return true;
     const CommonWallet::FeeInfo& fee = getFee(network);
@@ -25,12 +27,14 @@ bool ZyrFeeManagerBase::isFeeNetEmpty(const QString& network)
 
 void ZyrFeeManagerBase::clearAndUpdateFee()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_fees.clear();
     updateFee();
 }
 
 bool ZyrFeeManagerBase::requestFeeForNetwork(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QMetaObject::invokeMethod(this, "requestFee", Qt::QueuedConnection, Q_ARG(QString, network));
 }
 
@@ -48,21 +52,25 @@ ZyrFeeManager::ZyrFeeManager(ZyrDataHub* hub)
 
 void ZyrFeeManager::initManager()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     updateFee();
 }
 
 int ZyrFeeManager::cycleTimerInterval() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_cycleTimer->isActive() ? m_cycleTimer->interval() : -1;
 }
 
 int ZyrFeeManager::replyTimerInterval() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_replyTimer->isActive() ? m_replyTimer->interval() : -1;
 }
 
 void ZyrFeeManager::updateFee()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_cycleTimer->stop();
     ZyrDataHub* hub = dataManager();
     if (!hub)
@@ -92,6 +100,7 @@ void ZyrFeeManager::updateFee()
 
 void ZyrFeeManager::requestFee(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pending = true;
     ZyrCommandClient::run(
         QString(ZyrCommandName::kGetFee), {{QStringLiteral("network"), network}}, this,
@@ -106,6 +115,7 @@ void ZyrFeeManager::requestFee(const QString& network)
 
 void ZyrFeeManager::rcvFee(const ZyrJsonValue& result)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_pending)
         return;
     m_pending = false;
@@ -155,6 +165,7 @@ void ZyrFeeManager::takeFeeObject(const ZyrJsonObject& networks)
 
 void ZyrFeeManager::slotRcvFeeTimeout()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pending = false;
     m_replyTimer->stop();
     m_current.clear();
@@ -163,6 +174,7 @@ void ZyrFeeManager::slotRcvFeeTimeout()
 
 void ZyrFeeManager::onNodeConnectedChanged(bool connected)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (connected) {
         qDebug() << "[ZyrFeeManager] Node connected — resuming fee updates";
         updateFee();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/json/json_value.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
 
 #include <QMap>
@@ -37,9 +38,9 @@ public:
     // The network's record; a network without one gets an empty record inserted.
     CommonWallet::FeeInfo& getFee(const QString& network);
     // The network's record, or an empty one; inserts nothing.
-    CommonWallet::FeeInfo peekFee(const QString& network) const { return m_fees.value(network); }
+    CommonWallet::FeeInfo peekFee(const QString& network) const { ZYR_ASSERT_MAIN_THREAD(); return m_fees.value(network); }
     // No record at all.
-    bool isFeeEmpty() const { return m_fees.isEmpty(); }
+    bool isFeeEmpty() const { ZYR_ASSERT_MAIN_THREAD(); return m_fees.isEmpty(); }
     // No record at all, or the network's record lacks either map.
     bool isFeeNetEmpty(const QString& network);
     // Drops every record, then asks for the fees again.
@@ -49,7 +50,7 @@ public:
     bool requestFeeForNetwork(const QString& network);
 
 public slots:
-    virtual void updateFee() {}
+    virtual void updateFee() { ZYR_ASSERT_MAIN_THREAD();}
 
 signals:
     void feeUpdated(const QString& network);
@@ -73,8 +74,8 @@ public:
 
     // For the screens' status and for tests: the network of the walk's last request, whether
     // a reply is awaited, and the timers' state (an interval of -1 when the timer is idle).
-    QString currentNetwork() const { return m_current; }
-    bool isRequestPending() const { return m_pending; }
+    QString currentNetwork() const { ZYR_ASSERT_MAIN_THREAD(); return m_current; }
+    bool isRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_pending; }
     int cycleTimerInterval() const;
     int replyTimerInterval() const;
 

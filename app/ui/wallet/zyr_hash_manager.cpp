@@ -49,6 +49,7 @@ ZyrHashManager::~ZyrHashManager()
 
 void ZyrHashManager::generateWords(int count)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_words.clear();
     for (int i = 0; i < count; ++i)
         m_words << s_word(QRandomGenerator::system()->bounded(6400u));
@@ -57,6 +58,7 @@ void ZyrHashManager::generateWords(int count)
 
 void ZyrHashManager::copyWordsToClipboard()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QClipboard* clipboard = s_clipboard();
     if (!clipboard)
         return;
@@ -81,6 +83,7 @@ QStringList ZyrHashManager::parseWords(const QString& text, int maxWords)
 
 bool ZyrHashManager::pasteWordsFromClipboard()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QClipboard* clipboard = s_clipboard();
     m_words = parseWords(clipboard ? clipboard->text() : QString(), m_maxWords);
     emit modelUpdated();
@@ -89,6 +92,7 @@ bool ZyrHashManager::pasteWordsFromClipboard()
 
 void ZyrHashManager::updateWord(const QString& word, int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (index < 0 || index >= 1024)
         return;
     while (m_words.size() <= index)
@@ -105,6 +109,7 @@ void ZyrHashManager::setWords(const QStringList& words)
 
 void ZyrHashManager::clearData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_words.clear();
     clearClipboard();
     emit modelUpdated();
@@ -112,6 +117,7 @@ void ZyrHashManager::clearData()
 
 QString ZyrHashManager::getHash() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return calculateSHA3Hash(m_words);
 }
 
@@ -131,6 +137,7 @@ QString ZyrHashManager::calculateSHA3Hash(const QByteArray& bytes)
 
 void ZyrHashManager::setMaxWardsCount(int count)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (count == m_maxWords)
         return;
     m_maxWords = count;
@@ -139,6 +146,7 @@ void ZyrHashManager::setMaxWardsCount(int count)
 
 QVariantList ZyrHashManager::wordsModel() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList list;
     for (const QString& w : m_words)
         list << w;

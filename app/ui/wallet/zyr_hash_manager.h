@@ -9,6 +9,7 @@
 // 6400 made-up four-letter words (about 12.6 bits each). Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -38,14 +39,14 @@ public:
     // empty for an empty list.
     Q_INVOKABLE static QString calculateSHA3Hash(const QStringList& words);
     static QString calculateSHA3Hash(const QByteArray& bytes);
-    Q_INVOKABLE QVariant getWords() const { return m_words; }
+    Q_INVOKABLE QVariant getWords() const { ZYR_ASSERT_MAIN_THREAD(); return m_words; }
 
-    int maxWordsCount() const { return m_maxWords; }
+    int maxWordsCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_maxWords; }
     // The spelling is the screens' interface.
     Q_INVOKABLE void setMaxWardsCount(int count);
-    void setMaxWordsCount(int count) { setMaxWardsCount(count); }
+    void setMaxWordsCount(int count) { ZYR_ASSERT_MAIN_THREAD(); setMaxWardsCount(count); }
     QVariantList wordsModel() const;
-    QStringList words() const { return m_words; }
+    QStringList words() const { ZYR_ASSERT_MAIN_THREAD(); return m_words; }
 
     // The clipboard part of the pasting rule, for the screens' checks and the fuzzer.
     static QStringList parseWords(const QString& text, int maxWords);

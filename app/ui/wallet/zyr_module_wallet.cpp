@@ -109,6 +109,7 @@ ZyrDataManager* ZyrModuleWallet::hub() const
 
 ZyrWalletsManager* ZyrModuleWallet::getWalletManager() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrDataManager* dm = hub();
     return dm ? dm->getWalletManager() : nullptr;
 }
@@ -135,24 +136,28 @@ bool ZyrModuleWallet::findWallet(const QString& walletName, CommonWallet::Wallet
 
 int ZyrModuleWallet::getCurrentIndex() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getCurrentWallet().first : -1;
 }
 
 QString ZyrModuleWallet::getCurrentWalletName() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getCurrentWallet().second : QString();
 }
 
 QString ZyrModuleWallet::getWalletStatus(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     return !walletName.isEmpty() && findWallet(walletName, info) ? info.status : QString();
 }
 
 QString ZyrModuleWallet::getCurrentNetworkName() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getCurrentNetwork() : QString();
 }
@@ -160,6 +165,7 @@ QString ZyrModuleWallet::getCurrentNetworkName() const
 QString ZyrModuleWallet::getTokenBalance(const QString& network, const QString& tokenName,
                                          const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     if (findWallet(walletName, info)) {
         const auto net = info.networks.constFind(network);
@@ -173,57 +179,67 @@ QString ZyrModuleWallet::getTokenBalance(const QString& network, const QString& 
 
 QString ZyrModuleWallet::getAddressWallet(const QString& network, const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     return findWallet(walletName, info) ? info.networks.value(network).address : QString();
 }
 
 QString ZyrModuleWallet::getCurrentAddressWallet() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return getAddressWallet(getCurrentNetworkName());
 }
 
 QString ZyrModuleWallet::getCurrentPkeyWallet() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     return findWallet(QString(), info) ? info.publicKeyHash : QString();
 }
 
 QString ZyrModuleWallet::getPkeyHashFromAddress(const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QString::fromStdString(ZyrWalletInterface::getPublicKeyHashFromAddress(address.toStdString()));
 }
 
 int ZyrModuleWallet::getAddressVersion(const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return ZyrWalletInterface::getAddressVersion(address.toStdString());
 }
 
 QString ZyrModuleWallet::getAddressFromHash(const QString& hash, const QString& signType, const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QString::fromStdString(
         ZyrWalletInterface::getAddressFromHash(hash.toStdString(), signType.toStdString(), network.toStdString()));
 }
 
 bool ZyrModuleWallet::isCachedData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets && wallets->isCachedMode();
 }
 
 bool ZyrModuleWallet::isConteinListWallets(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     return !walletName.isEmpty() && findWallet(walletName, info);
 }
 
 int ZyrModuleWallet::getIndexWallet(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getIndexWallet(walletName) : -1;
 }
 
 QMap<QString, CommonWallet::WalletInfo> ZyrModuleWallet::getWalletsInfo() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     const auto table = wallets ? wallets->snapshot() : nullptr;
     return table ? *table : QMap<QString, CommonWallet::WalletInfo>();
@@ -231,30 +247,35 @@ QMap<QString, CommonWallet::WalletInfo> ZyrModuleWallet::getWalletsInfo() const
 
 QPair<int, QString> ZyrModuleWallet::getCurrentWallet() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getCurrentWallet() : qMakePair(-1, QString());
 }
 
 void ZyrModuleWallet::updateWalletList()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->updateListWallets();
 }
 
 void ZyrModuleWallet::updateWalletInfo()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->updateWalletInfo(QString());
 }
 
 void ZyrModuleWallet::updateWalletInfoByName(const QString& walletName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->updateWalletInfo(walletName);
 }
 
 void ZyrModuleWallet::updateFee(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrFeeManager* fees = feeManager();
     if (fees && fees->isFeeNetEmpty(network))
         fees->requestFeeForNetwork(network);
@@ -345,12 +366,14 @@ void s_setSetting(const char* key, const QString& value)
 
 void ZyrModuleWallet::setCurrentWallet(int index)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->setCurrentWallet(index);
 }
 
 void ZyrModuleWallet::setCurrentWallet(const QString& walletName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_awaitedSavedWallet.clear();  // the user's own choice
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->setCurrentWallet(walletName);
@@ -358,16 +381,19 @@ void ZyrModuleWallet::setCurrentWallet(const QString& walletName)
 
 QString ZyrModuleWallet::getSavedWallet() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return s_setting(Zyr::SettingsKeys::WALLET_NAME);
 }
 
 QString ZyrModuleWallet::getSavedNetwork() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return s_setting(Zyr::SettingsKeys::NETWORK_NAME);
 }
 
 void ZyrModuleWallet::saveWalletConfig(const QString& walletName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_awaitedSavedWallet.isEmpty() && walletName != m_awaitedSavedWallet)
         return;  // a stand-in until the stored wallet is listed
     s_setSetting(Zyr::SettingsKeys::WALLET_NAME, walletName);
@@ -376,12 +402,14 @@ void ZyrModuleWallet::saveWalletConfig(const QString& walletName)
 bool ZyrModuleWallet::resolveNetworkLoadState(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks,
                                               const QString& networkName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto found = networkName.isEmpty() ? networks.cend() : networks.constFind(networkName);
     return found != networks.cend() ? found->isLoad : isCachedData();
 }
 
 void ZyrModuleWallet::setCurrentNetworkName(const QString& name)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << QStringLiteral("[ZyrModuleWallet] set current network %1").arg(name);
     if (ZyrWalletsManager* wallets = getWalletManager())
         wallets->setCurrentNetwork(name);
@@ -392,6 +420,7 @@ void ZyrModuleWallet::setCurrentNetworkName(const QString& name)
 
 void ZyrModuleWallet::setWalletTokenModel(const QString& network)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     ZyrTokensWalletModel* source = nullptr;
     if (!(findWallet(QString(), info) && info.status == QLatin1String("non-Active")))
@@ -402,6 +431,7 @@ void ZyrModuleWallet::setWalletTokenModel(const QString& network)
 
 void ZyrModuleWallet::checkCurrentNetwork()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString current = getCurrentNetworkName();
     ZyrDataManager* dm = hub();
     const QStringList list = dm ? dm->getNetworkList() : QStringList();
@@ -422,6 +452,7 @@ void ZyrModuleWallet::checkCurrentNetwork()
 
 void ZyrModuleWallet::walletListChangedSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     ZyrDataManager* dm = hub();
     const QMap<QString, CommonWallet::WalletInfo> all = getWalletsInfo();
@@ -466,6 +497,7 @@ void ZyrModuleWallet::walletListChangedSlot()
 void ZyrModuleWallet::populateCachedDetailModels(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks,
                                                  const QString& networkName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (networks.isEmpty())
         return;
     m_infoModel->updateModel(networks);
@@ -488,6 +520,7 @@ void ZyrModuleWallet::populateCachedDetailModels(const QMap<QString, CommonWalle
 
 void ZyrModuleWallet::walletInfoChangedSlot(const QString& walletName, const QString& networkName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(networkName);
     CommonWallet::WalletInfo info;
     if (walletName.isEmpty() || !findWallet(walletName, info))
@@ -504,6 +537,7 @@ void ZyrModuleWallet::walletInfoChangedSlot(const QString& walletName, const QSt
 
 void ZyrModuleWallet::currentWalletChangedSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     bool loaded = false;
     CommonWallet::WalletInfo info;
     if (findWallet(QString(), info)) {
@@ -516,6 +550,7 @@ void ZyrModuleWallet::currentWalletChangedSlot()
 
 void ZyrModuleWallet::updateWalletModels(const QString& walletName, const QString& networkName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString network = networkName.isEmpty() ? getCurrentNetworkName() : networkName;
     if (walletName.isEmpty()) {
         qDebug() << "[ZyrModuleWallet::updateWalletModels] m_infoWallet->set empty model";
@@ -554,6 +589,7 @@ QVariant s_replyValue(const ZyrCommandResult& r)
 
 void ZyrModuleWallet::createWallet(const QStringList& args)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (args.size() <= 3) {
         qWarning() << "[ZyrModuleWallet] There is not enough data to send a request to create a wallet.";
         return;
@@ -586,6 +622,7 @@ void ZyrModuleWallet::createWallet(const QStringList& args)
 
 void ZyrModuleWallet::createPassword(const QStringList& args)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (args.size() < 2)
         return;
     CommonWallet::WalletInfo info;
@@ -610,6 +647,7 @@ void ZyrModuleWallet::createPassword(const QStringList& args)
 void ZyrModuleWallet::activateOrDeactivateWallet(const QString& walletName, const QString& target, const QString& pass,
                                                  const QString& ttl)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     findWallet(walletName, info);
     QVariantMap params{
@@ -648,6 +686,7 @@ void ZyrModuleWallet::rcvActivateOrDeActivateNode(const QString& walletName, con
 
 void ZyrModuleWallet::removeWallet(const QStringList& args)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (args.isEmpty())
         return;
     QVariantMap request;
@@ -668,6 +707,7 @@ void ZyrModuleWallet::removeWallet(const QStringList& args)
 
 void ZyrModuleWallet::rcvRemoveWallet(const QVariant& result)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit sigWalletRemove(result);
     updateWalletList();
 }
@@ -688,10 +728,12 @@ QVariantMap ZyrModuleWallet::reportFileResult(const QVariantMap& result, bool re
 
 QVariantMap ZyrModuleWallet::exportWallet(const QString& walletName, const QString& exportPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return reportFileResult(m_fileController->exportWallet(walletName, exportPath), false);
 }
 
 QVariantMap ZyrModuleWallet::importWallet(const QString& importPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return reportFileResult(m_fileController->importWallet(importPath), true);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
 #include "app/core/zyr_abstract_module.h"
 #include "app/json/json_value.h"
@@ -43,13 +44,13 @@ public:
     explicit ZyrModuleWallet(ZyrModuleHost* controller);
     ~ZyrModuleWallet() override;
 
-    ZyrWalletOutdatedChecker* outdatedChecker() const { return m_checker; }
-    ZyrListWalletsModel* listModel() const { return m_listModel; }
-    ZyrInfoWalletModel* infoModel() const { return m_infoModel; }
-    ZyrTokensWalletModel* tokensModel() const { return m_tokensModel; }
-    WalletHashManager* hashManager() const { return m_hashManager; }
+    ZyrWalletOutdatedChecker* outdatedChecker() const { ZYR_ASSERT_MAIN_THREAD(); return m_checker; }
+    ZyrListWalletsModel* listModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_listModel; }
+    ZyrInfoWalletModel* infoModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_infoModel; }
+    ZyrTokensWalletModel* tokensModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_tokensModel; }
+    WalletHashManager* hashManager() const { ZYR_ASSERT_MAIN_THREAD(); return m_hashManager; }
     // The native token of the networks the wallet knows by name; empty for others.
-    QString nativeTicker(const QString& network) const { return m_nativeTickers.value(network); }
+    QString nativeTicker(const QString& network) const { ZYR_ASSERT_MAIN_THREAD(); return m_nativeTickers.value(network); }
 
     // ---- queries (no side effects) ----
     Q_INVOKABLE int getCurrentIndex() const;
@@ -91,7 +92,7 @@ public:
     Q_INVOKABLE QVariantMap exportWallet(const QString& walletName, const QString& exportPath);
     Q_INVOKABLE QVariantMap importWallet(const QString& importPath);
     // Wallets whose activation or deactivation is in flight.
-    QStringList pendingActivations() const { return m_pendingActivations.keys(); }
+    QStringList pendingActivations() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingActivations.keys(); }
 
     // ---- fees, balances and transfers ----
     // The network's fee data ready for display; defaults with "error" 1 without validator fees.

@@ -21,12 +21,14 @@ void ZyrNetworksManagerBase::setNetList(const QStringList& list)
 
 void ZyrNetworksManagerBase::netListClear()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_netList.clear();
     emit networkListChanged();
 }
 
 void ZyrNetworksManagerBase::updateNetsInfo(const NetworkInfo& info)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (NetworkInfo& stored : m_netsInfo) {
         if (stored.networkName == info.networkName) {
             stored = info;

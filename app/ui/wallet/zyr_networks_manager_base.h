@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/ui/wallet/zyr_network_info.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ public:
 
     // Clears the network list and asks for it anew; nothing in the base (the remote manager
     // restarts its polling; the hub calls it after the node address changed).
-    virtual void netListClearAndUpdate() {}
+    virtual void netListClearAndUpdate() { ZYR_ASSERT_MAIN_THREAD();}
 
     // Stores `list` without repeated names (the first stays), sorted; always emits
     // networkListChanged, also when nothing changed.
@@ -35,9 +36,9 @@ public:
     // `info`. Emits nothing.
     void updateNetsInfo(const NetworkInfo& info);
 
-    const QStringList& getNetList() const { return m_netList; }
-    const QList<NetworkInfo>& getNetsInfo() const { return m_netsInfo; }
-    const QMap<QString, NetworkLoadProgress>& getNetLoadProgress() const { return m_netLoadProgress; }
+    const QStringList& getNetList() const { ZYR_ASSERT_MAIN_THREAD(); return m_netList; }
+    const QList<NetworkInfo>& getNetsInfo() const { ZYR_ASSERT_MAIN_THREAD(); return m_netsInfo; }
+    const QMap<QString, NetworkLoadProgress>& getNetLoadProgress() const { ZYR_ASSERT_MAIN_THREAD(); return m_netLoadProgress; }
 
 signals:
     void deleteNetworksSignal(QStringList list);

@@ -29,6 +29,7 @@ ZyrNetworksManagerRemote::~ZyrNetworksManagerRemote()
 
 void ZyrNetworksManagerRemote::startPolling()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[ZyrNetworksManagerRemote] Starting network polling";
     requestNetworkList();
     m_pollTimer.start(kStartPollMs);
@@ -36,6 +37,7 @@ void ZyrNetworksManagerRemote::startPolling()
 
 void ZyrNetworksManagerRemote::netListClearAndUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     clearAndUpdateDataSlot();
 }
 

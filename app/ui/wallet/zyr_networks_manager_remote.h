@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/ui/wallet/zyr_network_status_readers.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_networks_manager_base.h"
 
 #include <QTimer>
@@ -36,10 +37,10 @@ public:
     static constexpr int kMaxRetries = 3;
 
     // For tests: the poll timer's interval and state, and the connection state.
-    int pollInterval() const { return m_pollTimer.interval(); }
-    bool pollActive() const { return m_pollTimer.isActive(); }
-    bool isRemoteConnected() const { return m_remoteConnected; }
-    int retryCount() const { return m_retryCount; }
+    int pollInterval() const { ZYR_ASSERT_MAIN_THREAD(); return m_pollTimer.interval(); }
+    bool pollActive() const { ZYR_ASSERT_MAIN_THREAD(); return m_pollTimer.isActive(); }
+    bool isRemoteConnected() const { ZYR_ASSERT_MAIN_THREAD(); return m_remoteConnected; }
+    int retryCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_retryCount; }
 
 private slots:
     void clearAndUpdateDataSlot();

@@ -150,6 +150,7 @@ CommonWallet::WalletInfo ZyrWalletCache::walletInfoFromJson(const QJsonObject& o
 
 QJsonDocument ZyrWalletCache::buildDocument(const Records& records)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QJsonObject wallets;
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         wallets.insert(it.key(), walletInfoToJson(it.value()));
@@ -468,6 +469,7 @@ bool ZyrWalletCache::isNetworkDataValid(const CommonWallet::WalletNetworkInfo& i
 
 bool ZyrWalletCache::hasCachedData() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_records.isEmpty())
         return true;
     if (!m_loadAttempted && !m_corrupt)
@@ -831,6 +833,7 @@ private:
 
 ZyrWalletCache::Records ZyrWalletCache::load()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_records.clear();
     m_corrupt = false;
     QFile file(m_filePath);
@@ -883,6 +886,7 @@ ZyrWalletCache::Records ZyrWalletCache::load()
 
 void ZyrWalletCache::merge(const Records& liveWallets)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_dirty = false;
     for (auto it = m_records.begin(); it != m_records.end();) {
         if (liveWallets.contains(it.key())) {
@@ -958,6 +962,7 @@ void ZyrWalletCache::keepDamagedFile()
 
 bool ZyrWalletCache::writeToDisk()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_records.isEmpty()) {
         keepDamagedFile();
         if (QFileInfo::exists(m_filePath)) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,7 +42,7 @@ public:
 
     // {"version": 1, "wallets": {<map key>: <wallet object>, ...}}.
     static QJsonDocument buildDocument(const Records& records);
-    QJsonDocument buildDocument() const { return buildDocument(m_records); }
+    QJsonDocument buildDocument() const { ZYR_ASSERT_MAIN_THREAD(); return buildDocument(m_records); }
     // The document's indented text; equal records give identical bytes.
     static QByteArray documentText(const Records& records);
     // The wallets of a document, each under its "walletName"; unnamed ones are dropped, a
@@ -66,10 +67,10 @@ public:
 
     static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 
-    QString filePath() const { return m_filePath; }
-    bool isCorrupt() const { return m_corrupt; }
-    const Records& records() const { return m_records; }
-    void setRecords(const Records& records) { m_records = records; }
+    QString filePath() const { ZYR_ASSERT_MAIN_THREAD(); return m_filePath; }
+    bool isCorrupt() const { ZYR_ASSERT_MAIN_THREAD(); return m_corrupt; }
+    const Records& records() const { ZYR_ASSERT_MAIN_THREAD(); return m_records; }
+    void setRecords(const Records& records) { ZYR_ASSERT_MAIN_THREAD(); m_records = records; }
 
 protected:
     // Moves a damaged file aside under a dated name, so that the write that follows keeps it.

@@ -82,12 +82,14 @@ bool ZWalletController::validateWalletFile(const QFileInfo& file)
 
 bool ZWalletController::isNodeWallet(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     CommonWallet::WalletInfo info;
     return m_lookup && m_lookup(walletName, info) && info.isNodeWallet;
 }
 
 QString ZWalletController::generateWalletPath(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_folder + QLatin1Char('/') + walletName + kExtension;
 }
 
@@ -98,6 +100,7 @@ bool ZWalletController::cleanupTempFile(const QString& path)
 
 QVariantMap ZWalletController::exportWallet(const QString& walletName, const QString& exportPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (walletName.isEmpty()) {
         qDebug() << "[ZWalletController::exportWallet] ERROR: Wallet name is empty";
         return s_fail(tr("No wallet selected for export"));
@@ -144,6 +147,7 @@ QVariantMap ZWalletController::exportWallet(const QString& walletName, const QSt
 
 QVariantMap ZWalletController::importWallet(const QString& importPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (importPath.isEmpty())
         return s_fail(tr("Path not provided"));
     const QString source = convertFileUrlToLocalPath(importPath);

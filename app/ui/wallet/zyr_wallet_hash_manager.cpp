@@ -19,6 +19,7 @@ WalletHashManager::WalletHashManager(QObject* parent) : ZyrHashManager(parent)
 
 void WalletHashManager::setContext(QQmlContext* context)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_context = context;
     forceWordsModelUpdate();
     emit setHashString(m_hash);
@@ -26,12 +27,14 @@ void WalletHashManager::setContext(QQmlContext* context)
 
 void WalletHashManager::forceWordsModelUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_context)
         m_context->setContextProperty(QStringLiteral("wordsModel"), QVariant(words()));
 }
 
 void WalletHashManager::setWalletVersion(int version)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (version == m_version)
         return;
     m_version = version;
@@ -40,12 +43,14 @@ void WalletHashManager::setWalletVersion(int version)
 
 void WalletHashManager::setWordsNumber(int count)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_wordsNumber = count;
     setMaxWardsCount(count);
 }
 
 void WalletHashManager::generateNewWords(const QString& password)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // An empty draw (the random source failed) leaves no words, and so no hash.
     setWords(Zyr::RandomWords().getRandomWords(m_wordsNumber));
     getHashForWords(password);
@@ -53,6 +58,7 @@ void WalletHashManager::generateNewWords(const QString& password)
 
 QString WalletHashManager::calculateHash(const QStringList& wordList, const QString& password) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (wordList.isEmpty())
         return QString();
     if (m_version == 1) {
@@ -71,6 +77,7 @@ QString WalletHashManager::calculateHash(const QStringList& wordList, const QStr
 
 void WalletHashManager::getHashForWords(const QString& password)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "Hash is generated for " << words().size() << "words";
     m_hash = calculateHash(words(), password);
     forceWordsModelUpdate();
@@ -79,6 +86,7 @@ void WalletHashManager::getHashForWords(const QString& password)
 
 void WalletHashManager::clearWords()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     clearData();
     m_hash.clear();
     forceWordsModelUpdate();
@@ -87,6 +95,7 @@ void WalletHashManager::clearWords()
 
 bool WalletHashManager::pasteClipboardWords()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // Read before clearing: clearing takes the words this object copied off the clipboard,
     // and those may be the very words being pasted.
     const QClipboard* clipboard =
@@ -100,12 +109,14 @@ bool WalletHashManager::pasteClipboardWords()
 
 void WalletHashManager::generateNewFile(const QString& password)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_data = Zyr::RandomFile().generateRandomData();
     getHashForFile(password);
 }
 
 void WalletHashManager::getHashForFile(const QString& password)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_data.isEmpty()) {
         m_hash.clear();  // no recovery data (a failed draw or load): no seed
     } else {
@@ -131,6 +142,7 @@ QString WalletHashManager::s_localPath(const QString& fileName)
 
 void WalletHashManager::saveFile(const QString& fileName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString path = s_localPath(fileName);
     if (!m_data.isEmpty() && Zyr::RandomFile().saveDataToFile(path, m_data))
         emit setFileName(path);
@@ -140,6 +152,7 @@ void WalletHashManager::saveFile(const QString& fileName)
 
 void WalletHashManager::openFile(const QString& fileName, const QString& password)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(password);
     const QString path = s_localPath(fileName);
     const QFileInfo info(path);
@@ -159,12 +172,14 @@ void WalletHashManager::openFile(const QString& fileName, const QString& passwor
 
 void WalletHashManager::saveFileIOS(const QString& walletName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(walletName);
     qDebug() << "[WalletHashManager::saveFileIOS] Not iOS platform, ignoring";
 }
 
 void WalletHashManager::openFileIOS(const QString& password)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(password);
     qDebug() << "[WalletHashManager::openFileIOS] Not iOS platform, ignoring";
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/ui/wallet/zyr_hash_manager.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -32,7 +33,7 @@ public:
     void setContext(QQmlContext* context);
     Q_INVOKABLE void forceWordsModelUpdate();
 
-    int walletVersion() const { return m_version; }
+    int walletVersion() const { ZYR_ASSERT_MAIN_THREAD(); return m_version; }
     void setWalletVersion(int version);
 
     Q_INVOKABLE void setWordsNumber(int count);
@@ -50,8 +51,8 @@ public:
     Q_INVOKABLE void saveFileIOS(const QString& walletName);
     Q_INVOKABLE void openFileIOS(const QString& password);
 
-    QString hash() const { return m_hash; }
-    QByteArray recoveryData() const { return m_data; }
+    QString hash() const { ZYR_ASSERT_MAIN_THREAD(); return m_hash; }
+    QByteArray recoveryData() const { ZYR_ASSERT_MAIN_THREAD(); return m_data; }
 
 signals:
     void setHashString(const QString& hash);

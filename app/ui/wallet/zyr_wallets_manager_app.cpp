@@ -66,6 +66,7 @@ bool ZyrWalletsManagerApp::nodeConnected() const
 void ZyrWalletsManagerApp::setWalletPaths(const QString& walletPath, const QString& nodeWalletPath,
                                           const QStringList& pathList)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_walletPath = walletPath;
     m_nodeWalletPath = nodeWalletPath;
     m_pathList = pathList;
@@ -75,6 +76,7 @@ void ZyrWalletsManagerApp::setWalletPaths(const QString& walletPath, const QStri
 
 void ZyrWalletsManagerApp::startPolling()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[ZyrWalletsManagerApp] Starting wallet polling";
     updateListWallets();
     m_listTimer.start(kListIntervalMs);
@@ -82,12 +84,14 @@ void ZyrWalletsManagerApp::startPolling()
 
 void ZyrWalletsManagerApp::updateData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     updateListWallets();
     m_listTimer.start(kListIntervalMs);
 }
 
 void ZyrWalletsManagerApp::updateListWallets()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_removalPending) {
         qDebug() << "[ZyrWalletsManagerApp] Skipping updateListWallets: wallet removal is pending";
         return;
@@ -115,6 +119,7 @@ void ZyrWalletsManagerApp::updateListWallets()
 
 void ZyrWalletsManagerApp::walletsListReceived(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_listRequestPending = false;
     // The list is the answer's result; a command's own error (or a result that is no text, list
     // or object) lists nothing, and the same result as last time changes nothing.
@@ -213,6 +218,7 @@ void ZyrWalletsManagerApp::storeListedWallet(const QString& name, const ListEntr
 
 void ZyrWalletsManagerApp::updateWalletModel()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QStringList networks = hubNetworks();
     const QSet<QString> listed = nameSet(networks);
     for (auto w = m_wallets.begin(); w != m_wallets.end(); ++w) {
@@ -242,6 +248,7 @@ void ZyrWalletsManagerApp::updateWalletModel()
 
 void ZyrWalletsManagerApp::updateAddressWallets()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QStringList networks = hubNetworks();
     const QSet<QString> listed = nameSet(networks);
     auto fillPlaceholders = [&](CommonWallet::WalletInfo& w) {
@@ -312,6 +319,7 @@ void ZyrWalletsManagerApp::requestWalletAddress(const QString& walletName, const
 
 void ZyrWalletsManagerApp::rcvWalletAddress(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_addressRequestPending = false;
     // A command's own error may still name the wallet in the answer's result.
     if (answer.ok)
@@ -396,6 +404,7 @@ void ZyrWalletsManagerApp::setIsLoad(CommonWallet::WalletInfo& info, bool isLoad
 
 bool ZyrWalletsManagerApp::areAllActiveWalletsAddressesLoaded() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QStringList networks = hubNetworks();
     for (const QString& name : getActiveWalletList()) {
         auto w = m_wallets.constFind(name);
@@ -458,12 +467,14 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
 
 void ZyrWalletsManagerApp::rcvWalletInfo(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_alarmTimer.stop();
     rcvWalletInfoBase(answer);
 }
 
 void ZyrWalletsManagerApp::alarmTimerSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_sweepNetworks.isEmpty())
         qDebug().noquote() << QStringLiteral("[ZyrWalletsManagerApp] ALARM The waiting time for requesting information "
                                              "about wallet %1 of network %2 has been exceeded.")
@@ -479,6 +490,7 @@ void ZyrWalletsManagerApp::alarmTimerSlot()
 
 void ZyrWalletsManagerApp::updateAllWalletsInfo()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_wallets.isEmpty())
         return;
     clearRequestData();
@@ -506,6 +518,7 @@ void ZyrWalletsManagerApp::clearRequestData()
 
 void ZyrWalletsManagerApp::removeWallet(const QVariantMap& wallets)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap known;
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it)
         if (m_wallets.contains(it.key()))
@@ -553,6 +566,7 @@ void ZyrWalletsManagerApp::executePendingRemove()
 
 void ZyrWalletsManagerApp::rcvRemoveWallet(const QVariant& rcvData)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletsManagerApp] rcvRemoveWallet: removal done, restarting polling";
     m_lastListResult = ZyrJsonValue();
     m_listTimer.start(kListIntervalMs);
@@ -575,6 +589,7 @@ void ZyrWalletsManagerApp::onNodeConnectedChanged(bool connected)
 
 void ZyrWalletsManagerApp::cleareData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_wallets.clear();
     m_lastListResult = ZyrJsonValue();
     m_sweepNetworks.clear();
@@ -586,6 +601,7 @@ void ZyrWalletsManagerApp::cleareData()
 
 void ZyrWalletsManagerApp::clearAndUpdateDataSlot()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_wallets.clear();
     m_listTimer.stop();
     m_updateTimer.stop();

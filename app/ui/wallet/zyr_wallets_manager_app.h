@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/json/json_value.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
 #include <QSet>
@@ -30,9 +31,9 @@ public:
 
     void startPolling();
     void setWalletPaths(const QString& walletPath, const QString& nodeWalletPath, const QStringList& pathList);
-    QString walletPath() const { return m_walletPath; }
-    QString nodeWalletPath() const { return m_nodeWalletPath; }
-    QStringList pathList() const { return m_pathList; }
+    QString walletPath() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletPath; }
+    QString nodeWalletPath() const { ZYR_ASSERT_MAIN_THREAD(); return m_nodeWalletPath; }
+    QStringList pathList() const { ZYR_ASSERT_MAIN_THREAD(); return m_pathList; }
     // Queues the removal of the named wallet files (keys: wallet names; values: handed to the
     // removal command unchanged); unknown names are left out.
     void removeWallet(const QVariantMap& wallets);
@@ -49,11 +50,11 @@ public:
     void updateWalletModel();
     void updateAddressWallets();
 
-    bool isListRequestPending() const { return m_listRequestPending; }
-    bool isAddressRequestPending() const { return m_addressRequestPending; }
-    bool isRemovalPending() const { return m_removalPending; }
-    QTimer& listTimer() { return m_listTimer; }
-    QTimer& alarmTimer() { return m_alarmTimer; }
+    bool isListRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_listRequestPending; }
+    bool isAddressRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_addressRequestPending; }
+    bool isRemovalPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_removalPending; }
+    QTimer& listTimer() { ZYR_ASSERT_MAIN_THREAD(); return m_listTimer; }
+    QTimer& alarmTimer() { ZYR_ASSERT_MAIN_THREAD(); return m_alarmTimer; }
 
 public slots:
     void updateListWallets() override;

@@ -46,6 +46,7 @@ bool ZyrWalletsManagerBase::isActive(const QString& walletName) const
 
 QStringList ZyrWalletsManagerBase::getActiveWalletList() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList active;
     for (const QString& name : m_authorised)
         if (isActive(name))
@@ -55,12 +56,14 @@ QStringList ZyrWalletsManagerBase::getActiveWalletList() const
 
 void ZyrWalletsManagerBase::startBackgroundUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setBackgroundUpdateKey();
     fullUpdate();
 }
 
 void ZyrWalletsManagerBase::setBackgroundUpdateKey()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     delete m_backgroundTimer;
     m_backgroundTimer = new QTimer;
     connect(m_backgroundTimer, &QTimer::timeout, this, &ZyrWalletsManagerBase::fullUpdate);
@@ -69,6 +72,7 @@ void ZyrWalletsManagerBase::setBackgroundUpdateKey()
 
 void ZyrWalletsManagerBase::stopBackgroundUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_backgroundTimer)
         return;
     m_backgroundTimer->stop();
@@ -78,6 +82,7 @@ void ZyrWalletsManagerBase::stopBackgroundUpdate()
 
 void ZyrWalletsManagerBase::sendIsFirstUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_firstListReceived)
         return;
     m_firstListReceived = true;
@@ -86,6 +91,7 @@ void ZyrWalletsManagerBase::sendIsFirstUpdate()
 
 void ZyrWalletsManagerBase::updateAllWalletsInfo()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_wallets.isEmpty())
         return;
     clearRequestData();
@@ -142,6 +148,7 @@ void ZyrWalletsManagerBase::takeNextAuthorised(const QStringList& active)
 
 void ZyrWalletsManagerBase::updateInfoWallets(const QString& walletName)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!walletName.isEmpty() && walletName != m_currentWallet) {
         m_currentWallet = walletName;
         updateCurrentWallet();

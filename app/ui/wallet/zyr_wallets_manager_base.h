@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
 
 #include <QMap>
@@ -32,36 +33,36 @@ public:
     explicit ZyrWalletsManagerBase(ZyrDataHub* hub, QObject* parent = nullptr);
     ~ZyrWalletsManagerBase() override;
 
-    void setAuthtorizedList(const QStringList& list) { m_authorised = list; }
-    const QStringList& authorisedList() const { return m_authorised; }
+    void setAuthtorizedList(const QStringList& list) { ZYR_ASSERT_MAIN_THREAD(); m_authorised = list; }
+    const QStringList& authorisedList() const { ZYR_ASSERT_MAIN_THREAD(); return m_authorised; }
     // The authorised list less the wallets whose record is "non-Active".
     QStringList getActiveWalletList() const;
     void startBackgroundUpdate();
     void setBackgroundUpdateKey();
     void stopBackgroundUpdate();
-    bool isBackgroundUpdateOn() const { return m_backgroundTimer != nullptr; }
-    void sendWalletListChanged() { emit listWalletChanged(); }
+    bool isBackgroundUpdateOn() const { ZYR_ASSERT_MAIN_THREAD(); return m_backgroundTimer != nullptr; }
+    void sendWalletListChanged() { ZYR_ASSERT_MAIN_THREAD(); emit listWalletChanged(); }
     void sendIsFirstUpdate();
 
-    const QMap<QString, CommonWallet::WalletInfo>& walletsInfo() const { return m_wallets; }
-    const QString& currentWallet() const { return m_currentWallet; }
+    const QMap<QString, CommonWallet::WalletInfo>& walletsInfo() const { ZYR_ASSERT_MAIN_THREAD(); return m_wallets; }
+    const QString& currentWallet() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentWallet; }
     // Forgets the current wallet (the facade does so when the other sub-manager owns it).
-    void resetCurrentWallet() { m_currentWallet.clear(); }
-    bool isFirstListReceived() const { return m_firstListReceived; }
-    bool isRequestInProgress() const { return m_requestInProgress; }
-    int updateMode() const { return m_updateMode; }
-    bool isFullUpdateRunning() const { return m_fullUpdateRunning; }
-    const QStringList& sweepWallets() const { return m_sweepWallets; }
-    const QStringList& sweepNetworks() const { return m_sweepNetworks; }
-    QTimer& updateTimer() { return m_updateTimer; }
-    const QTimer* backgroundTimer() const { return m_backgroundTimer; }
+    void resetCurrentWallet() { ZYR_ASSERT_MAIN_THREAD(); m_currentWallet.clear(); }
+    bool isFirstListReceived() const { ZYR_ASSERT_MAIN_THREAD(); return m_firstListReceived; }
+    bool isRequestInProgress() const { ZYR_ASSERT_MAIN_THREAD(); return m_requestInProgress; }
+    int updateMode() const { ZYR_ASSERT_MAIN_THREAD(); return m_updateMode; }
+    bool isFullUpdateRunning() const { ZYR_ASSERT_MAIN_THREAD(); return m_fullUpdateRunning; }
+    const QStringList& sweepWallets() const { ZYR_ASSERT_MAIN_THREAD(); return m_sweepWallets; }
+    const QStringList& sweepNetworks() const { ZYR_ASSERT_MAIN_THREAD(); return m_sweepNetworks; }
+    QTimer& updateTimer() { ZYR_ASSERT_MAIN_THREAD(); return m_updateTimer; }
+    const QTimer* backgroundTimer() const { ZYR_ASSERT_MAIN_THREAD(); return m_backgroundTimer; }
 
-    virtual void startRequest() {}
+    virtual void startRequest() { ZYR_ASSERT_MAIN_THREAD();}
     virtual void updateInfoWallets(const QString& walletName);
     virtual void updateAllWalletsInfo();
 
 public slots:
-    virtual void updateListWallets() {}
+    virtual void updateListWallets() { ZYR_ASSERT_MAIN_THREAD();}
 
 signals:
     void walletInfoChanged(const CommonWallet::WalletInfo& info, const QString& networkName = QString());

@@ -28,15 +28,16 @@ DownloadManager::DownloadManager(QSharedPointer<ZyrDappsNetworkManager> client, 
 }
 
 void DownloadManager::startDownload(const QString& pluginName) {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "startDownload called with pluginName:" << pluginName;
     m_client->downloadFile(pluginName);
     m_clock.restart();
     qDebug() << "Download started for plugin:" << pluginName;
 }
 
-void DownloadManager::cancelDownload() { m_client->cancelDownload(true, false); }
+void DownloadManager::cancelDownload() { ZYR_ASSERT_MAIN_THREAD(); m_client->cancelDownload(true, false); }
 
-void DownloadManager::reloadDownload() { m_client->cancelDownload(true, true); }
+void DownloadManager::reloadDownload() { ZYR_ASSERT_MAIN_THREAD(); m_client->cancelDownload(true, true); }
 
 void DownloadManager::onDownloadCompleted(QString path) { emit downloadCompleted(path); }
 

@@ -70,16 +70,19 @@ bool ZyrDappsNetworkManager::isArchiveName(const QString& name) {
 }
 
 void ZyrDappsNetworkManager::pauseOperations() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_paused = true;
     qDebug() << "ZyrDappsNetworkManager operations paused";
 }
 
 void ZyrDappsNetworkManager::resumeOperations() {
+    ZYR_ASSERT_MAIN_THREAD();
     m_paused = false;
     qDebug() << "ZyrDappsNetworkManager operations resumed";
 }
 
 void ZyrDappsNetworkManager::fetchPluginsList() {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_paused) {
         qDebug() << "Operations paused - skipping fetchPluginsList";
         return;

@@ -14,6 +14,7 @@
 // run by this class. Main thread only: the transfers run on the main thread's event loop.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -41,7 +42,7 @@ public:
     ZyrDappsNetworkManager(QString repositoryAddress, QString downloadDirectory, QObject* parent = nullptr);
     ~ZyrDappsNetworkManager() override;
 
-    void setTiming(const Timing& timing) { m_timing = timing; }
+    void setTiming(const Timing& timing) { ZYR_ASSERT_MAIN_THREAD(); m_timing = timing; }
 
     void fetchPluginsList();
     void downloadFile(QString name);
@@ -51,13 +52,13 @@ public:
     void releaseDownloadLock();
     void processCompleteResponse(const QByteArray& data);
 
-    QString repoAddress() const { return m_repoAddress; }
+    QString repoAddress() const { ZYR_ASSERT_MAIN_THREAD(); return m_repoAddress; }
     // The address is a setting: a new value applies from the next fetch or download.
-    void setRepoAddress(const QString& address) { m_repoAddress = address; }
-    QString downloadDirectory() const { return m_downloadDir; }
-    QStringList& pluginsList() { return m_plugins; }
-    QString currentName() const { return m_currentName; }
-    bool downloading() const { return m_lock; }
+    void setRepoAddress(const QString& address) { ZYR_ASSERT_MAIN_THREAD(); m_repoAddress = address; }
+    QString downloadDirectory() const { ZYR_ASSERT_MAIN_THREAD(); return m_downloadDir; }
+    QStringList& pluginsList() { ZYR_ASSERT_MAIN_THREAD(); return m_plugins; }
+    QString currentName() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentName; }
+    bool downloading() const { ZYR_ASSERT_MAIN_THREAD(); return m_lock; }
 
     // Archive names of a listing page, in order of first appearance, without duplicates.
     static QStringList parseListing(const QString& html);

@@ -164,12 +164,14 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
 }
 
 std::optional<PluginManager::PluginInfo> PluginManager::pluginByName(const QString& name) const {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_plugins.constFind(name);
     if (it == m_plugins.cend()) return std::nullopt;
     return *it;
 }
 
 QList<QVariant> PluginManager::getPluginsList() const {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "getPluginsList called. Total plugins in registry:" << m_plugins.size();
     QList<QVariant> out;
     for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
@@ -181,11 +183,13 @@ QList<QVariant> PluginManager::getPluginsList() const {
 }
 
 void PluginManager::addLocalPlugin(QString name, QString path) {
+    ZYR_ASSERT_MAIN_THREAD();
     m_plugins.insert(name, {path, false, false});
     savePluginsToFile();
 }
 
 void PluginManager::changeName(QString oldName, QString newName) {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_plugins.find(oldName);
     if (it == m_plugins.end()) return;
     const PluginInfo info = *it;
@@ -195,6 +199,7 @@ void PluginManager::changeName(QString oldName, QString newName) {
 }
 
 void PluginManager::changePath(QString name, QString path) {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_plugins.find(name);
     if (it == m_plugins.end()) return;
     it->path = path;
@@ -202,6 +207,7 @@ void PluginManager::changePath(QString name, QString path) {
 }
 
 void PluginManager::changeActivation(QString name, bool status) {
+    ZYR_ASSERT_MAIN_THREAD();
     const auto it = m_plugins.find(name);
     if (it == m_plugins.end()) return;
     it->status = status;
@@ -209,12 +215,14 @@ void PluginManager::changeActivation(QString name, bool status) {
 }
 
 void PluginManager::removePlugin(QString name) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_plugins.remove(name)) return;
     savePluginsToFile();
     if (m_client) m_client->fetchPluginsList();
 }
 
 bool PluginManager::savePluginsToFile() {
+    ZYR_ASSERT_MAIN_THREAD();
     Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
     QByteArray text;
     for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
@@ -238,6 +246,7 @@ bool PluginManager::savePluginsToFile() {
 }
 
 void PluginManager::addFetchedPlugins() {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_client) return;
     QStringList& names = m_client->pluginsList();
     qDebug() << "addFetchedPlugins: Buffer size:" << names.size();
@@ -262,6 +271,7 @@ void PluginManager::addFetchedPlugins() {
 }
 
 void PluginManager::onPluginsFetched() {
+    ZYR_ASSERT_MAIN_THREAD();
     addFetchedPlugins();
     savePluginsToFile();
     emit isFetched();

@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -45,9 +46,9 @@ public:
     // Replaces the file whole; false (the file kept as it was) when it cannot be written, with
     // lastWriteError() the errno.
     bool savePluginsToFile();
-    int lastWriteError() const { return m_lastWriteError; }
+    int lastWriteError() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastWriteError; }
     void addFetchedPlugins();
-    QString configPath() const { return m_configPath; }
+    QString configPath() const { ZYR_ASSERT_MAIN_THREAD(); return m_configPath; }
 
 public slots:
     void onPluginsFetched();
@@ -57,7 +58,7 @@ signals:
 
 public:
     // The copy kept aside when the file did not read whole at load, else empty.
-    QString damagedCopy() const { return m_damagedCopy; }
+    QString damagedCopy() const { ZYR_ASSERT_MAIN_THREAD(); return m_damagedCopy; }
 
 private:
     QString m_damagedCopy;

@@ -72,11 +72,13 @@ void ZyrModuleBrowser::goForward() {
 }
 
 void ZyrModuleBrowser::reload() {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[Browser] Reload";
     emit requestReload();
 }
 
 void ZyrModuleBrowser::setBrowserVisible(bool visible) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (visible == m_visible) return;
     m_visible = visible;
     emit browserVisibleChanged();
@@ -85,6 +87,7 @@ void ZyrModuleBrowser::setBrowserVisible(bool visible) {
 }
 
 void ZyrModuleBrowser::onUrlChanged(QString url) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (url == m_currentUrl) return;
     m_currentUrl = url;
     emit currentUrlChanged();
@@ -92,18 +95,21 @@ void ZyrModuleBrowser::onUrlChanged(QString url) {
 }
 
 void ZyrModuleBrowser::onTitleChanged(QString title) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (title == m_title) return;
     m_title = title;
     emit pageTitleChanged();
 }
 
 void ZyrModuleBrowser::onLoadingChanged(bool loading) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (loading == m_loading) return;
     m_loading = loading;
     emit loadingChanged();
 }
 
 void ZyrModuleBrowser::onLoadProgressChanged(int progress) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (progress == m_progress) return;
     m_progress = progress;
     emit loadProgressChanged();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QString>
 
@@ -25,13 +26,13 @@ public:
     explicit ZyrModuleBrowser(ZyrModuleHost* controller);
     ~ZyrModuleBrowser() override;
 
-    bool browserVisible() const { return m_visible; }
-    QString currentUrl() const { return m_currentUrl; }
-    QString homeUrl() const { return m_homeUrl; }
-    QString pageTitle() const { return m_title; }
-    bool loading() const { return m_loading; }
-    int loadProgress() const { return m_progress; }
-    bool nativeWebViewHidden() const { return m_nativeHidden; }
+    bool browserVisible() const { ZYR_ASSERT_MAIN_THREAD(); return m_visible; }
+    QString currentUrl() const { ZYR_ASSERT_MAIN_THREAD(); return m_currentUrl; }
+    QString homeUrl() const { ZYR_ASSERT_MAIN_THREAD(); return m_homeUrl; }
+    QString pageTitle() const { ZYR_ASSERT_MAIN_THREAD(); return m_title; }
+    bool loading() const { ZYR_ASSERT_MAIN_THREAD(); return m_loading; }
+    int loadProgress() const { ZYR_ASSERT_MAIN_THREAD(); return m_progress; }
+    bool nativeWebViewHidden() const { ZYR_ASSERT_MAIN_THREAD(); return m_nativeHidden; }
 
     // "http://" and "https://" kept; anything else gets "https://" in front.
     static QString normaliseUrl(const QString& url);
@@ -48,9 +49,9 @@ public slots:
     void onTitleChanged(QString title);
     void onLoadingChanged(bool loading);
     void onLoadProgressChanged(int progress);
-    void onWebViewCreated() {}
-    void hideNativeWebView() { setNativeHidden(true); }
-    void showNativeWebView() { setNativeHidden(false); }
+    void onWebViewCreated() { ZYR_ASSERT_MAIN_THREAD();}
+    void hideNativeWebView() { ZYR_ASSERT_MAIN_THREAD(); setNativeHidden(true); }
+    void showNativeWebView() { ZYR_ASSERT_MAIN_THREAD(); setNativeHidden(false); }
 
 signals:
     void browserVisibleChanged();

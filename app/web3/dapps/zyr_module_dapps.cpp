@@ -68,6 +68,7 @@ bool ZyrModuledApps::isSafeName(const QString& name) {
 }
 
 QVariantList ZyrModuledApps::webDapps() const {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString bridge = Zyr::UpdateServer::configured("ZYR_WEB_BRIDGE_URL", "web_bridge_url",
                                                          "https://bridge.vorteline.network");
     const QString webdex = Zyr::UpdateServer::configured("ZYR_WEB_DEX_URL", "web_dex_url",
@@ -84,11 +85,12 @@ QVariantList ZyrModuledApps::webDapps() const {
     };
 }
 
-void ZyrModuledApps::updateListdApps() { m_client->fetchPluginsList(); }
+void ZyrModuledApps::updateListdApps() { ZYR_ASSERT_MAIN_THREAD(); m_client->fetchPluginsList(); }
 
-QString ZyrModuledApps::homeFolder() const { return QUrl::fromLocalFile(QDir::homePath()).toString(); }
+QString ZyrModuledApps::homeFolder() const { ZYR_ASSERT_MAIN_THREAD(); return QUrl::fromLocalFile(QDir::homePath()).toString(); }
 
 void ZyrModuledApps::setStatusProcessing(bool processing) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (processing) {
         m_client->setRepoAddress(repositoryAddress());
         m_client->resumeOperations();
@@ -186,6 +188,7 @@ bool ZyrModuledApps::tryActivateInstalledPlugin(const QString& name) {
 }
 
 void ZyrModuledApps::activatePlugin(QString pluginName) {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "activatePlugin called with pluginName:" << pluginName;
     auto info = m_registry->pluginByName(pluginName);
     if (!info) {
@@ -239,11 +242,13 @@ void ZyrModuledApps::onDownloadCompleted(QString path) {
 }
 
 void ZyrModuledApps::deactivatePlugin(QString pluginName) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_registry->pluginByName(pluginName)) m_registry->changeActivation(pluginName, false);
     publish();
 }
 
 void ZyrModuledApps::deletePlugin(QString pluginName) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_registry->pluginByName(pluginName)) return;
     if (!isSafeName(pluginName)) {
         qWarning() << "dApp name refused for deletion:" << pluginName;
@@ -257,6 +262,7 @@ void ZyrModuledApps::deletePlugin(QString pluginName) {
 }
 
 void ZyrModuledApps::addLocalPlugin(QVariant path) {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString address = path.toString();
     const QString local = QUrl(address).isLocalFile() ? QUrl(address).toLocalFile() : address;
     QString name = address.section(QLatin1Char('/'), -1);
@@ -271,9 +277,9 @@ void ZyrModuledApps::addLocalPlugin(QVariant path) {
     publish();
 }
 
-void ZyrModuledApps::cancelDownload() { m_downloads->cancelDownload(); }
+void ZyrModuledApps::cancelDownload() { ZYR_ASSERT_MAIN_THREAD(); m_downloads->cancelDownload(); }
 
-void ZyrModuledApps::reloadDownload() { m_downloads->reloadDownload(); }
+void ZyrModuledApps::reloadDownload() { ZYR_ASSERT_MAIN_THREAD(); m_downloads->reloadDownload(); }
 
 void ZyrModuledApps::onDownloadProgress(bool isCompleted, QString error, QString progressPercent, QString fileName,
                                         QString downloaded, QString total, QString timeRemain, QString speed) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QSharedPointer>
 #include <QVariantList>
@@ -41,11 +42,11 @@ public:
     static QString repositoryAddress();
     static bool isSafeName(const QString& name);
 
-    PluginManager* registry() const { return m_registry.data(); }
-    ZyrDappsNetworkManager* repository() const { return m_client.data(); }
-    DownloadManager* downloads() const { return m_downloads.data(); }
-    QString pluginsDirectory() const { return m_pluginsPath; }
-    QString downloadDirectory() const { return m_downloadPath; }
+    PluginManager* registry() const { ZYR_ASSERT_MAIN_THREAD(); return m_registry.data(); }
+    ZyrDappsNetworkManager* repository() const { ZYR_ASSERT_MAIN_THREAD(); return m_client.data(); }
+    DownloadManager* downloads() const { ZYR_ASSERT_MAIN_THREAD(); return m_downloads.data(); }
+    QString pluginsDirectory() const { ZYR_ASSERT_MAIN_THREAD(); return m_pluginsPath; }
+    QString downloadDirectory() const { ZYR_ASSERT_MAIN_THREAD(); return m_downloadPath; }
 
 public slots:
     void setStatusProcessing(bool processing) override;

@@ -183,6 +183,7 @@ WcProtocol::~WcProtocol()
 
 void WcProtocol::start()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_transport->isConnected())
         return;
     loadSession();
@@ -192,17 +193,20 @@ void WcProtocol::start()
 
 void WcProtocol::stop()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_transport->disconnect(true);
     qInfo().noquote() << kTag << "Stopped";
 }
 
 bool WcProtocol::isRunning() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_transport && m_transport->isConnected();
 }
 
 void WcProtocol::setAvailableWallets(const QStringList& wallets)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_walletList = wallets;
     IWeb3Protocol::setAvailableWallets(wallets);
 }
@@ -354,6 +358,7 @@ void WcProtocol::answer(const QString& topic, qint64 id, const QJsonObject& memb
 
 bool WcProtocol::initiatePairing(const QString& uri)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo().noquote() << kTag << "Pairing:" << zyrWcLoggablePairingLink(uri);
     const WcPairingLink link = zyrWcParsePairingLink(uri);
     if (!link.error.isEmpty()) {
@@ -463,6 +468,7 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
 
 QVariantList WcProtocol::pendingProposals() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantList out;
     for (const Proposal& p : m_proposals)
         out << QVariantMap{{QStringLiteral("id"), QString::number(p.id)},
@@ -499,6 +505,7 @@ QStringList WcProtocol::grantableWallets(const Proposal& proposal, const QString
 
 void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& params)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const qint64 id = s_idText(proposalId);
     if (!m_proposals.contains(id)) {
         qWarning().noquote() << kTag << "Unknown proposal:" << id;
@@ -576,6 +583,7 @@ void WcProtocol::sendProposeResponse(qint64 id, const QString& topic)
 
 void WcProtocol::rejectProposal(const QString& proposalId, const QString& reason)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const qint64 id = s_idText(proposalId);
     if (!m_proposals.contains(id))
         return;
@@ -676,6 +684,7 @@ void WcProtocol::clearSession()
 
 QString WcProtocol::buildCaip10Account(const QString& network, const QString& address) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return QStringLiteral("%1:%2:%3").arg(QLatin1String(kNamespace), network, address);
 }
 
@@ -782,6 +791,7 @@ void WcProtocol::handleSessionRequest(qint64 id, const QJsonObject& params)
 
 void WcProtocol::sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(sessionId);
     if (m_session->topic.isEmpty()) {
         qWarning().noquote() << kTag << "No active session for response";
@@ -793,6 +803,7 @@ void WcProtocol::sendResponse(const QString& sessionId, const QString& requestId
 
 void WcProtocol::sendError(const QString& sessionId, const QString& requestId, int code, const QString& message)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(sessionId);
     if (m_session->topic.isEmpty()) {
         qWarning().noquote() << kTag << "No active session for error response";
@@ -835,6 +846,7 @@ void WcProtocol::endSession(const QString& reason, bool notifyPeer, bool unsubsc
 
 void WcProtocol::disconnectSession(const QString& sessionId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_session->topic.isEmpty() || sessionId != m_session->topic)
         return;
     endSession(QStringLiteral("User disconnected"), true, true);
@@ -864,6 +876,7 @@ void WcProtocol::onSessionExpiryCheck()
 
 QList<IWeb3Session*> WcProtocol::activeSessions() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_session->topic.isEmpty() && !m_session->isExpired())
         return {m_session};
     return {};
@@ -871,11 +884,13 @@ QList<IWeb3Session*> WcProtocol::activeSessions() const
 
 IWeb3Session* WcProtocol::findSession(const QString& sessionId) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_session->sessionId() == sessionId ? m_session : nullptr;
 }
 
 IWeb3Session* WcProtocol::anonymousSession()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_anonymousSession) {
         m_anonymousSession = new WcSession(this);
         m_anonymousSession->peer.name = QStringLiteral("Anonymous");

@@ -36,6 +36,7 @@
 #pragma once
 
 #include "app/web3/zyr_web3_protocol.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -79,13 +80,13 @@ public:
     WcProtocol(const QVariantMap& config, const QString& relayUrl, QObject* parent);
     ~WcProtocol() override;
 
-    QString protocolId() const override { return QStringLiteral("walletconnect"); }
-    QString protocolName() const override { return QStringLiteral("WalletConnect"); }
+    QString protocolId() const override { ZYR_ASSERT_MAIN_THREAD(); return QStringLiteral("walletconnect"); }
+    QString protocolName() const override { ZYR_ASSERT_MAIN_THREAD(); return QStringLiteral("WalletConnect"); }
     void start() override;
     void stop() override;
     bool isRunning() const override;
-    bool hasRelayConnection() const override { return true; }
-    bool supportsMultipleSessions() const override { return false; }
+    bool hasRelayConnection() const override { ZYR_ASSERT_MAIN_THREAD(); return true; }
+    bool supportsMultipleSessions() const override { ZYR_ASSERT_MAIN_THREAD(); return false; }
     void setAvailableWallets(const QStringList& wallets) override;
 
     void sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result) override;
@@ -95,15 +96,15 @@ public:
     void disconnectSession(const QString& sessionId) override;
     IWeb3Session* anonymousSession() override;
 
-    bool canInitiatePairing() const override { return true; }
+    bool canInitiatePairing() const override { ZYR_ASSERT_MAIN_THREAD(); return true; }
     bool initiatePairing(const QString& uri) override;
     QVariantList pendingProposals() const override;
     void approveProposal(const QString& proposalId, const QVariantMap& params) override;
     void rejectProposal(const QString& proposalId, const QString& reason) override;
 
     // For tests and the screens: the one session and the transport, borrowed.
-    WcSession* session() const { return m_session; }
-    WcTransport* transport() const { return m_transport; }
+    WcSession* session() const { ZYR_ASSERT_MAIN_THREAD(); return m_session; }
+    WcTransport* transport() const { ZYR_ASSERT_MAIN_THREAD(); return m_transport; }
     // "vorteline:<network>:<address>"
     QString buildCaip10Account(const QString& network, const QString& address) const;
 

@@ -92,11 +92,13 @@ WcSession::~WcSession() = default;
 
 bool WcSession::isActive() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return !topic.isEmpty() && !isExpired();
 }
 
 QStringList WcSession::connectedChains() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList out;
     for (const Namespace& ns : namespaces)
         out << ns.chains;
@@ -105,6 +107,7 @@ QStringList WcSession::connectedChains() const
 
 QStringList WcSession::connectedAccounts() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList out;
     for (const Namespace& ns : namespaces)
         out << ns.accounts;
@@ -113,6 +116,7 @@ QStringList WcSession::connectedAccounts() const
 
 QStringList WcSession::approvedMethods() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QStringList out;
     for (const Namespace& ns : namespaces)
         out << ns.methods;
@@ -121,6 +125,7 @@ QStringList WcSession::approvedMethods() const
 
 QVariantMap WcSession::toVariantMap() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QVariantMap map = IWeb3Session::toVariantMap();
     map.insert(QStringLiteral("topic"), topic);
     map.insert(QStringLiteral("controller"), controller);
@@ -130,6 +135,7 @@ QVariantMap WcSession::toVariantMap() const
 
 void WcSession::generateKeyPair()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const WcCrypto::X25519KeyPair pair = WcCrypto::generateKeyPair();
     publicKey = pair.publicKey;
     privateKey = pair.privateKey;
@@ -137,6 +143,7 @@ void WcSession::generateKeyPair()
 
 bool WcSession::setPairingKey(const QString& pairingTopicValue, const QByteArray& key)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (pairingTopicValue.isEmpty() || pairingTopicValue == topic) {
         qWarning().noquote() << kTag << "A pairing key for the session topic is refused";
         return false;
@@ -148,6 +155,7 @@ bool WcSession::setPairingKey(const QString& pairingTopicValue, const QByteArray
 
 QString WcSession::deriveSessionKey(const QByteArray& peerPublicKey)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (peerPublicKey.size() != 32) {
         qWarning().noquote() << kTag << "Invalid peer public key size";
         return {};
@@ -172,6 +180,7 @@ QString WcSession::deriveSessionKey(const QByteArray& peerPublicKey)
 
 QByteArray WcSession::symKeyForTopic(const QString& topicValue) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (topicValue.isEmpty())
         return {};
     if (topicValue == topic)
@@ -181,6 +190,7 @@ QByteArray WcSession::symKeyForTopic(const QString& topicValue) const
 
 QByteArray WcSession::encrypt(const QString& topicValue, const QByteArray& plaintext) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QByteArray key = symKeyForTopic(topicValue);
     if (key.isEmpty()) {
         qWarning().noquote() << kTag << "No key for topic:" << topicValue.left(16);
@@ -191,6 +201,7 @@ QByteArray WcSession::encrypt(const QString& topicValue, const QByteArray& plain
 
 QByteArray WcSession::decrypt(const QString& topicValue, const QByteArray& envelope) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QByteArray key = symKeyForTopic(topicValue);
     if (key.isEmpty()) {
         qWarning().noquote() << kTag << "No key for topic:" << topicValue.left(16);
@@ -201,6 +212,7 @@ QByteArray WcSession::decrypt(const QString& topicValue, const QByteArray& envel
 
 void WcSession::clear()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     topic.clear();
     pairingTopic.clear();
     pairingKeys.clear();
@@ -215,6 +227,7 @@ void WcSession::clear()
 
 QJsonObject WcSession::toJson() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ZyrWeb3SecretBox box;
     QJsonObject ns;
     for (auto it = namespaces.cbegin(); it != namespaces.cend(); ++it)
@@ -246,11 +259,13 @@ QJsonObject WcSession::toJson() const
 
 bool WcSession::fromJson(const QJsonObject& o)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return fromJson(o, ZyrWeb3SecretBox());
 }
 
 bool WcSession::fromJson(const QJsonObject& o, const ZyrWeb3SecretBox& box)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     topic = s_str(o, "topic");
     pairingTopic = s_str(o, "pairingTopic");
     controller = s_str(o, "controller");

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "app/web3/zyr_web3_protocol.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -50,28 +51,29 @@ public:
     ~WcSession() override;
 
     // IWeb3Session
-    QString sessionId() const override { return topic; }
-    QString protocolId() const override { return QStringLiteral("walletconnect"); }
-    IWeb3Protocol* ownerProtocol() const override { return m_owner; }
-    QString peerName() const override { return peer.name; }
-    QString peerUrl() const override { return peer.url; }
-    QString peerIcon() const override { return peer.icons.value(0); }
-    QString peerDescription() const override { return peer.description; }
+    QString sessionId() const override { ZYR_ASSERT_MAIN_THREAD(); return topic; }
+    QString protocolId() const override { ZYR_ASSERT_MAIN_THREAD(); return QStringLiteral("walletconnect"); }
+    IWeb3Protocol* ownerProtocol() const override { ZYR_ASSERT_MAIN_THREAD(); return m_owner; }
+    QString peerName() const override { ZYR_ASSERT_MAIN_THREAD(); return peer.name; }
+    QString peerUrl() const override { ZYR_ASSERT_MAIN_THREAD(); return peer.url; }
+    QString peerIcon() const override { ZYR_ASSERT_MAIN_THREAD(); return peer.icons.value(0); }
+    QString peerDescription() const override { ZYR_ASSERT_MAIN_THREAD(); return peer.description; }
     bool isActive() const override;
-    QDateTime connectedAt() const override { return connectedAtTime; }
-    QDateTime expiresAt() const override { return expiry; }
+    QDateTime connectedAt() const override { ZYR_ASSERT_MAIN_THREAD(); return connectedAtTime; }
+    QDateTime expiresAt() const override { ZYR_ASSERT_MAIN_THREAD(); return expiry; }
     QStringList connectedChains() const override;
     QStringList connectedAccounts() const override;
     // The wallets granted at approval; empty when none were named.
-    QStringList connectedWallets() const override { return wallets; }
+    QStringList connectedWallets() const override { ZYR_ASSERT_MAIN_THREAD(); return wallets; }
     QVariantMap toVariantMap() const override;
 
     void generateKeyPair();
-    QString publicKeyHex() const { return QString::fromLatin1(publicKey.toHex()); }
+    QString publicKeyHex() const { ZYR_ASSERT_MAIN_THREAD(); return QString::fromLatin1(publicKey.toHex()); }
     // False (nothing stored) when the topic is the session topic.
     bool setPairingKey(const QString& pairingTopicValue, const QByteArray& key);
     bool isPairingTopic(const QString& topicValue) const
     {
+        ZYR_ASSERT_MAIN_THREAD();
         return !topicValue.isEmpty() && topicValue != topic && pairingKeys.contains(topicValue);
     }
     // The new session topic, or empty (state unchanged) on failure.

@@ -85,6 +85,7 @@ WcTransport::~WcTransport()
 
 QString WcTransport::clientId() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return WcCrypto::generateClientId(m_relayKeyPair.publicKey);
 }
 
@@ -136,6 +137,7 @@ void WcTransport::sendSubscribe(const QString& topic)
 
 void WcTransport::subscribe(const QString& topic)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_topics.contains(topic)) {
         qDebug().noquote() << kTag << "Already subscribed to:" << topic.left(16);
         return;
@@ -150,6 +152,7 @@ void WcTransport::subscribe(const QString& topic)
 
 void WcTransport::unsubscribe(const QString& topic)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_topics.remove(topic))
         return;
     m_topicOrder.removeAll(topic);
@@ -161,6 +164,7 @@ void WcTransport::unsubscribe(const QString& topic)
 
 void WcTransport::publish(const QString& topic, const QString& message, int tag)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!isConnected()) {
         qWarning().noquote() << kTag << "Cannot publish: not connected";
         return;
@@ -229,6 +233,7 @@ void WcTransport::handleSubscription(const WcRelayMessage& message)
 
 void WcTransport::restoreSeenDeliveries(const QList<QByteArray>& fingerprints)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     for (const QByteArray& f : fingerprints) {
         if (f.isEmpty() || m_seenDeliveries.contains(f))
             continue;

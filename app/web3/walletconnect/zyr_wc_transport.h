@@ -21,6 +21,7 @@
 #pragma once
 
 #include "app/web3/walletconnect/zyr_wc_crypto.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/web3/walletconnect/zyr_ws_client.h"
 
 #include <QByteArray>
@@ -52,14 +53,14 @@ public:
     WcTransport(const QString& projectId, const QString& relayUrl, QObject* parent);
     ~WcTransport() override;
 
-    QString relayUrl() const { return m_relayUrl; }
+    QString relayUrl() const { ZYR_ASSERT_MAIN_THREAD(); return m_relayUrl; }
     void subscribe(const QString& topic);
     void unsubscribe(const QString& topic);
     void publish(const QString& topic, const QString& message, int tag);
-    bool isSubscribed(const QString& topic) const { return m_topics.contains(topic); }
+    bool isSubscribed(const QString& topic) const { ZYR_ASSERT_MAIN_THREAD(); return m_topics.contains(topic); }
     // The fingerprints of the deliveries remembered, oldest first, and their restore (the
     // protocol keeps them with the stored session, so a restart still knows them).
-    QList<QByteArray> seenDeliveries() const { return m_seenOrder; }
+    QList<QByteArray> seenDeliveries() const { ZYR_ASSERT_MAIN_THREAD(); return m_seenOrder; }
     void restoreSeenDeliveries(const QList<QByteArray>& fingerprints);
     // The relay's client id (hex SHA-256 of the Ed25519 public key); not secret.
     QString clientId() const;

@@ -67,8 +67,13 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        TextField { id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true }
+        TextField {
+            id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true
+            // A pasted link connects with Enter as with the button.
+            onAccepted: if (panelConnect.enabled) panelConnect.clicked()
+        }
         Button {
+            id: panelConnect
             objectName: "web3PanelConnect"
             text: qsTr("Connect")
             enabled: !panel.busy && uriField.text.trim().indexOf("wc:") === 0

@@ -18,6 +18,8 @@ ColumnLayout {
     property int expandedIndex: -1
     spacing: 10
 
+    // The link field takes the keyboard when the panel's drawer opens.
+    function focusLink() { uriField.forceActiveFocus(Qt.PopupFocusReason) }
     function pair(uri) {
         var text = uri ? String(uri).trim() : ""
         if (text.indexOf("wc:") !== 0 || !web3)

@@ -44,6 +44,8 @@ Popup {
         uriField.text = ""
         errorText = ""
     }
+    // The link is what the user comes to paste.
+    onOpened: uriField.forceActiveFocus(Qt.PopupFocusReason)
 
     Timer { id: errorTimer; interval: 5000; onTriggered: popup.errorText = "" }
 

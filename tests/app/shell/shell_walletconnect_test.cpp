@@ -116,6 +116,11 @@ protected:
     static void pasteAndConnect(bool compact, const QString& uri, bool byEnter = false)
     {
         const char* popup = compact ? "walletConnectDrawer" : "web3ConnectPopup";
+        if (byEnter && s_opened(s_find(popup))) {
+            // Opened afresh, as the user does who comes back with a link.
+            QMetaObject::invokeMethod(s_find(popup), "close");
+            ASSERT_TRUE(s_wait([&] { return !s_find(popup)->property("visible").toBool(); }));
+        }
         if (!s_opened(s_find(popup))) {
             ASSERT_NO_FATAL_FAILURE(s_click(s_item(compact ? "walletConnectDrawerButton" : "walletWeb3Button")));
         }
@@ -124,8 +129,8 @@ protected:
         ASSERT_TRUE(field);
         field->setProperty("text", uri);
         if (byEnter) {
-            field->forceActiveFocus();
-            ASSERT_TRUE(s_wait([&] { return field->hasActiveFocus(); }));
+            // The opened popup or drawer gives the link field the keyboard.
+            ASSERT_TRUE(s_wait([&] { return field->hasActiveFocus(); })) << "the link field has no focus";
             QTest::keyClick(field->window(), Qt::Key_Return);
             // The field gives the link up once the pairing starts.
             ASSERT_TRUE(s_wait([&] { return field->property("text").toString().isEmpty(); })) << "Enter did not connect";

@@ -1334,6 +1334,10 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
     ASSERT_TRUE(s_wait([&]() { return s_opened(s_find("diagInfoPopup")); }));
     ASSERT_TRUE(s_wait([&]() { return s_find("diagInfoMemory_value") != nullptr; }));
     EXPECT_EQ(s_find("diagInfoMemory_value")->property("text").toString(), "8.00 GB");
+    // Escape closes it, and "More" is off again.
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !s_opened(s_find("diagInfoPopup")); })) << "Escape left the figures open";
+    EXPECT_FALSE(s_find("diagMoreButton")->property("checked").toBool());
     QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
 
     // Track an available node: its card shows the telemetry figures.

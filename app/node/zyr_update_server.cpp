@@ -2,10 +2,12 @@
 #include "app/node/zyr_update_server.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_paths.h"
 #include "app/node/zyr_http_client.h"
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
@@ -34,8 +36,19 @@ QString configured(const char* envVar, const char* settingsKey, const char* fall
     const QString env = qEnvironmentVariable(envVar).trimmed();
     if (!env.isEmpty())
         return env;
-    if (QCoreApplication::instance()) {
-        const QString stored = ConfigDataManger().settings->value(QLatin1String(settingsKey)).toString().trimmed();
+    if (const QCoreApplication* app = QCoreApplication::instance()) {
+        QString stored;
+        if (QThread::currentThread() == app->thread()) {
+            stored = ConfigDataManger().settings->value(QLatin1String(settingsKey)).toString();
+        } else {
+            // Fetches ask from pool threads, and the settings manager (its checks and saves)
+            // is the main thread's: a reader of its own over the same file only reads, which
+            // the toolkit's settings allow from any thread.
+            const QSettings file(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"),
+                                 QSettings::IniFormat);
+            stored = file.value(QLatin1String(settingsKey)).toString();
+        }
+        stored = stored.trimmed();
         if (!stored.isEmpty())
             return stored;
     }

@@ -18,6 +18,8 @@ ColumnLayout {
     property int expandedIndex: -1
     spacing: 10
 
+    // The link field takes the keyboard when the panel's drawer opens.
+    function focusLink() { uriField.forceActiveFocus(Qt.PopupFocusReason) }
     function pair(uri) {
         var text = uri ? String(uri).trim() : ""
         if (text.indexOf("wc:") !== 0 || !web3)
@@ -67,8 +69,13 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        TextField { id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true }
+        TextField {
+            id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true
+            // A pasted link connects with Enter as with the button.
+            onAccepted: if (panelConnect.enabled) panelConnect.clicked()
+        }
         Button {
+            id: panelConnect
             objectName: "web3PanelConnect"
             text: qsTr("Connect")
             enabled: !panel.busy && uriField.text.trim().indexOf("wc:") === 0

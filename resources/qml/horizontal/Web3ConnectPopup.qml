@@ -44,6 +44,8 @@ Popup {
         uriField.text = ""
         errorText = ""
     }
+    // The link is what the user comes to paste.
+    onOpened: uriField.forceActiveFocus(Qt.PopupFocusReason)
 
     Timer { id: errorTimer; interval: 5000; onTriggered: popup.errorText = "" }
 
@@ -111,6 +113,8 @@ Popup {
                 objectName: "web3UriField"
                 Layout.fillWidth: true
                 placeholderText: "wc:..."
+                // A pasted link connects with Enter as with the button.
+                onAccepted: if (connectButton.enabled) popup.connectUri()
             }
             ToolButton {
                 objectName: "web3QrButton"
@@ -127,6 +131,7 @@ Popup {
             color: "#ef4444"; wrapMode: Text.Wrap; Layout.fillWidth: true
         }
         Button {
+            id: connectButton
             objectName: "web3ConnectButton"
             text: popup.pairing ? qsTr("Connecting...") : qsTr("Connect")
             enabled: !popup.pairing && uriField.text.indexOf("wc:") === 0

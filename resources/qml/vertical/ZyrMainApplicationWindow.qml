@@ -361,8 +361,9 @@ Item {
             y: 20 * pt
             width: parent.width - 32 * pt
             spacing: 12 * pt
-            ZyrWeb3SessionsPanel { width: parent.width }
+            ZyrWeb3SessionsPanel { id: web3SessionsPanel; width: parent.width }
         }
+        onOpened: web3SessionsPanel.focusLink()
     }
 
     // An activated native dApp runs above the page and the bottom menu, below the popups.

@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <memory>
@@ -110,10 +111,16 @@ protected:
         return found;
     }
 
-    // The user pastes the link in the layout's Web3 field and presses Connect.
-    static void pasteAndConnect(bool compact, const QString& uri)
+    // The user pastes the link in the layout's Web3 field and presses Connect, or Enter in
+    // the field.
+    static void pasteAndConnect(bool compact, const QString& uri, bool byEnter = false)
     {
         const char* popup = compact ? "walletConnectDrawer" : "web3ConnectPopup";
+        if (byEnter && s_opened(s_find(popup))) {
+            // Opened afresh, as the user does who comes back with a link.
+            QMetaObject::invokeMethod(s_find(popup), "close");
+            ASSERT_TRUE(s_wait([&] { return !s_find(popup)->property("visible").toBool(); }));
+        }
         if (!s_opened(s_find(popup))) {
             ASSERT_NO_FATAL_FAILURE(s_click(s_item(compact ? "walletConnectDrawerButton" : "walletWeb3Button")));
         }
@@ -121,6 +128,14 @@ protected:
         QQuickItem* field = s_item(compact ? "web3PanelUri" : "web3UriField");
         ASSERT_TRUE(field);
         field->setProperty("text", uri);
+        if (byEnter) {
+            // The opened popup or drawer gives the link field the keyboard.
+            ASSERT_TRUE(s_wait([&] { return field->hasActiveFocus(); })) << "the link field has no focus";
+            QTest::keyClick(field->window(), Qt::Key_Return);
+            // The field gives the link up once the pairing starts.
+            ASSERT_TRUE(s_wait([&] { return field->property("text").toString().isEmpty(); })) << "Enter did not connect";
+            return;
+        }
         ASSERT_NO_FATAL_FAILURE(s_click(s_item(compact ? "web3PanelConnect" : "web3ConnectButton")));
     }
 
@@ -141,11 +156,11 @@ protected:
 
     // A fresh pairing of the dApp, which proposes at once (the relay keeps the proposal until
     // the wallet listens), pasted and connected by the user; the proposal's id.
-    static qint64 propose(bool compact, qint64 id)
+    static qint64 propose(bool compact, qint64 id, bool byEnter = false)
     {
         const QJsonObject pairing = relay().command({{"op", "dapp_pair"}});
         relay().command({{"op", "dapp_propose"}, {"id", id}});
-        pasteAndConnect(compact, pairing["uri"].toString());
+        pasteAndConnect(compact, pairing["uri"].toString(), byEnter);
         return id;
     }
 
@@ -223,10 +238,10 @@ void ShellWalletConnectTest::refuseThenApprove(bool compact)
     ASSERT_TRUE(s_wait([&] { return !s_opened(popup); }));
     EXPECT_TRUE(web3()->pendingProposals().isEmpty());
 
-    // A wallet appears; the next proposal is approved as usual.
+    // A wallet appears; the next link, connected by Enter in the field, is approved as usual.
     m_wallets.set(kSavings);
     const QString before = relay().command({{"op", "dapp_state"}})["session_topic"].toString();
-    ASSERT_NO_FATAL_FAILURE(propose(compact, base + 2));
+    ASSERT_NO_FATAL_FAILURE(propose(compact, base + 2, true));
     ASSERT_NO_FATAL_FAILURE(approve(compact, "Connection Request"));
     const QJsonValue settle = settled(before).value("settled");
     EXPECT_EQ(settle["namespaces"]["vorteline"]["accounts"].toArray(), kSavingsAccounts);

@@ -1341,10 +1341,33 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
     EXPECT_EQ(s_find("diagHeaderCpu")->property("text").toString(), "CPU load: 23 %");
     EXPECT_EQ(s_find("diagHeaderNodeUptime")->property("text").toString(), "Node uptime: 00:30:00");
     EXPECT_EQ(s_find("diagLinkIndicator")->property("tip").toString(), "Diagtool is connected. Data sharing is in progress.");
+    // In an 800-pixel window the header's figures wrap instead of running under the nodes
+    // panel; the page's controls stay below them.
+    {
+        QQuickWindow* w = s_window();
+        const QSize before = w->size();
+        w->resize(800, 600);
+        QQuickItem* header = s_item("diagTopPanel");
+        QQuickItem* dot = s_item("diagLinkIndicator");
+        QQuickItem* more = s_item("diagMoreButton");
+        ASSERT_TRUE(header && dot && more);
+        EXPECT_TRUE(s_wait([&] {
+            const QRectF d = dot->mapRectToItem(header, QRectF(0, 0, dot->width(), dot->height()));
+            return w->width() == 800 && d.right() <= header->width() + 0.5;
+        })) << "the link dot runs past the header";
+        const QRectF d = dot->mapRectToItem(nullptr, QRectF(0, 0, dot->width(), dot->height()));
+        const QRectF m = more->mapRectToItem(nullptr, QRectF(0, 0, more->width(), more->height()));
+        EXPECT_LE(d.bottom(), m.top() + 0.5) << "the figures run into the More button";
+        w->resize(before);
+    }
     s_click(s_item("diagMoreButton"));
     ASSERT_TRUE(s_wait([&]() { return s_opened(s_find("diagInfoPopup")); }));
     ASSERT_TRUE(s_wait([&]() { return s_find("diagInfoMemory_value") != nullptr; }));
     EXPECT_EQ(s_find("diagInfoMemory_value")->property("text").toString(), "8.00 GB");
+    // Escape closes it, and "More" is off again.
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !s_opened(s_find("diagInfoPopup")); })) << "Escape left the figures open";
+    EXPECT_FALSE(s_find("diagMoreButton")->property("checked").toBool());
     QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
 
     // Track an available node: its card shows the telemetry figures.

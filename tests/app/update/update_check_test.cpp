@@ -1,6 +1,7 @@
 // The update-server check command, the wallet version check and the node installer
 // locator against the fake update server, and the update server address setting.
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/core/config_data_manager.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/update/zyr_check_url_command.h"
 #include "app/json/json_document.h"
@@ -21,6 +22,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -86,6 +88,33 @@ TEST(UpdateServerAddress, SchemeAndPortChooseTheTarget)
     EXPECT_EQ(Zyr::UpdateServer::address(), "http://127.0.0.1:5");
     Zyr::UpdateServer::set(QString());
     EXPECT_EQ(Zyr::UpdateServer::address(), "http://127.0.0.1:1") << "the test environment's setting";
+}
+
+// The telemetry and dApps fetches ask for their server from pool threads: the address stored
+// in "config.conf" is read there too, as on the main thread (it once stopped the program).
+TEST(UpdateServerAddress, StoredAddressReadsOnAnyThread)
+{
+    const QString key = QStringLiteral("test_worker_thread_server");
+    {
+        ConfigDataManger config;
+        config.settings->setValue(key, QStringLiteral(" http://127.0.0.1:7 "));
+    }
+    const QByteArray keyName = key.toUtf8();
+    const auto ask = [&] {
+        return Zyr::UpdateServer::configured("ZYR_TEST_NO_SUCH_SERVER", keyName.constData(), "http://fallback");
+    };
+    EXPECT_EQ(ask(), "http://127.0.0.1:7");
+    QString fromWorker;
+    std::thread worker([&] { fromWorker = ask(); });
+    worker.join();
+    EXPECT_EQ(fromWorker, "http://127.0.0.1:7");
+    {
+        ConfigDataManger config;
+        config.settings->remove(key);
+    }
+    std::thread emptyWorker([&] { fromWorker = ask(); });
+    emptyWorker.join();
+    EXPECT_EQ(fromWorker, "http://fallback");
 }
 
 TEST_F(UpdateCheck, AnswersByStatusAndLocation)

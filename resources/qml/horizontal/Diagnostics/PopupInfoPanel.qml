@@ -14,6 +14,8 @@ Popup {
     }
     function percent(text) { var n = parseInt(text, 10); return isNaN(n) ? 0 : n }
 
+    // It takes the keyboard, so Escape closes it as any other popup.
+    focus: true
     x: 20
     y: 50
     width: 420

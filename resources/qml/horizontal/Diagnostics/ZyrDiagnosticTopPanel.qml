@@ -10,7 +10,7 @@ Item {
     property var diagData: ({})
     property bool moreOn: false
     signal moreToggled(bool on)
-    implicitHeight: 80
+    implicitHeight: Math.max(80, content.implicitHeight)
 
     function part(a, b, c) {
         var v = diagData ? diagData[a] : undefined
@@ -20,26 +20,34 @@ Item {
     }
 
     ColumnLayout {
+        id: content
         anchors.fill: parent
         visible: diagnosticsModule.dataIsLoad
-        RowLayout {
+        // The figures wrap onto a second line in a narrow window rather than run under the
+        // nodes panel beside the header.
+        Flow {
+            objectName: "diagHeaderFigures"
             Layout.fillWidth: true
             spacing: 14
-            Label { text: qsTr("System information:"); color: currTheme.text; font.bold: true }
+            Label { id: figuresTitle; text: qsTr("System information:"); color: currTheme.text; font.bold: true }
             Label { objectName: "diagHeaderNodeUptime"; text: qsTr("Node uptime: ") + panel.part("process", "uptime"); color: currTheme.textSecondary }
             Label { objectName: "diagHeaderMemory"; text: qsTr("Memory usage: ") + panel.part("system", "memory", "load") + " %"; color: currTheme.textSecondary }
             Label { objectName: "diagHeaderCpu"; text: qsTr("CPU load: ") + panel.part("system", "CPU", "load") + " %"; color: currTheme.textSecondary }
-            Rectangle {
-                id: indicator
-                objectName: "diagLinkIndicator"
-                property string tip: diagnosticsModule.socketConnectStatus
-                                     ? qsTr("Diagtool is connected. Data sharing is in progress.")
-                                     : qsTr("Diagtool is not connected. The data will not be updated.")
-                width: 12; height: 12; radius: 6
-                color: diagnosticsModule.socketConnectStatus ? "#3ecf6e" : currTheme.red
-                MouseArea { id: indicatorHover; anchors.fill: parent; hoverEnabled: true }
-                ToolTip.visible: indicatorHover.containsMouse
-                ToolTip.text: tip
+            Item {
+                width: 12; height: figuresTitle.height
+                Rectangle {
+                    id: indicator
+                    objectName: "diagLinkIndicator"
+                    anchors.verticalCenter: parent.verticalCenter
+                    property string tip: diagnosticsModule.socketConnectStatus
+                                         ? qsTr("Diagtool is connected. Data sharing is in progress.")
+                                         : qsTr("Diagtool is not connected. The data will not be updated.")
+                    width: 12; height: 12; radius: 6
+                    color: diagnosticsModule.socketConnectStatus ? "#3ecf6e" : currTheme.red
+                    MouseArea { id: indicatorHover; anchors.fill: parent; hoverEnabled: true }
+                    ToolTip.visible: indicatorHover.containsMouse
+                    ToolTip.text: tip
+                }
             }
         }
         RowLayout {

@@ -168,14 +168,17 @@ extern "C" int zyr_chain_ch_pkt_send_by_addr(zyr_stream_node_addr_t addr, uint8_
                                              uint64_t chain_id, uint64_t cell_id, const void *data,
                                              size_t data_size, uint8_t version, uint64_t atom_num_plus1)
 {
+    // The atoms that answer a request come from the peer asked, whatever its role in the network.
+    // Told before the request leaves: on loopback the first answer can arrive before the send
+    // call returns. (A request that is not sent leaves a note that only lets that peer's atoms in
+    // until it goes stale.)
+    if (type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ)
+        if (zyr_chain_ch_pkt_request_notifier_t l_note = s_request_notifier.load())
+            l_note(addr.uint64, net_id);
     int l_ret = -1;
     s_with_packet(net_id, chain_id, cell_id, data, data_size, version, atom_num_plus1,
                   [&](zyr_chain_ch_pkt_t *p, size_t n) {
                       l_ret = zyr_stream_ch_pkt_send_by_addr(addr, ZYR_CHAIN_CH_ID, type, p, n);
                   });
-    // The atoms that answer a request come from the peer asked, whatever its role in the network.
-    if (l_ret == 0 && type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ)
-        if (zyr_chain_ch_pkt_request_notifier_t l_note = s_request_notifier.load())
-            l_note(addr.uint64, net_id);
     return l_ret;
 }

@@ -16,6 +16,9 @@ add_library(zyr_app_json_base STATIC
     ${PROJECT_SOURCE_DIR}/app/core/zyr_display_text.cpp
     ${PROJECT_SOURCE_DIR}/app/core/zyr_json_parses.cpp
     ${PROJECT_SOURCE_DIR}/app/core/zyr_log_message.cpp
-    ${PROJECT_SOURCE_DIR}/app/core/zyr_private_files.cpp)
+    ${PROJECT_SOURCE_DIR}/app/core/zyr_private_files.cpp
+    # the owner-only files report a failed write there
+    ${PROJECT_SOURCE_DIR}/app/core/zyr_storage_alerts.cpp ${PROJECT_SOURCE_DIR}/app/core/zyr_storage_alerts.h)
+set_target_properties(zyr_app_json_base PROPERTIES AUTOMOC ON)
 target_include_directories(zyr_app_json_base PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zyr_app_json_base PUBLIC zyr_sdk_core Qt6::Core)

@@ -226,12 +226,12 @@ run_tsan() {
   # Two threads add and remove ledger transactions while a third walks and looks up.
   cmake --build "$tdir" -j "$cores" --target zyr_ledger_threads_tests >&2 || return 1
   # Only these suites are built; the other suites show up as *_NOT_BUILT entries, and the
-  # symbol check belongs to the main build. (The suites that start the whole toolkit stay
+  # symbol check and the node call check belong to the main build. (The suites that start the whole toolkit stay
   # out: the distribution's Qt is not built for ThreadSanitizer, whose reports on Qt's own
   # threads would drown any of ours.)
   # tests/tsan.supp lists the reports that come from locks inside the C library.
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}" \
-    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
+    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols|^zyr_node_call_floors'
 }
 # ---- the tests, the fuzzers, ThreadSanitizer ------------------------------------------
 # Many suites mostly wait (node time-outs, timers, child processes), so two more tests run

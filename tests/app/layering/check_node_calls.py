@@ -38,7 +38,8 @@ UPWARD_CALLS = {
         {"zyr_chain_net_srv_voting_cli", "zyr_chain_node_cli_reply_array", "zyr_dex::s_dex_cli_tail"}),
 }
 
-LINE = re.compile(r"^[0-9a-fA-F]*\s+([A-Za-z])\s+(\S+)$")
+# "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
+LINE = re.compile(r"^\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(\S+)$")
 STRONG = set("TDBRGS")
 
 
@@ -47,12 +48,9 @@ def read_symbols(nm, objects):
     defined, used = set(), set()
     out = subprocess.run([nm, *objects], check=True, capture_output=True, text=True).stdout
     for line in out.splitlines():
-        m = LINE.match(line.strip()) if line.strip() else None
+        m = LINE.match(line)
         if not m:
-            m = re.match(r"^\s+U\s+(\S+)$", line)
-            if m:
-                used.add(m.group(1))
-            continue
+            continue  # a file's heading, a blank line
         kind, name = m.groups()
         if kind == "U":
             used.add(name)

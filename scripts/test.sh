@@ -190,7 +190,16 @@ if [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev
   fuzz_wanted=1
   mkdir -p "$fdir"
   : >"$fdir/build.log"
+  # On fewer than 4 cores the targets are built without optimisation: the sanitizers' build
+  # then takes about 40 % less processor time (some 260 CPU-seconds, the largest single cut
+  # of the 2-core run), and the 120 s of fuzzing there are mostly the seeds' replay, where
+  # the slower inputs cost less than the build saves. Set again at every configure, so a
+  # build folder moved between machines follows the one it is on.
+  fuzz_opt=-O2
+  [ "$cores" -ge 4 ] || fuzz_opt=-O0
   if CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
+       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
        -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null; then
     fuzz_bg_start $(( (cores + 3) / 4 ))
   else
@@ -237,6 +246,16 @@ run_tsan() {
 # Many suites mostly wait (node time-outs, timers, child processes), so two more tests run
 # than there are cores.
 test_jobs="${ZYR_TEST_JOBS:-$((cores + 2))}"
+# CTest starts the tests that took longest last time first; a fresh build folder has no such
+# record, and its longest suites (node processes that wait on rounds, whole windows) started
+# late and ran on alone at the end. tests/ctest_costs.txt holds their seconds from a run on this
+# tree (CTest's own format: name, runs, seconds), taken as the record when there is none yet;
+# a test not listed only starts after the listed ones.
+cost_file="$dir/Testing/Temporary/CTestCostData.txt"
+if [ ! -s "$cost_file" ]; then
+  mkdir -p "$(dirname "$cost_file")"
+  cp "$root/tests/ctest_costs.txt" "$cost_file"
+fi
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 900)
 [ -n "$filter" ] && ctest_args+=(-R "$filter")
 ctest "${ctest_args[@]}" || status=1

@@ -22,21 +22,10 @@ import re
 import subprocess
 import sys
 
-# (lower floor, higher floor) -> (why, {function names as demangled, without parameters})
-UPWARD_CALLS = {
-    ("network", "commands"): (
-        "the network's start-up binds the words \"net\", \"ledger\" and \"srv_stake\" with their handlers and "
-        "help, and hands the \"block\" command its network resolvers when a network registers (the node binds "
-        "its words as it starts its layers; the commands' own table binds the rest)",
-        {"zyr_chain_net_cli_net", "zyr_chain_net_cli_help", "zyr_chain_node_cli_ledger_init",
-         "zyr_chain_net_srv_stake_cli_init", "zyr_chain_node_cli_reply_array",
-         "zyr_chain_cs_blocks_cli_set_net_resolver", "zyr_chain_cs_blocks_cli_set_reward_resolver",
-         "zyr_chain_cs_blocks_cli_set_decree_placer"}),
-    ("services", "commands"): (
-        "the voting service's start-up binds \"poll\" into the shared reply array; the DEX book's order "
-        "commands finish through the DEX command frame's tail (zyr_dex_cli.cpp)",
-        {"zyr_chain_net_srv_voting_cli", "zyr_chain_node_cli_reply_array", "zyr_dex::s_dex_cli_tail"}),
-}
+# (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
+# None today: the commands floor binds every word and asks the floors below for what its
+# handlers need.
+UPWARD_CALLS = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
 LINE = re.compile(r"^\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(\S+)$")

@@ -10,7 +10,7 @@
 #include "app/requests/zyr_network_responses.h"
 #include "app/requests/zyr_requests.h"
 #include "chain/node/cli/zyr_chain_node_cli_node.h"
-#include "chain/node/net/zyr_chain_net_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_node.h"
 #include "sdk/io/zyr_events.h"

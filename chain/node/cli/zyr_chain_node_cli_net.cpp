@@ -1,5 +1,5 @@
-// The "net" command; see zyr_chain_net_cli.h.
-#include "chain/node/net/zyr_chain_net_cli.h"
+// The "net" command; see zyr_chain_node_cli_net.h.
+#include "chain/node/cli/zyr_chain_node_cli_net.h"
 
 #include <json-c/json.h>
 #include <stdlib.h>

@@ -3,7 +3,8 @@
 // The command server calls every handler with (word count, words, reply slot, reply version).
 // The JSON handlers take the slot's reply array; a slot that holds anything else gets a new
 // array first, as the service commands do. "node" answers with a text of its own and is bound
-// as it stands.
+// as it stands. "net" and "poll" ask first whether their layer runs (the network layer, the
+// voting service) and answer ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED while it does not.
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
 
 #include "chain/node/cli/zyr_chain_node_cli_ledger.h"
@@ -18,8 +19,8 @@
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
-#include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/io/zyr_cli_server.h"
 
 #include <json-c/json.h>

@@ -12,6 +12,7 @@
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/core/zyr_log.h"
 
 #include <chrono>

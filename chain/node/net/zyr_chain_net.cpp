@@ -19,6 +19,7 @@
 #include "chain/node/ledger/zyr_ledger_cache.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
 #include "chain/node/base/zyr_chain_mempool.h"

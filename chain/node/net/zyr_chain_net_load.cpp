@@ -5,6 +5,7 @@
 // deletes it before the next file is read); each datum kind is the default of at most one
 // chain of a network (the first in load order); acl_idx counts the networks registered before.
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 
 #include <dirent.h>

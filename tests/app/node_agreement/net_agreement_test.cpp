@@ -12,6 +12,7 @@
 #include "chain/node/cli/zyr_chain_node_cli_node.h"
 #include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_node.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"

@@ -13,6 +13,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "tests/chain/node/net/net_test_folder.h"

@@ -24,9 +24,11 @@ text by a simple pattern (declared_functions): after comments, strings, preproce
 attributes are taken out, every statement ending in ";" at file scope (inside namespaces and
 extern "C" blocks, not inside a class, enum or function body) that has a parameter list is a
 declaration of the (namespace-qualified) name just before its first "(". Templates, typedefs,
-usings and friends are left out. A statement the pattern misreads (a function pointer, a macro)
-names nothing any floor defines, so it cannot fail the check. DECLARED_ABOVE names, per header,
-the functions still declared off their floor and why; the list may only shrink.
+usings and friends are left out. A statement the pattern misreads (a function pointer, a macro's
+use) yields a type's or a macro's name, which no floor defines, so it cannot fail the check
+wrongly; what it does not see (a template, a declaration a macro writes) goes unchecked.
+DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
+list may only shrink.
 
 Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     lowest floor first
                                      with --root, the headers of DIR/chain/node are checked too
@@ -48,10 +50,10 @@ from node_floors import FLOOR_LIBRARIES, NODE, room_of  # noqa: E402  (the one t
 UPWARD_CALLS = {}
 
 # header below the root -> (why, {functions it declares that another floor defines}). None
-# today: each function is declared on the floor that defines it (the network floor's in
-# chain/node/net/zyr_chain_net_start.h, the DEX command words' in
-# chain/node/dex/zyr_dex_cli_srv.h).
-DECLARED_ABOVE = {}
+# today: each function is declared on the floor that defines it (registering and the state
+# pass in chain/node/net/zyr_chain_net_start.h, the DEX service's start-up in
+# chain/node/dex/zyr_dex_cli.h).
+DECLARED_OFF_FLOOR = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
 LINE = re.compile(r"^\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(\S+)$")
@@ -251,11 +253,11 @@ def check_declarations(nm, root, headers, floors, allowed):
                 seen.add((header, fn))
                 continue
             problems.append(f"{header} (the {names[floor]} floor) declares {fn}, defined on the "
-                            f"{names[at]} floor, and DECLARED_ABOVE does not list it")
+                            f"{names[at]} floor, and DECLARED_OFF_FLOOR does not list it")
     for header, (_, fns) in sorted(allowed.items()):
         for fn in sorted(fns):
             if (header, fn) not in seen:
-                problems.append(f"DECLARED_ABOVE lists {header} {fn} but its floor defines it now, or "
+                problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its floor defines it now, or "
                                 f"it is declared no more: remove it")
     return problems
 
@@ -315,7 +317,7 @@ def self_test(nm, args):
                 "UPWARD_CALLS lists low -> high zyr_fixture_high_gone",
                 "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
                 "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
-                "DECLARED_ABOVE lists low.h zyr_fixture_high_gone"]
+                "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
     if missing or extra:
@@ -343,7 +345,7 @@ def main(argv):
     problems = check(nm, floors, UPWARD_CALLS)
     if root is not None:
         headers = node_headers(root, [name for name, _ in floors])
-        problems += check_declarations(nm, root, headers, floors, DECLARED_ABOVE)
+        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)
     for p in problems:
         print(p)
     if problems:

@@ -8,7 +8,7 @@ objects define and use. From the ground up:
 
   0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
               with its registry and state accessors, the network's hooks, and channel C's packet
-              codec (sync/zyr_chain_ch_pkt) (0); the mempool store (0.5)
+              codec (0); the mempool store (0.5)
   1 ledger    the ledger
   2 services  wallet cache and service orders (2.0); DEX, stake, exchange (2.1); voting (2.2)
   3 mempool   the node-side transaction builders (3.0) and the shared-funds wallet built on them (3.1)
@@ -16,8 +16,8 @@ objects define and use. From the ground up:
   5 commands  the node's command handlers and their table
 
 A room is a folder, or a group of files in a folder named by the start of their file names
-(the longest prefix in FLOORS wins): that is how the DEX and stake command files stand on the
-commands floor while they sit beside their services. Every file below chain/node falls under a
+(the longest prefix in FLOORS wins): that is how the DEX command files stand on the commands
+floor while they sit beside their service. Every file below chain/node falls under a
 line of FLOORS; a floor's library holds the rooms whose floor has its number as whole part.
 
 Usage: node_floors.py --sources ROOT    prints "library<TAB>file" for every .c/.cpp below
@@ -33,8 +33,6 @@ NODE = "chain/node"
 FLOORS = {
     f"{NODE}/base/": ("ground", 0),
     f"{NODE}/base/zyr_chain_mempool": ("mempool store", 0.5),
-    # channel C's packet codec: sdk only, read by the channel, the network and the consensus
-    f"{NODE}/sync/zyr_chain_ch_pkt": ("chain packets", 0),
     f"{NODE}/ledger/": ("ledger", 1),
     f"{NODE}/wallet_cache/": ("wallet cache", 2.0),
     f"{NODE}/services/order/": ("service orders", 2.0),
@@ -48,11 +46,8 @@ FLOORS = {
     f"{NODE}/sync/": ("sync", 4.1),
     f"{NODE}/net/": ("net", 4.2),
     f"{NODE}/cli/": ("commands", 5),
-    # command files that stay beside their services (see chain/node/cli/zyr_chain_node_cli_commands.h)
+    # the "srv_dex" command files stay beside their service (see chain/node/cli/zyr_chain_node_cli_commands.h)
     f"{NODE}/dex/zyr_dex_cli": ("commands", 5),
-    f"{NODE}/services/stake/zyr_chain_net_srv_stake_cli": ("commands", 5),
-    f"{NODE}/services/voting/zyr_chain_net_srv_voting_cli": ("commands", 5),
-    f"{NODE}/net/zyr_chain_net_cli": ("commands", 5),
 }
 
 # The whole part of a floor -> the name of its library (zyr_chain_node_<name>).

@@ -1,11 +1,12 @@
 // "srv_dex" book subcommands over one large ledger, cache off and on, beside the JSON text
 // of the same book reply made from a ready array of levels. Prints ms per call and the ratio
 // to the peer. Each figure is the median of its calls, in brackets the middle half.
-#include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_cli_frame.h"
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/core/zyr_log.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // the same reply built from ready records (the reply read once into plain records beforehand).
 // Each figure is the median of its calls, in brackets the middle half. The wallet asks for
 // candles every 30 s. --count N sets the number of trades.
+#include "chain/node/dex/zyr_dex_cli_frame.h"
 #include "chain/node/dex/zyr_dex_history.h"
 
 #include "bench/common/cpu_time_bench_util.h"
@@ -12,6 +13,7 @@
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/core/zyr_log.h"
 
 #include <chrono>

@@ -14,6 +14,7 @@
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 
 #include "chain/common/zyr_chain_datum_token.h"
 #include "sdk/core/zyr_log.h"

@@ -57,9 +57,10 @@ struct json_object *zyr_chain_cs_blocks_atom_dump_json(struct json_object **repl
                                                       int version);
 
 /* The node command "block": argv[0] is "block"; replies go into the reply array. 0, or an
- * error code. Networks are found through zyr_chain_cs_blocks_cli_set_net_resolver. The command
- * and its resolvers are node-side: defined in chain/node/cli/zyr_chain_node_cli_block.cpp
- * (library zyr_chain_node), bound to its word by the node's table of command words. */
+ * error code. The command and its resolvers are node-side: defined in
+ * chain/node/cli/zyr_chain_node_cli_block.cpp (library zyr_chain_node), bound to its word by the
+ * node's table of command words. By default the command asks the node's network registry and
+ * mempool itself; the setters below replace one answer (a test's own), NULL restores it. */
 int zyr_chain_cs_blocks_cli(int argc, char **argv, struct json_object *reply, int version);
 /* How the command finds a chain: returns the chain and the network name (borrowed) for
  * "-net" and an optional "-chain" (NULL: default chain for transactions), or NULL. */

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_stream.h"

@@ -15,6 +15,7 @@
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "fuzz/fuzz_ledger_seed.h"
 #include "fuzz/fuzz_sign_memo.h"
 

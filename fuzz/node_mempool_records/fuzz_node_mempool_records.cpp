@@ -13,6 +13,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
 #include "chain/node/base/zyr_chain_mempool.h"
 

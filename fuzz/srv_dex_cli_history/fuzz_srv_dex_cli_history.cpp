@@ -10,6 +10,7 @@
 
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/core/zyr_log.h"
 
 #include <cstdlib>

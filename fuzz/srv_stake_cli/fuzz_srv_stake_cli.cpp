@@ -3,7 +3,8 @@
 // NUL bytes into at most 24 words; the first byte picks the interface version. No crash, no
 // read past a word; a non-zero result always comes with an error object in the reply.
 #include "chain/node/base/zyr_chain_net.h"
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_stake.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 

@@ -14,6 +14,7 @@
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting_pvt.h"
 
 #include "sdk/core/zyr_log.h"

@@ -19,9 +19,9 @@
  * fill a record and register it.
  *
  * On the node side's ground floor so that every floor may read networks: the registry, the
- * lookups and the accessors are here (zyr_chain_net_registry.cpp); registering, the state pass
- * (zyr_chain_net_state_go_to), stopping and purging a network are the network floor's
- * (chain/node/net/), which its callers stand above.
+ * lookups and the accessors are here (zyr_chain_net_registry.cpp); registering, the state pass,
+ * stopping and purging a network and the wallet layer's view are the network floor's, declared
+ * there (chain/node/net/zyr_chain_net_start.h), which their callers stand above.
  */
 #pragma once
 
@@ -132,12 +132,6 @@ struct zyr_chain_net {
 
 /* ---- registry ---- */
 
-/* Registers the network (replacing one of that id, which keeps its place) and, from it, its
- * view and block-cache ledger record. 0; -1 for NULL; -2 when memory runs out. */
-[[nodiscard]] int zyr_chain_net_register(zyr_chain_net_t *net);
-/* Removes the network of that id and its derived records, and releases its reward list. */
-void zyr_chain_net_unregister(uint64_t net_id);
-
 /* Lookups (borrowed results, NULL when nothing is registered). By the whole name, exactly. */
 zyr_chain_net_t *zyr_chain_net_by_id(uint64_t net_id);
 zyr_chain_net_t *zyr_chain_net_by_name(const char *name);
@@ -171,21 +165,9 @@ bool zyr_chain_net_get_load_mode(const zyr_chain_net_t *net);
 int zyr_chain_net_get_state(const zyr_chain_net_t *net);
 int zyr_chain_net_get_target_state(const zyr_chain_net_t *net);
 void zyr_chain_net_set_state(zyr_chain_net_t *net, int state);
-/* Asks for a state: sets the target and queues a state pass (chain/node/net/zyr_chain_net_states.cpp).
- * 0 when accepted or already asked for; -1 for NULL or a loading network; else the queueing
- * error. */
-int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state);
 int zyr_chain_net_get_role(const zyr_chain_net_t *net);
 /* acl_idx; -1 for NULL. */
 int32_t zyr_chain_net_get_acl_idx(const zyr_chain_net_t *net);
-/* Asks for OFFLINE and waits up to 5 s for it. True when the target state was ONLINE. */
-bool zyr_chain_net_stop(zyr_chain_net_t *net);
-/* Rebuilds the network's ledger from its chain files: drops the stake list, the decree state and
- * the ledger with its cache groups, reloads every chain from its cells into the ledger (fees
- * reset), takes in what waits in the chains' thresholds and makes the decree state again when
- * there was one. Meant for a stopped network. The decree re-creation's result (0 without one);
- * -106 for NULL. */
-int zyr_chain_net_purge(zyr_chain_net_t *net);
 
 /* ---- rewards ---- */
 
@@ -201,11 +183,8 @@ void zyr_chain_net_remove_last_reward(zyr_chain_net_t *net);
 /* The block cache's ledger questions of the registered network (borrowed, valid while it
  * stays registered), or NULL. */
 const zyr_chain_block_ledger_t *zyr_chain_net_block_ledger(uint64_t net_id);
-/* The wallet layer's network view answered by the registered networks and their ledgers
- * (static; install it with zyr_chain_wallet_set_net_view). */
-const zyr_chain_wallet_net_view_t *zyr_chain_net_wallet_view(void);
-
-/* A network's ledger questions are on the ledger floor: chain/node/ledger/zyr_ledger_net.h. */
+/* A network's ledger questions are on the ledger floor: chain/node/ledger/zyr_ledger_net.h;
+ * registering and the state pass on the network floor: chain/node/net/zyr_chain_net_start.h. */
 
 #ifdef __cplusplus
 }

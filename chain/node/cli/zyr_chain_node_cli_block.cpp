@@ -29,6 +29,8 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_dump_text.h"
+#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_chain_net.h"
 
 #define LOG_TAG "zyr_chain_cs_blocks"
 
@@ -81,9 +83,42 @@ extern "C" const char *const zyr_chain_cs_blocks_cli_help =
 
 namespace {
 
-std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{nullptr};
-std::atomic<zyr_chain_cli_net_reward_resolver_t> s_reward_resolver{nullptr};
-std::atomic<zyr_chain_cli_net_decree_placer_t> s_decree_placer{nullptr};
+// The node's own answers: the command asks the network registry and the mempool below it.
+
+// The network and chain of "-net" and "-chain": -chain by name, else the default transaction chain.
+zyr_chain_t *s_net_chain(const char *a_net_name, const char *a_chain_name)
+{
+    zyr_chain_net_t *l_net = zyr_chain_net_by_name(a_net_name);
+    if (!l_net)
+        return nullptr;
+    return a_chain_name ? zyr_chain_net_get_chain_by_name(l_net, a_chain_name)
+                        : zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_TX);
+}
+
+bool s_net_reward(const zyr_chain_t *a_chain, uint256_t *a_reward)
+{
+    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
+    if (!l_net)
+        return false;
+    *a_reward = zyr_chain_net_get_reward(l_net, UINT64_MAX);
+    return true;
+}
+
+// "block reward set": the decree goes to the mempool of the network's default decree chain.
+char *s_net_place_decree(const zyr_chain_t *a_chain, const zyr_chain_datum_t *a_datum)
+{
+    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
+    zyr_chain_t *l_decrees = zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_DECREE);
+    if (!l_decrees) {
+        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
+        return nullptr;
+    }
+    return zyr_chain_mempool_datum_add(a_datum, l_decrees, "hex");
+}
+
+std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{s_net_chain};
+std::atomic<zyr_chain_cli_net_reward_resolver_t> s_reward_resolver{s_net_reward};
+std::atomic<zyr_chain_cli_net_decree_placer_t> s_decree_placer{s_net_place_decree};
 
 // The answer of a subcommand whose work needs node parts this program does not carry (the
 // chain's mempool, the network's reward list): the same code as any command not built.
@@ -834,17 +869,17 @@ extern "C" {
 
 void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t resolver)
 {
-    s_resolver.store(resolver);
+    s_resolver.store(resolver ? resolver : s_net_chain);
 }
 
 void zyr_chain_cs_blocks_cli_set_reward_resolver(zyr_chain_cli_net_reward_resolver_t resolver)
 {
-    s_reward_resolver.store(resolver);
+    s_reward_resolver.store(resolver ? resolver : s_net_reward);
 }
 
 void zyr_chain_cs_blocks_cli_set_decree_placer(zyr_chain_cli_net_decree_placer_t placer)
 {
-    s_decree_placer.store(placer);
+    s_decree_placer.store(placer ? placer : s_net_place_decree);
 }
 
 int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int version)

@@ -3,16 +3,24 @@
 // The command server calls every handler with (word count, words, reply slot, reply version).
 // The JSON handlers take the slot's reply array; a slot that holds anything else gets a new
 // array first, as the service commands do. "node" answers with a text of its own and is bound
-// as it stands.
+// as it stands. "net" and "poll" ask first whether their layer runs (the network layer, the
+// voting service) and answer ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED while it does not.
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
 
+#include "chain/node/cli/zyr_chain_node_cli_ledger.h"
 #include "chain/node/cli/zyr_chain_node_cli_mempool.h"
+#include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/cli/zyr_chain_node_cli_node.h"
+#include "chain/node/cli/zyr_chain_node_cli_poll.h"
+#include "chain/node/cli/zyr_chain_node_cli_stake.h"
 #include "chain/node/cli/zyr_chain_node_cli_token.h"
 #include "chain/node/cli/zyr_chain_node_cli_tx_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
+#include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/io/zyr_cli_server.h"
 
 #include <json-c/json.h>
@@ -29,6 +37,27 @@ int s_json_command(int a_argc, char **a_argv, void **a_slot, int a_version)
     json_object *l_reply = zyr_chain_node_cli_reply_array(a_slot);
     return l_reply ? H(a_argc, a_argv, l_reply, a_version) : -1;
 }
+
+// A word whose layer starts apart from the table: it answers only while that layer runs, and
+// with ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED otherwise.
+using started_t = bool (*)(void);
+
+template <json_handler_t H, started_t Started, const char *What>
+int s_layer_command(int a_argc, char **a_argv, void **a_slot, int a_version)
+{
+    json_object *l_reply = zyr_chain_node_cli_reply_array(a_slot);
+    if (!l_reply)
+        return -1;
+    if (!Started()) {
+        zyr_json_rpc_error_add(l_reply, ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED, "Command '%s' is not available: %s",
+                               a_argc > 0 && a_argv && a_argv[0] ? a_argv[0] : "", What);
+        return ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED;
+    }
+    return H(a_argc, a_argv, l_reply, a_version);
+}
+
+constexpr char c_net_down[] = "the network layer is not started";
+constexpr char c_voting_down[] = "the voting service is not started";
 
 int s_tx_verify(int a_argc, char **a_argv, json_object *a_reply, int)
 {
@@ -58,6 +87,7 @@ struct command_row {
     zyr_cli_server_cmd_callback_t handler;
     const char *description;
     const char *usage;
+    const char *alias = nullptr;  // another word for it
 };
 
 const command_row c_commands[] = {
@@ -84,6 +114,13 @@ const command_row c_commands[] = {
     {"srv_xchange", s_json_command<s_srv_xchange>, "Exchange service orders",
      "srv_xchange orders -net <net_name> [-addr <wallet_addr> | -seller <seller_addr>] [-status <status>]\n"
      "srv_xchange order remove -net <net_name> -order <order_hash> -w <wallet_name> -fee <value>"},
+    {"net", s_layer_command<zyr_chain_net_cli_net, zyr_chain_net_is_started, c_net_down>, "Network commands",
+     zyr_chain_net_cli_help},
+    {"ledger", s_json_command<zyr_chain_node_cli_ledger>, "Ledger commands", zyr_chain_node_cli_ledger_help},
+    {"srv_stake", s_json_command<zyr_chain_net_srv_stake_cli>, "Delegated stake service commands",
+     zyr_chain_net_srv_stake_cli_help()},
+    {"poll", s_layer_command<zyr_chain_net_srv_voting_cli, zyr_chain_net_srv_voting_is_started, c_voting_down>,
+     "Voting/poll commands", zyr_chain_net_srv_voting_cli_help, "voting"},
 };
 
 }  // namespace
@@ -104,9 +141,11 @@ extern "C" json_object *zyr_chain_node_cli_reply_array(void **a_slot)
 extern "C" int zyr_chain_node_cli_commands_init(void)
 {
     int l_rc = 0;
-    for (const command_row &l_row : c_commands)
-        if (!zyr_cli_server_cmd_add(l_row.word, l_row.handler, 0, l_row.description, l_row.usage))
+    for (const command_row &l_row : c_commands) {
+        zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_add(l_row.word, l_row.handler, 0, l_row.description, l_row.usage);
+        if (!l_cmd || (l_row.alias && !zyr_cli_server_alias_add(l_cmd, nullptr, l_row.alias)))
             l_rc = -1;
+    }
     return l_rc;
 }
 

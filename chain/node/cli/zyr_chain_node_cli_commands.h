@@ -1,32 +1,32 @@
 /*
- * The node's table of command words: binds the node command-line handlers ("wallet",
- * "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block",
- * "srv_xchange") to their words in the command server, each with a short description and its
- * usage text.
+ * The node's table of command words: binds every command-line word of the node to its handler
+ * in the command server, each with a short description and its usage text. It is the one place
+ * that binds a word of the node, and zyr_chain_node_cli_commands_init is its start: a program
+ * that starts the node's layers (zyr_chain_net_init, zyr_chain_net_srv_voting_init) and serves
+ * commands calls it as well, in either order. The lower floors' start-ups bind no word.
  *
  * Every word of the node, and where it is bound:
  *
  *   this table          wallet, mempool, tx_cond, token_decl, token_update, tx_verify, node,
- *                       block, srv_xchange ("orders" and "order remove")
- *   the network's start (zyr_chain_net_init, chain/node/net/zyr_chain_net_load.cpp)
- *                       net, ledger, srv_stake
- *   the voting service  poll (alias voting; zyr_chain_net_srv_voting_init)
- *   the DEX service     srv_dex (zyr_chain_net_srv_dex_init, chain/node/dex/zyr_dex_cli.cpp)
+ *                       block, srv_xchange ("orders" and "order remove"), net, ledger,
+ *                       srv_stake, poll (alias voting)
+ *   the DEX service     srv_dex (zyr_chain_net_srv_dex_init, chain/node/dex/zyr_dex_cli.cpp, on
+ *                       this floor too: the service's start reads the DEX settings the
+ *                       command answers by)
  *
- * The words outside the table are bound where their layer starts because their handlers
- * exist only once that layer is up: "net", "ledger" and "srv_stake" read the networks the
- * network's start loads and the stake registry it creates, "poll" registers its ledger checks
- * in the same call, and "srv_dex" reads the DEX settings its start reads; a node that started
- * the table alone answers none of them.
+ * "net" answers only while the network layer runs (zyr_chain_net_is_started) and "poll" only
+ * once the voting service has registered its ledger checks (zyr_chain_net_srv_voting_is_started);
+ * before, each answers ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED with the layer's name. "ledger",
+ * "srv_stake" and "block" ask the network registry, which answers "not found" while it is
+ * empty; "block" finds its network, reward and decree chain there itself.
  *
  * chain/node/cli/ holds the node's command handlers, a file per word or family
  * (zyr_chain_node_cli_<name>.cpp; "token_decl" and "token_update" share _token, "tx_verify"
- * sits in _mempool, "wallet shared" is reached through "wallet"). Four command families stay
- * beside the service they drive, because they reach into its private records: "srv_dex"
- * (chain/node/dex/zyr_dex_cli*), "srv_stake" (chain/node/services/stake/zyr_chain_net_srv_stake_cli*),
- * "poll" (chain/node/services/voting/zyr_chain_net_srv_voting_cli.cpp) and "net"
- * (chain/node/net/zyr_chain_net_cli.cpp). The layering checks count those files on the commands
- * floor.
+ * sits in _mempool, "wallet shared" is reached through "wallet", "srv_stake" is _stake, "poll"
+ * is _poll). "srv_dex" stays beside its service (chain/node/dex/zyr_dex_cli*), because it
+ * reaches into the DEX's private records and order cache; the floor table
+ * (cmake/node_floors.py) counts those files on the commands floor. _net and _poll include the
+ * private headers of the network and of the voting service, a downward arrow.
  */
 #pragma once
 
@@ -35,6 +35,9 @@ extern "C" {
 #endif
 
 struct json_object;
+
+/* The code a word answers while its layer is not started (a JSON-RPC server error). */
+#define ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED (-32000)
 
 /* The reply array in a command's reply slot: a slot that holds anything else gets a new array
  * (the old value released). NULL without a slot or memory. */

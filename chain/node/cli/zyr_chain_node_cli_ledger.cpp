@@ -8,7 +8,6 @@
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
-#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
@@ -125,12 +124,6 @@ int s_info(int argc, char **argv, json_object *a_reply, int a_version)
     return 0;
 }
 
-int s_cli_ledger(int a_argc, char **a_argv, void **a_str_reply, int a_version)
-{
-    json_object *l_reply = zyr_chain_node_cli_reply_array(a_str_reply);
-    return l_reply ? zyr_chain_node_cli_ledger(a_argc, a_argv, l_reply, a_version) : -1;
-}
-
 } // namespace
 
 int zyr_chain_node_cli_ledger(int argc, char **argv, json_object *a_reply, int a_version)
@@ -144,7 +137,4 @@ int zyr_chain_node_cli_ledger(int argc, char **argv, json_object *a_reply, int a
     return s_info(argc, argv, a_reply, a_version);
 }
 
-int zyr_chain_node_cli_ledger_init(void)
-{
-    return zyr_cli_server_cmd_add("ledger", s_cli_ledger, 0, "Ledger commands", c_use) ? 0 : -1;
-}
+extern "C" const char *const zyr_chain_node_cli_ledger_help = c_use;

@@ -44,9 +44,8 @@ enum {
  * keys). 0 on success, else the code of the error added to the reply. */
 int zyr_chain_node_cli_ledger(int argc, char **argv, struct json_object *reply, int version);
 
-/* Registers "ledger" with the node's command server (the reply array travels in the reply
- * slot, *slot). 0, or -1 when the registry refuses it. */
-int zyr_chain_node_cli_ledger_init(void);
+/* The usage text bound with the word (the node's table of command words binds it). */
+extern const char *const zyr_chain_node_cli_ledger_help;
 
 #ifdef __cplusplus
 }

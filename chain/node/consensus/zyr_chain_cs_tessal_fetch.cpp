@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "sdk/core/zyr_log.h"
 
 #define LOG_TAG ZYR_TESSAL_LOG_TAG

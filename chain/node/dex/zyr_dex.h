@@ -145,18 +145,8 @@ typedef struct zyr_dex_cancel_entry {
 } zyr_dex_cancel_entry_t;
 void zyr_dex_cancel_list_free(zyr_dex_cancel_entry_t *list);
 
-/* ---- service start-up ---- */
-
-/* Reads the "srv_dex" section of the node configuration ("debug_more", "cross_net_policy"
- * allow|warn|reject, "cache_enabled", "history_cache", "history_bucket_sec"; defaults: off,
- * "allow", off, off, 86400), logs them and registers the "srv_dex" command. 0; -1 the command
- * could not be registered. */
-int zyr_chain_net_srv_dex_init(void);
-/* Removes the command and empties the cache, the history and the service's tables. */
-void zyr_chain_net_srv_dex_deinit(void);
-/* Keeps the network's orders in the cache (when on) and its events in the history (when on):
- * one ledger scan now, then a ledger listener. 0; -1 no network or ledger; -2 listener. */
-int zyr_chain_net_srv_dex_net_attach(zyr_chain_net_t *net);
+/* The service's start-up, which registers its command, is the commands floor's:
+ * chain/node/dex/zyr_dex_cli.h. */
 
 /* Result texts of the operations ("invalid argument" ...); "unknown error" out of range. */
 const char *zyr_dex_create_error_str(int code);

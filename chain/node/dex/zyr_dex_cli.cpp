@@ -8,7 +8,8 @@
  * once; the frame lives on the caller's stack. Readers hold s_dex_cache_rwlock shared and
  * never return while holding it.
  */
-#include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_cli.h"
+#include "chain/node/dex/zyr_dex_cli_frame.h"
 #include "chain/node/dex/zyr_dex_cli_compose.h"
 
 #include "chain/common/zyr_chain_datum.h"

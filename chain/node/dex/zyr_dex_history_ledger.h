@@ -51,7 +51,4 @@ void s_adjust_exec_for_dust_refund(const zyr_chain_datum_tx_t *a_tx, const zyr_c
                                    const char *a_sell_ticker, const zyr_chain_addr_t *a_fee_addr, uint256_t a_fee,
                                    uint256_t *a_exec);
 
-/* The "history" subcommand (zyr_dex_cli_history.cpp). */
-int s_dex_cli_history(dex_cli_frame_t *a_frame, json_object *a_reply);
-
 } // namespace zyr_dex

@@ -156,7 +156,4 @@ int s_dex_requirements_add_utxo(zyr_dex_requirements_t *a_reqs, const char *a_ti
 void s_dex_requirements_free(zyr_dex_requirements_t *a_reqs);
 const zyr_dex_utxo_req_t *s_dex_requirements_find(const zyr_dex_requirements_t *a_reqs, const char *a_ticker);
 
-/* The "find_matches" subcommand. */
-int s_dex_cli_find_matches(dex_cli_frame_t *a_frame, json_object *a_reply);
-
 } // namespace zyr_dex

@@ -19,6 +19,7 @@
 #include "chain/node/ledger/zyr_ledger_cache.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
 #include "chain/node/base/zyr_chain_mempool.h"
@@ -141,37 +142,6 @@ bool s_net_validator_fee_min(void *a_net, uint256_t *a_min)
     return zyr_chain_net_srv_stake_get_fee_validators((zyr_chain_net_t *)a_net, nullptr, nullptr, a_min, nullptr);
 }
 
-// The "block" command's network and chain: -chain by name, else the default transaction chain.
-zyr_chain_t *s_blocks_cli_resolve(const char *a_net_name, const char *a_chain_name)
-{
-    zyr_chain_net_t *l_net = zyr_chain_net_by_name(a_net_name);
-    if (!l_net)
-        return nullptr;
-    return a_chain_name ? zyr_chain_net_get_chain_by_name(l_net, a_chain_name)
-                        : zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_TX);
-}
-
-bool s_blocks_cli_reward(const zyr_chain_t *a_chain, uint256_t *a_reward)
-{
-    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
-    if (!l_net)
-        return false;
-    *a_reward = zyr_chain_net_get_reward(l_net, UINT64_MAX);
-    return true;
-}
-
-// "block reward set": the decree goes to the mempool of the network's default decree chain.
-char *s_blocks_cli_place_decree(const zyr_chain_t *a_chain, const zyr_chain_datum_t *a_datum)
-{
-    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
-    zyr_chain_t *l_decrees = zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_DECREE);
-    if (!l_decrees) {
-        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
-        return nullptr;
-    }
-    return zyr_chain_mempool_datum_add(a_datum, l_decrees, "hex");
-}
-
 // The chain channel serves a network that is ONLINE, however it got there.
 bool s_net_online(uint64_t a_net_id)
 {
@@ -244,9 +214,6 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
 
     if (int rc = zyr_chain_net_registry_add(std::move(l_entry)))
         return rc;
-    zyr_chain_cs_blocks_cli_set_net_resolver(s_blocks_cli_resolve);
-    zyr_chain_cs_blocks_cli_set_reward_resolver(s_blocks_cli_reward);
-    zyr_chain_cs_blocks_cli_set_decree_placer(s_blocks_cli_place_decree);
     zyr_ledger_hold_notify_set(zyr_chain_wallet_shared_hold_tx_add);
     static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all,
                                                   zyr_chain_net_network_atom_count_raise, s_net_online};

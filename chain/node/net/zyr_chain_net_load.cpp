@@ -5,16 +5,14 @@
 // deletes it before the next file is read); each datum kind is the default of at most one
 // chain of a network (the first in load order); acl_idx counts the networks registered before.
 #include "chain/node/net/zyr_chain_net_load.h"
-#include "chain/node/cli/zyr_chain_node_cli_commands.h"
-#include "chain/node/cli/zyr_chain_node_cli_ledger.h"
-#include "chain/node/net/zyr_chain_net_cli.h"
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -33,7 +31,6 @@
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/io/zyr_cli_server.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
@@ -449,12 +446,8 @@ void s_start_node_services()
     }
 }
 
-// The "net" command as the command server calls it.
-int s_cli_net(int a_argc, char **a_argv, void **a_slot, int a_version)
-{
-    json_object *l_reply = zyr_chain_node_cli_reply_array(a_slot);
-    return l_reply ? zyr_chain_net_cli_net(a_argc, a_argv, l_reply, a_version) : -1;
-}
+// Set while the layer runs (from zyr_chain_net_init to zyr_chain_net_deinit).
+std::atomic<bool> s_started{false};
 
 }  // namespace
 
@@ -464,13 +457,10 @@ extern "C" int zyr_chain_net_init(void)
     (void)zyr_chain_ch_init();
     (void)zyr_chain_net_srv_voting_init();
     (void)zyr_stream_ch_chain_net_init();
-    (void)zyr_chain_net_srv_stake_cli_init();
-    (void)zyr_chain_node_cli_ledger_init();
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     s_start_node_services();
-    if (!zyr_cli_server_cmd_add("net", s_cli_net, 0, "Network commands", zyr_chain_net_cli_help))
-        log_it(ZYR_LOG_ERROR, "Can't register the net command");
+    s_started.store(true);
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
     if (l_path.size() > c_path_max) {
@@ -619,8 +609,7 @@ extern "C" void zyr_chain_net_deinit(void)
     // A queued balancer request reads its network and the link manager: let it run first.
     if (!zyr_chain_net_link_requests_wait(5000))
         log_it(ZYR_LOG_WARNING, "Balancer requests still queued while the networks are deleted");
-    (void)zyr_cli_server_cmd_remove("net");
-    (void)zyr_cli_server_cmd_remove("ledger");
+    s_started.store(false);
     if (s_own_states_publisher) {
         zyr_chain_node_deinit();
         s_own_states_publisher = false;
@@ -632,6 +621,8 @@ extern "C" void zyr_chain_net_deinit(void)
     for (auto it = l_all.rbegin(); it != l_all.rend(); ++it)
         zyr_chain_net_delete(&(*it)->net);
 }
+
+extern "C" bool zyr_chain_net_is_started(void) { return s_started.load(); }
 
 extern "C" zyr_cluster_t *zyr_chain_net_get_nodes_cluster(const zyr_chain_net_t *net)
 {

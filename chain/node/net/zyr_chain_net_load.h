@@ -25,7 +25,8 @@ extern "C" {
  * is no "network" folder; -1 when its path is too long. Networks that fail to load are logged
  * and skipped. With the processing threads running it also starts the node states publisher
  * and, unless the node already runs one, the link manager with the network callbacks; both are
- * stopped by zyr_chain_net_deinit. */
+ * stopped by zyr_chain_net_deinit. It binds no command word: the node's table of command
+ * words (chain/node/cli/zyr_chain_node_cli_commands.h) does. */
 int zyr_chain_net_init(void);
 /* Loads the one network of "network/<file_name>.cfg" (a name without '/' that does not start
  * with '.'): 0 when it entered the registry, -1 when it was refused (logged). */
@@ -41,6 +42,9 @@ int zyr_chain_net_load_all(void);
 void zyr_chain_net_delete(zyr_chain_net_t *net);
 /* Deletes every loaded network (the node's shutdown). */
 void zyr_chain_net_deinit(void);
+/* Whether the layer runs: true from zyr_chain_net_init until zyr_chain_net_deinit. The words
+ * of the network ("net") answer only then. */
+bool zyr_chain_net_is_started(void);
 
 /* The network's node cluster (its links carry network-wide broadcasts and CHAIN packets are
  * taken only from its members), or NULL before the loading step. Borrowed. */

@@ -17,6 +17,7 @@
 
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"

@@ -20,7 +20,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_ch_pkt.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -14,29 +14,46 @@ UPWARD_CALLS names, per pair of floors, the functions still called that way and 
 that is not there fails, and so does a listed function that no lower floor calls any more
 (the list may only shrink).
 
-Usage: check_node_calls.py [--nm NM] FLOOR=OBJ[:OBJ…] …     lowest floor first
+The second rule is about declarations: a function declared in a header below chain/node must
+be defined on the header's own floor, or nowhere in chain/node (the application or a test
+gives its body). Otherwise a caller that includes only a lower floor's header links against a
+higher floor, or a higher floor's header hides a lower floor's code. A header's floor is its
+room's in cmake/node_floors.py (whole part: the floors' objects are per library); where each
+function is defined is read from the objects as above. What a header declares is read from its
+text by a simple pattern (declared_functions): after comments, strings, preprocessor lines and
+attributes are taken out, every statement ending in ";" at file scope (inside namespaces and
+extern "C" blocks, not inside a class, enum or function body) that has a parameter list is a
+declaration of the (namespace-qualified) name just before its first "(". Templates, typedefs,
+usings and friends are left out. A statement the pattern misreads (a function pointer, a macro's
+use) yields a type's or a macro's name, which no floor defines, so it cannot fail the check
+wrongly; what it does not see (a template, a declaration a macro writes) goes unchecked.
+DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
+list may only shrink.
+
+Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     lowest floor first
+                                     with --root, the headers of DIR/chain/node are checked too
        check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
                                      the checker on two made-up floors (tests/fixtures/node_calls)
 """
+import os
 import re
 import subprocess
 import sys
 
-# (lower floor, higher floor) -> (why, {function names as demangled, without parameters})
-UPWARD_CALLS = {
-    ("network", "commands"): (
-        "the network's start-up binds the words \"net\", \"ledger\" and \"srv_stake\" with their handlers and "
-        "help, and hands the \"block\" command its network resolvers when a network registers (the node binds "
-        "its words as it starts its layers; the commands' own table binds the rest)",
-        {"zyr_chain_net_cli_net", "zyr_chain_net_cli_help", "zyr_chain_node_cli_ledger_init",
-         "zyr_chain_net_srv_stake_cli_init", "zyr_chain_node_cli_reply_array",
-         "zyr_chain_cs_blocks_cli_set_net_resolver", "zyr_chain_cs_blocks_cli_set_reward_resolver",
-         "zyr_chain_cs_blocks_cli_set_decree_placer"}),
-    ("services", "commands"): (
-        "the voting service's start-up binds \"poll\" into the shared reply array; the DEX book's order "
-        "commands finish through the DEX command frame's tail (zyr_dex_cli.cpp)",
-        {"zyr_chain_net_srv_voting_cli", "zyr_chain_node_cli_reply_array", "zyr_dex::s_dex_cli_tail"}),
-}
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
+from node_floors import FLOOR_LIBRARIES, NODE, room_of  # noqa: E402  (the one table of the floors)
+
+# (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
+# None today: the commands floor binds every word and asks the floors below for what its
+# handlers need.
+UPWARD_CALLS = {}
+
+# header below the root -> (why, {functions it declares that another floor defines}). None
+# today: each function is declared on the floor that defines it (registering and the state
+# pass in chain/node/net/zyr_chain_net_start.h, the DEX service's start-up in
+# chain/node/dex/zyr_dex_cli.h).
+DECLARED_OFF_FLOOR = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
 LINE = re.compile(r"^\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(\S+)$")
@@ -81,6 +98,170 @@ def function_name(demangled):
     return demangled
 
 
+def read_definitions(nm, floors):
+    """{function name: the index of the floor whose objects define it strongly}."""
+    where = {}
+    for i, (_, objects) in enumerate(floors):
+        defined, _ = read_symbols(nm, objects)
+        for text in demangle(defined).values():
+            where.setdefault(function_name(text), i)
+    return where
+
+
+def _cut_balanced(text, start):
+    """The index after the parenthesis group that opens at text[start]."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == "(":
+            depth += 1
+        elif text[i] == ")":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return len(text)
+
+
+def _plain(text):
+    """The header's text without comments, literals, preprocessor lines and attributes;
+    'extern "C"' stays as the word extern_C."""
+    text = re.sub(r'extern\s*"C(\+\+)?"', "extern_C", text)
+    text = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                  lambda m: " " if m.group(0)[0] in "/" else '""', text, flags=re.S)
+    text = re.sub(r"^\s*#(?:[^\n]*\\\n)*[^\n]*", " ", text, flags=re.M)
+    text = re.sub(r"\[\[.*?\]\]", " ", text, flags=re.S)
+    out, i = [], 0
+    for m in re.finditer(r"\b(?:__attribute__|__declspec|alignas)\s*\(", text):
+        if m.start() < i:
+            continue
+        out.append(text[i:m.start()])
+        i = _cut_balanced(text, m.end() - 1)
+    out.append(text[i:])
+    return " ".join(out)
+
+
+NOT_NAMES = {"int", "void", "char", "bool", "short", "long", "unsigned", "signed", "float",
+             "double", "auto", "decltype", "sizeof", "noexcept", "operator", "const", "volatile"}
+SKIP_FIRST = ("typedef", "using", "template", "friend", "static_assert", "return", "namespace")
+
+
+def _declared_name(statement):
+    """The name a statement at file scope declares as a function, or None."""
+    words = statement.split()
+    if not words or words[0] in SKIP_FIRST or "(" not in statement:
+        return None
+    angle = 0
+    for i, c in enumerate(statement):
+        if c == "<":
+            angle += 1
+        elif c == ">":
+            angle = max(0, angle - 1)
+        elif c == "=" and angle == 0:
+            return None  # a variable with an initialiser
+        elif c == "(" and angle == 0:
+            m = re.search(r"((?:\w+::)*\w+)\s*$", statement[:i])
+            if not m or not statement[:m.start()].strip():
+                return None  # no return type: a macro's use, a constructor call
+            name = m.group(1)
+            return None if name.split("::")[-1] in NOT_NAMES else name
+    return None
+
+
+def declared_functions(text):
+    """The functions a header declares at file scope (see the head of this file), qualified by
+    their namespaces."""
+    text = _plain(text)
+    scopes = []        # for each open brace: a namespace's name, "" (extern "C"), or None (a body)
+    statement = []
+    skip_to_semicolon = False
+    found = set()
+    parens = 0         # open parentheses of the statement: a brace inside is a default argument's
+    for c in text:
+        opaque = any(s is None for s in scopes)
+        if not opaque and c in "()":
+            parens = max(0, parens + (1 if c == "(" else -1))
+        if parens and not opaque:
+            statement.append(c)
+        elif c == "{":
+            head = "".join(statement).strip()
+            if opaque:
+                scopes.append(None)
+                continue
+            m = re.match(r"^(?:inline\s+)?namespace\s*((?:\w+::)*\w+)?\s*$", head)
+            if m:
+                scopes.append(m.group(1) or "")
+            elif head == "extern_C":
+                scopes.append("")
+            else:
+                scopes.append(None)
+                # a function's body ends the statement; a class, an enum or an initialiser
+                # is followed by declarators up to ";"
+                is_function = ("(" in head and "=" not in head and
+                               not re.match(r"^(?:typedef\s+)?(?:struct|class|union|enum)\b", head))
+                skip_to_semicolon = not is_function
+            statement = []
+        elif c == "}":
+            if scopes:
+                scopes.pop()
+            statement = []
+        elif opaque:
+            continue
+        elif c == ";":
+            if not skip_to_semicolon:
+                head = re.sub(r"^extern_C\b", "", "".join(statement).strip()).strip()
+                head = re.sub(r"\s+", " ", head)
+                name = _declared_name(head)
+                if name:
+                    found.add("::".join([s for s in scopes if s] + [name]))
+            skip_to_semicolon = False
+            statement = []
+        else:
+            statement.append(c)
+    return found
+
+
+def node_headers(root, floor_names):
+    """[(header below the root, index of its floor)] for every header below chain/node;
+    a header no line of FLOORS covers is given the index None."""
+    index = {name: i for i, name in enumerate(floor_names)}
+    found = []
+    for dirpath, _, files in os.walk(os.path.join(root, NODE)):
+        for name in sorted(files):
+            if name.endswith((".h", ".hpp")):
+                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                room = room_of(rel)
+                found.append((rel, index.get(FLOOR_LIBRARIES[int(room[1])]) if room else None))
+    return sorted(found)
+
+
+def check_declarations(nm, root, headers, floors, allowed):
+    """Problems with functions declared in a header of one floor and defined on another."""
+    where = read_definitions(nm, floors)
+    names = [name for name, _ in floors]
+    problems, seen = [], set()
+    for header, floor in headers:
+        if floor is None:
+            problems.append(f"{header}: no line of FLOORS in cmake/node_floors.py covers it")
+            continue
+        with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
+            declared = declared_functions(f.read())
+        for fn in sorted(declared):
+            at = where.get(fn)
+            if at is None or at == floor:
+                continue
+            entry = allowed.get(header)
+            if entry and fn in entry[1]:
+                seen.add((header, fn))
+                continue
+            problems.append(f"{header} (the {names[floor]} floor) declares {fn}, defined on the "
+                            f"{names[at]} floor, and DECLARED_OFF_FLOOR does not list it")
+    for header, (_, fns) in sorted(allowed.items()):
+        for fn in sorted(fns):
+            if (header, fn) not in seen:
+                problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its floor defines it now, or "
+                                f"it is declared no more: remove it")
+    return problems
+
+
 def upward_calls(nm, floors):
     """[(lower, higher, function)] for every call from a floor to one above it."""
     symbols = [(name, read_symbols(nm, objects)) for name, objects in floors]
@@ -122,9 +303,21 @@ def self_test(nm, args):
     # low.cpp calls zyr_fixture_high_listed() and zyr_fixture_high_planted(), both defined in
     # high.cpp, and an inline function of high.h (weak on both sides: not a call upward here).
     allowed = {("low", "high"): ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
-    found = check(nm, parse_floors(args), allowed)
+    floors = parse_floors(args)
+    found = check(nm, floors, allowed)
+    # low.h, on the low floor, declares its own function, one the application would define,
+    # one of high.cpp's that the list allows, and two more of high.cpp's (one in a namespace):
+    # those two must fail; high.h declares only its own. A class's member, a function's body
+    # and a function pointer in low.h name high.cpp's functions without declaring them.
+    fixtures = os.path.normpath(os.path.join(HERE, "..", "..", "fixtures", "node_calls"))
+    headers = [("low.h", 0), ("high.h", 1)]
+    declared_allowed = {"low.h": ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
+    found += check_declarations(nm, fixtures, headers, floors, declared_allowed)
     expected = ["the low floor calls zyr_fixture_high_planted, defined on the high floor",
-                "UPWARD_CALLS lists low -> high zyr_fixture_high_gone"]
+                "UPWARD_CALLS lists low -> high zyr_fixture_high_gone",
+                "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
+                "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
+                "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
     if missing or extra:
@@ -140,18 +333,27 @@ def main(argv):
     nm = "nm"
     if args[:1] == ["--nm"]:
         nm, args = args[1], args[2:]
+    root = None
+    if args[:1] == ["--root"]:
+        root, args = args[1], args[2:]
     if args[:1] == ["--self-test"]:
         return self_test(nm, args[1:])
     if not args:
         print(__doc__)
         return 2
-    problems = check(nm, parse_floors(args), UPWARD_CALLS)
+    floors = parse_floors(args)
+    problems = check(nm, floors, UPWARD_CALLS)
+    if root is not None:
+        headers = node_headers(root, [name for name, _ in floors])
+        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} call(s) against the node's floors (see tests/app/layering/check_node_calls.py)")
+        print(f"{len(problems)} call(s) or declaration(s) against the node's floors "
+              f"(see tests/app/layering/check_node_calls.py)")
         return 1
-    print("chain/node calls follow the floors")
+    print("chain/node calls follow the floors" +
+          (", and each header declares its own floor's functions" if root is not None else ""))
     return 0
 
 

@@ -29,34 +29,18 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake"))
 from node_floors import FLOORS, NODE, room_of  # noqa: E402  (the one table of the floors)
 
-# Why each arrow still breaks the order, and the headers it reaches. The lower floors reach
-# the higher ones through records that the higher floor fills at start instead: the network
-# record's stake answer (stake_by_pkey_hash) and the ledger's hold notifier, both set when a
-# network is registered; the network's hooks for the consensus and the sync channel
-# (chain/node/base/zyr_chain_net_hooks.h); the stake fee order's minimum-validators source,
-# set by the validator consensus (docs/architecture.md, "The node side's floors").
-UPWARD = {
-    # command words bound outside the table
-    ("voting", "commands"): ("the voting service's start-up binds \"poll\" and answers into the shared reply "
-                             "array", {f"{NODE}/cli/zyr_chain_node_cli_commands.h"}),
-    ("net", "commands"): ("the network's start-up binds \"net\", \"ledger\" and \"srv_stake\"",
-                          {f"{NODE}/cli/zyr_chain_node_cli_commands.h", f"{NODE}/cli/zyr_chain_node_cli_ledger.h",
-                           f"{NODE}/services/stake/zyr_chain_net_srv_stake_cli.h", f"{NODE}/net/zyr_chain_net_cli.h"}),
-}
+# Why each arrow still breaks the order, and the headers it reaches: (room, room) -> (why,
+# {headers}). None today. The lower floors reach the higher ones through records that the
+# higher floor fills at start instead: the network record's stake answer (stake_by_pkey_hash)
+# and the ledger's hold notifier, both set when a network is registered; the network's hooks
+# for the consensus and the sync channel (chain/node/base/zyr_chain_net_hooks.h); the stake
+# fee order's minimum-validators source, set by the validator consensus; and the command words
+# are all bound by the commands floor (docs/architecture.md, "The node side's floors").
+UPWARD = {}
 
 # Pairs of folders (below chain/node; "" is chain/node itself) whose files include each other
-# both ways, and why.
-TWO_WAY = {
-    ("cli", "net"): "net/ holds the \"net\" command file (commands floor), which uses the command helpers; the "
-                    "commands read the network, and the network's start-up binds \"net\", \"ledger\" and "
-                    "\"srv_stake\" (in UPWARD)",
-    ("consensus", "sync"): "sync/ holds channel C's packet codec (ground floor), which the TESSAL fetch uses to "
-                           "ask a peer for the atoms of a head this node lacks; channel N reads the consensus's "
-                           "settings",
-    ("consensus", "services/stake"): "services/stake holds the \"srv_stake\" command file (commands floor), "
-                                     "which reads the consensus's settings; consensus reads the validators from "
-                                     "the stake registry",
-}
+# both ways, and why: (folder, folder) -> why, the pair in sorted order. None today.
+TWO_WAY = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

@@ -9,6 +9,7 @@
 #include "app/json/json_document.h"
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/node/cli/zyr_chain_node_cli_mempool.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "tests/fakenode/fakenode_client.h"

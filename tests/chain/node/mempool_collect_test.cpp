@@ -13,6 +13,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"

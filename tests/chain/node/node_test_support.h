@@ -17,6 +17,7 @@
 #include "chain/common/zyr_chain_net_view.h"
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "sdk/core/zyr_config.h"
 #include "chain/wallet/zyr_chain_wallet.h"

@@ -1,7 +1,8 @@
 /*
  * The voting service of the node: polls, votes and cancellations as ordinary transactions,
- * checked by the ledger through the service's callbacks, which keep the poll registry, and
- * the node command "poll" (alias "voting") that composes them and lists and dumps polls.
+ * checked by the ledger through the service's callbacks, which keep the poll registry. The node
+ * command "poll" (alias "voting") that composes them and lists and dumps polls stands on the
+ * commands floor (chain/node/cli/zyr_chain_node_cli_poll.h).
  *
  * Composers build, sign and put a transaction into the mempool of the network's transaction
  * chain; on success *hash_out receives a new text of its hash (caller frees). They neither
@@ -21,11 +22,11 @@
 extern "C" {
 #endif
 
-struct json_object;
-
-/* Registers the ledger callbacks, the "poll" command with its alias and the service tag
- * "poll" (uid 6); 0. */
+/* Registers the ledger callbacks and the service tag "poll" (uid 6); 0. The word "poll" is
+ * bound by the node's table of command words and answers once this has run. */
 int zyr_chain_net_srv_voting_init(void);
+/* Whether zyr_chain_net_srv_voting_init has run. */
+bool zyr_chain_net_srv_voting_is_started(void);
 
 /* 0, else: 1 question over 200 bytes, 2 over 10 options, 3 zero fee, 4 no wallet address, 5
  * not enough coins, 6 option over 100 bytes, 7 answer record (empty option), 8 expiry in the
@@ -48,10 +49,6 @@ int zyr_chain_net_vote_voting(zyr_cert_t *cert, uint256_t fee, zyr_chain_wallet_
  * signing, 15 outputs or mempool, 99 an argument missing. */
 int zyr_chain_net_vote_cancel(uint256_t fee, zyr_chain_wallet_t *wallet, const zyr_hash_fast_t *poll_hash,
                               zyr_chain_net_t *net, const char *hash_out_type, char **hash_out);
-
-/* The node command "poll": argv[0] is the command word, replies and errors are added to the
- * reply array. 0 on success, else the code of the failure. */
-int zyr_chain_net_srv_voting_cli(int argc, char **argv, struct json_object *reply, int version);
 
 #ifdef __cplusplus
 }

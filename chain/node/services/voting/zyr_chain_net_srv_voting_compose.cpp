@@ -9,13 +9,13 @@
 
 #include <json-c/json.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/base/zyr_chain_mempool.h"
@@ -24,7 +24,6 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/io/zyr_cli_server.h"
 
 #define LOG_TAG ZYR_VOTING_LOG_TAG
 
@@ -122,25 +121,8 @@ uint64_t s_now() { return (uint64_t)time(nullptr); }
 
 bool s_same(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) { return !memcmp(&a, &b, sizeof a); }
 
-int s_cli_cmd(int a_argc, char **a_argv, void **a_reply, int a_version)
-{
-    // JSON commands get their reply array through the reply slot (the slot, not the array).
-    json_object *l_reply = zyr_chain_node_cli_reply_array(a_reply);
-    return l_reply ? zyr_chain_net_srv_voting_cli(a_argc, a_argv, l_reply, a_version) : -1;
-}
-
-const char c_help[] =
-    "poll create -net <net_name> -question <\"Question_string\"> -options <\"Option0\", \"Option1\" ... \"OptionN\"> "
-    "[-expire <poll_expire_time_in_RCF822>] [-max_votes_count <Votes_count>] [-delegated_key_required] "
-    "[-vote_changing_allowed] -fee <value_mivanto> -w <fee_wallet_name> [-token <ticker>]\n"
-    "poll cancel -net <net_name> -hash <poll_hash> -fee <value_mivanto> -w <fee_wallet_name>\n"
-    "poll vote -net <net_name> -hash <poll_hash> -option_idx <option_index> [-cert <delegate_cert_name>] -fee "
-    "<value_mivanto> -w <fee_wallet_name>\n"
-    "poll list -net <net_name> [-token <ticker>]\n"
-    "poll dump -net <net_name> -hash <poll_hash>\n"
-    "Hint:\n"
-    "\texample value_coins (only natural) 1.0 123.4567\n"
-    "\texample value_mivanto (only integer) 1 20 0.4321e+4\n";
+// Set once the service has registered its ledger checks; the "poll" word answers only then.
+std::atomic<bool> s_started{false};
 
 } // namespace
 
@@ -149,12 +131,12 @@ extern "C" {
 int zyr_chain_net_srv_voting_init(void)
 {
     (void)zyr_chain_ledger_voting_verificator_add(zyr_voting_verify_callback, zyr_voting_delete_callback);
-    zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_add("poll", s_cli_cmd, 0, "Voting/poll commands", c_help);
-    if (l_cmd)
-        (void)zyr_cli_server_alias_add(l_cmd, nullptr, "voting");
     (void)zyr_ledger_service_add(ZYR_VOTING_SRV_UID, "poll", zyr_voting_tag_check);
+    s_started.store(true);
     return 0;
 }
+
+bool zyr_chain_net_srv_voting_is_started(void) { return s_started.load(); }
 
 int zyr_chain_net_vote_create(const char *question, zyr_list_t *options, uint64_t expire_time,
                               uint64_t max_votes_count, uint256_t fee, bool delegated_key_required,

@@ -1,6 +1,6 @@
-// The node's table of command words: every word reaches its handler through the command
-// server's record, as the server calls it (a reply slot that may hold nothing or another value),
-// and the words go again at deinit.
+// The node's table of command words: every word of the node reaches its handler through the
+// command server's record, as the server calls it (a reply slot that may hold nothing or another
+// value), a word whose layer is not started says so, and the words go again at deinit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include <json-c/json.h>
 
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
+#include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 #include "sdk/io/zyr_cli_server.h"
 
 namespace {
@@ -59,20 +61,61 @@ protected:
     void TearDown() override { zyr_chain_node_cli_commands_deinit(); }
 };
 
+// Every word of the node but "srv_dex", which the DEX service's start binds.
+const char *const c_words[] = {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node",
+                               "block", "srv_xchange", "net", "ledger", "srv_stake", "poll"};
+
 TEST_F(CliCommandsTest, EveryWordIsBoundWithItsHelp)
 {
-    for (const char *word :
-         {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block", "srv_xchange"}) {
+    for (const char *word : c_words) {
         zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find(word);
         ASSERT_NE(cmd, nullptr) << word;
         EXPECT_NE(cmd->doc, nullptr) << word;
         ASSERT_NE(cmd->doc_ex, nullptr) << word;
         EXPECT_NE(std::strstr(cmd->doc_ex, word), nullptr) << word << ": " << cmd->doc_ex;
     }
+    char *addition = nullptr, *name = nullptr;
+    EXPECT_EQ(zyr_cli_server_cmd_find_by_alias("voting", &addition, &name), zyr_cli_server_cmd_find("poll"));
+    free(addition);
+    free(name);
     zyr_chain_node_cli_commands_deinit();
-    for (const char *word :
-         {"wallet", "mempool", "tx_cond", "token_decl", "token_update", "tx_verify", "node", "block", "srv_xchange"})
+    for (const char *word : c_words)
         EXPECT_EQ(zyr_cli_server_cmd_find(word), nullptr) << word;
+    EXPECT_EQ(zyr_cli_server_cmd_find_by_alias("voting", nullptr, nullptr), nullptr);
+}
+
+// "net" and "poll" answer only while their layer runs; before, they name the layer that is not
+// started instead of reaching a handler whose state is not there. "ledger" and "srv_stake" ask
+// the empty network registry and say so.
+TEST_F(CliCommandsTest, WordsOfLayersNotStartedSaySo)
+{
+    ASSERT_FALSE(zyr_chain_net_is_started());
+    struct Case {
+        std::vector<std::string> words;
+        const char *message;
+    } cases[] = {
+        {{"net", "list"}, "Command 'net' is not available: the network layer is not started"},
+        {{"poll", "list", "-net", "testnet"}, "Command 'poll' is not available: the voting service is not started"},
+    };
+    for (const Case &k : cases) {
+        // The voting service has no stop: in a process that started it, "poll" answers.
+        if (k.words[0] == "poll" && zyr_chain_net_srv_voting_is_started())
+            continue;
+        Call c;
+        s_call(c, k.words);
+        EXPECT_EQ(c.rc, ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED) << k.words[0];
+        EXPECT_EQ(c.first_error(), std::make_pair(ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED, std::string(k.message)));
+    }
+    for (std::vector<std::string> words : std::vector<std::vector<std::string>>{
+             {"ledger", "info", "-hash", "0x0000000000000000000000000000000000000000000000000000000000000001", "-net",
+              "nowhere"},
+             {"srv_stake", "list", "keys", "-net", "nowhere"}}) {
+        Call c;
+        s_call(c, words);
+        EXPECT_NE(c.rc, 0) << words[0];
+        EXPECT_GT(c.first_error().first, 0) << words[0];
+        EXPECT_NE(c.first_error().second.find("nowhere"), std::string::npos) << c.first_error().second;
+    }
 }
 
 // A handler reached through the server answers into the slot's array; a slot that holds another

@@ -5,6 +5,7 @@
 #include "chain/node/cli/ledger_cli_test_support.h"
 
 #include "chain/common/zyr_chain_net_tx_from_json.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/io/zyr_cli_server.h"
 
@@ -147,11 +148,11 @@ TEST_F(LedgerCliTest, RecordWithoutTickerNamesNone)
         }
 }
 
-// The start-up registration: the command server finds the handler and hands it the
-// reply array in the reply slot.
+// The node's table of command words binds "ledger": the command server finds the handler and
+// hands it the reply array in the reply slot.
 TEST_F(LedgerCliTest, CommandServerReachesTheHandler)
 {
-    ASSERT_EQ(zyr_chain_node_cli_ledger_init(), 0);
+    ASSERT_EQ(zyr_chain_node_cli_commands_init(), 0);
     zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find("ledger");
     ASSERT_NE(cmd, nullptr);
     EXPECT_STREQ(cmd->doc, "Ledger commands");
@@ -168,7 +169,8 @@ TEST_F(LedgerCliTest, CommandServerReachesTheHandler)
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(json_object_array_length((json_object *)slot), 1u);
     json_object_put((json_object *)slot);
-    EXPECT_TRUE(zyr_cli_server_cmd_remove("ledger"));
+    zyr_chain_node_cli_commands_deinit();
+    EXPECT_EQ(zyr_cli_server_cmd_find("ledger"), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/node_test_support.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "chain/node/ledger/ledger_token_test_support.h"
 
 #include "chain/node/cli/zyr_chain_node_cli_token.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/crypto/zyr_cert.h"
 
 #include <json-c/json.h>

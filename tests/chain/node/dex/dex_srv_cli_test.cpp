@@ -5,6 +5,7 @@
 
 #include "sdk/core/zyr_config.h"
 #include "sdk/io/zyr_cli_server.h"
+#include "chain/node/dex/zyr_dex_cli.h"
 
 #include <algorithm>
 #include <map>

@@ -9,6 +9,7 @@
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/dex/zyr_dex_pvt.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/node_test_support.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 // Balances per address and token: updates that never wrap, ticker lists, the cache mirror
 // and the "WalletInfo" announcement for local wallets.
 #include "chain/node/ledger/ledger_test_support.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

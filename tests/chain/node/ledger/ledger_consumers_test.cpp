@@ -5,6 +5,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/node/zyr_chain_wallet_shared.h"

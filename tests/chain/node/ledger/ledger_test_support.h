@@ -13,6 +13,7 @@
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_wallet.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/io/zyr_events.h"
 

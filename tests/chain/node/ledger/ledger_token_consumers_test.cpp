@@ -5,6 +5,7 @@
 
 #include "chain/common/zyr_chain_arbitrage.h"
 #include "chain/node/ledger/zyr_ledger_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 

@@ -13,6 +13,7 @@
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "sdk/io/zyr_events.h"

@@ -16,6 +16,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/net/zyr_chain_net_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/net/zyr_chain_net_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "tests/chain/node/net/net_test_folder.h"

@@ -13,6 +13,7 @@
 
 #include "chain/node/net/zyr_chain_net_links.h"
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_node.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "sdk/core/zyr_config.h"

@@ -13,6 +13,7 @@
 #include <json-c/json.h>
 
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/net/net_test_folder.h"
@@ -315,20 +316,22 @@ TEST(NetLoad, LoadingStepGoesOfflineWithTheNodeCluster)
 
 }  // namespace
 
-// The "net" command is bound while the network layer runs and answers through the command
-// server's record; it goes with the layer.
-TEST(NetLoad, TheNetCommandIsBoundWhileTheLayerRuns)
+// The "net" word, bound by the node's table of command words, answers while the network layer
+// runs, through the command server's record; once the layer stops it says so.
+TEST(NetLoad, TheNetCommandAnswersWhileTheLayerRuns)
 {
+    ASSERT_EQ(zyr_chain_node_cli_commands_init(), 0);
+    zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find("net");
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_NE(std::string(cmd->doc_ex ? cmd->doc_ex : "").find("net list"), std::string::npos);
+    std::string w0 = "net", w1 = "list";
+    char *argv[] = {w0.data(), w1.data(), nullptr};
     {
         ConfigFolder f;
         f.net("Dunmoor", "id=1\n" + c_general);
         f.chain("Dunmoor", "main", 1);
         ASSERT_EQ(f.start(), 0);
-        zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find("net");
-        ASSERT_NE(cmd, nullptr);
-        EXPECT_NE(std::string(cmd->doc_ex ? cmd->doc_ex : "").find("net list"), std::string::npos);
-        std::string w0 = "net", w1 = "list";
-        char *argv[] = {w0.data(), w1.data(), nullptr};
+        EXPECT_TRUE(zyr_chain_net_is_started());
         void *slot = nullptr;
         EXPECT_EQ(cmd->func(2, argv, &slot, 2), 0);
         ASSERT_NE(slot, nullptr);
@@ -337,5 +340,14 @@ TEST(NetLoad, TheNetCommandIsBoundWhileTheLayerRuns)
         EXPECT_NE(std::string(json_object_to_json_string(reply)).find("Dunmoor"), std::string::npos);
         json_object_put(reply);
     }
+    EXPECT_FALSE(zyr_chain_net_is_started());
+    void *slot = nullptr;
+    EXPECT_EQ(cmd->func(2, argv, &slot, 2), ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED);
+    ASSERT_NE(slot, nullptr);
+    const std::string text = json_object_to_json_string(static_cast<json_object *>(slot));
+    EXPECT_NE(text.find("the network layer is not started"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Dunmoor"), std::string::npos) << text;
+    json_object_put(static_cast<json_object *>(slot));
+    zyr_chain_node_cli_commands_deinit();
     EXPECT_EQ(zyr_cli_server_cmd_find("net"), nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"

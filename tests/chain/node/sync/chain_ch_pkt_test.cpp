@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_ch_pkt.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain_block.h"
-#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/seeded_chain.h"

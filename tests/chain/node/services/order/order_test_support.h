@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_base58.h"

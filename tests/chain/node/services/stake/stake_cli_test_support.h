@@ -20,7 +20,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/services/stake/stake_test_support.h"
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_stake.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_math_convert.h"

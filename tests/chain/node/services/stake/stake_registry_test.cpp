@@ -9,6 +9,7 @@
 
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/node_test_support.h"
 #include "chain/node/services/stake/stake_test_support.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"

@@ -7,6 +7,7 @@
 
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "sdk/io/zyr_cli_server.h"
 
 namespace {
@@ -294,11 +295,14 @@ TEST_F(VotingCliTest, DumpAndList)
 
 namespace {
 
-// The service's start-up registers the command with its alias and the ledger's service tag;
-// the command server reaches the handler through the registered record.
+// The node's table of command words binds the command with its alias, the service's start-up
+// registers the ledger's service tag; the command server reaches the handler through the
+// registered record once the service has started.
 TEST_F(VotingCliTest, StartUpRegistersTheCommand)
 {
+    ASSERT_EQ(zyr_chain_node_cli_commands_init(), 0);
     ASSERT_EQ(zyr_chain_net_srv_voting_init(), 0);
+    EXPECT_TRUE(zyr_chain_net_srv_voting_is_started());
     zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find("poll");
     ASSERT_NE(cmd, nullptr);
     EXPECT_STREQ(cmd->doc, "Voting/poll commands");
@@ -325,6 +329,7 @@ TEST_F(VotingCliTest, StartUpRegistersTheCommand)
     const char *tag = nullptr;
     ASSERT_TRUE(zyr_ledger_deduct_tx_tag(ledger(), t->tx, &tag, nullptr, nullptr));
     EXPECT_STREQ(tag, "poll");
+    zyr_chain_node_cli_commands_deinit();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "sdk/core/zyr_tsd.h"
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
+#include "chain/node/cli/zyr_chain_node_cli_poll.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting_pvt.h"
 

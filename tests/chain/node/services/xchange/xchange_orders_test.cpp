@@ -1,5 +1,6 @@
 // The exchange service's "orders" and "order remove" commands over a real ledger: listing,
 // availability, the seller filter, and the invalidation transaction with its refusals.
+#include "chain/node/dex/zyr_dex_cli.h"
 #include "chain/node/services/xchange/xchange_test_support.h"
 
 #include "chain/node/dex/zyr_dex.h"

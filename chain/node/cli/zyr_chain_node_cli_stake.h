@@ -18,9 +18,7 @@ struct json_object;
 /* Runs the command line (argv[0] "srv_stake") against the reply array; 0 on success, else the
  * subcommand's code. */
 int zyr_chain_net_srv_stake_cli(int argc, char **argv, struct json_object *reply, int version);
-/* Registers "srv_stake" with its help text in the node's command registry: 0, -1 on failure. */
-int zyr_chain_net_srv_stake_cli_init(void);
-/* The help text registered with the command. */
+/* The help text bound with the word (the node's table of command words binds it). */
 const char *zyr_chain_net_srv_stake_cli_help(void);
 
 #ifdef __cplusplus

@@ -1,5 +1,5 @@
 // Chain packets of channel 'C': building, naming and writing them.
-#include "chain/node/sync/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_ch_pkt.h"
 
 #include <atomic>
 

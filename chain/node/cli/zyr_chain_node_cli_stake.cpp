@@ -1,8 +1,8 @@
 /*
- * The "srv_stake" command; see zyr_chain_net_srv_stake_cli.h. Options are exact words looked
+ * The "srv_stake" command; see zyr_chain_node_cli_stake.h. Options are exact words looked
  * up from a fixed position on; the word after an option is its value.
  */
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_stake.h"
 
 #include <json-c/json.h>
 
@@ -24,7 +24,6 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_srv.h"
-#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
@@ -1685,13 +1684,6 @@ const char c_help[] =
     "[-brief] [-limit] [-offset] [-head]\n"
     "\tShow the number of rewards for the validators\n";
 
-int cli_cmd(int a_argc, char **a_argv, void **a_reply, int a_version)
-{
-    // JSON commands get their reply array through the reply slot (an empty slot gets one).
-    json_object *l_reply = zyr_chain_node_cli_reply_array(a_reply);
-    return l_reply ? zyr_chain_net_srv_stake_cli(a_argc, a_argv, l_reply, a_version) : -1;
-}
-
 } // namespace zyr_stake_cli
 
 extern "C" {
@@ -1723,13 +1715,5 @@ int zyr_chain_net_srv_stake_cli(int argc, char **argv, json_object *reply, int v
 }
 
 const char *zyr_chain_net_srv_stake_cli_help(void) { return zyr_stake_cli::c_help; }
-
-int zyr_chain_net_srv_stake_cli_init(void)
-{
-    return zyr_cli_server_cmd_add("srv_stake", zyr_stake_cli::cli_cmd, 0, "Delegated stake service commands",
-                                  zyr_stake_cli::c_help)
-               ? 0
-               : -1;
-}
 
 } // extern "C"

@@ -1,5 +1,5 @@
-// The "net" command; see zyr_chain_net_cli.h.
-#include "chain/node/net/zyr_chain_net_cli.h"
+// The "net" command; see zyr_chain_node_cli_net.h.
+#include "chain/node/cli/zyr_chain_node_cli_net.h"
 
 #include <json-c/json.h>
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

@@ -4,6 +4,8 @@
  * reply and ends the subcommand; the code added and the code returned differ where the
  * command's callers expect them to.
  */
+#include "chain/node/cli/zyr_chain_node_cli_poll.h"
+
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting_pvt.h"
 
@@ -425,6 +427,19 @@ int s_dump(const ctx &c)
 }
 
 } // namespace
+
+extern "C" const char *const zyr_chain_net_srv_voting_cli_help =
+    "poll create -net <net_name> -question <\"Question_string\"> -options <\"Option0\", \"Option1\" ... \"OptionN\"> "
+    "[-expire <poll_expire_time_in_RCF822>] [-max_votes_count <Votes_count>] [-delegated_key_required] "
+    "[-vote_changing_allowed] -fee <value_mivanto> -w <fee_wallet_name> [-token <ticker>]\n"
+    "poll cancel -net <net_name> -hash <poll_hash> -fee <value_mivanto> -w <fee_wallet_name>\n"
+    "poll vote -net <net_name> -hash <poll_hash> -option_idx <option_index> [-cert <delegate_cert_name>] -fee "
+    "<value_mivanto> -w <fee_wallet_name>\n"
+    "poll list -net <net_name> [-token <ticker>]\n"
+    "poll dump -net <net_name> -hash <poll_hash>\n"
+    "Hint:\n"
+    "\texample value_coins (only natural) 1.0 123.4567\n"
+    "\texample value_mivanto (only integer) 1 20 0.4321e+4\n";
 
 extern "C" int zyr_chain_net_srv_voting_cli(int argc, char **argv, json_object *reply, int version)
 {

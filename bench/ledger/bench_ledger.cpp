@@ -10,6 +10,9 @@
 // Each window is timed in ten blocks: the figure is their median, in brackets the spread of
 // the middle half. Each run runs in a process of its own (the program runs itself with --only),
 // so that none inherits the heap and the database another left.
+// --busy [N]: N busy loops (default one per processor the program may run on), each held to
+// one of those processors in turn, spin for the whole of the three runs: the additions and
+// the cache's signers share the cores with other work, as on a loaded node.
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
@@ -24,7 +27,12 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +137,7 @@ std::vector<signed_tx> s_transfers(zyr_ledger_t *a_ledger, zyr_enc_key_t *a_key,
 
 struct run_result {
     stats first, last, first_cpu, last_cpu;
+    double first_verify = 0, last_verify = 0; // medians of the peer
 };
 
 run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
@@ -199,19 +208,63 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
            la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median);
     printf("   thread CPU first %.1f [%.1f-%.1f] last %.1f [%.1f-%.1f]", fc.median, fc.p25, fc.p75, lc.median, lc.p25,
            lc.p75);
-    if (a_cache)
-        printf("   records stored %.0f ms after the last addition", drain_ms);
+    if (a_cache) {
+        zyr_ledger_pvt_sign_stats_t st = zyr_ledger_pvt_cache_sign_stats();
+        printf("   records stored %.0f ms after the last addition; the queue full at %llu of %llu hand-offs "
+               "(%.0f ms waited); %llu records in %llu batches, %llu signed",
+               drain_ms, (unsigned long long)st.full_waits, (unsigned long long)st.posts, (double)st.full_wait_ns / 1e6,
+               (unsigned long long)st.records, (unsigned long long)st.batches, (unsigned long long)st.stored);
+    }
     printf("%s\n", failed ? "  SOME FAILED" : "");
     // For the parent process that ran this run alone (see main).
-    printf("#result %f %f %f %f %f %f %f %f %f %f %f %f\n", fa.median, fa.p25, fa.p75, la.median, la.p25, la.p75,
-           fc.median, fc.p25, fc.p75, lc.median, lc.p25, lc.p75);
+    printf("#result %f %f %f %f %f %f %f %f %f %f %f %f %f %f\n", fa.median, fa.p25, fa.p75, la.median, la.p25,
+           la.p75, fc.median, fc.p25, fc.p75, lc.median, lc.p25, lc.p75, fv.median, lv.median);
     fflush(stdout);
     zyr_ledger_handle_free(l);
     zyr_chain_net_unregister(c_net_id);
     for (signed_tx &s : txs)
         zyr_chain_datum_tx_delete(s.tx);
-    return {fa, la, fc, lc};
+    return {fa, la, fc, lc, fv.median, lv.median};
 }
+
+// Spinning threads, each held to one processor of the program's mask in turn.
+class busy_loops {
+public:
+    explicit busy_loops(size_t a_n)
+    {
+        cpu_set_t set;
+        std::vector<int> cpus;
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            for (int c = 0; c < CPU_SETSIZE; c++)
+                if (CPU_ISSET(c, &set))
+                    cpus.push_back(c);
+        if (cpus.empty())
+            return;
+        if (!a_n)
+            a_n = cpus.size();
+        for (size_t i = 0; i < a_n; i++)
+            m_threads.emplace_back([this, c = cpus[i % cpus.size()]] {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(c, &one);
+                pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+                volatile uint64_t n = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    n = n + 1;
+            });
+    }
+    ~busy_loops()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    size_t count() const { return m_threads.size(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace
 
@@ -228,9 +281,10 @@ bool s_run_alone(const char *a_self, size_t a_n, const char *a_run, run_result *
     bool got = false;
     while (fgets(line, sizeof line, f)) {
         run_result &r = *a_out;
-        if (sscanf(line, "#result %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.first.median, &r.first.p25,
-                   &r.first.p75, &r.last.median, &r.last.p25, &r.last.p75, &r.first_cpu.median, &r.first_cpu.p25,
-                   &r.first_cpu.p75, &r.last_cpu.median, &r.last_cpu.p25, &r.last_cpu.p75) == 12)
+        if (sscanf(line, "#result %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.first.median,
+                   &r.first.p25, &r.first.p75, &r.last.median, &r.last.p25, &r.last.p75, &r.first_cpu.median,
+                   &r.first_cpu.p25, &r.first_cpu.p75, &r.last_cpu.median, &r.last_cpu.p25, &r.last_cpu.p75,
+                   &r.first_verify, &r.last_verify) == 14)
             got = true;
         else {
             fputs(line, stdout);
@@ -244,14 +298,27 @@ int main(int argc, char **argv)
 {
     size_t n = 100000;
     const char *only = nullptr; // "off", "on" or "earlier": that run alone, in this process
-    for (int i = 1; i + 1 < argc; i++) {
-        if (!strcmp(argv[i], "--count"))
+    bool busy = false;
+    size_t busy_n = 0; // 0: one per processor
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--busy")) {
+            busy = true;
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
+                busy_n = strtoull(argv[++i], nullptr, 10);
+        }
+        if (i + 1 < argc && !strcmp(argv[i], "--count"))
             n = strtoull(argv[i + 1], nullptr, 10);
-        if (!strcmp(argv[i], "--only"))
+        if (i + 1 < argc && !strcmp(argv[i], "--only"))
             only = argv[i + 1];
     }
     if (n < 1)
         return 1;
+    // The loops spin in this process, beside the runs' own processes, on the same cores.
+    std::unique_ptr<busy_loops> loops(busy ? new busy_loops(busy_n) : nullptr);
+    if (loops) {
+        printf("%zu busy loops on the same processors\n", loops->count());
+        fflush(stdout);
+    }
     if (!only) {
         // Each run in a process of its own, one after the other.
         char self[4096];
@@ -271,6 +338,11 @@ int main(int argc, char **argv)
                on.first_cpu.median / off.first_cpu.median, on.first_cpu.p25 / off.first_cpu.p75,
                on.first_cpu.p75 / off.first_cpu.p25, on.last_cpu.median / off.last_cpu.median,
                on.last_cpu.p25 / off.last_cpu.p75, on.last_cpu.p75 / off.last_cpu.p25);
+        // The same ratio with each run's time taken against its own peer: the machine's load
+        // may change between the two runs, and the peer's time changes with it.
+        printf("  against each run's peer  first: %4.2f   last: %4.2f\n",
+               (on.first.median / on.first_verify) / (off.first.median / off.first_verify),
+               (on.last.median / on.last_verify) / (off.last.median / off.last_verify));
         fflush(stdout);
         return s_run_alone(self, n, "earlier", &earlier) ? 0 : 1;
     }

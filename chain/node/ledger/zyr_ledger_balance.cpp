@@ -18,6 +18,7 @@
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 
+#include <chrono>
 #include <new>
 
 #define LOG_TAG "zyr_ledger"
@@ -79,10 +80,24 @@ void s_balance_cache_update(zyr_ledger_t *a_ledger, const std::string &a_key, co
     if (a_ledger->priv->cache_enabled) {
         const char *l_net = a_ledger->net->name;
         int l_rc = -1;
-        if (l_net && *l_net) {
-            std::string l_group = std::string("local.ledger-cache.") + l_net + ".balances";
-            l_rc = zyr_global_db_set(l_group.c_str(), a_key.c_str(), &a_balance, sizeof a_balance, false, nullptr,
-                                     nullptr);
+        if (l_net && *l_net && zyr_global_db_instance_get_default()) {
+            // Signed and stored by the cache signer with the transactions' records: one
+            // signature for each balance in a batch, however often the batch changed it.
+            try {
+                std::vector<zyr_ledger_detail::cache_record> l_records(1);
+                zyr_ledger_detail::cache_record &r = l_records[0];
+                r.group = std::string("local.ledger-cache.") + l_net + ".balances";
+                r.key = a_key;
+                r.value.assign((const uint8_t *)&a_balance, (const uint8_t *)&a_balance + sizeof a_balance);
+                r.stamp = (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+                r.sign_required = true;
+                zyr_ledger_pvt_cache_sign_post(std::move(l_records));
+                l_rc = 0;
+            } catch (const std::bad_alloc &) {
+                zyr_log_alloc_error();
+            }
         }
         if (l_rc != 0) {
             if (zyr_ledger_pvt_debug_more())

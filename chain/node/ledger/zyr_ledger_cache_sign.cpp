@@ -1,8 +1,8 @@
 /*
- * Signing the ledger's transaction cache records off the adding thread. A Dilithium signature
- * costs several times what the rest of an addition does, so the adder only queues its
- * unsigned records here; workers take them in batches, sign them as the node's own local
- * writes are signed, and only then hand them to the global database. A record is never
+ * Signing the ledger's transaction and balance cache records off the adding thread. A
+ * Dilithium signature costs several times what the rest of an addition does, so the adder only
+ * queues its unsigned records here; workers take them in batches, sign them as the node's own
+ * local writes are signed, and only then hand them to the global database. A record is never
  * stored unsigned: a crash loses what was still queued (as it loses what waits in the
  * database's own queue), never writes it half-done.
  *
@@ -10,6 +10,10 @@
  * the database moves a local write older than what it holds past it, so an old record
  * arriving late would overwrite a newer one. Within a batch, a later record of the same key
  * replaces an earlier one before signing (it would replace it in the database anyway).
+ *
+ * The adder waits only while the queue holds its bound of records. It wakes a worker when
+ * records arrive in an empty queue and each time another full batch waits, not for each
+ * addition; a woken worker gives a short burst a moment to fill its batch.
  */
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 
@@ -24,6 +28,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -42,11 +47,15 @@ using zyr_ledger_detail::cache_record;
 // More queued records than this make the adder wait: memory stays bounded when additions
 // outrun the signers for long.
 constexpr size_t c_queue_limit = 8192;
+// From this backlog on the catch-up workers sign too.
+constexpr size_t c_catch_up_at = c_queue_limit / 2;
 // One batch at most: big enough that the repeats of a chain of spends fold away, small
 // enough that several workers share a burst.
 constexpr size_t c_batch_max = 256;
+// How long a worker waits for a batch to fill before it signs what there is.
+constexpr std::chrono::milliseconds c_gather{10};
 
-// How much the signers yield to other threads when cores are short.
+// How much the background workers yield to other threads when cores are short.
 constexpr int c_nice = 5;
 
 std::atomic<zyr_ledger_pvt_sign_hook_t> s_sign_hook{nullptr};
@@ -75,7 +84,16 @@ public:
             store(a_records, sign(a_records));
             return;
         }
-        m_room.wait(l, [&] { return m_queue.size() < c_queue_limit; });
+        m_stats.posts++;
+        if (m_queue.size() >= c_queue_limit) {
+            auto l_t0 = std::chrono::steady_clock::now();
+            m_room.wait(l, [&] { return m_queue.size() < c_queue_limit; });
+            m_stats.full_waits++;
+            m_stats.full_wait_ns +=
+                (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - l_t0)
+                    .count();
+        }
+        size_t l_before = m_queue.size();
         try {
             for (cache_record &r : a_records) {
                 m_queue.push_back(std::move(r));
@@ -84,13 +102,28 @@ public:
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error(); // what was queued is signed and stored; the rest is lost
         }
-        m_work.notify_one();
+        // A worker is woken when records arrive in an empty queue (it gathers a batch) and
+        // each time another full batch is waiting, not for every addition.
+        if (!l_before || l_before / c_batch_max != m_queue.size() / c_batch_max)
+            m_work.notify_one();
+        if (l_before < c_catch_up_at && m_queue.size() >= c_catch_up_at)
+            m_backlog.notify_all();
     }
 
     void flush()
     {
         std::unique_lock l(m_mutex);
+        m_flushing++;
+        m_work.notify_all();
+        m_backlog.notify_all();
         m_idle.wait(l, [&] { return m_pending == 0; });
+        m_flushing--;
+    }
+
+    zyr_ledger_pvt_sign_stats_t stats()
+    {
+        std::lock_guard l(m_mutex);
+        return m_stats;
     }
 
 private:
@@ -104,9 +137,11 @@ private:
         size_t l_n = l_cpus > 1 ? l_cpus - 1 : 1;
         if (l_n > 4)
             l_n = 4;
-        for (size_t i = 0; i < l_n; i++) {
+        // Each background worker has a catch-up worker beside it that keeps the node's usual
+        // priority and only signs while the backlog is past half its bound.
+        for (size_t i = 0; i < 2 * l_n; i++) {
             try {
-                std::thread([this] { run(); }).detach();
+                std::thread([this, l_bg = i < l_n] { run(!l_bg); }).detach();
                 m_workers++;
             } catch (const std::exception &) {
                 break;
@@ -116,46 +151,83 @@ private:
             log_it(ZYR_LOG_ERROR, "Can't start the ledger cache signer: cache records are signed by the adder");
     }
 
-    void run()
+    // A background worker signs whatever is queued at a lower priority than the node's other
+    // threads: where cores are short the adder goes first, and a burst of additions never
+    // waits for the signatures. A catch-up worker, at the usual priority, signs only while the
+    // backlog is past half its bound: under load that lasts, background work gets too little
+    // of the cores to keep up, and without it the adder would wait at the bound for
+    // signatures done at the lowest share.
+    void run(bool a_catch_up)
     {
-        // Background work: where cores are short the adder and the node's other threads go
-        // first; the bounded queue keeps the signers from falling behind for ever.
-        if (setpriority(PRIO_PROCESS, (id_t)syscall(SYS_gettid), c_nice) != 0)
-            log_it(ZYR_LOG_DEBUG, "Ledger cache signer keeps its priority, error %d", errno);
+        if (!a_catch_up)
+            lower_priority();
         for (;;) {
             std::vector<cache_record> l_batch;
             uint64_t l_ticket;
             {
                 std::unique_lock l(m_mutex);
-                m_work.wait(l, [&] { return !m_queue.empty(); });
-                size_t l_n = m_queue.size() < c_batch_max ? m_queue.size() : c_batch_max;
-                try {
-                    for (size_t i = 0; i < l_n; i++) {
-                        l_batch.push_back(std::move(m_queue.front()));
-                        m_queue.pop_front();
-                    }
-                } catch (const std::bad_alloc &) {
-                    zyr_log_alloc_error(); // a smaller batch; the rest waits for the next
+                if (a_catch_up)
+                    m_backlog.wait(l,
+                                   [&] { return m_queue.size() >= c_catch_up_at || (m_flushing && !m_queue.empty()); });
+                else {
+                    m_work.wait(l, [&] { return !m_queue.empty(); });
+                    // Less than a batch: give the adder a moment to fill it (more records of
+                    // one key fold away), unless someone waits for the queue to empty.
+                    if (m_queue.size() < c_batch_max && !m_flushing)
+                        m_work.wait_for(l, c_gather, [&] { return m_queue.size() >= c_batch_max || m_flushing; });
+                    if (m_queue.empty())
+                        continue;
                 }
-                l_ticket = m_next_ticket++;
-                m_room.notify_all();
-                if (!m_queue.empty())
-                    m_work.notify_one();
+                l_ticket = take_locked(l_batch);
             }
-            size_t l_taken = l_batch.size();
-            std::vector<zyr_store_obj_t> l_objs = sign(l_batch);
-            {
-                std::unique_lock l(m_mutex);
-                m_turn.wait(l, [&] { return m_posted_ticket == l_ticket; });
-            }
-            store(l_batch, std::move(l_objs));
-            std::lock_guard l(m_mutex);
-            m_posted_ticket++;
-            m_pending -= l_taken;
-            m_turn.notify_all();
-            if (!m_pending)
-                m_idle.notify_all();
+            sign_and_store(l_batch, l_ticket);
         }
+    }
+
+    static void lower_priority()
+    {
+        if (setpriority(PRIO_PROCESS, (id_t)syscall(SYS_gettid), c_nice) != 0)
+            log_it(ZYR_LOG_DEBUG, "Ledger cache signer keeps its priority, error %d", errno);
+    }
+
+    // Takes the next batch off the queue (m_mutex held); returns its ticket.
+    uint64_t take_locked(std::vector<cache_record> &a_batch)
+    {
+        size_t l_n = m_queue.size() < c_batch_max ? m_queue.size() : c_batch_max;
+        try {
+            for (size_t i = 0; i < l_n; i++) {
+                a_batch.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error(); // a smaller batch; the rest waits for the next
+        }
+        m_stats.batches++;
+        m_stats.records += a_batch.size();
+        m_room.notify_all();
+        if (!m_queue.empty())
+            m_work.notify_one();
+        return m_next_ticket++;
+    }
+
+    // Signs a batch with no lock held, then stores it when the batches before it are stored.
+    void sign_and_store(std::vector<cache_record> &a_batch, uint64_t a_ticket)
+    {
+        size_t l_taken = a_batch.size();
+        std::vector<zyr_store_obj_t> l_objs = sign(a_batch);
+        size_t l_signed = l_objs.size();
+        {
+            std::unique_lock l(m_mutex);
+            m_turn.wait(l, [&] { return m_posted_ticket == a_ticket; });
+        }
+        store(a_batch, std::move(l_objs));
+        std::lock_guard l(m_mutex);
+        m_posted_ticket++;
+        m_pending -= l_taken;
+        m_stats.stored += l_signed;
+        m_turn.notify_all();
+        if (!m_pending)
+            m_idle.notify_all();
     }
 
     // Hands signed records to the database (which copies them) and frees the signatures.
@@ -193,7 +265,7 @@ private:
                 zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
                 zyr_enc_key_t *l_key = l_dbi ? l_dbi->signing_key : nullptr;
                 o.sign = zyr_store_obj_sign(&o, l_key, &o.crc);
-                if (l_key && !o.sign) {
+                if ((l_key || r.sign_required) && !o.sign) {
                     log_it(ZYR_LOG_ERROR, "Ledger cache record %s not signed: not stored", r.key.c_str());
                     continue;
                 }
@@ -212,9 +284,11 @@ private:
 
     static inline signer *s_instance = nullptr;
     std::mutex m_mutex;
-    std::condition_variable m_work, m_room, m_turn, m_idle;
+    std::condition_variable m_work, m_backlog, m_room, m_turn, m_idle;
     std::deque<cache_record> m_queue;
-    size_t m_pending = 0; // queued or in a batch not yet handed to the database
+    size_t m_pending = 0;   // queued or in a batch not yet handed to the database
+    size_t m_flushing = 0; // callers of flush waiting
+    zyr_ledger_pvt_sign_stats_t m_stats = {};
     uint64_t m_next_ticket = 0, m_posted_ticket = 0;
     bool m_started = false;
     size_t m_workers = 0;
@@ -228,12 +302,8 @@ void zyr_ledger_pvt_cache_sign_post(std::vector<cache_record> &&records)
         signer::get().post(std::move(records));
 }
 
-void zyr_ledger_pvt_cache_sign_flush(void)
-{
-    signer::get().flush();
-}
+void zyr_ledger_pvt_cache_sign_flush(void) { signer::get().flush(); }
 
-void zyr_ledger_pvt_test_sign_hook(zyr_ledger_pvt_sign_hook_t hook)
-{
-    s_sign_hook = hook;
-}
+zyr_ledger_pvt_sign_stats_t zyr_ledger_pvt_cache_sign_stats(void) { return signer::get().stats(); }
+
+void zyr_ledger_pvt_test_sign_hook(zyr_ledger_pvt_sign_hook_t hook) { s_sign_hook = hook; }

@@ -272,6 +272,9 @@ struct cache_record {
     std::string group, key;
     std::vector<uint8_t> value;
     uint64_t stamp = 0;
+    // Not stored at all without the database's signing key (the balances, written as the
+    // database's own signed local writes are); otherwise stored with its checksum alone.
+    bool sign_required = false;
 };
 } // namespace zyr_ledger_detail
 
@@ -284,6 +287,14 @@ void zyr_ledger_pvt_cache_sign_post(std::vector<zyr_ledger_detail::cache_record>
 /* Waits until every record queued before has been handed to the database (a removal, a
  * purge or a ledger's end must not be overtaken by an older write). */
 void zyr_ledger_pvt_cache_sign_flush(void);
+/* What the signer did since the process started: hand-offs of records (one per transaction
+ * batch and one per balance change), those of them that waited because the queue was full and
+ * how long they waited, batches taken with their records, and records stored (after the
+ * repeats of a key in a batch folded away). */
+typedef struct zyr_ledger_pvt_sign_stats {
+    uint64_t posts, full_waits, full_wait_ns, batches, records, stored;
+} zyr_ledger_pvt_sign_stats_t;
+zyr_ledger_pvt_sign_stats_t zyr_ledger_pvt_cache_sign_stats(void);
 /* Test hook: called by a signer after each record it signed, with that record's place in its
  * batch (from 1) and the batch's size; NULL: none. */
 typedef void (*zyr_ledger_pvt_sign_hook_t)(size_t signed_in_batch, size_t batch_size);

@@ -6,6 +6,7 @@
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/io/reactor_test.h"
+#include "sdk/net/global_db/zyr_global_db_pkt.h"
 
 #include <json-c/json.h>
 
@@ -134,7 +135,11 @@ TEST_F(LedgerBalanceTest, EnabledCacheMirrorsEachBalance)
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
     ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
     create(0x0101 | ZYR_LEDGER_CACHE_ENABLED);
+    // Three changes in a row: the record ends with the last balance, signed with the
+    // database's key as its own local writes are.
     ASSERT_EQ(update(m_a, "TKN", u(21)), 0);
+    ASSERT_EQ(update(m_a, "TKN", u(4)), 0);
+    ASSERT_EQ(update(m_a, "TKN", u(8)), 0);
     std::string key = std::string(zyr_chain_addr_to_str_static_(&m_a).s) + " TKN";
     uint256_t stored = {};
     bool found = zyr_test::wait_for([&] {
@@ -144,10 +149,16 @@ TEST_F(LedgerBalanceTest, EnabledCacheMirrorsEachBalance)
         if (ok)
             memcpy(&stored, v, sizeof stored);
         free(v);
-        return ok;
+        return ok && stored.lo == 33u;
     });
     EXPECT_TRUE(found);
-    EXPECT_EQ(stored.lo, 21u);
+    EXPECT_EQ(stored.lo, 33u);
+    zyr_ledger_pvt_cache_sign_flush();
+    size_t n = 0;
+    zyr_store_obj_t *o = zyr_global_db_get_all_raw_sync("local.ledger-cache.testnet.balances", &n);
+    ASSERT_EQ(n, 1u);
+    EXPECT_TRUE(o[0].sign && zyr_global_db_pkt_check_sign_crc(&o[0]));
+    zyr_store_obj_free(o, n);
     zyr_proc_thread_deinit();
 }
 

@@ -22,6 +22,7 @@ struct ProcThread {
     {
         if (!ok)
             return;
+        zyr_ledger_pvt_cache_sign_flush(); // the cache signer's records reach the worker first
         std::atomic<bool> l_done{false};
         auto l_mark = [](void *a_done) {
             ((std::atomic<bool> *)a_done)->store(true);

@@ -20,14 +20,20 @@ extern "C" {
 
 #define ZYR_JSON_ITERATOR_MAX_DEPTH 64
 
+/* The walk's state, as 64-bit words of a type of their own (unsigned long long, where the
+ * tape's words and a caller's size_t and uint64_t counters are unsigned long): a caller's
+ * stores to those between two calls then cannot change the state in the compiler's view,
+ * which keeps it in registers across them instead of loading it again for every call. */
+typedef unsigned long long zyr_json_iterator_word_t;
+
 typedef struct zyr_json_iterator {
     const uint64_t *tape;
-    uint64_t tape_entries;
-    uint64_t position;
+    zyr_json_iterator_word_t tape_entries;
+    zyr_json_iterator_word_t position;
     const char *text;
-    uint64_t text_size;
-    uint64_t depth;
-    uint64_t end_stack[ZYR_JSON_ITERATOR_MAX_DEPTH];
+    zyr_json_iterator_word_t text_size;
+    zyr_json_iterator_word_t depth;
+    zyr_json_iterator_word_t end_stack[ZYR_JSON_ITERATOR_MAX_DEPTH];
     /* Private to the engine: the document that keeps decoded texts (set by _init). */
     struct zyr_json_doc *doc_;
 } zyr_json_iterator_t;
@@ -83,7 +89,9 @@ bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length
 bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length);
 // zyr_json_iterator_read_string for every case but a plain string the first pass measured.
 bool read_string_slow(const zyr_json_iterator_t *it, const char **str, size_t *length);
-int number_type(const zyr_json_iterator_t *it, uint64_t e);
+// Reads the text only (nothing else changes), so that a caller's loads of the tape
+// before the call stay good after it.
+__attribute__((pure)) int number_type(const zyr_json_iterator_t *it, uint64_t e);
 // The number readers' conversions of the text, for a number whose value the parse did not keep.
 bool text_int64(const zyr_json_iterator_t *it, int64_t *out);
 bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out);
@@ -110,11 +118,15 @@ inline bool scan_string_to(const zyr_json_iterator_t *it, const char **str, size
     return true;
 }
 
+// A position on the tape. An iterator without a tape has no entries (every way of making
+// one sets both), so one bound answers for both.
+inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->position < it->tape_entries; }
+
 // The number at the iterator with the value word the parse kept for it; false for anything
 // else, and for a number whose text is to be read.
 inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *value)
 {
-    if (!it || !it->tape || it->position + 1 >= it->tape_entries) return false;
+    if (!it_valid(it)) return false;
     const uint64_t e = it->tape[it->position];
     if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_NUMBER) return false;
     const uint64_t v = it->tape[it->position + 1];
@@ -128,12 +140,7 @@ inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *
 // past the tape (one bound to test instead of two).
 inline uint64_t it_limit(const zyr_json_iterator_t *it)
 {
-    uint64_t lim = it->tape_entries;
-    if (it->depth) {
-        const uint64_t end = it->end_stack[it->depth - 1];
-        lim = end < lim ? end : lim;
-    }
-    return lim;
+    return it->depth ? it->end_stack[it->depth - 1] : it->tape_entries;
 }
 // A string entry e that the first pass measured: its bytes as they stand in the text (the
 // closing quote lies inside it); false for a long or unmeasured one, which is scanned.
@@ -145,7 +152,6 @@ inline bool it_measured_string(const zyr_json_iterator_t *it, uint64_t e, const 
     *length = (size_t)len;
     return true;
 }
-inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
 inline unsigned it_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
 inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
 {
@@ -207,7 +213,8 @@ inline bool zyr_json_iterator_enter(zyr_json_iterator_t *it)
         zyr_json_detail::log_depth_overflow();
         return false;
     }
-    it->end_stack[it->depth++] = ZYR_JSON_TAPE_PAYLOAD(e);
+    const uint64_t end = ZYR_JSON_TAPE_PAYLOAD(e);
+    it->end_stack[it->depth++] = end < it->tape_entries ? end : it->tape_entries;
     it->position++;
     return true;
 }
@@ -221,8 +228,7 @@ inline bool zyr_json_iterator_exit(zyr_json_iterator_t *it)
 
 inline bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it)
 {
-    if (!it || !it->tape) return true;
-    return it->position >= zyr_json_detail::it_limit(it);
+    return !it || it->position >= zyr_json_detail::it_limit(it);
 }
 
 inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
@@ -244,7 +250,13 @@ inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const c
             zyr_json_detail::it_measured_string(it, e, str, length))
             return true;
     }
-    return zyr_json_detail::read_string_slow(it, str, length);
+    if (!str || !length) return false;
+    const char *s;
+    size_t n;
+    if (!zyr_json_detail::read_string_slow(it, &s, &n)) return false;
+    *str = s;
+    *length = n;
+    return true;
 }
 
 // A number's reading from the value its parse kept: an integer form's int64, any other's

@@ -246,9 +246,16 @@ inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const c
     // other case goes out of line, so that this stays small enough to inline everywhere.
     if (zyr_json_detail::it_valid(it) && str && length) {
         const uint64_t e = it->tape[it->position];
-        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && !ZYR_JSON_TAPE_MARK(e) &&
-            zyr_json_detail::it_measured_string(it, e, str, length))
+        // Above the offset lie the length, the escape mark and the type: one subtraction and
+        // one test find a string entry with no escape and a measured length (the difference
+        // is the length), every other entry falling on or above the long mark, or below zero.
+        const uint64_t len = (e >> 32) - ((uint64_t)ZYR_JSON_TAPE_STRING << 24);
+        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
+        if (len < ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < it->text_size && it->text[off] == '"') {
+            *str = it->text + off + 1;
+            *length = (size_t)len;
             return true;
+        }
     }
     if (!str || !length) return false;
     const char *s;

@@ -20,20 +20,14 @@ extern "C" {
 
 #define ZYR_JSON_ITERATOR_MAX_DEPTH 64
 
-/* The walk's state, as 64-bit words of a type of their own (unsigned long long, where the
- * tape's words and a caller's size_t and uint64_t counters are unsigned long): a caller's
- * stores to those between two calls then cannot change the state in the compiler's view,
- * which keeps it in registers across them instead of loading it again for every call. */
-typedef unsigned long long zyr_json_iterator_word_t;
-
 typedef struct zyr_json_iterator {
     const uint64_t *tape;
-    zyr_json_iterator_word_t tape_entries;
-    zyr_json_iterator_word_t position;
+    uint64_t tape_entries;
+    uint64_t position;
     const char *text;
-    zyr_json_iterator_word_t text_size;
-    zyr_json_iterator_word_t depth;
-    zyr_json_iterator_word_t end_stack[ZYR_JSON_ITERATOR_MAX_DEPTH];
+    uint64_t text_size;
+    uint64_t depth;
+    uint64_t end_stack[ZYR_JSON_ITERATOR_MAX_DEPTH];
     /* Private to the engine: the document that keeps decoded texts (set by _init). */
     struct zyr_json_doc *doc_;
 } zyr_json_iterator_t;
@@ -123,7 +117,8 @@ inline bool scan_string_to(const zyr_json_iterator_t *it, const char **str, size
 inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->position < it->tape_entries; }
 
 // The number at the iterator with the value word the parse kept for it; false for anything
-// else, and for a number whose text is to be read.
+// else, and for a number whose text is to be read. A number's entry is never a tape's last
+// (its value word follows it), so the position's bound covers the value word too.
 inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *value)
 {
     if (!it_valid(it)) return false;

@@ -83,7 +83,9 @@ bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length
 bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length);
 // zyr_json_iterator_read_string for every case but a plain string the first pass measured.
 bool read_string_slow(const zyr_json_iterator_t *it, const char **str, size_t *length);
-int number_type(const zyr_json_iterator_t *it, uint64_t e);
+// Reads the text only (nothing else changes), so that a caller's loads of the tape
+// before the call stay good after it.
+__attribute__((pure)) int number_type(const zyr_json_iterator_t *it, uint64_t e);
 // The number readers' conversions of the text, for a number whose value the parse did not keep.
 bool text_int64(const zyr_json_iterator_t *it, int64_t *out);
 bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out);
@@ -110,11 +112,16 @@ inline bool scan_string_to(const zyr_json_iterator_t *it, const char **str, size
     return true;
 }
 
+// A position on the tape. An iterator without a tape has no entries (every way of making
+// one sets both), so one bound answers for both.
+inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->position < it->tape_entries; }
+
 // The number at the iterator with the value word the parse kept for it; false for anything
-// else, and for a number whose text is to be read.
+// else, and for a number whose text is to be read. A number's entry is never a tape's last
+// (its value word follows it), so the position's bound covers the value word too.
 inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *value)
 {
-    if (!it || !it->tape || it->position + 1 >= it->tape_entries) return false;
+    if (!it_valid(it)) return false;
     const uint64_t e = it->tape[it->position];
     if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_NUMBER) return false;
     const uint64_t v = it->tape[it->position + 1];
@@ -128,12 +135,7 @@ inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *
 // past the tape (one bound to test instead of two).
 inline uint64_t it_limit(const zyr_json_iterator_t *it)
 {
-    uint64_t lim = it->tape_entries;
-    if (it->depth) {
-        const uint64_t end = it->end_stack[it->depth - 1];
-        lim = end < lim ? end : lim;
-    }
-    return lim;
+    return it->depth ? it->end_stack[it->depth - 1] : it->tape_entries;
 }
 // A string entry e that the first pass measured: its bytes as they stand in the text (the
 // closing quote lies inside it); false for a long or unmeasured one, which is scanned.
@@ -145,7 +147,6 @@ inline bool it_measured_string(const zyr_json_iterator_t *it, uint64_t e, const 
     *length = (size_t)len;
     return true;
 }
-inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
 inline unsigned it_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
 inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
 {
@@ -207,7 +208,8 @@ inline bool zyr_json_iterator_enter(zyr_json_iterator_t *it)
         zyr_json_detail::log_depth_overflow();
         return false;
     }
-    it->end_stack[it->depth++] = ZYR_JSON_TAPE_PAYLOAD(e);
+    const uint64_t end = ZYR_JSON_TAPE_PAYLOAD(e);
+    it->end_stack[it->depth++] = end < it->tape_entries ? end : it->tape_entries;
     it->position++;
     return true;
 }
@@ -221,8 +223,7 @@ inline bool zyr_json_iterator_exit(zyr_json_iterator_t *it)
 
 inline bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it)
 {
-    if (!it || !it->tape) return true;
-    return it->position >= zyr_json_detail::it_limit(it);
+    return !it || it->position >= zyr_json_detail::it_limit(it);
 }
 
 inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
@@ -240,11 +241,24 @@ inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const c
     // other case goes out of line, so that this stays small enough to inline everywhere.
     if (zyr_json_detail::it_valid(it) && str && length) {
         const uint64_t e = it->tape[it->position];
-        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && !ZYR_JSON_TAPE_MARK(e) &&
-            zyr_json_detail::it_measured_string(it, e, str, length))
+        // Above the offset lie the length, the escape mark and the type: one subtraction and
+        // one test find a string entry with no escape and a measured length (the difference
+        // is the length), every other entry falling on or above the long mark, or below zero.
+        const uint64_t len = (e >> 32) - ((uint64_t)ZYR_JSON_TAPE_STRING << 24);
+        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
+        if (len < ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < it->text_size && it->text[off] == '"') {
+            *str = it->text + off + 1;
+            *length = (size_t)len;
             return true;
+        }
     }
-    return zyr_json_detail::read_string_slow(it, str, length);
+    if (!str || !length) return false;
+    const char *s;
+    size_t n;
+    if (!zyr_json_detail::read_string_slow(it, &s, &n)) return false;
+    *str = s;
+    *length = n;
+    return true;
 }
 
 // A number's reading from the value its parse kept: an integer form's int64, any other's

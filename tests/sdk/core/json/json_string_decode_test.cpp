@@ -81,3 +81,39 @@ TEST(JsonStringDecode, LongPlainRunsAndMultiByteText)
         EXPECT_EQ(duplicated, want) << run;
     }
 }
+
+TEST(JsonStringDecode, ReadStringTellsEveryEntryApart)
+{
+    // Plain strings around the longest length a tape entry measures (longer ones are found
+    // from the text), an escaped one, and every other kind of entry, which reads no string.
+    const size_t measured = 0x7FFFFF;
+    const std::vector<std::string> plain = {"", "a", std::string(measured - 1, 'x'), std::string(measured, 'y'),
+                                            std::string(measured + 1, 'z')};
+    std::string text = "[";
+    for (const std::string &s : plain) text += "\"" + s + "\",";
+    text += "\"q\\\"q\",1,-2,1.5,1e3,true,false,null,[],{},[\"in\"],{\"k\":\"v\"}]";
+    zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+    ASSERT_NE(h, nullptr);
+    zyr_json_iterator_t it;
+    ASSERT_TRUE(zyr_json_iterator_init(&it, h));
+    ASSERT_TRUE(zyr_json_iterator_enter(&it));
+    std::vector<std::string> want = plain;
+    want.push_back("q\"q");
+    for (size_t k = 0; k < want.size(); k++) {
+        const char *p = nullptr;
+        size_t n = 0;
+        ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n)) << k;
+        EXPECT_EQ(n, want[k].size()) << k;
+        EXPECT_TRUE(std::string(p, n) == want[k]) << k;
+        ASSERT_TRUE(zyr_json_iterator_next(&it));
+    }
+    for (int k = 0; !zyr_json_iterator_at_end(&it); k++) {
+        const char *p = "unset";
+        size_t n = 99;
+        EXPECT_FALSE(zyr_json_iterator_read_string(&it, &p, &n)) << k;
+        EXPECT_STREQ(p, "unset") << k;
+        EXPECT_EQ(n, 99u) << k;
+        if (!zyr_json_iterator_next(&it)) break;
+    }
+    zyr_json_object_free(h);
+}

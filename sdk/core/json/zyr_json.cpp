@@ -202,7 +202,7 @@ const char *s_read_string(const zyr_json_t *h, uint64_t pos, size_t *length)
     const char *raw;
     size_t len, n = 0;
     if (!zyr_json_iterator_get_string(&it, &raw, &len)) return nullptr;
-    const char *t = doc_string(h->doc_, pos, raw, len, ZYR_JSON_TAPE_MARK(h->tape[pos]), &n);
+    const char *t = doc_string(h->doc_, pos, raw, len, (size_t)(it.text + it.text_size - raw), ZYR_JSON_TAPE_MARK(h->tape[pos]), &n);
     if (t && length) *length = n;
     return t;
 }
@@ -371,21 +371,32 @@ void iter_at(zyr_json_iterator_t *it, const zyr_json_t *h, uint64_t pos)
     it->doc_ = h->doc_;
 }
 
-const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t len, bool escapes, size_t *out_len)
+const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t len, size_t readable, bool escapes,
+                       size_t *out_len)
 {
     if (!d || !pos) return nullptr;
-    // At most half full: a lookup ends at an empty slot after a step or two.
+    // At most half full: a lookup ends at an empty slot after a step or two, the slot the
+    // new text takes unless the table grows first.
+    size_t free_k = 0;
     if (d->slots) {
         for (size_t k = (size_t)(pos * 0x9E3779B97F4A7C15ULL >> 20) & (d->slot_count - 1);; k = (k + 1) & (d->slot_count - 1)) {
             if (d->slots[k].pos == pos) {
                 *out_len = d->slots[k].length;
                 return d->slots[k].text;
             }
-            if (!d->slots[k].pos) break;
+            if (!d->slots[k].pos) {
+                free_k = k;
+                break;
+            }
         }
     }
     if (!d->slots || (d->used + 1) * 2 > d->slot_count) {
-        size_t count = d->slots ? d->slot_count * 2 : 64;
+        // The first table sized to the document (one slot per 512 bytes of text, 64 to 16,384):
+        // a document with many escaped strings then skips most of the doublings on the way.
+        size_t count = 64;
+        if (d->slots) count = d->slot_count * 2;
+        else
+            while (count < 16384 && count * 512 < d->text_size) count *= 2;
         auto *slots = (zyr_json_doc::slot *)calloc(count, sizeof(zyr_json_doc::slot));
         if (!slots) {
             zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate the string table");
@@ -400,6 +411,8 @@ const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t le
         free(d->slots);
         d->slots = slots;
         d->slot_count = count;
+        free_k = (size_t)(pos * 0x9E3779B97F4A7C15ULL >> 20) & (count - 1);
+        while (slots[free_k].pos) free_k = (free_k + 1) & (count - 1);
     }
     if (!d->arena) {
         // Sized to the document: a small reply takes a small first page.
@@ -410,23 +423,24 @@ const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t le
             return nullptr;
         }
     }
-    char *out = (char *)zyr_arena_alloc(d->arena, len + 1);
+    // Sixteen bytes to spare, so that the decode copies the runs between escapes sixteen
+    // bytes at a time up to the string's end.
+    const size_t room = escapes ? len + 17 : len + 1;
+    char *out = (char *)zyr_arena_alloc(d->arena, room);
     if (!out) {
         zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate string: %zu bytes", len + 1);
         return nullptr;
     }
     size_t n = len;
     if (escapes) {
-        long decoded = decode_string(raw, len, out, TAG);
+        long decoded = decode_string_wide(raw, len, readable < len ? len : readable, out, room, TAG);
         if (decoded < 0) return nullptr;
         n = (size_t)decoded;
     } else {
         memcpy(out, raw, len);
         out[len] = 0;
     }
-    size_t k = (size_t)(pos * 0x9E3779B97F4A7C15ULL >> 20) & (d->slot_count - 1);
-    while (d->slots[k].pos) k = (k + 1) & (d->slot_count - 1);
-    d->slots[k] = zyr_json_doc::slot{pos, out, n};
+    d->slots[free_k] = zyr_json_doc::slot{pos, out, n};
     d->used++;
     *out_len = n;
     return out;

@@ -37,9 +37,11 @@ zyr_json_t *sub_handle(const zyr_json_t *h, uint64_t pos);
 // A new owning mutable handle around a node (the node is freed when this fails).
 zyr_json_t *wrap_node(zyr_json_value_t *node);
 // The text of the string at tape position `pos` (raw bytes `raw`, `len` of them; with
-// `escapes` they are decoded), NUL-terminated and kept by the document: the same pointer
-// for every read of that string. NULL (after logging) when memory runs out.
-const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t len, bool escapes, size_t *out_len);
+// `escapes` they are decoded; `readable` bytes from raw, at least len, belong to the text
+// and may be read), NUL-terminated and kept by the document: the same pointer for every
+// read of that string. NULL (after logging) when memory runs out.
+const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t len, size_t readable, bool escapes,
+                       size_t *out_len);
 // Parses UTF-8 text that the document takes over (freed with it, or here on failure).
 zyr_json_t *parse_owned(uint8_t *text, size_t size, uint8_t *owned);
 

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "sdk/core/json/zyr_json_doc.h"
 #include "sdk/core/json/zyr_json_internal.h"
@@ -192,10 +195,9 @@ bool s_integer_at(const zyr_json_iterator_t *it, bool *neg, uint64_t *mag)
 
 namespace zyr_json_detail {
 
-long decode_string(const char *raw, size_t len, char *out, const char *tag)
+// The decode from input byte i and output byte w on (escapes as written).
+static long s_decode_from(const uint8_t *p, size_t len, size_t i, size_t w, char *out, const char *tag)
 {
-    const uint8_t *p = (const uint8_t *)raw;
-    size_t i = 0, w = 0;
     while (i < len) {
         if (p[i] != '\\') {
             // Plain bytes go over eight at a time up to the next backslash: out never runs
@@ -277,6 +279,70 @@ long decode_string(const char *raw, size_t len, char *out, const char *tag)
     }
     out[w] = 0;
     return (long)w;
+}
+
+long decode_string(const char *raw, size_t len, char *out, const char *tag)
+{
+    return s_decode_from((const uint8_t *)raw, len, 0, 0, out, tag);
+}
+
+namespace {
+// What each two-byte escape stands for, 0 for a byte that starts no such escape.
+struct s_simple_escapes {
+    char of[256];
+    constexpr s_simple_escapes() : of()
+    {
+        of[(unsigned char)'"'] = '"';
+        of[(unsigned char)'/'] = '/';
+        of[(unsigned char)'\\'] = '\\';
+        of[(unsigned char)'b'] = '\b';
+        of[(unsigned char)'f'] = '\f';
+        of[(unsigned char)'n'] = '\n';
+        of[(unsigned char)'r'] = '\r';
+        of[(unsigned char)'t'] = '\t';
+    }
+};
+constexpr s_simple_escapes k_simple_escapes;
+}  // namespace
+
+long decode_string_wide(const char *raw, size_t len, size_t readable, char *out, size_t room, const char *tag)
+{
+    const uint8_t *p = (const uint8_t *)raw;
+    size_t i = 0, w = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the input may be read and the output written that far,
+    // each run copied up to the next backslash or the string's end (bytes copied past it
+    // are overwritten or lie past the text), and the two-byte escapes resolved in the same
+    // loop; a Unicode escape, a fault or the text's last bytes go to the general decode.
+    while (i + 16 <= readable && w + 16 <= room) {
+        const __m128i x = _mm_loadu_si128((const __m128i *)(p + i));
+        _mm_storeu_si128((__m128i *)(out + w), x);
+        unsigned hit = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\\')));
+        const size_t left = len - i;
+        if (left <= 16) hit |= 1u << left;
+        if (!hit) {
+            w += 16;
+            i += 16;
+            continue;
+        }
+        const size_t run = (size_t)__builtin_ctz(hit);
+        w += run;
+        i += run;
+        if (i >= len) {
+            out[w] = 0;
+            return (long)w;
+        }
+        if (i + 1 >= len) break;
+        const char r = k_simple_escapes.of[p[i + 1]];
+        if (!r) break;
+        out[w++] = r;
+        i += 2;
+    }
+#else
+    (void)readable;
+    (void)room;
+#endif
+    return s_decode_from(p, len, i, w, out, tag);
 }
 
 bool key_equals(const zyr_json_iterator_t *it, const char *key, size_t key_len)
@@ -378,7 +444,7 @@ bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len,
         zj_log(ZYR_LOG_ERROR, TAG, "No document to decode the string into");
         return false;
     }
-    const char *d = doc_string(it->doc_, it->position, raw, len, true, length);
+    const char *d = doc_string(it->doc_, it->position, raw, len, (size_t)(it->text + it->text_size - raw), true, length);
     if (!d) return false;
     *str = d;
     return true;

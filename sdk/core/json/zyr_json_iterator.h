@@ -189,9 +189,14 @@ inline int zyr_json_iterator_type(const zyr_json_iterator_t *it)
 
 inline bool zyr_json_iterator_next(zyr_json_iterator_t *it)
 {
-    if (!zyr_json_detail::it_valid(it)) return false;
-    uint64_t np = zyr_json_detail::it_step(it, it->position);
-    if (np >= zyr_json_detail::it_limit(it)) return false;
+    // The level's end bounds the position both ways: one inside the level lies inside the
+    // tape (every end on the stack was bounded by the entry count when entered), and the
+    // next one must stay inside it.
+    if (!it) return false;
+    const uint64_t pos = it->position, limit = zyr_json_detail::it_limit(it);
+    if (pos >= limit) return false;
+    uint64_t np = zyr_json_detail::it_step(it, pos);
+    if (np >= limit) return false;
     it->position = np;
     return true;
 }
@@ -318,6 +323,10 @@ namespace zyr_json_detail {
 // Decodes a raw string (escapes as written) into out, which has room for len + 1 bytes;
 // returns the decoded length or -1 after logging the fault under `tag`.
 long decode_string(const char *raw, size_t len, char *out, const char *tag);
+// The same, where `readable` bytes from raw (at least len) may be read and out has room
+// for `room` bytes (at least len + 1): with sixteen to spare on both, the runs between
+// escapes go over sixteen bytes at a time.
+long decode_string_wide(const char *raw, size_t len, size_t readable, char *out, size_t room, const char *tag);
 // Whether the string at the iterator decodes to exactly the key's bytes.
 bool key_equals(const zyr_json_iterator_t *it, const char *key, size_t key_len);
 // The bytes the number readers convert at the iterator: from the number's offset over

@@ -1,6 +1,6 @@
 // Escaped strings decode the same wherever their escapes fall: plain runs are copied a
-// word at a time, so escapes at every offset of a word, runs ending exactly on a word and
-// short tails are where a copy would slip.
+// word or sixteen bytes at a time, so escapes at every offset of a block, runs ending
+// exactly on a block, short tails and the text after the string are where a copy would slip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +12,13 @@
 
 namespace {
 
-// The string inside a one-element array, read through the iterator (decoded into the
-// document) and through the duplicating reader.
-void s_read_both(const std::string &raw, std::string *viewed, std::string *duplicated)
+// The string first in an array (`rest` the text after it), read through the iterator
+// (decoded into the document: *ends_in_nul tells whether a NUL follows the text) and
+// through the duplicating reader.
+void s_read_both(const std::string &raw, std::string *viewed, std::string *duplicated, const std::string &rest = "",
+                 bool *ends_in_nul = nullptr)
 {
-    const std::string text = "[\"" + raw + "\"]";
+    const std::string text = "[\"" + raw + "\"" + rest + "]";
     zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
     ASSERT_NE(h, nullptr) << text;
     zyr_json_iterator_t it;
@@ -26,6 +28,7 @@ void s_read_both(const std::string &raw, std::string *viewed, std::string *dupli
     size_t n = 0;
     ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n)) << text;
     *viewed = std::string(p, n);
+    if (ends_in_nul) *ends_in_nul = p[n] == '\0';
     size_t dn = 0;
     char *d = zyr_json_iterator_get_string_dup_n(&it, &dn);
     ASSERT_NE(d, nullptr) << text;
@@ -47,7 +50,7 @@ TEST(JsonStringDecode, EscapesAtEveryOffset)
                                       {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"}};
     for (const esc &e : escapes) {
         for (size_t before = 0; before <= 17; before++) {
-            for (size_t after : {0, 1, 7, 8, 9, 16}) {
+            for (size_t after : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33}) {
                 std::string raw, want;
                 for (size_t k = 0; k < before; k++) raw += (char)('a' + k % 26);
                 want = raw;
@@ -116,4 +119,33 @@ TEST(JsonStringDecode, ReadStringTellsEveryEntryApart)
         if (!zyr_json_iterator_next(&it)) break;
     }
     zyr_json_object_free(h);
+}
+
+TEST(JsonStringDecode, TextAfterTheStringStaysOutOfIt)
+{
+    // The document read sixteen bytes at a time may look past a string's closing quote: the
+    // backslashes and quotes that follow it (in the next string) belong to no decoded text,
+    // and the decoded text ends in a NUL.
+    // Escapes of each kind at every offset of the first string's last block, the string
+    // ending at every offset of a block.
+    const std::string tail = "\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\";
+    for (const char *esc : {"\\\"", "\\u00e9", "\\n\\u0041\\t"}) {
+        const std::string decoded = esc[1] == '"' ? "\"" : esc[2] == '0' ? "\xC3\xA9" : "\nA\t";
+        for (size_t before = 0; before <= 33; before++) {
+            for (size_t after = 0; after <= 17; after++) {
+                std::string raw, want;
+                for (size_t k = 0; k < before; k++) raw += (char)('a' + k % 26);
+                want = raw;
+                raw += esc;
+                want += decoded;
+                for (size_t k = 0; k < after; k++) raw += (char)('0' + k % 10), want += (char)('0' + k % 10);
+                std::string viewed, duplicated;
+                bool ends_in_nul = false;
+                s_read_both(raw, &viewed, &duplicated, ",\"" + tail + "\"", &ends_in_nul);
+                EXPECT_EQ(viewed, want) << raw;
+                EXPECT_EQ(duplicated, want) << raw;
+                EXPECT_TRUE(ends_in_nul) << raw;
+            }
+        }
+    }
 }

@@ -19,6 +19,7 @@ function(zyr_gtest_suites target)
   add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${_list}"
               -D "TIMEOUT=${_arg_TIMEOUT}" -D "ENV=${_env}" -D "WORKDIR=${CMAKE_CURRENT_BINARY_DIR}"
+              -D "COSTS=${PROJECT_SOURCE_DIR}/tests/ctest_costs.txt"
               -P "${_zyr_list_suites_script}"
       BYPRODUCTS "${_list}"
       VERBATIM)

@@ -1,5 +1,6 @@
 # Writes the CTest file of one test executable: one test per GoogleTest suite.
 #   cmake -D EXE=... -D OUT=... -D TIMEOUT=... -D ENV="A=1|B=2" -D WORKDIR=... -P zyr_list_suites.cmake
+cmake_policy(VERSION 3.25)
 set(_json "${OUT}.json")
 file(REMOVE "${_json}")
 execute_process(COMMAND "${EXE}" --gtest_list_tests "--gtest_output=json:${_json}"
@@ -12,6 +13,15 @@ file(READ "${_json}" _text)
 file(REMOVE "${_json}")
 string(JSON _count LENGTH "${_text}" testsuites)
 set(_out "")
+# The suites whose time tests/ctest_costs.txt records ("name runs seconds" lines).
+set(_recorded "")
+if(COSTS AND EXISTS "${COSTS}")
+  file(STRINGS "${COSTS}" _cost_lines REGEX "^[^ ]+ [0-9]+ [0-9.]+$")
+  foreach(_l ${_cost_lines})
+    string(REGEX REPLACE " .*" "" _name "${_l}")
+    list(APPEND _recorded "${_name}")
+  endforeach()
+endif()
 if(_count GREATER 0)
   math(EXPR _last "${_count} - 1")
   foreach(i RANGE ${_last})
@@ -35,10 +45,16 @@ if(_count GREATER 0)
       continue()
     endif()
     string(APPEND _out "add_test([==[${_suite}]==] [==[${EXE}]==] [==[--gtest_filter=${_suite}.*]==])\n")
-    # Until CTest has timed a run, the larger suites start first, so none of them is left
-    # running alone at the end.
+    # CTest starts the tests that took longest first, by the times of its last run (which
+    # scripts/test.sh seeds from tests/ctest_costs.txt in a fresh build folder), but only for
+    # tests without a COST of their own: a suite listed there gets none, so its recorded time
+    # orders it; a suite not listed yet starts by its number of tests, the larger first.
+    set(_cost " COST ${_enabled}")
+    if("${_suite}" IN_LIST _recorded)
+      set(_cost "")
+    endif()
     string(APPEND _out "set_tests_properties([==[${_suite}]==] PROPERTIES TIMEOUT ${TIMEOUT}"
-                       " COST ${_enabled} WORKING_DIRECTORY [==[${WORKDIR}]==]")
+                       "${_cost} WORKING_DIRECTORY [==[${WORKDIR}]==]")
     if(ENV)
       string(REPLACE "|" ";" _env "${ENV}")
       string(APPEND _out " ENVIRONMENT [==[${_env}]==]")

@@ -245,6 +245,72 @@ ZYR_AVX2 inline __m256i s_mont_mul8(__m256i a, __m256i b)
 ZYR_AVX2 inline __m256i s_load8(const uint32_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
 ZYR_AVX2 inline void s_store8(uint32_t *p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v); }
 
+// Widths 2 and 1 work on sixteen coefficients (v0, v1) at a time, with the butterflies'
+// first and second members gathered into lo and hi and the zetas of the eight butterflies
+// laid out in the order the gathering leaves them (z holds eight consecutive zetas).
+// Width 2: per 128-bit half, lo = v0's first pair then v1's, hi the second pairs.
+ZYR_AVX2 inline void s_split2(__m256i v0, __m256i v1, __m256i &lo, __m256i &hi)
+{
+    lo = _mm256_unpacklo_epi64(v0, v1);
+    hi = _mm256_unpackhi_epi64(v0, v1);
+}
+ZYR_AVX2 inline void s_join2(__m256i lo, __m256i hi, __m256i &v0, __m256i &v1)
+{
+    v0 = _mm256_unpacklo_epi64(lo, hi);
+    v1 = _mm256_unpackhi_epi64(lo, hi);
+}
+ZYR_AVX2 inline __m256i s_zetas2(const uint32_t *z)
+{
+    const int a = int(z[0]), b = int(z[1]), c = int(z[2]), d = int(z[3]);
+    return _mm256_setr_epi32(a, a, c, c, b, b, d, d);
+}
+// Width 1: lo = the even coefficients of v0 and v1 interleaved, hi the odd ones.
+ZYR_AVX2 inline void s_split1(__m256i v0, __m256i v1, __m256i &lo, __m256i &hi)
+{
+    lo = _mm256_blend_epi32(v0, _mm256_slli_epi64(v1, 32), 0xAA);
+    hi = _mm256_blend_epi32(_mm256_srli_epi64(v0, 32), v1, 0xAA);
+}
+ZYR_AVX2 inline void s_join1(__m256i lo, __m256i hi, __m256i &v0, __m256i &v1)
+{
+    v0 = _mm256_blend_epi32(lo, _mm256_slli_epi64(hi, 32), 0xAA);
+    v1 = _mm256_blend_epi32(_mm256_srli_epi64(lo, 32), hi, 0xAA);
+}
+ZYR_AVX2 inline __m256i s_zetas1(const uint32_t *z)
+{
+    return _mm256_setr_epi32(int(z[0]), int(z[4]), int(z[1]), int(z[5]), int(z[2]), int(z[6]), int(z[3]),
+                             int(z[7]));
+}
+
+// One forward or inverse layer of width 2 or 1 over the whole polynomial.
+template <unsigned int W, bool Inverse> ZYR_AVX2 inline void s_small_layer_avx2(uint32_t *a, unsigned int &k)
+{
+    const uint32_t *zetas = Inverse ? s_zetas_inv.data() : s_zetas.data();
+    const __m256i q2 = _mm256_set1_epi32(int(2 * s_q)), q256 = _mm256_set1_epi32(int(256 * s_q));
+    for (unsigned int start = 0; start < DILITHIUM_N; start += 16, k += 8 / W) {
+        __m256i v0 = s_load8(a + start), v1 = s_load8(a + start + 8), lo, hi;
+        if (W == 2)
+            s_split2(v0, v1, lo, hi);
+        else
+            s_split1(v0, v1, lo, hi);
+        const __m256i zeta = W == 2 ? s_zetas2(zetas + k) : s_zetas1(zetas + k);
+        if (!Inverse) {
+            __m256i t = s_mont_mul8(hi, zeta);
+            hi = _mm256_sub_epi32(_mm256_add_epi32(lo, q2), t);
+            lo = _mm256_add_epi32(lo, t);
+        } else {
+            __m256i d = _mm256_sub_epi32(_mm256_add_epi32(lo, q256), hi);
+            lo = _mm256_add_epi32(lo, hi);
+            hi = s_mont_mul8(d, zeta);
+        }
+        if (W == 2)
+            s_join2(lo, hi, v0, v1);
+        else
+            s_join1(lo, hi, v0, v1);
+        s_store8(a + start, v0);
+        s_store8(a + start + 8, v1);
+    }
+}
+
 ZYR_AVX2 void s_ntt_avx2(uint32_t *a)
 {
     const __m256i q2 = _mm256_set1_epi32(int(2 * s_q));
@@ -272,16 +338,16 @@ ZYR_AVX2 void s_ntt_avx2(uint32_t *a)
         s_store8(a + start, _mm256_permute2x128_si256(lo, hi, 0x20));
         s_store8(a + start + 8, _mm256_permute2x128_si256(lo, hi, 0x31));
     }
-    s_ntt_layer(a, 2, k);
-    s_ntt_layer(a, 1, k);
+    s_small_layer_avx2<2, false>(a, k);
+    s_small_layer_avx2<1, false>(a, k);
 }
 
 ZYR_AVX2 void s_invntt_avx2(uint32_t *a)
 {
     const __m256i q256 = _mm256_set1_epi32(int(256 * s_q));
     unsigned int k = 0;
-    s_invntt_layer(a, 1, k);
-    s_invntt_layer(a, 2, k);
+    s_small_layer_avx2<1, true>(a, k);
+    s_small_layer_avx2<2, true>(a, k);
     for (unsigned int start = 0; start < DILITHIUM_N; start += 16) {
         __m256i v0 = s_load8(a + start), v1 = s_load8(a + start + 8);
         __m256i lo = _mm256_permute2x128_si256(v0, v1, 0x20), hi = _mm256_permute2x128_si256(v0, v1, 0x31);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -222,4 +225,75 @@ TEST(DilithiumArithTest, EncodingsRoundTripTheirRanges)
     polyw1_pack(buf, &a);
     EXPECT_EQ(buf[0], 0x10);
     EXPECT_EQ(buf[7], 0xFE);
+}
+
+TEST(DilithiumArithTest, Avx2FormGivesThePortableFormsBits)
+{
+    if (!dilithium_arith_select(DILITHIUM_ARITH_AVX2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    struct restore {
+        ~restore() { dilithium_arith_select(DILITHIUM_ARITH_DEFAULT); }
+    } restore_default;
+    auto both = [](int form, dilithium_poly_t a, dilithium_poly_t b) {
+        EXPECT_TRUE(dilithium_arith_select(form));
+        std::vector<dilithium_poly_t> out;
+        dilithium_poly_t c = a;
+        dilithium_poly_ntt(&c);
+        out.push_back(c);
+        c = a;
+        poly_invntt_montgomery(&c);
+        out.push_back(c);
+        poly_pointwise_invmontgomery(&c, &a, &b);
+        out.push_back(c);
+        return out;
+    };
+    // Inputs over the whole 32-bit range as well as the scheme's (the lanes must wrap where
+    // the portable form wraps), and the borders.
+    std::mt19937 rng(2017);
+    for (int round = 0; round < 200; round++) {
+        dilithium_poly_t a, b;
+        for (int i = 0; i < DILITHIUM_N; i++) {
+            switch (round % 4) {
+            case 0: a.coeffs[i] = rng() % (2 * Q), b.coeffs[i] = rng() % (2 * Q); break;
+            case 1: a.coeffs[i] = rng(), b.coeffs[i] = rng(); break;
+            case 2: a.coeffs[i] = (rng() & 1) ? 0xFFFFFFFFu : 2 * Q - 1, b.coeffs[i] = rng() % 3 ? Q - 1 : 0xFFFFFFFFu; break;
+            default: a.coeffs[i] = rng() % 16, b.coeffs[i] = Q + 8 - rng() % 16; break;
+            }
+        }
+        auto p = both(DILITHIUM_ARITH_PORTABLE, a, b), v = both(DILITHIUM_ARITH_AVX2, a, b);
+        for (size_t k = 0; k < p.size(); k++)
+            ASSERT_EQ(0, memcmp(p[k].coeffs, v[k].coeffs, sizeof(p[k].coeffs))) << "round " << round << " step " << k;
+    }
+    // The whole scheme: keys, signatures and verification codes, every kind.
+    for (uint32_t kind = 0; kind <= 3; kind++) {
+        const dilithium_param_set_t &prm = dilithium_params[kind];
+        for (int n = 0; n < 40; n++) {
+            uint8_t seed[8], msg[48];
+            for (auto &x : seed) x = uint8_t(rng());
+            for (auto &x : msg) x = uint8_t(rng());
+            std::vector<uint8_t> bytes[2];
+            int codes[2][2];
+            for (int f = 0; f < 2; f++) {
+                ASSERT_TRUE(dilithium_arith_select(f ? DILITHIUM_ARITH_AVX2 : DILITHIUM_ARITH_PORTABLE));
+                dilithium_pubkey_t pk = {};
+                dilithium_privkey_t sk = {};
+                ASSERT_EQ(dilithium_crypto_sign_keypair(&pk, &sk, kind, seed, sizeof(seed)), 0);
+                dilithium_sig_t sig = {};
+                ASSERT_EQ(dilithium_crypto_sign(&sig, msg, n, &sk), 0);
+                bytes[f].insert(bytes[f].end(), pk.data, pk.data + prm.public_key_bytes);
+                bytes[f].insert(bytes[f].end(), sk.data, sk.data + prm.secret_key_bytes);
+                bytes[f].insert(bytes[f].end(), sig.sig_data, sig.sig_data + sig.sig_len);
+                codes[f][0] = dilithium_crypto_sign_open(msg, n, &sig, &pk);
+                sig.sig_data[n % prm.signature_bytes] ^= 0x10;
+                codes[f][1] = dilithium_crypto_sign_open(msg, n, &sig, &pk);
+                dilithium_signature_delete(&sig);
+                free(pk.data);
+                free(sk.data);
+            }
+            ASSERT_EQ(bytes[0], bytes[1]) << "kind " << kind << " message " << n;
+            EXPECT_EQ(codes[0][0], 0);
+            EXPECT_EQ(codes[0][0], codes[1][0]);
+            EXPECT_EQ(codes[0][1], codes[1][1]);
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -355,4 +356,47 @@ TEST(DilithiumTest, TenThousandRandomMessagesPerKindSignAndVerify)
     for (auto &t : threads)
         t.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(DilithiumTest, KeysAndKindsTakingTurnsOnOneThreadSignAsAFreshThreadDoes)
+{
+    // A thread keeps the last matrix it signed and verified with: keys of one kind and of
+    // different kinds taking turns must each sign and verify as on a thread of their own.
+    struct key {
+        uint32_t kind;
+        const char *seed;
+    } keys[] = {{1, "turn a"}, {1, "turn b"}, {2, "turn c"}, {1, "turn a"}, {0, "turn d"}, {1, "turn b"}};
+    uint8_t msg[32];
+    for (int i = 0; i < 32; i++)
+        msg[i] = uint8_t(3 * i + 1);
+    auto sign_once = [&](const key &k, std::vector<uint8_t> &out, int &verified) {
+        Keys kp;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(kp.pk, kp.sk, k.kind, k.seed, strlen(k.seed)), 0);
+        Sig sig;
+        ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, sizeof(msg), kp.sk), 0);
+        out.assign(sig.s.sig_data, sig.s.sig_data + sig.s.sig_len);
+        verified = dilithium_crypto_sign_open(msg, sizeof(msg), &sig.s, kp.pk);
+    };
+    std::vector<uint8_t> turns[6];
+    int turn_codes[6];
+    for (int i = 0; i < 6; i++)
+        sign_once(keys[i], turns[i], turn_codes[i]);
+    for (int i = 0; i < 6; i++) {
+        std::vector<uint8_t> fresh;
+        int code = -100;
+        std::thread t([&]() { sign_once(keys[i], fresh, code); });
+        t.join();
+        EXPECT_EQ(turns[i], fresh) << "key " << i;
+        EXPECT_EQ(turn_codes[i], 0) << "key " << i;
+        EXPECT_EQ(code, 0) << "key " << i;
+    }
+    // A signature of one key does not pass under another key of the same kind after it.
+    Keys a, b;
+    ASSERT_EQ(dilithium_crypto_sign_keypair(a.pk, a.sk, 1, "turn a", 6), 0);
+    ASSERT_EQ(dilithium_crypto_sign_keypair(b.pk, b.sk, 1, "turn b", 6), 0);
+    Sig sa;
+    ASSERT_EQ(dilithium_crypto_sign(&sa.s, msg, sizeof(msg), a.sk), 0);
+    EXPECT_EQ(dilithium_crypto_sign_open(msg, sizeof(msg), &sa.s, a.pk), 0);
+    EXPECT_NE(dilithium_crypto_sign_open(msg, sizeof(msg), &sa.s, b.pk), 0);
+    EXPECT_EQ(dilithium_crypto_sign_open(msg, sizeof(msg), &sa.s, a.pk), 0);
 }

@@ -1,7 +1,8 @@
 // Dilithium (2017 submission) key pairs, signing, verification and packing.
 // Working memory is one heap block per call, sized for the largest kind, so a call
 // needs little stack; the signing loop itself allocates nothing. Secret working
-// values are wiped before that block is freed.
+// values are wiped before that block is freed. Each thread keeps the last public matrix
+// it signed with and the last it verified with (see s_matrix_of).
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/sig/fips202/fips202.h"
 #include "sdk/core/zyr_log.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace zyr_dilithium {
@@ -34,8 +36,44 @@ void s_expand_mat(s_matrix_t mat, const uint8_t rho[DILITHIUM_SEEDBYTES], const 
             dilithium_expand_entry(&mat[i].vec[j], rho, uint8_t(i + (j << 4)));
 }
 
+// The matrix of rho, expanded (60 SHAKE128 blocks for kind 1, about a fifth of a signature's
+// time) once per thread and rho: a node signs with one key again and again, and a wallet checks
+// many signatures of one key. Signing and verification keep one matrix each, so a thread doing
+// both does not evict one with the other. The matrix is public (it derives from the public
+// key alone), so nothing secret stays behind. Without memory for the cache it is expanded
+// into the caller's space as before.
+struct s_matrix_cache {
+    bool valid = false;
+    uint32_t kind = 0;
+    uint8_t rho[DILITHIUM_SEEDBYTES] = {};
+    s_matrix_t mat;
+};
+
+enum s_matrix_user { S_MATRIX_SIGN, S_MATRIX_VERIFY, S_MATRIX_USERS };
+
+const dilithium_polyvecl_t *s_matrix_of(const uint8_t rho[DILITHIUM_SEEDBYTES], const dilithium_param_set_t *p,
+                                        s_matrix_user user, s_matrix_t space)
+{
+    thread_local std::unique_ptr<s_matrix_cache> t_cache[S_MATRIX_USERS];
+    std::unique_ptr<s_matrix_cache> &c = t_cache[user];
+    if (!c)
+        c.reset(new (std::nothrow) s_matrix_cache());
+    if (!c) {
+        s_expand_mat(space, rho, p);
+        return space;
+    }
+    if (!c->valid || c->kind != p->kind || memcmp(c->rho, rho, DILITHIUM_SEEDBYTES) != 0) {
+        c->valid = false;
+        s_expand_mat(c->mat, rho, p);
+        memcpy(c->rho, rho, DILITHIUM_SEEDBYTES);
+        c->kind = p->kind;
+        c->valid = true;
+    }
+    return c->mat;
+}
+
 // t = A * v for an L-vector already in the transformed domain.
-void s_mat_mul(dilithium_polyveck_t *t, const s_matrix_t mat, const dilithium_polyvecl_t *vhat,
+void s_mat_mul(dilithium_polyveck_t *t, const dilithium_polyvecl_t *mat, const dilithium_polyvecl_t *vhat,
                const dilithium_param_set_t *p)
 {
     for (uint32_t i = 0; i < p->k; i++) {
@@ -414,7 +452,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
         memset(buf, 0, DILITHIUM_CRHBYTES);
     }
 
-    s_expand_mat(w->mat, w->rho, p);
+    const dilithium_polyvecl_t *mat = s_matrix_of(w->rho, p, S_MATRIX_SIGN, w->mat);
     polyvecl_ntt(&w->s1, p);
     polyveck_ntt(&w->s2, p);
     polyveck_ntt(&w->t0, p);
@@ -426,7 +464,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
 
         w->yhat = w->y;
         polyvecl_ntt(&w->yhat, p);
-        s_mat_mul(&w->w, w->mat, &w->yhat, p);
+        s_mat_mul(&w->w, mat, &w->yhat, p);
         polyveck_csubq(&w->w, p);
         polyveck_decompose(&w->w1, &w->tmp, &w->w, p);
         challenge(&w->c, mu, &w->w1, p);
@@ -523,10 +561,10 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
             shake256(w->mu, DILITHIUM_CRHBYTES, buf, DILITHIUM_CRHBYTES + message_len);
             free(buf);
 
-            s_expand_mat(w->mat, w->rho, p);
+            const dilithium_polyvecl_t *mat = s_matrix_of(w->rho, p, S_MATRIX_VERIFY, w->mat);
             polyvecl_ntt(&w->z, p);
             for (uint32_t i = 0; i < p->k; i++)
-                polyvecl_pointwise_acc_invmontgomery(&w->tmp1.vec[i], &w->mat[i], &w->z, p);
+                polyvecl_pointwise_acc_invmontgomery(&w->tmp1.vec[i], &mat[i], &w->z, p);
 
             w->chat = w->c;
             dilithium_poly_ntt(&w->chat);

@@ -5,8 +5,13 @@
 #include "sdk/crypto/sig/fips202/fips202.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace zyr_dilithium {
 
@@ -160,46 +165,297 @@ void poly_freeze(dilithium_poly_t *a)
         a->coeffs[i] = freeze(a->coeffs[i]);
 }
 
-void dilithium_poly_ntt(dilithium_poly_t *p)
+// ---- transforms ----
+// Two forms of the same arithmetic: the portable one, and one with AVX2 for processors that
+// have it (chosen once, at the first call). Every lane of the AVX2 form computes exactly what
+// the portable form computes for that coefficient, wrap-arounds included, so both give the
+// same bits; the differential test in the polynomial tests holds them to it.
+
+namespace {
+
+// One forward layer of butterflies of width len, taking the layer's zetas from k on.
+inline void s_ntt_layer(uint32_t *a, unsigned int len, unsigned int &k)
 {
-    uint32_t *a = p->coeffs;
-    unsigned int k = 1;
-    for (unsigned int len = 128; len > 0; len >>= 1) {
-        for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
-            const uint64_t zeta = s_zetas[k++];
-            for (unsigned int j = start; j < start + len; j++) {
-                uint32_t t = montgomery_reduce(zeta * a[j + len]);
-                a[j + len] = a[j] + 2 * s_q - t;
-                a[j] = a[j] + t;
-            }
+    for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
+        const uint64_t zeta = s_zetas[k++];
+        for (unsigned int j = start; j < start + len; j++) {
+            uint32_t t = montgomery_reduce(zeta * a[j + len]);
+            a[j + len] = a[j] + 2 * s_q - t;
+            a[j] = a[j] + t;
         }
     }
 }
 
-void invntt_frominvmont(uint32_t a[DILITHIUM_N])
+inline void s_invntt_layer(uint32_t *a, unsigned int len, unsigned int &k)
 {
-    const uint64_t f = 41978; // 2^64 / 256 mod Q
+    for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
+        const uint64_t zeta = s_zetas_inv[k++];
+        for (unsigned int j = start; j < start + len; j++) {
+            uint32_t t = a[j];
+            a[j] = t + a[j + len];
+            a[j + len] = montgomery_reduce(zeta * (t + 256 * s_q - a[j + len]));
+        }
+    }
+}
+
+constexpr uint64_t s_invntt_f = 41978; // 2^64 / 256 mod Q
+
+void s_ntt_portable(uint32_t *a)
+{
+    unsigned int k = 1;
+    for (unsigned int len = 128; len > 0; len >>= 1)
+        s_ntt_layer(a, len, k);
+}
+
+void s_invntt_portable(uint32_t *a)
+{
     unsigned int k = 0;
-    for (unsigned int len = 1; len < DILITHIUM_N; len <<= 1) {
+    for (unsigned int len = 1; len < DILITHIUM_N; len <<= 1)
+        s_invntt_layer(a, len, k);
+    for (int j = 0; j < DILITHIUM_N; j++)
+        a[j] = montgomery_reduce(s_invntt_f * a[j]);
+}
+
+void s_pointwise_portable(uint32_t *c, const uint32_t *a, const uint32_t *b)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        c[i] = montgomery_reduce(uint64_t(a[i]) * b[i]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ZYR_DILITHIUM_AVX2 1
+
+#define ZYR_AVX2 __attribute__((target("avx2")))
+
+// montgomery_reduce(uint64_t(a_i) * b_i) in each of the eight 32-bit lanes: the 64-bit
+// products of the even and of the odd lanes, t = low half * QINV, (product + t * Q) >> 32.
+ZYR_AVX2 inline __m256i s_mont_mul8(__m256i a, __m256i b)
+{
+    const __m256i q = _mm256_set1_epi64x(DILITHIUM_Q);
+    const __m256i qinv = _mm256_set1_epi64x(DILITHIUM_QINV);
+    __m256i pe = _mm256_mul_epu32(a, b);
+    __m256i po = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32));
+    __m256i te = _mm256_mul_epu32(_mm256_mul_epu32(pe, qinv), q);
+    __m256i to = _mm256_mul_epu32(_mm256_mul_epu32(po, qinv), q);
+    __m256i re = _mm256_srli_epi64(_mm256_add_epi64(pe, te), 32);
+    __m256i ro = _mm256_add_epi64(po, to); // the result in the upper half of each 64 bits
+    return _mm256_blend_epi32(re, ro, 0xAA);
+}
+
+ZYR_AVX2 inline __m256i s_load8(const uint32_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+ZYR_AVX2 inline void s_store8(uint32_t *p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v); }
+
+// Widths 2 and 1 work on sixteen coefficients (v0, v1) at a time, with the butterflies'
+// first and second members gathered into lo and hi and the zetas of the eight butterflies
+// laid out in the order the gathering leaves them (z holds eight consecutive zetas).
+// Width 2: per 128-bit half, lo = v0's first pair then v1's, hi the second pairs.
+ZYR_AVX2 inline void s_split2(__m256i v0, __m256i v1, __m256i &lo, __m256i &hi)
+{
+    lo = _mm256_unpacklo_epi64(v0, v1);
+    hi = _mm256_unpackhi_epi64(v0, v1);
+}
+ZYR_AVX2 inline void s_join2(__m256i lo, __m256i hi, __m256i &v0, __m256i &v1)
+{
+    v0 = _mm256_unpacklo_epi64(lo, hi);
+    v1 = _mm256_unpackhi_epi64(lo, hi);
+}
+ZYR_AVX2 inline __m256i s_zetas2(const uint32_t *z)
+{
+    const int a = int(z[0]), b = int(z[1]), c = int(z[2]), d = int(z[3]);
+    return _mm256_setr_epi32(a, a, c, c, b, b, d, d);
+}
+// Width 1: lo = the even coefficients of v0 and v1 interleaved, hi the odd ones.
+ZYR_AVX2 inline void s_split1(__m256i v0, __m256i v1, __m256i &lo, __m256i &hi)
+{
+    lo = _mm256_blend_epi32(v0, _mm256_slli_epi64(v1, 32), 0xAA);
+    hi = _mm256_blend_epi32(_mm256_srli_epi64(v0, 32), v1, 0xAA);
+}
+ZYR_AVX2 inline void s_join1(__m256i lo, __m256i hi, __m256i &v0, __m256i &v1)
+{
+    v0 = _mm256_blend_epi32(lo, _mm256_slli_epi64(hi, 32), 0xAA);
+    v1 = _mm256_blend_epi32(_mm256_srli_epi64(lo, 32), hi, 0xAA);
+}
+ZYR_AVX2 inline __m256i s_zetas1(const uint32_t *z)
+{
+    return _mm256_setr_epi32(int(z[0]), int(z[4]), int(z[1]), int(z[5]), int(z[2]), int(z[6]), int(z[3]),
+                             int(z[7]));
+}
+
+// One forward or inverse layer of width 2 or 1 over the whole polynomial.
+template <unsigned int W, bool Inverse> ZYR_AVX2 inline void s_small_layer_avx2(uint32_t *a, unsigned int &k)
+{
+    const uint32_t *zetas = Inverse ? s_zetas_inv.data() : s_zetas.data();
+    const __m256i q2 = _mm256_set1_epi32(int(2 * s_q)), q256 = _mm256_set1_epi32(int(256 * s_q));
+    for (unsigned int start = 0; start < DILITHIUM_N; start += 16, k += 8 / W) {
+        __m256i v0 = s_load8(a + start), v1 = s_load8(a + start + 8), lo, hi;
+        if (W == 2)
+            s_split2(v0, v1, lo, hi);
+        else
+            s_split1(v0, v1, lo, hi);
+        const __m256i zeta = W == 2 ? s_zetas2(zetas + k) : s_zetas1(zetas + k);
+        if (!Inverse) {
+            __m256i t = s_mont_mul8(hi, zeta);
+            hi = _mm256_sub_epi32(_mm256_add_epi32(lo, q2), t);
+            lo = _mm256_add_epi32(lo, t);
+        } else {
+            __m256i d = _mm256_sub_epi32(_mm256_add_epi32(lo, q256), hi);
+            lo = _mm256_add_epi32(lo, hi);
+            hi = s_mont_mul8(d, zeta);
+        }
+        if (W == 2)
+            s_join2(lo, hi, v0, v1);
+        else
+            s_join1(lo, hi, v0, v1);
+        s_store8(a + start, v0);
+        s_store8(a + start + 8, v1);
+    }
+}
+
+ZYR_AVX2 void s_ntt_avx2(uint32_t *a)
+{
+    const __m256i q2 = _mm256_set1_epi32(int(2 * s_q));
+    unsigned int k = 1;
+    for (unsigned int len = 128; len >= 8; len >>= 1) {
         for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
-            const uint64_t zeta = s_zetas_inv[k++];
-            for (unsigned int j = start; j < start + len; j++) {
-                uint32_t t = a[j];
-                a[j] = t + a[j + len];
-                a[j + len] = montgomery_reduce(zeta * (t + 256 * s_q - a[j + len]));
+            const __m256i zeta = _mm256_set1_epi32(int(s_zetas[k++]));
+            for (unsigned int j = start; j < start + len; j += 8) {
+                __m256i lo = s_load8(a + j), hi = s_load8(a + j + len);
+                __m256i t = s_mont_mul8(hi, zeta);
+                s_store8(a + j + len, _mm256_sub_epi32(_mm256_add_epi32(lo, q2), t));
+                s_store8(a + j, _mm256_add_epi32(lo, t));
             }
         }
     }
-    for (int j = 0; j < DILITHIUM_N; j++)
-        a[j] = montgomery_reduce(f * a[j]);
+    // Width 4: two blocks of eight at a time, their low and high quarters gathered by halves.
+    for (unsigned int start = 0; start < DILITHIUM_N; start += 16) {
+        __m256i v0 = s_load8(a + start), v1 = s_load8(a + start + 8);
+        __m256i lo = _mm256_permute2x128_si256(v0, v1, 0x20), hi = _mm256_permute2x128_si256(v0, v1, 0x31);
+        const int z0 = int(s_zetas[k]), z1 = int(s_zetas[k + 1]);
+        k += 2;
+        __m256i t = s_mont_mul8(hi, _mm256_setr_epi32(z0, z0, z0, z0, z1, z1, z1, z1));
+        hi = _mm256_sub_epi32(_mm256_add_epi32(lo, q2), t);
+        lo = _mm256_add_epi32(lo, t);
+        s_store8(a + start, _mm256_permute2x128_si256(lo, hi, 0x20));
+        s_store8(a + start + 8, _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    s_small_layer_avx2<2, false>(a, k);
+    s_small_layer_avx2<1, false>(a, k);
+}
+
+ZYR_AVX2 void s_invntt_avx2(uint32_t *a)
+{
+    const __m256i q256 = _mm256_set1_epi32(int(256 * s_q));
+    unsigned int k = 0;
+    s_small_layer_avx2<1, true>(a, k);
+    s_small_layer_avx2<2, true>(a, k);
+    for (unsigned int start = 0; start < DILITHIUM_N; start += 16) {
+        __m256i v0 = s_load8(a + start), v1 = s_load8(a + start + 8);
+        __m256i lo = _mm256_permute2x128_si256(v0, v1, 0x20), hi = _mm256_permute2x128_si256(v0, v1, 0x31);
+        const int z0 = int(s_zetas_inv[k]), z1 = int(s_zetas_inv[k + 1]);
+        k += 2;
+        __m256i d = _mm256_sub_epi32(_mm256_add_epi32(lo, q256), hi);
+        lo = _mm256_add_epi32(lo, hi);
+        hi = s_mont_mul8(d, _mm256_setr_epi32(z0, z0, z0, z0, z1, z1, z1, z1));
+        s_store8(a + start, _mm256_permute2x128_si256(lo, hi, 0x20));
+        s_store8(a + start + 8, _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    for (unsigned int len = 8; len < DILITHIUM_N; len <<= 1) {
+        for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
+            const __m256i zeta = _mm256_set1_epi32(int(s_zetas_inv[k++]));
+            for (unsigned int j = start; j < start + len; j += 8) {
+                __m256i lo = s_load8(a + j), hi = s_load8(a + j + len);
+                s_store8(a + j, _mm256_add_epi32(lo, hi));
+                s_store8(a + j + len, s_mont_mul8(_mm256_sub_epi32(_mm256_add_epi32(lo, q256), hi), zeta));
+            }
+        }
+    }
+    const __m256i f = _mm256_set1_epi32(int(s_invntt_f));
+    for (int j = 0; j < DILITHIUM_N; j += 8)
+        s_store8(a + j, s_mont_mul8(s_load8(a + j), f));
+}
+
+ZYR_AVX2 void s_pointwise_avx2(uint32_t *c, const uint32_t *a, const uint32_t *b)
+{
+    for (int i = 0; i < DILITHIUM_N; i += 8)
+        s_store8(c + i, s_mont_mul8(s_load8(a + i), s_load8(b + i)));
+}
+
+bool s_detect_avx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+std::atomic<int> s_arith_choice{-1}; // -1 not yet chosen, else a dilithium_arith value
+
+bool s_use_avx2()
+{
+#ifdef ZYR_DILITHIUM_AVX2
+    int c = s_arith_choice.load(std::memory_order_relaxed);
+    if (c < 0) {
+        c = s_detect_avx2() ? DILITHIUM_ARITH_AVX2 : DILITHIUM_ARITH_PORTABLE;
+        s_arith_choice.store(c, std::memory_order_relaxed);
+    }
+    return c == DILITHIUM_ARITH_AVX2;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+bool dilithium_arith_select(int which)
+{
+    if (which == DILITHIUM_ARITH_PORTABLE) {
+        s_arith_choice.store(which);
+        return true;
+    }
+#ifdef ZYR_DILITHIUM_AVX2
+    if (which == DILITHIUM_ARITH_AVX2 && s_detect_avx2()) {
+        s_arith_choice.store(which);
+        return true;
+    }
+    if (which == DILITHIUM_ARITH_DEFAULT) {
+        s_arith_choice.store(s_detect_avx2() ? DILITHIUM_ARITH_AVX2 : DILITHIUM_ARITH_PORTABLE);
+        return true;
+    }
+#else
+    if (which == DILITHIUM_ARITH_DEFAULT) {
+        s_arith_choice.store(DILITHIUM_ARITH_PORTABLE);
+        return true;
+    }
+#endif
+    return false;
+}
+
+void dilithium_poly_ntt(dilithium_poly_t *p)
+{
+#ifdef ZYR_DILITHIUM_AVX2
+    if (s_use_avx2())
+        return s_ntt_avx2(p->coeffs);
+#endif
+    s_ntt_portable(p->coeffs);
+}
+
+void invntt_frominvmont(uint32_t a[DILITHIUM_N])
+{
+#ifdef ZYR_DILITHIUM_AVX2
+    if (s_use_avx2())
+        return s_invntt_avx2(a);
+#endif
+    s_invntt_portable(a);
 }
 
 void poly_invntt_montgomery(dilithium_poly_t *p) { invntt_frominvmont(p->coeffs); }
 
 void poly_pointwise_invmontgomery(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
 {
-    for (int i = 0; i < DILITHIUM_N; i++)
-        c->coeffs[i] = montgomery_reduce(uint64_t(a->coeffs[i]) * b->coeffs[i]);
+#ifdef ZYR_DILITHIUM_AVX2
+    if (s_use_avx2())
+        return s_pointwise_avx2(c->coeffs, a->coeffs, b->coeffs);
+#endif
+    s_pointwise_portable(c->coeffs, a->coeffs, b->coeffs);
 }
 
 void poly_power2round(dilithium_poly_t *a1, dilithium_poly_t *a0, const dilithium_poly_t *a)

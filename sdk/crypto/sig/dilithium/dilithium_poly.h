@@ -139,6 +139,11 @@ void poly_shiftl(dilithium_poly_t *a, unsigned int k);
 void poly_reduce(dilithium_poly_t *a);
 void poly_csubq(dilithium_poly_t *a);
 void poly_freeze(dilithium_poly_t *a);
+// Which form of the transforms and products runs: the portable one or AVX2 (both give the
+// same bits; by default AVX2 where the processor has it). For tests and measurements; returns
+// false, changing nothing, for a form this processor cannot run.
+enum { DILITHIUM_ARITH_DEFAULT = 0, DILITHIUM_ARITH_PORTABLE = 1, DILITHIUM_ARITH_AVX2 = 2 };
+bool dilithium_arith_select(int which);
 void dilithium_poly_ntt(dilithium_poly_t *a);
 // Inverse transform with the Montgomery factor folded in; inputs below 2Q, outputs below 2Q.
 void invntt_frominvmont(uint32_t a[DILITHIUM_N]);

@@ -1,7 +1,7 @@
 /*
  * FIPS 202 sponge over a caller-owned 25-lane state. State byte k is byte
- * (k mod 8), least significant first, of lane k / 8, so every load and store
- * below goes byte by byte and the result is the same on any host.
+ * (k mod 8), least significant first, of lane k / 8; loads and stores go a lane at a
+ * time on little-endian hosts and byte by byte elsewhere, with the same result.
  *
  * Absorbing leaves the padded last block XOR-ed in but not yet permuted;
  * squeezing permutes first and then copies, so squeezing can continue block
@@ -19,15 +19,30 @@ constexpr uint8_t c_domain_shake = 0x1F;
 constexpr uint8_t c_domain_cshake = 0x04;
 constexpr uint8_t c_domain_sha3 = 0x06;
 
+// Whole lanes at a time where the host is little-endian (a lane's bytes are then its memory
+// order), byte by byte for the rest and elsewhere.
 void s_xor_bytes(uint64_t *s, const uint8_t *in, size_t len)
 {
-    for (size_t i = 0; i < len; i++)
+    size_t i = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; i + 8 <= len; i += 8) {
+        uint64_t lane;
+        std::memcpy(&lane, in + i, 8);
+        s[i / 8] ^= lane;
+    }
+#endif
+    for (; i < len; i++)
         s[i / 8] ^= (uint64_t)in[i] << (8 * (i % 8));
 }
 
 void s_store_bytes(uint8_t *out, const uint64_t *s, size_t len)
 {
-    for (size_t i = 0; i < len; i++)
+    size_t i = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; i + 8 <= len; i += 8)
+        std::memcpy(out + i, &s[i / 8], 8);
+#endif
+    for (; i < len; i++)
         out[i] = (uint8_t)(s[i / 8] >> (8 * (i % 8)));
 }
 

@@ -164,6 +164,8 @@ bool zyr_chain_net_get_load_mode(const zyr_chain_net_t *net);
 /* The state; NET_STATE_OFFLINE for NULL. */
 int zyr_chain_net_get_state(const zyr_chain_net_t *net);
 int zyr_chain_net_get_target_state(const zyr_chain_net_t *net);
+/* A state's printed name ("NET_STATE_ONLINE"…), "NET_STATE_INVALID" for a value outside the table. */
+const char *zyr_chain_net_state_name(int state);
 void zyr_chain_net_set_state(zyr_chain_net_t *net, int state);
 int zyr_chain_net_get_role(const zyr_chain_net_t *net);
 /* acl_idx; -1 for NULL. */

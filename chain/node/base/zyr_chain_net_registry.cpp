@@ -227,6 +227,15 @@ int zyr_chain_net_get_target_state(const zyr_chain_net_t *net)
     return net ? __atomic_load_n(&net->target_state, __ATOMIC_ACQUIRE) : NET_STATE_OFFLINE;
 }
 
+const char *zyr_chain_net_state_name(int state)
+{
+    static const char *const c_names[] = {"NET_STATE_LOADING",          "NET_STATE_OFFLINE",
+                                          "NET_STATE_LINKS_PREPARE",    "NET_STATE_LINKS_CONNECTING",
+                                          "NET_STATE_LINKS_ESTABLISHED", "NET_STATE_SYNC_CHAINS",
+                                          "NET_STATE_ONLINE"};
+    return state >= 0 && state <= NET_STATE_ONLINE ? c_names[state] : "NET_STATE_INVALID";
+}
+
 void zyr_chain_net_set_state(zyr_chain_net_t *net, int state)
 {
     if (net)

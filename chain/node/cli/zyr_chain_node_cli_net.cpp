@@ -60,14 +60,6 @@ const char *const zyr_chain_net_cli_help =
 
 namespace {
 
-const char *const c_state_names[] = {"NET_STATE_LOADING",          "NET_STATE_OFFLINE",
-                                     "NET_STATE_LINKS_PREPARE",    "NET_STATE_LINKS_CONNECTING",
-                                     "NET_STATE_LINKS_ESTABLISHED", "NET_STATE_SYNC_CHAINS",
-                                     "NET_STATE_ONLINE"};
-const char *s_state_name(int a_state)
-{
-    return a_state >= 0 && a_state <= NET_STATE_ONLINE ? c_state_names[a_state] : "NET_STATE_INVALID";
-}
 
 const char *s_opt(int argc, char **argv, const char *a_name)
 {
@@ -187,7 +179,7 @@ int s_go(zyr_chain_net_t *a_net, const char *a_to, const char *a_mode, json_obje
     }
     json_object *o = json_object_new_object();
     json_object_object_add(o, "net", json_object_new_string(a_net->name));
-    json_object_object_add(o, "current", json_object_new_string(s_state_name(zyr_chain_net_get_state(a_net))));
+    json_object_object_add(o, "current", json_object_new_string(zyr_chain_net_state_name(zyr_chain_net_get_state(a_net))));
     json_object_object_add(o, l_key, json_object_new_string(l_value));
     (void)zyr_chain_net_state_go_to(a_net, l_state);
     s_add(a_reply, o);
@@ -543,7 +535,7 @@ extern "C" int zyr_chain_net_cli_net(int argc, char **argv, json_object *reply, 
     if (s_opt(argc, argv, "sync")) {
         (void)zyr_chain_net_state_go_to(l_net, NET_STATE_SYNC_CHAINS);
         json_object *l_sm = json_object_new_object();
-        json_object_object_add(l_sm, "current", json_object_new_string(s_state_name(zyr_chain_net_get_state(l_net))));
+        json_object_object_add(l_sm, "current", json_object_new_string(zyr_chain_net_state_name(zyr_chain_net_get_state(l_net))));
         json_object_object_add(l_sm, "requested", json_object_new_string("SYNC_ALL"));
         json_object *o = json_object_new_object();
         json_object_object_add(o, "state_machine", l_sm);

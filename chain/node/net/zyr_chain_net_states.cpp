@@ -36,15 +36,6 @@ constexpr int c_passes_max = 64;
 constexpr uint8_t c_ch_net_id = 'N';
 constexpr uint8_t c_ch_net_pkt_type_error = 0xff;
 
-const char *const c_state_names[] = {"NET_STATE_LOADING",          "NET_STATE_OFFLINE",
-                                     "NET_STATE_LINKS_PREPARE",    "NET_STATE_LINKS_CONNECTING",
-                                     "NET_STATE_LINKS_ESTABLISHED", "NET_STATE_SYNC_CHAINS",
-                                     "NET_STATE_ONLINE"};
-
-const char *s_state_name(int a_state)
-{
-    return a_state >= 0 && a_state <= NET_STATE_ONLINE ? c_state_names[a_state] : "NET_STATE_INVALID";
-}
 
 struct control_event {
     uint64_t net_id;
@@ -164,12 +155,12 @@ void s_add_state_keys(json_object *o, zyr_chain_net_t *n, int version)
         json_object_object_add(o, "links", links);
     }
     json_object *states = json_object_new_object();
-    json_object_object_add(states, "current", json_object_new_string(s_state_name(l_state)));
-    json_object_object_add(states, "target", json_object_new_string(s_state_name(l_target)));
+    json_object_object_add(states, "current", json_object_new_string(zyr_chain_net_state_name(l_state)));
+    json_object_object_add(states, "target", json_object_new_string(zyr_chain_net_state_name(l_target)));
     json_object_object_add(o, "states", states);
     json_object_object_add(o, "name", json_object_new_string(n->name));
-    json_object_object_add(o, v1 ? "networkState" : "network_state", json_object_new_string(s_state_name(l_state)));
-    json_object_object_add(o, v1 ? "targetState" : "target_state", json_object_new_string(s_state_name(l_target)));
+    json_object_object_add(o, v1 ? "networkState" : "network_state", json_object_new_string(zyr_chain_net_state_name(l_state)));
+    json_object_object_add(o, v1 ? "targetState" : "target_state", json_object_new_string(zyr_chain_net_state_name(l_target)));
     json_object_object_add(o, v1 ? "linksCount" : "links_count", json_object_new_int(0));
     json_object_object_add(o, v1 ? "activeLinksCount" : "active_links_count",
                            json_object_new_uint64(zyr_link_manager_links_count(n->id)));
@@ -237,13 +228,13 @@ bool zyr_chain_net_states_proc(zyr_chain_net_t *net)
     }
     int l_state = zyr_chain_net_get_state(net);
     if (l_state == NET_STATE_OFFLINE) {
-        log_it(ZYR_LOG_NOTICE, "%s.state: %s", net->name, s_state_name(l_state));
+        log_it(ZYR_LOG_NOTICE, "%s.state: %s", net->name, zyr_chain_net_state_name(l_state));
         if (zyr_chain_net_get_target_state(net) != NET_STATE_OFFLINE) {
             __atomic_exchange_n(&net->state, NET_STATE_LINKS_PREPARE, __ATOMIC_ACQ_REL);
             l_repeat = true;
         }
     } else if (l_state >= NET_STATE_LINKS_PREPARE && l_state <= NET_STATE_ONLINE) {
-        log_it(ZYR_LOG_INFO, "%s.state: %s", net->name, s_state_name(l_state));
+        log_it(ZYR_LOG_INFO, "%s.state: %s", net->name, zyr_chain_net_state_name(l_state));
     } else {
         log_it(ZYR_LOG_DEBUG, "Unprocessed state");
     }
@@ -263,7 +254,7 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
     }
     if (zyr_chain_net_get_target_state(net) == state) {
         log_it(ZYR_LOG_NOTICE, "Network %s already %s state %s", net->name,
-               zyr_chain_net_get_state(net) == state ? "have" : "going to", s_state_name(state));
+               zyr_chain_net_get_state(net) == state ? "have" : "going to", zyr_chain_net_state_name(state));
         return 0;
     }
     __atomic_exchange_n(&net->target_state, state, __ATOMIC_ACQ_REL);

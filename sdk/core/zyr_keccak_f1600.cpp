@@ -4,11 +4,16 @@
  * sets of locals take turns as input and output of a round, so nothing is copied between
  * rounds. Six lanes are kept complemented while the rounds run; chi then needs one NOT per
  * plane instead of five, the rest become AND/OR. No table is indexed by data, so the time does
- * not depend on the state.
+ * not depend on the state. At the end, the same permutation on four states at once.
  */
 #include "sdk/core/zyr_keccak_f1600.h"
 
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZYR_KECCAK_X4_AVX2 1
+#endif
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "lanes are read from the input in host order");
 
@@ -170,4 +175,170 @@ size_t zyr_keccak_f1600_absorb(uint64_t state[25], const unsigned char *data, si
     const size_t blocks = len / (8 * (size_t)lanes);
     s_keccak(state, data, blocks, lanes);
     return blocks * 8 * lanes;
+}
+
+/*
+ * Four states at once with AVX2: each of the 25 lanes is one 256-bit register holding that lane
+ * of the four states, so a round is the single-state round with every 64-bit operation made
+ * four-wide (the plain form, chi as a ^ (~b & c)). Rotations are two shifts and an OR, the
+ * byte-sized ones (8 and 56) one byte shuffle. Processors without AVX2 permute the four states
+ * one after another.
+ */
+namespace {
+
+void s_x4_portable(uint64_t state[100])
+{
+    for (int j = 0; j < 4; j++) {
+        uint64_t one[25];
+        for (int i = 0; i < 25; i++)
+            one[i] = state[4 * i + j];
+        KeccakF1600_StatePermute(one);
+        for (int i = 0; i < 25; i++)
+            state[4 * i + j] = one[i];
+    }
+}
+
+#ifdef ZYR_KECCAK_X4_AVX2
+
+#define ZYR_X4 __attribute__((target("avx2")))
+
+template <int N> ZYR_X4 inline __m256i s_rol(__m256i v)
+{
+    if constexpr (N == 8) {
+        const __m256i m = _mm256_setr_epi8(7, 0, 1, 2, 3, 4, 5, 6, 15, 8, 9, 10, 11, 12, 13, 14, 7, 0, 1, 2, 3, 4, 5,
+                                           6, 15, 8, 9, 10, 11, 12, 13, 14);
+        return _mm256_shuffle_epi8(v, m);
+    } else if constexpr (N == 56) {
+        const __m256i m = _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13, 14, 15, 8, 1, 2, 3, 4, 5, 6, 7,
+                                           0, 9, 10, 11, 12, 13, 14, 15, 8);
+        return _mm256_shuffle_epi8(v, m);
+    } else {
+        return _mm256_or_si256(_mm256_slli_epi64(v, N), _mm256_srli_epi64(v, 64 - N));
+    }
+}
+
+#define X4_XOR(a, b) _mm256_xor_si256(a, b)
+#define X4_CHI(a, b, c) _mm256_xor_si256(a, _mm256_andnot_si256(b, c)) /* a ^ (~b & c) */
+
+// One round from the lanes A.. into E.., lane (x, y) named A##xy as in the single-state form.
+#define X4_ROUND(A, E, rc)                                                                         \
+    do {                                                                                           \
+        const __m256i c0 = X4_XOR(X4_XOR(X4_XOR(A##00, A##01), X4_XOR(A##02, A##03)), A##04);      \
+        const __m256i c1 = X4_XOR(X4_XOR(X4_XOR(A##10, A##11), X4_XOR(A##12, A##13)), A##14);      \
+        const __m256i c2 = X4_XOR(X4_XOR(X4_XOR(A##20, A##21), X4_XOR(A##22, A##23)), A##24);      \
+        const __m256i c3 = X4_XOR(X4_XOR(X4_XOR(A##30, A##31), X4_XOR(A##32, A##33)), A##34);      \
+        const __m256i c4 = X4_XOR(X4_XOR(X4_XOR(A##40, A##41), X4_XOR(A##42, A##43)), A##44);      \
+        const __m256i d0 = X4_XOR(c4, s_rol<1>(c1)), d1 = X4_XOR(c0, s_rol<1>(c2));                 \
+        const __m256i d2 = X4_XOR(c1, s_rol<1>(c3)), d3 = X4_XOR(c2, s_rol<1>(c4));                 \
+        const __m256i d4 = X4_XOR(c3, s_rol<1>(c0));                                                \
+        __m256i b0, b1, b2, b3, b4;                                                                \
+        b0 = X4_XOR(A##00, d0);                                                                    \
+        b1 = s_rol<44>(X4_XOR(A##11, d1));                                                         \
+        b2 = s_rol<43>(X4_XOR(A##22, d2));                                                         \
+        b3 = s_rol<21>(X4_XOR(A##33, d3));                                                         \
+        b4 = s_rol<14>(X4_XOR(A##44, d4));                                                         \
+        E##00 = X4_XOR(X4_CHI(b0, b1, b2), rc);                                                    \
+        E##10 = X4_CHI(b1, b2, b3);                                                                \
+        E##20 = X4_CHI(b2, b3, b4);                                                                \
+        E##30 = X4_CHI(b3, b4, b0);                                                                \
+        E##40 = X4_CHI(b4, b0, b1);                                                                \
+        b0 = s_rol<28>(X4_XOR(A##30, d3));                                                         \
+        b1 = s_rol<20>(X4_XOR(A##41, d4));                                                         \
+        b2 = s_rol<3>(X4_XOR(A##02, d0));                                                          \
+        b3 = s_rol<45>(X4_XOR(A##13, d1));                                                         \
+        b4 = s_rol<61>(X4_XOR(A##24, d2));                                                         \
+        E##01 = X4_CHI(b0, b1, b2);                                                                \
+        E##11 = X4_CHI(b1, b2, b3);                                                                \
+        E##21 = X4_CHI(b2, b3, b4);                                                                \
+        E##31 = X4_CHI(b3, b4, b0);                                                                \
+        E##41 = X4_CHI(b4, b0, b1);                                                                \
+        b0 = s_rol<1>(X4_XOR(A##10, d1));                                                          \
+        b1 = s_rol<6>(X4_XOR(A##21, d2));                                                          \
+        b2 = s_rol<25>(X4_XOR(A##32, d3));                                                         \
+        b3 = s_rol<8>(X4_XOR(A##43, d4));                                                          \
+        b4 = s_rol<18>(X4_XOR(A##04, d0));                                                         \
+        E##02 = X4_CHI(b0, b1, b2);                                                                \
+        E##12 = X4_CHI(b1, b2, b3);                                                                \
+        E##22 = X4_CHI(b2, b3, b4);                                                                \
+        E##32 = X4_CHI(b3, b4, b0);                                                                \
+        E##42 = X4_CHI(b4, b0, b1);                                                                \
+        b0 = s_rol<27>(X4_XOR(A##40, d4));                                                         \
+        b1 = s_rol<36>(X4_XOR(A##01, d0));                                                         \
+        b2 = s_rol<10>(X4_XOR(A##12, d1));                                                         \
+        b3 = s_rol<15>(X4_XOR(A##23, d2));                                                         \
+        b4 = s_rol<56>(X4_XOR(A##34, d3));                                                         \
+        E##03 = X4_CHI(b0, b1, b2);                                                                \
+        E##13 = X4_CHI(b1, b2, b3);                                                                \
+        E##23 = X4_CHI(b2, b3, b4);                                                                \
+        E##33 = X4_CHI(b3, b4, b0);                                                                \
+        E##43 = X4_CHI(b4, b0, b1);                                                                \
+        b0 = s_rol<62>(X4_XOR(A##20, d2));                                                         \
+        b1 = s_rol<55>(X4_XOR(A##31, d3));                                                         \
+        b2 = s_rol<39>(X4_XOR(A##42, d4));                                                         \
+        b3 = s_rol<41>(X4_XOR(A##03, d0));                                                         \
+        b4 = s_rol<2>(X4_XOR(A##14, d1));                                                          \
+        E##04 = X4_CHI(b0, b1, b2);                                                                \
+        E##14 = X4_CHI(b1, b2, b3);                                                                \
+        E##24 = X4_CHI(b2, b3, b4);                                                                \
+        E##34 = X4_CHI(b3, b4, b0);                                                                \
+        E##44 = X4_CHI(b4, b0, b1);                                                                \
+    } while (0)
+
+ZYR_X4 void s_x4_avx2(uint64_t state[100])
+{
+    __m256i *s = reinterpret_cast<__m256i *>(state);
+#define X4_LD(i) _mm256_loadu_si256(s + (i))
+    __m256i a00 = X4_LD(0), a10 = X4_LD(1), a20 = X4_LD(2), a30 = X4_LD(3), a40 = X4_LD(4);
+    __m256i a01 = X4_LD(5), a11 = X4_LD(6), a21 = X4_LD(7), a31 = X4_LD(8), a41 = X4_LD(9);
+    __m256i a02 = X4_LD(10), a12 = X4_LD(11), a22 = X4_LD(12), a32 = X4_LD(13), a42 = X4_LD(14);
+    __m256i a03 = X4_LD(15), a13 = X4_LD(16), a23 = X4_LD(17), a33 = X4_LD(18), a43 = X4_LD(19);
+    __m256i a04 = X4_LD(20), a14 = X4_LD(21), a24 = X4_LD(22), a34 = X4_LD(23), a44 = X4_LD(24);
+#undef X4_LD
+    __m256i e00, e10, e20, e30, e40, e01, e11, e21, e31, e41, e02, e12, e22, e32, e42;
+    __m256i e03, e13, e23, e33, e43, e04, e14, e24, e34, e44;
+    for (int round = 0; round < 24; round += 2) {
+        X4_ROUND(a, e, _mm256_set1_epi64x(int64_t(KeccakF_RoundConstants[round])));
+        X4_ROUND(e, a, _mm256_set1_epi64x(int64_t(KeccakF_RoundConstants[round + 1])));
+    }
+#define X4_ST(i, v) _mm256_storeu_si256(s + (i), v)
+    X4_ST(0, a00), X4_ST(1, a10), X4_ST(2, a20), X4_ST(3, a30), X4_ST(4, a40);
+    X4_ST(5, a01), X4_ST(6, a11), X4_ST(7, a21), X4_ST(8, a31), X4_ST(9, a41);
+    X4_ST(10, a02), X4_ST(11, a12), X4_ST(12, a22), X4_ST(13, a32), X4_ST(14, a42);
+    X4_ST(15, a03), X4_ST(16, a13), X4_ST(17, a23), X4_ST(18, a33), X4_ST(19, a43);
+    X4_ST(20, a04), X4_ST(21, a14), X4_ST(22, a24), X4_ST(23, a34), X4_ST(24, a44);
+#undef X4_ST
+}
+
+#undef X4_ROUND
+#undef X4_CHI
+#undef X4_XOR
+
+bool s_x4_has_avx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+}  // namespace
+
+void zyr_keccak_f1600_x4_permute(uint64_t state[100])
+{
+#ifdef ZYR_KECCAK_X4_AVX2
+    if (s_x4_has_avx2())
+        return s_x4_avx2(state);
+#endif
+    s_x4_portable(state);
+}
+
+int zyr_keccak_f1600_x4_fast(void)
+{
+#ifdef ZYR_KECCAK_X4_AVX2
+    return s_x4_has_avx2() ? 1 : 0;
+#else
+    return 0;
+#endif
 }

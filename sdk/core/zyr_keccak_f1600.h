@@ -21,6 +21,14 @@ void KeccakF1600_StatePermute(uint64_t state[25]) ZYR_LINK_NAME(zyr_keccak_f1600
  * in registers between blocks. Returns the bytes consumed (0 for bad arguments). */
 size_t zyr_keccak_f1600_absorb(uint64_t state[25], const unsigned char *data, size_t len, unsigned lanes);
 
+/* Four independent states permuted at once, interleaved: lane i of state j is state[4 * i + j].
+ * With AVX2 (checked at run time) the four go through the rounds together, one 64-bit slot of
+ * a 256-bit register each; without it each is permuted in turn. Either way every state ends as
+ * KeccakF1600_StatePermute would leave it. */
+void zyr_keccak_f1600_x4_permute(uint64_t state[100]);
+/* Whether the four-way form runs on AVX2 here (else it costs four single permutations). */
+int zyr_keccak_f1600_x4_fast(void);
+
 #ifdef __cplusplus
 }
 #endif

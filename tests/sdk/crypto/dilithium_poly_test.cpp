@@ -279,6 +279,8 @@ TEST(DilithiumArithTest, Avx2FormGivesThePortableFormsBits)
                 dilithium_privkey_t sk = {};
                 ASSERT_EQ(dilithium_crypto_sign_keypair(&pk, &sk, kind, seed, sizeof(seed)), 0);
                 dilithium_sig_t sig = {};
+                // Each form prepares the key itself (the thread would keep the other form's).
+                dilithium_forget_thread_keys();
                 ASSERT_EQ(dilithium_crypto_sign(&sig, msg, n, &sk), 0);
                 bytes[f].insert(bytes[f].end(), pk.data, pk.data + prm.public_key_bytes);
                 bytes[f].insert(bytes[f].end(), sk.data, sk.data + prm.secret_key_bytes);
@@ -295,5 +297,142 @@ TEST(DilithiumArithTest, Avx2FormGivesThePortableFormsBits)
             EXPECT_EQ(codes[0][0], codes[1][0]);
             EXPECT_EQ(codes[0][1], codes[1][1]);
         }
+    }
+}
+
+// The coefficient-wise steps and the four-stream samplers in their AVX2 form against the
+// portable form: rounding and hints over every canonical value, the rest on random inputs over
+// the ranges callers give them and beyond, the samplers on many seeds and nonces.
+TEST(DilithiumArithTest, Avx2CoefficientStepsAndFourStreamSamplersGiveThePortableBits)
+{
+    if (!dilithium_arith_select(DILITHIUM_ARITH_AVX2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    struct restore {
+        ~restore() { dilithium_arith_select(DILITHIUM_ARITH_DEFAULT); }
+    } restore_default;
+    auto in_form = [](int form, auto &&step) {
+        EXPECT_TRUE(dilithium_arith_select(form));
+        return step();
+    };
+    auto same = [](const dilithium_poly_t &x, const dilithium_poly_t &y) {
+        return memcmp(x.coeffs, y.coeffs, sizeof(x.coeffs)) == 0;
+    };
+
+    // decompose, use_hint and make_hint over every a below Q (with both hints, and against a
+    // neighbour for the hint), and power2round on the same values.
+    for (uint32_t base = 0; base < Q; base += DILITHIUM_N) {
+        dilithium_poly_t a, b, h0, h1;
+        for (int i = 0; i < DILITHIUM_N; i++) {
+            a.coeffs[i] = base + i < Q ? base + i : Q - 1;
+            b.coeffs[i] = (a.coeffs[i] + 261888u + uint32_t(i)) % Q;
+            h0.coeffs[i] = 0;
+            h1.coeffs[i] = 1;
+        }
+        dilithium_poly_t out[2][8];
+        unsigned int hints[2];
+        for (int f = 0; f < 2; f++) {
+            in_form(f ? DILITHIUM_ARITH_AVX2 : DILITHIUM_ARITH_PORTABLE, [&] {
+                poly_decompose(&out[f][0], &out[f][1], &a);
+                poly_use_hint(&out[f][2], &a, &h0);
+                poly_use_hint(&out[f][3], &a, &h1);
+                hints[f] = poly_make_hint(&out[f][4], &a, &b);
+                poly_power2round(&out[f][5], &out[f][6], &a);
+                poly_use_hint(&out[f][7], &a, &out[f][4]);
+                return 0;
+            });
+        }
+        ASSERT_EQ(hints[0], hints[1]) << "from " << base;
+        for (int k = 0; k < 8; k++)
+            ASSERT_TRUE(same(out[0][k], out[1][k])) << "from " << base << " step " << k;
+    }
+
+    std::mt19937 rng(204);
+    const uint32_t bounds[] = {0, 1, DILITHIUM_GAMMA2, DILITHIUM_GAMMA2 - 275, DILITHIUM_GAMMA1 - 325, Q};
+    for (int round = 0; round < 400; round++) {
+        dilithium_poly_t a, b;
+        for (int i = 0; i < DILITHIUM_N; i++) {
+            switch (round % 4) {
+            case 0: a.coeffs[i] = rng() % Q, b.coeffs[i] = rng() % Q; break;
+            case 1: a.coeffs[i] = rng(), b.coeffs[i] = rng(); break;
+            case 2: a.coeffs[i] = rng() % (2 * Q), b.coeffs[i] = rng() % (2 * Q); break;
+            default: // near the norm borders: mostly small centred values, one far out now and then
+                a.coeffs[i] = (Q + DILITHIUM_GAMMA2 - rng() % (2 * DILITHIUM_GAMMA2)) % Q;
+                b.coeffs[i] = rng() % 97 == 0 ? Q / 2 : (Q + 3 - rng() % 7) % Q;
+                break;
+            }
+        }
+        dilithium_polyvecl_t u, v;
+        for (uint32_t j = 0; j < DILITHIUM_L_MAX; j++)
+            for (int i = 0; i < DILITHIUM_N; i++)
+                u.vec[j].coeffs[i] = rng() % (2 * Q), v.vec[j].coeffs[i] = rng() % (2 * Q);
+        dilithium_poly_t out[2][7];
+        int norms[2][6];
+        for (int f = 0; f < 2; f++) {
+            in_form(f ? DILITHIUM_ARITH_AVX2 : DILITHIUM_ARITH_PORTABLE, [&] {
+                out[f][0] = a, poly_reduce(&out[f][0]);
+                out[f][1] = a, poly_csubq(&out[f][1]);
+                out[f][2] = a, poly_freeze(&out[f][2]);
+                dilithium_poly_add(&out[f][3], &a, &b);
+                dilithium_poly_sub(&out[f][4], &a, &b);
+                out[f][5] = a, poly_shiftl(&out[f][5], DILITHIUM_D);
+                polyvecl_pointwise_acc_invmontgomery(&out[f][6], &u, &v, &dilithium_params[round % 4]);
+                for (int k = 0; k < 6; k++)
+                    norms[f][k] = poly_chknorm(round % 4 == 3 ? &b : &a, bounds[k]);
+                return 0;
+            });
+        }
+        for (int k = 0; k < 7; k++)
+            ASSERT_TRUE(same(out[0][k], out[1][k])) << "round " << round << " step " << k;
+        for (int k = 0; k < 6; k++)
+            ASSERT_EQ(norms[0][k], norms[1][k]) << "round " << round << " bound " << bounds[k];
+    }
+
+    // The masking rule on buffers with many rejected candidates (runs of 0xFF), for lengths that
+    // end inside a run and buffers that end inside one.
+    for (int round = 0; round < 300; round++) {
+        uint8_t buf[5 * 136];
+        for (auto &x : buf)
+            x = rng() % 8 == 0 ? 0xFF : uint8_t(rng());
+        const unsigned int len = round % 3 == 0 ? DILITHIUM_N : 1 + rng() % DILITHIUM_N;
+        const unsigned int buflen = round % 2 ? sizeof(buf) : 3 + rng() % sizeof(buf);
+        uint32_t got[2][DILITHIUM_N];
+        unsigned int n[2];
+        for (int f = 0; f < 2; f++)
+            n[f] = in_form(f ? DILITHIUM_ARITH_AVX2 : DILITHIUM_ARITH_PORTABLE,
+                           [&] { return rej_gamma1m1(got[f], len, buf, buflen); });
+        ASSERT_EQ(n[0], n[1]) << "round " << round;
+        ASSERT_EQ(0, memcmp(got[0], got[1], n[0] * sizeof(uint32_t))) << "round " << round;
+    }
+
+    // Four streams at once: each polynomial is the single sampler's for its nonce or index.
+    for (int round = 0; round < 24; round++) {
+        uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES];
+        for (auto &x : seed)
+            x = uint8_t(rng());
+        const uint16_t nonce = round == 0 ? 65534 : uint16_t(rng() % 64); // wraps past 65535
+        const dilithium_param_set_t *prm = &dilithium_params[round % 4];
+        const uint8_t eta_nonce[4] = {uint8_t(rng()), uint8_t(rng()), 0, 255};
+        const uint8_t index[4] = {0x00, 0x21, uint8_t(rng()), 0x54};
+        dilithium_poly_t four[3][4], one[3][4];
+        dilithium_poly_t *const y[4] = {&four[0][0], &four[0][1], &four[0][2], &four[0][3]};
+        dilithium_poly_t *const e[4] = {&four[1][0], &four[1][1], &four[1][2], &four[1][3]};
+        dilithium_poly_t *const m[4] = {&four[2][0], &four[2][1], &four[2][2], &four[2][3]};
+        in_form(DILITHIUM_ARITH_AVX2, [&] {
+            poly_uniform_gamma1m1_x4(y, seed, nonce);
+            poly_uniform_eta_x4(e, seed, eta_nonce, prm);
+            dilithium_expand_entries_x4(m, seed, index);
+            return 0;
+        });
+        in_form(DILITHIUM_ARITH_PORTABLE, [&] {
+            for (unsigned j = 0; j < 4; j++) {
+                poly_uniform_gamma1m1(&one[0][j], seed, uint16_t(nonce + j));
+                poly_uniform_eta(&one[1][j], seed, eta_nonce[j], prm);
+                dilithium_expand_entry(&one[2][j], seed, index[j]);
+            }
+            return 0;
+        });
+        for (int s = 0; s < 3; s++)
+            for (int j = 0; j < 4; j++)
+                ASSERT_TRUE(same(four[s][j], one[s][j])) << "round " << round << " sampler " << s << " stream " << j;
     }
 }

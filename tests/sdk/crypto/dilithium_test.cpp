@@ -400,3 +400,71 @@ TEST(DilithiumTest, KeysAndKindsTakingTurnsOnOneThreadSignAsAFreshThreadDoes)
     EXPECT_NE(dilithium_crypto_sign_open(msg, sizeof(msg), &sa.s, b.pk), 0);
     EXPECT_EQ(dilithium_crypto_sign_open(msg, sizeof(msg), &sa.s, a.pk), 0);
 }
+
+TEST(DilithiumTest, KeysRewrittenInPlaceSignAndVerifyAsTheirNewBytes)
+{
+    // A thread keeps the last key it signed with and the last public key it checked, recognised
+    // by their bytes: a key record whose bytes are overwritten with another key's (same place,
+    // same kind, a single byte or all of them) must sign and verify as the new bytes say.
+    uint8_t msg[32];
+    for (int i = 0; i < 32; i++)
+        msg[i] = uint8_t(5 * i + 2);
+    const dilithium_param_set_t &p = dilithium_params[1];
+    Keys a, b;
+    ASSERT_EQ(dilithium_crypto_sign_keypair(a.pk, a.sk, 1, "place a", 7), 0);
+    ASSERT_EQ(dilithium_crypto_sign_keypair(b.pk, b.sk, 1, "place b", 7), 0);
+    auto sign = [&](const dilithium_privkey_t *sk) {
+        Sig s;
+        EXPECT_EQ(dilithium_crypto_sign(&s.s, msg, sizeof(msg), sk), 0);
+        return std::vector<uint8_t>(s.s.sig_data, s.s.sig_data + s.s.sig_len);
+    };
+    auto verify = [&](const std::vector<uint8_t> &sig, const dilithium_pubkey_t *pk) {
+        dilithium_sig_t s = {1, const_cast<uint8_t *>(sig.data()), sig.size()};
+        return dilithium_crypto_sign_open(msg, sizeof(msg), &s, pk);
+    };
+    const std::vector<uint8_t> sig_a = sign(a.sk), sig_b = sign(b.sk);
+    ASSERT_NE(sig_a, sig_b);
+    const std::vector<uint8_t> sk_a(a.sk->data, a.sk->data + p.secret_key_bytes);
+    const std::vector<uint8_t> pk_a(a.pk->data, a.pk->data + p.public_key_bytes);
+
+    // Whole key replaced: a's record now holds b's bytes.
+    EXPECT_EQ(sign(a.sk), sig_a);
+    EXPECT_EQ(verify(sig_a, a.pk), 0);
+    memcpy(a.sk->data, b.sk->data, p.secret_key_bytes);
+    memcpy(a.pk->data, b.pk->data, p.public_key_bytes);
+    EXPECT_EQ(sign(a.sk), sig_b);
+    EXPECT_EQ(verify(sig_a, a.pk), -7);
+    EXPECT_EQ(verify(sig_b, a.pk), 0);
+
+    // One byte of t0 (the last part of the key) or of t1 changed: a different key.
+    memcpy(a.sk->data, sk_a.data(), sk_a.size());
+    memcpy(a.pk->data, pk_a.data(), pk_a.size());
+    EXPECT_EQ(sign(a.sk), sig_a);
+    EXPECT_EQ(verify(sig_a, a.pk), 0);
+    // (A small change of t0 may leave the hints, and so the signature, as they were: the
+    // signature of the changed key is compared with a thread's that never saw the old one.)
+    auto sign_fresh = [&](const dilithium_privkey_t *sk) {
+        std::vector<uint8_t> out;
+        std::thread t([&] { out = sign(sk); });
+        t.join();
+        return out;
+    };
+    a.sk->data[p.secret_key_bytes - 1] ^= 0x01;
+    EXPECT_EQ(sign(a.sk), sign_fresh(a.sk));
+    a.sk->data[p.secret_key_bytes - 1] ^= 0x01;
+    a.sk->data[2 * DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES] ^= 0x01; // s1's first coefficient
+    const std::vector<uint8_t> sig_s1 = sign(a.sk);
+    EXPECT_NE(sig_s1, sig_a);
+    EXPECT_EQ(sig_s1, sign_fresh(a.sk));
+    a.pk->data[p.public_key_bytes - 1] ^= 0x01;
+    EXPECT_EQ(verify(sig_a, a.pk), -7);
+    memcpy(a.sk->data, sk_a.data(), sk_a.size());
+    memcpy(a.pk->data, pk_a.data(), pk_a.size());
+    EXPECT_EQ(sign(a.sk), sig_a);
+    EXPECT_EQ(verify(sig_a, a.pk), 0);
+
+    // Forgetting the thread's keys changes nothing the caller sees.
+    dilithium_forget_thread_keys();
+    EXPECT_EQ(sign(a.sk), sig_a);
+    EXPECT_EQ(verify(sig_a, a.pk), 0);
+}

@@ -101,3 +101,72 @@ TEST(Fips202Test, AbsorbAndSqueezeBlocksMatchOneCall)
         }
     }
 }
+
+// The four-way sponge: each stream is the single sponge's for its own input (four different
+// inputs of one length), over several blocks, and a stream taken out of the four squeezes on
+// as the single sponge would. Whichever form the processor runs (AVX2 or one after another).
+TEST(Fips202Test, FourStreamsAtOnceMatchOneStreamEach)
+{
+    struct Case {
+        void (*absorb4)(uint64_t *, const uint8_t *const[4], uint32_t);
+        void (*squeeze4)(uint8_t *const[4], uint64_t, uint64_t *);
+        void (*squeeze1)(uint8_t *, uint64_t, uint64_t *);
+        void (*oneshot)(uint8_t *, uint64_t, const uint8_t *, uint64_t);
+        size_t rate;
+    } cases[] = {{shake128x4_absorb, shake128x4_squeezeblocks, shake128_squeezeblocks, shake128, SHAKE128_RATE},
+                 {shake256x4_absorb, shake256x4_squeezeblocks, shake256_squeezeblocks, shake256, SHAKE256_RATE}};
+    for (const auto &c : cases) {
+        for (size_t n : {size_t(0), size_t(33), size_t(82), c.rate - 1, c.rate, 3 * c.rate + 5}) {
+            SCOPED_TRACE("rate=" + std::to_string(c.rate) + " in=" + std::to_string(n) +
+                         " fast=" + std::to_string(zyr_keccak_f1600_x4_fast()));
+            std::vector<uint8_t> in[4], got[4], expect[4];
+            const uint8_t *ins[4];
+            uint8_t *outs[4];
+            for (unsigned j = 0; j < 4; j++) {
+                in[j] = msg(n);
+                for (size_t i = 0; i < n; i++)
+                    in[j][i] ^= uint8_t(0x11 * (j + 1) + i / 3); // four different inputs
+                expect[j].resize(4 * c.rate);
+                c.oneshot(expect[j].data(), expect[j].size(), in[j].data(), n);
+                got[j].resize(4 * c.rate);
+                ins[j] = in[j].data();
+                outs[j] = got[j].data();
+            }
+            uint64_t s[100] = {0};
+            c.absorb4(s, ins, (uint32_t)n);
+            c.squeeze4(outs, 1, s);
+            for (unsigned j = 0; j < 4; j++)
+                outs[j] += c.rate;
+            c.squeeze4(outs, 2, s);
+            for (unsigned j = 0; j < 4; j++) {
+                uint64_t one[25];
+                shakex4_state_of(one, s, j);
+                c.squeeze1(got[j].data() + 3 * c.rate, 1, one);
+                EXPECT_EQ(to_hex(got[j].data(), got[j].size()), to_hex(expect[j].data(), expect[j].size()))
+                    << "stream " << j;
+            }
+        }
+    }
+}
+
+// The four-way permutation against the single one on states that are not sponge states (all
+// bits set, single bits, random lanes).
+TEST(Fips202Test, FourWayPermutationIsFourSinglePermutations)
+{
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int round = 0; round < 6; round++) {
+        uint64_t four[100], one[4][25];
+        for (int i = 0; i < 25; i++)
+            for (int j = 0; j < 4; j++) {
+                x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+                uint64_t v = round == 0 ? ~0ull : round == 1 ? (1ull << ((i + 16 * j) % 64)) : x;
+                four[4 * i + j] = one[j][i] = v;
+            }
+        zyr_keccak_f1600_x4_permute(four);
+        for (int j = 0; j < 4; j++) {
+            KeccakF1600_StatePermute(one[j]);
+            for (int i = 0; i < 25; i++)
+                ASSERT_EQ(four[4 * i + j], one[j][i]) << "round " << round << " state " << j << " lane " << i;
+        }
+    }
+}

@@ -1,8 +1,9 @@
 // Dilithium (2017 submission) key pairs, signing, verification and packing.
 // Working memory is one heap block per call, sized for the largest kind, so a call
 // needs little stack; the signing loop itself allocates nothing. Secret working
-// values are wiped before that block is freed. Each thread keeps the last public matrix
-// it signed with and the last it verified with (see s_matrix_of).
+// values are wiped before that block is freed. Each thread keeps the last key it signed with,
+// unpacked and transformed, and the last public key it verified with (see s_sign_key_of and
+// s_verify_key_of).
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/sig/fips202/fips202.h"
 #include "sdk/core/zyr_log.h"
@@ -18,7 +19,7 @@ namespace zyr_dilithium {
 
 #define LOG_TAG "zyr_crypto_sign_dilithium"
 
-const dilithium_param_set_t dilithium_params[DILITHIUM_KIND_MAX + 1] = {
+constexpr dilithium_param_set_t dilithium_params[DILITHIUM_KIND_MAX + 1] = {
     {0, 3, 2, 7, 4, 375, 64, 736, 288, 448, 128, 640, 128, 2208, 1472, 896, 2096, 1387},
     {1, 4, 3, 6, 4, 325, 80, 736, 288, 448, 128, 640, 128, 2944, 2208, 1184, 2800, 2044},
     {2, 5, 4, 5, 4, 275, 96, 736, 288, 448, 128, 640, 128, 3680, 2944, 1472, 3504, 2701},
@@ -29,47 +30,160 @@ namespace {
 
 typedef dilithium_polyvecl_t s_matrix_t[DILITHIUM_K_MAX];
 
-void s_expand_mat(s_matrix_t mat, const uint8_t rho[DILITHIUM_SEEDBYTES], const dilithium_param_set_t *p)
+constexpr uint32_t s_max_of(uint32_t dilithium_param_set_t::*field)
 {
-    for (uint32_t i = 0; i < p->k; i++)
-        for (uint32_t j = 0; j < p->l; j++)
-            dilithium_expand_entry(&mat[i].vec[j], rho, uint8_t(i + (j << 4)));
+    uint32_t m = 0;
+    for (const dilithium_param_set_t &p : dilithium_params)
+        m = p.*field > m ? p.*field : m;
+    return m;
 }
 
-// The matrix of rho, expanded (60 SHAKE128 blocks for kind 1, about a fifth of a signature's
-// time) once per thread and rho: a node signs with one key again and again, and a wallet checks
-// many signatures of one key. Signing and verification keep one matrix each, so a thread doing
-// both does not evict one with the other. The matrix is public (it derives from the public
-// key alone), so nothing secret stays behind. Without memory for the cache it is expanded
-// into the caller's space as before.
-struct s_matrix_cache {
+// Wipes n bytes in a way the compiler keeps even when nothing reads them afterwards.
+void s_wipe(void *p, size_t n)
+{
+    explicit_bzero(p, n);
+}
+
+// The k x l entries of the matrix, four SHAKE128 streams at a time where that is cheaper.
+void s_expand_mat(s_matrix_t mat, const uint8_t rho[DILITHIUM_SEEDBYTES], const dilithium_param_set_t *p)
+{
+    if (dilithium_sampler_width() < 4) {
+        for (uint32_t i = 0; i < p->k; i++)
+            for (uint32_t j = 0; j < p->l; j++)
+                dilithium_expand_entry(&mat[i].vec[j], rho, uint8_t(i + (j << 4)));
+        return;
+    }
+    dilithium_poly_t spare[4];
+    dilithium_poly_t *out[4];
+    uint8_t index[4];
+    unsigned n = 0;
+    const uint32_t entries = p->k * p->l;
+    for (uint32_t e = 0; e < entries; e++) {
+        const uint32_t i = e / p->l, j = e % p->l;
+        out[n] = &mat[i].vec[j];
+        index[n++] = uint8_t(i + (j << 4));
+        if (n == 4 || e + 1 == entries) {
+            for (unsigned r = n; r < 4; r++) {
+                out[r] = &spare[r];
+                index[r] = index[0];
+            }
+            dilithium_expand_entries_x4(out, rho, index);
+            n = 0;
+        }
+    }
+}
+
+// The secret polynomials from nonce 0 on: s1 (l of them), then s2 (k), four at a time where
+// that is cheaper.
+void s_sample_secrets(dilithium_polyvecl_t *s1, dilithium_polyveck_t *s2, const uint8_t rhoprime[DILITHIUM_SEEDBYTES],
+                      const dilithium_param_set_t *p)
+{
+    const uint32_t total = p->l + p->k;
+    auto target = [&](uint32_t n) { return n < p->l ? &s1->vec[n] : &s2->vec[n - p->l]; };
+    if (dilithium_sampler_width() < 4) {
+        for (uint32_t n = 0; n < total; n++)
+            poly_uniform_eta(target(n), rhoprime, uint8_t(n), p);
+        return;
+    }
+    dilithium_poly_t spare[4];
+    for (uint32_t n = 0; n < total; n += 4) {
+        dilithium_poly_t *out[4];
+        uint8_t nonce[4];
+        for (unsigned r = 0; r < 4; r++) {
+            out[r] = n + r < total ? target(n + r) : &spare[r];
+            nonce[r] = uint8_t(n + r);
+        }
+        poly_uniform_eta_x4(out, rhoprime, nonce, p);
+    }
+    s_wipe(spare, sizeof(spare));
+}
+
+// The last key a thread signed with, as signing uses it: seeds and tr, s1, s2 and t0 in the
+// transformed domain, and the matrix of rho (60 SHAKE128 blocks and eleven transforms for kind
+// 1, about a fifth of a signature). A node signs with one key again and again. The key is
+// recognised by its bytes (a copy is kept for the comparison), so a caller's key that was
+// freed and another one allocated at the same place is never taken for it. It is secret: it
+// lives only in this thread's memory, is never written anywhere, and is wiped when the thread
+// ends, when another key replaces it, and when that key is deleted on this thread
+// (dilithium_private_key_delete); dilithium_forget_thread_keys wipes it on demand.
+struct s_sign_key {
     bool valid = false;
     uint32_t kind = 0;
-    uint8_t rho[DILITHIUM_SEEDBYTES] = {};
+    uint8_t sk[s_max_of(&dilithium_param_set_t::secret_key_bytes)];
+    uint8_t rho[DILITHIUM_SEEDBYTES];
+    uint8_t key[DILITHIUM_SEEDBYTES];
+    uint8_t tr[DILITHIUM_CRHBYTES];
+    dilithium_polyvecl_t s1hat;
+    dilithium_polyveck_t s2hat, t0hat;
+    s_matrix_t mat;
+    ~s_sign_key() { s_wipe(this, sizeof(*this)); }
+};
+
+// The last public key a thread checked a signature of: tr, t1 * 2^D transformed, and the
+// matrix of rho. A wallet checks many signatures of one key. All of it derives from the public
+// key, so nothing secret stays behind.
+struct s_verify_key {
+    bool valid = false;
+    uint32_t kind = 0;
+    uint8_t pk[s_max_of(&dilithium_param_set_t::public_key_bytes)];
+    uint8_t tr[DILITHIUM_CRHBYTES];
+    dilithium_polyveck_t t1hat;
     s_matrix_t mat;
 };
 
-enum s_matrix_user { S_MATRIX_SIGN, S_MATRIX_VERIFY, S_MATRIX_USERS };
+thread_local std::unique_ptr<s_sign_key> t_sign_key;
+thread_local std::unique_ptr<s_verify_key> t_verify_key;
 
-const dilithium_polyvecl_t *s_matrix_of(const uint8_t rho[DILITHIUM_SEEDBYTES], const dilithium_param_set_t *p,
-                                        s_matrix_user user, s_matrix_t space)
+// The thread's entry, or without memory for it a one-off entry in spare (freed by the caller);
+// nullptr when that fails too.
+template <typename C> C *s_entry(std::unique_ptr<C> &cache, std::unique_ptr<C> &spare)
 {
-    thread_local std::unique_ptr<s_matrix_cache> t_cache[S_MATRIX_USERS];
-    std::unique_ptr<s_matrix_cache> &c = t_cache[user];
+    if (!cache)
+        cache.reset(new (std::nothrow) C());
+    if (cache)
+        return cache.get();
+    spare.reset(new (std::nothrow) C());
+    return spare.get();
+}
+
+// The entry for sk, filled anew if it holds another key.
+s_sign_key *s_sign_key_of(const uint8_t *sk, const dilithium_param_set_t *p, std::unique_ptr<s_sign_key> &spare)
+{
+    s_sign_key *c = s_entry(t_sign_key, spare);
     if (!c)
-        c.reset(new (std::nothrow) s_matrix_cache());
-    if (!c) {
-        s_expand_mat(space, rho, p);
-        return space;
-    }
-    if (!c->valid || c->kind != p->kind || memcmp(c->rho, rho, DILITHIUM_SEEDBYTES) != 0) {
-        c->valid = false;
-        s_expand_mat(c->mat, rho, p);
-        memcpy(c->rho, rho, DILITHIUM_SEEDBYTES);
-        c->kind = p->kind;
-        c->valid = true;
-    }
-    return c->mat;
+        return nullptr;
+    if (c->valid && c->kind == p->kind && memcmp(c->sk, sk, p->secret_key_bytes) == 0)
+        return c;
+    c->valid = false;
+    dilithium_unpack_sk(c->rho, c->key, c->tr, &c->s1hat, &c->s2hat, &c->t0hat, sk, p);
+    polyvecl_ntt(&c->s1hat, p);
+    polyveck_ntt(&c->s2hat, p);
+    polyveck_ntt(&c->t0hat, p);
+    s_expand_mat(c->mat, c->rho, p);
+    memcpy(c->sk, sk, p->secret_key_bytes);
+    c->kind = p->kind;
+    c->valid = true;
+    return c;
+}
+
+s_verify_key *s_verify_key_of(const uint8_t *pk, const dilithium_param_set_t *p, std::unique_ptr<s_verify_key> &spare)
+{
+    s_verify_key *c = s_entry(t_verify_key, spare);
+    if (!c)
+        return nullptr;
+    if (c->valid && c->kind == p->kind && memcmp(c->pk, pk, p->public_key_bytes) == 0)
+        return c;
+    c->valid = false;
+    uint8_t rho[DILITHIUM_SEEDBYTES];
+    dilithium_unpack_pk(rho, &c->t1hat, pk, p);
+    polyveck_shiftl(&c->t1hat, DILITHIUM_D, p);
+    polyveck_ntt(&c->t1hat, p);
+    shake256(c->tr, DILITHIUM_CRHBYTES, pk, p->public_key_bytes);
+    s_expand_mat(c->mat, rho, p);
+    memcpy(c->pk, pk, p->public_key_bytes);
+    c->kind = p->kind;
+    c->valid = true;
+    return c;
 }
 
 // t = A * v for an L-vector already in the transformed domain.
@@ -88,13 +202,17 @@ template <typename T> T *s_alloc_work()
     return static_cast<T *>(calloc(1, sizeof(T)));
 }
 
+// Signing writes every value of its block before reading it, so its block needs no zeroing.
+template <typename T> T *s_alloc_work_unzeroed()
+{
+    return static_cast<T *>(malloc(sizeof(T)));
+}
+
 template <typename T> void s_free_work(T *w)
 {
     if (!w)
         return;
-    volatile uint8_t *p = reinterpret_cast<volatile uint8_t *>(w);
-    for (size_t i = 0; i < sizeof(T); i++)
-        p[i] = 0;
+    s_wipe(w, sizeof(T));
     free(w);
 }
 
@@ -112,21 +230,17 @@ struct s_keypair_work {
 void s_derive_public(s_keypair_work *w, uint8_t *pk, const dilithium_param_set_t *p);
 
 struct s_sign_work {
-    s_matrix_t mat;
-    dilithium_polyvecl_t s1, y, yhat, z;
-    dilithium_polyveck_t s2, t0, w, w1, wcs2, wcs20, ct0, tmp, h;
+    dilithium_polyvecl_t y, yhat, z;
+    dilithium_polyveck_t w, w1, wcs2, wcs20, ct0, tmp, h;
     dilithium_poly_t c, chat;
-    uint8_t rho[DILITHIUM_SEEDBYTES];
+    dilithium_poly_t ynext[4]; // masking polynomials sampled ahead, four streams at a time
     uint8_t key_mu[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES]; // key || mu, the masking seed
-    uint8_t tr[DILITHIUM_CRHBYTES];
 };
 
 struct s_verify_work {
-    s_matrix_t mat;
     dilithium_polyvecl_t z;
-    dilithium_polyveck_t t1, w1, h, tmp1, tmp2;
+    dilithium_polyveck_t w1, h, tmp1, tmp2;
     dilithium_poly_t c, cp, chat;
-    uint8_t rho[DILITHIUM_SEEDBYTES];
     uint8_t mu[DILITHIUM_CRHBYTES];
 };
 
@@ -368,11 +482,7 @@ int dilithium_crypto_sign_keypair(dilithium_pubkey_t *public_key, dilithium_priv
     const uint8_t *rhoprime = w->seedbuf + DILITHIUM_SEEDBYTES;
     const uint8_t *key = w->seedbuf + 2 * DILITHIUM_SEEDBYTES;
 
-    uint8_t nonce = 0;
-    for (uint32_t j = 0; j < p->l; j++)
-        poly_uniform_eta(&w->s1.vec[j], rhoprime, nonce++, p);
-    for (uint32_t i = 0; i < p->k; i++)
-        poly_uniform_eta(&w->s2.vec[i], rhoprime, nonce++, p);
+    s_sample_secrets(&w->s1, &w->s2, rhoprime, p);
     s_derive_public(w, public_key->data, p);
     dilithium_pack_sk(private_key->data, rho, key, w->tr, &w->s1, &w->s2, &w->t0, p);
     s_free_work(w);
@@ -426,7 +536,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
         return 1;
     const dilithium_param_set_t *p = &dilithium_params[private_key->kind];
 
-    s_sign_work *w = s_alloc_work<s_sign_work>();
+    s_sign_work *w = s_alloc_work_unzeroed<s_sign_work>();
     signature->sig_len = p->signature_bytes + message_len;
     signature->sig_data = static_cast<uint8_t *>(calloc(1, size_t(signature->sig_len)));
     if (!w || !signature->sig_data) {
@@ -439,28 +549,47 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
     if (message_len)
         memcpy(signature->sig_data + p->signature_bytes, message, size_t(message_len));
 
-    uint8_t *key = w->key_mu;
+    std::unique_ptr<s_sign_key> spare;
+    const s_sign_key *sk = s_sign_key_of(private_key->data, p, spare);
+    if (!sk) {
+        free(signature->sig_data);
+        signature->sig_data = nullptr;
+        signature->sig_len = 0;
+        s_free_work(w);
+        return -1;
+    }
     uint8_t *mu = w->key_mu + DILITHIUM_SEEDBYTES;
-    dilithium_unpack_sk(w->rho, key, w->tr, &w->s1, &w->s2, &w->t0, private_key->data, p);
+    memcpy(w->key_mu, sk->key, DILITHIUM_SEEDBYTES);
 
     // mu = SHAKE256(tr || message), absorbed without copying the message.
     {
         uint8_t *buf = signature->sig_data + p->signature_bytes - DILITHIUM_CRHBYTES;
         // The packed signature area is written only at the end, so it can hold tr for now.
-        memcpy(buf, w->tr, DILITHIUM_CRHBYTES);
+        memcpy(buf, sk->tr, DILITHIUM_CRHBYTES);
         shake256(mu, DILITHIUM_CRHBYTES, buf, DILITHIUM_CRHBYTES + message_len);
         memset(buf, 0, DILITHIUM_CRHBYTES);
     }
 
-    const dilithium_polyvecl_t *mat = s_matrix_of(w->rho, p, S_MATRIX_SIGN, w->mat);
-    polyvecl_ntt(&w->s1, p);
-    polyveck_ntt(&w->s2, p);
-    polyveck_ntt(&w->t0, p);
-
+    const dilithium_polyvecl_t *mat = sk->mat;
+    // The masking polynomials take nonces 0, 1, 2, ... in turn; four streams at a time they are
+    // sampled ahead into w->ynext and taken from there in the same order.
+    const bool ahead = dilithium_sampler_width() == 4;
+    dilithium_poly_t *const ynext[4] = {&w->ynext[0], &w->ynext[1], &w->ynext[2], &w->ynext[3]};
+    unsigned int ynext_used = 4;
     uint16_t nonce = 0;
     for (;;) {
-        for (uint32_t i = 0; i < p->l; i++)
-            poly_uniform_gamma1m1(&w->y.vec[i], w->key_mu, nonce++);
+        for (uint32_t i = 0; i < p->l; i++) {
+            if (!ahead) {
+                poly_uniform_gamma1m1(&w->y.vec[i], w->key_mu, nonce++);
+                continue;
+            }
+            if (ynext_used == 4) {
+                poly_uniform_gamma1m1_x4(ynext, w->key_mu, nonce);
+                nonce = uint16_t(nonce + 4);
+                ynext_used = 0;
+            }
+            w->y.vec[i] = w->ynext[ynext_used++];
+        }
 
         w->yhat = w->y;
         polyvecl_ntt(&w->yhat, p);
@@ -472,7 +601,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
         w->chat = w->c;
         dilithium_poly_ntt(&w->chat);
         for (uint32_t i = 0; i < p->l; i++) {
-            poly_pointwise_invmontgomery(&w->z.vec[i], &w->chat, &w->s1.vec[i]);
+            poly_pointwise_invmontgomery(&w->z.vec[i], &w->chat, &sk->s1hat.vec[i]);
             poly_invntt_montgomery(&w->z.vec[i]);
         }
         polyvecl_add(&w->z, &w->z, &w->y, p);
@@ -481,7 +610,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
             continue;
 
         for (uint32_t i = 0; i < p->k; i++) {
-            poly_pointwise_invmontgomery(&w->wcs2.vec[i], &w->chat, &w->s2.vec[i]);
+            poly_pointwise_invmontgomery(&w->wcs2.vec[i], &w->chat, &sk->s2hat.vec[i]);
             poly_invntt_montgomery(&w->wcs2.vec[i]);
         }
         polyveck_sub(&w->wcs2, &w->w, &w->wcs2, p);
@@ -497,7 +626,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
             continue;
 
         for (uint32_t i = 0; i < p->k; i++) {
-            poly_pointwise_invmontgomery(&w->ct0.vec[i], &w->chat, &w->t0.vec[i]);
+            poly_pointwise_invmontgomery(&w->ct0.vec[i], &w->chat, &sk->t0hat.vec[i]);
             poly_invntt_montgomery(&w->ct0.vec[i]);
         }
         polyveck_csubq(&w->ct0, p);
@@ -545,33 +674,33 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
     if (!w)
         return -7;
     int ret = 0;
-    dilithium_unpack_pk(w->rho, &w->t1, public_key->data, p);
     if (dilithium_unpack_sig(&w->z, &w->h, &w->c, signature->sig_data, p) != 0) {
         ret = -5;
     } else if (polyvecl_chknorm(&w->z, DILITHIUM_GAMMA1 - p->beta, p)) {
         ret = -6;
     } else {
+        std::unique_ptr<s_verify_key> spare;
+        const s_verify_key *vk = s_verify_key_of(public_key->data, p, spare);
         uint8_t *buf = static_cast<uint8_t *>(malloc(size_t(DILITHIUM_CRHBYTES + message_len)));
-        if (!buf) {
-            ret = -8;
+        if (!buf || !vk) {
+            free(buf);
+            ret = !vk ? -7 : -8;
         } else {
-            shake256(buf, DILITHIUM_CRHBYTES, public_key->data, p->public_key_bytes);
+            memcpy(buf, vk->tr, DILITHIUM_CRHBYTES);
             if (message_len)
                 memcpy(buf + DILITHIUM_CRHBYTES, message, size_t(message_len));
             shake256(w->mu, DILITHIUM_CRHBYTES, buf, DILITHIUM_CRHBYTES + message_len);
             free(buf);
 
-            const dilithium_polyvecl_t *mat = s_matrix_of(w->rho, p, S_MATRIX_VERIFY, w->mat);
+            const dilithium_polyvecl_t *mat = vk->mat;
             polyvecl_ntt(&w->z, p);
             for (uint32_t i = 0; i < p->k; i++)
                 polyvecl_pointwise_acc_invmontgomery(&w->tmp1.vec[i], &mat[i], &w->z, p);
 
             w->chat = w->c;
             dilithium_poly_ntt(&w->chat);
-            polyveck_shiftl(&w->t1, DILITHIUM_D, p);
-            polyveck_ntt(&w->t1, p);
             for (uint32_t i = 0; i < p->k; i++)
-                poly_pointwise_invmontgomery(&w->tmp2.vec[i], &w->chat, &w->t1.vec[i]);
+                poly_pointwise_invmontgomery(&w->tmp2.vec[i], &w->chat, &vk->t1hat.vec[i]);
 
             polyveck_sub(&w->tmp1, &w->tmp1, &w->tmp2, p);
             polyveck_reduce(&w->tmp1, p);
@@ -588,11 +717,25 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
 
 // ---- deletes ----
 
+void dilithium_forget_thread_keys()
+{
+    if (t_sign_key)
+        s_wipe(t_sign_key.get(), sizeof(s_sign_key));
+    if (t_verify_key)
+        t_verify_key->valid = false;
+}
+
 void dilithium_private_and_public_keys_delete(dilithium_privkey_t *private_key, dilithium_pubkey_t *public_key)
 {
     if (private_key) {
-        if (private_key->data && private_key->kind <= DILITHIUM_KIND_MAX)
-            memset(private_key->data, 0, dilithium_params[private_key->kind].secret_key_bytes);
+        if (private_key->data && private_key->kind <= DILITHIUM_KIND_MAX) {
+            const dilithium_param_set_t *p = &dilithium_params[private_key->kind];
+            // This thread's signing cache holds the key unpacked: it goes with the key.
+            s_sign_key *c = t_sign_key.get();
+            if (c && c->valid && c->kind == p->kind && memcmp(c->sk, private_key->data, p->secret_key_bytes) == 0)
+                s_wipe(c, sizeof(*c));
+            memset(private_key->data, 0, p->secret_key_bytes);
+        }
         free(private_key->data);
         free(private_key);
     }

@@ -3,7 +3,10 @@
 // derived from SHA3-256 of an optional caller seed, and "signed message" signatures
 // (packed signature followed by a copy of the message, whose copy is counted but not
 // read by verification). The SIG_DILITHIUM key type makes kind 1 keys.
-// All calls are reentrant; records are used by one thread at a time.
+// All calls are reentrant; records are used by one thread at a time. Each thread keeps the
+// last key it signed with (unpacked, in its own memory only) and the last public key it
+// checked a signature of, so that signing or checking again with the same key skips their
+// preparation.
 #pragma once
 
 #include "sdk/crypto/sig/dilithium/dilithium_poly.h"
@@ -68,6 +71,11 @@ void dilithium_pack_sig(uint8_t *out, const dilithium_polyvecl_t *z, const dilit
 // 0, or 1 for a malformed hint or challenge encoding.
 int dilithium_unpack_sig(dilithium_polyvecl_t *z, dilithium_polyveck_t *h, dilithium_poly_t *c, const uint8_t *in,
                          const dilithium_param_set_t *params);
+
+// Wipes the calling thread's cached signing key (the last key it signed with, unpacked) and
+// drops its cached public key. Each thread's cache is wiped when the thread ends anyway, and a
+// key's entry when the key is deleted on that thread.
+void dilithium_forget_thread_keys();
 
 void dilithium_private_and_public_keys_delete(dilithium_privkey_t *private_key, dilithium_pubkey_t *public_key);
 void dilithium_private_key_delete(dilithium_privkey_t *private_key);

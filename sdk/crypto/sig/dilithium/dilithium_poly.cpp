@@ -127,44 +127,6 @@ unsigned int s_rej_eta(uint32_t *a, unsigned int len, const uint8_t *buf, unsign
 
 } // namespace
 
-// ---- polynomial arithmetic ----
-
-void dilithium_poly_add(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
-{
-    for (int i = 0; i < DILITHIUM_N; i++)
-        c->coeffs[i] = a->coeffs[i] + b->coeffs[i];
-}
-
-void dilithium_poly_sub(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
-{
-    for (int i = 0; i < DILITHIUM_N; i++)
-        c->coeffs[i] = a->coeffs[i] + 2 * s_q - b->coeffs[i];
-}
-
-void poly_shiftl(dilithium_poly_t *a, unsigned int k)
-{
-    for (int i = 0; i < DILITHIUM_N; i++)
-        a->coeffs[i] <<= k;
-}
-
-void poly_reduce(dilithium_poly_t *a)
-{
-    for (int i = 0; i < DILITHIUM_N; i++)
-        a->coeffs[i] = reduce32(a->coeffs[i]);
-}
-
-void poly_csubq(dilithium_poly_t *a)
-{
-    for (int i = 0; i < DILITHIUM_N; i++)
-        a->coeffs[i] = csubq(a->coeffs[i]);
-}
-
-void poly_freeze(dilithium_poly_t *a)
-{
-    for (int i = 0; i < DILITHIUM_N; i++)
-        a->coeffs[i] = freeze(a->coeffs[i]);
-}
-
 // ---- transforms ----
 // Two forms of the same arithmetic: the portable one, and one with AVX2 for processors that
 // have it (chosen once, at the first call). Every lane of the AVX2 form computes exactly what
@@ -380,6 +342,138 @@ ZYR_AVX2 void s_pointwise_avx2(uint32_t *c, const uint32_t *a, const uint32_t *b
         s_store8(c + i, s_mont_mul8(s_load8(a + i), s_load8(b + i)));
 }
 
+// The coefficient-wise steps, eight lanes at a time, each lane the portable step's arithmetic.
+ZYR_AVX2 inline __m256i s_reduce32_8(__m256i a)
+{
+    const __m256i t = _mm256_and_si256(a, _mm256_set1_epi32(0x7FFFFF));
+    const __m256i h = _mm256_srli_epi32(a, 23);
+    return _mm256_sub_epi32(_mm256_add_epi32(t, _mm256_slli_epi32(h, 13)), h);
+}
+ZYR_AVX2 inline __m256i s_csubq8(__m256i a)
+{
+    const __m256i q = _mm256_set1_epi32(int(s_q));
+    a = _mm256_sub_epi32(a, q);
+    return _mm256_add_epi32(a, _mm256_and_si256(_mm256_srai_epi32(a, 31), q));
+}
+// decompose's a1 for canonical a: (a + 127) >> 7 scaled by 1025 / 2^22 rounds a / ALPHA to the
+// nearest with ties down, and the top value 16 wraps to 0 (the border case); equal to the
+// portable decompose for every a below Q (checked over all of them by the tests).
+ZYR_AVX2 inline __m256i s_high8(__m256i a)
+{
+    __m256i a1 = _mm256_srli_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(127)), 7);
+    a1 = _mm256_mullo_epi32(a1, _mm256_set1_epi32(1025));
+    a1 = _mm256_srli_epi32(_mm256_add_epi32(a1, _mm256_set1_epi32(1 << 21)), 22);
+    return _mm256_and_si256(a1, _mm256_set1_epi32(15));
+}
+// r0 for canonical a and its a1 (centred; one less at the border), as a signed 32-bit value.
+ZYR_AVX2 inline __m256i s_low8(__m256i a, __m256i a1)
+{
+    __m256i r0 = _mm256_sub_epi32(a, _mm256_mullo_epi32(a1, _mm256_set1_epi32(int(DILITHIUM_ALPHA))));
+    const __m256i over = _mm256_srai_epi32(_mm256_sub_epi32(_mm256_set1_epi32(int((s_q - 1) / 2)), r0), 31);
+    return _mm256_sub_epi32(r0, _mm256_and_si256(over, _mm256_set1_epi32(int(s_q))));
+}
+
+ZYR_AVX2 void s_reduce_avx2(uint32_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i += 8)
+        s_store8(a + i, s_reduce32_8(s_load8(a + i)));
+}
+ZYR_AVX2 void s_csubq_avx2(uint32_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i += 8)
+        s_store8(a + i, s_csubq8(s_load8(a + i)));
+}
+ZYR_AVX2 void s_freeze_avx2(uint32_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i += 8)
+        s_store8(a + i, s_csubq8(s_reduce32_8(s_load8(a + i))));
+}
+ZYR_AVX2 void s_add_avx2(uint32_t *c, const uint32_t *a, const uint32_t *b)
+{
+    for (int i = 0; i < DILITHIUM_N; i += 8)
+        s_store8(c + i, _mm256_add_epi32(s_load8(a + i), s_load8(b + i)));
+}
+ZYR_AVX2 void s_sub_avx2(uint32_t *c, const uint32_t *a, const uint32_t *b)
+{
+    const __m256i q2 = _mm256_set1_epi32(int(2 * s_q));
+    for (int i = 0; i < DILITHIUM_N; i += 8)
+        s_store8(c + i, _mm256_sub_epi32(_mm256_add_epi32(s_load8(a + i), q2), s_load8(b + i)));
+}
+ZYR_AVX2 void s_decompose_avx2(uint32_t *a1, uint32_t *a0, const uint32_t *a)
+{
+    const __m256i q = _mm256_set1_epi32(int(s_q));
+    for (int i = 0; i < DILITHIUM_N; i += 8) {
+        const __m256i v = s_load8(a + i), h = s_high8(v);
+        s_store8(a1 + i, h);
+        s_store8(a0 + i, _mm256_add_epi32(q, s_low8(v, h)));
+    }
+}
+ZYR_AVX2 unsigned int s_make_hint_avx2(uint32_t *h, const uint32_t *a, const uint32_t *b)
+{
+    unsigned int n = 0;
+    const __m256i one = _mm256_set1_epi32(1);
+    for (int i = 0; i < DILITHIUM_N; i += 8) {
+        const __m256i same = _mm256_cmpeq_epi32(s_high8(s_load8(a + i)), s_high8(s_load8(b + i)));
+        s_store8(h + i, _mm256_andnot_si256(same, one));
+        n += 8 - unsigned(__builtin_popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same)))));
+    }
+    return n;
+}
+ZYR_AVX2 void s_use_hint_avx2(uint32_t *b, const uint32_t *a, const uint32_t *h)
+{
+    const __m256i zero = _mm256_setzero_si256(), fifteen = _mm256_set1_epi32(15);
+    for (int i = 0; i < DILITHIUM_N; i += 8) {
+        const __m256i v = s_load8(a + i), a1 = s_high8(v), r0 = s_low8(v, a1);
+        // a1 + 1 where r0 > 0 (a0 above Q), else a1 - 1: up is -1 or 0, so a1 - 1 - 2 up.
+        const __m256i up = _mm256_cmpgt_epi32(r0, zero);
+        const __m256i moved = _mm256_and_si256(
+            _mm256_sub_epi32(_mm256_sub_epi32(a1, _mm256_set1_epi32(1)), _mm256_add_epi32(up, up)), fifteen);
+        const __m256i hint = _mm256_cmpeq_epi32(s_load8(h + i), zero);
+        s_store8(b + i, _mm256_blendv_epi8(moved, a1, hint));
+    }
+}
+ZYR_AVX2 int s_chknorm_avx2(const uint32_t *a, uint32_t bound)
+{
+    if (bound == 0)
+        return 1;
+    const __m256i half = _mm256_set1_epi32(int((s_q - 1) / 2));
+    const __m256i lim = _mm256_set1_epi32(int(bound - 1));
+    __m256i over = _mm256_setzero_si256();
+    for (int i = 0; i < DILITHIUM_N; i += 8) {
+        __m256i t = _mm256_sub_epi32(half, s_load8(a + i));
+        t = _mm256_xor_si256(t, _mm256_srai_epi32(t, 31));
+        t = _mm256_sub_epi32(half, t);
+        // uint32(t) >= bound, that is t > bound - 1 unsigned: max(t, bound - 1) != bound - 1.
+        over = _mm256_or_si256(over, _mm256_xor_si256(_mm256_max_epu32(t, lim), lim));
+    }
+    return _mm256_testz_si256(over, over) ? 0 : 1;
+}
+ZYR_AVX2 void s_power2round_avx2(uint32_t *a1, uint32_t *a0, const uint32_t *a)
+{
+    const __m256i low = _mm256_set1_epi32((1 << DILITHIUM_D) - 1), q = _mm256_set1_epi32(int(s_q));
+    const __m256i half1 = _mm256_set1_epi32((1 << (DILITHIUM_D - 1)) + 1);
+    const __m256i half0 = _mm256_set1_epi32((1 << (DILITHIUM_D - 1)) - 1);
+    const __m256i full = _mm256_set1_epi32(1 << DILITHIUM_D);
+    for (int i = 0; i < DILITHIUM_N; i += 8) {
+        const __m256i v = s_load8(a + i);
+        __m256i t = _mm256_sub_epi32(_mm256_and_si256(v, low), half1);
+        t = _mm256_add_epi32(t, _mm256_and_si256(_mm256_srai_epi32(t, 31), full));
+        t = _mm256_sub_epi32(t, half0);
+        s_store8(a0 + i, _mm256_add_epi32(q, t));
+        s_store8(a1 + i, _mm256_srli_epi32(_mm256_sub_epi32(v, t), DILITHIUM_D));
+    }
+}
+// w = sum of the pointwise products of u and v (each below 2Q, at most five: no wrap).
+ZYR_AVX2 void s_pointwise_acc_avx2(uint32_t *w, const dilithium_poly_t *u, const dilithium_poly_t *v, uint32_t n)
+{
+    for (int i = 0; i < DILITHIUM_N; i += 8) {
+        __m256i acc = s_mont_mul8(s_load8(u[0].coeffs + i), s_load8(v[0].coeffs + i));
+        for (uint32_t j = 1; j < n; j++)
+            acc = _mm256_add_epi32(acc, s_mont_mul8(s_load8(u[j].coeffs + i), s_load8(v[j].coeffs + i)));
+        s_store8(w + i, acc);
+    }
+}
+
 bool s_detect_avx2()
 {
     __builtin_cpu_init();
@@ -458,20 +552,78 @@ void poly_pointwise_invmontgomery(dilithium_poly_t *c, const dilithium_poly_t *a
     s_pointwise_portable(c->coeffs, a->coeffs, b->coeffs);
 }
 
+#ifdef ZYR_DILITHIUM_AVX2
+#define ZYR_DILITHIUM_TRY_AVX2(call) \
+    do {                            \
+        if (s_use_avx2())           \
+            return call;            \
+    } while (0)
+#else
+#define ZYR_DILITHIUM_TRY_AVX2(call) \
+    do {                            \
+    } while (0)
+#endif
+
+// ---- polynomial arithmetic ----
+
+void dilithium_poly_add(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
+{
+    ZYR_DILITHIUM_TRY_AVX2(s_add_avx2(c->coeffs, a->coeffs, b->coeffs));
+    for (int i = 0; i < DILITHIUM_N; i++)
+        c->coeffs[i] = a->coeffs[i] + b->coeffs[i];
+}
+
+void dilithium_poly_sub(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
+{
+    ZYR_DILITHIUM_TRY_AVX2(s_sub_avx2(c->coeffs, a->coeffs, b->coeffs));
+    for (int i = 0; i < DILITHIUM_N; i++)
+        c->coeffs[i] = a->coeffs[i] + 2 * s_q - b->coeffs[i];
+}
+
+void poly_shiftl(dilithium_poly_t *a, unsigned int k)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] <<= k;
+}
+
+void poly_reduce(dilithium_poly_t *a)
+{
+    ZYR_DILITHIUM_TRY_AVX2(s_reduce_avx2(a->coeffs));
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] = reduce32(a->coeffs[i]);
+}
+
+void poly_csubq(dilithium_poly_t *a)
+{
+    ZYR_DILITHIUM_TRY_AVX2(s_csubq_avx2(a->coeffs));
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] = csubq(a->coeffs[i]);
+}
+
+void poly_freeze(dilithium_poly_t *a)
+{
+    ZYR_DILITHIUM_TRY_AVX2(s_freeze_avx2(a->coeffs));
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] = freeze(a->coeffs[i]);
+}
+
 void poly_power2round(dilithium_poly_t *a1, dilithium_poly_t *a0, const dilithium_poly_t *a)
 {
+    ZYR_DILITHIUM_TRY_AVX2(s_power2round_avx2(a1->coeffs, a0->coeffs, a->coeffs));
     for (int i = 0; i < DILITHIUM_N; i++)
         a1->coeffs[i] = power2round(a->coeffs[i], &a0->coeffs[i]);
 }
 
 void poly_decompose(dilithium_poly_t *a1, dilithium_poly_t *a0, const dilithium_poly_t *a)
 {
+    ZYR_DILITHIUM_TRY_AVX2(s_decompose_avx2(a1->coeffs, a0->coeffs, a->coeffs));
     for (int i = 0; i < DILITHIUM_N; i++)
         a1->coeffs[i] = decompose(a->coeffs[i], &a0->coeffs[i]);
 }
 
 unsigned int poly_make_hint(dilithium_poly_t *h, const dilithium_poly_t *a, const dilithium_poly_t *b)
 {
+    ZYR_DILITHIUM_TRY_AVX2(s_make_hint_avx2(h->coeffs, a->coeffs, b->coeffs));
     unsigned int s = 0;
     for (int i = 0; i < DILITHIUM_N; i++) {
         h->coeffs[i] = make_hint(a->coeffs[i], b->coeffs[i]);
@@ -482,12 +634,14 @@ unsigned int poly_make_hint(dilithium_poly_t *h, const dilithium_poly_t *a, cons
 
 void poly_use_hint(dilithium_poly_t *b, const dilithium_poly_t *a, const dilithium_poly_t *h)
 {
+    ZYR_DILITHIUM_TRY_AVX2(s_use_hint_avx2(b->coeffs, a->coeffs, h->coeffs));
     for (int i = 0; i < DILITHIUM_N; i++)
         b->coeffs[i] = use_hint(a->coeffs[i], h->coeffs[i]);
 }
 
 int poly_chknorm(const dilithium_poly_t *a, uint32_t bound)
 {
+    ZYR_DILITHIUM_TRY_AVX2(s_chknorm_avx2(a->coeffs, bound));
     for (int i = 0; i < DILITHIUM_N; i++) {
         // Absolute value of the centred representative, without branches on the value.
         int32_t t = int32_t((s_q - 1) / 2) - int32_t(a->coeffs[i]);
@@ -540,11 +694,15 @@ void poly_uniform_eta(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEEDBYTE
     }
 }
 
-unsigned int rej_gamma1m1(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen)
+namespace {
+
+// The masking sampler's rule: each 5 bytes give two 20-bit candidates, kept below 2 GAMMA1 - 1.
+unsigned int s_rej_gamma1m1_portable(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen,
+                                     unsigned int &pos)
 {
     const uint32_t top = 2 * DILITHIUM_GAMMA1 - 2;        // 1047550
     const uint32_t base = s_q + DILITHIUM_GAMMA1 - 1;     // 8904192
-    unsigned int ctr = 0, pos = 0;
+    unsigned int ctr = 0;
     while (ctr < len && pos + 5 <= buflen) {
         uint32_t t0 = buf[pos] | (uint32_t(buf[pos + 1]) << 8) | (uint32_t(buf[pos + 2]) << 16);
         t0 &= 0xFFFFF;
@@ -556,6 +714,46 @@ unsigned int rej_gamma1m1(uint32_t *a, unsigned int len, const uint8_t *buf, uns
             a[ctr++] = base - t1;
     }
     return ctr;
+}
+
+#ifdef ZYR_DILITHIUM_AVX2
+// Eight candidates (20 bytes) at a time while all eight are kept and fit: then the portable
+// rule keeps the same eight in the same order. A run with a rejected candidate, and the tail,
+// go through the portable rule, which then sees the candidates exactly where it would have.
+ZYR_AVX2 unsigned int s_rej_gamma1m1_avx2(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen)
+{
+    const __m256i pick = _mm256_setr_epi8(0, 1, 2, -1, 2, 3, 4, -1, 5, 6, 7, -1, 7, 8, 9, -1, 0, 1, 2, -1, 2, 3, 4,
+                                          -1, 5, 6, 7, -1, 7, 8, 9, -1);
+    const __m256i shift = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
+    const __m256i mask = _mm256_set1_epi32(0xFFFFF);
+    const __m256i top = _mm256_set1_epi32(int(2 * DILITHIUM_GAMMA1 - 2));
+    const __m256i base = _mm256_set1_epi32(int(s_q + DILITHIUM_GAMMA1 - 1));
+    unsigned int ctr = 0, pos = 0;
+    while (ctr + 8 <= len && pos + 26 <= buflen) { // two 16-byte loads at pos and pos + 10
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + pos));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + pos + 10));
+        __m256i v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), pick);
+        v = _mm256_and_si256(_mm256_srlv_epi32(v, shift), mask);
+        if (!_mm256_testz_si256(_mm256_cmpgt_epi32(v, top), _mm256_cmpgt_epi32(v, top))) {
+            unsigned int run_end = pos + 20; // this run candidate by candidate
+            ctr += s_rej_gamma1m1_portable(a + ctr, len - ctr, buf, run_end, pos);
+            continue;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(a + ctr), _mm256_sub_epi32(base, v));
+        ctr += 8;
+        pos += 20;
+    }
+    return ctr + s_rej_gamma1m1_portable(a + ctr, len - ctr, buf, buflen, pos);
+}
+#endif
+
+} // namespace
+
+unsigned int rej_gamma1m1(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen)
+{
+    ZYR_DILITHIUM_TRY_AVX2(s_rej_gamma1m1_avx2(a, len, buf, buflen));
+    unsigned int pos = 0;
+    return s_rej_gamma1m1_portable(a, len, buf, buflen, pos);
 }
 
 void poly_uniform_gamma1m1(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES],
@@ -573,6 +771,114 @@ void poly_uniform_gamma1m1(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEE
     while (ctr < DILITHIUM_N) {
         shake256_squeezeblocks(buf, 1, state);
         ctr += rej_gamma1m1(a->coeffs + ctr, DILITHIUM_N - ctr, buf, SHAKE256_RATE);
+    }
+}
+
+// ---- four streams at once ----
+// The same samplers over four SHAKE streams side by side (fips202's four-way sponge); a stream
+// whose five or two blocks did not fill its polynomial squeezes on alone, as the single sampler
+// does. Each output is the single sampler's for its nonce or index.
+
+namespace {
+
+// in[j] absorbed into stream j of state, then BufLen / rate blocks of each squeezed into buf[j].
+template <size_t InLen, size_t BufLen>
+void s_x4_squeeze(uint64_t *state, const uint8_t (&in)[4][InLen], uint8_t (&buf)[4][BufLen], bool shake128)
+{
+    const uint8_t *ins[4] = {in[0], in[1], in[2], in[3]};
+    uint8_t *outs[4] = {buf[0], buf[1], buf[2], buf[3]};
+    if (shake128) {
+        shake128x4_absorb(state, ins, InLen);
+        shake128x4_squeezeblocks(outs, BufLen / SHAKE128_RATE, state);
+    } else {
+        shake256x4_absorb(state, ins, InLen);
+        shake256x4_squeezeblocks(outs, BufLen / SHAKE256_RATE, state);
+    }
+}
+
+} // namespace
+
+unsigned int dilithium_sampler_width()
+{
+    return s_use_avx2() && zyr_keccak_f1600_x4_fast() ? 4 : 1;
+}
+
+void poly_uniform_gamma1m1_x4(dilithium_poly_t *const a[4],
+                              const uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES], uint16_t nonce)
+{
+    constexpr unsigned inlen = DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES + 2;
+    uint8_t in[4][inlen];
+    alignas(32) uint8_t buf[4][5 * SHAKE256_RATE];
+    alignas(32) uint64_t state[100] = {0};
+    for (unsigned j = 0; j < 4; j++) {
+        const uint16_t n = uint16_t(nonce + j);
+        memcpy(in[j], seed, DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES);
+        in[j][inlen - 2] = uint8_t(n & 0xFF);
+        in[j][inlen - 1] = uint8_t(n >> 8);
+    }
+    s_x4_squeeze(state, in, buf, false);
+    for (unsigned j = 0; j < 4; j++) {
+        unsigned int ctr = rej_gamma1m1(a[j]->coeffs, DILITHIUM_N, buf[j], sizeof(buf[j]));
+        if (ctr < DILITHIUM_N) {
+            uint64_t one[25];
+            shakex4_state_of(one, state, j);
+            while (ctr < DILITHIUM_N) {
+                shake256_squeezeblocks(buf[j], 1, one);
+                ctr += rej_gamma1m1(a[j]->coeffs + ctr, DILITHIUM_N - ctr, buf[j], SHAKE256_RATE);
+            }
+        }
+    }
+}
+
+void poly_uniform_eta_x4(dilithium_poly_t *const a[4], const uint8_t seed[DILITHIUM_SEEDBYTES],
+                         const uint8_t nonce[4], const dilithium_param_set_t *params)
+{
+    constexpr unsigned inlen = DILITHIUM_SEEDBYTES + 1;
+    uint8_t in[4][inlen];
+    alignas(32) uint8_t buf[4][2 * SHAKE256_RATE];
+    alignas(32) uint64_t state[100] = {0};
+    for (unsigned j = 0; j < 4; j++) {
+        memcpy(in[j], seed, DILITHIUM_SEEDBYTES);
+        in[j][DILITHIUM_SEEDBYTES] = nonce[j];
+    }
+    s_x4_squeeze(state, in, buf, false);
+    for (unsigned j = 0; j < 4; j++) {
+        unsigned int ctr = s_rej_eta(a[j]->coeffs, DILITHIUM_N, buf[j], sizeof(buf[j]), params->eta);
+        if (ctr < DILITHIUM_N) {
+            uint64_t one[25];
+            shakex4_state_of(one, state, j);
+            while (ctr < DILITHIUM_N) {
+                shake256_squeezeblocks(buf[j], 1, one);
+                ctr += s_rej_eta(a[j]->coeffs + ctr, DILITHIUM_N - ctr, buf[j], SHAKE256_RATE, params->eta);
+            }
+        }
+    }
+    memset(buf, 0, sizeof(buf));
+    memset(state, 0, sizeof(state));
+}
+
+void dilithium_expand_entries_x4(dilithium_poly_t *const a[4], const uint8_t rho[DILITHIUM_SEEDBYTES],
+                                 const uint8_t index[4])
+{
+    constexpr unsigned inlen = DILITHIUM_SEEDBYTES + 1;
+    uint8_t in[4][inlen];
+    alignas(32) uint8_t buf[4][DILITHIUM_UNIFORM_BYTES];
+    alignas(32) uint64_t state[100] = {0};
+    for (unsigned j = 0; j < 4; j++) {
+        memcpy(in[j], rho, DILITHIUM_SEEDBYTES);
+        in[j][DILITHIUM_SEEDBYTES] = index[j];
+    }
+    s_x4_squeeze(state, in, buf, true);
+    for (unsigned j = 0; j < 4; j++) {
+        unsigned int ctr = dilithium_poly_uniform(a[j], buf[j]);
+        if (ctr < DILITHIUM_N) {
+            uint64_t one[25];
+            shakex4_state_of(one, state, j);
+            while (ctr < DILITHIUM_N) {
+                shake128_squeezeblocks(buf[j], 1, one);
+                ctr += s_rej_uniform(a[j]->coeffs + ctr, DILITHIUM_N - ctr, buf[j], SHAKE128_RATE);
+            }
+        }
     }
 }
 
@@ -675,6 +981,7 @@ int polyvecl_chknorm(const dilithium_polyvecl_t *v, uint32_t bound, const dilith
 void polyvecl_pointwise_acc_invmontgomery(dilithium_poly_t *w, const dilithium_polyvecl_t *u,
                                           const dilithium_polyvecl_t *v, const dilithium_param_set_t *p)
 {
+    ZYR_DILITHIUM_TRY_AVX2(s_pointwise_acc_avx2(w->coeffs, u->vec, v->vec, p->l));
     dilithium_poly_t t;
     poly_pointwise_invmontgomery(w, &u->vec[0], &v->vec[0]);
     for (uint32_t i = 1; i < p->l; i++) {

@@ -164,6 +164,18 @@ void poly_uniform_eta(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEEDBYTE
 void poly_uniform_gamma1m1(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES],
                            uint16_t nonce);
 unsigned int rej_gamma1m1(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen);
+// Four polynomials at once, each exactly what the single sampler gives for its own nonce or
+// index (four SHAKE streams side by side). dilithium_sampler_width() says whether that is
+// cheaper here: 4 where the AVX2 form runs and the four-way permutation has AVX2, else 1 (the
+// four-way calls then still work, at the cost of four single ones).
+unsigned int dilithium_sampler_width();
+// Nonces nonce .. nonce + 3.
+void poly_uniform_gamma1m1_x4(dilithium_poly_t *const a[4],
+                              const uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES], uint16_t nonce);
+void poly_uniform_eta_x4(dilithium_poly_t *const a[4], const uint8_t seed[DILITHIUM_SEEDBYTES],
+                         const uint8_t nonce[4], const dilithium_param_set_t *params);
+void dilithium_expand_entries_x4(dilithium_poly_t *const a[4], const uint8_t rho[DILITHIUM_SEEDBYTES],
+                                 const uint8_t index[4]);
 
 // Encodings (least significant bit first).
 void polyt1_pack(uint8_t *r, const dilithium_poly_t *a);

@@ -104,8 +104,74 @@ void s_cshake(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, u
     s_squeeze(out, outlen, s, rate);
 }
 
+// Four streams: the same steps as s_absorb and s_squeezeblocks, lane by lane.
+void s_absorb_x4(uint64_t *s, unsigned rate, const uint8_t *const in[4], uint64_t inlen, uint8_t domain)
+{
+    uint64_t off = 0;
+    uint64_t one[25];
+    while (inlen - off >= rate) {
+        for (unsigned j = 0; j < 4; j++) {
+            std::memset(one, 0, sizeof(one));
+            s_xor_bytes(one, in[j] + off, rate);
+            for (unsigned i = 0; i < rate / 8; i++)
+                s[4 * i + j] ^= one[i];
+        }
+        zyr_keccak_f1600_x4_permute(s);
+        off += rate;
+    }
+    for (unsigned j = 0; j < 4; j++) {
+        uint8_t block[200] = {0};
+        if (inlen - off)
+            std::memcpy(block, in[j] + off, (size_t)(inlen - off));
+        block[inlen - off] = domain;
+        block[rate - 1] |= 0x80;
+        std::memset(one, 0, sizeof(one));
+        s_xor_bytes(one, block, rate);
+        for (unsigned i = 0; i < rate / 8; i++)
+            s[4 * i + j] ^= one[i];
+    }
+}
+
+void s_squeezeblocks_x4(uint8_t *const out[4], uint64_t nblocks, uint64_t *s, unsigned rate)
+{
+    for (uint64_t b = 0; b < nblocks; b++) {
+        zyr_keccak_f1600_x4_permute(s);
+        for (unsigned j = 0; j < 4; j++) {
+            uint64_t one[25];
+            for (unsigned i = 0; i < rate / 8; i++)
+                one[i] = s[4 * i + j];
+            s_store_bytes(out[j] + b * rate, one, rate);
+        }
+    }
+}
+
 } // namespace
 
+void shake128x4_absorb(uint64_t *s, const uint8_t *const in[4], uint32_t inlen)
+{
+    s_absorb_x4(s, SHAKE128_RATE, in, inlen, c_domain_shake);
+}
+
+void shake256x4_absorb(uint64_t *s, const uint8_t *const in[4], uint32_t inlen)
+{
+    s_absorb_x4(s, SHAKE256_RATE, in, inlen, c_domain_shake);
+}
+
+void shake128x4_squeezeblocks(uint8_t *const out[4], uint64_t nblocks, uint64_t *s)
+{
+    s_squeezeblocks_x4(out, nblocks, s, SHAKE128_RATE);
+}
+
+void shake256x4_squeezeblocks(uint8_t *const out[4], uint64_t nblocks, uint64_t *s)
+{
+    s_squeezeblocks_x4(out, nblocks, s, SHAKE256_RATE);
+}
+
+void shakex4_state_of(uint64_t one[25], const uint64_t *s, unsigned j)
+{
+    for (unsigned i = 0; i < 25; i++)
+        one[i] = s[4 * i + j];
+}
 
 void sha3_512(uint8_t *out, const uint8_t *in, uint32_t inlen)
 {

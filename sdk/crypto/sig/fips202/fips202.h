@@ -38,6 +38,16 @@ void shake256_absorb(uint64_t *s, const uint8_t *in, uint32_t inlen);
 void shake128_squeezeblocks(uint8_t *out, uint64_t nblocks, uint64_t *s);
 void shake256_squeezeblocks(uint8_t *out, uint64_t nblocks, uint64_t *s);
 
+/* Four SHAKE streams side by side (four inputs of one length), on the four-way permutation:
+ * s[100] holds the four states interleaved (lane i of stream j at s[4 * i + j]) and starts all
+ * zero. Stream j gives exactly the bytes shake128/256 gives for in[j]. */
+void shake128x4_absorb(uint64_t *s, const uint8_t *const in[4], uint32_t inlen);
+void shake256x4_absorb(uint64_t *s, const uint8_t *const in[4], uint32_t inlen);
+void shake128x4_squeezeblocks(uint8_t *const out[4], uint64_t nblocks, uint64_t *s);
+void shake256x4_squeezeblocks(uint8_t *const out[4], uint64_t nblocks, uint64_t *s);
+/* Stream j's state alone, for squeezing it on with shake128/256_squeezeblocks. */
+void shakex4_state_of(uint64_t one[25], const uint64_t *s, unsigned j);
+
 /* cSHAKE with N empty and S = the two bytes of cstm, low byte first. */
 void cshake128_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen);
 void cshake256_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen);

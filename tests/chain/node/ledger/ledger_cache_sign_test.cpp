@@ -106,10 +106,12 @@ TEST_F(LedgerCacheSignTest, AddReturnsBeforeItsRecordsAreSignedThenStoresThemSig
 
 // The child's side of the kill test, run in a process of its own by the test below: adds a
 // chain of transactions while the first signature is held, so the rest wait in the queue,
-// then stops in the middle of signing a batch taken after the last addition and tells the
-// parent so.
+// then stops in the middle of signing a later batch once the last addition is done and tells
+// the parent so. The first batch is taken before the second transaction is added (however fast
+// the additions and signatures are, the rest cannot all fall into it).
 std::string s_dir;
 std::atomic<bool> s_all_added{false};
+std::atomic<bool> s_first_held{false};
 int (*s_mem_apply)(zyr_store_obj_t *) = nullptr;
 int s_log_fd = -1;
 std::atomic<int> s_stored_count{0};
@@ -134,10 +136,12 @@ void s_child_hook(size_t a_signed_in_batch, size_t a_batch_size)
     if (a_signed_in_batch == 1)
         t_first_batch = l_call == 0;
     if (l_call == 0) {
+        s_first_held = true;
         zyr_test::wait_until([] { return s_all_added.load(); }, 60s);
         return;
     }
-    if (!t_first_batch && s_all_added && a_batch_size >= 4 && a_signed_in_batch == 3) {
+    if (!t_first_batch && a_batch_size >= 4 && a_signed_in_batch == 3) {
+        zyr_test::wait_until([] { return s_all_added.load(); }, 60s);
         // The first batch (queued before this one) reaches the database meanwhile.
         zyr_test::wait_until([] { return s_stored_count.load() > 0; }, 30s);
         std::ofstream(s_dir + "/signing") << a_batch_size << "\n";
@@ -172,6 +176,9 @@ TEST_F(LedgerCacheSignTest, ChildKilledWhileSigning)
         sign(t);
         ASSERT_EQ(add(t), 0);
         l_prev = t.tx_hash();
+        if (i == 0) {
+            ASSERT_TRUE(zyr_test::wait_until([] { return s_first_held.load(); }, 60s));
+        }
     }
     s_all_added = true;
     std::ofstream(s_dir + "/last") << hex(l_prev) << "\n";

@@ -1,8 +1,9 @@
 /*
  * The in-memory storage driver. Records of a group are kept by key and indexed by record hash,
  * so ordered reads walk the index from a cursor. One recursive mutex guards the store; a
- * transaction holds it from start to end on the opening thread and keeps a snapshot, restored
- * when the transaction ends without commit.
+ * transaction holds it from start to end on the opening thread and keeps what each of its
+ * changes replaced (an undo log), put back in reverse order when the transaction ends without
+ * commit.
  */
 #include <stdlib.h>
 #include <string.h>
@@ -39,9 +40,21 @@ struct group_t {
 
 using store_t = std::map<std::string, group_t>;
 
+// What one change inside a transaction replaced: a record of a group (or its absence), or a
+// whole group when the group was erased.
+struct undo_t {
+    std::string group;
+    bool whole_group = false;
+    group_t old_group;  // whole_group: the erased group
+    std::string key;
+    bool had_rec = false;
+    rec_t old_rec;
+    bool had_group = false;
+};
+
 std::recursive_mutex s_lock;
 store_t s_store;
-store_t s_snapshot;
+std::vector<undo_t> s_undo;  // the open transaction's changes, oldest first
 int s_txn_depth = 0;
 
 hash_key_t s_hkey(const zyr_global_db_driver_hash_t &a_hash) {
@@ -110,11 +123,24 @@ int s_apply(zyr_store_obj_t *a_obj) {
             auto l_git = s_store.find(a_obj->group);
             if (l_git == s_store.end()) return 1;
             if (!a_obj->key) {
+                if (s_txn_depth) {
+                    undo_t &u = s_undo.emplace_back();
+                    u.group = a_obj->group;
+                    u.whole_group = true;
+                    u.old_group = std::move(l_git->second);
+                }
                 s_store.erase(l_git);
                 return 0;
             }
             auto l_rit = l_git->second.by_key.find(a_obj->key);
             if (l_rit == l_git->second.by_key.end()) return 1;
+            if (s_txn_depth) {
+                undo_t &u = s_undo.emplace_back();
+                u.group = a_obj->group;
+                u.key = a_obj->key;
+                u.had_group = u.had_rec = true;
+                u.old_rec = l_rit->second;
+            }
             l_git->second.by_hash.erase(s_rec_hkey(l_rit->second));
             l_git->second.by_key.erase(l_rit);
             if (l_git->second.by_key.empty()) s_store.erase(l_git);
@@ -132,6 +158,18 @@ int s_apply(zyr_store_obj_t *a_obj) {
         }
         l_rec.timestamp = a_obj->timestamp;
         l_rec.crc = a_obj->crc;
+        if (s_txn_depth) {
+            undo_t &u = s_undo.emplace_back();
+            u.group = a_obj->group;
+            u.key = l_rec.key;
+            auto l_git = s_store.find(a_obj->group);
+            u.had_group = l_git != s_store.end();
+            if (u.had_group) {
+                auto l_rit = l_git->second.by_key.find(l_rec.key);
+                if ((u.had_rec = l_rit != l_git->second.by_key.end()))
+                    u.old_rec = l_rit->second;
+            }
+        }
         group_t &l_group = s_store[a_obj->group];
         auto l_old = l_group.by_key.find(l_rec.key);
         if (l_old != l_group.by_key.end()) l_group.by_hash.erase(s_rec_hkey(l_old->second));
@@ -261,25 +299,44 @@ bool s_is_hash(const char *a_group, zyr_global_db_driver_hash_t a_hash) {
 
 int s_txn_start(void) {
     s_lock.lock();
-    if (!s_txn_depth++) {
-        try {
-            s_snapshot = s_store;
-        } catch (const std::bad_alloc &) {
-            s_txn_depth--;
-            s_lock.unlock();
-            zyr_log_alloc_error();
-            return -3;
-        }
-    }
+    if (!s_txn_depth++) s_undo.clear();
     return 0;
+}
+
+// Puts back what the open transaction's changes replaced, newest first.
+void s_roll_back() {
+    for (auto l_it = s_undo.rbegin(); l_it != s_undo.rend(); ++l_it) {
+        undo_t &u = *l_it;
+        if (u.whole_group) {
+            s_store[u.group] = std::move(u.old_group);
+            continue;
+        }
+        group_t &l_group = s_store[u.group];
+        auto l_cur = l_group.by_key.find(u.key);
+        if (l_cur != l_group.by_key.end()) {
+            l_group.by_hash.erase(s_rec_hkey(l_cur->second));
+            l_group.by_key.erase(l_cur);
+        }
+        if (u.had_rec) {
+            l_group.by_hash[s_rec_hkey(u.old_rec)] = u.key;
+            l_group.by_key[u.key] = std::move(u.old_rec);
+        }
+        if (!u.had_group && l_group.by_key.empty()) s_store.erase(u.group);
+    }
 }
 
 int s_txn_end(bool a_commit) {
     if (!s_lock.try_lock()) return -1;  // not this thread's transaction
     bool l_open = s_txn_depth > 0;
     if (l_open && !--s_txn_depth) {
-        if (!a_commit) s_store.swap(s_snapshot);
-        s_snapshot.clear();
+        if (!a_commit) {
+            try {
+                s_roll_back();
+            } catch (const std::bad_alloc &) {
+                zyr_log_alloc_error();  // the store keeps part of the transaction
+            }
+        }
+        s_undo.clear();
     }
     s_lock.unlock();
     if (l_open) s_lock.unlock();  // the hold taken by the matching start

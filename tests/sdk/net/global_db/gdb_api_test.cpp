@@ -393,3 +393,90 @@ TEST_F(GdbFixture, AsyncCallsAndNotifications) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything the in-memory driver holds, as its reads give it: per group, every record (deleted
+// ones too) with its value, stamp, checksum and flags, in the order of the hash index.
+std::string s_mem_dump(const zyr_global_db_driver_callbacks_t &a_drv) {
+    std::string l_out;
+    zyr_list_t *l_groups = a_drv.get_groups_by_mask("*");
+    for (zyr_list_t *g = l_groups; g; g = g->next) {
+        const char *l_group = (const char *)g->data;
+        zyr_global_db_driver_hash_t l_from = {};
+        size_t l_n = 0;
+        zyr_store_obj_t *l_objs = a_drv.read_cond_store(l_group, l_from, &l_n, true);
+        l_out += std::string(l_group) + " (" + std::to_string(a_drv.read_count_store(l_group, l_from, true)) + "):";
+        for (size_t i = 0; i < l_n; i++) {
+            if (!l_objs[i].key) continue;  // the end marker
+            l_out += std::string(" ") + l_objs[i].key + "=" +
+                     std::string((const char *)l_objs[i].value, l_objs[i].value_len) + "@" +
+                     std::to_string(l_objs[i].timestamp) + "/" + std::to_string(l_objs[i].crc) + "/" +
+                     std::to_string(l_objs[i].flags);
+        }
+        zyr_store_obj_free(l_objs, l_n);
+        l_out += "\n";
+    }
+    zyr_list_free_full(l_groups, free);
+    return l_out;
+}
+
+}  // namespace
+
+// A transaction that ends without commit leaves the store as it was whatever it did: records
+// overwritten (several times), added to an existing or a new group, erased one by one or with
+// their whole group; a committed one keeps all of it, and the next transaction starts afresh.
+TEST(GdbMemDriver, RolledBackTransactionLeavesTheStoreAsItWas) {
+    zyr_global_db_driver_callbacks_t l_drv = {};
+    zyr_global_db_driver_mem_init(&l_drv);
+    uint64_t l_stamp = 100;
+    auto l_set = [&](const char *a_group, const char *a_key, const char *a_value) {
+        zyr_store_obj_t o = {};
+        o.group = (char *)a_group;
+        o.key = (char *)a_key;
+        o.value = (uint8_t *)a_value;
+        o.value_len = strlen(a_value);
+        o.timestamp = ++l_stamp;
+        o.crc = l_stamp * 7;
+        return l_drv.apply_store_obj(&o);
+    };
+    auto l_erase = [&](const char *a_group, const char *a_key) {
+        zyr_store_obj_t o = {};
+        o.group = (char *)a_group;
+        o.key = (char *)a_key;
+        o.flags = ZYR_GLOBAL_DB_RECORD_ERASE;
+        return l_drv.apply_store_obj(&o);
+    };
+    ASSERT_EQ(l_set("test.a", "k1", "one"), 0);
+    ASSERT_EQ(l_set("test.a", "k2", "two"), 0);
+    ASSERT_EQ(l_set("test.b", "k1", "bee"), 0);
+    ASSERT_EQ(l_set("test.c", "k9", "sea"), 0);
+    const std::string l_before = s_mem_dump(l_drv);
+
+    ASSERT_EQ(l_drv.transaction_start(), 0);
+    ASSERT_EQ(l_set("test.a", "k1", "ONE"), 0);  // overwritten twice
+    ASSERT_EQ(l_set("test.a", "k1", "uno"), 0);
+    ASSERT_EQ(l_set("test.a", "k3", "three"), 0);  // new in an existing group
+    ASSERT_EQ(l_erase("test.a", "k2"), 0);
+    ASSERT_EQ(l_set("test.a", "k2", "deux"), 0);  // erased, then written again
+    ASSERT_EQ(l_set("test.new", "x", "fresh"), 0);  // a new group
+    ASSERT_EQ(l_erase("test.b", "k1"), 0);  // its group's last record
+    ASSERT_EQ(l_set("test.c", "k8", "more"), 0);
+    ASSERT_EQ(l_erase("test.c", nullptr), 0);  // the whole group, with a record of this transaction
+    ASSERT_EQ(l_set("test.c", "k7", "again"), 0);
+    EXPECT_NE(s_mem_dump(l_drv), l_before);
+    ASSERT_EQ(l_drv.transaction_end(false), 0);
+    EXPECT_EQ(s_mem_dump(l_drv), l_before);
+
+    ASSERT_EQ(l_drv.transaction_start(), 0);
+    ASSERT_EQ(l_set("test.a", "k1", "kept"), 0);
+    ASSERT_EQ(l_erase("test.c", nullptr), 0);
+    const std::string l_committed = s_mem_dump(l_drv);
+    ASSERT_EQ(l_drv.transaction_end(true), 0);
+    EXPECT_EQ(s_mem_dump(l_drv), l_committed);
+    ASSERT_EQ(l_drv.transaction_start(), 0);  // nothing of the committed one is undone later
+    ASSERT_EQ(l_set("test.b", "k5", "five"), 0);
+    ASSERT_EQ(l_drv.transaction_end(false), 0);
+    EXPECT_EQ(s_mem_dump(l_drv), l_committed);
+    zyr_global_db_driver_mem_init(nullptr);
+}

@@ -199,7 +199,19 @@ constexpr std::array<uint64_t, 256> s_make_crc64_table() {
     return t;
 }
 
-constexpr std::array<uint64_t, 256> s_crc64_table = s_make_crc64_table();
+// Slice-by-8 tables: t[k][n] is the table's value for byte n followed by k zero bytes, so
+// eight input bytes take eight independent look-ups instead of a chain of eight.
+constexpr std::array<std::array<uint64_t, 256>, 8> s_make_crc64_tables() {
+    std::array<std::array<uint64_t, 256>, 8> t{};
+    t[0] = s_make_crc64_table();
+    for (size_t k = 1; k < 8; k++)
+        for (size_t n = 0; n < 256; n++)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xff];
+    return t;
+}
+
+constexpr std::array<std::array<uint64_t, 256>, 8> s_crc64_tables = s_make_crc64_tables();
+constexpr const std::array<uint64_t, 256> &s_crc64_table = s_crc64_tables[0];
 
 } // namespace
 
@@ -245,7 +257,15 @@ uint64_t crc64(const void *data, size_t length) {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     if (!p)
         length = 0;
+    const auto &t = s_crc64_tables;
     uint64_t c = ~0ull;
+    while (length >= 8) {
+        const uint64_t w = s_load64(p) ^ c;
+        c = t[7][w & 0xff] ^ t[6][(w >> 8) & 0xff] ^ t[5][(w >> 16) & 0xff] ^ t[4][(w >> 24) & 0xff] ^
+            t[3][(w >> 32) & 0xff] ^ t[2][(w >> 40) & 0xff] ^ t[1][(w >> 48) & 0xff] ^ t[0][w >> 56];
+        p += 8;
+        length -= 8;
+    }
     for (size_t i = 0; i < length; i++)
         c = s_crc64_table[(c ^ p[i]) & 0xff] ^ (c >> 8);
     return ~c;

@@ -59,6 +59,7 @@ TEST(CrcTest, MatchesReferenceAtEveryAlignment) {
                 std::memcpy(p, data.data(), v.length);
             EXPECT_EQ(zyr_crc32c_sw(0, p, v.length), v.crc32c) << v.length << "/" << align;
             EXPECT_EQ(crc32c(0, p, v.length), v.crc32c) << v.length << "/" << align;
+            EXPECT_EQ(crc64(p, v.length), v.crc64) << v.length << "/" << align;
             if (zyr_crc32c_hw_supported()) {
                 EXPECT_EQ(zyr_crc32c_hw(0, p, v.length), v.crc32c) << v.length << "/" << align;
             }

@@ -287,10 +287,11 @@ public:
 // mixer before the sums, so one byte or one bit of any value read differently shows.
 // `--break ENGINE:FAULT` reads one engine's values wrongly on purpose (see s_fault), and
 // `--self-check DIR` tries every engine with every fault and must see each disagree.
-// The engines run in interleaved rounds (this engine and simdjson back to back, the others
-// rotating after them) so that a load change on the shared machine hits them alike; each
-// figure is the median of the rounds with the spread of the middle half (25th to 75th
-// percentile), and beside each ratio the median, lowest and highest ratio within a round.
+// The engines run in interleaved rounds (this engine and simdjson back to back in the order
+// A B B A, the others rotating after them) so that a load change on the shared machine hits
+// them alike; each figure is the median of the rounds with the spread of the middle half
+// (25th to 75th percentile), and beside each ratio the median, lowest and highest ratio
+// within a round.
 
 namespace {
 
@@ -758,25 +759,30 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
                 (full ? e.peak_full : e.peak_parse) = (double)(s_peak - base) / (double)text.size();
             }
         }
-        // Interleaved rounds: each round runs every engine once (parse + read, then parse
-        // alone). This engine and simdjson run back to back in every round, which of the two
-        // first alternating, so that a change of the machine's load between them is as short
-        // as a round allows; the other engines follow, their order rotating. Every document
-        // gets the same number of rounds (the 100 MB one too: with fewer, one or two slow
-        // rounds of one engine set its median).
+        // Interleaved rounds: each round runs every engine once (parse + read, and parse
+        // alone). This engine and simdjson run first, back to back in the order A B B A (parse
+        // + read of A, of B, then parse alone of B, of A; which is A alternating), so that a
+        // change of the machine's speed during the round hits both alike; the other engines
+        // follow, their order rotating. Every document gets the same number of rounds (the
+        // 100 MB one too: with fewer, one or two slow rounds of one engine set its median).
         int reps = text.size() < 4000000 ? (int)(4000000 / text.size()) + 1 : 1;
         const int n_rounds = rounds;
-        std::vector<size_t> order(engines.size());
+        auto run_full = [&](s_engine &e) {
+            s_sum sum;
+            e.full_mbs.push_back(s_timed([&] { e.full(sum); }, mb, reps));
+            benchmark::DoNotOptimize(sum);
+        };
+        auto run_parse = [&](s_engine &e) { e.parse_mbs.push_back(s_timed([&] { e.parse(); }, mb, reps)); };
         for (int r = 0; r < n_rounds; r++) {
-            order[0] = r % 2;
-            order[1] = 1 - r % 2;
-            for (size_t j = 2; j < engines.size(); j++) order[j] = 2 + (r + j) % (engines.size() - 2);
-            for (size_t j : order) {
-                s_engine &e = engines[j];
-                s_sum sum;
-                e.full_mbs.push_back(s_timed([&] { e.full(sum); }, mb, reps));
-                benchmark::DoNotOptimize(sum);
-                e.parse_mbs.push_back(s_timed([&] { e.parse(); }, mb, reps));
+            s_engine &a = engines[r % 2], &b = engines[1 - r % 2];
+            run_full(a);
+            run_full(b);
+            run_parse(b);
+            run_parse(a);
+            for (size_t j = 2; j < engines.size(); j++) {
+                s_engine &e = engines[2 + (r + j) % (engines.size() - 2)];
+                run_full(e);
+                run_parse(e);
             }
         }
         zyr_json_cleanup_thread_arena();

@@ -701,6 +701,10 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     mallopt(M_MXFAST, 0);
     const std::string load_before = s_loadavg();
     std::vector<std::string> full_rows, parse_rows;
+    // This engine's lowest ratio of medians to simdjson over the documents, unrounded: the
+    // tables round to two places, which would show 0.899 as 0.90.
+    double lowest_full = 1e9, lowest_parse = 1e9;
+    const char *lowest_full_doc = "", *lowest_parse_doc = "";
     for (const char *name : s_doc_names) {
         std::string text;
         if (!s_load(dir, name, &text)) return 1;
@@ -787,6 +791,14 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
         }
         zyr_json_cleanup_thread_arena();
         const double simd_full = s_median(engines[1].full_mbs), simd_parse = s_median(engines[1].parse_mbs);
+        if (s_median(engines[0].full_mbs) / simd_full < lowest_full) {
+            lowest_full = s_median(engines[0].full_mbs) / simd_full;
+            lowest_full_doc = name;
+        }
+        if (s_median(engines[0].parse_mbs) / simd_parse < lowest_parse) {
+            lowest_parse = s_median(engines[0].parse_mbs) / simd_parse;
+            lowest_parse_doc = name;
+        }
         for (auto &e : engines) {
             char line[512];
             // The ratio to simdjson within each round (both ran in it, one after the other): its
@@ -823,6 +835,8 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round: median (lowest-highest) | peak / text |\n");
     printf("| --- | ---: | --- | ---: | --- | ---: | --- | ---: |\n");
     for (auto &l : parse_rows) printf("%s\n", l.c_str());
+    printf("\nThis engine's lowest ratio to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n", lowest_full,
+           lowest_full_doc, lowest_parse, lowest_parse_doc);
     return 0;
 }
 

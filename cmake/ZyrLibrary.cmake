@@ -75,6 +75,9 @@ function(zyr_add_symbol_check)
   add_test(NAME zyr_exported_symbols COMMAND Python3::Interpreter ${_script} --nm ${_nm} ${_files})
 
   add_library(zyr_symbol_check_fixture STATIC ${PROJECT_SOURCE_DIR}/tests/fixtures/symbols/exported_names.cpp)
+  # Unoptimised, as the light builds of the application and the node side keep some of the
+  # standard library's templates out of line.
+  target_compile_options(zyr_symbol_check_fixture PRIVATE -O0)
   add_test(NAME zyr_exported_symbols_checker
            COMMAND Python3::Interpreter ${_script} --nm ${_nm} $<TARGET_FILE:zyr_symbol_check_fixture>)
   # Exactly the three unprefixed names are reported, nothing that carries the prefix.

@@ -44,12 +44,34 @@ def _drop_template_args(text):
     return "".join(out)
 
 
+def _drop_decltype(symbol):
+    """The symbol without a leading "decltype (...)" or "decltype(auto)" return type, whose
+    expression holds spaces and parentheses of its own."""
+    while symbol.startswith(("decltype (", "decltype(")):
+        depth = 0
+        for i in range(len("decltype"), len(symbol)):
+            if symbol[i] == "(":
+                depth += 1
+            elif symbol[i] == ")":
+                depth -= 1
+                if depth == 0:
+                    symbol = symbol[i + 1:].lstrip(" ")
+                    break
+        else:
+            return symbol
+    return symbol
+
+
 def base_name(symbol):
     """The qualified name a demangled symbol is declared with, without decorations
     or the return type that template instantiations carry in front."""
     changed = True
     while changed:
         changed = False
+        stripped = _drop_decltype(symbol)
+        if stripped != symbol:
+            symbol = stripped
+            changed = True
         for d in DECORATIONS:
             if symbol.startswith(d):
                 symbol = symbol[len(d):]

@@ -154,13 +154,43 @@ fuzz_one() {
 # It only takes time the foreground leaves idle. Its output is in build-fuzz/build.log.
 fdir="$root/build-fuzz"
 fuzz_bg_pid=""
+# On fewer than 4 cores the targets are built without optimisation: the sanitizers' build
+# then takes about 40 % less processor time (some 260 CPU-seconds, the largest single cut
+# of the 2-core run), and the 120 s of fuzzing there are mostly the seeds' replay, where
+# the slower inputs cost less than the build saves. Set again at every configure, so a
+# build folder moved between machines follows the one it is on.
+fuzz_opt=-O2
+[ "$cores" -ge 4 ] || fuzz_opt=-O0
+fuzz_configure() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
+    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF
+}
+# Starts the background build with $1 jobs; with a second argument it configures first,
+# beside the main build's own configure step (each of them keeps one core busy). The
+# subshell becomes ninja once configured; .configured or .configure-failed says how it went.
 fuzz_bg_start() {
-  nice -n 19 ninja -C "$fdir" -j "$1" zyr_fuzzers >>"$fdir/build.log" 2>&1 &
+  (
+    if [ -n "${2:-}" ]; then
+      if ! fuzz_configure >"$fdir/configure.log" 2>&1; then
+        : >"$fdir/.configure-failed"
+        exit 3
+      fi
+      : >"$fdir/.configured"
+    fi
+    exec nice -n 19 ninja -C "$fdir" -j "$1" zyr_fuzzers
+  ) >>"$fdir/build.log" 2>&1 &
   fuzz_bg_pid=$!
 }
-# Stops the background build (ninja ends its compiles and removes their outputs).
+# Stops the background build (ninja ends its compiles and removes their outputs). A configure
+# step still running is let finish first, so the build folder is never left half written.
 fuzz_bg_stop() {
   [ -n "$fuzz_bg_pid" ] || return 0
+  while kill -0 "$fuzz_bg_pid" 2>/dev/null && [ ! -e "$fdir/.configured" ] \
+        && [ ! -e "$fdir/.configure-failed" ]; do
+    sleep 0.2
+  done
   kill -TERM "$fuzz_bg_pid" 2>/dev/null || true
   wait "$fuzz_bg_pid" 2>/dev/null || true
   fuzz_bg_pid=""
@@ -190,23 +220,8 @@ if [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev
   fuzz_wanted=1
   mkdir -p "$fdir"
   : >"$fdir/build.log"
-  # On fewer than 4 cores the targets are built without optimisation: the sanitizers' build
-  # then takes about 40 % less processor time (some 260 CPU-seconds, the largest single cut
-  # of the 2-core run), and the 120 s of fuzzing there are mostly the seeds' replay, where
-  # the slower inputs cost less than the build saves. Set again at every configure, so a
-  # build folder moved between machines follows the one it is on.
-  fuzz_opt=-O2
-  [ "$cores" -ge 4 ] || fuzz_opt=-O0
-  if CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
-       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
-       -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null; then
-    fuzz_bg_start $(( (cores + 3) / 4 ))
-  else
-    echo "fuzz: the configure step failed" >&2
-    status=1
-    fuzz_wanted=0
-  fi
+  rm -f "$fdir/.configured" "$fdir/.configure-failed"
+  fuzz_bg_start $(( (cores + 3) / 4 )) configure
 fi
 
 # Tests on explicitly: a build folder last configured by run.sh has them off.
@@ -214,7 +229,14 @@ dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON | tail -n 1)"
 # The tests leave part of the machine idle: the fuzz build takes a job a core beside them.
 if [ "$fuzz_wanted" = "1" ]; then
   fuzz_bg_stop
-  fuzz_bg_start "${ZYR_BUILD_JOBS:-$cores}"
+  if [ -e "$fdir/.configure-failed" ]; then
+    tail -n 30 "$fdir/configure.log" >&2
+    echo "fuzz: the configure step failed (build-fuzz/configure.log)" >&2
+    status=1
+    fuzz_wanted=0
+  else
+    fuzz_bg_start "${ZYR_BUILD_JOBS:-$cores}"
+  fi
 fi
 
 # ---- ThreadSanitizer -----------------------------------------------------------------

@@ -1,8 +1,8 @@
 // Parsing through the SDK's JSON engine and writing of the application's JSON values.
 //
-// The conversion walks the engine's tape once with iterators: each container is read by a
-// copy of the iterator entered one level, so the walk is linear in the document and not
-// bounded by the iterator's own nesting stack; the engine's nesting limit bounds the
+// The conversion walks the engine's tape once with a walk (positions held by the caller,
+// each container's end in its own frame), so the walk is linear in the document and not
+// bounded by the iterator's nesting stack; the engine's nesting limit bounds the
 // recursion. Strings and keys are taken with their decoded length.
 #include "app/json/json_document.h"
 
@@ -19,12 +19,12 @@
 
 namespace {
 
-// The decoded string or key at the iterator, empty when it cannot be read.
-bool s_read_string(const zyr_json_iterator_t& it, std::string& out)
+// The decoded string or key at the position, empty when it cannot be read.
+bool s_read_string(const zyr_json_walk_t& w, uint64_t at, std::string& out)
 {
     const char* s = nullptr;
     size_t len = 0;
-    if (!zyr_json_iterator_read_string(&it, &s, &len))  // kept by the document: no copy to free
+    if (!zyr_json_walk_read_string(&w, at, &s, &len))  // kept by the document: no copy to free
         return false;
     out.assign(s, len);
     return true;
@@ -36,54 +36,49 @@ struct WalkState {
     bool outOfRange = false;
 };
 
-ZyrJsonValue s_walk(const zyr_json_iterator_t& at, WalkState& state);
+ZyrJsonValue s_walk(const zyr_json_walk_t& w, uint64_t at, WalkState& state);
 
-ZyrJsonValue s_walk_object(const zyr_json_iterator_t& at, WalkState& state)
+ZyrJsonValue s_walk_object(const zyr_json_walk_t& w, uint64_t at, WalkState& state)
 {
     ZyrJsonObject object;
-    zyr_json_iterator_t it = at;
-    it.depth = 0;  // a fresh level stack for this container
-    if (zyr_json_iterator_enter(&it)) {
-        while (!zyr_json_iterator_at_end(&it)) {
+    uint64_t p = 0, end = 0;
+    if (zyr_json_walk_enter(&w, at, &p, &end)) {
+        while (p < end) {
             std::string key;
-            if (!s_read_string(it, key))
+            if (!s_read_string(w, p, key))
                 break;
-            if (!zyr_json_iterator_next(&it))
+            p = zyr_json_walk_after(&w, p);
+            if (p >= end)
                 break;
-            object.insert(key, s_walk(it, state));  // the last member with a key wins
-            if (!zyr_json_iterator_skip(&it))
-                break;
+            object.insert(key, s_walk(w, p, state));  // the last member with a key wins
+            p = zyr_json_walk_after(&w, p);
         }
     }
     return ZyrJsonValue(std::move(object));
 }
 
-ZyrJsonValue s_walk_array(const zyr_json_iterator_t& at, WalkState& state)
+ZyrJsonValue s_walk_array(const zyr_json_walk_t& w, uint64_t at, WalkState& state)
 {
     ZyrJsonArray array;
-    zyr_json_iterator_t it = at;
-    it.depth = 0;
-    if (zyr_json_iterator_enter(&it)) {
-        while (!zyr_json_iterator_at_end(&it)) {
-            array.append(s_walk(it, state));
-            if (!zyr_json_iterator_next(&it))
-                break;
-        }
+    uint64_t p = 0, end = 0;
+    if (zyr_json_walk_enter(&w, at, &p, &end)) {
+        for (; p < end; p = zyr_json_walk_after(&w, p))
+            array.append(s_walk(w, p, state));
     }
     return ZyrJsonValue(std::move(array));
 }
 
-ZyrJsonValue s_walk(const zyr_json_iterator_t& at, WalkState& state)
+ZyrJsonValue s_walk(const zyr_json_walk_t& w, uint64_t at, WalkState& state)
 {
-    switch (zyr_json_iterator_type(&at)) {
+    switch (zyr_json_walk_type(&w, at)) {
     case ZYR_JSON_TYPE_BOOLEAN: {
         bool b = false;
-        zyr_json_iterator_get_bool(&at, &b);
+        zyr_json_walk_get_bool(&w, at, &b);
         return ZyrJsonValue(b);
     }
     case ZYR_JSON_TYPE_DOUBLE: {
         double d = 0.0;
-        if (!zyr_json_iterator_get_double(&at, &d) || !std::isfinite(d)) {
+        if (!zyr_json_walk_get_double(&w, at, &d) || !std::isfinite(d)) {
             state.outOfRange = true;  // beyond any double
             return ZyrJsonValue();
         }
@@ -91,11 +86,11 @@ ZyrJsonValue s_walk(const zyr_json_iterator_t& at, WalkState& state)
     }
     case ZYR_JSON_TYPE_INT: {
         int64_t v = 0;
-        if (zyr_json_iterator_get_int64(&at, &v))
+        if (zyr_json_walk_get_int64(&w, at, &v))
             return ZyrJsonValue(static_cast<long long>(v));
         // Beyond 64 bits: the nearest double, as any JSON reader holds it, or an error.
         double d = 0.0;
-        if (!zyr_json_iterator_get_double(&at, &d) || !std::isfinite(d)) {
+        if (!zyr_json_walk_get_double(&w, at, &d) || !std::isfinite(d)) {
             state.outOfRange = true;
             return ZyrJsonValue();
         }
@@ -103,11 +98,11 @@ ZyrJsonValue s_walk(const zyr_json_iterator_t& at, WalkState& state)
     }
     case ZYR_JSON_TYPE_STRING: {
         std::string s;
-        s_read_string(at, s);
+        s_read_string(w, at, s);
         return ZyrJsonValue(std::move(s));
     }
-    case ZYR_JSON_TYPE_OBJECT: return s_walk_object(at, state);
-    case ZYR_JSON_TYPE_ARRAY: return s_walk_array(at, state);
+    case ZYR_JSON_TYPE_OBJECT: return s_walk_object(w, at, state);
+    case ZYR_JSON_TYPE_ARRAY: return s_walk_array(w, at, state);
     default: return ZyrJsonValue();
     }
 }
@@ -232,10 +227,11 @@ ZyrJsonDocument ZyrJsonDocument::fromJson(const char* data, size_t size)
         doc.m_error = "JSON parse error";
         return doc;
     }
-    zyr_json_iterator_t it;
+    zyr_json_walk_t w;
+    uint64_t at = 0;
     WalkState state;
-    if (zyr_json_iterator_init(&it, h))
-        doc.m_root = s_walk(it, state);
+    if (zyr_json_walk_init(&w, h, &at))
+        doc.m_root = s_walk(w, at, state);
     zyr_json_object_free(h);
     if (state.outOfRange) {
         doc.m_root = ZyrJsonValue();

@@ -287,9 +287,11 @@ public:
 // mixer before the sums, so one byte or one bit of any value read differently shows.
 // `--break ENGINE:FAULT` reads one engine's values wrongly on purpose (see s_fault), and
 // `--self-check DIR` tries every engine with every fault and must see each disagree.
-// The engines run in interleaved rounds (the order rotating each round) so that a load
-// change on the shared machine hits them alike; each figure is the median of the rounds
-// with the spread of the middle half (25th to 75th percentile).
+// The engines run in interleaved rounds (this engine and simdjson back to back in the order
+// A B B A, the others rotating after them) so that a load change on the shared machine hits
+// them alike; each figure is the median of the rounds with the spread of the middle half
+// (25th to 75th percentile), and beside each ratio the median, lowest and highest ratio
+// within a round.
 
 namespace {
 
@@ -415,6 +417,57 @@ bool s_read_zyr(zyr_json_iterator_t *it, s_sum &sum)
     default: sum.literals += 1; break;
     }
     return zyr_json_iterator_next(it);
+}
+
+// The same reading through the walk (positions held by the caller): the engine's reader
+// in the timed rounds. The iterator's reading above must give the same checksum.
+void s_walk_zyr(const zyr_json_walk_t *w, uint64_t pos, s_sum &sum)
+{
+    const char *p;
+    size_t n;
+    uint64_t at, end;
+    switch (zyr_json_walk_type(w, pos)) {
+    case ZYR_JSON_TYPE_OBJECT:
+        if (zyr_json_walk_enter(w, pos, &at, &end)) {
+            while (at < end) {
+                if (zyr_json_walk_read_string(w, at, &p, &n)) sum.str(p, n);
+                at = zyr_json_walk_after(w, at);
+                if (at >= end) break;
+                s_walk_zyr(w, at, sum);
+                at = zyr_json_walk_after(w, at);
+            }
+        }
+        break;
+    case ZYR_JSON_TYPE_ARRAY:
+        if (zyr_json_walk_enter(w, pos, &at, &end)) {
+            for (; at < end; at = zyr_json_walk_after(w, at)) s_walk_zyr(w, at, sum);
+        }
+        break;
+    case ZYR_JSON_TYPE_STRING:
+        if (zyr_json_walk_read_string(w, pos, &p, &n)) sum.str(p, n);
+        break;
+    case ZYR_JSON_TYPE_INT: {
+        int64_t i;
+        uint64_t u;
+        double d = 0;
+        if (zyr_json_walk_get_int64(w, pos, &i)) sum.i64((uint64_t)i);
+        else if (zyr_json_walk_get_uint64(w, pos, &u)) sum.i64(u);
+        else if (zyr_json_walk_get_double(w, pos, &d)) sum.dbl(d);
+        break;
+    }
+    case ZYR_JSON_TYPE_DOUBLE: {
+        double d = 0;
+        if (zyr_json_walk_get_double(w, pos, &d)) sum.dbl(d);
+        break;
+    }
+    case ZYR_JSON_TYPE_BOOLEAN: {
+        bool b = false;
+        zyr_json_walk_get_bool(w, pos, &b);
+        sum.literals += b ? 3 : 2;
+        break;
+    }
+    default: sum.literals += 1; break;
+    }
 }
 
 void s_read_simd(simdjson::dom::element e, s_sum &sum)
@@ -576,8 +629,9 @@ std::vector<s_engine> s_engines(const std::string &text, const simdjson::padded_
                        [&](s_sum &sum) {
                            zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
                            if (!h) abort();
-                           zyr_json_iterator_t it;
-                           if (zyr_json_iterator_init(&it, h)) s_read_zyr(&it, sum);
+                           zyr_json_walk_t w;
+                           uint64_t pos = 0;
+                           if (zyr_json_walk_init(&w, h, &pos)) s_walk_zyr(&w, pos, sum);
                            zyr_json_object_free(h);
                        },
                        [&] {
@@ -647,6 +701,10 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     mallopt(M_MXFAST, 0);
     const std::string load_before = s_loadavg();
     std::vector<std::string> full_rows, parse_rows;
+    // This engine's lowest ratio of medians to simdjson over the documents, unrounded: the
+    // tables round to two places, which would show 0.899 as 0.90.
+    double lowest_full = 1e9, lowest_parse = 1e9;
+    const char *lowest_full_doc = "", *lowest_parse_doc = "";
     for (const char *name : s_doc_names) {
         std::string text;
         if (!s_load(dir, name, &text)) return 1;
@@ -671,6 +729,19 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
                 return 1;
             }
         }
+        // The iterator's reading gives what the walk's gave (the timed rounds use the walk).
+        if (broken != 0) {
+            s_sum by_iterator;
+            zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+            zyr_json_iterator_t it;
+            if (!h || !zyr_json_iterator_init(&it, h)) abort();
+            s_read_zyr(&it, by_iterator);
+            zyr_json_object_free(h);
+            if (!(by_iterator == sums[0])) {
+                fprintf(stderr, "%s: this engine's iterator and walk read different documents\n", name);
+                return 1;
+            }
+        }
         // Peak heap while parsing, and while parsing and reading, relative to the text.
         // simdjson keeps its buffers in the parser: its peak is a fresh parser's allocation.
         for (auto &e : engines) {
@@ -692,24 +763,46 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
                 (full ? e.peak_full : e.peak_parse) = (double)(s_peak - base) / (double)text.size();
             }
         }
-        // Interleaved rounds: each round runs every engine once (parse + read, then parse
-        // alone), starting with a different engine each round.
+        // Interleaved rounds: each round runs every engine once (parse + read, and parse
+        // alone). This engine and simdjson run first, back to back in the order A B B A (parse
+        // + read of A, of B, then parse alone of B, of A; which is A alternating), so that a
+        // change of the machine's speed during the round hits both alike; the other engines
+        // follow, their order rotating. Every document gets the same number of rounds (the
+        // 100 MB one too: with fewer, one or two slow rounds of one engine set its median).
         int reps = text.size() < 4000000 ? (int)(4000000 / text.size()) + 1 : 1;
-        int n_rounds = text.size() > 50000000 ? std::max(3, rounds / 3) : rounds;
+        const int n_rounds = rounds;
+        auto run_full = [&](s_engine &e) {
+            s_sum sum;
+            e.full_mbs.push_back(s_timed([&] { e.full(sum); }, mb, reps));
+            benchmark::DoNotOptimize(sum);
+        };
+        auto run_parse = [&](s_engine &e) { e.parse_mbs.push_back(s_timed([&] { e.parse(); }, mb, reps)); };
         for (int r = 0; r < n_rounds; r++) {
-            for (size_t j = 0; j < engines.size(); j++) {
-                s_engine &e = engines[(r + j) % engines.size()];
-                s_sum sum;
-                e.full_mbs.push_back(s_timed([&] { e.full(sum); }, mb, reps));
-                benchmark::DoNotOptimize(sum);
-                e.parse_mbs.push_back(s_timed([&] { e.parse(); }, mb, reps));
+            s_engine &a = engines[r % 2], &b = engines[1 - r % 2];
+            run_full(a);
+            run_full(b);
+            run_parse(b);
+            run_parse(a);
+            for (size_t j = 2; j < engines.size(); j++) {
+                s_engine &e = engines[2 + (r + j) % (engines.size() - 2)];
+                run_full(e);
+                run_parse(e);
             }
         }
         zyr_json_cleanup_thread_arena();
         const double simd_full = s_median(engines[1].full_mbs), simd_parse = s_median(engines[1].parse_mbs);
+        if (s_median(engines[0].full_mbs) / simd_full < lowest_full) {
+            lowest_full = s_median(engines[0].full_mbs) / simd_full;
+            lowest_full_doc = name;
+        }
+        if (s_median(engines[0].parse_mbs) / simd_parse < lowest_parse) {
+            lowest_parse = s_median(engines[0].parse_mbs) / simd_parse;
+            lowest_parse_doc = name;
+        }
         for (auto &e : engines) {
             char line[512];
-            // The ratio to simdjson within each round (both ran in it): its lowest and highest.
+            // The ratio to simdjson within each round (both ran in it, one after the other): its
+            // median, lowest and highest.
             auto round_ratios = [&](const std::vector<double> &mine, const std::vector<double> &simd) {
                 std::vector<double> r;
                 for (size_t k = 0; k < mine.size() && k < simd.size(); k++) r.push_back(mine[k] / simd[k]);
@@ -718,13 +811,13 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
             };
             std::vector<double> rf = round_ratios(e.full_mbs, engines[1].full_mbs);
             std::vector<double> rp = round_ratios(e.parse_mbs, engines[1].parse_mbs);
-            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2f-%.2fx | %.2fx |", name, mb,
-                     e.name, s_median(e.full_mbs), s_median(e.full_mbs, 0.25), s_median(e.full_mbs, 0.75),
-                     s_median(e.full_mbs) / simd_full, rf.front(), rf.back(), e.peak_full);
+            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx (%.2f-%.2f) | %.2fx |", name,
+                     mb, e.name, s_median(e.full_mbs), s_median(e.full_mbs, 0.25), s_median(e.full_mbs, 0.75),
+                     s_median(e.full_mbs) / simd_full, s_median(rf), rf.front(), rf.back(), e.peak_full);
             full_rows.push_back(line);
-            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2f-%.2fx | %.2fx |", name, mb,
-                     e.name, s_median(e.parse_mbs), s_median(e.parse_mbs, 0.25), s_median(e.parse_mbs, 0.75),
-                     s_median(e.parse_mbs) / simd_parse, rp.front(), rp.back(), e.peak_parse);
+            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx (%.2f-%.2f) | %.2fx |", name,
+                     mb, e.name, s_median(e.parse_mbs), s_median(e.parse_mbs, 0.25), s_median(e.parse_mbs, 0.75),
+                     s_median(e.parse_mbs) / simd_parse, s_median(rp), rp.front(), rp.back(), e.peak_parse);
             parse_rows.push_back(line);
         }
         fprintf(stderr, "%s done (%d rounds)\n", name, n_rounds);
@@ -735,13 +828,15 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
            s_cpu_time ? "thread CPU" : "wall");
     printf("Parse + read every value (keys and strings decoded, numbers converted; checksums agree), "
            "median of %d interleaved rounds:\n\n", rounds);
-    printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round | peak / text |\n");
+    printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round: median (lowest-highest) | peak / text |\n");
     printf("| --- | ---: | --- | ---: | --- | ---: | --- | ---: |\n");
     for (auto &l : full_rows) printf("%s\n", l.c_str());
     printf("\nParse alone, same rounds:\n\n");
-    printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round | peak / text |\n");
+    printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round: median (lowest-highest) | peak / text |\n");
     printf("| --- | ---: | --- | ---: | --- | ---: | --- | ---: |\n");
     for (auto &l : parse_rows) printf("%s\n", l.c_str());
+    printf("\nThis engine's lowest ratio to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n", lowest_full,
+           lowest_full_doc, lowest_parse, lowest_parse_doc);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 # Builds and runs the JSON engine benchmark (Release, in build-bench/):
 #   bash bench/json/run.sh [benchmark options, e.g. --benchmark_filter=BM_zyr]
 #   bash bench/json/run.sh --documents [ROUNDS]   (standard documents: parse + full read and
-#       parse alone, this engine, simdjson's DOM, RapidJSON and json-c (below 20 MB) in interleaved rounds, medians;
+#       parse alone, this engine, simdjson's DOM, RapidJSON and json-c (below 20 MB) in interleaved rounds, medians
+#       of 15 rounds on every document, this engine and simdjson back to back in each round;
 #       documents made by make_docs.py)
 #   bash bench/json/run.sh --self-check   (every engine's reading broken on purpose, once per
 #       kind of value: each must make the checksums disagree)

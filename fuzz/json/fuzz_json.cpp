@@ -4,7 +4,8 @@
 //  - whatever parses is written, the text parses again, and writing that gives the same
 //    text; for strictly well-formed input the two documents are equal value by value;
 //  - every reader walks the document without fault (the copy-free string read giving the
-//    decoded copy's bytes), and nothing leaks.
+//    decoded copy's bytes), the walk reading and stepping as the iterator does, and
+//    nothing leaks.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -117,12 +118,38 @@ bool equal(zyr_json_t *a, zyr_json_t *b, int depth)
     }
 }
 
-// Walks every entry with the iterator and its readers.
+// The walk's readings at the iterator's position are the iterator's: same answers, same
+// values, same bytes (the same pointer for a string).
+void walk_agrees(const zyr_json_walk_t *w, const zyr_json_iterator_t *it)
+{
+    const uint64_t p = it->position;
+    int64_t i1 = 0, i2 = 0;
+    uint64_t u1 = 0, u2 = 0;
+    double x1 = 0, x2 = 0;
+    bool b1 = false, b2 = false;
+    const char *s1 = nullptr, *s2 = nullptr;
+    size_t n1 = 0, n2 = 0;
+    check(zyr_json_walk_type(w, p) == zyr_json_iterator_type(it), "walk type differs");
+    check(zyr_json_walk_get_int64(w, p, &i1) == zyr_json_iterator_get_int64(it, &i2) && i1 == i2, "walk int64 differs");
+    check(zyr_json_walk_get_uint64(w, p, &u1) == zyr_json_iterator_get_uint64(it, &u2) && u1 == u2, "walk uint64 differs");
+    check(zyr_json_walk_get_double(w, p, &x1) == zyr_json_iterator_get_double(it, &x2) && !memcmp(&x1, &x2, sizeof(x1)),
+          "walk double differs");
+    check(zyr_json_walk_get_bool(w, p, &b1) == zyr_json_iterator_get_bool(it, &b2) && b1 == b2, "walk bool differs");
+    check(zyr_json_walk_is_null(w, p) == zyr_json_iterator_is_null(it), "walk null differs");
+    check(zyr_json_walk_read_string(w, p, &s1, &n1) == zyr_json_iterator_read_string(it, &s2, &n2) && s1 == s2 && n1 == n2,
+          "walk string differs");
+}
+
+// Walks every entry with the iterator and its readers, and the walk beside it.
 void walk(zyr_json_t *d)
 {
     zyr_json_iterator_t it;
     if (!zyr_json_iterator_init(&it, d)) return;
+    zyr_json_walk_t w;
+    uint64_t wpos = 0;
+    check(zyr_json_walk_init(&w, d, &wpos) && wpos == it.position, "walk starts elsewhere than the iterator");
     for (int steps = 0; steps < 100000; steps++) {
+        walk_agrees(&w, &it);
         int64_t i;
         uint64_t u;
         double x;
@@ -160,7 +187,18 @@ void walk(zyr_json_t *d)
         free(dup);
         zyr_json_iterator_array_length(&it);
         zyr_json_iterator_object_size(&it);
-        if (zyr_json_iterator_enter(&it)) continue;
+        const uint64_t at = it.position;
+        uint64_t first = 0, end = 0;
+        const bool wenter = zyr_json_walk_enter(&w, at, &first, &end);
+        if (zyr_json_iterator_enter(&it)) {
+            check(wenter && first == it.position && end == it.end_stack[it.depth - 1], "walk enters otherwise");
+            continue;
+        }
+        check(!wenter || it.depth == ZYR_JSON_ITERATOR_MAX_DEPTH, "walk enters where the iterator does not");
+        if (zyr_json_iterator_next(&it)) {
+            check(zyr_json_walk_after(&w, at) == it.position, "walk steps otherwise");
+            continue;
+        }
         while (!zyr_json_iterator_next(&it))
             if (!zyr_json_iterator_exit(&it)) return;
     }

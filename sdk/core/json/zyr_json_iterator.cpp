@@ -36,6 +36,18 @@ inline uint64_t s_step(const zyr_json_iterator_t *it, uint64_t pos)
 
 inline bool s_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
 
+// An iterator at a walk's position (depth 0): the walk's slow paths are the iterator's.
+inline void s_walk_at(const zyr_json_walk_t *w, uint64_t pos, zyr_json_iterator_t *it)
+{
+    it->tape = w->tape;
+    it->tape_entries = w->tape_entries;
+    it->position = pos;
+    it->text = w->text;
+    it->text_size = w->text_size;
+    it->depth = 0;
+    it->doc_ = w->doc_;
+}
+
 // Copies a number's bytes into a terminated buffer (stack, or heap for long texts).
 struct s_numbuf {
     char local[128];
@@ -494,6 +506,24 @@ bool zyr_json_iterator_init(zyr_json_iterator_t *it, const zyr_json_t *h)
     return true;
 }
 
+bool zyr_json_walk_init(zyr_json_walk_t *w, const zyr_json_t *h, uint64_t *pos)
+{
+    zyr_json_iterator_t it;
+    if (!w || !pos || !zyr_json_iterator_init(&it, h)) return false;
+    w->tape = it.tape;
+    w->tape_entries = it.tape_entries;
+    w->text = it.text;
+    w->text_size = it.text_size;
+    w->doc_ = it.doc_;
+    *pos = it.position;
+    return true;
+}
+
+void zyr_json_walk_iterator(const zyr_json_walk_t *w, uint64_t pos, zyr_json_iterator_t *it)
+{
+    if (w && it) s_walk_at(w, pos, it);
+}
+
 zyr_json_iterator_t *zyr_json_iterator_new(const zyr_json_t *h)
 {
     zyr_json_iterator_t tmp;
@@ -554,6 +584,30 @@ char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *
 namespace zyr_json_detail {
 
 void log_number_range(const zyr_json_iterator_t *it) { s_log_range(it); }
+
+// The walk's out-of-line cases: the iterator's own, on an iterator placed at the position.
+namespace {
+template <class F, class... A>
+auto s_as_iterator(const zyr_json_walk_t *w, uint64_t pos, F fn, A... args)
+{
+    zyr_json_iterator_t it;
+    s_walk_at(w, pos, &it);
+    return fn(&it, args...);
+}
+}  // namespace
+
+bool walk_read_string_slow(const zyr_json_walk_t *w, uint64_t pos, const char **str, size_t *length)
+{
+    return s_as_iterator(w, pos, read_string_slow, str, length);
+}
+int walk_number_type(const zyr_json_walk_t *w, uint64_t pos, uint64_t e) { return s_as_iterator(w, pos, number_type, e); }
+bool walk_text_int64(const zyr_json_walk_t *w, uint64_t pos, int64_t *out) { return s_as_iterator(w, pos, text_int64, out); }
+bool walk_text_uint64(const zyr_json_walk_t *w, uint64_t pos, uint64_t *out)
+{
+    return s_as_iterator(w, pos, text_uint64, out);
+}
+bool walk_text_double(const zyr_json_walk_t *w, uint64_t pos, double *out) { return s_as_iterator(w, pos, text_double, out); }
+void walk_log_number_range(const zyr_json_walk_t *w, uint64_t pos) { s_as_iterator(w, pos, s_log_range); }
 
 bool text_int64(const zyr_json_iterator_t *it, int64_t *out)
 {

@@ -71,6 +71,32 @@ bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t
 size_t zyr_json_iterator_array_length(const zyr_json_iterator_t *it);
 size_t zyr_json_iterator_object_size(const zyr_json_iterator_t *it);
 
+/* A walk over a parsed document whose moving state is the caller's own: positions on the
+ * tape, passed and returned as plain numbers, so that a reader's loops keep them in
+ * registers (the iterator keeps its position and its stack of ends in its record, which
+ * every step stores and loads again). The record holds only what stays fixed while the
+ * document lives: borrowed from the handle, valid while the document lives, nothing to
+ * free. Every reading is the iterator's at the same position (same results, same faults
+ * logged); a position is a value's (the handle's value, a member or element that
+ * zyr_json_walk_enter or zyr_json_walk_after gave), and any other, or one past the tape,
+ * reads as no value. Used by one thread at a time, like an iterator. */
+typedef struct zyr_json_walk {
+    const uint64_t *tape;
+    uint64_t tape_entries;
+    const char *text;
+    uint64_t text_size;
+    /* Private to the engine: the document that keeps decoded texts (set by _init). */
+    struct zyr_json_doc *doc_;
+} zyr_json_walk_t;
+
+/* Sets up a walk of the handle's document and gives the position of the handle's value
+ * (where zyr_json_iterator_init places an iterator); false, logged, where an iterator's
+ * init fails. */
+bool zyr_json_walk_init(zyr_json_walk_t *w, const zyr_json_t *h, uint64_t *pos);
+/* An iterator on the walk's document at the position (depth 0), for the iterator's other
+ * readings (find_key, get_string_dup, ...). */
+void zyr_json_walk_iterator(const zyr_json_walk_t *w, uint64_t pos, zyr_json_iterator_t *it);
+
 #ifdef __cplusplus
 }
 
@@ -91,6 +117,13 @@ bool text_int64(const zyr_json_iterator_t *it, int64_t *out);
 bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out);
 bool text_double(const zyr_json_iterator_t *it, double *out);
 void log_number_range(const zyr_json_iterator_t *it);
+// The walk's out-of-line cases, each the iterator's reading at the position.
+bool walk_read_string_slow(const zyr_json_walk_t *w, uint64_t pos, const char **str, size_t *length);
+__attribute__((pure)) int walk_number_type(const zyr_json_walk_t *w, uint64_t pos, uint64_t e);
+bool walk_text_int64(const zyr_json_walk_t *w, uint64_t pos, int64_t *out);
+bool walk_text_uint64(const zyr_json_walk_t *w, uint64_t pos, uint64_t *out);
+bool walk_text_double(const zyr_json_walk_t *w, uint64_t pos, double *out);
+void walk_log_number_range(const zyr_json_walk_t *w, uint64_t pos);
 
 // The slow paths write into locals of their own, copied out after: the caller's variables
 // then never have their address taken, so an inlined fast path keeps them in registers.
@@ -160,6 +193,27 @@ inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
         return pos + 2;
     }
     return pos + 1;
+}
+// The walk's number at pos with the value word the parse kept for it (see it_number).
+inline bool walk_number(const zyr_json_walk_t *w, uint64_t pos, uint64_t *entry, uint64_t *value)
+{
+    if (pos >= w->tape_entries) return false;
+    const uint64_t e = w->tape[pos];
+    if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_NUMBER) return false;
+    const uint64_t v = w->tape[pos + 1];
+    if (v == ZYR_JSON_TAPE_NUMBER_UNREAD) return false;
+    *entry = e;
+    *value = v;
+    return true;
+}
+template <class T>
+inline bool walk_slow_to(bool (*fn)(const zyr_json_walk_t *, uint64_t, T *), const zyr_json_walk_t *w, uint64_t pos,
+                         T *out)
+{
+    T v;
+    if (!fn(w, pos, &v)) return false;
+    *out = v;
+    return true;
 }
 }  // namespace zyr_json_detail
 
@@ -315,6 +369,134 @@ inline bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out)
 inline bool zyr_json_iterator_is_null(const zyr_json_iterator_t *it)
 {
     return zyr_json_detail::it_valid(it) && zyr_json_detail::it_type_at(it, it->position) == ZYR_JSON_TAPE_NULL;
+}
+
+// The walk: the same tests as the iterator's readings above, on a position the caller
+// holds. The walk record's fields are loaded where needed and never stored: after the
+// caller's own stores (a checksum, an output buffer) only those loads repeat, not a
+// position or a level's end that the step before stored.
+
+inline int zyr_json_walk_type(const zyr_json_walk_t *w, uint64_t pos)
+{
+    if (pos >= w->tape_entries) return ZYR_JSON_TYPE_NULL;
+    const uint64_t e = w->tape[pos];
+    switch (ZYR_JSON_TAPE_TYPE(e)) {
+    case ZYR_JSON_TAPE_ROOT: return w->tape_entries > pos + 1 ? ZYR_JSON_TYPE_OBJECT : ZYR_JSON_TYPE_NULL;
+    case ZYR_JSON_TAPE_OBJECT_START: return ZYR_JSON_TYPE_OBJECT;
+    case ZYR_JSON_TAPE_ARRAY_START: return ZYR_JSON_TYPE_ARRAY;
+    case ZYR_JSON_TAPE_STRING: return ZYR_JSON_TYPE_STRING;
+    case ZYR_JSON_TAPE_TRUE:
+    case ZYR_JSON_TAPE_FALSE: return ZYR_JSON_TYPE_BOOLEAN;
+    case ZYR_JSON_TAPE_NUMBER:
+        if (w->tape[pos + 1] != ZYR_JSON_TAPE_NUMBER_UNREAD)
+            return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
+        return zyr_json_detail::walk_number_type(w, pos, e);
+    default: return ZYR_JSON_TYPE_NULL;
+    }
+}
+
+/* The container at pos: its first member or element in *first (for an object, the first
+ * key; its value follows at zyr_json_walk_after of the key) and its end in *end; the
+ * container's entries are the positions below *end, stepped through with
+ * zyr_json_walk_after. False (nothing written) for any other value. */
+inline bool zyr_json_walk_enter(const zyr_json_walk_t *w, uint64_t pos, uint64_t *first, uint64_t *end)
+{
+    if (pos >= w->tape_entries) return false;
+    const uint64_t e = w->tape[pos];
+    const unsigned t = ZYR_JSON_TAPE_TYPE(e);
+    if (t != ZYR_JSON_TAPE_OBJECT_START && t != ZYR_JSON_TAPE_ARRAY_START) return false;
+    const uint64_t stop = ZYR_JSON_TAPE_PAYLOAD(e);
+    *first = pos + 1;
+    *end = stop < w->tape_entries ? stop : w->tape_entries;
+    return true;
+}
+
+/* The position after the value at pos (past a container's end); pos + 1 at or past the
+ * tape's end, which every bound of a walk then refuses. */
+inline uint64_t zyr_json_walk_after(const zyr_json_walk_t *w, uint64_t pos)
+{
+    if (pos >= w->tape_entries) return pos + 1;
+    const uint64_t e = w->tape[pos];
+    const unsigned t = ZYR_JSON_TAPE_TYPE(e);
+    if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(e) + 1;
+    if (__builtin_expect_with_probability(t == ZYR_JSON_TAPE_NUMBER, 1, 0.5)) {
+        __asm__("" : "+r"(pos));
+        return pos + 2;
+    }
+    return pos + 1;
+}
+
+/* zyr_json_iterator_read_string at pos: same text, same ownership. */
+inline bool zyr_json_walk_read_string(const zyr_json_walk_t *w, uint64_t pos, const char **str, size_t *length)
+{
+    if (pos < w->tape_entries && str && length) {
+        const uint64_t e = w->tape[pos];
+        const uint64_t len = (e >> 32) - ((uint64_t)ZYR_JSON_TAPE_STRING << 24);
+        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
+        if (len < ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < w->text_size && w->text[off] == '"') {
+            *str = w->text + off + 1;
+            *length = (size_t)len;
+            return true;
+        }
+    }
+    if (!str || !length) return false;
+    const char *s;
+    size_t n;
+    if (!zyr_json_detail::walk_read_string_slow(w, pos, &s, &n)) return false;
+    *str = s;
+    *length = n;
+    return true;
+}
+
+
+/* The iterator's number, boolean and null readings at pos. */
+inline bool zyr_json_walk_get_int64(const zyr_json_walk_t *w, uint64_t pos, int64_t *out)
+{
+    uint64_t e, v;
+    if (out && zyr_json_detail::walk_number(w, pos, &e, &v) && !ZYR_JSON_TAPE_MARK(e)) {
+        *out = (int64_t)v;
+        return true;
+    }
+    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_int64, w, pos, out);
+}
+
+inline bool zyr_json_walk_get_uint64(const zyr_json_walk_t *w, uint64_t pos, uint64_t *out)
+{
+    uint64_t e, v;
+    if (out && zyr_json_detail::walk_number(w, pos, &e, &v) && !ZYR_JSON_TAPE_MARK(e)) {
+        if ((int64_t)v < 0) {
+            zyr_json_detail::walk_log_number_range(w, pos);
+            return false;
+        }
+        *out = v;
+        return true;
+    }
+    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_uint64, w, pos, out);
+}
+
+inline bool zyr_json_walk_get_double(const zyr_json_walk_t *w, uint64_t pos, double *out)
+{
+    uint64_t e, v;
+    if (out && zyr_json_detail::walk_number(w, pos, &e, &v)) {
+        if (ZYR_JSON_TAPE_MARK(e)) __builtin_memcpy(out, &v, sizeof(*out));
+        else *out = (double)(int64_t)v;
+        return true;
+    }
+    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_double, w, pos, out);
+}
+
+inline bool zyr_json_walk_get_bool(const zyr_json_walk_t *w, uint64_t pos, bool *out)
+{
+    if (pos >= w->tape_entries || !out) return false;
+    const unsigned t = ZYR_JSON_TAPE_TYPE(w->tape[pos]);
+    if (t != ZYR_JSON_TAPE_TRUE && t != ZYR_JSON_TAPE_FALSE) return false;
+    *out = t == ZYR_JSON_TAPE_TRUE;
+    return true;
+}
+
+inline bool zyr_json_walk_is_null(const zyr_json_walk_t *w, uint64_t pos)
+{
+    return pos < w->tape_entries && ZYR_JSON_TAPE_TYPE(w->tape[pos]) == ZYR_JSON_TAPE_NULL;
 }
 
 }  // extern "C"

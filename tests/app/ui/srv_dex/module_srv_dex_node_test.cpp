@@ -748,6 +748,10 @@ TEST_F(ModuleSrvDexOnNode, EveryReplySlotSurvivesBadAnswers)
     longest = 0;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { longest = std::max(longest, text.size()); });
+    // Each answer read once, as the command client reads it, and handed to every slot.
+    QList<ZyrCommandResult> results;
+    for (const QVariant& answer : answers)
+        results.append(ZyrCommandResult::fromReply(zyrAnswerValue(answer)));
     const QMetaObject* meta = module->metaObject();
     int replySlots = 0;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
@@ -759,8 +763,7 @@ TEST_F(ModuleSrvDexOnNode, EveryReplySlotSurvivesBadAnswers)
         // Each slot gets each answer as the command client hands it over: the typed result, or
         // the whole answer the module reads from it.
         const bool takesResult = method.parameterTypeName(0) == "ZyrCommandResult";
-        for (const QVariant& answer : answers) {
-            const ZyrCommandResult result = ZyrCommandResult::fromReply(zyrAnswerValue(answer));
+        for (const ZyrCommandResult& result : results) {
             if (takesResult) {
                 EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection, Q_ARG(ZyrCommandResult, result)))
                     << name.constData();

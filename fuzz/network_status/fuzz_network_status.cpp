@@ -64,10 +64,11 @@ void notification(const QByteArray& text)
     const QString name = net.isString() ? net.toString() : QString();
     const NetworkInfo info = readLocalStatus(name, object, online);
     checkRecord(info, name, object);
-    // "ONLINE" is shown for the online state, or for a node that sent that very text (an
-    // unknown state is shown as the node wrote it).
+    // "ONLINE" is shown for the online state, or for a node text that reads so once every
+    // "NET_STATE_" is taken out of it (an unknown state is shown as the node wrote it, less
+    // those: "ONLINE" itself, or "ONLNET_STATE_INE").
     if (info.displayNetworkState == QLatin1String("ONLINE") && info.networkState != QLatin1String(kOnline) &&
-        info.networkState != QLatin1String("ONLINE"))
+        convertState(info.networkState) != QLatin1String("ONLINE"))
         check(false, "online shown for another state");
 }
 

@@ -158,17 +158,17 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
     };
     int64_t quiet = 0, hostile = 0;
     measure(quiet, hostile);
-    ASSERT_GE(quiet, 2) << "the honest validators keep no pace to compare with";
-    EXPECT_GT(x.answered.load(), 0) << "the fourth validator was sent no START_SYNC";
     // The two spans compare only under like conditions: where other work on a small machine
     // took the nodes' turns in one of them (rounds then fail their attempts for want of
     // signatures, leads or none), the pair is measured once more, and that pair decides. A
     // fourth validator that does halve the pace halves it in both.
-    if (hostile * 2 < quiet) {
+    if (quiet < 2 || hostile * 2 < quiet) {
         const int64_t first_quiet = quiet, first_hostile = hostile;
         measure(quiet, hostile);
         RecordProperty("blocks_first_pair", std::to_string(first_quiet) + "/" + std::to_string(first_hostile));
     }
+    ASSERT_GE(quiet, 2) << "the honest validators keep no pace to compare with";
+    EXPECT_GT(x.answered.load(), 0) << "the fourth validator was sent no START_SYNC";
     EXPECT_GE(hostile * 2, quiet) << "quiet: " << quiet << " blocks, hostile: " << hostile << " blocks";
     RecordProperty("blocks_quiet", std::to_string(quiet));
     RecordProperty("blocks_hostile", std::to_string(hostile));

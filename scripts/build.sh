@@ -11,6 +11,13 @@ case "$san" in
   *)         def_dir="$root/build";      sanflag=OFF ;;
 esac
 dir="${ZYR_BUILD_DIR:-$def_dir}"
+# A new build folder is made with Clang, which scripts/install-deps.sh installs (the fuzz build
+# needs it too): the whole build with the tests takes about a third less processor time than
+# with GCC, most of it in the test units. CC and CXX choose another compiler (e.g. CC=gcc
+# CXX=g++); a folder keeps the compiler it was made with.
+if [ ! -f "$dir/CMakeCache.txt" ] && [ -z "${CC:-}${CXX:-}" ] && command -v clang++ >/dev/null 2>&1; then
+  export CC=clang CXX=clang++
+fi
 cmake -S "$root" -B "$dir" -G Ninja -DZYR_SANITIZE=$sanflag "$@" >/dev/null
 # Build output goes to stderr: stdout carries only the build folder for the callers.
 cmake --build "$dir" -j "${ZYR_BUILD_JOBS:-$(nproc)}" >&2

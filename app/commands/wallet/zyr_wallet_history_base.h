@@ -119,11 +119,19 @@ public:
     // order, so the finished object is built without searching; clearing keeps the storage.
     class HistoryEntry {
     public:
+        // Fee repeats the outer class's Fee on purpose: each names its own table's key.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshadow"
+#endif
         enum Key {
             Action, Address, Atom, Date, DateToSecs, Direction, Fee, FeeNet, FeeToken, MDirection, MToken, MValue,
             Network, Service, ServiceFee, ServiceFeeToken, Status, Token, TxHash, TxStatus, Value, WalletAddress,
             WalletName, XDirection, XToken, XValue, KeyCount
         };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
         static const std::string& keyName(Key key);
 
         bool has(Key key) const { return (m_present >> key) & 1u; }

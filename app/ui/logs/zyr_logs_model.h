@@ -36,7 +36,15 @@ public:
         QString date;
         bool isFilled = false;
     };
+    // The role names QML reads; "time" stands beside the C library's time() on purpose.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshadow"
+#endif
     enum FieldId { invalid = -1, type = Qt::DisplayRole, info = Qt::UserRole, file, time, date, isFilled };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     Q_ENUM(FieldId)
 
     explicit ZyrLogsModel(QObject* parent = nullptr);

@@ -47,7 +47,7 @@ ZyrMasterNodeStageAccess ZyrMasterNodeStageAccess::defaults()
 {
     ZyrMasterNodeStageAccess access;
     access.application = [](QObject* controller) { return s_objectProperty(controller, "application"); };
-    access.nodeWrapper = [](QObject* application) { return s_objectProperty(application, "nodeWrapper"); };
+    access.nodeWrapper = [](QObject* app) { return s_objectProperty(app, "nodeWrapper"); };
     // Through the command client in the System session, so the dispatcher checks the rights
     // and quotas and records the command in the history. The stage reads the answer's value;
     // a refusal arrives as {"error": message, "errorCode": code}.

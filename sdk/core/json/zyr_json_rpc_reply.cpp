@@ -19,7 +19,7 @@ int zyr_json_rpc_error_add(json_object *reply, int code, const char *format, ...
     }
     va_list ap;
     va_start(ap, format);
-    char *text = zyr_strdup_vprintf(format ? format : "", ap);
+    char *text = format ? zyr_strdup_vprintf(format, ap) : nullptr;
     va_end(ap);
 
     json_object *errors = nullptr;

@@ -777,7 +777,7 @@ TEST_F(DexScreen, MigratableOrderOffersMigrateAndCancel)
         ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
         QMetaObject::invokeMethod(s_find(item), "triggered");
         s_find("dexMigrationMenu")->setProperty("visible", false);
-        ASSERT_TRUE(s_wait([&popup] { return s_prop(popup, "visible").toBool(); })) << popup.toStdString();
+        ASSERT_TRUE(s_wait([name = popup] { return s_prop(name, "visible").toBool(); })) << popup.toStdString();
         s_click(popup + "Back");
     }
     s_page->module->ordersWorker()->clearMigrationOrders();

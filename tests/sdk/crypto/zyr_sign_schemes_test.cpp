@@ -464,7 +464,7 @@ TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
                 const size_t t_bit = (key_at + 12) * 8, t_bits = size_t(p->k) * p->n * p->q_log;
                 c.exhaustive = {{0, key_at + 12}, {sig_at - 32, sig_at + s.sig_head}, {end - s.sig_tail, end}};
                 const std::vector<uint8_t> rec = c.rec;
-                c.scheme_tolerates = [p, t_bit, t_bits, rec](size_t bit) {
+                c.scheme_tolerates = [p, t_bits, rec](size_t bit) {
                     if (bit < t_bit || bit >= t_bit + t_bits)
                         return false;
                     const size_t field = t_bit + (bit - t_bit) / p->q_log * p->q_log;
@@ -478,7 +478,7 @@ TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
             if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_SIG_BLISS) {
                 zyr_enc_key_t *k = key.get();
                 const size_t a_from = (key_at + 12) * 8, a_to = sig_at * 8;
-                c.scheme_tolerates = [k, &data, a_from, a_to](size_t bit) {
+                c.scheme_tolerates = [k, &data, a_to](size_t bit) {
                     return bit >= a_from && bit < a_to && s_refused_for_fresh_signature(k, data, bit);
                 };
             }

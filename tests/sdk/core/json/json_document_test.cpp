@@ -285,8 +285,8 @@ TEST(JsonParseTest, FusedAndStagedParsersAgree)
         R"({"result":{"txs":[{"hash":"0xAB","value":"1000000000000000000","ts":1700000000,"ok":true}]},"errors":null})",
         R"([1,-2.5e-3,"a\"b\\c\u00e9\uD83D\uDE00",[[]],{},{"k":[null,false]}])",
         // number forms at the edges of the values the parse keeps
-        "[0,-0,-0.0,1e5,1E+2,12345678901234567890,-9223372036854775808,9223372036854775807,0.000123,"
-        "1.7976931348623157e308,123456789.123456789,4.9e-324,1e23,-65.61361699999998]",
+        ("[0,-0,-0.0,1e5,1E+2,12345678901234567890,-9223372036854775808,9223372036854775807,0.000123,"
+         "1.7976931348623157e308,123456789.123456789,4.9e-324,1e23,-65.61361699999998]"),
         "[\"0123456789abcdef0123456789ABCDEF\\\"inside\\\\ and a long tail of text\tto cross blocks\"]",
         "[1:2]", "{\"a\",\"b\":1}", "{\"a\"}", "1 2", ",", "[\"\\u12\"]\"", "[\"\\uD83Dx\"]", "\"\\uDBFF\\uDFFF\"",
         // pretty-printed, keys with a raw tab and an escape, an empty object and array

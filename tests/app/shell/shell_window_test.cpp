@@ -1643,12 +1643,14 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     shell.node->allowUnknownCommands();
     const QString kAddr = QStringLiteral("AAAA::0000::0000::0001");
     const QString kTx = QStringLiteral("0x00000000000000000000000000000000000000000000000000000000000000EE");
-    // Dunmoor's validator keys hold this node; the other networks' do not.
+    // Dunmoor's validator keys hold this node; the other networks' do not. The key list is
+    // the first element of the result: QJsonArray{QJsonArray{...}} would be a copy of the
+    // inner list to Clang 14 (a list of one element of the class itself), hence QJsonValue.
     shell.node->setFixture(QStringLiteral("srv_stake list keys -net Dunmoor"),
-                           QJsonObject{{"result", QJsonArray{QJsonArray{QJsonObject{
+                           QJsonObject{{"result", QJsonArray{QJsonValue(QJsonArray{QJsonObject{
                                                       {"tx_hash", kTx},
                                                       {"pkey_hash", "0x00000000000000000000000000000000000000000000000000000000000000EF"},
-                                                      {"node_addr", kAddr}, {"stake_value", "10.0"}}}}}});
+                                                      {"node_addr", kAddr}, {"stake_value", "10.0"}}})}}});
     shell.node->setFixture(QStringLiteral("tx_history"),
                            QJsonObject{{"result", QJsonArray{QJsonObject{{"hash", kTx}, {"status", "ACCEPTED"},
                                                                          {"action", "stake"}, {"token_ticker", "ZORB"}}}}});

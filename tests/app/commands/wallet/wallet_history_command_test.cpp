@@ -40,10 +40,12 @@ protected:
                                                                                     {"addr", kFeeAddr}}}}}}}}});
         const QJsonObject send{
             {"tx_type", "send"}, {"send_coins", "1.0"}, {"token", "ZORB"}, {"destination_address", kBob}};
+        // The history list is the result's first element; QJsonValue keeps it nested under
+        // Clang 14 too, which takes QJsonArray{QJsonArray{...}} for a copy of the inner list.
         s_node->setFixture(
             QStringLiteral("tx_history"),
-            QJsonObject{{"result", QJsonArray{QJsonArray{QJsonObject{
-                                       {"hash", "0x1"}, {"status", "ACCEPTED"}, {"data", QJsonArray{send}}}}}}});
+            QJsonObject{{"result", QJsonArray{QJsonValue(QJsonArray{QJsonObject{
+                                       {"hash", "0x1"}, {"status", "ACCEPTED"}, {"data", QJsonArray{send}}}})}}});
         auto datum = [](const char* hash, const char* rc) {
             return QJsonObject{{"datum_hash", hash},
                                {"datum_type", "DATUM_TX"},

@@ -41,14 +41,21 @@ QJsonObject tx(const char* hash, const QJsonArray& data, const char* service = "
     return t;
 }
 
+// The result array whose only element is `list`. QJsonArray{list} would be a copy of `list`
+// to Clang 14 (a braced list of one element of the class itself), a nested array to GCC.
+QJsonArray s_nested(const QJsonArray& list)
+{
+    return QJsonArray{QJsonValue(list)};
+}
+
 class WalletHistory : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override { s_node->clear(); }
 
-    // Serves `list` as the history reply and reads it.
+    // Serves `list` as the history reply (the list is the result's first element) and reads it.
     std::string read(const QJsonArray& list, ZyrJsonArray& out, std::unordered_set<std::string>& seen)
     {
-        s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", QJsonArray{list}}});
+        s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", s_nested(list)}});
         Base command("ZyrGetWalletHistoryCommand");
         Base::NetCommissionInfo fee;
         fee.feeAddress = kFeeAddr;
@@ -255,7 +262,7 @@ TEST_F(WalletHistory, RepeatsAreDroppedWhileTheHashIndexGrows)
         {"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}};
     Base::HistoryList flat;
     s_node->setFixture(QStringLiteral("tx_history"),
-                       QJsonObject{{"result", QJsonArray{QJsonArray{tx("0x1", {}), tx("0x2", {}), tx("0x3", {})}}}});
+                       QJsonObject{{"result", s_nested({tx("0x1", {}), tx("0x2", {}), tx("0x3", {})})}});
     ASSERT_EQ(command.getHistory("Dunmoor", "alice", kWallet, fee, {}, flat, params), "");
     ASSERT_EQ(flat.size(), 3);
 
@@ -269,7 +276,7 @@ TEST_F(WalletHistory, RepeatsAreDroppedWhileTheHashIndexGrows)
             second.append(tx(hash.c_str(), {item("send", "99.0", "ZORB", kCarol)}));
     }
     second.append(tx("0x1", {}));
-    s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", QJsonArray{second}}});
+    s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", s_nested(second)}});
     ASSERT_EQ(command.getHistory("Dunmoor", "alice", kWallet, fee, {}, flat, params), "");
 
     ASSERT_EQ(flat.size(), static_cast<int>(expected.size()));

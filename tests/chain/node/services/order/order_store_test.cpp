@@ -149,7 +149,7 @@ TEST_F(OrderFixture, SaveCreateFindAndDelete)
     EXPECT_FALSE(stored(true, k3));
     zyr_chain_net_srv_order_t *f3 = zyr_chain_net_srv_order_find_by_hash_str(&m_net, k3);
     ASSERT_NE(f3, nullptr);
-    EXPECT_EQ(f3->price.lo, 9u);
+    EXPECT_EQ(uint128_t(f3->price.lo), 9u);  // a copy: the record is packed
     free(f3);
     free(k3);
     free(o);

@@ -82,7 +82,7 @@ TEST_F(StakeOrdersTest, EachOrderInItsGroupWithItsFields)
             ASSERT_EQ(zyr_chain_net_srv_stake_get_validator_ext(o, &tax, &max), 0);
             EXPECT_STREQ(zyr_uint256_to_char(tax, nullptr), "10000000000000000000");
             EXPECT_EQ(max.lo, u(900).lo);
-            EXPECT_EQ(o->price.lo, u(100).lo);
+            EXPECT_EQ(uint128_t(o->price.lo), u(100).lo);  // a copy: the order is packed
         }
         free(o);
         free(c.key);

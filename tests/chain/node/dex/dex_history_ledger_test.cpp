@@ -214,4 +214,21 @@ TEST_F(DexHistoryLedger, AFillOverAHugeWindowStopsAtTheCap)
     EXPECT_EQ(r.size(), (size_t)ZYR_DEX_HIST_MAX_CANDLES);
 }
 
+// The extra debug line of a new order's event names its rate and its value, each its own: the
+// coin texts share one buffer, and two taken in one call read alike.
+TEST_F(DexHistoryLedger, ANewOrdersDebugLineNamesItsRateAndValue)
+{
+    struct history_on {
+        const bool cache = s_dex_cache_enabled;
+        history_on() { s_debug_more = s_dex_cache_enabled = s_dex_history_enabled = true; }
+        ~history_on()
+        {
+            s_debug_more = s_dex_history_enabled = false;
+            s_dex_cache_enabled = cache;
+        }
+    } l_on;
+    m_log.clear();
+    order("KELP", "ZORB", 10, T, rate_x10(25));
+    EXPECT_TRUE(m_log.has("pair: KELP/ZORB @ 2.5, value: 10.0, seller: ")) << m_log.dump();
+}
 } // namespace

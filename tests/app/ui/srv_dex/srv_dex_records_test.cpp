@@ -251,7 +251,10 @@ TEST(SrvDexRecords, TravelAsMetatypes)
     for (const RecordCase& c : s_cases()) {
         SCOPED_TRACE(c.type);
         ASSERT_TRUE(c.metaType.isValid());
-        EXPECT_EQ(QMetaType::fromName(c.metaType.name()).id(), c.metaType.id()); // registered by name
+        // The id first: taking it registers the type, its name with it, whatever order the
+        // compiler gives the comparison's two sides.
+        const int id = c.metaType.id();
+        EXPECT_EQ(QMetaType::fromName(c.metaType.name()).id(), id); // registered by name
     }
 
     ZyrDexRecordCarrier carrier;

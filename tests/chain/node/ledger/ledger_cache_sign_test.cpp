@@ -1,6 +1,7 @@
 // The transaction cache records signed off the adding thread: an addition returns while its
-// records still wait for their signatures, they are stored signed afterwards, and a node
-// killed while a batch is being signed has stored no record unsigned.
+// records still wait for their signatures, they are stored signed afterwards (also when they
+// were formed in the buffers of records stored before), and a node killed while a batch is
+// being signed has stored no record unsigned.
 #include "chain/node/ledger/ledger_tx_add_test_support.h"
 
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <shared_mutex>
 #include <sstream>
 #include <thread>
 
@@ -62,6 +64,19 @@ std::map<std::string, bool> s_stored_signed(const char *a_group)
     return l_ret;
 }
 
+// Each stored record of the group: its value, and whether its signature and CRC check out.
+std::map<std::string, std::pair<std::vector<uint8_t>, bool>> s_stored_values(const char *a_group)
+{
+    std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+    size_t n = 0;
+    zyr_store_obj_t *o = zyr_global_db_get_all_raw_sync(a_group, &n);
+    for (size_t i = 0; i < n; i++)
+        l_ret[o[i].key] = {std::vector<uint8_t>(o[i].value, o[i].value + o[i].value_len),
+                           o[i].sign && zyr_global_db_pkt_check_sign_crc(&o[i])};
+    zyr_store_obj_free(o, n);
+    return l_ret;
+}
+
 class LedgerCacheSignTest : public TxAddFixture {
 protected:
     void TearDown() override
@@ -102,6 +117,72 @@ TEST_F(LedgerCacheSignTest, AddReturnsBeforeItsRecordsAreSignedThenStoresThemSig
     free(v);
     EXPECT_EQ(l_value, zyr_ledger_pvt_tx_cache_value(ledger(), &l_prev));
     s_gate = nullptr;
+}
+
+// The signer hands stored records back to the thread that queues, which forms its next ones in
+// their buffers: a transaction's record in one that held a balance, a shorter key or value in a
+// longer one. Two chains of transfers (tickers of four and three letters, so balance keys of two
+// lengths) with one to three outputs each (records of several sizes), stored round by round so
+// that later rounds reuse the buffers of earlier ones: every stored record is what the ledger
+// holds now, byte for byte, and signed.
+TEST_F(LedgerCacheSignTest, RecordsFormedInReusedBuffersAreStoredAsTheLedgerHasThem)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    struct chain {
+        const char *ticker;
+        zyr_hash_fast_t prev;
+        uint64_t value;
+    } l_chains[] = {{"ZORB", funded(1000), 1000}, {"TKN", funded(1000, "TKN"), 1000}};
+    std::vector<zyr_hash_fast_t> l_txs = {l_chains[0].prev, l_chains[1].prev};
+    uint64_t l_created = 1700000000;
+    for (int l_round = 0; l_round < 4; l_round++) {
+        for (int i = 0; i < 12; i++) {
+            chain &c = l_chains[i % 2];
+            int l_extra = (i / 2 + l_round) % 3; // outputs of 1 to the other address beside the change
+            tx_builder t;
+            t.in(c.prev, 0).out_std(m_addr, c.value - (uint64_t)l_extra, c.ticker);
+            for (int k = 0; k < l_extra; k++)
+                t.out_std(m_other_addr, 1, c.ticker);
+            t.tx->header.ts_created = ++l_created;
+            sign(t);
+            ASSERT_EQ(add(t), 0) << l_round << " " << i;
+            c.prev = t.tx_hash();
+            c.value -= (uint64_t)l_extra;
+            l_txs.push_back(c.prev);
+        }
+        zyr_ledger_pvt_cache_sign_flush(); // stored: the next round forms its records in their buffers
+    }
+    auto l_expected_txs = [&] {
+        std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+        for (const zyr_hash_fast_t &h : l_txs)
+            l_ret[hex(h)] = {zyr_ledger_pvt_tx_cache_value(ledger(), &h), true};
+        return l_ret;
+    }();
+    auto l_expected_balances = [&] {
+        std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+        std::shared_lock l(ledger()->priv->balances_rwlock);
+        for (const auto &[k, b] : ledger()->priv->balance_accounts)
+            l_ret[k] = {
+                std::vector<uint8_t>((const uint8_t *)&b->balance, (const uint8_t *)&b->balance + sizeof b->balance),
+                true};
+        return l_ret;
+    }();
+    ASSERT_EQ(l_expected_balances.size(), 4u); // two addresses, two tickers
+    const char *const c_balances = "local.ledger-cache.testnet.balances";
+    std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_stored_txs, l_stored_balances;
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] {
+            l_stored_txs = s_stored_values(c_txs);
+            l_stored_balances = s_stored_values(c_balances);
+            return l_stored_txs == l_expected_txs && l_stored_balances == l_expected_balances;
+        },
+        10s));
+    EXPECT_EQ(l_stored_txs.size(), l_expected_txs.size());
+    EXPECT_TRUE(l_stored_txs == l_expected_txs);
+    EXPECT_TRUE(l_stored_balances == l_expected_balances);
 }
 
 // The child's side of the kill test, run in a process of its own by the test below: adds a

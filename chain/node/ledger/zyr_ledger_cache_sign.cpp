@@ -21,6 +21,10 @@
  * its records in buffers it filled before, allocating nothing, and the workers free nothing it
  * allocated. (A worker freeing the adder's blocks made both contend for the adder's heap, and
  * the adder's own additions ran slower for it.) The queue is a ring of fixed size.
+ *
+ * A background worker keeps off the processor the last hand-off came from while it has at
+ * least two others (see placement below): where it shared the adder's processor, its signing
+ * evicted the adder's caches between turns.
  */
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 
@@ -30,6 +34,7 @@
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -114,6 +119,7 @@ public:
             return;
         }
         m_stats.posts++;
+        m_poster_cpu = sched_getcpu();
         bool l_waited = false;
         for (size_t i = 0; i < a_count;) {
             if (m_count >= c_queue_limit) {
@@ -215,9 +221,11 @@ private:
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error(); // the batches grow as they are taken
         }
+        placement l_place;
         for (;;) {
             l_batch.clear();
             uint64_t l_ticket;
+            int l_poster;
             {
                 std::unique_lock l(m_mutex);
                 if (a_catch_up)
@@ -232,10 +240,43 @@ private:
                         continue;
                 }
                 l_ticket = take_locked(l_batch);
+                l_poster = m_poster_cpu;
             }
+            if (!a_catch_up)
+                l_place.keep_off(l_poster);
             sign_and_store(l_batch, l_ticket);
         }
     }
+
+    // Where a background worker may run: the processors it was given, less the one the last
+    // hand-off came from (the adder's, as a rule), while that leaves it two or more. On the
+    // adder's processor a worker's signing evicts the adder's caches between its turns, and
+    // the adder's own time per addition grew by about half for it. The catch-up workers, which
+    // sign only while the backlog is large, run anywhere.
+    struct placement {
+        int off = -1;
+        bool known = false;
+        cpu_set_t given, mine;
+        void keep_off(int a_cpu)
+        {
+            if (a_cpu == off || a_cpu < 0 || a_cpu >= CPU_SETSIZE)
+                return;
+            cpu_set_t l_now;
+            if (pthread_getaffinity_np(pthread_self(), sizeof l_now, &l_now) != 0)
+                return;
+            if (!known || !CPU_EQUAL(&l_now, &mine)) {
+                given = l_now; // first time, or changed by someone else: what it is given now
+                known = true;
+            }
+            cpu_set_t l_want = given;
+            if (CPU_ISSET(a_cpu, &l_want) && CPU_COUNT(&l_want) > 2)
+                CPU_CLR(a_cpu, &l_want);
+            if (!CPU_EQUAL(&l_want, &l_now) && pthread_setaffinity_np(pthread_self(), sizeof l_want, &l_want) != 0)
+                l_want = l_now;
+            mine = l_want;
+            off = a_cpu;
+        }
+    };
 
     static void lower_priority()
     {
@@ -357,6 +398,7 @@ private:
     std::vector<cache_record> m_spares; // stored records kept for their buffers
     size_t m_spare_bytes = 0;
     size_t m_pending = 0;   // queued or in a batch not yet handed to the database
+    int m_poster_cpu = -1; // the processor the last hand-off came from
     size_t m_flushing = 0; // callers of flush waiting
     zyr_ledger_pvt_sign_stats_t m_stats = {};
     uint64_t m_next_ticket = 0, m_posted_ticket = 0;

@@ -9,6 +9,7 @@
 #include "tests/support/zyr_test_time.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -183,6 +184,67 @@ TEST_F(LedgerCacheSignTest, RecordsFormedInReusedBuffersAreStoredAsTheLedgerHasT
     EXPECT_EQ(l_stored_txs.size(), l_expected_txs.size());
     EXPECT_TRUE(l_stored_txs == l_expected_txs);
     EXPECT_TRUE(l_stored_balances == l_expected_balances);
+}
+
+// A background signer drops the processor the last hand-off came from (the adder's) from the
+// set it may run on, and takes it back once the hand-offs come from another one. The adding
+// thread is held to one processor, then to another; the signer's test hook reads the mask of
+// the worker that signs.
+std::mutex s_mask_mutex;
+cpu_set_t s_signer_mask;
+std::atomic<int> s_signatures{0};
+
+TEST_F(LedgerCacheSignTest, BackgroundSignerKeepsOffTheProcessorOfTheLastHandOff)
+{
+    cpu_set_t l_mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof l_mine, &l_mine), 0);
+    std::vector<int> l_cpus;
+    for (int c = 0; c < CPU_SETSIZE; c++)
+        if (CPU_ISSET(c, &l_mine))
+            l_cpus.push_back(c);
+    if (l_cpus.size() < 3)
+        GTEST_SKIP() << "needs three processors, the test may use " << l_cpus.size();
+    struct restore {
+        cpu_set_t mask;
+        ~restore() { sched_setaffinity(0, sizeof mask, &mask); }
+    } l_restore{l_mine};
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    zyr_ledger_pvt_test_sign_hook([](size_t, size_t) {
+        std::lock_guard l(s_mask_mutex);
+        sched_getaffinity(0, sizeof s_signer_mask, &s_signer_mask);
+        s_signatures++;
+    });
+    // Its balance record starts the signer (if no test before did) with this thread's whole set.
+    zyr_hash_fast_t l_prev = funded(100);
+    zyr_ledger_pvt_cache_sign_flush();
+    for (int l_cpu : {l_cpus[0], l_cpus[1]}) {
+        cpu_set_t l_one;
+        CPU_ZERO(&l_one);
+        CPU_SET(l_cpu, &l_one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof l_one, &l_one), 0);
+        s_signatures = 0;
+        tx_builder t;
+        t.in(l_prev, 0).out_std(m_addr, 100, "ZORB");
+        t.tx->header.ts_created = 1700000000 + (uint64_t)l_cpu;
+        sign(t);
+        ASSERT_EQ(add(t), 0);
+        l_prev = t.tx_hash();
+        // Not a flush: while someone waits for the queue to empty, the catch-up workers (which
+        // run anywhere) sign too.
+        ASSERT_TRUE(zyr_test::wait_until([] { return s_signatures.load() > 0; }, 10s));
+        {
+            std::lock_guard l(s_mask_mutex);
+            EXPECT_FALSE(CPU_ISSET(l_cpu, &s_signer_mask)) << "processor " << l_cpu;
+            EXPECT_GE(CPU_COUNT(&s_signer_mask), 2);
+            if (l_cpu == l_cpus[1]) {
+                EXPECT_TRUE(CPU_ISSET(l_cpus[0], &s_signer_mask)) << "processor " << l_cpus[0] << " not given back";
+            }
+        }
+        zyr_ledger_pvt_cache_sign_flush();
+    }
 }
 
 // The child's side of the kill test, run in a process of its own by the test below: adds a

@@ -84,16 +84,16 @@ void s_balance_cache_update(zyr_ledger_t *a_ledger, const std::string &a_key, co
             // Signed and stored by the cache signer with the transactions' records: one
             // signature for each balance in a batch, however often the batch changed it.
             try {
-                std::vector<zyr_ledger_detail::cache_record> l_records(1);
-                zyr_ledger_detail::cache_record &r = l_records[0];
-                r.group = std::string("local.ledger-cache.") + l_net + ".balances";
-                r.key = a_key;
+                // A record the signer has stored before: its buffers are reused.
+                zyr_ledger_detail::cache_record r = zyr_ledger_pvt_cache_record_take();
+                r.group.assign("local.ledger-cache.").append(l_net).append(".balances");
+                r.key.assign(a_key);
                 r.value.assign((const uint8_t *)&a_balance, (const uint8_t *)&a_balance + sizeof a_balance);
                 r.stamp = (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
                 r.sign_required = true;
-                zyr_ledger_pvt_cache_sign_post(std::move(l_records));
+                zyr_ledger_pvt_cache_sign_post(&r, 1);
                 l_rc = 0;
             } catch (const std::bad_alloc &) {
                 zyr_log_alloc_error();

@@ -194,6 +194,10 @@ int zyr_ledger_pvt_tx_out_spend(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_
 int zyr_ledger_pvt_tx_out_release(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash, uint32_t out_idx);
 /* The cache value of a stored record: sizes, cache part, datum. Empty when not stored. */
 std::vector<uint8_t> zyr_ledger_pvt_tx_cache_value(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash);
+/* The same value formed in a buffer of the caller's (its capacity reused); false, the buffer
+ * left as it was, when the transaction is not in the table. Throws std::bad_alloc. */
+bool zyr_ledger_pvt_tx_cache_value_into(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash,
+                                        std::vector<uint8_t> &value);
 /* Queues a time-locked output in unlock order (before the first of an equal or later time).
  * 0; -1 memory. */
 int zyr_ledger_pvt_locked_out_add(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr, uint256_t value,
@@ -253,20 +257,6 @@ void zyr_ledger_pvt_tx_notify(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, zy
 std::string zyr_ledger_pvt_cache_group(zyr_ledger_t *ledger, const char *word);
 
 namespace zyr_ledger_detail {
-// The cache records of one transaction change ("txs" group), written in one call.
-struct cache_batch {
-    std::string group; // empty: the network has no name, nothing is written
-    std::vector<std::string> keys;
-    std::vector<std::vector<uint8_t>> values;
-    std::vector<uint64_t> stamps;
-    // Room for n records and the group name; false on memory.
-    bool prepare(zyr_ledger_t *ledger, size_t n);
-    // Adds the stored record's current cache value (left out when it cannot be formed).
-    void add_record(zyr_ledger_t *ledger, const zyr_hash_fast_t &hash);
-    // Hands the records to the cache signer (zyr_ledger_pvt_cache_sign_post); the batch is
-    // left empty.
-    void write();
-};
 // One unsigned cache record on its way to the signer.
 struct cache_record {
     std::string group, key;
@@ -276,14 +266,30 @@ struct cache_record {
     // database's own signed local writes are); otherwise stored with its checksum alone.
     bool sign_required = false;
 };
+// The cache records of one transaction change ("txs" group), written in one call.
+struct cache_batch {
+    std::string group; // empty: the network has no name, nothing is written
+    std::vector<cache_record> records;
+    // Room for n records and the group name; false on memory.
+    bool prepare(zyr_ledger_t *ledger, size_t n);
+    // Adds the stored record's current cache value (left out when it cannot be formed).
+    void add_record(zyr_ledger_t *ledger, const zyr_hash_fast_t &hash);
+    // Hands the records to the cache signer (zyr_ledger_pvt_cache_sign_post); the batch is
+    // left empty.
+    void write();
+};
 } // namespace zyr_ledger_detail
 
 /* ---- cache signer (zyr_ledger_cache_sign.cpp) ---- */
 
-/* Queues records to be signed with the database's key and then stored, in queue order, by
- * the signer's workers; waits while the queue is full. Without a worker the caller signs and
- * stores them itself. */
-void zyr_ledger_pvt_cache_sign_post(std::vector<zyr_ledger_detail::cache_record> &&records);
+/* Queues records (moved from) to be signed with the database's key and then stored, in queue
+ * order, by the signer's workers; waits while the queue is full. Without a worker the caller
+ * signs and stores them itself. */
+void zyr_ledger_pvt_cache_sign_post(zyr_ledger_detail::cache_record *records, size_t count);
+/* A record to fill and queue: one this thread queued before and the signer has stored, its
+ * buffers kept (assigning into them allocates nothing while they are large enough), or a new
+ * one. */
+zyr_ledger_detail::cache_record zyr_ledger_pvt_cache_record_take(void);
 /* Waits until every record queued before has been handed to the database (a removal, a
  * purge or a ledger's end must not be overtaken by an older write). */
 void zyr_ledger_pvt_cache_sign_flush(void);

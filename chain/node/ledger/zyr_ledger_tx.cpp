@@ -222,22 +222,29 @@ int zyr_ledger_pvt_tx_out_release(zyr_ledger_t *ledger, const zyr_hash_fast_t *t
     return 0;
 }
 
-std::vector<uint8_t> zyr_ledger_pvt_tx_cache_value(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash)
+bool zyr_ledger_pvt_tx_cache_value_into(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash,
+                                        std::vector<uint8_t> &value)
 {
-    std::vector<uint8_t> l_value;
     if (!ledger || !tx_hash)
-        return l_value;
+        return false;
     std::shared_lock l_lock(ledger->priv->txs_rwlock);
     const zyr_ledger_tx_item_t *l_item = s_tx_find(ledger->priv, tx_hash);
     if (!l_item)
-        return l_value;
+        return false;
     uint64_t l_cache_size = ZYR_LEDGER_TX_CACHE_HEAD_SIZE + (uint64_t)l_item->cache.out_count * sizeof(zyr_hash_fast_t);
     uint64_t l_datum_size = zyr_chain_datum_tx_get_size(l_item->tx);
-    l_value.resize(16 + l_cache_size + l_datum_size);
-    memcpy(l_value.data(), &l_cache_size, 8); // little-endian host
-    memcpy(l_value.data() + 8, &l_datum_size, 8);
-    memcpy(l_value.data() + 16, &l_item->cache, l_cache_size);
-    memcpy(l_value.data() + 16 + l_cache_size, l_item->tx, l_datum_size);
+    value.resize(16 + l_cache_size + l_datum_size); // every byte written below
+    memcpy(value.data(), &l_cache_size, 8); // little-endian host
+    memcpy(value.data() + 8, &l_datum_size, 8);
+    memcpy(value.data() + 16, &l_item->cache, l_cache_size);
+    memcpy(value.data() + 16 + l_cache_size, l_item->tx, l_datum_size);
+    return true;
+}
+
+std::vector<uint8_t> zyr_ledger_pvt_tx_cache_value(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash)
+{
+    std::vector<uint8_t> l_value;
+    (void)zyr_ledger_pvt_tx_cache_value_into(ledger, tx_hash, l_value); // empty when not stored
     return l_value;
 }
 

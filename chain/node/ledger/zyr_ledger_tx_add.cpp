@@ -22,6 +22,7 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -96,9 +97,7 @@ bool cache_batch::prepare(zyr_ledger_t *a_ledger, size_t a_n)
 {
     try {
         group = zyr_ledger_pvt_cache_group(a_ledger, "txs");
-        keys.reserve(a_n);
-        values.reserve(a_n);
-        stamps.reserve(a_n);
+        records.reserve(a_n);
         return true;
     } catch (const std::bad_alloc &) {
         return false;
@@ -108,14 +107,17 @@ bool cache_batch::prepare(zyr_ledger_t *a_ledger, size_t a_n)
 void cache_batch::add_record(zyr_ledger_t *a_ledger, const zyr_hash_fast_t &a_hash)
 {
     try {
-        std::vector<uint8_t> l_value = zyr_ledger_pvt_tx_cache_value(a_ledger, &a_hash);
-        if (l_value.empty())
+        // A record the signer has stored before: its buffers are reused, nothing allocated.
+        cache_record r = zyr_ledger_pvt_cache_record_take();
+        if (!zyr_ledger_pvt_tx_cache_value_into(a_ledger, &a_hash, r.value))
             return;
         char l_text[ZYR_HASH_FAST_STR_SIZE];
         zyr_chain_hash_fast_to_hex_str(&a_hash, l_text);
-        keys.emplace_back(l_text);
-        values.push_back(std::move(l_value));
-        stamps.push_back(s_add_now_ns());
+        r.group.assign(group);
+        r.key.assign(l_text);
+        r.stamp = s_add_now_ns();
+        r.sign_required = false;
+        records.push_back(std::move(r));
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
     }
@@ -123,35 +125,24 @@ void cache_batch::add_record(zyr_ledger_t *a_ledger, const zyr_hash_fast_t &a_ha
 
 void cache_batch::write()
 {
-    if (group.empty() || keys.empty())
+    if (group.empty() || records.empty())
         return;
     if (zyr_ledger_pvt_batch_observer_t l_obs = s_batch_observer.load()) {
-        std::vector<zyr_store_obj_t> l_objs(keys.size());
-        for (size_t i = 0; i < keys.size(); i++) {
-            l_objs[i].group = group.data();
-            l_objs[i].key = keys[i].data();
-            l_objs[i].value = values[i].data();
-            l_objs[i].value_len = values[i].size();
-            l_objs[i].timestamp = stamps[i];
+        std::vector<zyr_store_obj_t> l_objs(records.size());
+        for (size_t i = 0; i < records.size(); i++) {
+            l_objs[i].group = records[i].group.data();
+            l_objs[i].key = records[i].key.data();
+            l_objs[i].value = records[i].value.data();
+            l_objs[i].value_len = records[i].value.size();
+            l_objs[i].timestamp = records[i].stamp;
             l_objs[i].flags = ZYR_GLOBAL_DB_RECORD_NEW;
         }
         l_obs(l_objs.data(), l_objs.size());
     }
     // Signed (as the node's own local writes are) and stored by the signer's workers: the
     // signature costs more than the rest of the addition.
-    std::vector<cache_record> l_records;
-    try {
-        l_records.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); i++)
-            l_records.push_back({group, std::move(keys[i]), std::move(values[i]), stamps[i]});
-    } catch (const std::bad_alloc &) {
-        zyr_log_alloc_error();
-        return;
-    }
-    keys.clear();
-    values.clear();
-    stamps.clear();
-    zyr_ledger_pvt_cache_sign_post(std::move(l_records));
+    zyr_ledger_pvt_cache_sign_post(records.data(), records.size());
+    records.clear();
 }
 
 } // namespace zyr_ledger_detail
@@ -600,16 +591,10 @@ int zyr_ledger_tx_add(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const zyr_
                              index_data ? &index_data->notify_data : nullptr, l_cross);
     if (l_batch) {
         // Slot 0 is the transaction's own record, then the previous ones in input order.
-        cache_batch l_own;
-        l_own.group = l_batch->group;
-        l_own.add_record(ledger, *tx_hash);
-        try {
-            l_batch->keys.insert(l_batch->keys.begin(), l_own.keys.begin(), l_own.keys.end());
-            l_batch->values.insert(l_batch->values.begin(), l_own.values.begin(), l_own.values.end());
-            l_batch->stamps.insert(l_batch->stamps.begin(), l_own.stamps.begin(), l_own.stamps.end());
-        } catch (const std::bad_alloc &) {
-            zyr_log_alloc_error();
-        }
+        size_t l_before = l_batch->records.size();
+        l_batch->add_record(ledger, *tx_hash);
+        if (l_batch->records.size() > l_before)
+            std::rotate(l_batch->records.begin(), l_batch->records.end() - 1, l_batch->records.end());
         l_batch->write();
     }
     if (!from_threshold && l_priv->threshold_enabled)

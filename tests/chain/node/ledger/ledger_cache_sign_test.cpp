@@ -1,6 +1,7 @@
 // The transaction cache records signed off the adding thread: an addition returns while its
-// records still wait for their signatures, they are stored signed afterwards, and a node
-// killed while a batch is being signed has stored no record unsigned.
+// records still wait for their signatures, they are stored signed afterwards (also when they
+// were formed in the buffers of records stored before), and a node killed while a batch is
+// being signed has stored no record unsigned.
 #include "chain/node/ledger/ledger_tx_add_test_support.h"
 
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -8,6 +9,7 @@
 #include "tests/support/zyr_test_time.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <shared_mutex>
 #include <sstream>
 #include <thread>
 
@@ -62,6 +65,19 @@ std::map<std::string, bool> s_stored_signed(const char *a_group)
     return l_ret;
 }
 
+// Each stored record of the group: its value, and whether its signature and CRC check out.
+std::map<std::string, std::pair<std::vector<uint8_t>, bool>> s_stored_values(const char *a_group)
+{
+    std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+    size_t n = 0;
+    zyr_store_obj_t *o = zyr_global_db_get_all_raw_sync(a_group, &n);
+    for (size_t i = 0; i < n; i++)
+        l_ret[o[i].key] = {std::vector<uint8_t>(o[i].value, o[i].value + o[i].value_len),
+                           o[i].sign && zyr_global_db_pkt_check_sign_crc(&o[i])};
+    zyr_store_obj_free(o, n);
+    return l_ret;
+}
+
 class LedgerCacheSignTest : public TxAddFixture {
 protected:
     void TearDown() override
@@ -102,6 +118,133 @@ TEST_F(LedgerCacheSignTest, AddReturnsBeforeItsRecordsAreSignedThenStoresThemSig
     free(v);
     EXPECT_EQ(l_value, zyr_ledger_pvt_tx_cache_value(ledger(), &l_prev));
     s_gate = nullptr;
+}
+
+// The signer hands stored records back to the thread that queues, which forms its next ones in
+// their buffers: a transaction's record in one that held a balance, a shorter key or value in a
+// longer one. Two chains of transfers (tickers of four and three letters, so balance keys of two
+// lengths) with one to three outputs each (records of several sizes), stored round by round so
+// that later rounds reuse the buffers of earlier ones: every stored record is what the ledger
+// holds now, byte for byte, and signed.
+TEST_F(LedgerCacheSignTest, RecordsFormedInReusedBuffersAreStoredAsTheLedgerHasThem)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    struct chain {
+        const char *ticker;
+        zyr_hash_fast_t prev;
+        uint64_t value;
+    } l_chains[] = {{"ZORB", funded(1000), 1000}, {"TKN", funded(1000, "TKN"), 1000}};
+    std::vector<zyr_hash_fast_t> l_txs = {l_chains[0].prev, l_chains[1].prev};
+    uint64_t l_created = 1700000000;
+    for (int l_round = 0; l_round < 4; l_round++) {
+        for (int i = 0; i < 12; i++) {
+            chain &c = l_chains[i % 2];
+            int l_extra = (i / 2 + l_round) % 3; // outputs of 1 to the other address beside the change
+            tx_builder t;
+            t.in(c.prev, 0).out_std(m_addr, c.value - (uint64_t)l_extra, c.ticker);
+            for (int k = 0; k < l_extra; k++)
+                t.out_std(m_other_addr, 1, c.ticker);
+            t.tx->header.ts_created = ++l_created;
+            sign(t);
+            ASSERT_EQ(add(t), 0) << l_round << " " << i;
+            c.prev = t.tx_hash();
+            c.value -= (uint64_t)l_extra;
+            l_txs.push_back(c.prev);
+        }
+        zyr_ledger_pvt_cache_sign_flush(); // stored: the next round forms its records in their buffers
+    }
+    auto l_expected_txs = [&] {
+        std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+        for (const zyr_hash_fast_t &h : l_txs)
+            l_ret[hex(h)] = {zyr_ledger_pvt_tx_cache_value(ledger(), &h), true};
+        return l_ret;
+    }();
+    auto l_expected_balances = [&] {
+        std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+        std::shared_lock l(ledger()->priv->balances_rwlock);
+        for (const auto &[k, b] : ledger()->priv->balance_accounts)
+            l_ret[k] = {
+                std::vector<uint8_t>((const uint8_t *)&b->balance, (const uint8_t *)&b->balance + sizeof b->balance),
+                true};
+        return l_ret;
+    }();
+    ASSERT_EQ(l_expected_balances.size(), 4u); // two addresses, two tickers
+    const char *const c_balances = "local.ledger-cache.testnet.balances";
+    std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_stored_txs, l_stored_balances;
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] {
+            l_stored_txs = s_stored_values(c_txs);
+            l_stored_balances = s_stored_values(c_balances);
+            return l_stored_txs == l_expected_txs && l_stored_balances == l_expected_balances;
+        },
+        10s));
+    EXPECT_EQ(l_stored_txs.size(), l_expected_txs.size());
+    EXPECT_TRUE(l_stored_txs == l_expected_txs);
+    EXPECT_TRUE(l_stored_balances == l_expected_balances);
+}
+
+// A background signer drops the processor the last hand-off came from (the adder's) from the
+// set it may run on, and takes it back once the hand-offs come from another one. The adding
+// thread is held to one processor, then to another; the signer's test hook reads the mask of
+// the worker that signs.
+std::mutex s_mask_mutex;
+cpu_set_t s_signer_mask;
+std::atomic<int> s_signatures{0};
+
+TEST_F(LedgerCacheSignTest, BackgroundSignerKeepsOffTheProcessorOfTheLastHandOff)
+{
+    cpu_set_t l_mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof l_mine, &l_mine), 0);
+    std::vector<int> l_cpus;
+    for (int c = 0; c < CPU_SETSIZE; c++)
+        if (CPU_ISSET(c, &l_mine))
+            l_cpus.push_back(c);
+    if (l_cpus.size() < 3)
+        GTEST_SKIP() << "needs three processors, the test may use " << l_cpus.size();
+    struct restore {
+        cpu_set_t mask;
+        ~restore() { sched_setaffinity(0, sizeof mask, &mask); }
+    } l_restore{l_mine};
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    zyr_ledger_pvt_test_sign_hook([](size_t, size_t) {
+        std::lock_guard l(s_mask_mutex);
+        sched_getaffinity(0, sizeof s_signer_mask, &s_signer_mask);
+        s_signatures++;
+    });
+    // Its balance record starts the signer (if no test before did) with this thread's whole set.
+    zyr_hash_fast_t l_prev = funded(100);
+    zyr_ledger_pvt_cache_sign_flush();
+    for (int l_cpu : {l_cpus[0], l_cpus[1]}) {
+        cpu_set_t l_one;
+        CPU_ZERO(&l_one);
+        CPU_SET(l_cpu, &l_one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof l_one, &l_one), 0);
+        s_signatures = 0;
+        tx_builder t;
+        t.in(l_prev, 0).out_std(m_addr, 100, "ZORB");
+        t.tx->header.ts_created = 1700000000 + (uint64_t)l_cpu;
+        sign(t);
+        ASSERT_EQ(add(t), 0);
+        l_prev = t.tx_hash();
+        // Not a flush: while someone waits for the queue to empty, the catch-up workers (which
+        // run anywhere) sign too.
+        ASSERT_TRUE(zyr_test::wait_until([] { return s_signatures.load() > 0; }, 10s));
+        {
+            std::lock_guard l(s_mask_mutex);
+            EXPECT_FALSE(CPU_ISSET(l_cpu, &s_signer_mask)) << "processor " << l_cpu;
+            EXPECT_GE(CPU_COUNT(&s_signer_mask), 2);
+            if (l_cpu == l_cpus[1]) {
+                EXPECT_TRUE(CPU_ISSET(l_cpus[0], &s_signer_mask)) << "processor " << l_cpus[0] << " not given back";
+            }
+        }
+        zyr_ledger_pvt_cache_sign_flush();
+    }
 }
 
 // The child's side of the kill test, run in a process of its own by the test below: adds a

@@ -498,7 +498,9 @@ inline bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &
 {
     size_t open, close;
     if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w)) return false;
-    tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, open, close - open - 1, false);
+    // ZYR_JSON_TAPE_SCALAR's entry, without its bound on the length: both quotes lie in
+    // two blocks, so the key is shorter than 128 bytes.
+    tape[w++] = ((uint64_t)ZYR_JSON_TAPE_STRING << 56) | ((uint64_t)(close - open - 1) << 32) | (open & 0xFFFFFFFFULL);
     i = close + 1;
     return true;
 }

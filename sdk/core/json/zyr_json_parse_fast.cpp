@@ -497,7 +497,7 @@ template <class S>
 inline bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
 {
     size_t open, close;
-    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w)) return false;
+    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w, 3)) return false;
     // ZYR_JSON_TAPE_SCALAR's entry, without its bound on the length: both quotes lie in
     // two blocks, so the key is shorter than 128 bytes.
     tape[w++] = ((uint64_t)ZYR_JSON_TAPE_STRING << 56) | ((uint64_t)(close - open - 1) << 32) | (open & 0xFFFFFFFFULL);
@@ -549,7 +549,11 @@ object_key:  // after a comma
     i = s_ws(sc, i);
     if (i >= n) return false;
 object_field:  // a key, a colon and a value
-    if (t[i] != '"' || !s_put_scalar(sc, i, tape, cap, w)) return false;
+    {
+        size_t next;
+        if (t[i] != '"' || !s_room(tape, cap, w, 3) || !s_scalar(sc, i, tape, w, &next)) return false;
+        i = next;
+    }
 key_done:
     // The colon straight after the key, and after it one space (indented text) or none
     // (compact), take one bound and a test or two; anything else goes through the scans.
@@ -565,7 +569,11 @@ key_done:
     if (i >= n) return false;
     if (t[i] == '{') goto object_open;
     if (t[i] == '[') goto array_open;
-    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+    {
+        size_t next;  // the key asked room for its value
+        if (!s_scalar(sc, i, tape, w, &next)) return false;
+        i = next;
+    }
 object_next:  // after a member: a comma and the next key, or the end of the object
     switch (s_after_value(sc, i, '}')) {
     case 1: goto object_key;

@@ -598,6 +598,21 @@ auto s_as_iterator(const zyr_json_walk_t *w, uint64_t pos, F fn, A... args)
 
 bool walk_read_string_slow(const zyr_json_walk_t *w, uint64_t pos, const char **str, size_t *length)
 {
+    // A measured string with an escape, the case that comes here in a full read: decoded
+    // into the document (or found there) directly, without an iterator placed at it, with
+    // the same tests as read_string_slow and the same call. Anything else is the iterator's.
+    if (pos < w->tape_entries && str && length && w->doc_) {
+        const uint64_t e = w->tape[pos];
+        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
+        if (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_STRING && ZYR_JSON_TAPE_MARK(e) && len != ZYR_JSON_TAPE_SPAN_LONG &&
+            off + 1 + len < w->text_size && w->text[off] == '"') {
+            const char *raw = w->text + off + 1;
+            const char *d = doc_string(w->doc_, pos, raw, (size_t)len, (size_t)(w->text + w->text_size - raw), true, length);
+            if (!d) return false;
+            *str = d;
+            return true;
+        }
+    }
     return s_as_iterator(w, pos, read_string_slow, str, length);
 }
 int walk_number_type(const zyr_json_walk_t *w, uint64_t pos, uint64_t e) { return s_as_iterator(w, pos, number_type, e); }

@@ -290,15 +290,50 @@ struct s_block_scan {
     // block: its quotes' positions. Both quotes come from one mask of the bytes that are
     // special and not whitespace, so the closing one does not wait on finding the opening
     // one, nor on skipping the whitespace before it. False when any of that does not hold.
-    bool key_at(size_t i, size_t *open, size_t *close) const
+    //
+    // A key that runs into the next block (about a third of the keys of an indented reply)
+    // is taken the same way when the rest of this block holds only whitespace, or the
+    // opening quote and bytes that are not special: the next block is loaded and its first
+    // special byte that is not whitespace must be the closing quote. When that fails the
+    // scan decides from i, reloading this block.
+    bool key_at(size_t i, size_t *open, size_t *close)
     {
         const size_t off = i - base;
         if (off >= 64) return false;
         const uint64_t marks = (specials & solids) >> off;
         const uint64_t after = marks & (marks - 1);
-        if (!after) return false;
+        if (__builtin_expect(!after, 0)) return key_across(i, off, marks, open, close);
         const size_t a = i + (size_t)__builtin_ctzll(marks), b = i + (size_t)__builtin_ctzll(after);
         if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(solids >> off) != a - i) return false;
+        *open = a;
+        *close = b;
+        return true;
+    }
+    bool key_across(size_t i, size_t off, uint64_t marks, size_t *open, size_t *close)
+    {
+        const size_t next = base + 64;
+        if (next >= n) return false;
+        size_t a;
+        if (!marks) {
+            if (solids >> off) return false;
+            load(next);
+            const uint64_t m = specials & solids;
+            const uint64_t after = m & (m - 1);
+            if (!after) return false;
+            a = next + (size_t)__builtin_ctzll(m);
+            const size_t b = next + (size_t)__builtin_ctzll(after);
+            if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(solids) != a - next) return false;
+            *open = a;
+            *close = b;
+            return true;
+        }
+        a = i + (size_t)__builtin_ctzll(marks);
+        if (t[a] != '"' || (size_t)__builtin_ctzll(solids >> off) != a - i) return false;
+        load(next);
+        const uint64_t m = specials & solids;
+        if (!m) return false;
+        const size_t b = next + (size_t)__builtin_ctzll(m);
+        if (b >= n || t[b] != '"') return false;
         *open = a;
         *close = b;
         return true;
@@ -462,8 +497,10 @@ template <class S>
 inline bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
 {
     size_t open, close;
-    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w)) return false;
-    tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, open, close - open - 1, false);
+    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w, 3)) return false;
+    // ZYR_JSON_TAPE_SCALAR's entry, without its bound on the length: both quotes lie in
+    // two blocks, so the key is shorter than 128 bytes.
+    tape[w++] = ((uint64_t)ZYR_JSON_TAPE_STRING << 56) | ((uint64_t)(close - open - 1) << 32) | (open & 0xFFFFFFFFULL);
     i = close + 1;
     return true;
 }
@@ -512,15 +549,31 @@ object_key:  // after a comma
     i = s_ws(sc, i);
     if (i >= n) return false;
 object_field:  // a key, a colon and a value
-    if (t[i] != '"' || !s_put_scalar(sc, i, tape, cap, w)) return false;
+    {
+        size_t next;
+        if (t[i] != '"' || !s_room(tape, cap, w, 3) || !s_scalar(sc, i, tape, w, &next)) return false;
+        i = next;
+    }
 key_done:
-    i = s_ws(sc, i);
-    if (i >= n || t[i] != ':') return false;
-    i = s_ws(sc, i + 1);
+    // The colon straight after the key, and after it one space (indented text) or none
+    // (compact), take one bound and a test or two; anything else goes through the scans.
+    if (i + 2 < n && t[i] == ':') {
+        if (t[i + 1] == ' ' && t[i + 2] > ' ') i += 2;
+        else if (t[i + 1] > ' ') i += 1;
+        else i = s_ws(sc, i + 1);
+    } else {
+        i = s_ws(sc, i);
+        if (i >= n || t[i] != ':') return false;
+        i = s_ws(sc, i + 1);
+    }
     if (i >= n) return false;
     if (t[i] == '{') goto object_open;
     if (t[i] == '[') goto array_open;
-    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+    {
+        size_t next;  // the key asked room for its value
+        if (!s_scalar(sc, i, tape, w, &next)) return false;
+        i = next;
+    }
 object_next:  // after a member: a comma and the next key, or the end of the object
     switch (s_after_value(sc, i, '}')) {
     case 1: goto object_key;

@@ -314,6 +314,29 @@ TEST(JsonParseTest, FusedAndStagedParsersAgree)
     }
 }
 
+// A key found through the block masks may run into the next block: its opening quote,
+// its bytes, its closing quote and the indentation before it are placed across a block
+// edge at every offset, with keys that are plain, escaped, not UTF-8 or cut (a control
+// byte or a backslash where the closing quote should be, a colon right after it), after
+// a comma and right after the object's brace. Every path must build the staged tape or
+// refuse with it.
+TEST(JsonParseTest, KeysAcrossBlockEdgesAgree)
+{
+    const std::string members[] = {
+        "\"key\": 1",   "\"k\\\"ey\": 1",   "\"ab\\: 1",          "\"ab\x01: 1",     "\"ab\tc\": 1",
+        "\"caf\xc3\xa9\": 1", "\"\xc3\": 1", "\"\": 1", "\"" + std::string(80, 'x') + "\": 1", "\"ab\x01\": 1",
+        "\"a\" : 1",    "\"a\"\n:\n1",   "\"ab\\u00e9\": 1",  "x\": 1",
+    };
+    for (const std::string &m : members) {
+        for (size_t pad = 0; pad < 140; pad++) {
+            const std::string ws(pad, pad % 3 ? ' ' : '\t');
+            expect_same("{\"first\": 0,\n" + ws + m + ",\n \"last\": [true]}");
+            expect_same("{\n" + ws + m + "}");
+            expect_same("[" + std::string(pad, '7') + ", {" + m + "}]");
+        }
+    }
+}
+
 // The block scans read 64 bytes at a time but never past the text: each document here
 // ends on the last byte of a page whose next page is unreadable, so a read beyond its end
 // would crash. Lengths run over every remainder of a block, with the text's last bytes

@@ -85,6 +85,34 @@ TEST(JsonStringDecode, LongPlainRunsAndMultiByteText)
     }
 }
 
+TEST(JsonStringDecode, RunsOfEscapesInOneBlock)
+{
+    // Escapes one after another and a byte or a few apart, several in one 16-byte block and
+    // across its edge, an escaped backslash before a quote or another backslash, and a
+    // Unicode escape among them (which the general decode takes over), with plain tails of
+    // every length.
+    struct part {
+        const char *raw, *decoded;
+    };
+    const part parts[] = {{"\\\"", "\""}, {"\\\\", "\\"}, {"\\n", "\n"}, {"\\/", "/"}, {"a", "a"},
+                          {"bc", "bc"},     {" ", " "},       {"\\u00e9", "\xC3\xA9"}, {"\\\\\\\"", "\\\""}};
+    uint32_t x = 2026;
+    for (int k = 0; k < 3000; k++) {
+        std::string raw, want;
+        for (int n = (int)(x % 24); n >= 0; n--) {
+            x = x * 1103515245u + 12345u;
+            const part &p = parts[(x >> 16) % (k % 3 ? 7 : 9)];
+            raw += p.raw;
+            want += p.decoded;
+        }
+        for (size_t t = 0; t < (size_t)(k % 19); t++) raw += 'z', want += 'z';
+        std::string viewed, duplicated;
+        s_read_both(raw, &viewed, &duplicated, k % 2 ? ", \"after\\\"\"" : "");
+        ASSERT_EQ(viewed, want) << raw;
+        ASSERT_EQ(duplicated, want) << raw;
+    }
+}
+
 TEST(JsonStringDecode, ReadStringTellsEveryEntryApart)
 {
     // Plain strings around the longest length a tape entry measures (longer ones are found

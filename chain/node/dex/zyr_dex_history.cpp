@@ -311,9 +311,10 @@ void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_t
         if (s_dex_history_append(&ev) == 0 && s_debug_more && zyr_log_level_get() <= ZYR_LOG_DEBUG) {
             char l_text[ZYR_HASH_FAST_STR_SIZE];
             zyr_chain_hash_fast_to_hex_str(&a_hash, l_text);
+            std::string l_rate = s_coins(l_new.rate), l_value = s_coins(ev.value);
             log_it(ZYR_LOG_DEBUG, "%s(); Added %s event %s, type: %s, pair: %s/%s @ %s, value: %s, seller: %s",
                    __func__, "order", l_text, s_dex_hist_type_str(ev.kind), l_new.pair.token_base,
-                   l_new.pair.token_quote, s_coins(l_new.rate), s_coins(ev.value),
+                   l_new.pair.token_quote, l_rate.c_str(), l_value.c_str(),
                    zyr_chain_addr_to_str_static_(&l_new.seller).s);
         }
     }

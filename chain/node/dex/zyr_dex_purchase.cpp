@@ -70,9 +70,9 @@ int zyr_chain_net_srv_dex_purchase(zyr_chain_net_t *a_net, const zyr_hash_fast_t
         return 1;
     *a_tx = nullptr;
     if (s_debug_at(ZYR_LOG_DEBUG)) {
-        std::string l_budget = s_coins(a_value);
+        std::string l_budget = s_coins(a_value), l_fee = s_coins(a_fee);
         log_it(ZYR_LOG_DEBUG, "%s(); Args: order_hash = %s; budget = %s in %s tokens; fee = %s %s%s%s", __func__,
-               s_hash_text(*a_order_hash).c_str(), l_budget.c_str(), s_unit(a_is_budget_buy), s_coins(a_fee),
+               s_hash_text(*a_order_hash).c_str(), l_budget.c_str(), s_unit(a_is_budget_buy), l_fee.c_str(),
                s_native(a_net), "", s_leftover_text(a_create_leftover, a_leftover_rate).c_str());
     }
 
@@ -126,9 +126,9 @@ int zyr_chain_net_srv_dex_purchase_multi(zyr_chain_net_t *a_net, const zyr_hash_
         return 1;
     *a_tx = nullptr;
     if (s_debug_at(ZYR_LOG_DEBUG)) {
-        std::string l_budget = s_coins(a_value);
+        std::string l_budget = s_coins(a_value), l_fee = s_coins(a_fee);
         log_it(ZYR_LOG_DEBUG, "%s(); Args: orders count = %zu; budget = %s in %s tokens; fee = %s %s%s%s", __func__,
-               a_orders_count, l_budget.c_str(), s_unit(a_is_budget_buy), s_coins(a_fee), s_native(a_net), "",
+               a_orders_count, l_budget.c_str(), s_unit(a_is_budget_buy), l_fee.c_str(), s_native(a_net), "",
                s_leftover_text(a_create_leftover, a_leftover_rate).c_str());
         for (size_t i = 0; i < a_orders_count; i++)
             log_it(ZYR_LOG_DEBUG, "%s();   order[%zu/%zu]: %s", __func__, i + 1, a_orders_count,
@@ -180,10 +180,10 @@ int zyr_chain_net_srv_dex_purchase_auto_ex(zyr_chain_net_t *a_net, const char *a
     if (!l_buyer)
         return 1;
     if (s_debug_at(ZYR_LOG_DEBUG)) {
-        std::string l_cap = s_coins(a_rate_cap), l_budget = s_coins(a_value);
+        std::string l_cap = s_coins(a_rate_cap), l_budget = s_coins(a_value), l_fee = s_coins(a_fee);
         log_it(ZYR_LOG_DEBUG,
                "%s(); Args: sell = %s; buy = %s; rate_cap = %s; budget = %s in %s tokens; fee = %s %s%s%s%s", __func__,
-               a_sell_token, a_buy_token, l_cap.c_str(), l_budget.c_str(), s_unit(a_is_budget_buy), s_coins(a_fee),
+               a_sell_token, a_buy_token, l_cap.c_str(), l_budget.c_str(), s_unit(a_is_budget_buy), l_fee.c_str(),
                s_native(a_net), "", s_leftover_text(a_create_leftover, a_leftover_rate).c_str(),
                a_tx ? "" : " [DRY-RUN]");
     }

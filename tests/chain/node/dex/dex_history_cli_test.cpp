@@ -270,6 +270,19 @@ TEST_F(DexHistoryCli, EventViewsNameTheirArrays)
     EXPECT_EQ(str(body(history({"-pair", "KELP/ZORB", "-offset", "2", "-limit", "3"})), "count"), "3");
 }
 
+// The debug line of a new order's event names its rate and its value, two amounts of one line.
+TEST_F(DexHistoryCli, NewOrderDebugLineNamesRateAndValue)
+{
+    struct debug_on {
+        debug_on() { s_debug_more = true; }
+        ~debug_on() { s_debug_more = false; }
+    } l_on;
+    zyr_hash_fast_t l_new = order("KELP", "ZORB", 7, T + 4 * DAY, rate_x10(40));
+    EXPECT_TRUE(m_log.has("s_dex_history_on_tx(); Added order event " + hex(l_new) +
+                          ", type: new order, pair: KELP/ZORB @ 4.0, value: 7.0, seller: "))
+        << m_log.dump();
+}
+
 // A CTest case of its own: with the store on, the views never read the ledger.
 class DexHistoryStoreOnly : public DexHistoryCli {};
 

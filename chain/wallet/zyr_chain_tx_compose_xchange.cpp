@@ -95,7 +95,7 @@ zyr_chain_datum_tx_t *zyr_xchange_tx_invalidate_compose(const zyr_chain_net_srv_
     uint256_t fee_total;
     if (int rc = get_fee_total(config, nf, price->fee, &fee_total))
         return rc > 0 ? w.bail(23, "Not enough funds to pay fee") : nullptr;
-    const uint256_t &value = cond->value;
+    const uint256_t value = cond->value;
     if (strcmp(token_ticker, config->native_ticker)) {
         json_object *outs = w.keep(zyr_get_remote_tx_outs(config->native_ticker, wallet_addr, config));
         if (!outs)

@@ -2,6 +2,7 @@
 // by hand from the field tables; flag names; the token's JSON dumps against golden files.
 #include "chain/common/zyr_chain_datum_token.h"
 #include "dump_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <array>
 #include <cstring>
@@ -224,7 +225,7 @@ TEST(ChainDatumEmission, Version0AuthOf300BytesBecomes388)
     ASSERT_TRUE(e);
     EXPECT_EQ(size, 388u);
     EXPECT_EQ(bytes_of(e.get(), size), expected);
-    EXPECT_EQ(e->data.type_auth.size, 75u);
+    EXPECT_EQ(zyr_test::value_of(e->data.type_auth.size), 75u);
 }
 
 TEST(ChainDatumEmission, RefusedSizes)

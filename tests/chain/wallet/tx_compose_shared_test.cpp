@@ -5,6 +5,7 @@
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/zyr_tsd.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "tests/support/zyr_test_packed.h"
 
 using namespace compose_test;
 
@@ -85,7 +86,7 @@ TEST_F(SharedComposeTest, HoldOfTheNativeTokenPaysEverythingFromOneSelection)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x00, 0x61, 0x13, 0x13, 0x61}));
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_EQ(c->subtype, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED);
-    EXPECT_EQ(c->srv_uid, 7u);
+    EXPECT_EQ(zyr_test::value_of(c->srv_uid), 7u);
     EXPECT_TRUE(same(c->value, coins("6.0")));
     EXPECT_EQ(c->subtype_body.wallet_shared.signers_minimum, 2u);
     auto owner_hashes = owners_of(c);

@@ -9,6 +9,7 @@
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(LedgerTxAddTest, TransferIsAppliedToldAndTakenBackOut)
     ASSERT_TRUE(stored(t));
     EXPECT_EQ(record(t.tx_hash())->cache.out_count, 2u);
     EXPECT_STREQ(record(t.tx_hash())->cache.main_ticker, "ZORB");
-    EXPECT_EQ(record(l_prev)->cache.spent_time, t.tx->header.ts_created);
+    EXPECT_EQ(zyr_test::value_of(record(l_prev)->cache.spent_time), zyr_test::value_of(t.tx->header.ts_created));
     auto l_heard = heard_calls();
     ASSERT_EQ(l_heard.size(), 1u);
     EXPECT_EQ(l_heard[0].op, 'a');
@@ -44,7 +45,7 @@ TEST_F(LedgerTxAddTest, TransferIsAppliedToldAndTakenBackOut)
     EXPECT_EQ(balance(m_addr), 100u);
     EXPECT_EQ(balance(m_other_addr), 0u);
     EXPECT_FALSE(out_spent(l_prev, 0));
-    EXPECT_EQ(record(l_prev)->cache.spent_time, 0u);
+    EXPECT_EQ(zyr_test::value_of(record(l_prev)->cache.spent_time), 0u);
     EXPECT_FALSE(stored(t));
     l_heard = heard_calls();
     ASSERT_EQ(l_heard.size(), 2u);
@@ -603,7 +604,7 @@ TEST_F(LedgerTxAddTest, PlacementStepsStayBounded)
     EXPECT_LE(l_most, 2u);
     uint64_t l_last = 0;
     for (zyr_ledger_tx_item_t *r : ledger()->priv->txs_order) {
-        ASSERT_GE(r->cache.created_time, l_last);
+        ASSERT_GE(zyr_test::value_of(r->cache.created_time), l_last);
         l_last = r->cache.created_time;
     }
 }

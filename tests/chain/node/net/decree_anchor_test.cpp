@@ -15,6 +15,7 @@
 #include <json-c/json.h>
 
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -390,7 +391,7 @@ TEST_F(RewardSetTest, BlockRewardSetPlacesItsDecreeInTheDecreeChain)
     auto *dec = (zyr_chain_datum_decree_t *)d->data;
     EXPECT_EQ(dec->type, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
     EXPECT_EQ(dec->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD);
-    EXPECT_EQ(dec->chain_id, 4u);
+    EXPECT_EQ(zyr_test::value_of(dec->chain_id), 4u);
     EXPECT_EQ(dec->data_size, 38u);
     uint256_t value;
     ASSERT_EQ(zyr_chain_datum_decree_get_value(dec, &value), 0);

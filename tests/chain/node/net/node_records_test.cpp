@@ -14,6 +14,7 @@
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
 #include "tests/sdk/net/global_db/gdb_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -162,8 +163,8 @@ TEST_F(NodeRecordsTest, StatesRecordsOfBothLayoutsAndTheirText)
         if (c.ok) {
             EXPECT_EQ(info.version_info, c.version) << c.what;
             EXPECT_EQ(info.role, c.role) << c.what;
-            EXPECT_EQ(info.events_count, 5u);
-            EXPECT_EQ(info.atoms_count, 6u);
+            EXPECT_EQ(zyr_test::value_of(info.events_count), 5u);
+            EXPECT_EQ(zyr_test::value_of(info.atoms_count), 6u);
             ASSERT_NE(links, nullptr);
             EXPECT_EQ(links[0], 1u);
         }
@@ -221,7 +222,7 @@ TEST_F(NodeRecordsTest, PublishedStatesDescribeThisNode)
     EXPECT_EQ(size, 54u);
     EXPECT_EQ(info.version_info, 2);
     EXPECT_STREQ(info.version, "4.7-70");
-    EXPECT_EQ(info.address, c_me);
+    EXPECT_EQ(zyr_test::value_of(info.address), c_me);
     EXPECT_EQ(info.role, (uint32_t)NODE_ROLE_FULL);
 }
 

@@ -16,6 +16,7 @@
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(ChainNetChannelTest, RefusedNetworksAreAnsweredWithTheirError)
         EXPECT_FALSE(in(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_PING, {}, c.net)) << c.what;
         ASSERT_EQ(s_sent.size(), 1u) << c.what;
         EXPECT_EQ(s_sent[0].type, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ERROR) << c.what;
-        EXPECT_EQ(s_sent[0].hdr.net_id, c.net) << c.what;
+        EXPECT_EQ(zyr_test::value_of(s_sent[0].hdr.net_id), c.net) << c.what;
         EXPECT_EQ(s_sent[0].text(), std::string(c.error) + '\0') << c.what;
     }
     EXPECT_TRUE(s_notified.empty());

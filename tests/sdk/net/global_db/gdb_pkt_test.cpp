@@ -7,6 +7,7 @@
 
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "sdk/core/zyr_crc.h"
+#include "tests/support/zyr_test_packed.h"
 
 using net_test::le;
 
@@ -116,7 +117,7 @@ TEST(GdbPacket, LegacyElementBytesPackAndParse) {
     zyr_global_db_pkt_old_t *p = zyr_global_db_pkt_serialize_old(&o);
     ASSERT_NE(p, nullptr);
     std::string elem = le('d', 4) + le(2, 2) + "gr" + le(0, 8) + le(0x1122, 8) + le(1, 2) + "k" + le(1, 8) + "\x07";
-    ASSERT_EQ(p->elements_size, 32u + 2 + 1 + 1);
+    ASSERT_EQ(zyr_test::value_of(p->elements_size), 32u + 2 + 1 + 1);
     EXPECT_EQ(std::string((char *)p, 20 + p->elements_size), le(0, 8) + le(elem.size(), 8) + le(1, 4) + elem);
 
     zyr_global_db_pkt_old_t *packed = zyr_global_db_pkt_pack_old(nullptr, p);

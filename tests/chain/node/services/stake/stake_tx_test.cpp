@@ -15,6 +15,7 @@
 #include "chain/node/services/stake/stake_test_support.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -215,8 +216,8 @@ TEST_F(StakeDecreeTest, ApproveDecreeDataAndPlacement)
         EXPECT_EQ(d->data_size, key_size ? 1179u : 173u);
         EXPECT_EQ(d->type, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
         EXPECT_EQ(d->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE);
-        EXPECT_EQ(d->net_id, c_ledger_net);
-        EXPECT_EQ(d->chain_id, m_zero->id);
+        EXPECT_EQ(zyr_test::value_of(d->net_id), c_ledger_net);
+        EXPECT_EQ(zyr_test::value_of(d->chain_id), m_zero->id);
         EXPECT_GT(d->signs_size, 0u);
         zyr_hash_fast_t in_decree = {};
         uint64_t node = 0;

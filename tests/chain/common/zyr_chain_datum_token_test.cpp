@@ -92,9 +92,9 @@ TEST(ChainDatumToken, Type5Of304BytesBecomes308WithDecimalsAt62)
     auto t = read_token(old_token(5, {}), &size);
     ASSERT_TRUE(t);
     EXPECT_EQ(size, 308u);
-    EXPECT_EQ(t->version, 2);
-    EXPECT_EQ(t->subtype, ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE);
-    EXPECT_EQ(t->header_private_decl.decimals, (uint16_t)(((0x80 + 47) << 8) | (0x80 + 46)));
+    EXPECT_EQ(zyr_test::value_of(t->version), 2);
+    EXPECT_EQ(zyr_test::value_of(t->subtype), ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE);
+    EXPECT_EQ(zyr_test::value_of(t->header_private_decl.decimals), (uint16_t)(((0x80 + 47) << 8) | (0x80 + 46)));
     EXPECT_STREQ(t->ticker, "OLDTICKER");
 }
 

@@ -34,7 +34,7 @@ TEST_F(CondComposeTest, PaymentLocksTheValueForTheProvider)
     EXPECT_EQ(c->subtype, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY);
     EXPECT_EQ(zyr_test::value_of(c->srv_uid), 42u);
     EXPECT_TRUE(same(c->value, coins("1.0")));
-    EXPECT_EQ(c->subtype_body.srv_pay.unit, 0x22u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_pay.unit), 0x22u);
     EXPECT_EQ(hex(c->subtype_body.srv_pay.pkey_hash), key);
     EXPECT_TRUE(same(c->subtype_body.srv_pay.unit_price_max_datoshi, coins("0.5")));
     expect_out(it, 2, fee_addr, coins("0.2"), "DUN");
@@ -225,8 +225,8 @@ TEST_F(StakeLockTest, TakeReturnsTheStakeAndBurnsTheDelegatedTokens)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x50, 0x00, 0x13, 0x61, 0x13, 0x13, 0x13}));
     auto *in = it.as<zyr_chain_tx_in_cond_t>(0);
     EXPECT_EQ(hex(in->prev_hash), hold_hash);
-    EXPECT_EQ(in->prev_idx, 0u);
-    EXPECT_EQ(in->receipt_idx, 0u);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 0u);
+    EXPECT_EQ(zyr_test::value_of(in->receipt_idx), 0u);
     expect_out(it, 2, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 3, coins("0.1"));
     expect_out(it, 4, from, coins("9.7"), "DUN");

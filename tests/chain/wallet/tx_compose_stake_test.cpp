@@ -233,7 +233,7 @@ TEST_F(StakeTest, StakerOrderAndDelegationByIt)
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_TRUE(zyr_chain_addr_is_blank(&c->subtype_body.srv_stake_pos_delegate.signing_addr));
     EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_stake_pos_delegate.signer_node_addr), 0u);
-    ASSERT_EQ(c->tsd_size, 121u);
+    ASSERT_EQ(zyr_test::value_of(c->tsd_size), 121u);
     zyr_tsd_t *tax = zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
     uint256_t share;
     memcpy(&share, tax->data, sizeof(share));
@@ -356,8 +356,8 @@ TEST_F(InvalidateTest, ReturnsTheStakeToItsOwner)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x50, 0x00, 0x13, 0x13, 0x61, 0x13}));
     auto *in = it.as<zyr_chain_tx_in_cond_t>(0);
     EXPECT_EQ(hex(in->prev_hash), hash);
-    EXPECT_EQ(in->prev_idx, 0u);
-    EXPECT_EQ(in->receipt_idx, 0u);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 0u);
+    EXPECT_EQ(zyr_test::value_of(in->receipt_idx), 0u);
     expect_out(it, 2, signing, coins("10.0"), "mDUN");
     expect_out(it, 3, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 4, coins("0.1"));

@@ -113,7 +113,7 @@ TEST(Gossip, IssueOnceAndCallbacksPerChannel) {
     EXPECT_EQ(size, 64 + 8 + sizeof(payload));
     EXPECT_EQ(m->version, 1);
     EXPECT_EQ(m->payload_channel, 'D');
-    EXPECT_EQ(m->tracepath_size, 8u);
+    EXPECT_EQ(zyr_test::value_of(m->tracepath_size), 8u);
     EXPECT_EQ(zyr_test::value_of(m->payload_size), sizeof(payload));
     uint64_t trace;
     memcpy(&trace, m->trace_n_payload, 8);

@@ -36,7 +36,7 @@ protected:
         zyr_chain_datum_t *d = placed(a_answer);
         if (!d)
             return {};
-        EXPECT_EQ(d->header.type_id, ZYR_CHAIN_DATUM_TOKEN);
+        EXPECT_EQ(zyr_test::value_of(d->header.type_id), ZYR_CHAIN_DATUM_TOKEN);
         bytes b(d->data, d->data + d->header.data_size);
         free(d);
         return b;

@@ -31,7 +31,7 @@ TEST_F(LedgerTxAddTest, TransferIsAppliedToldAndTakenBackOut)
     EXPECT_EQ(balance(m_other_addr), 60u);
     EXPECT_TRUE(out_spent(l_prev, 0));
     ASSERT_TRUE(stored(t));
-    EXPECT_EQ(record(t.tx_hash())->cache.out_count, 2u);
+    EXPECT_EQ(zyr_test::value_of(record(t.tx_hash())->cache.out_count), 2u);
     EXPECT_STREQ(record(t.tx_hash())->cache.main_ticker, "ZORB");
     EXPECT_EQ(zyr_test::value_of(record(l_prev)->cache.spent_time), zyr_test::value_of(t.tx->header.ts_created));
     auto l_heard = heard_calls();
@@ -557,7 +557,7 @@ TEST_F(LedgerTxAddTest, UnspentOutputsOfOtherTickersAndConditionalMode)
                                                                 false, false);
     ASSERT_EQ(zyr_list_length(l), 1u);
     EXPECT_TRUE(same(((zyr_ledger_unspent_out_t *)l->data)->tx_hash_fast, m));
-    EXPECT_EQ(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out, 1u);
+    EXPECT_EQ(zyr_test::value_of(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out), 1u);
     zyr_list_free_full(l, free);
 
     // Conditional: 0xFF lists every subtype but fee outputs; no address gives NULL.
@@ -566,7 +566,7 @@ TEST_F(LedgerTxAddTest, UnspentOutputsOfOtherTickersAndConditionalMode)
                                                     ZYR_LEDGER_COND_SUBTYPE_ALL, false, false);
     ASSERT_EQ(zyr_list_length(l), 1u);
     EXPECT_TRUE(same(((zyr_ledger_unspent_out_t *)l->data)->tx_hash_fast, cnd));
-    EXPECT_EQ(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out, 1u);
+    EXPECT_EQ(zyr_test::value_of(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out), 1u);
     zyr_list_free_full(l, free);
     EXPECT_EQ(zyr_ledger_get_list_tx_outs_unspent_by_addr(ledger(), nullptr, nullptr, nullptr, nullptr, true,
                                                           ZYR_LEDGER_COND_SUBTYPE_ALL, false, false),

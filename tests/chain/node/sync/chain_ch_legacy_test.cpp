@@ -282,7 +282,7 @@ TEST_F(ChainChLegacyTest, ChainExchangeListsTakesAndPushesWhatThePeerLacks)
     EXPECT_EQ(s[4].payload.size(), 88u);
     for (const sent_pkt &p : s) {
         EXPECT_EQ(p.hdr.version, 1);
-        EXPECT_EQ(p.hdr.data_size, 0u);
+        EXPECT_EQ(zyr_test::value_of(p.hdr.data_size), 0u);
         EXPECT_EQ(zyr_test::value_of(p.hdr.net_id), c_net);
         EXPECT_EQ(zyr_test::value_of(p.hdr.chain_id), 1u);
     }

@@ -100,7 +100,7 @@ TEST_F(ChainCh, WindowOfSeventeenThenAcknowledgementsToTheEnd)
             zyr_hash_fast_t h;
             zyr_hash_fast(p.payload.data(), p.payload.size(), &h);
             EXPECT_EQ(memcmp(&h, &hashes[zyr_chain_ch_pkt_get_num(&p.hdr) - 1], 32), 0);
-            EXPECT_EQ(p.hdr.data_size, p.payload.size());
+            EXPECT_EQ(zyr_test::value_of(p.hdr.data_size), p.payload.size());
         }
     // An acknowledgement of 21 opens the window to 37.
     EXPECT_TRUE(ack(21));

@@ -71,7 +71,7 @@ TEST_F(OrderFixture, CompositionRegionsTickerAndSignature)
     for (auto &c : cases) {
         zyr_chain_net_srv_order_t *o = compose(19, u(5), SERV_DIR_SELL, "ZORB", nullptr, c.region, c.continent);
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o->ext_size, c.ext_size) << c.location;
+        EXPECT_EQ(zyr_test::value_of(o->ext_size), c.ext_size) << c.location;
         json_object *j = json_object_new_object();
         std::vector<uint8_t> b = bytes_of(o);
         zyr_chain_net_srv_order_dump_to_json(o, b.size(), j, "hex", "ZORB", 2);
@@ -86,7 +86,7 @@ TEST_F(OrderFixture, CompositionRegionsTickerAndSignature)
     zyr_chain_net_srv_order_t *o = compose(19, u(5), SERV_DIR_SELL, "ZORBZORBZORB");
     ASSERT_NE(o, nullptr);
     EXPECT_STREQ(o->price_ticker, "ZORBZORBZ");
-    EXPECT_EQ(o->version, 3);
+    EXPECT_EQ(zyr_test::value_of(o->version), 3);
     EXPECT_EQ(zyr_test::value_of(o->ts_expires), 0u);
     EXPECT_NE(zyr_test::value_of(o->ts_created), 0u);
     // The region extension can be rewritten before signing: the old continent stays for 0.

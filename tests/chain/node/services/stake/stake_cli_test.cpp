@@ -312,7 +312,7 @@ TEST_F(StakeCliTest, DecreesNeedARootCertificateAndAnAnchorChain)
         zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(l_zero, str(r.at(0), "decree_hash").c_str());
         ASSERT_NE(d, nullptr);
         auto *l_decree = (const zyr_chain_datum_decree_t *)d->data;
-        EXPECT_EQ(l_decree->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT);
+        EXPECT_EQ(zyr_test::value_of(l_decree->sub_type), ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT);
         uint256_t l_share;
         memcpy(&l_share, l_decree->data_n_signs + ZYR_TSD_HEADER_SIZE, sizeof l_share);
         EXPECT_EQ((uint64_t)l_share.lo, w.share);

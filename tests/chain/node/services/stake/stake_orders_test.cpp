@@ -72,9 +72,9 @@ TEST_F(StakeOrdersTest, EachOrderInItsGroupWithItsFields)
         EXPECT_EQ(o->direction, c.dir) << c.what;
         EXPECT_EQ(zyr_test::value_of(o->srv_uid.uint64), c.uid) << c.what;
         EXPECT_EQ(zyr_test::value_of(o->node_addr), c.node) << c.what;
-        EXPECT_EQ(o->price_unit, 34u) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->price_unit), 34u) << c.what;
         EXPECT_STREQ(o->price_ticker, c.ticker) << c.what;
-        EXPECT_EQ(o->ext_size, c.ext_size) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->ext_size), c.ext_size) << c.what;
         EXPECT_EQ(zyr_test::value_of(o->ts_expires), 0u) << c.what;
         EXPECT_EQ(zyr_test::value_of(o->units), 1u) << c.what;
         EXPECT_EQ(o->tx_cond_hash.raw[5], c.tx_seed) << c.what;

@@ -96,12 +96,13 @@ int zyr_chain_policy_apply(zyr_chain_policy_t *policy, uint64_t net_id)
                 zyr_log_sanity();
                 return -1;
             }
-            if (np->activate.count(a->num)) {
+            const uint32_t l_num = a->num;
+            if (np->activate.count(l_num)) {
                 log_it(ZYR_LOG_ERROR, "CN-%u already added to net %llX", a->num, (unsigned long long)net_id);
                 return -4;
             }
-            np->activate[a->num] = policy;
-            np->deactivate.erase(a->num);
+            np->activate[l_num] = policy;
+            np->deactivate.erase(l_num);
             bool active = !a->ts_start && !a->block_start;
             if (a->ts_start && a->ts_start < (uint64_t)time(nullptr))
                 active = true;

@@ -396,7 +396,8 @@ int s_remove(int argc, char **argv, json_object *a_reply)
             log_it(ZYR_LOG_WARNING, "Final TX srv_uid mismatch");
             continue;
         }
-        if (s_zero(l_cond->value)) {
+        const uint256_t l_value = l_cond->value;
+        if (s_zero(l_value)) {
             log_it(ZYR_LOG_WARNING, "Final TX has zero value");
             continue;
         }
@@ -515,7 +516,7 @@ int s_unspent_find(int argc, char **argv, json_object *a_reply)
         zyr_hash_fast_t l_hash = l_iter->cur_hash;
         int l_idx = 0;
         zyr_chain_tx_out_cond_t *l_cond = zyr_chain_datum_tx_out_cond_get(l_tx, c_srv_pay, &l_idx);
-        if (!l_cond || l_cond->srv_uid != l_uid || s_zero(l_cond->value) ||
+        if (!l_cond || l_cond->srv_uid != l_uid || s_zero(uint256_t(l_cond->value)) ||
             zyr_ledger_tx_hash_is_used_out_item(l_ledger, &l_hash, l_idx, nullptr))
             continue;
         const char *l_ticker = zyr_ledger_tx_get_token_ticker_by_hash(l_ledger, &l_hash);

@@ -457,7 +457,7 @@ void zyr_chain_wallet_cache_tx_add(zyr_chain_t *chain, const zyr_chain_addr_t *a
             } else {
                 l_rec.spent.push_back({l_in->prev_hash, l_in->prev_idx, l_value});
                 if (!ret_code) {
-                    auto l_found = l_entry->unspent_index.find({s_hash_key(l_in->prev_hash), l_in->prev_idx});
+                    auto l_found = l_entry->unspent_index.find({s_hash_key(l_in->prev_hash), uint32_t(l_in->prev_idx)});
                     if (l_found != l_entry->unspent_index.end()) {
                         l_entry->unspent.erase(l_found->second);
                         l_entry->unspent_index.erase(l_found);

@@ -4,6 +4,7 @@
 #include "chain_test_support.h"
 
 #include "sdk/core/zyr_base58.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <cstring>
 
@@ -71,8 +72,8 @@ TEST(ChainAddr, FromKeyAndSignatureRoundTrip)
     size_t pub_size = 0;
     heap_ptr<uint8_t> pub(zyr_enc_key_serialize_pub_key(key, &pub_size));
     EXPECT_EQ(a.addr_ver, 1);
-    EXPECT_EQ(a.net_id, 0x0404202200000000ull);
-    EXPECT_EQ(a.sig_type, (uint32_t)ZYR_SIGN_TYPE_DILITHIUM);
+    EXPECT_EQ(zyr_test::value_of(a.net_id), 0x0404202200000000ull);
+    EXPECT_EQ(zyr_test::value_of(a.sig_type), (uint32_t)ZYR_SIGN_TYPE_DILITHIUM);
     EXPECT_EQ(bytes_of(a.hash.raw, 32), sha3(pub.get(), pub_size));
     EXPECT_EQ(bytes_of(a.checksum.raw, 32), sha3(&a, 45));
 

@@ -4,6 +4,7 @@
 #include "sdk/crypto/zyr_pkey.h"
 
 #include "chain_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <time.h>
 
@@ -237,15 +238,15 @@ TEST(ChainBlock, DatumRemovalAndAdd)
     for (const bytes_t *d : {&d1, &d2, &d3})
         size = zyr_chain_block_datum_add(&b, size, d->data(), d->size());
     ASSERT_EQ(size, 86 + d1.size() + d2.size() + d3.size());
-    EXPECT_EQ(b->hdr.datum_count, 3);
+    EXPECT_EQ(zyr_test::value_of(b->hdr.datum_count), 3);
     bytes_t h2 = sha3(d2.data(), d2.size());
     zyr_hash_fast_t hash;
     memcpy(&hash, h2.data(), 32);
     size_t old = size;
     size = zyr_chain_block_datum_del_by_hash(&b, size, &hash);
     EXPECT_EQ(size, old - d2.size());
-    EXPECT_EQ(b->hdr.datum_count, 2);
-    EXPECT_EQ(b->hdr.meta_n_datum_n_signs_size, size - 72);
+    EXPECT_EQ(zyr_test::value_of(b->hdr.datum_count), 2);
+    EXPECT_EQ(zyr_test::value_of(b->hdr.meta_n_datum_n_signs_size), size - 72);
     bytes_t rest = bytes_of((uint8_t *)b + 86, size - 86);
     bytes_t expect = d1;
     put(expect, d3);

@@ -5,6 +5,7 @@
 #include "dump_test_support.h"
 
 #include "sdk/core/zyr_tsd.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,7 +89,7 @@ TEST(ChainDatumDecree, SigningInTurnAddsEachKeyOnce)
     auto *first = (zyr_sign_t *)signs;
     auto *second = (zyr_sign_t *)(signs + zyr_sign_get_size(first));
     EXPECT_EQ(signs_size, zyr_sign_get_size(first) + zyr_sign_get_size(second));
-    EXPECT_EQ(d->signs_size, signs_size);
+    EXPECT_EQ(zyr_test::value_of(d->signs_size), signs_size);
     bytes_t covered = bytes_of(d, 46 + 8);
     uint32_t zero = 0, after_first = (uint32_t)zyr_sign_get_size(first);
     memcpy(covered.data() + 42, &zero, 4);

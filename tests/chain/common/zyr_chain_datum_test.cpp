@@ -1,6 +1,7 @@
 // Datum header layout, size limits, the byte-count check and type names.
 #include "chain/common/zyr_chain_datum.h"
 #include "chain_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <ctime>
 
@@ -18,8 +19,8 @@ TEST(ChainDatum, EmptyDatumIsFifteenBytes)
     put_le(expect, 0, 4);      // data size
     put_le(expect, d->header.ts_create, 8);
     EXPECT_EQ(bytes_of(d.get(), 15), expect);
-    EXPECT_GE(d->header.ts_create, before);
-    EXPECT_LE(d->header.ts_create, (uint64_t)time(nullptr));
+    EXPECT_GE(zyr_test::value_of(d->header.ts_create), before);
+    EXPECT_LE(zyr_test::value_of(d->header.ts_create), (uint64_t)time(nullptr));
 }
 
 TEST(ChainDatum, PayloadCopiedOrLeftZero)

@@ -2,6 +2,7 @@
 // by hand from the field tables; flag names; the token's JSON dumps against golden files.
 #include "chain/common/zyr_chain_datum_token.h"
 #include "dump_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <array>
 #include <cstring>
@@ -91,9 +92,9 @@ TEST(ChainDatumToken, Type5Of304BytesBecomes308WithDecimalsAt62)
     auto t = read_token(old_token(5, {}), &size);
     ASSERT_TRUE(t);
     EXPECT_EQ(size, 308u);
-    EXPECT_EQ(t->version, 2);
-    EXPECT_EQ(t->subtype, ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE);
-    EXPECT_EQ(t->header_private_decl.decimals, (uint16_t)(((0x80 + 47) << 8) | (0x80 + 46)));
+    EXPECT_EQ(zyr_test::value_of(t->version), 2);
+    EXPECT_EQ(zyr_test::value_of(t->subtype), ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE);
+    EXPECT_EQ(zyr_test::value_of(t->header_private_decl.decimals), (uint16_t)(((0x80 + 47) << 8) | (0x80 + 46)));
     EXPECT_STREQ(t->ticker, "OLDTICKER");
 }
 
@@ -224,7 +225,7 @@ TEST(ChainDatumEmission, Version0AuthOf300BytesBecomes388)
     ASSERT_TRUE(e);
     EXPECT_EQ(size, 388u);
     EXPECT_EQ(bytes_of(e.get(), size), expected);
-    EXPECT_EQ(e->data.type_auth.size, 75u);
+    EXPECT_EQ(zyr_test::value_of(e->data.type_auth.size), 75u);
 }
 
 TEST(ChainDatumEmission, RefusedSizes)

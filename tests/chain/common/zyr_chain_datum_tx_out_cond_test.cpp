@@ -4,6 +4,7 @@
 #include "chain_test_support.h"
 
 #include "sdk/crypto/zyr_pkey.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <cstring>
 
@@ -214,7 +215,7 @@ TEST(ChainOutCond, ValidatorStakeAreas)
         item_ptr it(zyr_chain_datum_tx_item_out_cond_create_srv_stake(0x13, u256(10), &signing, 0x0001000200030004ull,
                                                                        r.sovereign, u256(7), r.pkey));
         ASSERT_TRUE(it);
-        EXPECT_EQ(it->tsd_size, r.area);
+        EXPECT_EQ(zyr_test::value_of(it->tsd_size), r.area);
         EXPECT_EQ(item_bytes(it.get()), r.expect);
 
         // The caller-made form copies the same records and finds the key record itself.

@@ -6,6 +6,7 @@
 #include "chain_test_support.h"
 
 #include "sdk/core/zyr_config.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <cstdio>
 #include <cstring>
@@ -91,7 +92,7 @@ TEST_F(ChainTx, EmptyTransactionSignatureCoversTwelveBytes)
     EXPECT_EQ(zyr_sign_verify(sign, covered.data(), covered.size()), 0);
     auto *item = (zyr_chain_tx_sign_t *)zyr_chain_datum_tx_item_get_nth(tx, 0x30, 0);
     EXPECT_EQ(item->version, 1);
-    EXPECT_EQ(item->sig_size, zyr_sign_get_size(sign));
+    EXPECT_EQ(zyr_test::value_of(item->sig_size), zyr_sign_get_size(sign));
     EXPECT_EQ(zyr_chain_datum_tx_verify_sign_all(tx), 0);
 }
 
@@ -354,9 +355,9 @@ TEST_F(ChainTx, InputListsSumOnlyAppendedRecords)
     uint256_t sum = zyr_chain_datum_tx_add_in_item_list(&tx, list);
     EXPECT_EQ(sum.hi, (uint128_t)2);
     EXPECT_EQ(sum.lo, (uint128_t)99 + 50);
-    EXPECT_EQ(tx->header.tx_items_size, 3u * 40);
+    EXPECT_EQ(zyr_test::value_of(tx->header.tx_items_size), 3u * 40);
     auto *in = (zyr_chain_tx_in_t *)tx->tx_items;
-    EXPECT_EQ(in->prev_idx, 4u);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 4u);
 
     // Values that add up beyond 2^256 - 1 give no sum, not a wrapped one.
     zyr_chain_datum_tx_t *other = zyr_chain_datum_tx_create();
@@ -394,8 +395,8 @@ TEST_F(ChainTx, ManyAppendsKeepEveryItem)
     for (int i : {0, 999, 1999}) {
         auto *item = (zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(tx, 0x50, i);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->prev_idx, (uint32_t)i);
-        EXPECT_EQ(item->receipt_idx, (uint32_t)i + 1);
+        EXPECT_EQ(zyr_test::value_of(item->prev_idx), (uint32_t)i);
+        EXPECT_EQ(zyr_test::value_of(item->receipt_idx), (uint32_t)i + 1);
     }
     EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, nullptr), -1);
     EXPECT_EQ(zyr_chain_datum_tx_add_item(nullptr, &h), -1);
@@ -426,7 +427,7 @@ TEST_F(ChainTx, VerifyInPlaceRestoresTheSizeField)
     EXPECT_EQ(tx_bytes(tx), before);
     tx->tx_items[3] ^= 1;
     EXPECT_EQ(zyr_chain_datum_tx_verify_sign(tx, 0), -1);
-    EXPECT_EQ(tx->header.tx_items_size, before.size() - 12);
+    EXPECT_EQ(zyr_test::value_of(tx->header.tx_items_size), before.size() - 12);
 
     g_config = saved;
     zyr_config_close(cfg);

@@ -8,6 +8,7 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <json-c/json.h>
 
@@ -208,7 +209,7 @@ TEST(TxFromJson, SkippedElementsAndTimes)
     ASSERT_EQ(zyr_chain_tx_datum_from_json(j, nullptr, nullptr, &tx, &count, &ready), 0);
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(ready, 1u);
-    EXPECT_EQ(tx->header.ts_created, 1700000000u);
+    EXPECT_EQ(zyr_test::value_of(tx->header.ts_created), 1700000000u);
     EXPECT_EQ(zyr_chain_datum_tx_get_size(tx), 13u);
     zyr_chain_datum_tx_delete(tx);
     json_object_put(j);
@@ -309,15 +310,15 @@ TEST(OutCondFromJson, SubtypeRules)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->subtype_body.srv_dex.fill_rule, 100);
     EXPECT_EQ(c->subtype_body.srv_dex.tx_type, 1);
-    EXPECT_EQ(c->subtype_body.srv_dex.sell_net_id, 34u);
-    EXPECT_EQ(c->ts_expires, 1700000000u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_dex.sell_net_id), 34u);
+    EXPECT_EQ(zyr_test::value_of(c->ts_expires), 1700000000u);
     free(c);
     const char *rfc = "14 November 2023 22:13:20 +0000";
     std::string dex = std::string(R"({"subtype":"srv_dex","buy_net_id":"0x11","sell_net_id":"34","buy_token":"TOK",
         "value":"5","rate":"1.0","seller_addr":"null","ts_expires":")") + rfc + "\"}";
     c = build(dex.c_str());
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->ts_expires, 1700000000u);
+    EXPECT_EQ(zyr_test::value_of(c->ts_expires), 1700000000u);
     free(c);
     // stake lock: "50" and "50.0" mean the same; above 100 fails.
     zyr_chain_tx_out_cond_t *l1 = build(R"({"subtype":"srv_stake_lock","value":"1","time_staking":"5","reinvest_percent":"50"})");

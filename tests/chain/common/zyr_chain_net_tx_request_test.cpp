@@ -6,6 +6,7 @@
 
 #include "sdk/core/zyr_base64.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <cstring>
 #include <map>
@@ -98,12 +99,11 @@ TEST(ChainNetTxRequest, NativeFundingGivesOutputInputAndChange)
     EXPECT_EQ(item_types(r.tx), (std::vector<uint8_t>{0x13, 0x00, 0x12}));
     auto *out = (zyr_chain_tx_out_std_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x13, 0);
     EXPECT_STREQ(out->token, "FERN");
-    // The items are packed: the values are compared as copies, not bound where they stand.
-    EXPECT_EQ(uint128_t(out->value.lo), (uint128_t)10 * c_coin);
+    EXPECT_EQ(zyr_test::value_of(out->value.lo), (uint128_t)10 * c_coin);
     auto *in = (zyr_chain_tx_in_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x00, 0);
     EXPECT_EQ(bytes_of(&in->prev_hash, 32), bytes_of(seq_hash(4).raw, 32));
     auto *change = (zyr_chain_tx_out_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x12, 0);
-    EXPECT_EQ(uint128_t(change->value.lo), (uint128_t)5 * c_coin);
+    EXPECT_EQ(zyr_test::value_of(change->value.lo), (uint128_t)5 * c_coin);
     EXPECT_TRUE(zyr_chain_addr_compare(&change->addr, &from));
 }
 
@@ -144,9 +144,9 @@ TEST(ChainNetTxRequest, ForeignTokenFundsBothTickers)
     auto *native_change = (zyr_chain_tx_out_ext_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x11, 0);
     auto *token_change = (zyr_chain_tx_out_ext_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x11, 1);
     EXPECT_STREQ(native_change->token, "FERN");
-    EXPECT_EQ(uint128_t(native_change->value.lo), 5u);
+    EXPECT_EQ(zyr_test::value_of(native_change->value.lo), 5u);
     EXPECT_STREQ(token_change->token, "GOLD");
-    EXPECT_EQ(uint128_t(token_change->value.lo), 8u);
+    EXPECT_EQ(zyr_test::value_of(token_change->value.lo), 8u);
     EXPECT_EQ(r.ready, 4u);
 }
 

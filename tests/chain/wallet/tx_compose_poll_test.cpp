@@ -3,6 +3,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "sdk/core/zyr_time.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <ctime>
 
@@ -146,7 +147,7 @@ TEST_F(PollTest, VoteSpendsTheVotersCoinsBackAsWeight)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x00, 0x91, 0x80, 0x13, 0x61, 0x13}));
     auto *v = it.as<zyr_chain_tx_vote_t>(2);
     EXPECT_EQ(hex(v->voting_hash), poll);
-    EXPECT_EQ(v->answer_idx, 1u);
+    EXPECT_EQ(zyr_test::value_of(v->answer_idx), 1u);
     uint16_t type = 0;
     std::string cond = record_text(it, 3, &type);
     EXPECT_EQ(type, ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_VOTE_TX_COND);

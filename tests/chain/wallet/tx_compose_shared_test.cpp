@@ -5,6 +5,7 @@
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/zyr_tsd.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "tests/support/zyr_test_packed.h"
 
 using namespace compose_test;
 
@@ -85,9 +86,9 @@ TEST_F(SharedComposeTest, HoldOfTheNativeTokenPaysEverythingFromOneSelection)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x00, 0x61, 0x13, 0x13, 0x61}));
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_EQ(c->subtype, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED);
-    EXPECT_EQ(c->srv_uid, 7u);
+    EXPECT_EQ(zyr_test::value_of(c->srv_uid), 7u);
     EXPECT_TRUE(same(c->value, coins("6.0")));
-    EXPECT_EQ(c->subtype_body.wallet_shared.signers_minimum, 2u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.wallet_shared.signers_minimum), 2u);
     auto owner_hashes = owners_of(c);
     ASSERT_EQ(owner_hashes.size(), 2u);
     EXPECT_EQ(hex(owner_hashes[1]), hex(hash_of(0x32)));
@@ -179,15 +180,15 @@ TEST_F(SharedComposeTest, RefillSpendsTheLatestOutputAndKeepsItsRecords)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x50, 0x61, 0x80, 0x13, 0x13, 0x61}));
     auto *in = it.as<zyr_chain_tx_in_cond_t>(1);
     EXPECT_EQ(hex(in->prev_hash), hex(final_hash));
-    EXPECT_EQ(in->prev_idx, 1u);
-    EXPECT_EQ(in->receipt_idx, 0xFFFFFFFFu);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 1u);
+    EXPECT_EQ(zyr_test::value_of(in->receipt_idx), 0xFFFFFFFFu);
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_TRUE(same(c->value, coins("5.0")));
     zyr_chain_datum_tx_t *old = latest_tx(coins("3.0"), {hash_of(0x31), hash_of(0x32)});
     auto *old_cond = zyr_chain_datum_tx_out_cond_get(old, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, nullptr);
-    ASSERT_EQ(c->tsd_size, old_cond->tsd_size);
+    ASSERT_EQ(zyr_test::value_of(c->tsd_size), zyr_test::value_of(old_cond->tsd_size));
     EXPECT_EQ(memcmp(c->tsd, old_cond->tsd, c->tsd_size), 0);
-    EXPECT_EQ(c->subtype_body.wallet_shared.signers_minimum, 2u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.wallet_shared.signers_minimum), 2u);
     zyr_chain_datum_tx_delete(old);
     uint16_t type = 0;
     const uint8_t *data = it.tsd_data(3, &type);

@@ -3,6 +3,7 @@
 
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "sdk/core/zyr_time.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <ctime>
 
@@ -31,9 +32,9 @@ TEST_F(CondComposeTest, PaymentLocksTheValueForTheProvider)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x61, 0x13, 0x61, 0x13}));
     auto *c = it.as<zyr_chain_tx_out_cond_t>(1);
     EXPECT_EQ(c->subtype, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY);
-    EXPECT_EQ(c->srv_uid, 42u);
+    EXPECT_EQ(zyr_test::value_of(c->srv_uid), 42u);
     EXPECT_TRUE(same(c->value, coins("1.0")));
-    EXPECT_EQ(c->subtype_body.srv_pay.unit, 0x22u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_pay.unit), 0x22u);
     EXPECT_EQ(hex(c->subtype_body.srv_pay.pkey_hash), key);
     EXPECT_TRUE(same(c->subtype_body.srv_pay.unit_price_max_datoshi, coins("0.5")));
     expect_out(it, 2, fee_addr, coins("0.2"), "DUN");
@@ -127,14 +128,15 @@ TEST_F(StakeLockTest, HoldOfTheNativeTicker)
     // in, emission input, lock, network fee, fee, change, delegated tokens
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x40, 0x61, 0x13, 0x61, 0x13, 0x13}));
     auto *ems = it.as<zyr_chain_tx_in_ems_t>(1);
-    EXPECT_EQ(ems->chain_id, 0x55u);
+    EXPECT_EQ(zyr_test::value_of(ems->chain_id), 0x55u);
     EXPECT_STREQ(ems->ticker, "mDUN");
     EXPECT_EQ(hex(ems->ems_hash), hex(hash_of(0)));
     auto *lock = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_EQ(lock->subtype, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK);
-    EXPECT_EQ(lock->srv_uid, 0x12u);
+    EXPECT_EQ(zyr_test::value_of(lock->srv_uid), 0x12u);
     EXPECT_TRUE(same(lock->value, coins("10.0")));
-    EXPECT_EQ(lock->subtype_body.srv_stake_lock.time_unlock, zyr_time_from_str_simplified("301231"));
+    EXPECT_EQ(zyr_test::value_of(lock->subtype_body.srv_stake_lock.time_unlock),
+              zyr_time_from_str_simplified("301231"));
     EXPECT_TRUE(same(lock->subtype_body.srv_stake_lock.reinvest_percent, coins("50.25")));
     expect_out(it, 3, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 4, coins("0.1"));
@@ -223,8 +225,8 @@ TEST_F(StakeLockTest, TakeReturnsTheStakeAndBurnsTheDelegatedTokens)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x50, 0x00, 0x13, 0x61, 0x13, 0x13, 0x13}));
     auto *in = it.as<zyr_chain_tx_in_cond_t>(0);
     EXPECT_EQ(hex(in->prev_hash), hold_hash);
-    EXPECT_EQ(in->prev_idx, 0u);
-    EXPECT_EQ(in->receipt_idx, 0u);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 0u);
+    EXPECT_EQ(zyr_test::value_of(in->receipt_idx), 0u);
     expect_out(it, 2, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 3, coins("0.1"));
     expect_out(it, 4, from, coins("9.7"), "DUN");

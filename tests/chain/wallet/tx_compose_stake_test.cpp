@@ -5,6 +5,7 @@
 #include "sdk/core/zyr_base58.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "tests/support/zyr_test_packed.h"
 
 using namespace compose_test;
 
@@ -88,10 +89,10 @@ TEST_F(StakeTest, DelegationByCertificate)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x00, 0x61, 0x13, 0x13, 0x61, 0x13}));
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_EQ(c->subtype, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE);
-    EXPECT_EQ(c->srv_uid, 0x13u);
+    EXPECT_EQ(zyr_test::value_of(c->srv_uid), 0x13u);
     EXPECT_TRUE(same(c->value, coins("10.0")));
     EXPECT_TRUE(zyr_chain_addr_compare(&c->subtype_body.srv_stake_pos_delegate.signing_addr, &signing));
-    EXPECT_EQ(c->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0x1A2B000000000001ull);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_stake_pos_delegate.signer_node_addr), 0x1A2B000000000001ull);
     EXPECT_TRUE(c->subtype_body.srv_stake_pos_delegate.flags & ZYR_CHAIN_TX_OUT_COND_STAKE_FLAG_PKEY);
     EXPECT_FALSE(zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR));  // no order, no tax
     expect_out(it, 3, from, coins("10.0"), "mDUN");
@@ -158,7 +159,7 @@ TEST_F(StakeTest, DelegationByValidatorOrder)
     read_items(reply, it);
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0x77u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_stake_pos_delegate.signer_node_addr), 0x77u);
     EXPECT_TRUE(zyr_chain_addr_compare(&c->subtype_body.srv_stake_pos_delegate.signing_addr, &signing));
     zyr_tsd_t *addr = zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR);
     zyr_tsd_t *tax = zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
@@ -231,8 +232,8 @@ TEST_F(StakeTest, StakerOrderAndDelegationByIt)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x00, 0x00, 0x61, 0x13, 0x61, 0x13}));
     auto *c = it.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_TRUE(zyr_chain_addr_is_blank(&c->subtype_body.srv_stake_pos_delegate.signing_addr));
-    EXPECT_EQ(c->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0u);
-    ASSERT_EQ(c->tsd_size, 121u);
+    EXPECT_EQ(zyr_test::value_of(c->subtype_body.srv_stake_pos_delegate.signer_node_addr), 0u);
+    ASSERT_EQ(zyr_test::value_of(c->tsd_size), 121u);
     zyr_tsd_t *tax = zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
     uint256_t share;
     memcpy(&share, tax->data, sizeof(share));
@@ -250,7 +251,7 @@ TEST_F(StakeTest, StakerOrderAndDelegationByIt)
     auto *d = back.as<zyr_chain_tx_out_cond_t>(2);
     EXPECT_TRUE(same(d->value, coins("10.0")));
     EXPECT_TRUE(zyr_chain_addr_compare(&d->subtype_body.srv_stake_pos_delegate.signing_addr, &signing));
-    EXPECT_EQ(d->subtype_body.srv_stake_pos_delegate.signer_node_addr, 3u);
+    EXPECT_EQ(zyr_test::value_of(d->subtype_body.srv_stake_pos_delegate.signer_node_addr), 3u);
     memcpy(&share, zyr_tsd_find(d->tsd, d->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE)->data, sizeof(share));
     EXPECT_TRUE(same(share, coins("0.125")));  // the staker's share as the staker order set it
     json_object_put(taken);
@@ -355,8 +356,8 @@ TEST_F(InvalidateTest, ReturnsTheStakeToItsOwner)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x50, 0x00, 0x13, 0x13, 0x61, 0x13}));
     auto *in = it.as<zyr_chain_tx_in_cond_t>(0);
     EXPECT_EQ(hex(in->prev_hash), hash);
-    EXPECT_EQ(in->prev_idx, 0u);
-    EXPECT_EQ(in->receipt_idx, 0u);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 0u);
+    EXPECT_EQ(zyr_test::value_of(in->receipt_idx), 0u);
     expect_out(it, 2, signing, coins("10.0"), "mDUN");
     expect_out(it, 3, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 4, coins("0.1"));

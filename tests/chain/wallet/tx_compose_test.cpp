@@ -9,6 +9,7 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/io/zyr_events.h"
 #include "tests/chain/wallet/compose_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <json-c/json.h>
 
@@ -462,7 +463,7 @@ TEST(ComposeSelect, TakesOutputsInOrderUntilTheAmountIsReached)
     ASSERT_TRUE(l);
     EXPECT_EQ(zyr_list_length(l), 3u); // the zero and the bad hash are skipped
     EXPECT_TRUE(same(total, zyr_uint256_scan_uninteger("12")));
-    EXPECT_EQ(((zyr_chain_tx_spendable_out_t *)zyr_list_last(l)->data)->num_idx_out, 4u);
+    EXPECT_EQ(zyr_test::value_of(((zyr_chain_tx_spendable_out_t *)zyr_list_last(l)->data)->num_idx_out), 4u);
     zyr_list_free_full(l, free);
     l = zyr_chain_tx_compose_select_outs(outs, 6, ten, &total, true);
     ASSERT_TRUE(l);

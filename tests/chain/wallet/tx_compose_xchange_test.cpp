@@ -1,6 +1,7 @@
 // Exchange order removal against the fake node: the walk through the order's fills and the
 // invalidation that returns what is left to the seller.
 #include "tests/chain/wallet/compose_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 using namespace compose_test;
 
@@ -46,8 +47,8 @@ TEST_F(XchangeTest, OrderNeverFilledPaysTheFeesFromItsValue)
     EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x50, 0x13, 0x13, 0x61}));
     auto *in = it.as<zyr_chain_tx_in_cond_t>(0);
     EXPECT_EQ(hex(in->prev_hash), hex(h0));
-    EXPECT_EQ(in->prev_idx, 1u);
-    EXPECT_EQ(in->receipt_idx, 0u);
+    EXPECT_EQ(zyr_test::value_of(in->prev_idx), 1u);
+    EXPECT_EQ(zyr_test::value_of(in->receipt_idx), 0u);
     expect_out(it, 1, from, coins("9.7"), "DUN");
     expect_out(it, 2, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 3, coins("0.1"));

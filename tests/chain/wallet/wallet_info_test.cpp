@@ -3,6 +3,7 @@
 #include "wallet_test_support.h"
 
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <cstring>
 
@@ -129,8 +130,8 @@ TEST(WalletInfo, NetworksAddressesBalancesAndTheAddressCache)
     EXPECT_EQ(zyr_chain_wallet_get_addr(w, 0), nullptr);
     zyr_chain_addr_t *a = zyr_chain_wallet_get_addr(w, 0x10);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->sig_type, (uint32_t)ZYR_SIGN_TYPE_MULTI_CHAINED);
-    EXPECT_EQ(a->net_id, 0x10u);
+    EXPECT_EQ(zyr_test::value_of(a->sig_type), (uint32_t)ZYR_SIGN_TYPE_MULTI_CHAINED);
+    EXPECT_EQ(zyr_test::value_of(a->net_id), 0x10u);
     EXPECT_EQ(zyr_chain_addr_check_sum(a), 0);
     EXPECT_EQ(zyr_chain_wallet_addr_cache_get_name(a), nullptr); // no network known yet
 

@@ -1,6 +1,7 @@
 #include "sdk/core/zyr_tsd.h"
 
 #include "log_capture_b.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ TEST(ZyrTsdTest, CreateAndWriteUseThePackedLittleEndianLayout) {
     ASSERT_NE(t, nullptr);
     const uint8_t expect[] = {0x02, 0x01, 0x03, 0x00, 0x00, 0x00, 0xAA, 0xBB, 0xCC};
     EXPECT_EQ(memcmp(t, expect, sizeof expect), 0);
-    EXPECT_EQ(t->type, 0x0102);
-    EXPECT_EQ(t->size, 3u);
+    EXPECT_EQ(zyr_test::value_of(t->type), 0x0102);
+    EXPECT_EQ(zyr_test::value_of(t->size), 3u);
     free(t);
 
     zyr_tsd_t *empty = zyr_tsd_create(7, nullptr, 4); // zero-filled data area
@@ -90,8 +91,8 @@ TEST(ZyrTsdTest, FindWalksRecordsAndStopsAtBrokenOnes) {
     ASSERT_EQ(zyr_list_length(ones), 2u);
     zyr_tsd_t *second = (zyr_tsd_t *)ones->next->data;
     EXPECT_EQ((uint8_t *)second, buf.data() + 16);
-    EXPECT_EQ(second->type, 1);
-    EXPECT_EQ(second->size, 3u);
+    EXPECT_EQ(zyr_test::value_of(second->type), 1);
+    EXPECT_EQ(zyr_test::value_of(second->size), 3u);
     EXPECT_EQ(second->data[2], 0x5A);
     zyr_list_free(ones);
 }

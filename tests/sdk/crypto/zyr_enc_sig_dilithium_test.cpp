@@ -7,6 +7,7 @@
 #include "sdk/crypto/zyr_enc_sig_dilithium.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/core/zyr_sha3.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +93,9 @@ TEST(DilithiumKeyTypeTest, SignatureRecordRoundTripAndTampering)
     const char text[] = "transfer 5 VRT to the cold wallet";
     zyr_sign_t *sign = zyr_sign_create(key.get(), text, sizeof(text));
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->header.type, uint32_t(ZYR_SIGN_TYPE_DILITHIUM));
+    EXPECT_EQ(zyr_test::value_of(sign->header.type), uint32_t(ZYR_SIGN_TYPE_DILITHIUM));
     // The default hash signs the 32-byte SHA3-256 digest: 2044 + 32 data bytes, 2096 serialised.
-    EXPECT_EQ(sign->header.sign_size, 2096u);
+    EXPECT_EQ(zyr_test::value_of(sign->header.sign_size), 2096u);
     const uint8_t *ser = sign->pkey_n_sign + sign->header.sign_pkey_size;
     EXPECT_EQ(s_u64(ser), 2096u);
     EXPECT_EQ(s_u32(ser + 8), 1u);

@@ -5,6 +5,7 @@
 #include "sdk/crypto/zyr_enc_sig_multisign.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(MultiChainedKeyTest, SignsVerifiesAndCatchesEveryChangedPart)
     ASSERT_TRUE(key && key->params && key->private_key && key->public_key);
     SignPtr rec(zyr_sign_create(key.get(), kData.data(), kData.size()));
     ASSERT_TRUE(rec);
-    EXPECT_EQ(rec->header.type, (uint32_t)ZYR_SIGN_TYPE_MULTI_CHAINED);
+    EXPECT_EQ(zyr_test::value_of(rec->header.type), (uint32_t)ZYR_SIGN_TYPE_MULTI_CHAINED);
     EXPECT_EQ(verify(rec.get()), 0);
     EXPECT_NE(verify(rec.get(), kData + "!"), 0);
 
@@ -67,8 +68,8 @@ TEST(MultiChainedKeyTest, SignsVerifiesAndCatchesEveryChangedPart)
     EXPECT_EQ(sig->key_count, 2);
     EXPECT_EQ(sig->order[0], 0);
     EXPECT_EQ(sig->order[1], 1);
-    EXPECT_EQ(sig->step_headers[0].type, (uint32_t)ZYR_SIGN_TYPE_DILITHIUM);
-    EXPECT_EQ(sig->step_headers[1].type, zyr_sign_type_from_key_type(second_member()));
+    EXPECT_EQ(zyr_test::value_of(sig->step_headers[0].type), (uint32_t)ZYR_SIGN_TYPE_DILITHIUM);
+    EXPECT_EQ(zyr_test::value_of(sig->step_headers[1].type), zyr_sign_type_from_key_type(second_member()));
     const size_t step0 = sig->step_headers[0].sign_size, step1 = sig->step_headers[1].sign_size;
     // Byte-identical when written again.
     size_t again_size = 0;

@@ -6,6 +6,7 @@
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_enc_sig_sphincsplus.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,8 @@ TEST(SphincsPlusKeyTypeTest, SignatureRecordRoundTrip)
     const char text[] = "stake 100 VRT";
     zyr_sign_t *sign = zyr_sign_create(key.get(), text, sizeof(text));
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->header.type, uint32_t(ZYR_SIGN_TYPE_SPHINCSPLUS));
-    ASSERT_EQ(sign->header.sign_size, 17177u);
+    EXPECT_EQ(zyr_test::value_of(sign->header.type), uint32_t(ZYR_SIGN_TYPE_SPHINCSPLUS));
+    ASSERT_EQ(zyr_test::value_of(sign->header.sign_size), 17177u);
     const uint8_t *ser = sign->pkey_n_sign + sign->header.sign_pkey_size;
     EXPECT_EQ(s_hex(ser, 8), "1943000000000000"); // 17177
     EXPECT_EQ(s_hex(ser + 8, 73), s_config7_hex);

@@ -6,6 +6,7 @@
 #include "sdk/crypto/zyr_enc_sig_tesla.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,7 +120,7 @@ TEST(SignFalconTest, PublicOnlyKeySizesAndRecord)
     ASSERT_NE(sign, nullptr);
     std::vector<uint8_t> head = {0x03, 0x01, 0x00, 0x00, 0x01, 0x00};
     EXPECT_EQ(bytes(sign.get(), 6), head);
-    EXPECT_EQ(sign->header.sign_pkey_size, 917u); // degree 9: 897 key bytes + 20
+    EXPECT_EQ(zyr_test::value_of(sign->header.sign_pkey_size), 917u); // degree 9: 897 key bytes + 20
 
     zyr_enc_key_t *pub_only = zyr_sign_to_enc_key(sign.get());
     ASSERT_NE(pub_only, nullptr);
@@ -242,7 +243,7 @@ TEST(SignRecordFormTest, OneByteFormPerSignature)
         v = full;
         uint64_t total = 0;
         memcpy(&total, v.data() + sig_at, 8);
-        ASSERT_EQ(total, made->header.sign_size);
+        ASSERT_EQ(total, zyr_test::value_of(made->header.sign_size));
         for (uint64_t wrong : {total + 1, total - 1, total ^ (uint64_t(1) << 40)}) {
             set_le(v, sig_at, wrong, 8);
             EXPECT_NE(verify(v), 0) << "signature total " << wrong;

@@ -9,6 +9,7 @@
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST(Gossip, IssueOnceAndCallbacksPerChannel) {
     EXPECT_EQ(size, 64 + 8 + sizeof(payload));
     EXPECT_EQ(m->version, 1);
     EXPECT_EQ(m->payload_channel, 'D');
-    EXPECT_EQ(m->tracepath_size, 8u);
-    EXPECT_EQ(m->payload_size, sizeof(payload));
+    EXPECT_EQ(zyr_test::value_of(m->tracepath_size), 8u);
+    EXPECT_EQ(zyr_test::value_of(m->payload_size), sizeof(payload));
     uint64_t trace;
     memcpy(&trace, m->trace_n_payload, 8);
     EXPECT_EQ(trace, 0x1234u);

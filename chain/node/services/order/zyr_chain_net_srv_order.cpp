@@ -356,10 +356,11 @@ int zyr_chain_net_srv_order_find_all_by(const zyr_chain_net_t *net, uint8_t dire
                 continue;
             }
             const auto *l_order = (const zyr_chain_net_srv_order_t *)o.value;
+            const uint256_t l_price = l_order->price;
             if (s_expired(l_order) || (direction && direction != l_order->direction) ||
                 (srv_uid && srv_uid != l_order->srv_uid.uint64) || (price_unit && price_unit != l_order->price_unit) ||
-                (!s_is_zero(price_min) && s_cmp(price_min, l_order->price) > 0) ||
-                (!s_is_zero(price_max) && s_cmp(price_max, l_order->price) < 0) ||
+                (!s_is_zero(price_min) && s_cmp(price_min, l_price) > 0) ||
+                (!s_is_zero(price_max) && s_cmp(price_max, l_price) < 0) ||
                 (price_ticker && strncmp(price_ticker, l_order->price_ticker, sizeof(l_order->price_ticker))))
                 continue;
             void *l_copy = malloc(o.value_len);

@@ -509,14 +509,14 @@ int zyr_voting_coin_check_spent(zyr_chain_net_t *net, const zyr_hash_fast_t *pol
         s_items(l_tx, [&](const uint8_t *a_item, size_t) {
             if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_IN) {
                 auto *in = (const zyr_chain_tx_in_t *)a_item;
-                l_prevs.emplace_back(in->prev_hash, in->prev_idx);
+                l_prevs.emplace_back(in->prev_hash, uint32_t(in->prev_idx));
             }
             return true;
         });
         s_items(l_tx, [&](const uint8_t *a_item, size_t) {
             if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND) {
                 auto *in = (const zyr_chain_tx_in_cond_t *)a_item;
-                l_prevs.emplace_back(in->prev_hash, in->prev_idx);
+                l_prevs.emplace_back(in->prev_hash, uint32_t(in->prev_idx));
             }
             return true;
         });

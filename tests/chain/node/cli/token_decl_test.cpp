@@ -4,6 +4,7 @@
 #include "chain/node/cli/token_cli_test_support.h"
 
 #include "sdk/core/zyr_base58.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         zyr_chain_datum_t *d = placed(a_answer);
         if (!d)
             return {};
-        EXPECT_EQ(d->header.type_id, ZYR_CHAIN_DATUM_TOKEN);
+        EXPECT_EQ(zyr_test::value_of(d->header.type_id), ZYR_CHAIN_DATUM_TOKEN);
         bytes b(d->data, d->data + d->header.data_size);
         free(d);
         return b;
@@ -261,7 +262,7 @@ TEST_F(TokenDeclTest, DelegatedTokenPutsItsSectionFirst)
     ASSERT_GE(t.size(), 308u);
     const bytes delegation = cat({bytes{'Z', 'O', 'R', 'B', 0, 0, 0, 0, 0, 0}, u256_bytes(1000000000000000ull), bytes(4, 0)});
     const bytes tsd = cat({sec(0x27, delegation), sec(0x28, text_bytes("d"))});
-    EXPECT_EQ(hdr(t)->header_private_decl.tsd_total_size, tsd.size());
+    EXPECT_EQ(zyr_test::value_of(hdr(t)->header_private_decl.tsd_total_size), tsd.size());
     EXPECT_EQ(bytes(t.begin() + 308, t.begin() + 308 + tsd.size()), tsd);
     EXPECT_EQ(zyr_ledger_token_add_check(ledger(), t.data(), t.size()), 0);
     ASSERT_EQ(zyr_ledger_token_add(ledger(), t.data(), t.size()), 0);

@@ -6,6 +6,7 @@
 
 #include "sdk/crypto/zyr_sign.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST_F(TessalSendTest, EachReceiverGetsItsOwnSignedCopy)
         distinct.insert(sent()[i].bytes);
         EXPECT_EQ(sent()[i].to, list[i].node_addr);
         EXPECT_EQ(hdr(sent()[i].bytes)->version, i == 1 ? 8 : 9);
-        EXPECT_EQ(hdr(sent()[i].bytes)->message_size, 3u);
+        EXPECT_EQ(zyr_test::value_of(hdr(sent()[i].bytes)->message_size), 3u);
         EXPECT_TRUE(verifies(sent()[i].bytes));
     }
     EXPECT_EQ(distinct.size(), 3u);
@@ -342,7 +343,7 @@ TEST_F(TessalIntakeTest, AnotherRoundIdPassesWithALogLine)
     s->round.id = 5;
     std::vector<uint8_t> m = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(7));
     auto *h = (zyr_chain_tessal_message_hdr_t *)m.data();
-    ASSERT_EQ(h->round_id, 5u);
+    ASSERT_EQ(zyr_test::value_of(h->round_id), 5u);
     s->round.id = 6;
     s->round.validators.push_back(peer(0));
     std::vector<const uint8_t *> handled;

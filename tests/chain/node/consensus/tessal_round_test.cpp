@@ -7,6 +7,7 @@
 #include "chain/common/zyr_chain_block.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -327,10 +328,10 @@ TEST_F(TessalRoundTest, EmptyBlockPeriodSubmitsBlockgen)
         ASSERT_EQ(submits.size(), 1u);
         const auto *h = (const zyr_chain_tessal_message_hdr_t *)submits[0].bytes.data();
         if (round < 3) {
-            EXPECT_EQ(h->message_size, 0u) << "a null candidate";
+            EXPECT_EQ(zyr_test::value_of(h->message_size), 0u) << "a null candidate";
             continue;
         }
-        ASSERT_GT(h->message_size, 0u);
+        ASSERT_GT(zyr_test::value_of(h->message_size), 0u);
         const auto *blk = (const zyr_chain_block_t *)(submits[0].bytes.data() + ZYR_CHAIN_TESSAL_MSG_HDR_SIZE);
         EXPECT_NE(zyr_chain_block_meta_get(blk, h->message_size, ZYR_CHAIN_BLOCK_META_BLOCKGEN), nullptr);
         EXPECT_EQ(m_tessal->config.empty_block_counter, 0);

@@ -8,6 +8,7 @@
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(TessalDrawTest, KeyOfAHashOnlySignatureComesFromTheRegistry)
                   full->pkey_n_sign + full->header.sign_pkey_size + full->header.sign_size);
     zyr_pkey_t *found = zyr_chain_tessal_get_pkey((const zyr_sign_t *)hashed.data(), c_net);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->header.size, pkey->header.size);
+    EXPECT_EQ(zyr_test::value_of(found->header.size), zyr_test::value_of(pkey->header.size));
     EXPECT_EQ(memcmp(found->pkey, pkey->pkey, pkey->header.size), 0);
     EXPECT_EQ(zyr_chain_tessal_get_pkey((const zyr_sign_t *)hashed.data(), 0x99), nullptr);
     EXPECT_EQ(zyr_chain_tessal_get_pkey(nullptr, c_net), nullptr);

@@ -6,6 +6,7 @@
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ TEST_F(DexOrderTest, CreationComposesInputsOrderFeesAndChange)
     EXPECT_EQ(o.version, 1);
     EXPECT_EQ(o.tx_type, ZYR_DEX_TX_TYPE_NEW_ORDER);
     EXPECT_EQ(o.flags, 0u);
-    EXPECT_EQ(zyr_chain_datum_tx_out_cond_get(t.tx, DEX, nullptr)->ts_expires, 0u);
+    EXPECT_EQ(zyr_test::value_of(zyr_chain_datum_tx_out_cond_get(t.tx, DEX, nullptr)->ts_expires), 0u);
     // Signed by the owner elsewhere, the ledger takes it.
     ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, m_payer), 1);
     EXPECT_EQ(check_tx(t.tx), 0);

@@ -2,6 +2,7 @@
 // query, fee-byte values, every decree method in check and apply runs, and the records a
 // decree from outside may get wrong.
 #include "dex_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ TEST_F(DexPairsTest, CanonicalPairsAndTheQuery)
     ASSERT_TRUE(s_dex_pair_normalize("AAA", 2, "BBB", 1, &ask, &ask_side));
     EXPECT_EQ(memcmp(&bid, &ask, sizeof bid), 0);
     EXPECT_STREQ(bid.token_base, "AAA");
-    EXPECT_EQ(bid.net_id_base, 2u);
+    EXPECT_EQ(zyr_test::value_of(bid.net_id_base), 2u);
     EXPECT_STREQ(bid.token_quote, "BBB");
-    EXPECT_EQ(bid.net_id_quote, 1u);
+    EXPECT_EQ(zyr_test::value_of(bid.net_id_quote), 1u);
     EXPECT_EQ(bid_side, 1);
     EXPECT_EQ(ask_side, 0);
 

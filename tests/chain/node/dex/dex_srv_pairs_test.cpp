@@ -5,6 +5,7 @@
 
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
         bytes out;
         if (l_item) {
             const zyr_tsd_t *t = (const zyr_tsd_t *)((const zyr_chain_tx_tsd_t *)l_item)->tsd;
-            EXPECT_EQ(t->type, 0x1000);
+            EXPECT_EQ(zyr_test::value_of(t->type), 0x1000);
             out.assign(t->data, t->data + t->size);
         }
         free(d);

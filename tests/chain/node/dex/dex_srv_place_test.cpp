@@ -3,6 +3,7 @@
 // by the keeper's wallet key and accepted by the ledger; without "-unsigned" the transaction
 // lands in the chain's mempool under the "tx_hash" of the reply.
 #include "dex_srv_compose_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <algorithm>
 #include <map>
@@ -205,7 +206,7 @@ TEST_F(DexPlaceTest, WithoutUnsignedTheTransactionGoesToTheMempool)
     EXPECT_EQ(keys, (std::vector<std::string>{"min_fill_pct", "fill_policy", "command", "tx_hash"}));
     zyr_chain_datum_t *d = mempool_entry(c);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->header.type_id, ZYR_CHAIN_DATUM_TX);
+    EXPECT_EQ(zyr_test::value_of(d->header.type_id), ZYR_CHAIN_DATUM_TX);
     zyr_chain_datum_tx_t *tx = (zyr_chain_datum_tx_t *)d->data;
     // Signed by the wallet: the ledger takes it as it stands.
     EXPECT_EQ(check_tx(tx), 0) << m_log.dump();

@@ -7,6 +7,7 @@
 #include "chain/node/ledger/zyr_ledger_cache.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/io/reactor_test.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(LedgerCacheTest, TransactionsComeBackInCreationOrder)
     std::vector<uint64_t> l_times;
     for (zyr_ledger_tx_item_t *r : ledger()->priv->txs_order)
         if (r->cache.created_time <= 30)
-            l_times.push_back(r->cache.created_time);
+            l_times.push_back(zyr_test::value_of(r->cache.created_time));
     EXPECT_EQ(l_times, (std::vector<uint64_t>{10, 20, 30}));
     EXPECT_EQ(ledger()->priv->txs_order.size(), l_before + 3);
 
@@ -136,7 +137,7 @@ TEST_F(LedgerCacheTest, TransactionsComeBackInCreationOrder)
     zyr_ledger_load_end(ledger());
     uint64_t l_last = 0;
     for (zyr_ledger_tx_item_t *r : ledger()->priv->txs_order) {
-        EXPECT_GE(r->cache.created_time, l_last);
+        EXPECT_GE(zyr_test::value_of(r->cache.created_time), l_last);
         l_last = r->cache.created_time;
     }
     // The records' positions still lead to them.

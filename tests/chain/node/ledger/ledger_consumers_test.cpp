@@ -13,6 +13,7 @@
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <json-c/json.h>
 
@@ -159,7 +160,7 @@ TEST_F(LedgerConsumersTest, BlockFeeOutputsSkipWhatTheLedgerSpentOrLacks)
     EXPECT_EQ(zyr_list_length(list), 1u);
     auto *o = (zyr_chain_tx_spendable_out_t *)list->data;
     EXPECT_TRUE(same(o->tx_hash_fast, ha));
-    EXPECT_EQ(o->num_idx_out, 1u);
+    EXPECT_EQ(zyr_test::value_of(o->num_idx_out), 1u);
     EXPECT_EQ(total.lo, 4u);
     zyr_list_free_full(list, free);
     for (zyr_chain_datum_t *d : datums)

@@ -9,6 +9,7 @@
 #include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ TEST_F(LedgerTxAddTest, TransferIsAppliedToldAndTakenBackOut)
     EXPECT_EQ(balance(m_other_addr), 60u);
     EXPECT_TRUE(out_spent(l_prev, 0));
     ASSERT_TRUE(stored(t));
-    EXPECT_EQ(record(t.tx_hash())->cache.out_count, 2u);
+    EXPECT_EQ(zyr_test::value_of(record(t.tx_hash())->cache.out_count), 2u);
     EXPECT_STREQ(record(t.tx_hash())->cache.main_ticker, "ZORB");
-    EXPECT_EQ(record(l_prev)->cache.spent_time, t.tx->header.ts_created);
+    EXPECT_EQ(zyr_test::value_of(record(l_prev)->cache.spent_time), zyr_test::value_of(t.tx->header.ts_created));
     auto l_heard = heard_calls();
     ASSERT_EQ(l_heard.size(), 1u);
     EXPECT_EQ(l_heard[0].op, 'a');
@@ -44,7 +45,7 @@ TEST_F(LedgerTxAddTest, TransferIsAppliedToldAndTakenBackOut)
     EXPECT_EQ(balance(m_addr), 100u);
     EXPECT_EQ(balance(m_other_addr), 0u);
     EXPECT_FALSE(out_spent(l_prev, 0));
-    EXPECT_EQ(record(l_prev)->cache.spent_time, 0u);
+    EXPECT_EQ(zyr_test::value_of(record(l_prev)->cache.spent_time), 0u);
     EXPECT_FALSE(stored(t));
     l_heard = heard_calls();
     ASSERT_EQ(l_heard.size(), 2u);
@@ -556,7 +557,7 @@ TEST_F(LedgerTxAddTest, UnspentOutputsOfOtherTickersAndConditionalMode)
                                                                 false, false);
     ASSERT_EQ(zyr_list_length(l), 1u);
     EXPECT_TRUE(same(((zyr_ledger_unspent_out_t *)l->data)->tx_hash_fast, m));
-    EXPECT_EQ(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out, 1u);
+    EXPECT_EQ(zyr_test::value_of(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out), 1u);
     zyr_list_free_full(l, free);
 
     // Conditional: 0xFF lists every subtype but fee outputs; no address gives NULL.
@@ -565,7 +566,7 @@ TEST_F(LedgerTxAddTest, UnspentOutputsOfOtherTickersAndConditionalMode)
                                                     ZYR_LEDGER_COND_SUBTYPE_ALL, false, false);
     ASSERT_EQ(zyr_list_length(l), 1u);
     EXPECT_TRUE(same(((zyr_ledger_unspent_out_t *)l->data)->tx_hash_fast, cnd));
-    EXPECT_EQ(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out, 1u);
+    EXPECT_EQ(zyr_test::value_of(((zyr_ledger_unspent_out_t *)l->data)->num_idx_out), 1u);
     zyr_list_free_full(l, free);
     EXPECT_EQ(zyr_ledger_get_list_tx_outs_unspent_by_addr(ledger(), nullptr, nullptr, nullptr, nullptr, true,
                                                           ZYR_LEDGER_COND_SUBTYPE_ALL, false, false),
@@ -603,7 +604,7 @@ TEST_F(LedgerTxAddTest, PlacementStepsStayBounded)
     EXPECT_LE(l_most, 2u);
     uint64_t l_last = 0;
     for (zyr_ledger_tx_item_t *r : ledger()->priv->txs_order) {
-        ASSERT_GE(r->cache.created_time, l_last);
+        ASSERT_GE(zyr_test::value_of(r->cache.created_time), l_last);
         l_last = r->cache.created_time;
     }
 }

@@ -1,6 +1,7 @@
 // Transaction records (their cache form, spent outputs, table order) and the lookups over
 // them: by hash, spent outputs, the iterator and arrival counts.
 #include "chain/node/ledger/ledger_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <climits>
 
@@ -56,7 +57,7 @@ TEST_F(LedgerTxTest, CacheValueIsSizesThenRecordThenDatum)
     std::vector<uint8_t> v0 = zyr_ledger_pvt_tx_cache_value(ledger(), &h0);
     memcpy(&cache_size, v0.data(), 8);
     EXPECT_EQ(cache_size, 60u);
-    EXPECT_EQ(record(h0)->cache.out_count, 0u);
+    EXPECT_EQ(zyr_test::value_of(record(h0)->cache.out_count), 0u);
     static_assert(offsetof(zyr_ledger_tx_cache_t, spent_time) == 33 && offsetof(zyr_ledger_tx_cache_t, service_tag) == 48 &&
                   offsetof(zyr_ledger_tx_cache_t, spender_hashes) == 60);
 }
@@ -69,11 +70,11 @@ TEST_F(LedgerTxTest, SpentTimeFollowsTheLastUnspentOutput)
     fill(b, 300, 1, 3);
     zyr_hash_fast_t h = store(tx);
     spend(h, 0, a);
-    EXPECT_EQ(record(h)->cache.spent_time, 0u);
+    EXPECT_EQ(zyr_test::value_of(record(h)->cache.spent_time), 0u);
     EXPECT_NE(zyr_ledger_tx_find_datum_by_hash(ledger(), &h, nullptr, true), nullptr);
     spend(h, 1, b);
-    EXPECT_EQ(record(h)->cache.spent_count, 2u);
-    EXPECT_EQ(record(h)->cache.spent_time, 300u);
+    EXPECT_EQ(zyr_test::value_of(record(h)->cache.spent_count), 2u);
+    EXPECT_EQ(zyr_test::value_of(record(h)->cache.spent_time), 300u);
     // Fully spent: hidden from unspent-only lookups only.
     EXPECT_EQ(zyr_ledger_tx_find_datum_by_hash(ledger(), &h, nullptr, true), nullptr);
     EXPECT_NE(zyr_ledger_tx_find_datum_by_hash(ledger(), &h, nullptr, false), nullptr);
@@ -81,8 +82,8 @@ TEST_F(LedgerTxTest, SpentTimeFollowsTheLastUnspentOutput)
     EXPECT_EQ(zyr_ledger_pvt_tx_out_spend(ledger(), &h, 1, &again, 1), -2);
     EXPECT_EQ(zyr_ledger_pvt_tx_out_spend(ledger(), &h, 2, &again, 1), -1);
     EXPECT_EQ(zyr_ledger_pvt_tx_out_release(ledger(), &h, 0), 0);
-    EXPECT_EQ(record(h)->cache.spent_time, 0u);
-    EXPECT_EQ(record(h)->cache.spent_count, 1u);
+    EXPECT_EQ(zyr_test::value_of(record(h)->cache.spent_time), 0u);
+    EXPECT_EQ(zyr_test::value_of(record(h)->cache.spent_count), 1u);
     EXPECT_EQ(zyr_ledger_pvt_tx_out_release(ledger(), &h, 0), -2);
 }
 

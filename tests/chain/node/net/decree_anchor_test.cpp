@@ -15,6 +15,7 @@
 #include <json-c/json.h>
 
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(DecreeTest, SignaturesBeyond64KiBStillVerify)
     owners(many.list, (uint16_t)many.list.size());
     owned<zyr_chain_datum_decree_t> d = decree(1, tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, u(5)), many.list);
     ASSERT_NE(d.get(), nullptr);
-    ASSERT_GT(d->signs_size, 65535u);
+    ASSERT_GT(zyr_test::value_of(d->signs_size), 65535u);
     EXPECT_EQ(verify(d.get()), 0);
     EXPECT_FALSE(m_log.has("Not enough valid signatures"));
 }
@@ -386,12 +387,12 @@ TEST_F(RewardSetTest, BlockRewardSetPlacesItsDecreeInTheDecreeChain)
 
     zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(m_decrees, key.c_str());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->header.type_id, ZYR_CHAIN_DATUM_DECREE);
+    EXPECT_EQ(zyr_test::value_of(d->header.type_id), ZYR_CHAIN_DATUM_DECREE);
     auto *dec = (zyr_chain_datum_decree_t *)d->data;
-    EXPECT_EQ(dec->type, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
-    EXPECT_EQ(dec->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD);
-    EXPECT_EQ(dec->chain_id, 4u);
-    EXPECT_EQ(dec->data_size, 38u);
+    EXPECT_EQ(zyr_test::value_of(dec->type), ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
+    EXPECT_EQ(zyr_test::value_of(dec->sub_type), ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD);
+    EXPECT_EQ(zyr_test::value_of(dec->chain_id), 4u);
+    EXPECT_EQ(zyr_test::value_of(dec->data_size), 38u);
     uint256_t value;
     ASSERT_EQ(zyr_chain_datum_decree_get_value(dec, &value), 0);
     EXPECT_TRUE(eq(value, u(5)));

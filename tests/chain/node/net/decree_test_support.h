@@ -22,6 +22,7 @@
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace decree_test {
 
@@ -227,7 +228,7 @@ protected:
     static size_t s_add_datums(zyr_chain_t *, zyr_chain_datum_t **a_datums, size_t a_count)
     {
         for (size_t i = 0; i < a_count; i++)
-            s_taken().push_back(a_datums[i]->header.type_id);
+            s_taken().push_back(zyr_test::value_of(a_datums[i]->header.type_id));
         return a_count;
     }
     zyr_chain_t *m_decrees = nullptr;

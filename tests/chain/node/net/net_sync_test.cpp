@@ -1,6 +1,7 @@
 // The synchronisation driver's handling of channel 'C' answers on the current link: the
 // CHAIN_MISS rewind, stale and foreign packets, and request sending with its retries.
 #include "tests/chain/node/sync/sync_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(NetSync, ChainMissRewindsTwentyAtomsBack)
         ASSERT_EQ(s[0].payload.size(), sizeof(req));
         memcpy(&req, s[0].payload.data(), sizeof(req));
         EXPECT_EQ(s[0].addr, c_peer);
-        EXPECT_EQ(req.num_from, r.expect_num);
+        EXPECT_EQ(zyr_test::value_of(req.num_from), r.expect_num);
         zyr_hash_fast_t zero = {};
         EXPECT_EQ(memcmp(&req.hash_from, r.zero_hash ? &zero : &hashes[r.expect_num - 1], 32), 0);
     }

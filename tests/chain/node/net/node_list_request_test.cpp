@@ -15,6 +15,7 @@
 #include "tests/chain/node/net/net_test_folder.h"
 #include "tests/fakenode/fakenode_std.h"
 #include "tests/sdk/net/global_db/gdb_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(NodeListRequestTest, SameHostIsFoundUnderAnotherAddress)
     std::vector<uint8_t> mine = info_bytes(c_me, "127.0.0.1", 9000);
     zyr_chain_node_info_record_t *found = zyr_chain_node_list_ip_check((const zyr_chain_node_info_record_t *)mine.data(), net);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->node_addr, c_auth1);
+    EXPECT_EQ(zyr_test::value_of(found->node_addr), c_auth1);
     free(found);
     std::vector<uint8_t> other = info_bytes(c_me, "127.0.0.2", 9000);
     EXPECT_EQ(zyr_chain_node_list_ip_check((const zyr_chain_node_info_record_t *)other.data(), net), nullptr);

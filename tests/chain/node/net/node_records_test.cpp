@@ -14,6 +14,7 @@
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
 #include "tests/sdk/net/global_db/gdb_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(NodeRecordsTest, InfoRecordIsStoredAtItsSizeAndReadOnlyAtIt)
     zyr_chain_node_info_record_t *back = zyr_chain_node_info_read(net, &a);
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->ext_host, "10.0.0.7");
-    EXPECT_EQ(back->ext_port, 8079);
+    EXPECT_EQ(zyr_test::value_of(back->ext_port), 8079);
     free(back);
 
     put("Dunmoor.nodes.list", a.uint64, std::vector<uint8_t>(rec.begin(), rec.end() - 1));
@@ -160,10 +161,10 @@ TEST_F(NodeRecordsTest, StatesRecordsOfBothLayoutsAndTheirText)
         uint64_t *links = nullptr;
         EXPECT_EQ(zyr_chain_node_states_parse(c.bytes.data(), c.bytes.size(), &info, &links), c.ok) << c.what;
         if (c.ok) {
-            EXPECT_EQ(info.version_info, c.version) << c.what;
-            EXPECT_EQ(info.role, c.role) << c.what;
-            EXPECT_EQ(info.events_count, 5u);
-            EXPECT_EQ(info.atoms_count, 6u);
+            EXPECT_EQ(zyr_test::value_of(info.version_info), c.version) << c.what;
+            EXPECT_EQ(zyr_test::value_of(info.role), c.role) << c.what;
+            EXPECT_EQ(zyr_test::value_of(info.events_count), 5u);
+            EXPECT_EQ(zyr_test::value_of(info.atoms_count), 6u);
             ASSERT_NE(links, nullptr);
             EXPECT_EQ(links[0], 1u);
         }
@@ -219,10 +220,10 @@ TEST_F(NodeRecordsTest, PublishedStatesDescribeThisNode)
     EXPECT_TRUE(zyr_chain_node_states_parse(v, size, &info, nullptr));
     free(v);
     EXPECT_EQ(size, 54u);
-    EXPECT_EQ(info.version_info, 2);
+    EXPECT_EQ(zyr_test::value_of(info.version_info), 2);
     EXPECT_STREQ(info.version, "4.7-70");
-    EXPECT_EQ(info.address, c_me);
-    EXPECT_EQ(info.role, (uint32_t)NODE_ROLE_FULL);
+    EXPECT_EQ(zyr_test::value_of(info.address), c_me);
+    EXPECT_EQ(zyr_test::value_of(info.role), (uint32_t)NODE_ROLE_FULL);
 }
 
 TEST_F(NodeRecordsTest, OrderOfTheNodeList)

@@ -13,6 +13,7 @@
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/sync/sync_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -281,9 +282,9 @@ TEST_F(ChainChLegacyTest, ChainExchangeListsTakesAndPushesWhatThePeerLacks)
     EXPECT_EQ(s[4].payload.size(), 88u);
     for (const sent_pkt &p : s) {
         EXPECT_EQ(p.hdr.version, 1);
-        EXPECT_EQ(p.hdr.data_size, 0u);
-        EXPECT_EQ(p.hdr.net_id, c_net);
-        EXPECT_EQ(p.hdr.chain_id, 1u);
+        EXPECT_EQ(zyr_test::value_of(p.hdr.data_size), 0u);
+        EXPECT_EQ(zyr_test::value_of(p.hdr.net_id), c_net);
+        EXPECT_EQ(zyr_test::value_of(p.hdr.chain_id), 1u);
     }
     EXPECT_TRUE(eventually([&] { return state() == 8; }));
 
@@ -367,7 +368,7 @@ TEST_F(ChainChLegacyTest, RunningExchangeRefusesOthersAndPacketsOutOfSequence)
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
     EXPECT_EQ(s[0].hdr.version, 2);
-    EXPECT_EQ(s[0].hdr.chain_id, 1u);
+    EXPECT_EQ(zyr_test::value_of(s[0].hdr.chain_id), 1u);
     EXPECT_EQ(state(), -1);
 
     // Silence past the time-out: a version 1 error, and the exchange ends.

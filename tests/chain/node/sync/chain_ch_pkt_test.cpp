@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chain/node/base/zyr_chain_ch_pkt.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(ChainChPkt, AtomNumberCarriesItsLow24Bits)
         zyr_chain_ch_pkt_hdr_t h = {};
         zyr_chain_ch_pkt_set_num(&h, r.num);
         EXPECT_EQ(h.num_hi, r.hi);
-        EXPECT_EQ(h.num_lo, r.lo);
+        EXPECT_EQ(zyr_test::value_of(h.num_lo), r.lo);
         EXPECT_EQ(zyr_chain_ch_pkt_get_num(&h), r.num & 0xffffff);
         bytes raw((uint8_t *)&h, (uint8_t *)&h + 4);
         EXPECT_EQ(raw, (bytes{0, r.hi, (uint8_t)(r.lo & 0xff), (uint8_t)(r.lo >> 8)}));

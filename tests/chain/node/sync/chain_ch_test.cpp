@@ -2,6 +2,7 @@
 // responder's answers to requests, its window, acknowledgements and time-out, and the intake of
 // CHAIN and ERROR packets.
 #include "tests/chain/node/sync/sync_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(ChainCh, EmptyChainFromTheStartIsSynced)
     EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN);
     EXPECT_EQ(s[0].addr, c_peer);
     EXPECT_EQ(s[0].hdr.version, 2);
-    EXPECT_EQ(s[0].hdr.chain_id, 1u);
+    EXPECT_EQ(zyr_test::value_of(s[0].hdr.chain_id), 1u);
     EXPECT_TRUE(s[0].payload.empty());
     EXPECT_FALSE(zyr_chain_ch_busy(&ch));
 }
@@ -69,7 +70,7 @@ TEST_F(ChainCh, RequestAnswersByPosition)
             memcpy(&m, s[0].payload.data(), sizeof(m));
             EXPECT_EQ(memcmp(&m.missed_hash, r.hash, 32), 0);
             EXPECT_EQ(memcmp(&m.last_hash, &hashes[39], 32), 0);  // names the last atom
-            EXPECT_EQ(m.last_num, 40u);
+            EXPECT_EQ(zyr_test::value_of(m.last_num), 40u);
         }
         EXPECT_FALSE(zyr_chain_ch_busy(&ch));
     }
@@ -89,8 +90,8 @@ TEST_F(ChainCh, WindowOfSeventeenThenAcknowledgementsToTheEnd)
     zyr_chain_ch_summary_t sum;
     ASSERT_EQ(s[0].payload.size(), sizeof(sum));
     memcpy(&sum, s[0].payload.data(), sizeof(sum));
-    EXPECT_EQ(sum.num_cur, 5u);
-    EXPECT_EQ(sum.num_last, 40u);
+    EXPECT_EQ(zyr_test::value_of(sum.num_cur), 5u);
+    EXPECT_EQ(zyr_test::value_of(sum.num_last), 40u);
     EXPECT_EQ(std::vector<uint8_t>(sum.reserved, sum.reserved + 128), std::vector<uint8_t>(128, 0));
     EXPECT_EQ(chain_nums(s), range(5, 21));
     // Each CHAIN carries its atom whole.
@@ -99,7 +100,7 @@ TEST_F(ChainCh, WindowOfSeventeenThenAcknowledgementsToTheEnd)
             zyr_hash_fast_t h;
             zyr_hash_fast(p.payload.data(), p.payload.size(), &h);
             EXPECT_EQ(memcmp(&h, &hashes[zyr_chain_ch_pkt_get_num(&p.hdr) - 1], 32), 0);
-            EXPECT_EQ(p.hdr.data_size, p.payload.size());
+            EXPECT_EQ(zyr_test::value_of(p.hdr.data_size), p.payload.size());
         }
     // An acknowledgement of 21 opens the window to 37.
     EXPECT_TRUE(ack(21));
@@ -263,7 +264,7 @@ TEST_F(ChainCh, AtomsFromMembersAreAddedAndAcknowledged)
     zyr_chain_ch_ack_t a;
     ASSERT_EQ(s[0].payload.size(), sizeof(a));
     memcpy(&a, s[0].payload.data(), sizeof(a));
-    EXPECT_EQ(a.num, 1u);
+    EXPECT_EQ(zyr_test::value_of(a.num), 1u);
     EXPECT_EQ(s[0].addr, c_peer);
     // An atom already present passes and is still acknowledged; a rejected one is not.
     zyr_hash_fast_t l_first;

@@ -16,6 +16,7 @@
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(ChainNetChannelTest, RefusedNetworksAreAnsweredWithTheirError)
         EXPECT_FALSE(in(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_PING, {}, c.net)) << c.what;
         ASSERT_EQ(s_sent.size(), 1u) << c.what;
         EXPECT_EQ(s_sent[0].type, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ERROR) << c.what;
-        EXPECT_EQ(s_sent[0].hdr.net_id, c.net) << c.what;
+        EXPECT_EQ(zyr_test::value_of(s_sent[0].hdr.net_id), c.net) << c.what;
         EXPECT_EQ(s_sent[0].text(), std::string(c.error) + '\0') << c.what;
     }
     EXPECT_TRUE(s_notified.empty());
@@ -230,11 +231,11 @@ TEST_F(ChainNetChannelTest, ReadinessWithoutTessalChainIsAnUnsignedRecord)
     const sent_rec &r = s_sent[0];
     EXPECT_EQ(r.type, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_NODE_VALIDATOR_READY);
     EXPECT_EQ(r.hdr.version, 1);
-    EXPECT_EQ(r.hdr.data_size, 39);
+    EXPECT_EQ(zyr_test::value_of(r.hdr.data_size), 39);
     ASSERT_EQ(r.payload.size(), 39u);
     auto *ready = (const zyr_chain_net_validator_ready_t *)r.payload.data();
     EXPECT_STREQ(ready->version, "4.7-70");
-    EXPECT_EQ(ready->sign_size, 0u);
+    EXPECT_EQ(zyr_test::value_of(ready->sign_size), 0u);
     EXPECT_EQ(ready->flags, ZYR_CHAIN_NET_VALIDATOR_FLAG_AUTO_PROC | ZYR_CHAIN_NET_VALIDATOR_FLAG_AUTO_UPDATE);
     EXPECT_EQ(ready->reserved[0] | ready->reserved[1], 0);
 }

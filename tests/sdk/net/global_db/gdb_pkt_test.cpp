@@ -7,6 +7,7 @@
 
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "sdk/core/zyr_crc.h"
+#include "tests/support/zyr_test_packed.h"
 
 using net_test::le;
 
@@ -51,7 +52,7 @@ TEST(GdbPacket, SignedCrcCoversSignatureAndReadsBack) {
     zyr_global_db_pkt_t *p = zyr_global_db_pkt_serialize(&o);
     ASSERT_NE(p, nullptr);
     size_t sig = zyr_sign_get_size(o.sign);
-    EXPECT_EQ(p->data_len, 1 + 3 + sig);
+    EXPECT_EQ(zyr_test::value_of(p->data_len), 1 + 3 + sig);
     std::string bytes = pkt_bytes(p);
     EXPECT_EQ(o.crc, crc64(bytes.data() + 8, bytes.size() - 8));
     EXPECT_EQ(0, memcmp(bytes.data() + 29 + 4, o.sign, sig));
@@ -116,15 +117,15 @@ TEST(GdbPacket, LegacyElementBytesPackAndParse) {
     zyr_global_db_pkt_old_t *p = zyr_global_db_pkt_serialize_old(&o);
     ASSERT_NE(p, nullptr);
     std::string elem = le('d', 4) + le(2, 2) + "gr" + le(0, 8) + le(0x1122, 8) + le(1, 2) + "k" + le(1, 8) + "\x07";
-    ASSERT_EQ(p->elements_size, 32u + 2 + 1 + 1);
+    ASSERT_EQ(zyr_test::value_of(p->elements_size), 32u + 2 + 1 + 1);
     EXPECT_EQ(std::string((char *)p, 20 + p->elements_size), le(0, 8) + le(elem.size(), 8) + le(1, 4) + elem);
 
     zyr_global_db_pkt_old_t *packed = zyr_global_db_pkt_pack_old(nullptr, p);
     ASSERT_NE(packed, nullptr);
-    EXPECT_EQ(packed->element_count, 1u);
+    EXPECT_EQ(zyr_test::value_of(packed->element_count), 1u);
     packed = zyr_global_db_pkt_pack_old(packed, p);
     ASSERT_NE(packed, nullptr);
-    EXPECT_EQ(packed->element_count, 2u);
+    EXPECT_EQ(zyr_test::value_of(packed->element_count), 2u);
 
     size_t n = 0;
     zyr_store_obj_t *objs = zyr_global_db_pkt_deserialize_old(packed, 20 + packed->elements_size, &n);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chain/node/services/order/order_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(OrderFixture, CompositionRegionsTickerAndSignature)
     for (auto &c : cases) {
         zyr_chain_net_srv_order_t *o = compose(19, u(5), SERV_DIR_SELL, "ZORB", nullptr, c.region, c.continent);
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o->ext_size, c.ext_size) << c.location;
+        EXPECT_EQ(zyr_test::value_of(o->ext_size), c.ext_size) << c.location;
         json_object *j = json_object_new_object();
         std::vector<uint8_t> b = bytes_of(o);
         zyr_chain_net_srv_order_dump_to_json(o, b.size(), j, "hex", "ZORB", 2);
@@ -85,9 +86,9 @@ TEST_F(OrderFixture, CompositionRegionsTickerAndSignature)
     zyr_chain_net_srv_order_t *o = compose(19, u(5), SERV_DIR_SELL, "ZORBZORBZORB");
     ASSERT_NE(o, nullptr);
     EXPECT_STREQ(o->price_ticker, "ZORBZORBZ");
-    EXPECT_EQ(o->version, 3);
-    EXPECT_EQ(o->ts_expires, 0u);
-    EXPECT_NE(o->ts_created, 0u);
+    EXPECT_EQ(zyr_test::value_of(o->version), 3);
+    EXPECT_EQ(zyr_test::value_of(o->ts_expires), 0u);
+    EXPECT_NE(zyr_test::value_of(o->ts_created), 0u);
     // The region extension can be rewritten before signing: the old continent stays for 0.
     ASSERT_TRUE(zyr_chain_net_srv_order_set_continent_region(&o, 5, nullptr));
     ASSERT_TRUE(zyr_chain_net_srv_order_set_continent_region(&o, 0, "Hanoi"));
@@ -149,7 +150,7 @@ TEST_F(OrderFixture, SaveCreateFindAndDelete)
     EXPECT_FALSE(stored(true, k3));
     zyr_chain_net_srv_order_t *f3 = zyr_chain_net_srv_order_find_by_hash_str(&m_net, k3);
     ASSERT_NE(f3, nullptr);
-    EXPECT_EQ(uint128_t(f3->price.lo), 9u);  // a copy: the record is packed
+    EXPECT_EQ(zyr_test::value_of(f3->price.lo), 9u);
     free(f3);
     free(k3);
     free(o);

@@ -3,6 +3,7 @@
 #include "chain/node/blocks_test_support.h"
 #include "sdk/io/reactor_test.h"
 #include "chain/node/services/stake/stake_cli_test_support.h"
+#include "tests/support/zyr_test_packed.h"
 
 #include <json-c/json.h>
 
@@ -311,7 +312,7 @@ TEST_F(StakeCliTest, DecreesNeedARootCertificateAndAnAnchorChain)
         zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(l_zero, str(r.at(0), "decree_hash").c_str());
         ASSERT_NE(d, nullptr);
         auto *l_decree = (const zyr_chain_datum_decree_t *)d->data;
-        EXPECT_EQ(l_decree->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT);
+        EXPECT_EQ(zyr_test::value_of(l_decree->sub_type), ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT);
         uint256_t l_share;
         memcpy(&l_share, l_decree->data_n_signs + ZYR_TSD_HEADER_SIZE, sizeof l_share);
         EXPECT_EQ((uint64_t)l_share.lo, w.share);
@@ -373,7 +374,7 @@ TEST_F(StakeCliTest, DelegateByCertificateAndByValidatorOrder)
     const zyr_chain_tx_out_cond_t *l_stake = stake_out(l_tx);
     ASSERT_NE(l_stake, nullptr);
     EXPECT_EQ((uint64_t)l_stake->value.lo, 300u);
-    EXPECT_EQ(l_stake->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0x0001000200030004ull);
+    EXPECT_EQ(zyr_test::value_of(l_stake->subtype_body.srv_stake_pos_delegate.signer_node_addr), 0x0001000200030004ull);
     EXPECT_EQ(l_stake->subtype_body.srv_stake_pos_delegate.signing_addr.hash.raw[0], cert_addr().hash.raw[0]);
     EXPECT_EQ(zyr_tsd_find(l_stake->tsd, l_stake->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR), nullptr);
     free(l_tx);
@@ -399,7 +400,7 @@ TEST_F(StakeCliTest, DelegateByCertificateAndByValidatorOrder)
         l_stake = stake_out(l_tx);
         ASSERT_NE(l_stake, nullptr);
         // the order's node, the order's tax as a fraction, the tax to the wallet's address
-        EXPECT_EQ(l_stake->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0xABull);
+        EXPECT_EQ(zyr_test::value_of(l_stake->subtype_body.srv_stake_pos_delegate.signer_node_addr), 0xABull);
         const zyr_tsd_t *l_tax = zyr_tsd_find(l_stake->tsd, l_stake->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
         ASSERT_NE(l_tax, nullptr);
         uint256_t l_fraction;

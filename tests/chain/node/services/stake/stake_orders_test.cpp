@@ -10,6 +10,7 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/net/zyr_stream.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -69,20 +70,20 @@ TEST_F(StakeOrdersTest, EachOrderInItsGroupWithItsFields)
         zyr_chain_net_srv_order_t *o = read(c.common, c.key);
         ASSERT_NE(o, nullptr) << c.what;
         EXPECT_EQ(o->direction, c.dir) << c.what;
-        EXPECT_EQ(o->srv_uid.uint64, c.uid) << c.what;
-        EXPECT_EQ(o->node_addr, c.node) << c.what;
-        EXPECT_EQ(o->price_unit, 34u) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->srv_uid.uint64), c.uid) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->node_addr), c.node) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->price_unit), 34u) << c.what;
         EXPECT_STREQ(o->price_ticker, c.ticker) << c.what;
-        EXPECT_EQ(o->ext_size, c.ext_size) << c.what;
-        EXPECT_EQ(o->ts_expires, 0u) << c.what;
-        EXPECT_EQ(o->units, 1u) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->ext_size), c.ext_size) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->ts_expires), 0u) << c.what;
+        EXPECT_EQ(zyr_test::value_of(o->units), 1u) << c.what;
         EXPECT_EQ(o->tx_cond_hash.raw[5], c.tx_seed) << c.what;
         if (c.ext_size) {
             uint256_t tax = {}, max = {};
             ASSERT_EQ(zyr_chain_net_srv_stake_get_validator_ext(o, &tax, &max), 0);
             EXPECT_STREQ(zyr_uint256_to_char(tax, nullptr), "10000000000000000000");
             EXPECT_EQ(max.lo, u(900).lo);
-            EXPECT_EQ(uint128_t(o->price.lo), u(100).lo);  // a copy: the order is packed
+            EXPECT_EQ(zyr_test::value_of(o->price.lo), u(100).lo);
         }
         free(o);
         free(c.key);

@@ -15,6 +15,7 @@
 #include "chain/node/services/stake/stake_test_support.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "tests/support/zyr_test_packed.h"
 
 namespace {
 
@@ -212,12 +213,12 @@ TEST_F(StakeDecreeTest, ApproveDecreeDataAndPlacement)
         zyr_hash_fast_t h = stake("mTKN", key_size);
         zyr_chain_datum_decree_t *d = zyr_chain_net_srv_stake_decree_approve(&m_net, &h, m_cert);
         ASSERT_NE(d, nullptr) << key_size;
-        EXPECT_EQ(d->data_size, key_size ? 1179u : 173u);
-        EXPECT_EQ(d->type, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
-        EXPECT_EQ(d->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE);
-        EXPECT_EQ(d->net_id, c_ledger_net);
-        EXPECT_EQ(d->chain_id, m_zero->id);
-        EXPECT_GT(d->signs_size, 0u);
+        EXPECT_EQ(zyr_test::value_of(d->data_size), key_size ? 1179u : 173u);
+        EXPECT_EQ(zyr_test::value_of(d->type), ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
+        EXPECT_EQ(zyr_test::value_of(d->sub_type), ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE);
+        EXPECT_EQ(zyr_test::value_of(d->net_id), c_ledger_net);
+        EXPECT_EQ(zyr_test::value_of(d->chain_id), m_zero->id);
+        EXPECT_GT(zyr_test::value_of(d->signs_size), 0u);
         zyr_hash_fast_t in_decree = {};
         uint64_t node = 0;
         zyr_chain_addr_t signing = {};
@@ -231,8 +232,8 @@ TEST_F(StakeDecreeTest, ApproveDecreeDataAndPlacement)
         ASSERT_NE(placed, nullptr);
         zyr_chain_datum_t *datum = zyr_chain_mempool_datum_get(m_zero, placed);
         ASSERT_NE(datum, nullptr);
-        EXPECT_EQ(datum->header.type_id, ZYR_CHAIN_DATUM_DECREE);
-        EXPECT_EQ(datum->header.data_size, zyr_chain_datum_decree_get_size(d));
+        EXPECT_EQ(zyr_test::value_of(datum->header.type_id), ZYR_CHAIN_DATUM_DECREE);
+        EXPECT_EQ(zyr_test::value_of(datum->header.data_size), zyr_chain_datum_decree_get_size(d));
         free(datum);
         free(placed);
         free(d);

@@ -168,7 +168,13 @@ int s_check_value_and_signs(zyr_ledger_t *a_ledger, zyr_chain_datum_token_emissi
         log_it(ZYR_LOG_ERROR, "Emission check: zero %s emission value", a_ticker);
         return ZYR_LEDGER_CHECK_ZERO_VALUE;
     }
-    if (!zyr_ledger_pvt_token_supply_check(a_token, a_e->hdr.value))
+    bool l_supply_ok;
+    {
+        // An addition on another thread changes the supply under the exclusive lock.
+        std::shared_lock l_lock(a_ledger->priv->tokens_rwlock);
+        l_supply_ok = zyr_ledger_pvt_token_supply_check(a_token, a_e->hdr.value);
+    }
+    if (!l_supply_ok)
         return ZYR_LEDGER_EMISSION_OVER_SUPPLY;
     if (a_token->subtype == ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_PRIVATE || a_token->subtype == ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE) {
         int l_addr;

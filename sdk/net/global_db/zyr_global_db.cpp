@@ -247,6 +247,7 @@ extern "C" int zyr_global_db_set_sync(const char *a_group, const char *a_key, co
 extern "C" int zyr_global_db_set_raw_sync(zyr_store_obj_t *a_objs, size_t a_count) {
     zyr_return_val_if_fail(s_dbi_default && a_objs && a_count, ZYR_GLOBAL_DB_RC_ERROR);
     bool l_txn = a_count > 1;
+    zyr_global_db_clusters_use l_use;  // before the driver's transaction: one lock order
     if (l_txn) zyr_global_db_driver_txn_start();
     int l_rc = 0;
     for (size_t i = 0; i < a_count; i++) l_rc = zyr_global_db_set_raw_one(s_dbi_default, &a_objs[i]);
@@ -292,6 +293,8 @@ extern "C" int zyr_global_db_erase_table_sync(const char *a_group) { return s_de
 extern "C" int zyr_global_db_set_raw_one(zyr_global_db_instance_t *a_dbi, zyr_store_obj_t *a_obj) {
     zyr_return_val_if_fail(a_dbi && a_obj && a_obj->group, ZYR_GLOBAL_DB_RC_ERROR);
     const char *l_key = a_obj->key ? a_obj->key : "";
+    // Held until the broadcast and the notifiers are done with the cluster.
+    zyr_global_db_clusters_use l_use;
     zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(a_dbi, a_obj->group);
     if (!l_cluster) {
         log_it(ZYR_LOG_WARNING,

@@ -1,13 +1,18 @@
 /*
  * Global-database clusters: a group mask bound to a links cluster (announcements and
  * synchronisation), a role cluster (write roles), a time-to-live and local notifiers. The
- * instance's list is changed only at start-up and when a network goes away, and read without a
- * lock by every apply.
+ * instance's list is changed only at start-up and when a network goes away. Every lookup in it
+ * and every use of a cluster found there holds a zyr_global_db_clusters_use (a shared lock), and
+ * adding or deleting a cluster takes the same lock exclusively: a delete waits for the users in
+ * flight. The channel notifier of a synchronisation link may outlive its cluster; it touches the
+ * cluster only while it is still listed.
  */
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "sdk/core/zyr_common.h"
@@ -47,6 +52,10 @@ struct notify_job_t {
 
 uint64_t s_now_s() { return (uint64_t)time(nullptr); }
 
+// Shared by the users of clusters, exclusive for adding and deleting one.
+std::shared_mutex s_clusters_lock;
+thread_local unsigned t_clusters_use_depth = 0;
+
 bool s_notify_job(void *a_arg) {
     notify_job_t *l_job = (notify_job_t *)a_arg;
     l_job->callback(l_job->obj, l_job->arg);
@@ -59,12 +68,13 @@ void s_ch_in_pkt_callback(zyr_stream_ch_t *, uint8_t a_type, const void *a_data,
     zyr_global_db_cluster_t *l_cluster = (zyr_global_db_cluster_t *)a_arg;
     zyr_return_if_fail(l_cluster);
     if (g_zyr_global_db_debug_more)
-        log_it(ZYR_LOG_DEBUG, "Got packet with message type %hhu size %zu from addr %s", a_type, a_size,
-               zyr_stream_node_addr_to_str_static_(l_cluster->sync_link).s);
+        log_it(ZYR_LOG_DEBUG, "Got packet with message type %hhu size %zu", a_type, a_size);
     if (a_type != 3 || a_size <= 6 || !a_data) return;
     const char *l_name = (const char *)a_data + 6;
     if (!memchr(l_name, 0, a_size - 6)) return;
     zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    // The cluster may be gone already: it is touched only when still listed.
+    zyr_global_db_clusters_use l_use;
     if (zyr_global_db_cluster_by_group(l_dbi, l_name) == l_cluster) {
         l_cluster->last_activity = s_now_s();
         if (g_zyr_global_db_debug_more)
@@ -75,7 +85,9 @@ void s_ch_in_pkt_callback(zyr_stream_ch_t *, uint8_t a_type, const void *a_data,
 bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
     sync_timer_t *l_timer = (sync_timer_t *)a_arg;
     // A repeating processing-thread timer cannot be cancelled: once its cluster is gone the
-    // record stays behind, marked stopped, and every tick returns at once.
+    // record stays behind, marked stopped, and every tick returns at once. The mark is set
+    // under the exclusive lock, so a tick that passed it keeps the cluster until it ends.
+    zyr_global_db_clusters_use l_use;
     if (l_timer->stop) return false;
     zyr_global_db_cluster_t *l_cluster = l_timer->cluster;
     if (l_cluster->sync_state == 0) {
@@ -123,11 +135,24 @@ void s_static_removed(zyr_cluster_member_t *a_member, void *a_arg) {
 
 }  // namespace
 
+zyr_global_db_clusters_use::zyr_global_db_clusters_use() {
+    if (!t_clusters_use_depth++) s_clusters_lock.lock_shared();
+}
+
+zyr_global_db_clusters_use::~zyr_global_db_clusters_use() {
+    if (!--t_clusters_use_depth) s_clusters_lock.unlock_shared();
+}
+
 extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_instance_t *a_dbi, const char *a_mnemonic,
                                                               zyr_guuid_t a_guuid, const char *a_group_mask,
                                                               uint64_t a_ttl, bool a_owner_may_overwrite,
                                                               int a_nonmember_role, int a_links_type) {
     if (!a_dbi || !a_group_mask) return nullptr;
+    if (t_clusters_use_depth) {  // the exclusive lock would wait on this thread's own use
+        log_it(ZYR_LOG_ERROR, "Can't add GlobalDB cluster for group mask %s while using clusters", a_group_mask);
+        return nullptr;
+    }
+    std::unique_lock l_lock(s_clusters_lock);
     for (zyr_global_db_cluster_t *l_c = a_dbi->clusters; l_c; l_c = l_c->next)
         if (!strcmp(l_c->group_mask, a_group_mask)) {
             log_it(ZYR_LOG_WARNING, "Group mask '%s' already present in the list, ignore it", a_group_mask);
@@ -191,6 +216,13 @@ extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_inst
 
 extern "C" void zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster) {
     if (!a_cluster) return;
+    if (t_clusters_use_depth) {  // the exclusive lock would wait on this thread's own use
+        log_it(ZYR_LOG_ERROR, "GlobalDB cluster %s deleted while clusters are in use, left allocated",
+               a_cluster->group_mask);
+        return;
+    }
+    // Waits for every apply, timer tick and channel callback still using a cluster.
+    std::unique_lock l_lock(s_clusters_lock);
     if (a_cluster->sync_timer) ((sync_timer_t *)a_cluster->sync_timer)->stop = true;
     if (a_cluster->instance) zyr_cluster_delete(a_cluster->role_cluster);
     free(a_cluster->group_mask);
@@ -304,6 +336,7 @@ extern "C" bool zyr_global_db_ch_check_store_obj(const zyr_store_obj_t *a_obj, z
                a_obj->sign ? zyr_stream_node_addr_to_str_static_(zyr_stream_node_addr_from_sign(a_obj->sign)).s
                            : "UNSIGNED");
     }
+    zyr_global_db_clusters_use l_use;
     zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(zyr_global_db_instance_get_default(),
                                                                         a_obj->group);
     if (!l_cluster) {

@@ -16,3 +16,15 @@ int zyr_global_db_erase_group_internal(const char *a_group, const void *a_value,
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,
                                const void *a_value, size_t a_value_len);
 }
+
+// A user of clusters: the lookups in an instance's cluster list and every use of a cluster found
+// there happen while one of these lives. Adding and deleting a cluster take the same lock
+// exclusively, so a delete waits until no apply, timer tick or channel callback still holds the
+// cluster it frees. Nested users on one thread lock once.
+class zyr_global_db_clusters_use {
+public:
+    zyr_global_db_clusters_use();
+    ~zyr_global_db_clusters_use();
+    zyr_global_db_clusters_use(const zyr_global_db_clusters_use &) = delete;
+    zyr_global_db_clusters_use &operator=(const zyr_global_db_clusters_use &) = delete;
+};

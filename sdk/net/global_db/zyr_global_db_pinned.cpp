@@ -128,9 +128,13 @@ extern "C" void zyr_global_db_pinned_add(zyr_global_db_instance_t *a_dbi, const 
             log_it(ZYR_LOG_ERROR, "Adding error in pinned group %s", a_obj->group);
         }
     }
-    zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(a_dbi, a_obj->group);
-    if (!l_cluster) return;
-    uint64_t l_ttl = l_cluster->ttl * s_ns;
+    uint64_t l_ttl;
+    {
+        zyr_global_db_clusters_use l_use;
+        zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(a_dbi, a_obj->group);
+        if (!l_cluster) return;
+        l_ttl = l_cluster->ttl * s_ns;
+    }
     if (!l_ttl || (l_ttl >= s_minimal_ttl && s_timer_runs())) {
         if (!s_timer_runs()) s_timer_start();
         return;
@@ -152,12 +156,17 @@ extern "C" void zyr_global_db_pinned_check(void) {
         const char *l_first_dot = strchr(l_pinned, '.'), *l_last_dot = strrchr(l_pinned, '.');
         if (!l_first_dot || l_last_dot <= l_first_dot + 1) continue;
         std::string l_source(l_first_dot + 1, l_last_dot);
-        zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(l_dbi, l_source.c_str());
-        if (!l_cluster) {
+        uint64_t l_ttl = 0;
+        bool l_found;
+        {
+            zyr_global_db_clusters_use l_use;
+            zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(l_dbi, l_source.c_str());
+            if ((l_found = l_cluster)) l_ttl = l_cluster->ttl * s_ns;
+        }
+        if (!l_found) {
             if (g_zyr_global_db_debug_more) log_it(ZYR_LOG_ERROR, "Invalid group or cluster: %s", l_source.c_str());
             continue;
         }
-        uint64_t l_ttl = l_cluster->ttl * s_ns;
         if (!l_ttl) {
             if (g_zyr_global_db_debug_more) log_it(ZYR_LOG_INFO, "Pinned object with 0 ttl %s", l_source.c_str());
             continue;

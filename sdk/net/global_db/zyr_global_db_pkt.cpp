@@ -13,6 +13,7 @@
 #include "sdk/core/zyr_crc.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_internal.h"
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 
 #define LOG_TAG "zyr_global_db_pkt"
@@ -430,8 +431,12 @@ extern "C" zyr_global_db_legacy_list_t *zyr_global_db_legacy_list_start(const ch
     if (!l_dbi || !a_net_mnemonic) return nullptr;
     zyr_cluster_t *l_links = zyr_cluster_by_mnemonim(a_net_mnemonic);
     zyr_list_t *l_groups = nullptr;
-    for (zyr_global_db_cluster_t *l_c = l_dbi->clusters; l_links && l_c; l_c = l_c->next)
-        if (l_c->links_cluster == l_links) l_groups = zyr_list_concat(l_groups, zyr_global_db_driver_get_groups_by_mask(l_c->group_mask));
+    {
+        zyr_global_db_clusters_use l_use;
+        for (zyr_global_db_cluster_t *l_c = l_dbi->clusters; l_links && l_c; l_c = l_c->next)
+            if (l_c->links_cluster == l_links)
+                l_groups = zyr_list_concat(l_groups, zyr_global_db_driver_get_groups_by_mask(l_c->group_mask));
+    }
     zyr_list_t *l_next = nullptr;
     for (zyr_list_t *l_it = l_groups; l_it; l_it = l_next) {
         l_next = l_it->next;

@@ -54,6 +54,9 @@ protected:
     }
     void TearDown() override
     {
+        // The cache writes run on the processing thread: it ends (joined) before the database goes.
+        if (m_proc)
+            zyr_proc_thread_deinit();
         TokenFixture::TearDown();
         if (!m_cfg.empty()) {
             unlink(m_cfg.c_str());
@@ -62,6 +65,7 @@ protected:
     }
     zyr_hash_fast_t m_h = {};
     std::string m_dir, m_cfg;
+    bool m_proc = false;
 };
 
 TEST_F(LedgerEmissionTest, LegacyVersionRefusedBeforeTheTokenIsLookedUp)
@@ -199,6 +203,7 @@ TEST_F(LedgerEmissionTest, AddingLowersTheSupplyAndIsFoundByHash)
     zyr_ledger_handle_free(m_net.ledger);
     m_net.ledger = nullptr;
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    m_proc = true;
     ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
     make(0x0101 | ZYR_LEDGER_CACHE_ENABLED);
     zyr_hash_fast_t first = {0x77};

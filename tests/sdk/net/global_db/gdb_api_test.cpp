@@ -2,8 +2,12 @@
 // cluster time limits and roles, batches, paged reads and the repaired failure paths.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "tests/support/zyr_test_time.h"
@@ -216,6 +220,62 @@ TEST_F(GdbFixture, ReceivedRecordChecks) {
     zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c);
     zyr_cluster_delete(links);
+}
+
+// A driver whose writes stop until released: a write is held inside the apply.
+struct held_apply {
+    static inline std::mutex mtx;
+    static inline std::condition_variable cv;
+    static inline bool entered = false, released = false;
+    static inline int (*inner)(zyr_store_obj_t *) = nullptr;
+    static int apply(zyr_store_obj_t *a_obj) {
+        {
+            std::unique_lock l(mtx);
+            entered = true;
+            cv.notify_all();
+            cv.wait(l, [] { return released; });
+        }
+        return inner(a_obj);
+    }
+};
+
+// A write keeps its cluster through the driver, the broadcast and the notifiers: deleting the
+// cluster on another thread (a network going away) waits until the write is done with it.
+TEST_F(GdbFixture, ClusterDeleteWaitsForAWriteInFlight) {
+    zyr_global_db_cluster_t *c = add_cluster("held.*", 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_cluster_add_notify(c, [](zyr_store_obj_t *, void *) {}, nullptr), 0);
+    held_apply::entered = held_apply::released = false;
+    held_apply::inner = m_drv.apply_store_obj;
+    zyr_global_db_driver_callbacks_t drv = m_drv;
+    drv.apply_store_obj = held_apply::apply;
+    zyr_global_db_driver_register("memory", &drv);
+    int rc = -100;
+    std::thread writer([&] { rc = zyr_global_db_set_sync("held.a", "k", "v", 1, false); });
+    {
+        std::unique_lock l(held_apply::mtx);
+        ASSERT_TRUE(held_apply::cv.wait_for(l, zyr_test::scaled(std::chrono::seconds(5)),
+                                            [] { return held_apply::entered; }));
+    }
+    std::atomic<bool> deleted{false};
+    std::thread deleter([&] {
+        zyr_global_db_cluster_delete(c);
+        deleted = true;
+    });
+    EXPECT_FALSE(zyr_test::wait_until([&] { return deleted.load(); }, std::chrono::milliseconds(200),
+                                      std::chrono::milliseconds(2)))
+        << "the cluster was freed under a write still using it";
+    {
+        std::lock_guard l(held_apply::mtx);
+        held_apply::released = true;
+    }
+    held_apply::cv.notify_all();
+    writer.join();
+    deleter.join();
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(zyr_global_db_cluster_by_group(m_dbi, "held.a"), nullptr);
+    zyr_global_db_driver_register("memory", &m_drv);
 }
 
 // A driver whose reads of one key fail and whose writes of it can be made to fail.

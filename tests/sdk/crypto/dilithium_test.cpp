@@ -358,6 +358,29 @@ TEST(DilithiumTest, TenThousandRandomMessagesPerKindSignAndVerify)
     EXPECT_EQ(failures.load(), 0);
 }
 
+// A key deleted as its thread ends, after the thread's signing cache has gone (on the main
+// thread, a static key holder deleted after the thread-local objects), finds the cache empty
+// and deletes cleanly (a build with the address sanitizer reported the freed cache read).
+TEST(DilithiumTest, AKeyDeletedAfterTheThreadsCacheIsGoneDeletesCleanly)
+{
+    int code = -100;
+    std::thread t([&code]() {
+        // Made before the first signature, so destroyed after the cache's owner.
+        thread_local struct late_holder {
+            Keys *keys = nullptr;
+            ~late_holder() { delete keys; }
+        } holder;
+        holder.keys = new Keys;
+        if (dilithium_crypto_sign_keypair(holder.keys->pk, holder.keys->sk, 1, "late", 4) != 0)
+            return;
+        uint8_t msg[32] = {7};
+        Sig sig;
+        code = dilithium_crypto_sign(&sig.s, msg, sizeof(msg), holder.keys->sk);
+    });
+    t.join();
+    EXPECT_EQ(code, 0);
+}
+
 TEST(DilithiumTest, KeysAndKindsTakingTurnsOnOneThreadSignAsAFreshThreadDoes)
 {
     // A thread keeps the last matrix it signed and verified with: keys of one kind and of

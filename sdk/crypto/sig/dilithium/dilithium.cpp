@@ -131,17 +131,34 @@ struct s_verify_key {
     s_matrix_t mat;
 };
 
-thread_local std::unique_ptr<s_sign_key> t_sign_key;
-thread_local std::unique_ptr<s_verify_key> t_verify_key;
+// Plain pointers, which stay readable for the whole life of the thread: on the main thread the
+// static objects are destroyed after its thread-local ones, and a key deleted then (a static
+// key holder) still looks here. The owner below frees the entries when the thread ends (the
+// signing entry wipes itself) and leaves the pointers empty.
+thread_local s_sign_key *t_sign_key = nullptr;
+thread_local s_verify_key *t_verify_key = nullptr;
+
+struct s_thread_keys_owner {
+    ~s_thread_keys_owner()
+    {
+        delete t_sign_key;
+        t_sign_key = nullptr;
+        delete t_verify_key;
+        t_verify_key = nullptr;
+    }
+};
+thread_local s_thread_keys_owner t_keys_owner;
 
 // The thread's entry, or without memory for it a one-off entry in spare (freed by the caller);
 // nullptr when that fails too.
-template <typename C> C *s_entry(std::unique_ptr<C> &cache, std::unique_ptr<C> &spare)
+template <typename C> C *s_entry(C *&cache, std::unique_ptr<C> &spare)
 {
-    if (!cache)
-        cache.reset(new (std::nothrow) C());
+    if (!cache) {
+        (void)&t_keys_owner; // made on the thread's first entry, to free the entries at its end
+        cache = new (std::nothrow) C();
+    }
     if (cache)
-        return cache.get();
+        return cache;
     spare.reset(new (std::nothrow) C());
     return spare.get();
 }
@@ -720,7 +737,7 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
 void dilithium_forget_thread_keys()
 {
     if (t_sign_key)
-        s_wipe(t_sign_key.get(), sizeof(s_sign_key));
+        s_wipe(t_sign_key, sizeof(s_sign_key));
     if (t_verify_key)
         t_verify_key->valid = false;
 }
@@ -731,7 +748,7 @@ void dilithium_private_and_public_keys_delete(dilithium_privkey_t *private_key, 
         if (private_key->data && private_key->kind <= DILITHIUM_KIND_MAX) {
             const dilithium_param_set_t *p = &dilithium_params[private_key->kind];
             // This thread's signing cache holds the key unpacked: it goes with the key.
-            s_sign_key *c = t_sign_key.get();
+            s_sign_key *c = t_sign_key;
             if (c && c->valid && c->kind == p->kind && memcmp(c->sk, private_key->data, p->secret_key_bytes) == 0)
                 s_wipe(c, sizeof(*c));
             memset(private_key->data, 0, p->secret_key_bytes);

@@ -33,7 +33,10 @@ from fakenode import control_loop  # noqa: E402  (shared with the fake node)
 lock = threading.Lock()
 clients = []
 records = []
-state = {"server": None, "port": 0}
+# "hold": while closed, a socket bound to the port but not listening keeps it (a connection
+# to it is refused, as to a closed tool), so nothing else on the machine takes the port
+# before the tool listens on it again.
+state = {"server": None, "port": 0, "hold": None}
 
 
 def split_objects(buf):
@@ -89,13 +92,22 @@ def acceptor(server):
         threading.Thread(target=reader, args=(conn,), daemon=True).start()
 
 
+def port_socket():
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
+    sock.bind(("127.0.0.1", state["port"]))
+    return sock
+
+
 def listen():
-    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", state["port"]))
+    server = port_socket()
     server.listen(8)
     state["port"] = server.getsockname()[1]
     state["server"] = server
+    hold, state["hold"] = state["hold"], None
+    if hold is not None:
+        hold.close()
     threading.Thread(target=acceptor, args=(server,), daemon=True).start()
 
 
@@ -103,6 +115,7 @@ def close_server():
     server = state["server"]
     state["server"] = None
     if server is not None:
+        state["hold"] = port_socket()
         try:
             server.shutdown(socket.SHUT_RDWR)
         except OSError:

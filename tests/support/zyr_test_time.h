@@ -3,7 +3,9 @@
 // and scaled by this factor, never extended test by test.
 //
 // The factor is ZYR_TEST_TIME_FACTOR (a positive number, default 1) times the machine's load
-// share: the one-minute load average over the number of cores, taken once when the first
+// share: the one-minute load average over the number of cores the process may run on (as
+// nproc counts them: a run held to two processors of a larger machine, or a container given
+// two, has two), taken once when the first
 // deadline is asked for, counted only above 1 and capped at 4. On a quiet machine the
 // factor is what the variable says; on one running three times as much as it has cores the
 // deadlines are three times as long. Header-only, so every test executable (GoogleTest
@@ -16,7 +18,18 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sched.h>
+
 namespace zyr_test {
+
+// The processors this process may run on; the machine's count when that cannot be read.
+inline unsigned usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 inline double time_factor_uncached() {
   double f = 1.0;
@@ -30,7 +43,7 @@ inline double time_factor_uncached() {
     if (std::fscanf(fp, "%lf", &load) != 1) load = 0;
     std::fclose(fp);
   }
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  unsigned cores = usable_cores();
   double share = load / cores;
   return f * std::clamp(share, 1.0, 4.0);
 }

@@ -1,6 +1,7 @@
 """The harness's one time factor for the Python test programs, by the rule of
 zyr_test_time.h: ZYR_TEST_TIME_FACTOR (a positive number, default 1) times the
-machine's load share (the one-minute load average over the number of cores,
+machine's load share (the one-minute load average over the number of cores this
+process may run on, as nproc counts them,
 counted only above 1 and capped at 4), taken once per process."""
 import os
 
@@ -22,7 +23,11 @@ def time_factor():
                 load = float(fp.read().split()[0])
         except (OSError, ValueError, IndexError):
             load = 0.0
-        share = load / max(1, os.cpu_count() or 1)
+        try:
+            cores = len(os.sched_getaffinity(0))
+        except (AttributeError, OSError):
+            cores = os.cpu_count() or 1
+        share = load / max(1, cores)
         _factor = f * min(max(share, 1.0), 4.0)
     return _factor
 

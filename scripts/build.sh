@@ -12,7 +12,7 @@ case "$san" in
 esac
 dir="${ZYR_BUILD_DIR:-$def_dir}"
 # A new build folder is made with Clang, which scripts/install-deps.sh installs (the fuzz build
-# needs it too): the whole build with the tests takes about a third less processor time than
+# needs it too): the whole build with the tests takes about a quarter less processor time than
 # with GCC, most of it in the test units. CC and CXX choose another compiler (e.g. CC=gcc
 # CXX=g++); a folder keeps the compiler it was made with.
 if [ ! -f "$dir/CMakeCache.txt" ] && [ -z "${CC:-}${CXX:-}" ] && command -v clang++ >/dev/null 2>&1; then

@@ -76,7 +76,8 @@ void s_ch_in_pkt_callback(zyr_stream_ch_t *, uint8_t a_type, const void *a_data,
     // The cluster may be gone already: it is touched only when still listed.
     zyr_global_db_clusters_use l_use;
     if (zyr_global_db_cluster_by_group(l_dbi, l_name) == l_cluster) {
-        l_cluster->last_activity = s_now_s();
+        // Also written by the sync timer, both holding the lock shared only.
+        __atomic_store_n(&l_cluster->last_activity, s_now_s(), __ATOMIC_RELAXED);
         if (g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_NOTICE, "Last activity for cluster %s was renewed", l_cluster->group_mask);
     }
@@ -114,8 +115,9 @@ bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
             zyr_list_free_full(l_groups, free);
         }
         l_cluster->sync_state = 1;
-        l_cluster->last_activity = s_now_s();
-    } else if (s_now_s() - l_cluster->last_activity > l_cluster->instance->sync_idle_time) {
+        __atomic_store_n(&l_cluster->last_activity, s_now_s(), __ATOMIC_RELAXED);
+    } else if (s_now_s() - __atomic_load_n(&l_cluster->last_activity, __ATOMIC_RELAXED) >
+               l_cluster->instance->sync_idle_time) {
         l_cluster->sync_state = 0;
         if (l_cluster->sync_link.uint64)
             zyr_stream_ch_del_notifier(&l_cluster->sync_link, s_gdb_ch_id, 0, s_ch_in_pkt_callback, l_cluster);

@@ -419,50 +419,50 @@ bool s_read_zyr(zyr_json_iterator_t *it, s_sum &sum)
     return zyr_json_iterator_next(it);
 }
 
-// The same reading through the walk (positions held by the caller): the engine's reader
-// in the timed rounds. The iterator's reading above must give the same checksum.
-void s_walk_zyr(const zyr_json_walk_t *w, uint64_t pos, s_sum &sum)
+// The same reading through the walk (values held by the caller): the engine's reader in
+// the timed rounds. The iterator's reading above must give the same checksum.
+void s_walk_zyr(const zyr_json_walk_t *w, zyr_json_walk_value_t v, s_sum &sum)
 {
     const char *p;
     size_t n;
-    uint64_t at, end;
-    switch (zyr_json_walk_type(w, pos)) {
+    zyr_json_walk_value_t at;
+    uint64_t end;
+    switch (zyr_json_walk_value_type(w, v)) {
     case ZYR_JSON_TYPE_OBJECT:
-        if (zyr_json_walk_enter(w, pos, &at, &end)) {
-            while (at < end) {
-                if (zyr_json_walk_read_string(w, at, &p, &n)) sum.str(p, n);
-                at = zyr_json_walk_after(w, at);
-                if (at >= end) break;
+        if (zyr_json_walk_first(w, v, &at, &end)) {
+            do {
+                if (zyr_json_walk_value_read_string(w, at, &p, &n)) sum.str(p, n);
+                if (!zyr_json_walk_next(w, &at, end)) break;
                 s_walk_zyr(w, at, sum);
-                at = zyr_json_walk_after(w, at);
-            }
+            } while (zyr_json_walk_next(w, &at, end));
         }
         break;
     case ZYR_JSON_TYPE_ARRAY:
-        if (zyr_json_walk_enter(w, pos, &at, &end)) {
-            for (; at < end; at = zyr_json_walk_after(w, at)) s_walk_zyr(w, at, sum);
+        if (zyr_json_walk_first(w, v, &at, &end)) {
+            do s_walk_zyr(w, at, sum);
+            while (zyr_json_walk_next(w, &at, end));
         }
         break;
     case ZYR_JSON_TYPE_STRING:
-        if (zyr_json_walk_read_string(w, pos, &p, &n)) sum.str(p, n);
+        if (zyr_json_walk_value_read_string(w, v, &p, &n)) sum.str(p, n);
         break;
     case ZYR_JSON_TYPE_INT: {
         int64_t i;
         uint64_t u;
         double d = 0;
-        if (zyr_json_walk_get_int64(w, pos, &i)) sum.i64((uint64_t)i);
-        else if (zyr_json_walk_get_uint64(w, pos, &u)) sum.i64(u);
-        else if (zyr_json_walk_get_double(w, pos, &d)) sum.dbl(d);
+        if (zyr_json_walk_value_get_int64(w, v, &i)) sum.i64((uint64_t)i);
+        else if (zyr_json_walk_value_get_uint64(w, v, &u)) sum.i64(u);
+        else if (zyr_json_walk_value_get_double(w, v, &d)) sum.dbl(d);
         break;
     }
     case ZYR_JSON_TYPE_DOUBLE: {
         double d = 0;
-        if (zyr_json_walk_get_double(w, pos, &d)) sum.dbl(d);
+        if (zyr_json_walk_value_get_double(w, v, &d)) sum.dbl(d);
         break;
     }
     case ZYR_JSON_TYPE_BOOLEAN: {
         bool b = false;
-        zyr_json_walk_get_bool(w, pos, &b);
+        zyr_json_walk_value_get_bool(w, v, &b);
         sum.literals += b ? 3 : 2;
         break;
     }
@@ -631,7 +631,7 @@ std::vector<s_engine> s_engines(const std::string &text, const simdjson::padded_
                            if (!h) abort();
                            zyr_json_walk_t w;
                            uint64_t pos = 0;
-                           if (zyr_json_walk_init(&w, h, &pos)) s_walk_zyr(&w, pos, sum);
+                           if (zyr_json_walk_init(&w, h, &pos)) s_walk_zyr(&w, zyr_json_walk_value(&w, pos), sum);
                            zyr_json_object_free(h);
                        },
                        [&] {

@@ -190,6 +190,20 @@ void walk(zyr_json_t *d)
         const uint64_t at = it.position;
         uint64_t first = 0, end = 0;
         const bool wenter = zyr_json_walk_enter(&w, at, &first, &end);
+        // The walk's values enter and step as the positions do, with the entry of the
+        // position they reach.
+        const zyr_json_walk_value_t v = zyr_json_walk_value(&w, at);
+        zyr_json_walk_value_t vf = v, vn = v;
+        uint64_t vend = 0;
+        const bool vfirst = zyr_json_walk_first(&w, v, &vf, &vend);
+        check(vfirst == (wenter && first < end) && (!wenter || vend == end) && (!vfirst || vf.pos == first) &&
+                  vf.entry_ == zyr_json_walk_value(&w, vf.pos).entry_,
+              "walk's value enters otherwise");
+        const uint64_t level_end = it.depth ? it.end_stack[it.depth - 1] : it.tape_entries;
+        const bool vnext = zyr_json_walk_next(&w, &vn, level_end);
+        check(vnext == (zyr_json_walk_after(&w, at) < level_end) && vn.pos == (vnext ? zyr_json_walk_after(&w, at) : at) &&
+                  vn.entry_ == zyr_json_walk_value(&w, vn.pos).entry_,
+              "walk's value steps otherwise");
         if (zyr_json_iterator_enter(&it)) {
             check(wenter && first == it.position && end == it.end_stack[it.depth - 1], "walk enters otherwise");
             continue;

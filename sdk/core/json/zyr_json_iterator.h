@@ -97,6 +97,19 @@ bool zyr_json_walk_init(zyr_json_walk_t *w, const zyr_json_t *h, uint64_t *pos);
  * readings (find_key, get_string_dup, ...). */
 void zyr_json_walk_iterator(const zyr_json_walk_t *w, uint64_t pos, zyr_json_iterator_t *it);
 
+/* A value of a walk held by the caller with its tape entry, loaded once where the value was
+ * reached (zyr_json_walk_value, zyr_json_walk_first, zyr_json_walk_next): two words that a
+ * reader passes by value, in registers, so that reading the value and stepping past it test
+ * no bound and load no entry again; the positions a container's first and next give lie
+ * inside it, which its end, bounded by the tape once, already answers for. Every reading of
+ * a value is the walk's at its position. A value is one that these functions gave (its
+ * entry is the engine's), and an end one that zyr_json_walk_first gave. */
+typedef struct zyr_json_walk_value {
+    uint64_t pos;
+    /* Private to the engine: the tape's entry at pos (none past the tape). */
+    uint64_t entry_;
+} zyr_json_walk_value_t;
+
 #ifdef __cplusplus
 }
 
@@ -193,18 +206,6 @@ inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
         return pos + 2;
     }
     return pos + 1;
-}
-// The walk's number at pos with the value word the parse kept for it (see it_number).
-inline bool walk_number(const zyr_json_walk_t *w, uint64_t pos, uint64_t *entry, uint64_t *value)
-{
-    if (pos >= w->tape_entries) return false;
-    const uint64_t e = w->tape[pos];
-    if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_NUMBER) return false;
-    const uint64_t v = w->tape[pos + 1];
-    if (v == ZYR_JSON_TAPE_NUMBER_UNREAD) return false;
-    *entry = e;
-    *value = v;
-    return true;
 }
 template <class T>
 inline bool walk_slow_to(bool (*fn)(const zyr_json_walk_t *, uint64_t, T *), const zyr_json_walk_t *w, uint64_t pos,
@@ -371,38 +372,58 @@ inline bool zyr_json_iterator_is_null(const zyr_json_iterator_t *it)
     return zyr_json_detail::it_valid(it) && zyr_json_detail::it_type_at(it, it->position) == ZYR_JSON_TAPE_NULL;
 }
 
-// The walk: the same tests as the iterator's readings above, on a position the caller
-// holds. The walk record's fields are loaded where needed and never stored: after the
-// caller's own stores (a checksum, an output buffer) only those loads repeat, not a
-// position or a level's end that the step before stored.
+#define ZYR_JSON_WALK_INLINE inline __attribute__((always_inline))
 
-inline int zyr_json_walk_type(const zyr_json_walk_t *w, uint64_t pos)
+// The walk: the same tests as the iterator's readings above, on a value the caller holds.
+// The walk record's fields are loaded where needed and never stored: after the caller's own
+// stores (a checksum, an output buffer) only those loads repeat, not a position or a level's
+// end that the step before stored. Each reading at a position is the reading of the value
+// there (zyr_json_walk_value), so the two ways read alike by construction. The readings
+// always inline: out of line a reader's loop pays a call and its moves for a few tests.
+
+/* The value at pos: any position, one past the tape or beyond it too (whose readings are
+ * those of no value). */
+ZYR_JSON_WALK_INLINE zyr_json_walk_value_t zyr_json_walk_value(const zyr_json_walk_t *w, uint64_t pos)
 {
-    if (pos >= w->tape_entries) return ZYR_JSON_TYPE_NULL;
-    const uint64_t e = w->tape[pos];
+    zyr_json_walk_value_t v;
+    v.pos = pos;
+    // An entry of no type the tape has: every reading refuses it, or goes out of line to the
+    // iterator's, which refuses the position.
+    v.entry_ = pos < w->tape_entries ? w->tape[pos] : ~0ULL;
+    return v;
+}
+
+ZYR_JSON_WALK_INLINE int zyr_json_walk_value_type(const zyr_json_walk_t *w, zyr_json_walk_value_t v)
+{
+    const uint64_t e = v.entry_;
     switch (ZYR_JSON_TAPE_TYPE(e)) {
-    case ZYR_JSON_TAPE_ROOT: return w->tape_entries > pos + 1 ? ZYR_JSON_TYPE_OBJECT : ZYR_JSON_TYPE_NULL;
+    case ZYR_JSON_TAPE_ROOT: return w->tape_entries > v.pos + 1 ? ZYR_JSON_TYPE_OBJECT : ZYR_JSON_TYPE_NULL;
     case ZYR_JSON_TAPE_OBJECT_START: return ZYR_JSON_TYPE_OBJECT;
     case ZYR_JSON_TAPE_ARRAY_START: return ZYR_JSON_TYPE_ARRAY;
     case ZYR_JSON_TAPE_STRING: return ZYR_JSON_TYPE_STRING;
     case ZYR_JSON_TAPE_TRUE:
     case ZYR_JSON_TAPE_FALSE: return ZYR_JSON_TYPE_BOOLEAN;
     case ZYR_JSON_TAPE_NUMBER:
-        if (w->tape[pos + 1] != ZYR_JSON_TAPE_NUMBER_UNREAD)
+        // A number's entry is never the tape's last: its value word follows it.
+        if (w->tape[v.pos + 1] != ZYR_JSON_TAPE_NUMBER_UNREAD)
             return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
-        return zyr_json_detail::walk_number_type(w, pos, e);
+        return zyr_json_detail::walk_number_type(w, v.pos, e);
     default: return ZYR_JSON_TYPE_NULL;
     }
+}
+
+ZYR_JSON_WALK_INLINE int zyr_json_walk_type(const zyr_json_walk_t *w, uint64_t pos)
+{
+    return zyr_json_walk_value_type(w, zyr_json_walk_value(w, pos));
 }
 
 /* The container at pos: its first member or element in *first (for an object, the first
  * key; its value follows at zyr_json_walk_after of the key) and its end in *end; the
  * container's entries are the positions below *end, stepped through with
  * zyr_json_walk_after. False (nothing written) for any other value. */
-inline bool zyr_json_walk_enter(const zyr_json_walk_t *w, uint64_t pos, uint64_t *first, uint64_t *end)
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_enter(const zyr_json_walk_t *w, uint64_t pos, uint64_t *first, uint64_t *end)
 {
-    if (pos >= w->tape_entries) return false;
-    const uint64_t e = w->tape[pos];
+    const uint64_t e = zyr_json_walk_value(w, pos).entry_;
     const unsigned t = ZYR_JSON_TAPE_TYPE(e);
     if (t != ZYR_JSON_TAPE_OBJECT_START && t != ZYR_JSON_TAPE_ARRAY_START) return false;
     const uint64_t stop = ZYR_JSON_TAPE_PAYLOAD(e);
@@ -411,92 +432,172 @@ inline bool zyr_json_walk_enter(const zyr_json_walk_t *w, uint64_t pos, uint64_t
     return true;
 }
 
-/* The position after the value at pos (past a container's end); pos + 1 at or past the
- * tape's end, which every bound of a walk then refuses. */
-inline uint64_t zyr_json_walk_after(const zyr_json_walk_t *w, uint64_t pos)
+/* The container v's first member or element in *first (for an object, the first key; its
+ * value is the next) and its end in *end, as zyr_json_walk_enter gives them; false for any
+ * other value and for an empty container (nothing written to *first). */
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_first(const zyr_json_walk_t *w, zyr_json_walk_value_t v,
+                                              zyr_json_walk_value_t *first, uint64_t *end)
 {
-    if (pos >= w->tape_entries) return pos + 1;
-    const uint64_t e = w->tape[pos];
+    const unsigned t = ZYR_JSON_TAPE_TYPE(v.entry_);
+    if (t != ZYR_JSON_TAPE_OBJECT_START && t != ZYR_JSON_TAPE_ARRAY_START) return false;
+    const uint64_t stop = ZYR_JSON_TAPE_PAYLOAD(v.entry_), at = v.pos + 1;
+    *end = stop < w->tape_entries ? stop : w->tape_entries;
+    if (at >= *end) return false;
+    first->pos = at;
+    first->entry_ = w->tape[at];
+    return true;
+}
+
+namespace zyr_json_detail {
+// The position after the value at pos whose entry is e (see zyr_json_walk_after).
+ZYR_JSON_WALK_INLINE uint64_t walk_step(uint64_t pos, uint64_t e)
+{
     const unsigned t = ZYR_JSON_TAPE_TYPE(e);
     if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(e) + 1;
+    // A branch rather than a width computed from the entry: the next position then waits on
+    // the current one only, not on loading its entry (a walk's chain from value to value).
     if (__builtin_expect_with_probability(t == ZYR_JSON_TAPE_NUMBER, 1, 0.5)) {
         __asm__("" : "+r"(pos));
         return pos + 2;
     }
     return pos + 1;
 }
+}  // namespace zyr_json_detail
 
-/* zyr_json_iterator_read_string at pos: same text, same ownership. */
-inline bool zyr_json_walk_read_string(const zyr_json_walk_t *w, uint64_t pos, const char **str, size_t *length)
+/* The position after the value at pos (past a container's end); pos + 1 at or past the
+ * tape's end, which every bound of a walk then refuses. */
+ZYR_JSON_WALK_INLINE uint64_t zyr_json_walk_after(const zyr_json_walk_t *w, uint64_t pos)
 {
-    if (pos < w->tape_entries && str && length) {
-        const uint64_t e = w->tape[pos];
-        const uint64_t len = (e >> 32) - ((uint64_t)ZYR_JSON_TAPE_STRING << 24);
-        const uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
-        if (len < ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < w->text_size && w->text[off] == '"') {
-            *str = w->text + off + 1;
-            *length = (size_t)len;
-            return true;
-        }
-    }
+    return zyr_json_detail::walk_step(pos, zyr_json_walk_value(w, pos).entry_);
+}
+
+/* Steps *v to the value after it in its container (the position zyr_json_walk_after
+ * gives), end being the container's as zyr_json_walk_first gave it; false, *v unchanged,
+ * past the container's last. */
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_next(const zyr_json_walk_t *w, zyr_json_walk_value_t *v, uint64_t end)
+{
+    const uint64_t at = zyr_json_detail::walk_step(v->pos, v->entry_);
+    if (at >= end) return false;
+    v->pos = at;
+    v->entry_ = w->tape[at];
+    return true;
+}
+
+/* zyr_json_iterator_read_string at v: same text, same ownership. */
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_value_read_string(const zyr_json_walk_t *w, zyr_json_walk_value_t v,
+                                                          const char **str, size_t *length)
+{
     if (!str || !length) return false;
+    // Above the offset lie the length, the escape mark and the type: one subtraction and one
+    // test find a string entry with no escape and a measured length (the difference is the
+    // length), every other entry falling on or above the long mark, or below zero. Such a
+    // string lies in the text the walk was made with, its quotes included: the parse that
+    // wrote the entry measured it there.
+    const uint64_t len = (v.entry_ >> 32) - ((uint64_t)ZYR_JSON_TAPE_STRING << 24);
+    if (len < ZYR_JSON_TAPE_SPAN_LONG) {
+        *str = w->text + ZYR_JSON_TAPE_OFFSET(v.entry_) + 1;
+        *length = (size_t)len;
+        return true;
+    }
     const char *s;
     size_t n;
-    if (!zyr_json_detail::walk_read_string_slow(w, pos, &s, &n)) return false;
+    if (!zyr_json_detail::walk_read_string_slow(w, v.pos, &s, &n)) return false;
     *str = s;
     *length = n;
     return true;
 }
 
-
-/* The iterator's number, boolean and null readings at pos. */
-inline bool zyr_json_walk_get_int64(const zyr_json_walk_t *w, uint64_t pos, int64_t *out)
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_read_string(const zyr_json_walk_t *w, uint64_t pos, const char **str, size_t *length)
 {
-    uint64_t e, v;
-    if (out && zyr_json_detail::walk_number(w, pos, &e, &v) && !ZYR_JSON_TAPE_MARK(e)) {
-        *out = (int64_t)v;
-        return true;
-    }
-    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_int64, w, pos, out);
+    return zyr_json_walk_value_read_string(w, zyr_json_walk_value(w, pos), str, length);
 }
 
-inline bool zyr_json_walk_get_uint64(const zyr_json_walk_t *w, uint64_t pos, uint64_t *out)
+namespace zyr_json_detail {
+// The number v with the value word the parse kept for it (see it_number).
+ZYR_JSON_WALK_INLINE bool walk_value_number(const zyr_json_walk_t *w, zyr_json_walk_value_t v, uint64_t *value)
 {
-    uint64_t e, v;
-    if (out && zyr_json_detail::walk_number(w, pos, &e, &v) && !ZYR_JSON_TAPE_MARK(e)) {
-        if ((int64_t)v < 0) {
-            zyr_json_detail::walk_log_number_range(w, pos);
+    if (ZYR_JSON_TAPE_TYPE(v.entry_) != ZYR_JSON_TAPE_NUMBER) return false;
+    const uint64_t x = w->tape[v.pos + 1];
+    if (x == ZYR_JSON_TAPE_NUMBER_UNREAD) return false;
+    *value = x;
+    return true;
+}
+}  // namespace zyr_json_detail
+
+/* The iterator's number, boolean and null readings at v. */
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_value_get_int64(const zyr_json_walk_t *w, zyr_json_walk_value_t v, int64_t *out)
+{
+    uint64_t x;
+    if (out && zyr_json_detail::walk_value_number(w, v, &x) && !ZYR_JSON_TAPE_MARK(v.entry_)) {
+        *out = (int64_t)x;
+        return true;
+    }
+    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_int64, w, v.pos, out);
+}
+
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_value_get_uint64(const zyr_json_walk_t *w, zyr_json_walk_value_t v, uint64_t *out)
+{
+    uint64_t x;
+    if (out && zyr_json_detail::walk_value_number(w, v, &x) && !ZYR_JSON_TAPE_MARK(v.entry_)) {
+        if ((int64_t)x < 0) {
+            zyr_json_detail::walk_log_number_range(w, v.pos);
             return false;
         }
-        *out = v;
+        *out = x;
         return true;
     }
-    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_uint64, w, pos, out);
+    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_uint64, w, v.pos, out);
 }
 
-inline bool zyr_json_walk_get_double(const zyr_json_walk_t *w, uint64_t pos, double *out)
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_value_get_double(const zyr_json_walk_t *w, zyr_json_walk_value_t v, double *out)
 {
-    uint64_t e, v;
-    if (out && zyr_json_detail::walk_number(w, pos, &e, &v)) {
-        if (ZYR_JSON_TAPE_MARK(e)) __builtin_memcpy(out, &v, sizeof(*out));
-        else *out = (double)(int64_t)v;
+    uint64_t x;
+    if (out && zyr_json_detail::walk_value_number(w, v, &x)) {
+        if (ZYR_JSON_TAPE_MARK(v.entry_)) __builtin_memcpy(out, &x, sizeof(*out));
+        else *out = (double)(int64_t)x;
         return true;
     }
-    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_double, w, pos, out);
+    return out && zyr_json_detail::walk_slow_to(zyr_json_detail::walk_text_double, w, v.pos, out);
 }
 
-inline bool zyr_json_walk_get_bool(const zyr_json_walk_t *w, uint64_t pos, bool *out)
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_value_get_bool(const zyr_json_walk_t *, zyr_json_walk_value_t v, bool *out)
 {
-    if (pos >= w->tape_entries || !out) return false;
-    const unsigned t = ZYR_JSON_TAPE_TYPE(w->tape[pos]);
+    if (!out) return false;
+    const unsigned t = ZYR_JSON_TAPE_TYPE(v.entry_);
     if (t != ZYR_JSON_TAPE_TRUE && t != ZYR_JSON_TAPE_FALSE) return false;
     *out = t == ZYR_JSON_TAPE_TRUE;
     return true;
 }
 
-inline bool zyr_json_walk_is_null(const zyr_json_walk_t *w, uint64_t pos)
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_value_is_null(const zyr_json_walk_t *, zyr_json_walk_value_t v)
 {
-    return pos < w->tape_entries && ZYR_JSON_TAPE_TYPE(w->tape[pos]) == ZYR_JSON_TAPE_NULL;
+    return ZYR_JSON_TAPE_TYPE(v.entry_) == ZYR_JSON_TAPE_NULL;
+}
+
+/* The same readings at pos. */
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_get_int64(const zyr_json_walk_t *w, uint64_t pos, int64_t *out)
+{
+    return zyr_json_walk_value_get_int64(w, zyr_json_walk_value(w, pos), out);
+}
+
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_get_uint64(const zyr_json_walk_t *w, uint64_t pos, uint64_t *out)
+{
+    return zyr_json_walk_value_get_uint64(w, zyr_json_walk_value(w, pos), out);
+}
+
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_get_double(const zyr_json_walk_t *w, uint64_t pos, double *out)
+{
+    return zyr_json_walk_value_get_double(w, zyr_json_walk_value(w, pos), out);
+}
+
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_get_bool(const zyr_json_walk_t *w, uint64_t pos, bool *out)
+{
+    return zyr_json_walk_value_get_bool(w, zyr_json_walk_value(w, pos), out);
+}
+
+ZYR_JSON_WALK_INLINE bool zyr_json_walk_is_null(const zyr_json_walk_t *w, uint64_t pos)
+{
+    return zyr_json_walk_value_is_null(w, zyr_json_walk_value(w, pos));
 }
 
 }  // extern "C"

@@ -85,27 +85,52 @@ bool s_trace_iterator_value(zyr_json_iterator_t *it, std::string &out)
     return zyr_json_iterator_next(it);
 }
 
-void s_trace_walk_value(const zyr_json_walk_t *w, uint64_t pos, std::string &out)
+// The walk's readings by position and by value under one name each, so that one list of
+// readings serves both traces.
+int s_type(const zyr_json_walk_t *w, uint64_t p) { return zyr_json_walk_type(w, p); }
+int s_type(const zyr_json_walk_t *w, zyr_json_walk_value_t v) { return zyr_json_walk_value_type(w, v); }
+bool s_int64(const zyr_json_walk_t *w, uint64_t p, int64_t *x) { return zyr_json_walk_get_int64(w, p, x); }
+bool s_int64(const zyr_json_walk_t *w, zyr_json_walk_value_t v, int64_t *x) { return zyr_json_walk_value_get_int64(w, v, x); }
+bool s_uint64(const zyr_json_walk_t *w, uint64_t p, uint64_t *x) { return zyr_json_walk_get_uint64(w, p, x); }
+bool s_uint64(const zyr_json_walk_t *w, zyr_json_walk_value_t v, uint64_t *x) { return zyr_json_walk_value_get_uint64(w, v, x); }
+bool s_double(const zyr_json_walk_t *w, uint64_t p, double *x) { return zyr_json_walk_get_double(w, p, x); }
+bool s_double(const zyr_json_walk_t *w, zyr_json_walk_value_t v, double *x) { return zyr_json_walk_value_get_double(w, v, x); }
+bool s_bool(const zyr_json_walk_t *w, uint64_t p, bool *x) { return zyr_json_walk_get_bool(w, p, x); }
+bool s_bool(const zyr_json_walk_t *w, zyr_json_walk_value_t v, bool *x) { return zyr_json_walk_value_get_bool(w, v, x); }
+bool s_null(const zyr_json_walk_t *w, uint64_t p) { return zyr_json_walk_is_null(w, p); }
+bool s_null(const zyr_json_walk_t *w, zyr_json_walk_value_t v) { return zyr_json_walk_value_is_null(w, v); }
+bool s_string(const zyr_json_walk_t *w, uint64_t p, const char **s, size_t *n) { return zyr_json_walk_read_string(w, p, s, n); }
+bool s_string(const zyr_json_walk_t *w, zyr_json_walk_value_t v, const char **s, size_t *n)
+{
+    return zyr_json_walk_value_read_string(w, v, s, n);
+}
+
+// Every reading of the value at `at` (a position or a walk's value); a key's, its type and
+// its string only.
+template <class At>
+s_reads s_walk_reads(const zyr_json_walk_t *w, At at, bool key = false)
 {
     s_reads r;
-    r.type = zyr_json_walk_type(w, pos);
-    r.ki = zyr_json_walk_get_int64(w, pos, &r.i);
-    r.ku = zyr_json_walk_get_uint64(w, pos, &r.u);
-    r.kd = zyr_json_walk_get_double(w, pos, &r.d);
-    r.kb = zyr_json_walk_get_bool(w, pos, &r.b);
-    r.null = zyr_json_walk_is_null(w, pos);
-    r.ks = zyr_json_walk_read_string(w, pos, &r.s, &r.n);
+    r.type = s_type(w, at);
+    r.ki = !key && s_int64(w, at, &r.i);
+    r.ku = !key && s_uint64(w, at, &r.u);
+    r.kd = !key && s_double(w, at, &r.d);
+    r.kb = !key && s_bool(w, at, &r.b);
+    r.null = !key && s_null(w, at);
+    r.ks = s_string(w, at, &r.s, &r.n);
+    return r;
+}
+
+void s_trace_walk_value(const zyr_json_walk_t *w, uint64_t pos, std::string &out)
+{
+    const s_reads r = s_walk_reads(w, pos);
     out += r.line();
     uint64_t at, end;
     if (r.type == ZYR_JSON_TYPE_OBJECT) {
         if (zyr_json_walk_enter(w, pos, &at, &end)) {
             out += "{\n";
             while (at < end) {
-                s_reads k;
-                k.type = zyr_json_walk_type(w, at);
-                k.ki = k.ku = k.kd = k.kb = k.null = false;
-                k.ks = zyr_json_walk_read_string(w, at, &k.s, &k.n);
-                out += "key " + k.line();
+                out += "key " + s_walk_reads(w, at, true).line();
                 at = zyr_json_walk_after(w, at);
                 if (at >= end) break;
                 s_trace_walk_value(w, at, out);
@@ -122,12 +147,36 @@ void s_trace_walk_value(const zyr_json_walk_t *w, uint64_t pos, std::string &out
     }
 }
 
+// The same through the walk's values (an entry loaded once per value, containers stepped
+// with zyr_json_walk_first and zyr_json_walk_next): the trace of the walk by positions.
+void s_trace_value_walk(const zyr_json_walk_t *w, zyr_json_walk_value_t v, std::string &out)
+{
+    const s_reads r = s_walk_reads(w, v);
+    out += r.line();
+    if (r.type != ZYR_JSON_TYPE_OBJECT && r.type != ZYR_JSON_TYPE_ARRAY) return;
+    out += r.type == ZYR_JSON_TYPE_OBJECT ? "{\n" : "[\n";
+    zyr_json_walk_value_t at;
+    uint64_t end;
+    if (zyr_json_walk_first(w, v, &at, &end)) {
+        do {
+            if (r.type == ZYR_JSON_TYPE_OBJECT) {
+                out += "key " + s_walk_reads(w, at, true).line();
+                if (!zyr_json_walk_next(w, &at, end)) break;
+            }
+            s_trace_value_walk(w, at, out);
+        } while (zyr_json_walk_next(w, &at, end));
+    }
+    out += r.type == ZYR_JSON_TYPE_OBJECT ? "}\n" : "]\n";
+}
+
 // Both traces of one text (empty when it does not parse). The iterator reads first, so
 // that the escaped strings it decodes are the ones the walk must find again (same pointer).
-void s_traces(const std::string &text, std::string *by_iterator, std::string *by_walk, bool walk_first = false)
+void s_traces(const std::string &text, std::string *by_iterator, std::string *by_walk, bool walk_first = false,
+              std::string *by_values = nullptr)
 {
     by_iterator->clear();
     by_walk->clear();
+    if (by_values) by_values->clear();
     zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
     if (!h) return;
     auto iterate = [&] {
@@ -146,15 +195,21 @@ void s_traces(const std::string &text, std::string *by_iterator, std::string *by
         iterate();
         walk();
     }
+    if (by_values) {
+        zyr_json_walk_t w;
+        uint64_t pos = 0;
+        if (zyr_json_walk_init(&w, h, &pos)) s_trace_value_walk(&w, zyr_json_walk_value(&w, pos), *by_values);
+    }
     zyr_json_object_free(h);
 }
 
 void s_expect_same(const std::string &text, const std::string &label)
 {
     for (bool walk_first : {false, true}) {
-        std::string a, b;
-        s_traces(text, &a, &b, walk_first);
+        std::string a, b, c;
+        s_traces(text, &a, &b, walk_first, &c);
         EXPECT_EQ(a, b) << label << (walk_first ? " (walk first)" : "");
+        EXPECT_EQ(b, c) << label << " (by values)";
     }
 }
 
@@ -223,6 +278,31 @@ TEST_F(JsonWalkTest, PositionsOutsideAValueReadAsNone)
         EXPECT_FALSE(zyr_json_walk_enter(&w, p, &at, &end));
         EXPECT_FALSE(zyr_json_walk_is_null(&w, p));
         EXPECT_EQ(zyr_json_walk_after(&w, p), p + 1);
+        const zyr_json_walk_value_t v = zyr_json_walk_value(&w, p);
+        zyr_json_walk_value_t first = v, next = v;
+        EXPECT_EQ(zyr_json_walk_value_type(&w, v), ZYR_JSON_TYPE_NULL);
+        EXPECT_FALSE(zyr_json_walk_value_read_string(&w, v, &s, &n));
+        EXPECT_FALSE(zyr_json_walk_value_get_double(&w, v, &d));
+        EXPECT_FALSE(zyr_json_walk_first(&w, v, &first, &end));
+        EXPECT_FALSE(zyr_json_walk_next(&w, &next, w.tape_entries));
+        EXPECT_EQ(first.pos, p);
+        EXPECT_EQ(next.pos, p);
+    }
+    // Empty containers have no first value; the last value has no next.
+    for (const char *text : {"[]", "{}", "[[]]"}) {
+        zyr_json_t *e = zyr_json_parse_string(text);
+        ASSERT_NE(e, nullptr);
+        zyr_json_walk_t ew;
+        ASSERT_TRUE(zyr_json_walk_init(&ew, e, &pos));
+        zyr_json_walk_value_t v = zyr_json_walk_value(&ew, pos), in;
+        if (text[1] == '[') {
+            ASSERT_TRUE(zyr_json_walk_first(&ew, v, &in, &end));
+            EXPECT_EQ(in.pos, pos + 1);
+            EXPECT_FALSE(zyr_json_walk_next(&ew, &in, end));
+            v = in;
+        }
+        EXPECT_FALSE(zyr_json_walk_first(&ew, v, &in, &end)) << text;
+        zyr_json_object_free(e);
     }
     EXPECT_FALSE(zyr_json_walk_init(&w, nullptr, &pos));
     zyr_json_object_free(h);

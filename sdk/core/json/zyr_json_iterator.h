@@ -104,7 +104,7 @@ void zyr_json_walk_iterator(const zyr_json_walk_t *w, uint64_t pos, zyr_json_ite
  * inside it, which its end, bounded by the tape once, already answers for. Every reading of
  * a value is the walk's at its position. A value is one that these functions gave (its
  * entry is the engine's), and an end one that zyr_json_walk_first gave. */
-typedef struct zyr_json_walk_value {
+typedef struct zyr_json_walk_value_s {
     uint64_t pos;
     /* Private to the engine: the tape's entry at pos (none past the tape). */
     uint64_t entry_;

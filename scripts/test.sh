@@ -256,6 +256,10 @@ run_tsan() {
   cmake --build "$tdir" -j "$cores" --target zyr_wallet_table_threads_tests >&2 || return 1
   # Two threads add and remove ledger transactions while a third walks and looks up.
   cmake --build "$tdir" -j "$cores" --target zyr_ledger_threads_tests >&2 || return 1
+  # The network layer: the client's workers beside its getters, the link manager's query
+  # thread, the global database's clusters (about 10 s more on 4 cores, its library is built
+  # for the ledger's suite already).
+  cmake --build "$tdir" -j "$cores" --target zyr_sdk_net_tests >&2 || return 1
   # Only these suites are built; the other suites show up as *_NOT_BUILT entries, and the
   # symbol check and the node call check belong to the main build. (The suites that start the whole toolkit stay
   # out: the distribution's Qt is not built for ThreadSanitizer, whose reports on Qt's own

@@ -238,11 +238,17 @@ void zyr_chain_delete(zyr_chain_t *chain)
             log_it(ZYR_LOG_WARNING, "Trying to remove non-existent 0x%16llX:0x%16llX chain",
                    (unsigned long long)chain->id, (unsigned long long)chain->net_id);
     }
+    // Under the object lock the notifications read the lists with, and emptied: a notification
+    // still queued before the consensus below has waited for it finds no notifier.
+    pthread_rwlock_wrlock(&chain->rwlock);
     s_notifiers_free(chain->atom_notifiers);
     s_notifiers_free(chain->atom_notifiers_extra[0]);
     s_notifiers_free(chain->atom_notifiers_extra[1]);
     s_notifiers_free(chain->timer_notifiers);
     s_notifiers_free(chain->confirmed_notifiers);
+    chain->atom_notifiers = chain->atom_notifiers_extra[0] = chain->atom_notifiers_extra[1] = nullptr;
+    chain->timer_notifiers = chain->confirmed_notifiers = nullptr;
+    pthread_rwlock_unlock(&chain->rwlock);
     if (chain->cb.callback_delete)
         chain->cb.callback_delete(chain);
     zyr_chain_cell_delete_all(chain);

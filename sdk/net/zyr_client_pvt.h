@@ -4,11 +4,14 @@
  * JSON-RPC requests, which ride on the same session key, key id header and encodings.
  *
  * Everything here runs on the client's worker, except zyr_client_enc_init_reply_parse and
- * zyr_client_node_sign_check, which only read the bytes they are given.
+ * zyr_client_node_sign_check, which only read the bytes they are given, and the reads of the
+ * stage, its status and the last error, which the getters of the client make from any thread.
  */
 #pragma once
 
 #include <sys/types.h>
+
+#include <atomic>
 
 #include "sdk/core/zyr_list.h"
 #include "sdk/io/zyr_client_http.h"
@@ -42,7 +45,8 @@ struct zyr_client_pvt {
 
     uint32_t uplink_protocol_version;
     uint32_t remote_protocol_version;
-    uint32_t stage, stage_status, last_error;
+    // Written on the worker, read by the getters on any thread.
+    std::atomic<uint32_t> stage, stage_status, last_error;
     zyr_client_callback_t stage_status_callback;
     uint32_t reconnect_attempts;
     uint8_t is_encrypted, is_encrypted_headers, is_close_session, is_closed_by_timeout;

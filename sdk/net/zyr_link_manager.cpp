@@ -12,6 +12,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -30,9 +31,9 @@
 namespace {
 
 struct net_t {
-    bool active;
+    bool active;           // atomic: zyr_link_manager_get_net_condition reads it without the lock
     uint64_t id;
-    uint32_t links_count;
+    uint32_t links_count;  // written under the lock; zyr_link_manager_needed_links_count reads it without
     uint32_t min_links;
     zyr_list_t *link_clusters;  // first: the network's link cluster
 };
@@ -49,7 +50,7 @@ bool s_list_has(zyr_list_t *a_list, const void *a_data) {
 }  // namespace
 
 struct zyr_link_manager {
-    bool active;
+    std::atomic<bool> active;  // cleared by the deinit on its caller's thread
     uint32_t max_attempts;
     uint32_t reconnect_delay;
     std::map<uint64_t, net_t> nets;
@@ -280,7 +281,7 @@ void s_link_drop(zyr_link_t *a_link, bool a_exhausted) {
     for (zyr_list_t *l_it = l_nets; l_it; l_it = l_it->next) {
         net_t *l_net = (net_t *)l_it->data;
         bool l_keep = !l_cb.disconnected || l_cb.disconnected(a_link, l_net->id, (int)l_net->links_count);
-        if (l_keep && !l_net->active) {
+        if (l_keep && !__atomic_load_n(&l_net->active, __ATOMIC_RELAXED)) {
             if (s_link_manager->debug_more)
                 log_it(ZYR_LOG_DEBUG, "Link %s have associated net ID 0x%016llx have inactive state",
                        ADDR_STR(a_link->addr), (unsigned long long)l_net->id);
@@ -421,7 +422,7 @@ bool s_stream_add_callback(void *a_arg) {
         zyr_list_free(l_statics);
         if (l_uplink && s_link_manager->callbacks.connected)
             for (zyr_list_t *l_it = l_link->networks; l_it; l_it = l_it->next)
-                if (((net_t *)l_it->data)->active)
+                if (__atomic_load_n(&((net_t *)l_it->data)->active, __ATOMIC_RELAXED))
                     s_link_manager->callbacks.connected(l_link, ((net_t *)l_it->data)->id);
         l_link->is_uplink = l_uplink;
         log_it(ZYR_LOG_INFO, "%s %s", l_what, ADDR_STR(a_msg.addr));
@@ -546,9 +547,10 @@ bool s_update_states(void *) {
     pthread_rwlock_wrlock(&l_lm->lock);
     for (auto &l_pair : l_lm->nets) {
         net_t &l_net = l_pair.second;
-        if (!l_net.active || !l_net.link_clusters) continue;
-        l_net.links_count = (uint32_t)zyr_cluster_members_count((zyr_cluster_t *)l_net.link_clusters->data);
-        if (l_net.links_count < l_net.min_links) l_short.push_back(l_net.id);
+        if (!__atomic_load_n(&l_net.active, __ATOMIC_RELAXED) || !l_net.link_clusters) continue;
+        uint32_t l_count = (uint32_t)zyr_cluster_members_count((zyr_cluster_t *)l_net.link_clusters->data);
+        __atomic_store_n(&l_net.links_count, l_count, __ATOMIC_RELAXED);
+        if (l_count < l_net.min_links) l_short.push_back(l_net.id);
     }
     pthread_rwlock_unlock(&l_lm->lock);
     for (uint64_t l_id : l_short)
@@ -592,18 +594,21 @@ extern "C" int zyr_link_manager_init(const zyr_link_manager_callbacks_t *a_callb
         log_it(ZYR_LOG_ERROR, "Default link manager not inited");
         return -2;
     }
-    if (zyr_proc_thread_timer_add_pri(s_query_thread, s_update_states, nullptr, l_lm->update_period_ms, false,
-                                      ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
-        log_it(ZYR_LOG_ERROR, "Can't activate timer on link manager");
-        pthread_rwlock_destroy(&l_lm->lock);
-        delete l_lm;
-        return -3;
-    }
+    // The manager is set up and published before its update timer starts on the query thread:
+    // the timer's hand-over to that thread then orders the writes before the update's reads.
     s_link_manager = l_lm;
     zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask(s_heated_group_local_prefix);
     for (zyr_list_t *l_it = l_groups; l_it; l_it = l_it->next) zyr_global_db_erase_table_sync((const char *)l_it->data);
     zyr_list_free_full(l_groups, free);
     l_lm->active = true;
+    if (zyr_proc_thread_timer_add_pri(s_query_thread, s_update_states, nullptr, l_lm->update_period_ms, false,
+                                      ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        log_it(ZYR_LOG_ERROR, "Can't activate timer on link manager");
+        s_link_manager = nullptr;
+        pthread_rwlock_destroy(&l_lm->lock);
+        delete l_lm;
+        return -3;
+    }
     return 0;
 }
 
@@ -676,20 +681,27 @@ extern "C" int zyr_link_manager_add_net(uint64_t a_net_id, zyr_cluster_t *a_link
 
 extern "C" bool zyr_link_manager_get_net_condition(uint64_t a_net_id) {
     net_t *l_net = s_net_find(a_net_id);
-    return l_net && l_net->active;
+    return l_net && __atomic_load_n(&l_net->active, __ATOMIC_RELAXED);
 }
 
 extern "C" void zyr_link_manager_set_net_condition(uint64_t a_net_id, bool a_active) {
+    if (!s_link_manager) return;
+    // The members' removal callbacks change the links' cluster lists: under the lock as well.
+    pthread_rwlock_wrlock(&s_link_manager->lock);
     net_t *l_net = s_net_find(a_net_id);
-    if (!l_net || l_net->active == a_active) return;
-    l_net->active = a_active;
+    if (!l_net || __atomic_exchange_n(&l_net->active, a_active, __ATOMIC_RELAXED) == a_active) {
+        pthread_rwlock_unlock(&s_link_manager->lock);
+        return;
+    }
     for (zyr_list_t *l_it = l_net->link_clusters; l_it; l_it = l_it->next) {
         zyr_cluster_t *l_cluster = (zyr_cluster_t *)l_it->data;
         l_cluster->status = a_active ? 1 : 0;
         if (!a_active) zyr_cluster_delete_all_members(l_cluster);
     }
-    if (a_active) return;
-    pthread_rwlock_wrlock(&s_link_manager->lock);
+    if (a_active) {
+        pthread_rwlock_unlock(&s_link_manager->lock);
+        return;
+    }
     for (auto l_it = s_link_manager->links.begin(); l_it != s_link_manager->links.end();) {
         zyr_link_t *l_link = l_it->second;
         l_link->networks = zyr_list_remove(l_link->networks, l_net);
@@ -715,7 +727,8 @@ extern "C" size_t zyr_link_manager_required_links_count(uint64_t a_net_id) {
 
 extern "C" size_t zyr_link_manager_needed_links_count(uint64_t a_net_id) {
     net_t *l_net = s_net_find(a_net_id);
-    return l_net && l_net->links_count < l_net->min_links ? l_net->min_links - l_net->links_count : 0;
+    uint32_t l_count = l_net ? __atomic_load_n(&l_net->links_count, __ATOMIC_RELAXED) : 0;
+    return l_net && l_count < l_net->min_links ? l_net->min_links - l_count : 0;
 }
 
 extern "C" int zyr_link_manager_add_net_associate(uint64_t a_net_id, zyr_cluster_t *a_cluster) {

@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <new>
@@ -50,7 +51,8 @@ struct stream_worker_list {
     }
 };
 stream_worker_list s_stream_workers;
-zyr_stream_es_resolver_t s_client_resolver = nullptr;
+// Set by every new client (any thread), read by the workers.
+std::atomic<zyr_stream_es_resolver_t> s_client_resolver{nullptr};
 
 thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
 // The socket whose input this thread is reading: a callback that deletes its stream meanwhile
@@ -693,7 +695,9 @@ void zyr_stream_set_debug(bool a_debug, bool a_dump_packet_headers) {
 
 bool zyr_stream_get_dump_packet_headers(void) { return s_dump_packet_headers; }
 
-void zyr_stream_set_client_resolver(zyr_stream_es_resolver_t a_resolver) { s_client_resolver = a_resolver; }
+void zyr_stream_set_client_resolver(zyr_stream_es_resolver_t a_resolver) {
+    s_client_resolver.store(a_resolver, std::memory_order_relaxed);
+}
 
 zyr_stream_worker_t *zyr_stream_worker_new(zyr_worker_t *a_worker) {
     zyr_stream_worker_t *l_sw = (zyr_stream_worker_t *)calloc(1, sizeof(zyr_stream_worker_t));
@@ -763,8 +767,8 @@ zyr_stream_t *stream_new_udp(zyr_events_socket_t *a_es) {
 zyr_stream_t *zyr_stream_get_from_es(zyr_events_socket_t *a_es) {
     if (!a_es || !a_es->_inheritor) return nullptr;
     if (a_es->type == ZYR_DESCRIPTOR_TYPE_SOCKET_UDP) return (zyr_stream_t *)a_es->_inheritor;
-    if (s_client_resolver) {
-        zyr_stream_t *l_stream = s_client_resolver(a_es);
+    if (zyr_stream_es_resolver_t l_resolver = s_client_resolver.load(std::memory_order_relaxed)) {
+        zyr_stream_t *l_stream = l_resolver(a_es);
         if (l_stream) return l_stream;
     }
     // Sockets that carry a stream of their own (tests, tools) have the stream as their owner.

@@ -675,7 +675,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         return -6;
     }
     // 11. Own addresses and version.
-    s->my_node_addr = g_node_addr.uint64;
+    __atomic_store_n(&s->my_node_addr, g_node_addr.uint64, __ATOMIC_RELAXED);  // the delivery reads it
     s->my_signing_addr = mine;
     zyr_chain_tessal_peer_version_set(s, &mine, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
     // 12-13. The penalty cluster and its members.

@@ -252,7 +252,7 @@ struct zyr_chain_tessal_session {
     zyr_chain_tessal_session *prev = nullptr, *next = nullptr;
     zyr_chain_tessal_round_t round;
     uint32_t attempt_timeout_factor = 0;
-    uint64_t my_node_addr = 0;
+    uint64_t my_node_addr = 0;  // written atomically: the channel's delivery reads it on its thread
     uint8_t state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
     uint8_t old_state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
     std::atomic<bool> timer_running{false};
@@ -298,6 +298,7 @@ typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 struct zyr_chain_tessal_queued_message {
     uint64_t sender;
     zyr_chain_tessal_session_t *session;
+    bool received;  // from the channel: its arrival is logged on the processing thread
     uint64_t message_size;
     uint8_t message[];
 };

@@ -91,7 +91,7 @@ bool s_process_cb(void *item) { return zyr_chain_tessal_process_incoming_message
 
 // Queues a whole message for the session's intake; false when it was dropped (the counter is
 // then as before).
-bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message, size_t size)
+bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message, size_t size, bool received)
 {
     auto *item = (zyr_chain_tessal_queued_message_t *)malloc(sizeof(zyr_chain_tessal_queued_message_t) + size);
     if (!item) {
@@ -100,13 +100,15 @@ bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message
     }
     item->sender = sender;
     item->session = s;
+    item->received = received;
     item->message_size = size;
     memcpy(item->message, message, size);
     if (!zyr_chain_tessal_callback_acquire(s)) {
         free(item);
         return false;
     }
-    if (!zyr_chain_tessal_bounds_queue_take(s, sender == s->my_node_addr, size)) {
+    // The channel's delivery reads the own address beside the start-up that sets it.
+    if (!zyr_chain_tessal_bounds_queue_take(s, sender == __atomic_load_n(&s->my_node_addr, __ATOMIC_RELAXED), size)) {
         zyr_chain_tessal_callback_release(s);
         free(item);
         return false;
@@ -272,7 +274,7 @@ void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *s, const z
         }
         return;
     }
-    if (!s_queue(s, s->my_node_addr, m.data(), m.size()) && zyr_chain_tessal_trace(s))
+    if (!s_queue(s, s->my_node_addr, m.data(), m.size(), false) && zyr_chain_tessal_trace(s))
         log_it(ZYR_LOG_DEBUG, "Drop local loopback message %s because session is stopping",
                zyr_chain_tessal_msg_type_to_str(type));
 }
@@ -380,8 +382,18 @@ bool zyr_chain_tessal_process_incoming_message(void *arg)
         if (zyr_chain_tessal_trace(s))
             log_it(ZYR_LOG_DEBUG, "Drop queued message for net:%s chain:%s because session is stopping",
                    zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
-    } else
+    } else {
+        if (item->received && zyr_chain_tessal_debug(s)) {
+            addr4 f = s_words(item->sender), me = s_words(g_node_addr.uint64);
+            log_it(ZYR_LOG_MSG,
+                   "net:%s, chain:%s, round:%llu, attempt:%hhu. Receive pkt type:0x%x from "
+                   "addr:%04hX::%04hX::%04hX::%04hX, my_addr:%04hX::%04hX::%04hX::%04hX",
+                   zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), (unsigned long long)s->round.id,
+                   s->round.attempt_num, s_hdr(item->message)->type, f.w[0], f.w[1], f.w[2], f.w[3], me.w[0], me.w[1],
+                   me.w[2], me.w[3]);
+        }
         zyr_chain_tessal_session_packet_in(s, &item->sender, item->message, item->message_size);
+    }
     zyr_chain_tessal_bounds_queue_release(s, item->message_size);
     zyr_chain_tessal_callback_release(s);
     free(item);
@@ -558,20 +570,13 @@ bool zyr_chain_tessal_packet_deliver(uint64_t sender, uint8_t type, const void *
                        net->name ? net->name : "");
                 break;
             }
+            // The round belongs to the session's thread: it is not read here.
             if (h->version != 8 && h->version != 9) {
-                log_it(ZYR_LOG_WARNING, "net:%s, chain:%s, round:%llu Message is rejected - unsupported protocol version %hu",
-                       zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), (unsigned long long)s->round.id, h->version);
+                log_it(ZYR_LOG_WARNING, "net:%s, chain:%s Message is rejected - unsupported protocol version %hu",
+                       zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), h->version);
                 break;
             }
-            if (zyr_chain_tessal_debug(s)) {
-                addr4 f = s_words(sender), me = s_words(g_node_addr.uint64);
-                log_it(ZYR_LOG_MSG,
-                       "net:%s, chain:%s, round:%llu, attempt:%hhu. Receive pkt type:0x%x from "
-                       "addr:%04hX::%04hX::%04hX::%04hX, my_addr:%04hX::%04hX::%04hX::%04hX",
-                       zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), (unsigned long long)s->round.id,
-                       s->round.attempt_num, type, f.w[0], f.w[1], f.w[2], f.w[3], me.w[0], me.w[1], me.w[2], me.w[3]);
-            }
-            queued = s_queue(s, sender, m, size);
+            queued = s_queue(s, sender, m, size, true);
         }
     }
     if (!found)

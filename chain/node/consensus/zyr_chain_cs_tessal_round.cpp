@@ -111,12 +111,18 @@ void s_block_added(zyr_chain_tessal_session_t *s, const std::vector<uint8_t> &bl
     if (auto *l_added = zyr_chain_net_hooks_get()->atom_added)
         l_added(s->chain, block.data(), block.size(), &hash);
     struct added {
+        zyr_chain_tessal_session_t *session;
         zyr_chain_t *chain;
         uint64_t cell_id;
         zyr_hash_fast_t hash;
     };
-    auto *a = new (std::nothrow) added{s->chain, ((const zyr_chain_block_t *)block.data())->hdr.cell_id, hash};
+    // The queued notifications count as one of the session's callbacks: the session's delete,
+    // which the chain's delete runs before freeing the chain, waits for them.
+    if (!zyr_chain_tessal_callback_acquire(s))
+        return;
+    auto *a = new (std::nothrow) added{s, s->chain, ((const zyr_chain_block_t *)block.data())->hdr.cell_id, hash};
     if (!a) {
+        zyr_chain_tessal_callback_release(s);
         zyr_log_alloc_error();
         return;
     }
@@ -125,11 +131,13 @@ void s_block_added(zyr_chain_tessal_session_t *s, const std::vector<uint8_t> &bl
             [](void *arg) {
                 auto *p = (added *)arg;
                 zyr_chain_atom_notify(p->chain, p->cell_id, &p->hash, nullptr, 0);
+                zyr_chain_tessal_callback_release(p->session);
                 delete p;
                 return false;
             },
             a, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
         log_it(ZYR_LOG_ERROR, "Can't queue the new-block notifications of block %s", s_hex(hash).c_str());
+        zyr_chain_tessal_callback_release(s);
         delete a;
     }
 }

@@ -137,21 +137,12 @@ bool s_parse_hosts(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_chain
 }
 
 // Deletes the network's database cluster, and the "local" links cluster with it when it made
-// that one and no other database cluster shares it (a sharer owns it from then on); the
-// database layer itself leaves a links cluster to the caller.
+// that one and no other database cluster shares it (a sharer owns it from then on, handed over
+// under the clusters' lock); the database layer itself leaves a links cluster to the caller.
 void s_db_cluster_delete(zyr_global_db_cluster_t *a_cluster)
 {
-    zyr_global_db_instance_t *l_dbi = a_cluster->instance;
-    zyr_cluster_t *l_links = a_cluster->links_cluster_owned ? a_cluster->links_cluster : nullptr;
-    zyr_global_db_cluster_delete(a_cluster);
-    if (!l_links)
-        return;
-    for (zyr_global_db_cluster_t *c = l_dbi ? l_dbi->clusters : nullptr; c; c = c->next)
-        if (c->links_cluster == l_links) {
-            c->links_cluster_owned = true;
-            return;
-        }
-    zyr_cluster_delete(l_links);
+    if (zyr_cluster_t *l_links = zyr_global_db_cluster_delete(a_cluster))
+        zyr_cluster_delete(l_links);
 }
 
 void s_release(zyr_chain_net_loaded *l)

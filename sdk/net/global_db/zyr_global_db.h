@@ -154,7 +154,10 @@ struct zyr_global_db_cluster {
 zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_instance_t *a_dbi, const char *a_mnemonic,
                                                    zyr_guuid_t a_guuid, const char *a_group_mask, uint64_t a_ttl,
                                                    bool a_owner_may_overwrite, int a_nonmember_role, int a_links_type);
-void zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster);
+// Waits for the cluster's users in flight and frees it. A links cluster it made passes to another
+// listed cluster that shares it; when none does it is returned, for the caller to delete (NULL
+// otherwise): this layer never deletes a links cluster itself.
+zyr_cluster_t *zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster);
 zyr_cluster_member_t *zyr_global_db_cluster_member_add(zyr_global_db_cluster_t *a_cluster,
                                                        const zyr_stream_node_addr_t *a_addr, int a_role);
 zyr_global_db_cluster_t *zyr_global_db_cluster_by_group(zyr_global_db_instance_t *a_dbi, const char *a_group);

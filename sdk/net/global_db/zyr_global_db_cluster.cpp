@@ -216,12 +216,12 @@ extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_inst
     return l_cluster;
 }
 
-extern "C" void zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster) {
-    if (!a_cluster) return;
+extern "C" zyr_cluster_t *zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster) {
+    if (!a_cluster) return nullptr;
     if (t_clusters_use_depth) {  // the exclusive lock would wait on this thread's own use
         log_it(ZYR_LOG_ERROR, "GlobalDB cluster %s deleted while clusters are in use, left allocated",
                a_cluster->group_mask);
-        return;
+        return nullptr;
     }
     // Waits for every apply, timer tick and channel callback still using a cluster.
     std::unique_lock l_lock(s_clusters_lock);
@@ -240,7 +240,18 @@ extern "C" void zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster)
             a_cluster->instance->clusters = a_cluster->next;
         if (a_cluster->next) a_cluster->next->prev = a_cluster->prev;
     }
+    // A links cluster it made passes to a cluster still listed that shares it, under the same
+    // lock as the list: a walk after the unlock would race with the users and with other deletes.
+    zyr_cluster_t *l_links = a_cluster->links_cluster_owned ? a_cluster->links_cluster : nullptr;
+    for (zyr_global_db_cluster_t *l_c = a_cluster->instance && l_links ? a_cluster->instance->clusters : nullptr; l_c;
+         l_c = l_c->next)
+        if (l_c->links_cluster == l_links) {
+            l_c->links_cluster_owned = true;
+            l_links = nullptr;
+            break;
+        }
     free(a_cluster);
+    return l_links;
 }
 
 extern "C" zyr_cluster_member_t *zyr_global_db_cluster_member_add(zyr_global_db_cluster_t *a_cluster,

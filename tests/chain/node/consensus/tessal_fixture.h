@@ -166,14 +166,13 @@ protected:
         sent().clear();
         return m;
     }
-    // Hands a message to the intake as one received from validator n's node.
-    // A message from a peer, handled on the test's thread as the session's thread would handle
-    // it; what the session sends itself meanwhile is handled on its own thread, which is waited
-    // for before and after, so the two never touch the session at once.
+    // Hands a message to the intake as one received from validator n's node, on the session's
+    // thread: what the handling queues there (its own copies, a new round) runs after it, and is
+    // waited for, so the test's thread and the session's never touch the session at once.
     void in(std::vector<uint8_t> m, uint64_t from = 0x2000)
     {
         drain();
-        zyr_chain_tessal_session_packet_in(s, &from, m.data(), m.size());
+        EXPECT_TRUE(on_session_thread(s, [&] { zyr_chain_tessal_session_packet_in(s, &from, m.data(), m.size()); }));
         drain();
     }
     size_t stored() const { return s->round.messages.items.size(); }

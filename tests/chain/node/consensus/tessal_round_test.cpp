@@ -322,7 +322,8 @@ TEST_F(TessalRoundTest, EmptyBlockPeriodSubmitsBlockgen)
         zyr_chain_tessal_round_clear(s);
         round_of({1}, true);
         clear_sent();
-        zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE, now_s());
+        ASSERT_TRUE(on_session_thread(
+            s, [&] { zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE, now_s()); }));
         drain();
         std::vector<sent_pkt> submits = sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT);
         ASSERT_EQ(submits.size(), 1u);

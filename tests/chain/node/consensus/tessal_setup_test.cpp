@@ -204,13 +204,24 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     ASSERT_NE(s->penalty_cluster, nullptr) << m_log.dump();
     EXPECT_TRUE(zyr_chain_tessal_started(c_order_net));
     EXPECT_TRUE(s->timer_running.load());
-    // The first round is set up on the session's thread: wait (bounded) for it before reading
-    // the session from here.
-    auto l_end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((s->new_round_enqueued || s->round.id == 0) && std::chrono::steady_clock::now() < l_end)
+    // The first round is set up on the session's thread, whose timer runs meanwhile: the round
+    // is read there (bounded wait).
+    uint64_t l_round = 0;
+    uint16_t l_version = 0;
+    auto l_end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+    do {
+        bool l_pending = true;
+        ASSERT_TRUE(tessal_test::on_session_thread(s, [&] {
+            l_pending = s->new_round_enqueued;
+            l_round = s->round.id;
+            l_version = zyr_chain_tessal_peer_version_get(s, &m_addr);
+        }));
+        if (!l_pending && l_round)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(s->round.id, 1u) << "the first round was set up";
-    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &m_addr), 9);
+    } while (std::chrono::steady_clock::now() < l_end);
+    EXPECT_EQ(l_round, 1u) << "the first round was set up";
+    EXPECT_EQ(l_version, 9);
     m_log.clear();
     zyr_chain_tessal_start_timer(c_order_net);
     EXPECT_FALSE(m_log.has("Start consensus timer"));

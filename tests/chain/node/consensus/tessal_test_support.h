@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/crypto/zyr_enc_key.h"
+#include "tests/chain/node/consensus/tessal_session_thread.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace tessal_test {
 
@@ -83,5 +87,11 @@ public:
 private:
     uint64_t m_count = 0;
 };
+
+// The session's thread, waited for as long as a quiet machine's 10 s scaled.
+inline bool on_session_thread(zyr_chain_tessal_session_t *a_s, std::function<void()> a_step)
+{
+    return on_session_thread(a_s, std::move(a_step), zyr_test::scaled(std::chrono::seconds(10)));
+}
 
 }  // namespace tessal_test

@@ -278,6 +278,39 @@ TEST_F(GdbFixture, ClusterDeleteWaitsForAWriteInFlight) {
     zyr_global_db_driver_register("memory", &m_drv);
 }
 
+// A links cluster made by one database cluster and shared by another passes to the sharer when
+// its maker goes, and comes back to the caller with the last of them. Two networks going away
+// on two threads at once: exactly one delete hands the links cluster back, once.
+TEST_F(GdbFixture, ClusterDeleteHandsTheLinksClusterToItsSharer) {
+    auto add = [&](const char *a_mask, uint64_t a_n) {
+        return zyr_global_db_cluster_add(m_dbi, "handover", {0x68616e64ULL, a_n}, a_mask, 0, false, ZYR_GDB_ROLE_ROOT,
+                                         ZYR_CLUSTER_TYPE_EMBEDDED);
+    };
+    zyr_global_db_cluster_t *maker = add("hand.a.*", 1), *sharer = add("hand.b.*", 2);
+    ASSERT_TRUE(maker && sharer);
+    zyr_cluster_t *links = maker->links_cluster;
+    ASSERT_EQ(sharer->links_cluster, links);
+    EXPECT_TRUE(maker->links_cluster_owned);
+    EXPECT_FALSE(sharer->links_cluster_owned);
+    EXPECT_EQ(zyr_global_db_cluster_delete(maker), nullptr) << "the sharer still uses it";
+    EXPECT_TRUE(sharer->links_cluster_owned);
+    EXPECT_EQ(zyr_global_db_cluster_delete(sharer), links);
+    zyr_cluster_delete(links);
+
+    for (int round = 0; round < 20; round++) {
+        zyr_global_db_cluster_t *a = add("hand.a.*", 1), *b = add("hand.b.*", 2);
+        ASSERT_TRUE(a && b);
+        zyr_cluster_t *back_a = nullptr, *back_b = nullptr;
+        std::thread ta([&] { back_a = zyr_global_db_cluster_delete(a); });
+        std::thread tb([&] { back_b = zyr_global_db_cluster_delete(b); });
+        ta.join();
+        tb.join();
+        ASSERT_TRUE((back_a == nullptr) != (back_b == nullptr)) << "round " << round;
+        zyr_cluster_delete(back_a ? back_a : back_b);
+    }
+    EXPECT_EQ(zyr_global_db_cluster_by_group(m_dbi, "hand.b.x"), nullptr);
+}
+
 // A driver whose reads of one key fail and whose writes of it can be made to fail.
 struct flaky {
     static inline bool fail_write = false;

@@ -25,6 +25,7 @@
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "tests/chain/node/consensus/tessal_session_thread.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -99,27 +100,8 @@ std::map<zyr_chain_tessal_session_t *, std::vector<uint64_t>> s_flood_targets;
 // be queued. A step that does not end in time ends the node (it holds the caller's frame).
 bool s_on_session_thread(zyr_chain_tessal_session_t *a_s, std::function<void()> a_step)
 {
-    auto l_task = std::make_shared<std::packaged_task<void()>>(std::move(a_step));
-    std::future<void> l_done = l_task->get_future();
-    auto *l_arg = new std::shared_ptr<std::packaged_task<void()>>(l_task);
-    if (zyr_proc_thread_callback_add_pri(
-            a_s->proc_thread,
-            [](void *a) {
-                auto *t = (std::shared_ptr<std::packaged_task<void()>> *)a;
-                (**t)();
-                delete t;
-                return false;
-            },
-            l_arg, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
-        delete l_arg;
-        return false;
-    }
-    if (l_done.wait_for(zyr_test::scaled(std::chrono::milliseconds(c_step_ms))) != std::future_status::ready) {
-        static const char c_text[] = "test node: a TESSAL step did not end in time\n";
-        (void)!write(2, c_text, sizeof(c_text) - 1);
-        _exit(3);
-    }
-    return true;
+    return tessal_test::on_session_thread(a_s, std::move(a_step),
+                                          zyr_test::scaled(std::chrono::milliseconds(c_step_ms)));
 }
 
 }  // namespace
@@ -185,7 +167,7 @@ json_object *op_tessal_start(json_object *a_req)
         if (v.node_addr != g_node_addr.uint64)
             l_targets.push_back(v.node_addr);
     bool done = s_on_session_thread(s, [&]() {
-        s->my_node_addr = g_node_addr.uint64;
+        __atomic_store_n(&s->my_node_addr, g_node_addr.uint64, __ATOMIC_RELAXED);  // the delivery reads it
         (void)zyr_chain_addr_fill_from_key(&s->my_signing_addr, l_key, net->id);
         zyr_chain_tessal_peer_version_set(s, &s->my_signing_addr, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
         zyr_chain_tessal_round_clear(s);
@@ -364,7 +346,9 @@ json_object *op_tessal_info(json_object *a_req)
         return s_err("no session");
     json_object *l_msgs = json_object_new_array(), *l_peers = json_object_new_array();
     size_t l_parked = 0;
+    int l_state = 0;
     bool done = s_on_session_thread(s, [&]() {
+        l_state = s->state;
         for (const zyr_chain_tessal_message_item_t &m : s->round.messages.items) {
             auto *h = (const zyr_chain_tessal_message_hdr_t *)m.message.data();
             json_object *e = json_object_new_object();
@@ -387,7 +371,7 @@ json_object *op_tessal_info(json_object *a_req)
     json_object_object_add(o, "messages", l_msgs);
     json_object_object_add(o, "peers", l_peers);
     json_object_object_add(o, "parked", json_object_new_uint64(l_parked));
-    json_object_object_add(o, "state", json_object_new_int(s->state));
+    json_object_object_add(o, "state", json_object_new_int(l_state));
     return o;
 }
 

@@ -308,8 +308,8 @@ zyr_ledger_detail::cache_record zyr_ledger_pvt_cache_record_take(void);
  * purge or a ledger's end must not be overtaken by an older write); what a hold gathered on
  * this thread is queued first. */
 void zyr_ledger_pvt_cache_sign_flush(void);
-/* What the signer did since the process started: hand-offs of records (one per transaction
- * batch and one per balance change), those of them that waited because the queue was full and
+/* What the signer did since the process started: hand-offs of records (one per addition, with
+ * its balance changes; one per other transaction batch or balance change), those of them that waited because the queue was full and
  * how long they waited, batches taken with their records, and records stored (after the
  * repeats of a key in a batch folded away). */
 typedef struct zyr_ledger_pvt_sign_stats {

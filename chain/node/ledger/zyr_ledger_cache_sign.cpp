@@ -11,9 +11,15 @@
  * arriving late would overwrite a newer one. Within a batch, a later record of the same key
  * replaces an earlier one before signing (it would replace it in the database anyway).
  *
- * The adder waits only while the queue holds its bound of records. It wakes a worker when
- * records arrive in an empty queue and each time another full batch waits, not for each
- * addition; a woken worker gives a short burst a moment to fill its batch.
+ * The hand-off. The queue is a ring whose end only a queueing thread moves (one at a time,
+ * under a lock of the queueing side) and whose start only a worker moves (under the workers'
+ * lock): the adder never takes the workers' lock, nor waits for a worker holding it, unless a
+ * worker sleeps and has to be woken or the queue holds its bound of records (then it waits).
+ * A worker sleeping for any record is woken by the next hand-off; one gathering a batch (a
+ * woken worker gives a short burst a moment to fill it) when a full batch waits; the catch-up
+ * workers when the backlog passes half the bound. A ledger addition hands over its records in
+ * one hand-off: the balances it changed, then its transaction records, in that order (see
+ * cache_sign_hold).
  *
  * No record's memory changes threads through the allocator. A stored record goes back to the
  * signer's spares with its buffers (up to a bound in bytes), and each hand-off gives the thread
@@ -39,6 +45,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -101,12 +108,16 @@ public:
         return *s_instance;
     }
 
+    // Queues the records (see "The hand-off" at the top of the file).
     void post(cache_record *a_records, size_t a_count)
     {
-        std::unique_lock l(m_mutex);
-        start_locked();
+        std::unique_lock l_post(m_post_mutex);
+        std::call_once(m_start_once, [this] {
+            std::lock_guard l(m_mutex);
+            start_locked();
+        });
         if (!m_workers) {
-            l.unlock();
+            l_post.unlock();
             std::vector<cache_record> l_own;
             try {
                 l_own.reserve(a_count);
@@ -118,30 +129,27 @@ public:
             store(l_own, sign(l_own));
             return;
         }
-        m_stats.posts++;
-        m_poster_cpu = sched_getcpu();
+        m_posts++;
+        int l_cpu = sched_getcpu();
+        if (m_poster_cpu.load(std::memory_order_relaxed) != l_cpu)
+            m_poster_cpu.store(l_cpu, std::memory_order_relaxed);
+        // Counted before they can be taken: a worker subtracts what it stored.
+        m_pending.fetch_add(a_count);
         bool l_waited = false;
         for (size_t i = 0; i < a_count;) {
-            if (m_count >= c_queue_limit) {
-                auto l_t0 = std::chrono::steady_clock::now();
-                m_room.wait(l, [&] { return m_count < c_queue_limit; });
-                m_stats.full_waits += !l_waited;
+            uint64_t l_tail = m_tail.load(std::memory_order_relaxed);
+            size_t l_queued = (size_t)(l_tail - m_head.load(std::memory_order_acquire));
+            if (l_queued >= c_queue_limit) {
+                wait_for_room(l_waited);
                 l_waited = true;
-                m_stats.full_wait_ns += (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                            std::chrono::steady_clock::now() - l_t0)
-                                            .count();
+                continue;
             }
-            size_t l_before = m_count;
-            for (; i < a_count && m_count < c_queue_limit; i++) {
-                m_ring[(m_head + m_count++) % c_queue_limit] = std::move(a_records[i]);
-                m_pending++;
-            }
-            // A worker is woken when records arrive in an empty queue (it gathers a batch) and
-            // each time another full batch is waiting, not for every addition.
-            if (!l_before || l_before / c_batch_max != m_count / c_batch_max)
-                m_work.notify_one();
-            if (l_before < c_catch_up_at && m_count >= c_catch_up_at)
-                m_backlog.notify_all();
+            size_t l_n = std::min(a_count - i, c_queue_limit - l_queued);
+            for (size_t j = 0; j < l_n; j++)
+                m_ring[(l_tail + j) % c_queue_limit] = std::move(a_records[i + j]);
+            i += l_n;
+            m_tail.store(l_tail + l_n); // published (sequentially consistent: see wake)
+            wake(l_tail + l_n);
         }
         // As many spares back as records were queued (their buffers are this thread's next ones).
         if (t_spares.capacity() < c_thread_spares) {
@@ -150,10 +158,14 @@ public:
             } catch (const std::bad_alloc &) {
             }
         }
-        for (size_t i = 0; i < a_count && !m_spares.empty() && t_spares.size() < t_spares.capacity(); i++) {
-            m_spare_bytes -= s_record_bytes(m_spares.back());
-            t_spares.push_back(std::move(m_spares.back()));
-            m_spares.pop_back();
+        for (size_t i = 0; i < a_count && t_spares.size() < t_spares.capacity(); i++) {
+            uint64_t l_head = m_spare_head.load(std::memory_order_relaxed);
+            if (l_head == m_spare_tail.load(std::memory_order_acquire))
+                break;
+            cache_record &r = m_spare_ring[l_head % c_spare_count];
+            m_spare_bytes.fetch_sub(s_record_bytes(r), std::memory_order_relaxed);
+            t_spares.push_back(std::move(r));
+            m_spare_head.store(l_head + 1, std::memory_order_release);
         }
     }
 
@@ -162,26 +174,29 @@ public:
         std::unique_lock l(m_mutex);
         m_flushing++;
         m_work.notify_all();
+        m_gather.notify_all();
         m_backlog.notify_all();
-        m_idle.wait(l, [&] { return m_pending == 0; });
+        m_idle.wait(l, [&] { return m_pending.load() == 0; });
         m_flushing--;
     }
 
     zyr_ledger_pvt_sign_stats_t stats()
     {
+        std::lock_guard l_post(m_post_mutex);
         std::lock_guard l(m_mutex);
-        return m_stats;
+        zyr_ledger_pvt_sign_stats_t l_ret = m_stats;
+        l_ret.posts = m_posts;
+        l_ret.full_waits = m_full_waits;
+        l_ret.full_wait_ns = m_full_wait_ns;
+        return l_ret;
     }
 
 private:
     void start_locked()
     {
-        if (m_started)
-            return;
-        m_started = true;
         try {
             m_ring.resize(c_queue_limit);
-            m_spares.reserve(c_spare_count);
+            m_spare_ring.resize(c_spare_count);
         } catch (const std::bad_alloc &) {
             log_it(ZYR_LOG_ERROR, "Can't start the ledger cache signer: cache records are signed by the adder");
             return;
@@ -203,6 +218,48 @@ private:
         }
         if (!m_workers)
             log_it(ZYR_LOG_ERROR, "Can't start the ledger cache signer: cache records are signed by the adder");
+    }
+
+    size_t queued() const { return (size_t)(m_tail.load() - m_head.load()); }
+
+    // After records were published up to a_tail: wakes the workers whose wait may be over, and
+    // touches the workers' lock only when one of them waits. A worker counts itself as waiting
+    // before it looks at the queue under the lock, and the queue's end is published before
+    // these counts are read (both sequentially consistent): either the worker sees the new
+    // records, or this thread sees it waiting and takes the lock, which it can only have once
+    // the worker sleeps.
+    void wake(uint64_t a_tail)
+    {
+        size_t l_queued = (size_t)(a_tail - m_head.load());
+        bool l_idle = m_idle_waiters.load() > 0;
+        bool l_gather = l_queued >= c_batch_max && m_gather_waiters.load() > 0;
+        bool l_backlog = l_queued >= c_catch_up_at && m_backlog_waiters.load() > 0;
+        if (!l_idle && !l_gather && !l_backlog)
+            return;
+        std::lock_guard l(m_mutex);
+        if (l_idle)
+            m_work.notify_one();
+        if (l_gather)
+            m_gather.notify_one();
+        if (l_backlog)
+            m_backlog.notify_all();
+    }
+
+    // The queue holds its bound: waits until a worker takes a batch (m_post_mutex held, so the
+    // other queueing threads wait behind this one, as they would for the room).
+    void wait_for_room(bool a_waited_before)
+    {
+        auto l_t0 = std::chrono::steady_clock::now();
+        {
+            std::unique_lock l(m_mutex);
+            m_room_waiters++;
+            m_room.wait(l, [&] { return queued() < c_queue_limit; });
+            m_room_waiters--;
+        }
+        m_full_waits += !a_waited_before;
+        m_full_wait_ns += (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now() - l_t0)
+                              .count();
     }
 
     // A background worker signs whatever is queued at a lower priority than the node's other
@@ -228,19 +285,29 @@ private:
             int l_poster;
             {
                 std::unique_lock l(m_mutex);
-                if (a_catch_up)
-                    m_backlog.wait(l, [&] { return m_count >= c_catch_up_at || (m_flushing && m_count); });
-                else {
-                    m_work.wait(l, [&] { return m_count != 0; });
+                if (a_catch_up) {
+                    m_backlog_waiters++;
+                    m_backlog.wait(l, [&] {
+                        size_t n = queued();
+                        return n >= c_catch_up_at || (m_flushing && n);
+                    });
+                    m_backlog_waiters--;
+                } else {
+                    m_idle_waiters++;
+                    m_work.wait(l, [&] { return queued() != 0; });
+                    m_idle_waiters--;
                     // Less than a batch: give the adder a moment to fill it (more records of
                     // one key fold away), unless someone waits for the queue to empty.
-                    if (m_count < c_batch_max && !m_flushing)
-                        m_work.wait_for(l, c_gather, [&] { return m_count >= c_batch_max || m_flushing; });
-                    if (!m_count)
+                    if (queued() < c_batch_max && !m_flushing) {
+                        m_gather_waiters++;
+                        m_gather.wait_for(l, c_gather, [&] { return queued() >= c_batch_max || m_flushing; });
+                        m_gather_waiters--;
+                    }
+                    if (!queued())
                         continue;
                 }
                 l_ticket = take_locked(l_batch);
-                l_poster = m_poster_cpu;
+                l_poster = m_poster_cpu.load(std::memory_order_relaxed);
             }
             if (!a_catch_up)
                 l_place.keep_off(l_poster);
@@ -287,20 +354,22 @@ private:
     // Takes the next batch off the queue (m_mutex held); returns its ticket.
     uint64_t take_locked(std::vector<cache_record> &a_batch)
     {
-        size_t l_n = m_count < c_batch_max ? m_count : c_batch_max;
+        uint64_t l_head = m_head.load(std::memory_order_relaxed);
+        size_t l_queued = (size_t)(m_tail.load(std::memory_order_acquire) - l_head);
+        size_t l_n = l_queued < c_batch_max ? l_queued : c_batch_max;
+        size_t l_took = 0;
         try {
-            for (size_t i = 0; i < l_n; i++) {
-                a_batch.push_back(std::move(m_ring[m_head]));
-                m_head = (m_head + 1) % c_queue_limit;
-                m_count--;
-            }
+            for (; l_took < l_n; l_took++)
+                a_batch.push_back(std::move(m_ring[(l_head + l_took) % c_queue_limit]));
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error(); // a smaller batch; the rest waits for the next
         }
+        m_head.store(l_head + l_took);
         m_stats.batches++;
         m_stats.records += a_batch.size();
-        m_room.notify_all();
-        if (m_count)
+        if (m_room_waiters)
+            m_room.notify_all();
+        if (l_queued > l_took)
             m_work.notify_one();
         return m_next_ticket++;
     }
@@ -319,20 +388,23 @@ private:
         {
             std::lock_guard l(m_mutex);
             m_posted_ticket++;
-            m_pending -= l_taken;
+            m_pending.fetch_sub(l_taken);
             m_stats.stored += l_signed;
             m_turn.notify_all();
-            if (!m_pending)
+            if (!m_pending.load())
                 m_idle.notify_all();
-            // The stored records become spares while they fit the bound (their room was
-            // reserved at the start: this never allocates).
+            // The stored records become spares while they fit the bound (the ring's slots are
+            // there from the start: this never allocates).
             for (cache_record &r : a_batch) {
                 size_t l_bytes = s_record_bytes(r);
-                if (l_bytes > c_spare_bytes / 10 || m_spare_bytes + l_bytes > c_spare_bytes ||
-                    m_spares.size() >= m_spares.capacity())
+                uint64_t l_tail = m_spare_tail.load(std::memory_order_relaxed);
+                if (l_bytes > c_spare_bytes / 10 ||
+                    m_spare_bytes.load(std::memory_order_relaxed) + l_bytes > c_spare_bytes ||
+                    l_tail - m_spare_head.load(std::memory_order_acquire) >= c_spare_count)
                     continue;
-                m_spare_bytes += l_bytes;
-                m_spares.push_back(std::move(r));
+                m_spare_bytes.fetch_add(l_bytes, std::memory_order_relaxed);
+                m_spare_ring[l_tail % c_spare_count] = std::move(r);
+                m_spare_tail.store(l_tail + 1, std::memory_order_release);
             }
         }
         a_batch.clear(); // what did not fit, freed with no lock held
@@ -391,27 +463,99 @@ private:
     }
 
     static inline signer *s_instance = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_work, m_backlog, m_room, m_turn, m_idle;
-    std::vector<cache_record> m_ring; // the queue: m_count records from m_head on
-    size_t m_head = 0, m_count = 0;
-    std::vector<cache_record> m_spares; // stored records kept for their buffers
-    size_t m_spare_bytes = 0;
-    size_t m_pending = 0;   // queued or in a batch not yet handed to the database
-    int m_poster_cpu = -1; // the processor the last hand-off came from
+
+    // The queueing side: one queueing thread at a time, never waiting for a worker's lock
+    // unless a worker sleeps or the queue is full.
+    std::mutex m_post_mutex;
+    std::once_flag m_start_once;
+    uint64_t m_posts = 0, m_full_waits = 0, m_full_wait_ns = 0; // under m_post_mutex
+
+    // The queue: records m_head to m_tail (counts since the start) in a ring of fixed size. Only
+    // a queueing thread (under m_post_mutex) moves the end, only a worker (under m_mutex) the
+    // start, and each fills or empties slots before it moves its counter.
+    std::vector<cache_record> m_ring;
+    alignas(64) std::atomic<uint64_t> m_tail{0};
+    alignas(64) std::atomic<uint64_t> m_head{0};
+    // Stored records kept for their buffers, a ring the same way round: workers add at the
+    // end (under m_mutex), the queueing thread takes from the start (under m_post_mutex).
+    std::vector<cache_record> m_spare_ring;
+    alignas(64) std::atomic<uint64_t> m_spare_tail{0};
+    alignas(64) std::atomic<uint64_t> m_spare_head{0};
+    std::atomic<size_t> m_spare_bytes{0};
+    // Workers waiting: for any record, for a batch to fill, for the backlog (the queueing
+    // thread reads these to know whether to wake one).
+    alignas(64) std::atomic<int> m_idle_waiters{0};
+    std::atomic<int> m_gather_waiters{0}, m_backlog_waiters{0};
+    std::atomic<size_t> m_pending{0}; // queued or in a batch not yet handed to the database
+    std::atomic<int> m_poster_cpu{-1}; // the processor the last hand-off came from
+
+    // The workers' side.
+    alignas(64) std::mutex m_mutex;
+    std::condition_variable m_work, m_gather, m_backlog, m_room, m_turn, m_idle;
+    int m_room_waiters = 0; // queueing threads waiting at the bound (under m_mutex)
     size_t m_flushing = 0; // callers of flush waiting
     zyr_ledger_pvt_sign_stats_t m_stats = {};
     uint64_t m_next_ticket = 0, m_posted_ticket = 0;
-    bool m_started = false;
     size_t m_workers = 0;
 };
 
 } // namespace
 
+namespace {
+
+// What this thread gathers while it holds a cache_sign_hold.
+thread_local size_t t_hold_depth = 0;
+thread_local std::vector<cache_record> t_held;
+
+void s_post_held()
+{
+    if (t_held.empty())
+        return;
+    signer::get().post(t_held.data(), t_held.size());
+    t_held.clear(); // moved from; the capacity stays for the next
+}
+
+} // namespace
+
+namespace zyr_ledger_detail {
+
+cache_sign_hold::cache_sign_hold(bool a_on) : m_held(a_on)
+{
+    if (m_held)
+        t_hold_depth++;
+}
+
+void cache_sign_hold::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (!--t_hold_depth)
+        s_post_held();
+}
+
+} // namespace zyr_ledger_detail
+
 void zyr_ledger_pvt_cache_sign_post(cache_record *records, size_t count)
 {
-    if (count)
-        signer::get().post(records, count);
+    if (!count)
+        return;
+    if (t_hold_depth) {
+        try {
+            if (t_held.capacity() < t_held.size() + count)
+                t_held.reserve(std::max({t_held.size() + count, 2 * t_held.capacity(), (size_t)16}));
+            for (size_t i = 0; i < count; i++)
+                t_held.push_back(std::move(records[i]));
+            // A hold gathers a transaction's few records; more than a batch go on at once,
+            // so what waits outside the queue's bound stays small.
+            if (t_held.size() >= c_batch_max)
+                s_post_held();
+            return;
+        } catch (const std::bad_alloc &) {
+            s_post_held(); // no room to gather: what was gathered goes first, then these
+        }
+    }
+    signer::get().post(records, count);
 }
 
 cache_record zyr_ledger_pvt_cache_record_take(void)
@@ -423,7 +567,11 @@ cache_record zyr_ledger_pvt_cache_record_take(void)
     return r;
 }
 
-void zyr_ledger_pvt_cache_sign_flush(void) { signer::get().flush(); }
+void zyr_ledger_pvt_cache_sign_flush(void)
+{
+    s_post_held();
+    signer::get().flush();
+}
 
 zyr_ledger_pvt_sign_stats_t zyr_ledger_pvt_cache_sign_stats(void) { return signer::get().stats(); }
 

@@ -278,23 +278,38 @@ struct cache_batch {
     // left empty.
     void write();
 };
+// While one is held on a thread (and a_on), the records this thread queues to the cache signer
+// are gathered and handed over in one hand-off, in the order queued, when the outermost one is
+// released (or destroyed). A flush on the thread hands over what it gathered first.
+class cache_sign_hold {
+public:
+    explicit cache_sign_hold(bool a_on);
+    ~cache_sign_hold() { release(); }
+    void release();
+    cache_sign_hold(const cache_sign_hold &) = delete;
+    cache_sign_hold &operator=(const cache_sign_hold &) = delete;
+
+private:
+    bool m_held;
+};
 } // namespace zyr_ledger_detail
 
 /* ---- cache signer (zyr_ledger_cache_sign.cpp) ---- */
 
 /* Queues records (moved from) to be signed with the database's key and then stored, in queue
  * order, by the signer's workers; waits while the queue is full. Without a worker the caller
- * signs and stores them itself. */
+ * signs and stores them itself. Under a cache_sign_hold they are gathered first. */
 void zyr_ledger_pvt_cache_sign_post(zyr_ledger_detail::cache_record *records, size_t count);
 /* A record to fill and queue: one this thread queued before and the signer has stored, its
  * buffers kept (assigning into them allocates nothing while they are large enough), or a new
  * one. */
 zyr_ledger_detail::cache_record zyr_ledger_pvt_cache_record_take(void);
 /* Waits until every record queued before has been handed to the database (a removal, a
- * purge or a ledger's end must not be overtaken by an older write). */
+ * purge or a ledger's end must not be overtaken by an older write); what a hold gathered on
+ * this thread is queued first. */
 void zyr_ledger_pvt_cache_sign_flush(void);
-/* What the signer did since the process started: hand-offs of records (one per transaction
- * batch and one per balance change), those of them that waited because the queue was full and
+/* What the signer did since the process started: hand-offs of records (one per addition, with
+ * its balance changes; one per other transaction batch or balance change), those of them that waited because the queue was full and
  * how long they waited, batches taken with their records, and records stored (after the
  * repeats of a key in a batch folded away). */
 typedef struct zyr_ledger_pvt_sign_stats {

@@ -567,6 +567,9 @@ int zyr_ledger_tx_add(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const zyr_
         index_data->service_tag = l_chk.tag;
     }
 
+    // The balance records this addition changes go to the signer with its transaction records,
+    // in one hand-off.
+    zyr_ledger_detail::cache_sign_hold l_hand_off_once(l_batch != nullptr);
     s_spend_inputs(ledger, tx, tx_hash, l_chk, l_prep, l_batch.get());
     bool l_cross = s_apply_outputs(ledger, tx, tx_hash, l_chk, l_prep);
     s_apply_services(ledger, tx, tx_hash, l_text);
@@ -597,6 +600,7 @@ int zyr_ledger_tx_add(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const zyr_
             std::rotate(l_batch->records.begin(), l_batch->records.end() - 1, l_batch->records.end());
         l_batch->write();
     }
+    l_hand_off_once.release();
     if (!from_threshold && l_priv->threshold_enabled)
         zyr_ledger_pvt_threshold_proc(ledger);
     return 0;

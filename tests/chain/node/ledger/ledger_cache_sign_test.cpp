@@ -78,6 +78,17 @@ std::map<std::string, std::pair<std::vector<uint8_t>, bool>> s_stored_values(con
     return l_ret;
 }
 
+// The ledger's balances as their cache records hold them, each signed.
+std::map<std::string, std::pair<std::vector<uint8_t>, bool>> s_balances_as_stored(zyr_ledger_t *a_ledger)
+{
+    std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
+    std::shared_lock l(a_ledger->priv->balances_rwlock);
+    for (const auto &[k, b] : a_ledger->priv->balance_accounts)
+        l_ret[k] = {std::vector<uint8_t>((const uint8_t *)&b->balance, (const uint8_t *)&b->balance + sizeof b->balance),
+                    true};
+    return l_ret;
+}
+
 class LedgerCacheSignTest : public TxAddFixture {
 protected:
     void TearDown() override
@@ -162,15 +173,7 @@ TEST_F(LedgerCacheSignTest, RecordsFormedInReusedBuffersAreStoredAsTheLedgerHasT
             l_ret[hex(h)] = {zyr_ledger_pvt_tx_cache_value(ledger(), &h), true};
         return l_ret;
     }();
-    auto l_expected_balances = [&] {
-        std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_ret;
-        std::shared_lock l(ledger()->priv->balances_rwlock);
-        for (const auto &[k, b] : ledger()->priv->balance_accounts)
-            l_ret[k] = {
-                std::vector<uint8_t>((const uint8_t *)&b->balance, (const uint8_t *)&b->balance + sizeof b->balance),
-                true};
-        return l_ret;
-    }();
+    auto l_expected_balances = s_balances_as_stored(ledger());
     ASSERT_EQ(l_expected_balances.size(), 4u); // two addresses, two tickers
     const char *const c_balances = "local.ledger-cache.testnet.balances";
     std::map<std::string, std::pair<std::vector<uint8_t>, bool>> l_stored_txs, l_stored_balances;
@@ -245,6 +248,117 @@ TEST_F(LedgerCacheSignTest, BackgroundSignerKeepsOffTheProcessorOfTheLastHandOff
         }
         zyr_ledger_pvt_cache_sign_flush();
     }
+}
+
+// An addition hands the balances it changed and its transaction records to the signer in one
+// hand-off, and what is stored is what the ledger holds.
+TEST_F(LedgerCacheSignTest, AnAdditionHandsItsRecordsOverOnce)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    ledger()->priv->cache_enabled = true;
+    zyr_hash_fast_t l_prev = funded(100);
+    zyr_ledger_pvt_cache_sign_flush();
+    const char *const c_balances = "local.ledger-cache.testnet.balances";
+    for (int i = 0; i < 3; i++) {
+        tx_builder t;
+        t.in(l_prev, 0).out_std(m_addr, 90 - 10 * (uint64_t)i, "ZORB").out_std(m_other_addr, 10, "ZORB");
+        t.tx->header.ts_created = 1700000000 + (uint64_t)i;
+        sign(t);
+        uint64_t l_posts = zyr_ledger_pvt_cache_sign_stats().posts;
+        uint64_t l_records = zyr_ledger_pvt_cache_sign_stats().records;
+        ASSERT_EQ(add(t), 0);
+        zyr_ledger_pvt_cache_sign_flush();
+        zyr_ledger_pvt_sign_stats_t l_after = zyr_ledger_pvt_cache_sign_stats();
+        EXPECT_EQ(l_after.posts, l_posts + 1) << i;
+        // Two transaction records (this one's, the spent one's) and three balance changes (the
+        // input spent, the change, the receiver's output).
+        EXPECT_EQ(l_after.records, l_records + 5) << i;
+        l_prev = t.tx_hash();
+        // Handed to the database, which applies it on its own thread.
+        auto l_want = std::make_pair(zyr_ledger_pvt_tx_cache_value(ledger(), &l_prev), true);
+        EXPECT_TRUE(zyr_test::wait_until([&] { return s_stored_values(c_txs)[hex(l_prev)] == l_want; }, 10s)) << i;
+    }
+    EXPECT_TRUE(
+        zyr_test::wait_until([&] { return s_stored_values(c_balances) == s_balances_as_stored(ledger()); }, 10s));
+}
+
+// What a hold gathers waits outside the queue until the hold ends, and a flush on the holding
+// thread queues it first: a purge or a removal inside an addition is not overtaken by it.
+TEST_F(LedgerCacheSignTest, AFlushInsideAHoldStoresWhatTheHoldGathered)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    auto l_record = [](const char *a_key, uint8_t a_byte) {
+        zyr_ledger_detail::cache_record r;
+        r.group = c_txs;
+        r.key = a_key;
+        r.value.assign(40, a_byte);
+        r.stamp = 1700000000000000000ULL + a_byte;
+        return r;
+    };
+    uint64_t l_posts = zyr_ledger_pvt_cache_sign_stats().posts;
+    {
+        zyr_ledger_detail::cache_sign_hold l_outer(true);
+        {
+            zyr_ledger_detail::cache_sign_hold l_inner(true);
+            zyr_ledger_detail::cache_record r = l_record("HELD-1", 1);
+            zyr_ledger_pvt_cache_sign_post(&r, 1);
+        }
+        zyr_ledger_detail::cache_record r = l_record("HELD-2", 2);
+        zyr_ledger_pvt_cache_sign_post(&r, 1);
+        EXPECT_EQ(zyr_ledger_pvt_cache_sign_stats().posts, l_posts); // the inner hold's end queued nothing
+        zyr_ledger_pvt_cache_sign_flush();
+        EXPECT_EQ(zyr_ledger_pvt_cache_sign_stats().posts, l_posts + 1);
+        std::map<std::string, bool> l_stored;
+        EXPECT_TRUE(zyr_test::wait_until([&] { return (l_stored = s_stored_signed(c_txs)).size() == 2; }, 10s));
+        EXPECT_EQ(l_stored, (std::map<std::string, bool>{{"HELD-1", true}, {"HELD-2", true}}));
+        zyr_ledger_detail::cache_record r3 = l_record("HELD-3", 3);
+        zyr_ledger_pvt_cache_sign_post(&r3, 1);
+    }
+    EXPECT_EQ(zyr_ledger_pvt_cache_sign_stats().posts, l_posts + 2); // the outer hold's end
+    EXPECT_TRUE(zyr_test::wait_until([&] { return s_stored_signed(c_txs).count("HELD-3") == 1; }, 10s));
+}
+
+// The workers sleep between hand-offs that come one at a time: each record is stored without
+// anyone flushing (a hand-off that missed a sleeping worker would leave it queued), from one
+// queueing thread and from several at once.
+TEST_F(LedgerCacheSignTest, RecordsQueuedWhileTheWorkersSleepAreStoredWithoutAFlush)
+{
+    ProcThread l_worker;
+    ASSERT_TRUE(l_worker.ok);
+    ASSERT_NE(add_cluster("local.ledger-cache.*", 0), nullptr);
+    auto l_queue_and_wait = [](int a_thread, int a_count) {
+        for (int i = 0; i < a_count; i++) {
+            std::string l_key = "SLEEP-" + std::to_string(a_thread) + "-" + std::to_string(i);
+            zyr_ledger_detail::cache_record r;
+            r.group = c_txs;
+            r.key = l_key;
+            r.value.assign(24, (uint8_t)i);
+            r.stamp = 1700000000000000000ULL + (uint64_t)i;
+            zyr_ledger_pvt_cache_sign_post(&r, 1);
+            if (!zyr_test::wait_until(
+                    [&] {
+                        size_t l_len = 0;
+                        uint8_t *v = zyr_global_db_get_sync(c_txs, l_key.c_str(), &l_len, nullptr, nullptr);
+                        free(v);
+                        return v != nullptr;
+                    },
+                    10s))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(l_queue_and_wait(0, 20));
+    std::atomic<int> l_ok{0};
+    std::vector<std::thread> l_threads;
+    for (int t = 1; t <= 3; t++)
+        l_threads.emplace_back([&, t] { l_ok += l_queue_and_wait(t, 15); });
+    for (std::thread &t : l_threads)
+        t.join();
+    EXPECT_EQ(l_ok.load(), 3);
 }
 
 // The child's side of the kill test, run in a process of its own by the test below: adds a

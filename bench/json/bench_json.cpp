@@ -705,6 +705,12 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     // tables round to two places, which would show 0.899 as 0.90.
     double lowest_full = 1e9, lowest_parse = 1e9;
     const char *lowest_full_doc = "", *lowest_parse_doc = "";
+    // The same from the rounds' own ratios (both engines timed back to back in each round):
+    // the lowest over the documents of this engine's per-round median. A slow spell of the
+    // machine that takes more of one engine's rounds than the other's moves the ratio of
+    // medians, not this.
+    double paired_full = 1e9, paired_parse = 1e9;
+    const char *paired_full_doc = "", *paired_parse_doc = "";
     for (const char *name : s_doc_names) {
         std::string text;
         if (!s_load(dir, name, &text)) return 1;
@@ -811,6 +817,16 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
             };
             std::vector<double> rf = round_ratios(e.full_mbs, engines[1].full_mbs);
             std::vector<double> rp = round_ratios(e.parse_mbs, engines[1].parse_mbs);
+            if (&e == &engines[0]) {
+                if (s_median(rf) < paired_full) {
+                    paired_full = s_median(rf);
+                    paired_full_doc = name;
+                }
+                if (s_median(rp) < paired_parse) {
+                    paired_parse = s_median(rp);
+                    paired_parse_doc = name;
+                }
+            }
             snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx (%.2f-%.2f) | %.2fx |", name,
                      mb, e.name, s_median(e.full_mbs), s_median(e.full_mbs, 0.25), s_median(e.full_mbs, 0.75),
                      s_median(e.full_mbs) / simd_full, s_median(rf), rf.front(), rf.back(), e.peak_full);
@@ -837,6 +853,8 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     for (auto &l : parse_rows) printf("%s\n", l.c_str());
     printf("\nThis engine's lowest ratio to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n", lowest_full,
            lowest_full_doc, lowest_parse, lowest_parse_doc);
+    printf("This engine's lowest per-round median to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n",
+           paired_full, paired_full_doc, paired_parse, paired_parse_doc);
     return 0;
 }
 

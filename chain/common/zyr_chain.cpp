@@ -68,6 +68,12 @@ std::map<chain_key_t, zyr_chain_t *> &s_registry()
 
 std::atomic<zyr_chain_notify_sender_t> s_notify_sender{nullptr};
 
+// The holders of every chain are counted under this lock; a delete waits on the condition until
+// its chain has none, at most this long.
+std::mutex s_holders_lock;
+std::condition_variable s_holders_gone;
+constexpr int c_holders_wait_ms = 5000;
+
 void s_notifiers_free(zyr_chain_notifier *n)
 {
     while (n) {
@@ -238,6 +244,19 @@ void zyr_chain_delete(zyr_chain_t *chain)
             log_it(ZYR_LOG_WARNING, "Trying to remove non-existent 0x%16llX:0x%16llX chain",
                    (unsigned long long)chain->id, (unsigned long long)chain->net_id);
     }
+    // Unregistered, so no new holder finds it: the holders still in flight (a synchronisation
+    // exchange's iterator, its release queued on a processing thread) end and let it go first.
+    __atomic_store_n(&chain->deleting, true, __ATOMIC_RELEASE);
+    {
+        std::unique_lock lock(s_holders_lock);
+        if (!s_holders_gone.wait_for(lock, std::chrono::milliseconds(c_holders_wait_ms),
+                                     [chain] { return chain->holders == 0; })) {
+            // Freeing it would free it under them: leave it.
+            log_it(ZYR_LOG_ERROR, "Chain %s of net %s still has %u holder(s), left allocated", chain->name,
+                   chain->net_name, chain->holders);
+            return;
+        }
+    }
     // Under the object lock the notifications read the lists with, and emptied: a notification
     // still queued before the consensus below has waited for it finds no notifier.
     pthread_rwlock_wrlock(&chain->rwlock);
@@ -272,6 +291,33 @@ zyr_chain_t *zyr_chain_find_by_id(uint64_t net_id, uint64_t chain_id)
     std::shared_lock lock(s_registry_lock());
     auto it = s_registry().find({chain_id, net_id});
     return it == s_registry().end() ? nullptr : it->second;
+}
+
+zyr_chain_t *zyr_chain_find_and_hold(uint64_t net_id, uint64_t chain_id)
+{
+    // Counted under the registry's lock: a delete unregisters first, so it either sees this
+    // holder or this lookup finds nothing.
+    std::shared_lock lock(s_registry_lock());
+    auto it = s_registry().find({chain_id, net_id});
+    if (it == s_registry().end())
+        return nullptr;
+    std::lock_guard g(s_holders_lock);
+    it->second->holders++;
+    return it->second;
+}
+
+void zyr_chain_unhold(zyr_chain_t *chain)
+{
+    if (!chain)
+        return;
+    std::lock_guard g(s_holders_lock);
+    if (chain->holders && !--chain->holders)
+        s_holders_gone.notify_all();
+}
+
+bool zyr_chain_deleting(const zyr_chain_t *chain)
+{
+    return chain && __atomic_load_n(&chain->deleting, __ATOMIC_ACQUIRE);
 }
 
 zyr_chain_t *zyr_chain_load_from_cfg(const char *net_name, uint64_t net_id, zyr_config_t *config)

@@ -7,7 +7,8 @@
  *
  * Locks: the registry has its own read-write lock; a chain's notifier lists change under
  * its object lock, its cells under its cell lock. load_progress is atomic (written by the
- * loading thread, read by the notification sender).
+ * loading thread, read by the notification sender). Holders (zyr_chain_find_and_hold) are
+ * counted under one lock of all chains; a delete waits there until its chain has none.
  */
 #pragma once
 
@@ -168,6 +169,8 @@ struct zyr_chain {
     bool cs_started;
     bool cells_rewritten;
     void *_inheritor; /* chain type's data */
+    uint32_t holders; /* users that found it with zyr_chain_find_and_hold; under the holders' lock */
+    bool deleting;    /* its delete has begun; read and written atomically */
 };
 
 /* Kind name ("custom" for kinds without one). */
@@ -180,10 +183,19 @@ uint16_t zyr_chain_type_to_datum_type(int kind);
 /* New chain registered under (net_id, chain_id); NULL when the pair exists or memory runs out.
  * The chain is owned by the registry until zyr_chain_delete. */
 zyr_chain_t *zyr_chain_create(const char *net_name, const char *chain_name, uint64_t net_id, uint64_t chain_id);
-/* Unregisters (warns when not registered) and frees the chain. */
+/* Unregisters (warns when not registered) and frees the chain, once its holders have let it go
+ * (a bounded wait: a chain still held then is left allocated, with an error logged). Not to be
+ * called on a thread a holder needs to let the chain go. */
 void zyr_chain_delete(zyr_chain_t *chain);
 /* Registered chain (borrowed) or NULL. */
 zyr_chain_t *zyr_chain_find_by_id(uint64_t net_id, uint64_t chain_id);
+/* Registered chain, held until zyr_chain_unhold: its delete waits for it. NULL when none (or its
+ * delete has begun). For a user that keeps the chain beyond the call that found it (a queued
+ * callback, a synchronisation exchange). */
+zyr_chain_t *zyr_chain_find_and_hold(uint64_t net_id, uint64_t chain_id);
+void zyr_chain_unhold(zyr_chain_t *chain);
+/* The chain's delete has begun: a holder ends what it does with the chain and lets it go. */
+bool zyr_chain_deleting(const zyr_chain_t *chain);
 /* Chain created from a configuration file (the chain keeps and closes the configuration), or
  * NULL (the configuration then stays the caller's). */
 zyr_chain_t *zyr_chain_load_from_cfg(const char *net_name, uint64_t net_id, zyr_config_t *config);

@@ -41,7 +41,7 @@ std::mutex s_timer_lock;
 std::atomic<uint64_t> s_timer_gen{0};
 bool s_timer_on = false;
 // Held by the periodic step over the networks and by network deletion, so a step never meets
-// a network being released.
+// a network being released (a step finding it held skips its tick).
 std::recursive_mutex s_step_lock;
 
 uint64_t s_now() { return (uint64_t)time(nullptr); }
@@ -374,7 +374,12 @@ bool s_step_all_cb(void *a_gen)
 {
     if ((uint64_t)(uintptr_t)a_gen != s_timer_gen.load())
         return false;
-    std::lock_guard g(s_step_lock);
+    // A network being deleted holds the lock while its chains wait for work queued on the
+    // processing threads (a synchronisation exchange's release): this tick is skipped rather
+    // than block its thread in front of that work.
+    std::unique_lock g(s_step_lock, std::try_to_lock);
+    if (!g.owns_lock())
+        return true;
     std::vector<uint64_t> l_ids;
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
         if (n->_loaded)

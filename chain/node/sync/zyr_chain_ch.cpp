@@ -3,7 +3,10 @@
 //
 // Invariants: a channel runs at most one responder exchange; an exchange's state changes only by
 // atomic exchange, and its release is queued to the processing thread that runs its sending
-// step, after it; at most `window` atoms beyond the last acknowledged one are in flight.
+// step, after it; at most `window` atoms beyond the last acknowledged one are in flight. An
+// exchange holds its chain (zyr_chain_find_and_hold) from the request to its release, which
+// deletes the iterator and then lets the chain go: the chain's delete waits for it. A chain
+// whose delete has begun sends no more atoms, and the channel's next tick ends the exchange.
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
 
@@ -177,6 +180,22 @@ int s_send(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint
     return zyr_chain_ch_pkt_send_by_addr(a, type, net_id, chain_id, cell_id, data, size, 2, num_plus1);
 }
 
+// A chain found by id and held (its delete waits) until this goes, or until hand_over() passes
+// the hold to whoever lets it go later.
+struct chain_hold {
+    zyr_chain_t *chain;
+    chain_hold(uint64_t a_net_id, uint64_t a_chain_id) : chain(zyr_chain_find_and_hold(a_net_id, a_chain_id)) {}
+    ~chain_hold() { zyr_chain_unhold(chain); }
+    chain_hold(const chain_hold &) = delete;
+    chain_hold &operator=(const chain_hold &) = delete;
+    zyr_chain_t *hand_over()
+    {
+        zyr_chain_t *c = chain;
+        chain = nullptr;
+        return c;
+    }
+};
+
 bool s_iter_delete_cb(void *a_arg)
 {
     auto *ctx = (sync_context *)a_arg;
@@ -184,8 +203,11 @@ bool s_iter_delete_cb(void *a_arg)
     // first (it sees the exchange stopped and ends), then release.
     if (ctx->step_queued_again)
         return true;
-    if (ctx->iter && ctx->chain && ctx->chain->cb.callback_atom_iter_delete)
-        ctx->chain->cb.callback_atom_iter_delete(ctx->iter);
+    if (zyr_chain_t *c = ctx->chain) {
+        if (ctx->iter && c->cb.callback_atom_iter_delete)
+            c->cb.callback_atom_iter_delete(ctx->iter);
+        zyr_chain_unhold(c);  // last: a delete waiting for it frees the chain
+    }
     delete ctx;
     return false;
 }
@@ -220,7 +242,7 @@ bool s_chain_iter_callback(void *a_arg)
 bool s_chain_iter_step(sync_context *ctx)
 {
     uint16_t l_old = ctx->state.exchange(SYNC_SENDING);
-    if (l_old == SYNC_STOPPED) {
+    if (l_old == SYNC_STOPPED || zyr_chain_deleting(ctx->chain)) {
         ctx->state.store(SYNC_STOPPED);
         return false;
     }
@@ -317,12 +339,16 @@ void s_go_idle(zyr_chain_ch_t *rec)
 void s_sync_timer_check(zyr_chain_ch_t *rec)
 {
     if (sync_context *ctx = rec->ctx) {
-        if (s_now() < ctx->last_activity.load() + s_sync_timeout.load())
+        // A chain being deleted waits for this exchange: it ends now, its chain gone.
+        bool l_gone = zyr_chain_deleting(ctx->chain);
+        if (!l_gone && s_now() < ctx->last_activity.load() + s_sync_timeout.load())
             return;
-        log_it(ZYR_LOG_ERROR, "Sync timeout for node %s with net 0x%016llx chain 0x%016llx cell 0x%016llx",
-               s_addr_text(ctx->remote_addr).c_str(), (unsigned long long)ctx->net_id,
-               (unsigned long long)ctx->chain_id, (unsigned long long)ctx->cell_id);
-        const char *t = zyr_chain_ch_error_type_to_str(ZYR_CHAIN_CH_ERROR_SYNC_TIMEOUT);
+        if (!l_gone)
+            log_it(ZYR_LOG_ERROR, "Sync timeout for node %s with net 0x%016llx chain 0x%016llx cell 0x%016llx",
+                   s_addr_text(ctx->remote_addr).c_str(), (unsigned long long)ctx->net_id,
+                   (unsigned long long)ctx->chain_id, (unsigned long long)ctx->cell_id);
+        const char *t = zyr_chain_ch_error_type_to_str(l_gone ? ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND
+                                                              : ZYR_CHAIN_CH_ERROR_SYNC_TIMEOUT);
         s_write(rec->ch, ZYR_CHAIN_CH_PKT_TYPE_ERROR, ctx->net_id, ctx->chain_id, ctx->cell_id, t, strlen(t) + 1);
     } else if (rec->legacy) {
         if (zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load()))
@@ -336,7 +362,8 @@ void s_sync_timer_check(zyr_chain_ch_t *rec)
 bool s_exchange_alive(const zyr_chain_ch_t *rec)
 {
     if (rec->ctx)
-        return s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load();
+        return !zyr_chain_deleting(rec->ctx->chain) &&
+               s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load();
     return zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load());
 }
 
@@ -383,7 +410,8 @@ bool s_sync_in_chains_callback(void *a_arg)
         free(in);
         return false;
     }
-    zyr_chain_t *c = zyr_chain_find_by_id(h.net_id, h.chain_id);
+    chain_hold l_hold(h.net_id, h.chain_id);  // a network unloaded meanwhile waits for the addition
+    zyr_chain_t *c = l_hold.chain;
     if (!c || !c->cb.callback_atom_add) {
         if (s_debug_more)
             log_it(ZYR_LOG_WARNING, "No chain found for ZYR_CHAIN_CH_PKT_TYPE_CHAIN");
@@ -483,7 +511,8 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
         log_it(ZYR_LOG_WARNING, "Can't process CHAIN_REQ request cause already busy with synchronization");
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
     }
-    zyr_chain_t *c = zyr_chain_find_by_id(h.net_id, h.chain_id);
+    chain_hold l_hold(h.net_id, h.chain_id);  // handed to the exchange, or let go on return
+    zyr_chain_t *c = l_hold.chain;
     if (!c || c->cb.callback_load || !c->cb.callback_atom_iter_create || !c->cb.callback_count_atom) {
         log_it(ZYR_LOG_WARNING, "Not found valid chain with id 0x%016llx and net id 0x%016llx",
                (unsigned long long)h.chain_id, (unsigned long long)h.net_id);
@@ -558,7 +587,7 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
                s_addr_text(s_remote(ch)).c_str(), (unsigned long long)l_count);
     ctx->allowed_num = sum.num_cur + s_ack_window.load();
     ctx->iter = it;
-    ctx->chain = c;
+    ctx->chain = l_hold.hand_over();  // let go by the exchange's release
     ctx->remote_addr = s_remote(ch);
     ctx->net_id = h.net_id;
     ctx->chain_id = h.chain_id;

@@ -8,6 +8,8 @@
 // going idle releases a context no sending step holds (states 1, 2, 4, 6, 8, above 10), a
 // sending step the one it holds (0, 3, 5, 7, 9, 10). The peer's hash table is written by the
 // dispatcher in the receiving states and read by the sending step afterwards, never both at once.
+// A chains exchange holds its chain (its delete waits) until the step that ends it, or the
+// context's delete, has deleted the iterator; a chain being deleted ends its sending step.
 //
 // Threads: the dispatcher, resuming and the release run on the channel's worker; the sending
 // steps and the record intake on that worker's processing thread. For a channel made outside a
@@ -116,9 +118,19 @@ struct zyr_chain_ch_legacy_context {
 
     ~zyr_chain_ch_legacy_context()
     {
-        if (iter && chain && chain->cb.callback_atom_iter_delete)
-            chain->cb.callback_atom_iter_delete(iter);
+        let_chain_go();
         zyr_global_db_legacy_list_delete(list);
+    }
+    // Deletes the iterator and lets the chain go (its delete may free it from then on).
+    void let_chain_go()
+    {
+        if (!chain)
+            return;
+        if (iter && chain->cb.callback_atom_iter_delete)
+            chain->cb.callback_atom_iter_delete(iter);
+        iter = nullptr;
+        zyr_chain_unhold(chain);
+        chain = nullptr;
     }
 };
 
@@ -174,9 +186,11 @@ void s_release_cb(void *a_arg)
     s_delete(ctx, zyr_stream_ch_find_by_uuid_unsafe(ctx->stream_worker, ctx->ch_uuid));
 }
 
-// A sending step gives up its context: released on the channel's worker.
+// A sending step gives up its context: released on the channel's worker. Its chain goes at
+// once: the context may wait for its worker (or the process's end) long after the chain.
 void s_release(legacy_ctx *ctx)
 {
+    ctx->let_chain_go();
     std::lock_guard g(s_orphans_lock);
     if (!s_on_worker(ctx))
         s_orphans.push_back(ctx);
@@ -311,6 +325,11 @@ bool s_chains_step_cb(void *a_arg)
     auto *ctx = (legacy_ctx *)a_arg;
     int32_t l_state = ctx->state.load();
     if (l_state != LEGACY_STATE_CHAIN_HASHES_OUT && l_state != LEGACY_STATE_ATOMS_OUT) {
+        s_release(ctx);
+        return false;
+    }
+    if (zyr_chain_deleting(ctx->chain)) {  // its delete waits for this exchange
+        ctx->state = LEGACY_STATE_FAILED;
         s_release(ctx);
         return false;
     }
@@ -613,13 +632,15 @@ void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_p
         log_it(ZYR_LOG_WARNING, "Can't process UPDATE_CHAINS request because its already busy with syncronization");
         return l_error(ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
     }
-    zyr_chain_t *c = zyr_chain_find_by_id(h->net_id, h->chain_id);
+    zyr_chain_t *c = zyr_chain_find_and_hold(h->net_id, h->chain_id);  // let go by the context
     if (!c || !c->cb.callback_atom_iter_create || !c->cb.callback_atom_iter_get || !c->cb.callback_atom_iter_delete) {
+        zyr_chain_unhold(c);
         log_it(ZYR_LOG_WARNING, "Requested chain not found");
         return l_error(ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND);
     }
     zyr_chain_atom_iter_t *it = c->cb.callback_atom_iter_create(c, h->cell_id, nullptr);
     if (!it) {
+        zyr_chain_unhold(c);
         log_it(ZYR_LOG_ERROR, "Can't create legacy atom iterator");
         return l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
     }
@@ -627,6 +648,7 @@ void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_p
     if (!ctx) {
         log_it(ZYR_LOG_ERROR, "Can't create sychronization context");
         c->cb.callback_atom_iter_delete(it);
+        zyr_chain_unhold(c);
         return l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
     }
     c->cb.callback_atom_iter_get(it, 0, nullptr);

@@ -388,6 +388,20 @@ TEST_F(ChainChLegacyTest, RunningExchangeRefusesOthersAndPacketsOutOfSequence)
 }
 
 // Atoms past 128 KiB queued wait until the socket has written them.
+// The network goes while the sending step of a chains exchange still waits on a processing
+// thread, its channel gone: the chain's delete waits until the step has deleted the iterator,
+// and the context freed later no longer touches the chain.
+TEST_F(ChainChLegacyTest, AChainDeleteWaitsForTheSendingStepOfAnExchange)
+{
+    grow(150);
+    ASSERT_FALSE(HasFatalFailure());
+    held_threads l_held;
+    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ));  // the step is queued
+    zyr_chain_ch_channel_delete(&ch);
+    EXPECT_TRUE(net_delete_waits_for(l_held)) << "the chain was freed under the exchange's sending step";
+    zyr_chain_ch_channel_new(&ch);  // whose delete frees the ended context
+}
+
 TEST_F(ChainChLegacyTest, PushesPauseUntilTheOutputIsWritten)
 {
     grow_big(8, 30000);

@@ -357,6 +357,51 @@ TEST_F(ChainCh, BadPacketsAreRefused)
     EXPECT_TRUE(taken().empty());
 }
 
+// The network goes (its chain deleted) while an exchange's sending step and release still wait
+// on a processing thread, its channel already gone: the chain's delete waits for the release,
+// which deletes the iterator the chain made, instead of freeing the chain under both.
+TEST_F(ChainCh, AChainDeleteWaitsForTheReleaseOfAnExchange)
+{
+    grow(40);
+    held_threads l_held;
+    EXPECT_TRUE(request(nullptr, 0));  // the sending step is queued
+    zyr_chain_ch_channel_delete(&ch);  // and the release behind it
+    EXPECT_TRUE(net_delete_waits_for(l_held)) << "the chain was freed under its exchange's sending step and release";
+}
+
+// A chain deleted during a running exchange: no atom goes out from then on, though the peer
+// acknowledges, and the channel's next tick ends the exchange (the peer told the chain is not
+// found), which lets the delete go on.
+TEST_F(ChainCh, AChainBeingDeletedEndsItsExchangeAtTheNextTick)
+{
+    grow(40);
+    EXPECT_TRUE(request(nullptr, 0));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
+    drain();
+    taken();
+    std::atomic<bool> deleted{false};
+    std::thread deleter([&] {
+        zyr_chain_net_delete(net);
+        deleted = true;
+    });
+    EXPECT_TRUE(eventually([&] { return zyr_chain_deleting(chain); }));  // held by the exchange
+    EXPECT_TRUE(ack(17));
+    drain();
+    EXPECT_TRUE(chain_nums(taken()).empty());
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(zyr_chain_ch_busy(&ch));
+    zyr_chain_ch_timer_tick(&ch);
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+    deleter.join();
+    EXPECT_TRUE(deleted);
+    net = nullptr;
+    chain = nullptr;
+    std::vector<sent_pkt> s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
+    EXPECT_STREQ((const char *)s[0].payload.data(), "CHAIN_NOT_FOUND");
+}
+
 TEST_F(ChainCh, ASecondRequestDuringAnExchangeIsRefused)
 {
     grow(40);

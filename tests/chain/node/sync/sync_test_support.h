@@ -21,6 +21,7 @@
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "tests/chain/node/net/net_test_folder.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace sync_test {
 
@@ -73,6 +74,34 @@ inline bool eventually(const std::function<bool()> &a_ok, int a_ms = 3000)
     }
     return true;
 }
+
+// Both processing threads held until release(): what the channel queues there waits. Gone
+// only once both holds have ended.
+struct held_threads {
+    std::atomic<bool> hold{true};
+    std::atomic<int> holding{2};
+    held_threads()
+    {
+        for (uint32_t t = 0; t < 2; t++)
+            zyr_proc_thread_callback_add_pri(zyr_proc_thread_get(t), [](void *a) {
+                auto *h = (held_threads *)a;
+                while (h->hold.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                h->holding--;
+                return false;
+            }, this, ZYR_QUEUE_MSG_PRIORITY_CRITICAL);
+        EXPECT_TRUE(eventually([] {
+            return __atomic_load_n(&zyr_proc_thread_get(0)->queue_size, __ATOMIC_ACQUIRE) == 0 &&
+                   __atomic_load_n(&zyr_proc_thread_get(1)->queue_size, __ATOMIC_ACQUIRE) == 0;
+        }));
+    }
+    ~held_threads()
+    {
+        release();
+        EXPECT_TRUE(eventually([this] { return holding.load() == 0; }));
+    }
+    void release() { hold = false; }
+};
 
 // A block after prev (genesis without) carrying one custom datum with the given text.
 inline std::vector<uint8_t> make_block(const zyr_hash_fast_t *a_prev, const std::string &a_text)
@@ -133,6 +162,24 @@ protected:
     }
     // A fixture of more than one chain writes the others here.
     virtual void more_chains() {}
+    // Deletes the network on a thread of its own while `a_held` keeps the processing threads,
+    // then lets them go: true when the delete waited for them (what it frees was still queued
+    // there) and ended after.
+    bool net_delete_waits_for(held_threads &a_held)
+    {
+        std::atomic<bool> deleted{false};
+        std::thread deleter([&] {
+            zyr_chain_net_delete(net);
+            deleted = true;
+        });
+        bool waited = !zyr_test::wait_until([&] { return deleted.load(); }, std::chrono::milliseconds(200),
+                                            std::chrono::milliseconds(2));
+        a_held.release();
+        deleter.join();
+        net = nullptr;
+        chain = nullptr;
+        return waited && deleted;
+    }
     void drain()
     {
         for (uint32_t t = 0; t < 2; t++) {

@@ -180,22 +180,6 @@ int s_send(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint
     return zyr_chain_ch_pkt_send_by_addr(a, type, net_id, chain_id, cell_id, data, size, 2, num_plus1);
 }
 
-// A chain found by id and held (its delete waits) until this goes, or until hand_over() passes
-// the hold to whoever lets it go later.
-struct chain_hold {
-    zyr_chain_t *chain;
-    chain_hold(uint64_t a_net_id, uint64_t a_chain_id) : chain(zyr_chain_find_and_hold(a_net_id, a_chain_id)) {}
-    ~chain_hold() { zyr_chain_unhold(chain); }
-    chain_hold(const chain_hold &) = delete;
-    chain_hold &operator=(const chain_hold &) = delete;
-    zyr_chain_t *hand_over()
-    {
-        zyr_chain_t *c = chain;
-        chain = nullptr;
-        return c;
-    }
-};
-
 bool s_iter_delete_cb(void *a_arg)
 {
     auto *ctx = (sync_context *)a_arg;
@@ -410,7 +394,7 @@ bool s_sync_in_chains_callback(void *a_arg)
         free(in);
         return false;
     }
-    chain_hold l_hold(h.net_id, h.chain_id);  // a network unloaded meanwhile waits for the addition
+    zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // a network unloaded meanwhile waits for the addition
     zyr_chain_t *c = l_hold.chain;
     if (!c || !c->cb.callback_atom_add) {
         if (s_debug_more)
@@ -511,7 +495,7 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
         log_it(ZYR_LOG_WARNING, "Can't process CHAIN_REQ request cause already busy with synchronization");
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
     }
-    chain_hold l_hold(h.net_id, h.chain_id);  // handed to the exchange, or let go on return
+    zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // handed to the exchange, or let go on return
     zyr_chain_t *c = l_hold.chain;
     if (!c || c->cb.callback_load || !c->cb.callback_atom_iter_create || !c->cb.callback_count_atom) {
         log_it(ZYR_LOG_WARNING, "Not found valid chain with id 0x%016llx and net id 0x%016llx",

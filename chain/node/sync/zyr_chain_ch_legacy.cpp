@@ -632,15 +632,14 @@ void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_p
         log_it(ZYR_LOG_WARNING, "Can't process UPDATE_CHAINS request because its already busy with syncronization");
         return l_error(ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
     }
-    zyr_chain_t *c = zyr_chain_find_and_hold(h->net_id, h->chain_id);  // let go by the context
+    zyr_chain_ch_hold l_hold(h->net_id, h->chain_id);  // handed to the context, or let go on return
+    zyr_chain_t *c = l_hold.chain;
     if (!c || !c->cb.callback_atom_iter_create || !c->cb.callback_atom_iter_get || !c->cb.callback_atom_iter_delete) {
-        zyr_chain_unhold(c);
         log_it(ZYR_LOG_WARNING, "Requested chain not found");
         return l_error(ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND);
     }
     zyr_chain_atom_iter_t *it = c->cb.callback_atom_iter_create(c, h->cell_id, nullptr);
     if (!it) {
-        zyr_chain_unhold(c);
         log_it(ZYR_LOG_ERROR, "Can't create legacy atom iterator");
         return l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
     }
@@ -648,11 +647,10 @@ void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_p
     if (!ctx) {
         log_it(ZYR_LOG_ERROR, "Can't create sychronization context");
         c->cb.callback_atom_iter_delete(it);
-        zyr_chain_unhold(c);
         return l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
     }
     c->cb.callback_atom_iter_get(it, 0, nullptr);
-    ctx->chain = c;
+    ctx->chain = l_hold.hand_over();  // let go by the context
     ctx->iter = it;
     ctx->request_hdr = *h;
     ctx->state = LEGACY_STATE_CHAIN_HASHES_OUT;

@@ -13,11 +13,28 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "chain/common/zyr_chain.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "sdk/io/zyr_events.h"
 
 struct zyr_chain_ch_sync_context;
 struct zyr_chain_ch_legacy_context;
+
+// A chain found by id and held (its delete waits) until this goes, or until hand_over() passes
+// the hold to the exchange that lets it go later.
+struct zyr_chain_ch_hold {
+    zyr_chain_t *chain;
+    zyr_chain_ch_hold(uint64_t a_net_id, uint64_t a_chain_id) : chain(zyr_chain_find_and_hold(a_net_id, a_chain_id)) {}
+    ~zyr_chain_ch_hold() { zyr_chain_unhold(chain); }
+    zyr_chain_ch_hold(const zyr_chain_ch_hold &) = delete;
+    zyr_chain_ch_hold &operator=(const zyr_chain_ch_hold &) = delete;
+    zyr_chain_t *hand_over()
+    {
+        zyr_chain_t *c = chain;
+        chain = nullptr;
+        return c;
+    }
+};
 
 struct zyr_chain_ch {
     zyr_stream_ch_t *ch;

@@ -64,9 +64,10 @@ inline int capture(uint64_t a_addr, uint8_t a_type, const void *a_pkt, size_t a_
     return send_result().load();
 }
 
+// a_ms is the deadline on a quiet machine; it is scaled by the harness's time factor.
 inline bool eventually(const std::function<bool()> &a_ok, int a_ms = 3000)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(a_ms);
+    auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(a_ms));
     while (!a_ok()) {
         if (std::chrono::steady_clock::now() > end)
             return false;

@@ -7,6 +7,8 @@
 // exchange holds its chain (zyr_chain_find_and_hold) from the request to its release, which
 // deletes the iterator and then lets the chain go: the chain's delete waits for it. A chain
 // whose delete has begun sends no more atoms, and the channel's next tick ends the exchange.
+// A packet handler that reads a chain it found by id holds it likewise while it reads it, and
+// takes a chain whose delete has begun for one this node does not have.
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
 
@@ -591,7 +593,8 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
 void s_chain_ack(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t &h, uint64_t num)
 {
     if (s_debug_more) {
-        zyr_chain_t *c = zyr_chain_find_by_id(h.net_id, h.chain_id);
+        zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the names read
+        zyr_chain_t *c = l_hold.live();
         log_it(ZYR_LOG_DEBUG, "In: CHAIN_ACK %s for net %s from source %s with num %llu", c ? c->name : "(null)",
                c ? c->net_name : "(null)", s_addr_text(s_remote(ch)).c_str(), (unsigned long long)num);
     }
@@ -851,9 +854,10 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN:
         return s_chain_in(ch, p, l_size);
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY: {
-        zyr_chain_t *c = zyr_chain_find_by_id(h.net_id, h.chain_id);
+        zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the hook and the log
+        zyr_chain_t *c = l_hold.live();
         if (!c)
-            return true;  // not a chain of ours: ignored
+            return true;  // not a chain of ours (or one going): ignored
         zyr_chain_ch_summary_t sum;
         memcpy(&sum, p->data, sizeof(sum));
         auto *l_raise = zyr_chain_net_hooks_get()->atom_count_raise;
@@ -867,9 +871,10 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
         return true;
     }
     case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN: {
-        zyr_chain_t *c = zyr_chain_find_by_id(h.net_id, h.chain_id);
+        zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the log
+        zyr_chain_t *c = l_hold.live();
         if (!c)
-            return true;  // not a chain of ours: ignored
+            return true;  // not a chain of ours (or one going): ignored
         log_it(ZYR_LOG_INFO, "In: SYNCED_CHAIN %s for net %s from source %s", c->name, c->net_name,
                s_addr_text(s_remote(ch)).c_str());
         return true;
@@ -878,7 +883,8 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
         if (s_debug_more) {
             zyr_chain_ch_miss_info_t miss;
             memcpy(&miss, p->data, sizeof(miss));
-            zyr_chain_t *c = zyr_chain_find_by_id(h.net_id, h.chain_id);
+            zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the log
+            zyr_chain_t *c = l_hold.live();
             log_it(ZYR_LOG_INFO, "In: CHAIN_MISS %s for net %s from source %s with hash missed %s, hash last %s and num last %llu",
                    c ? c->name : "(null)", c ? c->net_name : "(null)", s_addr_text(s_remote(ch)).c_str(),
                    s_hash_text(&miss.missed_hash).c_str(), s_hash_text(&miss.last_hash).c_str(),

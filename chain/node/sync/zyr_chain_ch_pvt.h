@@ -28,6 +28,9 @@ struct zyr_chain_ch_hold {
     ~zyr_chain_ch_hold() { zyr_chain_unhold(chain); }
     zyr_chain_ch_hold(const zyr_chain_ch_hold &) = delete;
     zyr_chain_ch_hold &operator=(const zyr_chain_ch_hold &) = delete;
+    // The chain, or NULL when none was found or its delete has begun since: one going is not
+    // this node's to act on any more.
+    zyr_chain_t *live() const { return zyr_chain_deleting(chain) ? nullptr : chain; }
     zyr_chain_t *hand_over()
     {
         zyr_chain_t *c = chain;

@@ -1,6 +1,7 @@
 // Channel 'C' with a real blocks chain of a loaded network and a channel for a peer: the
 // responder's answers to requests, its window, acknowledgements and time-out, and the intake of
 // CHAIN and ERROR packets.
+#include "chain/node/base/zyr_chain_net_hooks.h"
 #include "tests/chain/node/sync/sync_test_support.h"
 #include "tests/support/zyr_test_packed.h"
 
@@ -367,6 +368,65 @@ TEST_F(ChainCh, AChainDeleteWaitsForTheReleaseOfAnExchange)
     EXPECT_TRUE(request(nullptr, 0));  // the sending step is queued
     zyr_chain_ch_channel_delete(&ch);  // and the release behind it
     EXPECT_TRUE(net_delete_waits_for(l_held)) << "the chain was freed under its exchange's sending step and release";
+}
+
+// The network's hook a CHAIN_SUMMARY goes to, stopped until the test lets it go; it reads
+// the chain it was given once it goes on, as the network's own hook reads it.
+struct stopped_raise {
+    static inline std::atomic<int> calls{0};
+    static inline std::atomic<bool> go{false};
+    static inline std::atomic<bool> name_read{false};
+    static bool raise(zyr_chain_t *a_chain, uint64_t, uint64_t)
+    {
+        calls++;
+        (void)zyr_test::wait_until([] { return go.load(); }, std::chrono::seconds(10), std::chrono::milliseconds(1));
+        name_read = a_chain->name && strcmp(a_chain->name, "main") == 0;
+        return false;
+    }
+};
+
+// A CHAIN_SUMMARY handled while its chain is deleted: the handler holds the chain while the
+// network's hook has it, so the delete waits for the hook and ends after, instead of freeing
+// the chain under it. A summary that comes once the delete has begun is one for a chain this
+// node does not have.
+TEST_F(ChainCh, AChainDeleteWaitsForASummaryHandledMeanwhile)
+{
+    const zyr_chain_net_hooks_t *l_net_hooks = zyr_chain_net_hooks_get();
+    static zyr_chain_net_hooks_t s_hooks;
+    s_hooks = *l_net_hooks;
+    s_hooks.atom_count_raise = stopped_raise::raise;
+    stopped_raise::calls = 0;
+    stopped_raise::go = false;
+    stopped_raise::name_read = false;
+    zyr_chain_net_hooks_set(&s_hooks);
+    zyr_chain_ch_summary_t sum = {};
+    sum.num_last = 40;
+    std::atomic<bool> fed{false};
+    std::thread handler([&] { fed = feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)); });
+    EXPECT_TRUE(eventually([] { return stopped_raise::calls.load() == 1; }));
+    std::atomic<bool> deleted{false};
+    std::thread deleter([&] {
+        zyr_chain_net_delete(net);
+        deleted = true;
+    });
+    // The chain's delete has begun (it unregisters the chain first) ...
+    EXPECT_TRUE(eventually([] { return zyr_chain_find_by_id(c_net, 1) == nullptr; }));
+    // ... and does not end while the hook has the chain.
+    EXPECT_FALSE(zyr_test::wait_until([&] { return deleted.load(); }, std::chrono::milliseconds(200),
+                                      std::chrono::milliseconds(2)))
+        << "the chain was freed under the summary's hook";
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));
+    EXPECT_EQ(stopped_raise::calls.load(), 1);
+    stopped_raise::go = true;
+    handler.join();
+    EXPECT_TRUE(eventually([&] { return deleted.load(); }));
+    deleter.join();
+    net = nullptr;
+    chain = nullptr;
+    zyr_chain_net_hooks_set(l_net_hooks);
+    EXPECT_TRUE(fed);
+    EXPECT_TRUE(stopped_raise::name_read);
+    EXPECT_TRUE(taken().empty());
 }
 
 // A chain deleted during a running exchange: no atom goes out from then on, though the peer

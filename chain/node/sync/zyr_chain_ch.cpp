@@ -2,11 +2,14 @@
 // acknowledgement window and timer, and the atom intake of the requester and of gossip.
 //
 // Invariants: a channel runs at most one responder exchange; an exchange's state changes only by
-// atomic exchange, and its release is queued to the processing thread that runs its sending
-// step, after it; at most `window` atoms beyond the last acknowledged one are in flight. An
-// exchange holds its chain (zyr_chain_find_and_hold) from the request to its release, which
-// deletes the iterator and then lets the chain go: the chain's delete waits for it. A chain
-// whose delete has begun sends no more atoms, and the channel's next tick ends the exchange.
+// atomic exchange; at most `window` atoms beyond the last acknowledged one are in flight. An
+// exchange's context has users: the channel, until it goes idle, and each sending step queued
+// or running; the last user to let go frees it (deletes the iterator, then lets the chain go).
+// The channel lets go by a release queued to the processing thread that runs the sending step
+// (behind it, so that the iterator is deleted there), or in place when that cannot be queued.
+// An exchange holds its chain (zyr_chain_find_and_hold) from the request to its free: the
+// chain's delete waits for it. A chain whose delete has begun sends no more atoms, and the
+// channel's next tick ends the exchange.
 // A packet handler that reads a chain it found by id holds it likewise while it reads it, and
 // takes a chain whose delete has begun for one this node does not have.
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -42,6 +45,7 @@ std::atomic<uint32_t> s_ack_window{16};
 std::atomic<int16_t> s_pack_size{10};
 bool s_debug_more = false;
 std::atomic<zyr_chain_ch_send_hook_t> s_send_hook{nullptr};
+std::atomic<zyr_chain_ch_post_hook_t> s_post_hook{nullptr};
 
 enum : uint16_t { SYNC_WAIT_ACK = 0, SYNC_READY = 1, SYNC_SENDING = 2, SYNC_STOPPED = 3 };
 
@@ -62,9 +66,8 @@ struct zyr_chain_ch_sync_context {
     uint64_t num_last = 0;
     std::atomic<uint64_t> last_activity{0};
     zyr_proc_thread_t *proc = nullptr;
-    // The last sending step asked to run again, so it sits in the queue behind anything queued
-    // while it ran (the release among them). Touched only on `proc`.
-    bool step_queued_again = false;
+    // The channel (1 until it goes idle) and the sending steps queued or running.
+    std::atomic<int> users{1};
     // Highest atom number sent: an acknowledgement opens the window from it at most.
     std::atomic<uint64_t> sent_num{0};
     // The step waits for the link to send what it holds (the timer wakes it).
@@ -182,21 +185,42 @@ int s_send(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint
     return zyr_chain_ch_pkt_send_by_addr(a, type, net_id, chain_id, cell_id, data, size, 2, num_plus1);
 }
 
-bool s_iter_delete_cb(void *a_arg)
+bool s_post(zyr_proc_thread_t *a_proc, zyr_proc_queue_callback_t a_cb, void *a_arg, void (*a_free)(void *))
 {
-    auto *ctx = (sync_context *)a_arg;
-    // A sending step queued again behind this release still reads the context: let it run
-    // first (it sees the exchange stopped and ends), then release.
-    if (ctx->step_queued_again)
-        return true;
+    if (zyr_chain_ch_post_hook_t hook = s_post_hook.load(); hook && !hook())
+        return false;
+    return zyr_proc_thread_callback_add_pri_free(a_proc, a_cb, a_arg, ZYR_QUEUE_MSG_PRIORITY_NORMAL, a_free) == 0;
+}
+
+// A user of the context lets it go; the last one frees it, on its own thread. No other user is
+// left then, nor can one come (only the channel queues sending steps, and it has let go), so
+// nothing reads the context or the iterator beside it.
+//
+// Locks: letting the chain go takes only the holders' lock, for its count, and nothing under
+// it. A chain's delete waits on that lock's condition (the lock free meanwhile) and is never
+// run by a user of the context (the channel's worker or a processing thread), so this never
+// waits for the delete, nor the delete for anything but this.
+void s_unuse(sync_context *ctx)
+{
+    if (ctx->users.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
     if (zyr_chain_t *c = ctx->chain) {
         if (ctx->iter && c->cb.callback_atom_iter_delete)
             c->cb.callback_atom_iter_delete(ctx->iter);
         zyr_chain_unhold(c);  // last: a delete waiting for it frees the chain
     }
     delete ctx;
+}
+
+// The channel's release of an exchange (processing thread), behind the steps queued before it.
+bool s_release_cb(void *a_arg)
+{
+    s_unuse((sync_context *)a_arg);
     return false;
 }
+
+// A release or sending step that never ran because the processing threads ended first.
+void s_dropped(void *a_arg) { s_unuse((sync_context *)a_arg); }
 
 // Number on the wire of the iterator's current atom.
 uint64_t s_num(const zyr_chain_atom_iter_t *it) { return it->cur_num + 1; }
@@ -217,12 +241,24 @@ void s_write_error(zyr_stream_ch_t *ch, uint64_t net_id, uint64_t chain_id, uint
 
 bool s_chain_iter_step(sync_context *ctx);
 
-// Sending step of a responder exchange (processing thread); true runs it again.
+// Sending step of a responder exchange (processing thread); true runs it again (the same user).
 bool s_chain_iter_callback(void *a_arg)
 {
     auto *ctx = (sync_context *)a_arg;
-    ctx->step_queued_again = s_chain_iter_step(ctx);
-    return ctx->step_queued_again;
+    if (s_chain_iter_step(ctx))
+        return true;
+    s_unuse(ctx);  // may free the context: the channel may have let go meanwhile
+    return false;
+}
+
+// Queues a sending step, a user of the context (the channel's worker, which holds it too).
+bool s_queue_step(sync_context *ctx)
+{
+    ctx->users.fetch_add(1, std::memory_order_relaxed);
+    if (s_post(ctx->proc, s_chain_iter_callback, ctx, s_dropped))
+        return true;
+    ctx->users.fetch_sub(1, std::memory_order_relaxed);  // not the last: the channel holds it
+    return false;
 }
 
 bool s_chain_iter_step(sync_context *ctx)
@@ -310,8 +346,10 @@ void s_go_idle(zyr_chain_ch_t *rec)
     if (sync_context *ctx = rec->ctx) {
         rec->ctx = nullptr;
         ctx->state.store(SYNC_STOPPED);
-        if (zyr_proc_thread_callback_add_pri(ctx->proc, s_iter_delete_cb, ctx, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
-            log_it(ZYR_LOG_ERROR, "Can't queue the release of a sync context");  // kept: a step may still run
+        // Not queued: the channel lets go here. A step still queued or running ends at its
+        // next look at the state and frees the context then; without one it goes now.
+        if (!s_post(ctx->proc, s_release_cb, ctx, s_dropped))
+            s_unuse(ctx);
     }
     if (rec->timer) {
         zyr_timerfd_delete_unsafe(rec->timer);
@@ -361,7 +399,7 @@ void s_resume_backlogged(zyr_chain_ch_t *rec)
         return;
     uint16_t l_expected = SYNC_WAIT_ACK;
     if (ctx->state.compare_exchange_strong(l_expected, SYNC_READY))
-        (void)zyr_proc_thread_callback_add_pri(ctx->proc, s_chain_iter_callback, ctx, ZYR_QUEUE_MSG_PRIORITY_NORMAL);
+        (void)s_queue_step(ctx);
 }
 
 bool s_timer_cb(void *a_arg)
@@ -461,7 +499,7 @@ bool s_queue_atom_in(zyr_proc_thread_t *a_proc, uint64_t a_remote, uint8_t a_ack
     in->ack = a_ack;
     in->size = a_size;
     memcpy(&in->pkt, a_pkt, a_size);
-    if (zyr_proc_thread_callback_add_pri(a_proc, s_sync_in_chains_callback, in, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
+    if (!s_post(a_proc, s_sync_in_chains_callback, in, free)) {
         free(in);
         return false;
     }
@@ -583,7 +621,7 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
     ctx->proc = s_proc_of(ch);
     rec->ctx = ctx;
     rec->late_ack_credit = (int32_t)s_ack_window.load();
-    if (zyr_proc_thread_callback_add_pri(ctx->proc, s_chain_iter_callback, ctx, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
+    if (!s_queue_step(ctx)) {
         log_it(ZYR_LOG_ERROR, "Can't queue the sending step for chain %s", c->name);
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
     }
@@ -617,8 +655,7 @@ void s_chain_ack(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
             if (l_old == SYNC_STOPPED)
                 ctx->state.store(SYNC_STOPPED);
             else if (l_old == SYNC_WAIT_ACK)
-                (void)zyr_proc_thread_callback_add_pri(ctx->proc, s_chain_iter_callback, ctx,
-                                                       ZYR_QUEUE_MSG_PRIORITY_NORMAL);
+                (void)s_queue_step(ctx);
         }
         return;
     }
@@ -722,6 +759,8 @@ extern "C" int zyr_chain_ch_send_by_addr(uint64_t addr, uint8_t type, uint64_t n
 }
 
 extern "C" void zyr_chain_ch_set_send_hook(zyr_chain_ch_send_hook_t hook) { s_send_hook = hook; }
+
+extern "C" void zyr_chain_ch_set_post_hook(zyr_chain_ch_post_hook_t hook) { s_post_hook = hook; }
 
 extern "C" void zyr_chain_ch_note_request(uint64_t addr, uint64_t net_id)
 {
@@ -957,3 +996,8 @@ bool zyr_chain_ch_queue_atom_in(zyr_proc_thread_t *proc, uint64_t remote, uint8_
 }
 
 zyr_chain_ch_send_hook_t zyr_chain_ch_send_hook(void) { return s_send_hook.load(); }
+
+bool zyr_chain_ch_post(zyr_proc_thread_t *proc, zyr_proc_queue_callback_t cb, void *arg, void (*a_free)(void *))
+{
+    return s_post(proc, cb, arg, a_free);
+}

@@ -9,10 +9,10 @@
  * chain's own iterator numbers from 0 and is converted at this boundary.
  *
  * Threads: the dispatcher, the timer and going idle run on the stream's worker; the sending step,
- * the release of an exchange and the atom intake on a processing thread. The legacy (version 1)
- * exchange of older peers (hash lists, then pushes of what the other side lacks, for a chain or
- * for the records of a network's cluster) is answered when a peer asks; the node never starts
- * one.
+ * the release of an exchange (in place when it cannot be queued) and the atom intake on a
+ * processing thread. The legacy (version 1) exchange of older peers (hash lists, then pushes of
+ * what the other side lacks, for a chain or for the records of a network's cluster) is answered
+ * when a peer asks; the node never starts one.
  */
 #pragma once
 
@@ -55,6 +55,11 @@ bool zyr_chain_ch_link_up(uint64_t addr);
  * the destination node address, the type and the whole chain packet. */
 typedef int (*zyr_chain_ch_send_hook_t)(uint64_t addr, uint8_t type, const void *pkt, size_t size);
 void zyr_chain_ch_set_send_hook(zyr_chain_ch_send_hook_t hook);
+/* When set, every piece of work the channel would queue on a processing thread (a sending
+ * step, the release of an exchange, an intake) is first put to the hook: false refuses it, as
+ * a queue that cannot take it would. */
+typedef bool (*zyr_chain_ch_post_hook_t)(void);
+void zyr_chain_ch_set_post_hook(zyr_chain_ch_post_hook_t hook);
 /* Sends a version 2 chain packet by node address from any thread (through the hook when set):
  * 0 when sent or queued. With a non-zero atom_num_plus1 the header carries that atom number - 1. */
 int zyr_chain_ch_send_by_addr(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint64_t cell_id,

@@ -9,7 +9,9 @@
 // sending step the one it holds (0, 3, 5, 7, 9, 10). The peer's hash table is written by the
 // dispatcher in the receiving states and read by the sending step afterwards, never both at once.
 // A chains exchange holds its chain (its delete waits) until the step that ends it, or the
-// context's delete, has deleted the iterator; a chain being deleted ends its sending step.
+// context's delete, has deleted the iterator; a chain being deleted ends its sending step. A
+// sending step that cannot be queued leaves its context to no one: the context is freed where
+// the queueing failed.
 //
 // Threads: the dispatcher, resuming and the release run on the channel's worker; the sending
 // steps and the record intake on that worker's processing thread. For a channel made outside a
@@ -236,8 +238,18 @@ void s_step_drop(void *a_arg)
 
 bool s_queue_step(legacy_ctx *ctx)
 {
-    return zyr_proc_thread_callback_add_pri_free(ctx->proc, ctx->is_gdb ? s_gdb_step_cb : s_chains_step_cb, ctx,
-                                                 ZYR_QUEUE_MSG_PRIORITY_NORMAL, s_step_drop) == 0;
+    return zyr_chain_ch_post(ctx->proc, ctx->is_gdb ? s_gdb_step_cb : s_chains_step_cb, ctx, s_step_drop);
+}
+
+// The sending step of a context in a sending state, or, when it cannot be queued, no step will
+// release the context: freed here (its chain let go), the peer told as before. The worker.
+void s_queue_step_or_end(zyr_stream_ch_t *ch, legacy_ctx *ctx)
+{
+    if (s_queue_step(ctx))
+        return;
+    const zyr_chain_ch_pkt_hdr_t h = ctx->request_hdr;
+    s_delete(ctx, ch);
+    zyr_stream_ch_write_error_unsafe(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
 }
 
 // The channel is paused in state 1: back to the saved state and on with the sending step.
@@ -253,9 +265,7 @@ void s_resume(zyr_chain_ch_t *rec)
     case LEGACY_STATE_GDB_RECORDS_OUT:
     case LEGACY_STATE_GDB_HASHES_OUT:
         ctx->bytes_since_pause = 0;
-        if (!s_queue_step(ctx))
-            zyr_stream_ch_write_error_unsafe(rec->ch, ctx->request_hdr.net_id, ctx->request_hdr.chain_id,
-                                             ctx->request_hdr.cell_id, ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
+        s_queue_step_or_end(rec->ch, ctx);
         break;
     default:
         log_it(ZYR_LOG_ERROR, "Unexpected legacy sync context state %d", ctx->paused_state);
@@ -574,8 +584,8 @@ void s_queue_gdb_in(zyr_stream_ch_t *ch, const zyr_chain_ch_pkt_hdr_t *h, const 
     in->hdr = *h;
     in->sender = ch->stream ? ch->stream->node.uint64 : 0;
     in->single = a_single;
-    if (zyr_proc_thread_callback_add_pri_free(zyr_chain_ch_proc_of(ch), s_gdb_in_pkt_proc_callback, in,
-                                              ZYR_QUEUE_MSG_PRIORITY_NORMAL, [](void *a) { delete (gdb_in *)a; }) != 0)
+    if (!zyr_chain_ch_post(zyr_chain_ch_proc_of(ch), s_gdb_in_pkt_proc_callback, in,
+                           [](void *a) { delete (gdb_in *)a; }))
         delete in;
 }
 
@@ -665,11 +675,7 @@ void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_p
     }
     zyr_chain_ch_write(ch, ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_START, h->net_id, h->chain_id, h->cell_id, nullptr, 0,
                        1);
-    if (!s_queue_step(ctx)) {
-        // No sending step will release the new exchange: free it here.
-        s_delete(ctx, ch);
-        l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
-    }
+    s_queue_step_or_end(ch, ctx);
 }
 
 void s_gdb_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t *h, const uint8_t *data)
@@ -718,11 +724,7 @@ void s_gdb_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_
     uint64_t l_own = g_node_addr.uint64;
     zyr_chain_ch_write(ch, ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_START, h->net_id, h->chain_id, h->cell_id, &l_own,
                        sizeof(l_own), 1);
-    if (!s_queue_step(ctx)) {
-        // No sending step will release the new exchange: free it here.
-        s_delete(ctx, ch);
-        l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
-    }
+    s_queue_step_or_end(ch, ctx);
 }
 
 // The peer's list into the table; false when the table cannot take it (the error is sent).
@@ -909,8 +911,7 @@ void s_in_sequence(zyr_stream_ch_t *ch, legacy_ctx *ctx, const zyr_chain_ch_pkt_
         ctx->state = l_chains ? LEGACY_STATE_ATOMS_OUT : LEGACY_STATE_GDB_RECORDS_OUT;
         zyr_chain_ch_write(ch, l_chains ? ZYR_CHAIN_CH_PKT_TYPE_FIRST_CHAIN : ZYR_CHAIN_CH_PKT_TYPE_FIRST_GLOBAL_DB,
                            r.net_id, r.chain_id, r.cell_id, &l_own, sizeof(l_own), 1);
-        if (!s_queue_step(ctx))
-            zyr_stream_ch_write_error_unsafe(ch, r.net_id, r.chain_id, r.cell_id, ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
+        s_queue_step_or_end(ch, ctx);
         return;
     }
     case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB:

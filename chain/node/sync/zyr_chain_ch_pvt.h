@@ -4,8 +4,8 @@
  * include it.
  *
  * Threads: every function here runs on the channel's worker (for a channel made outside a
- * stream: the thread that feeds its dispatcher), except zyr_chain_ch_send_hook and
- * zyr_chain_ch_queue_atom_in, which any thread may call.
+ * stream: the thread that feeds its dispatcher), except zyr_chain_ch_send_hook,
+ * zyr_chain_ch_queue_atom_in and zyr_chain_ch_post, which any thread may call.
  */
 #pragma once
 
@@ -63,6 +63,10 @@ bool zyr_chain_ch_queue_atom_in(zyr_proc_thread_t *proc, uint64_t remote, uint8_
                                 size_t size);
 /* The hook every sent packet goes to instead of the stream, or NULL. */
 zyr_chain_ch_send_hook_t zyr_chain_ch_send_hook(void);
+/* Queues work of the channel on a processing thread (a_free, which may be NULL, as
+ * zyr_proc_thread_callback_add_pri_free takes it); false when it could not be queued, the
+ * argument still the caller's. Everything the channel queues there goes through this. */
+bool zyr_chain_ch_post(zyr_proc_thread_t *proc, zyr_proc_queue_callback_t cb, void *arg, void (*a_free)(void *));
 
 /* ---- the legacy exchange's, for the dispatcher ---- */
 

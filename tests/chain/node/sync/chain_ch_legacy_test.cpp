@@ -31,6 +31,13 @@ void s_notified(zyr_store_obj_t *a_obj, void *)
     s_seen[a_obj->key ? a_obj->key : ""] = a_obj->flags;
 }
 
+std::vector<uint8_t> request_record(uint64_t a_addr)
+{
+    zyr_chain_ch_sync_request_legacy_t r = {};
+    r.node_addr = a_addr;
+    return std::vector<uint8_t>((uint8_t *)&r, (uint8_t *)&r + sizeof(r));
+}
+
 class ChainChLegacyTest : public SyncFixture {
 protected:
     void SetUp() override
@@ -111,6 +118,24 @@ protected:
         }
     }
     uint64_t atoms() { return chain->cb.callback_count_atom(chain); }
+    // A chains exchange of 8 atoms of 30000 bytes (a push pauses after 5) brought to a state it
+    // waits in: 8 for the peer's atoms, 6 for its list, 1 paused for the socket.
+    void reach(int a_state)
+    {
+        grow_big(8, 30000);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ));
+        (void)until_sent(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END);
+        ASSERT_TRUE(eventually([&] { return state() == 8; }));
+        if (a_state != 8) {
+            ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAINS));
+        }
+        if (a_state == 1) {
+            ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END, request_record(c_peer)));
+        }
+        ASSERT_TRUE(eventually([&] { return state() == a_state; }));
+        drain();
+    }
     uint8_t seen_flags(const std::string &a_key)
     {
         std::lock_guard g(s_seen_lock);
@@ -154,13 +179,6 @@ zyr_hash_fast_t hash_of(const std::vector<uint8_t> &a_data)
 }
 
 bool same(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) { return !memcmp(&a, &b, sizeof(a)); }
-
-std::vector<uint8_t> request_record(uint64_t a_addr)
-{
-    zyr_chain_ch_sync_request_legacy_t r = {};
-    r.node_addr = a_addr;
-    return std::vector<uint8_t>((uint8_t *)&r, (uint8_t *)&r + sizeof(r));
-}
 
 // A legacy database packet of these records of the test group.
 std::vector<uint8_t> gdb_packet(const std::vector<std::pair<std::string, std::string>> &a_records)
@@ -402,17 +420,52 @@ TEST_F(ChainChLegacyTest, AChainDeleteWaitsForTheSendingStepOfAnExchange)
     zyr_chain_ch_channel_new(&ch);  // whose delete frees the ended context
 }
 
+// The sending step of a running exchange cannot be queued (on resuming after a pause, or
+// once the peer's list has ended): no step will release the context, so it is freed where the
+// queueing failed, its chain let go (the chain's delete then ends at once), and the peer told
+// as before.
+struct unqueued_case : named_row {
+    bool paused;
+};
+
+class ChainChLegacyUnqueued : public ChainChLegacyTest, public ::testing::WithParamInterface<unqueued_case> {};
+
+TEST_P(ChainChLegacyUnqueued, AStepThatCannotBeQueuedLetsTheChainGo)
+{
+    reach(GetParam().paused ? 1 : 6);
+    ASSERT_FALSE(HasFatalFailure());
+    (void)taken();
+    {
+        refused_posts l_refused;
+        if (GetParam().paused) {
+            zyr_chain_ch_legacy_io_complete(&ch);
+        } else {
+            ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END, request_record(c_peer)));
+        }
+    }
+    EXPECT_EQ(state(), -1);
+    std::vector<sent_pkt> s = taken();
+    ASSERT_FALSE(s.empty());
+    if (!GetParam().paused) {
+        EXPECT_EQ(s.front().type, ZYR_CHAIN_CH_PKT_TYPE_FIRST_CHAIN);
+    }
+    EXPECT_EQ(s.back().type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
+    EXPECT_EQ(zyr_test::value_of(s.back().hdr.chain_id), 1u);
+    EXPECT_EQ(std::string(s.back().payload.begin(), s.back().payload.end()), std::string("OUT_OF_MEMORY", 14));
+    EXPECT_EQ(s.size(), GetParam().paused ? 1u : 2u);
+    start_net_delete();
+    EXPECT_TRUE(net_delete_ends_within(c_prompt_ms)) << "the chain's delete waited for a context no one would free";
+}
+
+INSTANTIATE_TEST_SUITE_P(ChainChLegacyTest, ChainChLegacyUnqueued,
+                         ::testing::Values(unqueued_case{{"OnResuming"}, true},
+                                           unqueued_case{{"AfterThePeersList"}, false}),
+                         row_name());
+
 TEST_F(ChainChLegacyTest, PushesPauseUntilTheOutputIsWritten)
 {
-    grow_big(8, 30000);
+    reach(1);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ));
-    (void)until_sent(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END);
-    ASSERT_TRUE(eventually([&] { return state() == 8; }));
-    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAINS));
-    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END, request_record(c_peer)));
-    ASSERT_TRUE(eventually([&] { return state() == 1; }));
-    drain();
     EXPECT_EQ(count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_OLD), 5u);  // 5 x 30000 bytes > 131072
     EXPECT_EQ(count_sent(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAINS), 0u);
     zyr_chain_ch_legacy_io_complete(&ch);

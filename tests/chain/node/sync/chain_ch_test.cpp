@@ -1,6 +1,8 @@
 // Channel 'C' with a real blocks chain of a loaded network and a channel for a peer: the
 // responder's answers to requests, its window, acknowledgements and time-out, and the intake of
 // CHAIN and ERROR packets.
+#include <optional>
+
 #include "chain/node/base/zyr_chain_net_hooks.h"
 #include "tests/chain/node/sync/sync_test_support.h"
 #include "tests/support/zyr_test_packed.h"
@@ -461,6 +463,46 @@ TEST_F(ChainCh, AChainBeingDeletedEndsItsExchangeAtTheNextTick)
     EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
     EXPECT_STREQ((const char *)s[0].payload.data(), "CHAIN_NOT_FOUND");
 }
+
+// The release of an exchange cannot be queued (the channel goes away meanwhile): the channel
+// lets the exchange go in place. With no sending step left it is freed at once; with one still
+// queued, only once that step has run (never under it). Either way the chain's delete ends
+// promptly instead of waiting out its bound for a hold no one would let go.
+struct release_case : named_row {
+    bool step_queued;
+};
+
+class ChainChRelease : public ChainCh, public ::testing::WithParamInterface<release_case> {};
+
+TEST_P(ChainChRelease, AReleaseThatCannotBeQueuedStillLetsTheChainGo)
+{
+    grow(40);
+    std::optional<held_threads> l_held;
+    if (GetParam().step_queued)
+        l_held.emplace();
+    EXPECT_TRUE(request(nullptr, 0));
+    if (!l_held) {
+        ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
+        drain();  // the step waits for an acknowledgement: none queued
+    }
+    {
+        refused_posts l_refused;
+        zyr_chain_ch_channel_delete(&ch);
+    }
+    zyr_chain_ch_channel_new(&ch);
+    start_net_delete();
+    if (l_held) {
+        EXPECT_FALSE(zyr_test::wait_until([&] { return net_deleted.load(); }, std::chrono::milliseconds(200),
+                                          std::chrono::milliseconds(2)))
+            << "the chain was freed under the exchange's queued sending step";
+        l_held->release();
+    }
+    EXPECT_TRUE(net_delete_ends_within(c_prompt_ms)) << "the chain's delete waited for a hold never let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(ChainCh, ChainChRelease,
+                         ::testing::Values(release_case{{"NoStepLeft"}, false}, release_case{{"AStepStillQueued"}, true}),
+                         row_name());
 
 TEST_F(ChainCh, ASecondRequestDuringAnExchangeIsRefused)
 {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,9 @@ namespace sync_test {
 constexpr uint64_t c_net = 0xD0E1;
 constexpr uint64_t c_peer = 0xAAAA000000000001ull;    // a permanent node of the network
 constexpr uint64_t c_stranger = 0xBBBB000000000009ull; // not a member
+// A chain's delete that its holders let go promptly ends within this (on a quiet machine, then
+// scaled): well under the 5 s it waits for holders before it leaves the chain allocated.
+constexpr int c_prompt_ms = 1000;
 
 struct sent_pkt {
     uint64_t addr;
@@ -104,6 +109,38 @@ struct held_threads {
     void release() { hold = false; }
 };
 
+// A row of a table of cases run as a parameterised test, named by `name` in the test's name and
+// in its failure messages.
+struct named_row {
+    const char *name;
+};
+inline std::ostream &operator<<(std::ostream &a_out, const named_row &a_row) { return a_out << a_row.name; }
+struct row_name {
+    template <class T>
+    std::string operator()(const ::testing::TestParamInfo<T> &a_info) const
+    {
+        return a_info.param.name;
+    }
+};
+
+// What the channel queues on a processing thread is refused while this lasts, as by a queue
+// that cannot take it.
+struct refused_posts {
+    static inline std::atomic<bool> on{false};
+    refused_posts()
+    {
+        on = true;
+        zyr_chain_ch_set_post_hook([] { return !on.load(); });
+    }
+    ~refused_posts()
+    {
+        on = false;
+        zyr_chain_ch_set_post_hook(nullptr);
+    }
+    refused_posts(const refused_posts &) = delete;
+    refused_posts &operator=(const refused_posts &) = delete;
+};
+
 // A block after prev (genesis without) carrying one custom datum with the given text.
 inline std::vector<uint8_t> make_block(const zyr_hash_fast_t *a_prev, const std::string &a_text)
 {
@@ -152,6 +189,8 @@ protected:
     }
     void TearDown() override
     {
+        if (net_deleter.joinable())  // a test that stopped early: the delete's own wait is bounded
+            net_deleter.join();
         zyr_chain_ch_channel_delete(&ch);
         drain();
         zyr_chain_ch_set_send_hook(nullptr);
@@ -180,6 +219,24 @@ protected:
         net = nullptr;
         chain = nullptr;
         return waited && deleted;
+    }
+    // Deletes the network on a thread of its own; net_delete_ends_within() waits for it.
+    void start_net_delete()
+    {
+        net_deleted = false;
+        net_deleter = std::thread([this] {
+            zyr_chain_net_delete(net);
+            net_deleted = true;
+        });
+    }
+    // True when the delete start_net_delete() began ends within a_ms (scaled); joined either way.
+    bool net_delete_ends_within(int a_ms)
+    {
+        bool ended = eventually([this] { return net_deleted.load(); }, a_ms);
+        net_deleter.join();
+        net = nullptr;
+        chain = nullptr;
+        return ended;
     }
     void drain()
     {
@@ -258,6 +315,8 @@ protected:
     std::vector<zyr_hash_fast_t> hashes;
     zyr_stream_t stream = {};
     zyr_stream_ch_t ch = {};
+    std::atomic<bool> net_deleted{false};
+    std::thread net_deleter;
 };
 
 }  // namespace sync_test

@@ -9,7 +9,7 @@
 // (behind it, so that the iterator is deleted there), or in place when that cannot be queued.
 // An exchange holds its chain (zyr_chain_find_and_hold) from the request to its free: the
 // chain's delete waits for it. A chain whose delete has begun sends no more atoms, and the
-// channel's next tick ends the exchange.
+// channel's next tick ends the exchange (a legacy one too, see zyr_chain_ch_legacy_alive).
 // A packet handler that reads a chain it found by id holds it likewise while it reads it, and
 // takes a chain whose delete has begun for one this node does not have.
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -377,7 +377,7 @@ void s_sync_timer_check(zyr_chain_ch_t *rec)
     } else if (rec->legacy) {
         if (zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load()))
             return;
-        zyr_chain_ch_legacy_timed_out(rec);
+        zyr_chain_ch_legacy_timer_end(rec);
     }
     s_go_idle(rec);  // also ends a timer still set (the timer's own tick forgot it first)
 }

@@ -9,9 +9,10 @@
 // sending step the one it holds (0, 3, 5, 7, 9, 10). The peer's hash table is written by the
 // dispatcher in the receiving states and read by the sending step afterwards, never both at once.
 // A chains exchange holds its chain (its delete waits) until the step that ends it, or the
-// context's delete, has deleted the iterator; a chain being deleted ends its sending step. A
-// sending step that cannot be queued leaves its context to no one: the context is freed where
-// the queueing failed.
+// context's delete, has deleted the iterator; a chain being deleted ends its sending step, or,
+// while the exchange waits for the peer (paused or receiving, no step queued), the channel's
+// next tick. A sending step that cannot be queued leaves its context to no one: the context is
+// freed where the queueing failed.
 //
 // Threads: the dispatcher, resuming and the release run on the channel's worker; the sending
 // steps and the record intake on that worker's processing thread. For a channel made outside a
@@ -308,12 +309,15 @@ bool s_pause(legacy_ctx *ctx, int32_t a_state)
     ctx->paused_state = a_state;
     if (s_debug)
         log_it(ZYR_LOG_INFO, "Legacy sync paused with %llu bytes queued", (unsigned long long)ctx->bytes_since_pause);
+    // Read first: once paused, the worker may free the context (going idle, its chain deleted).
+    const pause_check l_check = {ctx->stream_worker, ctx->ch_uuid};
+    const bool l_on_worker = s_on_worker(ctx);
     if (!ctx->state.compare_exchange_strong(a_state, LEGACY_STATE_PAUSED))
         return false;
-    if (s_on_worker(ctx) && !zyr_chain_ch_send_hook()) {
+    if (l_on_worker && !zyr_chain_ch_send_hook()) {
         if (auto *pc = (pause_check *)malloc(sizeof(pause_check))) {
-            *pc = {ctx->stream_worker, ctx->ch_uuid};
-            zyr_worker_exec_callback_on(ctx->stream_worker->worker, s_pause_check_cb, pc);
+            *pc = l_check;
+            zyr_worker_exec_callback_on(l_check.stream_worker->worker, s_pause_check_cb, pc);
         }
     }
     return true;
@@ -619,6 +623,23 @@ legacy_ctx *s_context_create(zyr_stream_ch_t *ch)
 }
 
 bool s_busy(const zyr_chain_ch_t *rec) { return rec->ctx || zyr_chain_ch_legacy_busy(rec); }
+
+// A chains exchange that waits for the peer (paused, or in a receiving state) holds a chain
+// whose delete has begun. Only then is no sending step queued or running, so nothing on
+// another thread writes the context's chain; the step that gave the context up changed the
+// state last (an atomic exchange, read here), so its writes are seen. In a sending state the
+// step itself sees the delete and ends the exchange. The worker.
+bool s_chain_going(const legacy_ctx *ctx)
+{
+    switch (ctx->state.load()) {
+    case LEGACY_STATE_PAUSED:
+    case LEGACY_STATE_CHAIN_HASHES_IN:
+    case LEGACY_STATE_ATOMS_IN:
+        return zyr_chain_deleting(ctx->chain);
+    default:
+        return false;
+    }
+}
 
 // An exchange its sending step has ended waits on the worker's queue for its release; the
 // channel lets go of it at once, so the peer's next request is not taken for a second one.
@@ -1016,15 +1037,28 @@ bool zyr_chain_ch_legacy_busy(const zyr_chain_ch_t *rec)
 
 bool zyr_chain_ch_legacy_alive(const zyr_chain_ch_t *rec, uint32_t timeout_s)
 {
-    return rec->legacy && s_now() < rec->legacy->last_activity.load() + timeout_s;
+    return rec->legacy && !s_chain_going(rec->legacy) && s_now() < rec->legacy->last_activity.load() + timeout_s;
 }
 
-void zyr_chain_ch_legacy_timed_out(zyr_chain_ch_t *rec)
+void zyr_chain_ch_legacy_timer_end(zyr_chain_ch_t *rec)
 {
     legacy_ctx *ctx = rec->legacy;
     if (!ctx)
         return;
     const zyr_chain_ch_pkt_hdr_t &h = ctx->request_hdr;
+    if (s_chain_going(ctx)) {
+        // Going idle frees the context here (no step has it) and lets the chain go. Locks:
+        // that takes only the holders' lock, briefly and with nothing under it; the chain's
+        // delete waits on that lock's condition, the lock free meanwhile, on a thread other
+        // than this worker (run here, it would wait for the tick it stops, as it documents),
+        // so neither waits for the other.
+        if (s_debug)
+            log_it(ZYR_LOG_INFO, "Legacy sync of chain 0x%016llx ends: the chain is being deleted",
+                   (unsigned long long)h.chain_id);
+        const char *t = zyr_chain_ch_error_type_to_str(ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND);
+        zyr_chain_ch_write(rec->ch, ZYR_CHAIN_CH_PKT_TYPE_ERROR, h.net_id, h.chain_id, h.cell_id, t, strlen(t) + 1, 2);
+        return;
+    }
     log_it(ZYR_LOG_ERROR, "Sync timeout for node %s (unverified) with net 0x%016llx chain 0x%016llx cell 0x%016llx",
            s_addr_text(ctx->remote_addr).c_str(), (unsigned long long)h.net_id, (unsigned long long)h.chain_id,
            (unsigned long long)h.cell_id);

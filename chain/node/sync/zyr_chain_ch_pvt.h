@@ -77,9 +77,12 @@ bool zyr_chain_ch_legacy_in(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_
 void zyr_chain_ch_legacy_go_idle(zyr_chain_ch_t *rec);
 /* True while a legacy exchange runs (not one its sending step has ended). */
 bool zyr_chain_ch_legacy_busy(const zyr_chain_ch_t *rec);
-/* True while a legacy exchange runs and has seen traffic within the timeout. */
+/* True while a legacy exchange runs, has seen traffic within the timeout and does not hold a
+ * chain whose delete has begun while it waits for the peer (paused or receiving). */
 bool zyr_chain_ch_legacy_alive(const zyr_chain_ch_t *rec, uint32_t timeout_s);
-/* The timeout of a legacy exchange: logged and a version 1 ERROR sent (the caller goes idle). */
-void zyr_chain_ch_legacy_timed_out(zyr_chain_ch_t *rec);
+/* The timer ends a legacy exchange that is not alive (the caller goes idle): its chain being
+ * deleted, a version 2 ERROR "CHAIN_NOT_FOUND" is sent (as for a request of a chain this node
+ * does not have); otherwise its time-out is logged and a version 1 ERROR sent. */
+void zyr_chain_ch_legacy_timer_end(zyr_chain_ch_t *rec);
 /* Frees the exchanges that sending steps ended on channels outside a stream. */
 void zyr_chain_ch_legacy_reap(void);

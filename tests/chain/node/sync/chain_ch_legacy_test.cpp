@@ -420,6 +420,42 @@ TEST_F(ChainChLegacyTest, AChainDeleteWaitsForTheSendingStepOfAnExchange)
     zyr_chain_ch_channel_new(&ch);  // whose delete frees the ended context
 }
 
+// A chains exchange that waits for the peer holds its chain with no sending step of its own:
+// once the chain's delete has begun, the channel's next tick ends the exchange (the peer told
+// the chain is not found, as for a request of a chain this node does not have), which lets the
+// chain go and the delete end at once.
+struct waiting_case : named_row {
+    int state;
+};
+
+class ChainChLegacyWaiting : public ChainChLegacyTest, public ::testing::WithParamInterface<waiting_case> {};
+
+TEST_P(ChainChLegacyWaiting, AChainDeleteEndsTheExchangeAtTheNextTick)
+{
+    reach(GetParam().state);
+    ASSERT_FALSE(HasFatalFailure());
+    (void)taken();
+    start_net_delete();
+    EXPECT_TRUE(eventually([&] { return zyr_chain_deleting(chain); }));  // held by the exchange
+    EXPECT_FALSE(net_deleted);
+    EXPECT_EQ(state(), GetParam().state);
+    zyr_chain_ch_timer_tick(&ch);
+    EXPECT_EQ(state(), -1);
+    EXPECT_TRUE(net_delete_ends_within(c_prompt_ms)) << "the chain's delete waited out its bound for the exchange";
+    std::vector<sent_pkt> s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
+    EXPECT_EQ(s[0].hdr.version, 2);
+    EXPECT_EQ(zyr_test::value_of(s[0].hdr.net_id), c_net);
+    EXPECT_EQ(zyr_test::value_of(s[0].hdr.chain_id), 1u);
+    EXPECT_EQ(std::string(s[0].payload.begin(), s[0].payload.end()), std::string("CHAIN_NOT_FOUND", 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(ChainChLegacyTest, ChainChLegacyWaiting,
+                         ::testing::Values(waiting_case{{"ForThePeersAtoms"}, 8}, waiting_case{{"ForThePeersList"}, 6},
+                                           waiting_case{{"PausedForTheSocket"}, 1}),
+                         row_name());
+
 // The sending step of a running exchange cannot be queued (on resuming after a pause, or
 // once the peer's list has ended): no step will release the context, so it is freed where the
 // queueing failed, its chain let go (the chain's delete then ends at once), and the peer told

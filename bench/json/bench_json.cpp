@@ -855,6 +855,10 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
            lowest_full_doc, lowest_parse, lowest_parse_doc);
     printf("This engine's lowest per-round median to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n",
            paired_full, paired_full_doc, paired_parse, paired_parse_doc);
+    // The goal is judged by the rounds' own ratios: the processor's speed changes within
+    // seconds, and a ratio of two medians taken over different seconds moves with it.
+    printf("Parse + read at 0.9x simdjson DOM or more on every document, by the per-round medians: %s\n",
+           paired_full >= 0.9 ? "met" : "NOT met");
     return 0;
 }
 

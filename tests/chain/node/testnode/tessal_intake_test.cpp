@@ -30,6 +30,8 @@ protected:
         }
         nodes.linkPairwise();
         ASSERT_TRUE(nodes.startAll()) << nodes.error();
+        // The first message of a test may come from any node.
+        ASSERT_TRUE(nodes.waitLinksUp());
         std::string validators = "[";
         for (size_t i = 0; i < nodes.size(); i++)
             validators += std::string(i ? "," : "") + R"({"key":"validator-)" + names[i] + R"(","addr":")" +

@@ -248,6 +248,27 @@ public:
                 return false;
         return true;
     }
+    // Waits (bounded) until every node reports each of its links up. A node is ready before its
+    // links are: what it sends over a link still being set up goes nowhere.
+    bool waitLinksUp(int ms = 10000)
+    {
+        for (size_t i = 0; i < m_nodes.size(); i++) {
+            size_t expected = 0;
+            for (const auto &l : m_links)
+                expected += l.a == i || l.b == i;
+            if (!waitFor(i, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+                    auto links = r.objects("links");
+                    if (links.size() != expected)
+                        return false;
+                    for (const ZyrTestNodeReply &l : links)
+                        if (!l.flag("up"))
+                            return false;
+                    return true;
+                }, ms))
+                return false;
+        }
+        return true;
+    }
     // Starts the node and waits (bounded) for its ready line; false when it ended or failed
     // instead, with error() saying how (its exit status and its error line).
     bool start(size_t i)

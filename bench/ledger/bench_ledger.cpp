@@ -236,10 +236,9 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
     }
     auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < a_n; i++) {
-        bool in_first = i < w, in_last = i >= a_n - w;
-        if (s_paired && i % block == 0 && !s_wait_for_go())
-            break;
-        if (i % block == 0 && (s_paired || in_first || in_last)) {
+        if (i % block == 0) {
+            if (s_paired && !s_wait_for_go())
+                break;
             t0 = std::chrono::steady_clock::now();
             c0 = s_thread_cpu_us();
         }
@@ -248,19 +247,20 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
             fprintf(stderr, "%s: transfer %zu refused with %d\n", a_name, i, rc);
         if (s_paired && i == 0)
             s_hold_to_first_processor();
-        if ((in_first || in_last) && (i % block) == block - 1) {
-            double us = s_us_since(t0, block), cpu = (s_thread_cpu_us() - c0) / (double)block;
-            if (in_first) {
-                first_add.push_back(us);
-                first_cpu.push_back(cpu);
-            }
-            if (in_last) {
-                last_add.push_back(us);
-                last_cpu.push_back(cpu);
-            }
+        if (i % block != block - 1 && i != a_n - 1)
+            continue;
+        // The end of a block (a last one may be short: it belongs to no window).
+        size_t done = i % block + 1;
+        double us = s_us_since(t0, done), cpu = (s_thread_cpu_us() - c0) / (double)done;
+        if (done == block && i < w) {
+            first_add.push_back(us);
+            first_cpu.push_back(cpu);
         }
-        if (s_paired && (i % block == block - 1 || i == a_n - 1)) {
-            double us = s_us_since(t0, i % block + 1), cpu = (s_thread_cpu_us() - c0) / (double)(i % block + 1);
+        if (done == block && i >= a_n - w) {
+            last_add.push_back(us);
+            last_cpu.push_back(cpu);
+        }
+        if (s_paired) {
             if (a_cache) {
                 auto s0 = std::chrono::steady_clock::now();
                 zyr_ledger_pvt_cache_sign_flush();
@@ -499,6 +499,8 @@ bool s_run_stepped(const char *a_self, size_t a_n, run_result *a_off, run_result
         if (!ok)
             return false;
         size_t first_i = b * block;
+        if (first_i + block > a_n)
+            continue;  // a short last block belongs to no window
         if (first_i < w)
             a_first_pairs->push_back(on_us / off_us);
         if (first_i >= a_n - w)

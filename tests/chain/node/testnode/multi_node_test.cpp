@@ -135,11 +135,7 @@ TEST(MultiNode, PacketsGoByNodeAddressOverTheirOwnLink)
     nodes.linkPairwise();
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string a = nodes.addrText(0), b = nodes.addrText(1), c = nodes.addrText(2);
-    for (size_t i = 0; i < 3; i++)
-        ASSERT_TRUE(nodes.waitFor(i, R"({"op":"links"})", [](const ZyrTestNodeReply &r) {
-            auto links = r.objects("links");
-            return links.size() == 2 && links[0].flag("up") && links[1].flag("up");
-        }));
+    ASSERT_TRUE(nodes.waitLinksUp());
 
     // A's ping reaches B's channel handler on the link from A; B's answer to A's address reaches A.
     ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + b + R"(","data":"ping from a"})").ok());

@@ -19,6 +19,13 @@
 // another, runs one after the other compare moments and processors, not the cache. Each pair
 // of blocks gives a ratio; the median of a window's pairs is the figure the last line judges.
 // --apart runs them one after the other instead, as whole runs, unpinned.
+// --neighbours: the cache-off run has signing beside it as the cache-on run has its signer's:
+// as many threads as the signer has background workers, at the same lower priority, kept off
+// the adder's processor the same way, given one signature for each addition in batches of 64 as
+// the additions go, and let finish a block's before the other run goes on (not counted). None
+// of it touches the ledger, and the adder's own work is as in the plain cache-off run: what
+// the ratio still shows with it is the cache's cost, less what the work beside the adder's
+// processor does to that processor.
 // --busy [N]: N busy loops (default one per processor the program may run on), each held to
 // one of those processors in turn, spin for the whole of the three runs: the additions and
 // the cache's signers share the cores with other work, as on a loaded node.
@@ -50,6 +57,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <memory>
@@ -184,6 +193,115 @@ void s_hold_to_first_processor()
         }
 }
 
+// Signing beside the cache-off run (--neighbours, see the top of the file).
+class neighbour_signers {
+public:
+    static constexpr size_t c_batch = 64;
+
+    explicit neighbour_signers(zyr_enc_key_t *a_key) : m_key(a_key)
+    {
+        // Where the signer's background workers go: as many (one core left to the adder, at
+        // most four), off the adder's processor (the first one given) while two or more remain.
+        uint32_t cpus = zyr_get_cpu_count();
+        size_t n = cpus > 1 ? cpus - 1 : 1;
+        if (n > 4)
+            n = 4;
+        cpu_set_t set;
+        bool have_set = sched_getaffinity(0, sizeof set, &set) == 0;
+        if (have_set && CPU_COUNT(&set) > 2)
+            for (int c = 0; c < CPU_SETSIZE; c++)
+                if (CPU_ISSET(c, &set)) {
+                    CPU_CLR(c, &set);
+                    break;
+                }
+        for (size_t i = 0; i < n; i++)
+            m_threads.emplace_back([this, have_set, set] {
+                if (have_set)
+                    (void)pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+                (void)setpriority(PRIO_PROCESS, (id_t)syscall(SYS_gettid), 5);
+                run();
+            });
+    }
+    ~neighbour_signers()
+    {
+        {
+            std::lock_guard l(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    // One more addition: every 64th hands a batch over.
+    void added()
+    {
+        if (++m_unposted < c_batch)
+            return;
+        post();
+    }
+    // The end of a block: what is left handed over, and all of it signed.
+    void finish()
+    {
+        post();
+        std::unique_lock l(m_mutex);
+        m_done_cv.wait(l, [&] { return m_done == m_given; });
+    }
+
+private:
+    void post()
+    {
+        if (!m_unposted)
+            return;
+        {
+            std::lock_guard l(m_mutex);
+            m_todo += m_unposted;
+            m_given += m_unposted;
+        }
+        m_unposted = 0;
+        m_work.notify_one();
+    }
+    void run()
+    {
+        uint8_t data[160] = {};
+        for (;;) {
+            size_t take;
+            {
+                std::unique_lock l(m_mutex);
+                m_work.wait(l, [&] { return m_stop || m_todo; });
+                if (m_stop)
+                    return;
+                take = std::min(m_todo, c_batch);
+                m_todo -= take;
+                if (m_todo)
+                    m_work.notify_one();
+            }
+            for (size_t i = 0; i < take; i++) {
+                data[0]++;
+                free(zyr_sign_create(m_key, data, sizeof data));
+            }
+            std::lock_guard l(m_mutex);
+            m_done += take;
+            if (m_done == m_given)
+                m_done_cv.notify_all();
+        }
+    }
+    zyr_enc_key_t *m_key;
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_done_cv;
+    size_t m_todo = 0, m_given = 0, m_done = 0;
+    size_t m_unposted = 0; // the adder's own count
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+neighbour_signers *s_neighbours = nullptr; // the cache-off run's, with --neighbours
+bool s_with_neighbours = false;             // --neighbours given
+
+// The options a run of its own gets beside its count and name.
+const char *s_run_option(const char *a_run)
+{
+    return s_with_neighbours && !strcmp(a_run, "off") ? "--neighbours" : "";
+}
+
 // Waits until the database's worker has handled every request queued before this call.
 void s_db_barrier()
 {
@@ -245,6 +363,8 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
         int rc = zyr_ledger_tx_add(l, txs[i].tx, &txs[i].hash, false, nullptr);
         if (rc && !failed++)
             fprintf(stderr, "%s: transfer %zu refused with %d\n", a_name, i, rc);
+        if (s_neighbours)
+            s_neighbours->added();
         if (s_paired && i == 0)
             s_hold_to_first_processor();
         if (i % block != block - 1 && i != a_n - 1)
@@ -260,6 +380,8 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
             last_add.push_back(us);
             last_cpu.push_back(cpu);
         }
+        if (s_neighbours)
+            s_neighbours->finish(); // like the cache-on run's settling below: not counted
         if (s_paired) {
             if (a_cache) {
                 auto s0 = std::chrono::steady_clock::now();
@@ -378,7 +500,8 @@ bool s_read_result(const char *a_line, run_result *a_out)
 
 bool s_run_alone(const char *a_self, size_t a_n, const char *a_run, run_result *a_out)
 {
-    std::string cmd = std::string("'") + a_self + "' --count " + std::to_string(a_n) + " --only " + a_run;
+    std::string cmd = std::string("'") + a_self + "' --count " + std::to_string(a_n) + " --only " + a_run + " " +
+                      s_run_option(a_run);
     FILE *f = popen(cmd.c_str(), "r");
     if (!f)
         return false;
@@ -418,7 +541,9 @@ public:
             close(l_to[1]);
             close(l_from[0]);
             close(l_from[1]);
-            execl(a_self, a_self, "--count", l_count.c_str(), "--only", a_run, "--paired", (char *)nullptr);
+            const char *l_option = s_run_option(a_run);
+            execl(a_self, a_self, "--count", l_count.c_str(), "--only", a_run, "--paired",
+                  *l_option ? l_option : (char *)nullptr, (char *)nullptr);
             _exit(127);
         }
         close(l_to[0]);
@@ -535,6 +660,8 @@ int main(int argc, char **argv)
             s_paired = true;
         if (!strcmp(argv[i], "--apart"))
             apart = true;
+        if (!strcmp(argv[i], "--neighbours"))
+            s_with_neighbours = true;
     }
     if (n < 1)
         return 1;
@@ -542,6 +669,10 @@ int main(int argc, char **argv)
     std::unique_ptr<busy_loops> loops(busy ? new busy_loops(busy_n) : nullptr);
     if (loops) {
         printf("%zu busy loops on the same processors\n", loops->count());
+        fflush(stdout);
+    }
+    if (s_with_neighbours && !only) {
+        printf("The cache-off run signs beside its adder, as the cache's signer does (see --neighbours)\n");
         fflush(stdout);
     }
     if (!only) {
@@ -602,8 +733,12 @@ int main(int argc, char **argv)
     (void)zyr_global_db_cluster_add(dbi, "local", {0x6762640000000000ULL, 1}, "local.ledger-cache.*", 0, false,
                                     ZYR_GDB_ROLE_ROOT, 0);
     (void)zyr_proc_thread_init(1);
-    if (!strcmp(only, "off"))
-        s_run("cache off", n, false, false, key);
+    if (!strcmp(only, "off")) {
+        std::unique_ptr<neighbour_signers> beside(s_with_neighbours ? new neighbour_signers(key) : nullptr);
+        s_neighbours = beside.get();
+        s_run(beside ? "cache off, signing beside" : "cache off", n, false, false, key);
+        s_neighbours = nullptr;
+    }
     else if (!strcmp(only, "on"))
         s_run("cache on", n, true, false, key);
     else

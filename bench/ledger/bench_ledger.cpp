@@ -200,7 +200,8 @@ public:
 
     explicit neighbour_signers(zyr_enc_key_t *a_key) : m_key(a_key)
     {
-        // Where the signer's background workers go: as many (one core left to the adder, at
+        // Where the signer's background workers go (zyr_ledger_cache_sign.cpp: its start and
+        // its placement, and c_nice for the priority): as many (one core left to the adder, at
         // most four), off the adder's processor (the first one given) while two or more remain.
         uint32_t cpus = zyr_get_cpu_count();
         size_t n = cpus > 1 ? cpus - 1 : 1;

@@ -12,12 +12,15 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1
 [ -x "$bench" ] || { echo "no bench program at $bench" >&2; exit 1; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-declare -A ir
+declare -A ir pid
 for run in off on; do
     valgrind --tool=callgrind --separate-threads=yes --toggle-collect=zyr_ledger_tx_add \
         --callgrind-out-file="$out/$run.%p" "$bench" --count "$count" --only "$run" >"$out/$run.log" 2>&1 &
+    pid[$run]=$!
 done
-wait
+for run in off on; do
+    wait "${pid[$run]}" || { echo "the cache-$run run failed:" >&2; tail -20 "$out/$run.log" >&2; exit 1; }
+done
 for run in off on; do
     # The adding thread is the program's first thread: its file ends in -01.
     f=$(ls "$out/$run".*-01)

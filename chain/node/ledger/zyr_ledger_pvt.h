@@ -27,7 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
-struct zyr_ledger_token_item; // the token record (its own Part)
+struct zyr_ledger_token_item; // the token record (zyr_ledger_token_pvt.h)
 
 /* One registered stake-lock emission (zyr_ledger_emission.cpp): the stake-lock transaction an
  * in_ems input names, and the transaction that took it (blank while nobody has). */

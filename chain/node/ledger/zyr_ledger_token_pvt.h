@@ -1,5 +1,5 @@
 /*
- * The token record and the internal steps of the token Parts: the lookup, the check and the
+ * The token record and the internal steps of the token code: the lookup, the check and the
  * TSD walk, supply, the cache record, the address permission and hard-accept tests. C++ only,
  * node-side; the ledger's sources and tests use it.
  *
@@ -58,10 +58,10 @@ struct zyr_ledger_utxo_block_item {
 };
 typedef struct zyr_ledger_utxo_block_item zyr_ledger_utxo_block_item_t;
 
-struct zyr_ledger_emission_item; // the emission record (its own Part)
+struct zyr_ledger_emission_item; // the emission record (zyr_ledger_emission_pvt.h)
 
 namespace zyr_ledger_detail {
-// Frees an emission record with its datum (zyr_ledger_emission.cpp).
+// Frees an emission record with its datum (zyr_ledger_emission_pvt.h).
 struct emission_item_free {
     void operator()(zyr_ledger_emission_item *a_item) const noexcept;
 };

@@ -20,10 +20,8 @@ function(zyr_layer_library name)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/layer.cmake)
     include(${CMAKE_CURRENT_SOURCE_DIR}/layer.cmake)
   endif()
-  if(ZYR_UNITY_LAYERS)
-    # Files with flags of their own (set above) are left out of the groups by CMake.
-    zyr_unity_groups(${name} UNDER ${CMAKE_CURRENT_SOURCE_DIR})
-  endif()
+  # Files with flags of their own (set above) are left out of the groups by CMake.
+  zyr_layer_unity(${name} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # zyr_test_suite(NAME DIR LIBS...)

@@ -225,7 +225,9 @@ if [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev
 fi
 
 # Tests on explicitly: a build folder last configured by run.sh has them off.
-dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON | tail -n 1)"
+# Two layers compile file by file, so a file that builds only inside a unity group fails here
+# (the ThreadSanitizer build, where it runs, has the groups off for every layer it builds).
+dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" | tail -n 1)"
 # The tests leave part of the machine idle: the fuzz build takes a job a core beside them.
 if [ "$fuzz_wanted" = "1" ]; then
   fuzz_bg_stop
@@ -246,7 +248,7 @@ fi
 run_tsan() {
   local tdir="$root/build-tsan"
   cmake -S "$root" -B "$tdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_SANITIZE=thread \
-      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF >/dev/null || return 1
+      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF -DZYR_UNITY_LAYERS=OFF >/dev/null || return 1
   cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
   # The formatter factory is shared by the main thread and the queue-list worker.
   cmake --build "$tdir" -j "$cores" --target zyr_formatter_threads_tests >&2 || return 1

@@ -1,6 +1,7 @@
 // A stream over an already connected descriptor (see zyr_stream_link.h).
 #include "sdk/net/zyr_stream_link.h"
 
+#include <cstdio>
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>

@@ -49,8 +49,6 @@
 
 namespace zyr_stake_cli {
 
-const uint256_t c_hundred = {0, 100};
-const uint256_t c_coin = {0, (uint128_t)1000000000000000000ULL};
 const uint256_t c_tax_min = {0, 100};  // 1.0e-16 percent
 const uint256_t c_tax_max = {0, (uint128_t)100 * 1000000000000000000ULL};
 

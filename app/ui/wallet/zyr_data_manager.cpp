@@ -29,6 +29,7 @@ ZyrDataManager::~ZyrDataManager()
 
 void ZyrDataManager::setNodeConfig(const NodeConfig& config)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (config == m_config)
         return;
     qInfo() << "[ZyrDataManager] NodeConfig changed:"
@@ -124,12 +125,14 @@ void ZyrDataManager::applyWalletNetworkInfo(const QString& wallet, const QString
 
 void ZyrDataManager::updateManagersByUrl()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_networks)
         m_networks->netListClearAndUpdate();
 }
 
 void ZyrDataManager::startPolling()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[ZyrDataManager] Starting all managers polling";
     if (auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(m_networks))
         remote->startPolling();
@@ -139,6 +142,7 @@ void ZyrDataManager::startPolling()
 
 void ZyrDataManager::updateData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_networks)
         m_networks->updateData();
     if (m_wallets)
@@ -149,6 +153,7 @@ void ZyrDataManager::updateData()
 
 void ZyrDataManager::cleareData()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_networks)
         m_networks->cleareData();
     if (m_wallets)
@@ -160,12 +165,14 @@ void ZyrDataManager::cleareData()
 void ZyrDataManager::setWalletPaths(const QString& walletPath, const QString& nodeWalletPath,
                                     const QStringList& walletPaths)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_wallets)
         m_wallets->setWalletPaths(walletPath, nodeWalletPath, walletPaths);
 }
 
 QString ZyrDataManager::networkManagerKind() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (qobject_cast<ZyrNetworksManagerLocal*>(m_networks))
         return QStringLiteral("local");
     return m_networks ? QStringLiteral("remote") : QString();
@@ -173,42 +180,50 @@ QString ZyrDataManager::networkManagerKind() const
 
 QStringList ZyrDataManager::getNetworkList() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_networks ? m_networks->getNetList() : QStringList();
 }
 
 void ZyrDataManager::setNetworkList(const QStringList& networks)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_networks)
         m_networks->setNetList(networks);
 }
 
 CommonWallet::FeeInfo ZyrDataManager::getFee(const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_fees ? m_fees->getFee(network) : CommonWallet::FeeInfo();
 }
 
 QPair<QMap<QString, QString>, QMap<QString, QString>> ZyrDataManager::feeRecord(const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const CommonWallet::FeeInfo fee = m_fees ? m_fees->peekFee(network) : CommonWallet::FeeInfo();
     return {fee.networkFee, fee.validatorFee};
 }
 
 bool ZyrDataManager::isFeeEmpty() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return !m_fees || m_fees->isFeeEmpty();
 }
 
 bool ZyrDataManager::isFeeNetEmpty(const QString& network) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return !m_fees || m_fees->isFeeNetEmpty(network);
 }
 
 QPair<int, QString> ZyrDataManager::getCurrentWallet() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_wallets ? m_wallets->getCurrentWallet() : QPair<int, QString>(-1, QString());
 }
 
 QString ZyrDataManager::getCurrentNetwork() const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return m_wallets ? m_wallets->getCurrentNetwork() : QString();
 }

@@ -12,10 +12,11 @@
 //
 // It is the command framework's manager provider (app/commands/framework/ports.h) and its
 // managers' hub (zyr_data_hub.h): the
-// wallets facade's table reaches worker threads only as the provider's snapshot. Main thread
-// only, except the provider's any-thread calls.
+// wallets facade's table reaches worker threads only as the provider's snapshot.
+// Main thread only, except the provider's any-thread calls.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_data_hub.h"
 #include "app/ui/wallet/zyr_network_info.h"
 #include "app/ui/wallet/zyr_fee_manager.h"
@@ -40,15 +41,35 @@ public:
 
     // The notify controller (borrowed; it outlives the hub) that a local networks manager
     // listens to; set before the first configuration.
-    void setNotifyController(ZyrNotifyController* controller) { m_notify = controller; }
-    ZyrNotifyController* notifyController() const override { return m_notify; }
-    void setDataPathProvider(std::function<QString()> provider) { m_dataPath = std::move(provider); }
+    void setNotifyController(ZyrNotifyController* controller)
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        m_notify = controller;
+    }
+    ZyrNotifyController* notifyController() const override
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return m_notify;
+    }
+    void setDataPathProvider(std::function<QString()> provider)
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        m_dataPath = std::move(provider);
+    }
     // The provider's answer; empty without a provider.
-    QString getDataPath() const override { return m_dataPath ? m_dataPath() : QString(); }
+    QString getDataPath() const override
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return m_dataPath ? m_dataPath() : QString();
+    }
 
     // Stores a configuration that differs in either text and emits nodeConfigChanged once.
     void setNodeConfig(const NodeConfig& config);
-    NodeConfig nodeConfig() const override { return m_config; }
+    NodeConfig nodeConfig() const override
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return m_config;
+    }
     // Builds the managers for a node mode (exact text: "local", "superLight", else remote
     // with a node-side wallets manager).
     void configureManagers(const QString& nodeMode, const QString& walletPath, const QString& nodeWalletPath,
@@ -63,9 +84,17 @@ public:
     void setWalletPaths(const QString& walletPath, const QString& nodeWalletPath, const QStringList& walletPaths);
 
     // The owned managers, or null before the first configuration.
-    ZyrNetworksManagerBase* getNetworkManager() const { return m_networks; }
+    ZyrNetworksManagerBase* getNetworkManager() const
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return m_networks;
+    }
     ZyrWalletsManager* getWalletManager() const;
-    ZyrFeeManager* getFeeManager() const { return m_fees; }
+    ZyrFeeManager* getFeeManager() const
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return m_fees;
+    }
     // "local", "remote", or empty before the first configuration.
     QString networkManagerKind() const override;
     // The networks manager's list; empty without one.
@@ -80,7 +109,11 @@ public:
     QPair<int, QString> getCurrentWallet() const;
     QString getCurrentNetwork() const;
     // The last reachability the networks manager reported; true after every configuration.
-    bool isConnected() const override { return m_isConnected; }
+    bool isConnected() const override
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return m_isConnected;
+    }
 
 signals:
     void deleteNetworksSignal(QStringList list);

@@ -39,7 +39,8 @@ PARSERS = {
 
 # The sentence a header opens its rule with ("Main thread only", "... Main thread only;"), not
 # the words inside another sentence ("the main thread only swaps").
-MAIN_THREAD_ONLY = re.compile(r"(?:^|//\s*|[.;:(]\s+)Main thread only", re.MULTILINE)
+# The words may break across the comment's lines ("... Main thread\n// only, ...").
+MAIN_THREAD_ONLY = re.compile(r"(?:^|//\s*|[.;:(]\s+)Main\s+(?://\s*)?thread\s+(?://\s*)?only", re.MULTILINE)
 ASSERTION = "ZYR_ASSERT_MAIN_THREAD()"
 CLASS_HEAD = re.compile(r"\b(class|struct)\s+(\w+)\s*(?:final\s*)?(?::(?!:)[^{;()]*)?\{")
 ACCESS_LABEL = re.compile(r"\b(public|protected|private|signals|Q_SIGNALS)\b\s*(?:Q_SLOTS|slots)?\s*:(?!:)")
@@ -247,6 +248,9 @@ def self_test():
                         "void H::e() {\n    // ZYR_ASSERT_MAIN_THREAD() in a comment does not count\n}\n"
                         "int H::c() { return 2; }\nvoid H::p() {}\n",
         "app/ui/i.h": "// Any thread; the main thread only reads its result.\nclass I { public: void x() {} };\n",
+        # the rule's words broken across the comment's lines still make the rule: J::y is reported
+        "app/ui/j.h": "// The hub of the data. Main thread\n// only, except the provider's calls.\n"
+                      "class J { public: void y() {} };\n",
     }
     with tempfile.TemporaryDirectory() as root:
         for rel, text in cases.items():
@@ -257,10 +261,10 @@ def self_test():
         found, headers = check(root)
     expected = ["app/commands/transactions/f.cpp", "app/commands/wallet/a.cpp", "app/commands/wallet/b.cpp",
                 "app/ui/h.h: says main thread only but H::b", "app/ui/h.h: says main thread only but H::e",
-                "app/ui/wallet/e.cpp"]
+                "app/ui/j.h: says main thread only but J::y", "app/ui/wallet/e.cpp"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
-    if missing or extra or sorted(h for h, _ in headers) != ["app/ui/h.h", "app/ui/models/g.h"]:
+    if missing or extra or sorted(h for h, _ in headers) != ["app/ui/h.h", "app/ui/j.h", "app/ui/models/g.h"]:
         print("self-test failed:\n  missing: " + "\n  missing: ".join(missing) + "\n  found: " +
               "\n  found: ".join(found))
         return 1

@@ -255,6 +255,31 @@ zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_update(zyr_chain_net_t *net, co
     return s_sign(l_tx, key);
 }
 
+// The stake delegation `tx_hash` names, with its delegation output, while that output is
+// unspent; false (and the reason logged) when the ledger has no such transaction, it holds no
+// delegation output, or that output is spent. The transaction and its output borrow from the
+// ledger; `idx` gets the output's index.
+static bool s_unspent_delegation(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash, zyr_chain_datum_tx_t **tx,
+                                 const zyr_chain_tx_out_cond_t **cond, int *idx)
+{
+    *tx = ledger ? zyr_ledger_tx_find_datum_by_hash(ledger, tx_hash, nullptr, false) : nullptr;
+    if (!*tx) {
+        log_it(ZYR_LOG_WARNING, "Requested conditional transaction not found");
+        return false;
+    }
+    *cond = zyr_chain_datum_tx_out_cond_get(*tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, idx);
+    if (!*cond) {
+        log_it(ZYR_LOG_WARNING, "Requested conditional transaction has no delegation output");
+        return false;
+    }
+    zyr_hash_fast_t l_spender = {};
+    if (zyr_ledger_tx_hash_is_used_out_item(ledger, tx_hash, *idx, &l_spender)) {
+        log_it(ZYR_LOG_WARNING, "Requested conditional transaction is already used out by %s", s_hex(l_spender).c_str());
+        return false;
+    }
+    return true;
+}
+
 zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_invalidate(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
                                                             uint256_t fee, zyr_enc_key_t *key)
 {
@@ -263,24 +288,11 @@ zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_invalidate(zyr_chain_net_t *net
         return nullptr;
     }
     zyr_ledger_t *l_ledger = net->ledger;
-    zyr_chain_datum_tx_t *l_stake = l_ledger ? zyr_ledger_tx_find_datum_by_hash(l_ledger, tx_hash, nullptr, false)
-                                             : nullptr;
-    if (!l_stake) {
-        log_it(ZYR_LOG_WARNING, "Requested conditional transaction not found");
-        return nullptr;
-    }
+    zyr_chain_datum_tx_t *l_stake = nullptr;
+    const zyr_chain_tx_out_cond_t *l_cond = nullptr;
     int l_idx = 0;
-    const zyr_chain_tx_out_cond_t *l_cond =
-        zyr_chain_datum_tx_out_cond_get(l_stake, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx);
-    if (!l_cond) {
-        log_it(ZYR_LOG_WARNING, "Requested conditional transaction requires conditional output");
+    if (!s_unspent_delegation(l_ledger, tx_hash, &l_stake, &l_cond, &l_idx))
         return nullptr;
-    }
-    zyr_hash_fast_t l_spender = {};
-    if (zyr_ledger_tx_hash_is_used_out_item(l_ledger, tx_hash, l_idx, &l_spender)) {
-        log_it(ZYR_LOG_WARNING, "Requested conditional transaction is already used out by %s", s_hex(l_spender).c_str());
-        return nullptr;
-    }
     // The owner signed the transaction that opened the stake: the consumed one, else this one.
     const zyr_chain_datum_tx_t *l_owner_tx = l_stake;
     if (auto *l_in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(l_stake,
@@ -375,23 +387,11 @@ zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_approve(zyr_chain_net_t
         return nullptr;
     }
     zyr_ledger_t *l_ledger = net->ledger;
-    zyr_chain_datum_tx_t *l_tx = l_ledger ? zyr_ledger_tx_find_datum_by_hash(l_ledger, tx_hash, nullptr, false) : nullptr;
-    if (!l_tx) {
-        log_it(ZYR_LOG_WARNING, "Requested conditional transaction not found");
-        return nullptr;
-    }
+    zyr_chain_datum_tx_t *l_tx = nullptr;
+    const zyr_chain_tx_out_cond_t *l_cond = nullptr;
     int l_idx = 0;
-    const zyr_chain_tx_out_cond_t *l_cond =
-        zyr_chain_datum_tx_out_cond_get(l_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx);
-    if (!l_cond) {
-        log_it(ZYR_LOG_WARNING, "Requested conditional transaction has no requires conditional output");
+    if (!s_unspent_delegation(l_ledger, tx_hash, &l_tx, &l_cond, &l_idx))
         return nullptr;
-    }
-    zyr_hash_fast_t l_spender = {};
-    if (zyr_ledger_tx_hash_is_used_out_item(l_ledger, tx_hash, l_idx, &l_spender)) {
-        log_it(ZYR_LOG_WARNING, "Requested conditional transaction is already used out by %s", s_hex(l_spender).c_str());
-        return nullptr;
-    }
     char l_delegated[16];
     const char *l_ticker = zyr_ledger_tx_get_token_ticker_by_hash(l_ledger, tx_hash);
     if (!zyr_chain_net_srv_stake_delegated_ticker(net, l_delegated, sizeof(l_delegated)) || !l_ticker ||

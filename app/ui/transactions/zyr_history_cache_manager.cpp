@@ -249,6 +249,15 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const ZyrHistoryReply&
         return;
     }
 
+    // An element that does not read is skipped alone; an address's skips are logged once a run.
+    if (reply.skipped > 0 && !m_skipsLogged.contains(reply.walletAddr)) {
+        m_skipsLogged.insert(reply.walletAddr);
+        qWarning().noquote() << QStringLiteral("[ZyrHistoryCacheManager] History of %1: %2 element(s) skipped, the "
+                                               "others taken (%3); later skips of this address are not logged")
+                                    .arg(reply.walletAddr.left(120))
+                                    .arg(reply.skipped)
+                                    .arg(reply.skippedWhy);
+    }
     AddressCacheData& entry = m_cache[reply.walletAddr];
     entry.walletName = reply.walletName;
     entry.network = reply.networkName;
@@ -276,7 +285,8 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const ZyrHistoryReply&
             ++updatedCount;
         }
     }
-    const int received = static_cast<int>(reply.records.size());
+    // The page's size counts the skipped elements too: a page with one odd element is still full.
+    const int received = reply.elements;
     // A reply that is not an answer to one of our requests (fed directly) counts as the
     // request of the current walk.
     const int pageOffset = sent.address.isEmpty() ? m_offset : sent.offset;

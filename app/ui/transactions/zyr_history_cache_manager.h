@@ -137,6 +137,7 @@ private:
     // Every wallet's addresses as last set: a history belongs to its address, so two wallets
     // of one seed (one address) show the same entries.
     QHash<QString, QSet<QString>> m_addressesByWallet;
+    QSet<QString> m_skipsLogged;  // addresses whose skipped history elements were logged
     int m_currentAddressIndex = 0;
     bool m_requestInFlight = false;
     bool m_waitingForAddresses = false;  // logged once per wait, not at every retry

@@ -16,6 +16,21 @@ QString s_text(const ZyrJsonValue& v)
     return QString::fromStdString(v.toString());
 }
 
+// Why history element `i` is no record (empty when it is one).
+QString s_unreadable(const ZyrJsonValue& element, int i)
+{
+    const ZyrJsonObject* record = element.objectPtr();
+    if (!record)
+        return QStringLiteral("history element %1 is not an object").arg(i);
+    for (const auto& [key, value] : record->members())
+        if (!value.isString())
+            return QStringLiteral("history element %1: \"%2\" is not a text").arg(i).arg(QString::fromStdString(key).left(64));
+    for (const char* key : ZyrHistoryReplyReader::kRequiredKeys)
+        if (!record->contains(key))
+            return QStringLiteral("history element %1 has no \"%2\"").arg(i).arg(QLatin1String(key));
+    return QString();
+}
+
 } // namespace
 
 ZyrHistoryReply ZyrHistoryReplyReader::read(const QByteArray& bytes)
@@ -49,19 +64,15 @@ ZyrHistoryReply ZyrHistoryReplyReader::read(const ZyrJsonValue& answer)
 
     ZyrHistoryReply reply;
     reply.records.reserve(list->size());
+    reply.elements = static_cast<int>(list->size());
     for (int i = 0; i < list->size(); ++i) {
-        const ZyrJsonObject* record = list->elements()[static_cast<size_t>(i)].objectPtr();
-        if (!record)
-            return s_refused(QStringLiteral("history element %1 is not an object").arg(i));
-        for (const auto& [key, value] : record->members())
-            if (!value.isString())
-                return s_refused(QStringLiteral("history element %1: \"%2\" is not a text")
-                                     .arg(i)
-                                     .arg(QString::fromStdString(key).left(64)));
-        for (const char* key : kRequiredKeys)
-            if (!record->contains(key))
-                return s_refused(QStringLiteral("history element %1 has no \"%2\"").arg(i).arg(QLatin1String(key)));
-        reply.records.append(ZyrTxHistoryItem::fromJson(*record));
+        const QString why = s_unreadable(list->elements()[static_cast<size_t>(i)], i);
+        if (!why.isEmpty()) {
+            if (reply.skipped++ == 0)
+                reply.skippedWhy = why;
+            continue;
+        }
+        reply.records.append(ZyrTxHistoryItem::fromJson(*list->elements()[static_cast<size_t>(i)].objectPtr()));
     }
     reply.ok = true;
     reply.walletName = s_text(walletName);

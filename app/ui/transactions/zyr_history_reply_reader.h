@@ -2,9 +2,10 @@
 // value) or as text (parsed once here): a JSON object with the texts
 // "walletName", "networkName", "walletAddr" and the array "history" of record objects whose
 // every member is a text. Outside input: a text reply over kMaxReplyBytes, one that is not such an
-// object, that carries "error", or whose history holds an element that is not an object, a
-// record member that is not a text, or a record without one of the keys every record carries
-// gives ok false, an error text and no records at all.
+// object, or that carries "error" gives ok false, an error text and no records at all. A history
+// element that is not an object, has a member that is not a text, or lacks one of the keys every
+// record carries is skipped alone: the page's other records are taken, and the reply counts what
+// it skipped and why it skipped the first.
 #pragma once
 
 #include "app/json/json_value.h"
@@ -21,6 +22,9 @@ struct ZyrHistoryReply {
     QString networkName;
     QString walletAddr;
     ZyrTxHistoryList records;  // in reply order, records without tx_hash included
+    int elements = 0;          // the history list's elements, the skipped ones included (the page's size)
+    int skipped = 0;           // elements that did not read as a record
+    QString skippedWhy;        // why the first of them did not; empty when none was skipped
 };
 
 class ZyrHistoryReplyReader {

@@ -290,6 +290,13 @@ void ZyrModuleTxExplorer::setHistoryModel(const ZyrCommandResult& result)
         return;
     }
     last = result.data;
+    // Logged when the survey's answer changes, not at every poll that repeats it.
+    if (reply.skipped > 0)
+        qWarning().noquote() << QStringLiteral("[ZyrModuleTxExplorer] Survey of %1: %2 element(s) skipped, the others "
+                                               "taken (%3)")
+                                    .arg(reply.networkName.left(64))
+                                    .arg(reply.skipped)
+                                    .arg(reply.skippedWhy);
     saves.networkHistory[reply.networkName] = reply.records;
     updateModel(reply.walletName);
     setStatusInit(true);

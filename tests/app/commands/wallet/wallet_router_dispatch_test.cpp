@@ -223,9 +223,12 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
         } else {
             EXPECT_EQ(result->data.toObject().value("history").toArray().size(), 1);
             // The history cache and the explorer read the value as it came (this record has no
-            // "status", which the reader tells only after walking it).
+            // "status", which the reader tells only after walking it, and skips it alone).
             const ZyrHistoryReply history = ZyrHistoryReplyReader::read(*result);
-            EXPECT_EQ(history.error.toStdString(), "history element 0 has no \"status\"");
+            EXPECT_TRUE(history.ok);
+            EXPECT_EQ(history.elements, 1);
+            EXPECT_EQ(history.skipped, 1);
+            EXPECT_EQ(history.skippedWhy.toStdString(), "history element 0 has no \"status\"");
             EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         }
     }

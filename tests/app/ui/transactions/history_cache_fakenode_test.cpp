@@ -164,22 +164,26 @@ TEST_F(HistoryCacheFakeNode, ForeignOrMalformedRepliesGiveNoRowsAndTheWalkGoesOn
     EXPECT_EQ(transport.sent.at(1).params.value("wallet_address").toString(), "addrB");
     EXPECT_TRUE(cache.cache().isEmpty());
 
+    // A page's odd elements are skipped alone: the records beside them are taken.
     QJsonObject badRecord = s_record("0xF2");
     badRecord["value"] = 5;  // a non-text member
     cache.processHistoryResponse(s_reply("alpha", "addrB", {s_record("0xF3"), badRecord}));
-    EXPECT_TRUE(cache.cache().isEmpty());
+    ASSERT_EQ(cache.getHistoryForAddress("addrB").size(), 1);
+    EXPECT_EQ(cache.getHistoryForAddress("addrB").value(0).tx_hash, "0xF3");
     EXPECT_TRUE(cache.isUpdateTimerActive());  // the walk ended
+    changed.clear();
 
     cache.requestUpdate();
     QJsonObject missing = s_record("0xF4");
     missing.remove("tx_status");
     cache.processHistoryResponse(s_reply("alpha", "addrA", {missing}));
+    EXPECT_TRUE(cache.getHistoryForAddress("addrA").isEmpty());  // nothing that read, nothing taken
     cache.processHistoryResponse(QByteArray("[[["));
     cache.processHistoryResponse(R"({"error":"refused","errorCode":7})");
     QByteArray huge = s_reply("alpha", "addrA", {s_record("0xF5")});
     huge.append(QByteArray(ZyrHistoryReplyReader::kMaxReplyBytes, ' '));
     cache.processHistoryResponse(huge);
-    EXPECT_TRUE(cache.cache().isEmpty());
+    EXPECT_TRUE(cache.getHistoryForAddress("addrA").isEmpty());
     EXPECT_EQ(changed.count(), 0);
 
     // A good reply for the walked wallet is taken; a status change replaces the record.

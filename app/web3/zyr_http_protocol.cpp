@@ -475,7 +475,8 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
     }
     // A site (its registrable domain) or the local programs take at most their share; a full
     // queue makes room for a site with fewer waiting at the cost of the one with the most.
-    const QString share = request.localProgram ? QStringLiteral("local") : QStringLiteral("site:") + zyrWeb3SiteKey(request.origin);
+    const QString share =
+        request.localProgram ? QStringLiteral("local") : QStringLiteral("site:") + zyrWeb3SiteKey(request.origin);
     QList<const ConnectionProposal*> ordered;
     for (const ConnectionProposal& waiting : std::as_const(m_pendingProposals))
         ordered.append(&waiting);

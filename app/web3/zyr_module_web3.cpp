@@ -54,7 +54,8 @@ QString s_queueShare(const QVariantMap& info)
     if (!seen.isEmpty())
         return QStringLiteral("site:") + zyrWeb3SiteKey(seen);
     const QString pairing = info.value(QStringLiteral("pairingTopic")).toString();
-    return QStringLiteral("pairing:") + (pairing.isEmpty() ? info.value(QStringLiteral("protocol")).toString() : pairing);
+    return QStringLiteral("pairing:") +
+           (pairing.isEmpty() ? info.value(QStringLiteral("protocol")).toString() : pairing);
 }
 
 }  // namespace
@@ -423,7 +424,8 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
             qWarning().noquote() << kTag << (ownShare ? "Share of the approval queue used;" : "Approval queue full;")
                                  << "rejecting proposal id:" << id << "share:" << share;
             if (from)
-                from->rejectProposal(id, QString::fromLatin1(ownShare ? kZyrWeb3ShareRefusal : kZyrWeb3QueueFullRefusal));
+                from->rejectProposal(id,
+                                     QString::fromLatin1(ownShare ? kZyrWeb3ShareRefusal : kZyrWeb3QueueFullRefusal));
             return;
         }
         if (!verdict.replaced.isEmpty()) {

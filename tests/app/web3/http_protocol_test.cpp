@@ -887,7 +887,8 @@ TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
             (void)QTest::qWaitFor([&] { return proposals.count() > before || !pages.back()->received().isEmpty(); },
                                   zyr_test::scaled_ms(3000));
             if (!pages.back()->received().isEmpty()) {
-                EXPECT_EQ(bodyOf(pages.back()->untilClosed()).value("errorMsg").toString(), share) << origin.constData();
+                EXPECT_EQ(bodyOf(pages.back()->untilClosed()).value("errorMsg").toString(), share)
+                    << origin.constData();
                 ++refused;
             }
         }
@@ -906,7 +907,8 @@ TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
             pages.push_back(std::make_unique<Client>(port()));
             pages.back()->send(get("method=Connect", "https://app" + QByteArray::number(i) + ".site" +
                                                          QByteArray::number(site) + ".example"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == site * 4 + i + 1; }, zyr_test::scaled_ms(3000)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == site * 4 + i + 1; },
+                                        zyr_test::scaled_ms(3000)));
         }
     const QString oldest = proposals.at(0).at(0).toMap().value("id").toString();
     QSignalSpy withdrawn(protocol.get(), &HttpProtocol::proposalWithdrawn);

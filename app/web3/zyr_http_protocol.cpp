@@ -7,6 +7,7 @@
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
 #include "app/web3/zyr_web3_secret_box.h"
+#include "app/web3/zyr_web3_site_key.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -19,6 +20,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <limits>
@@ -118,6 +120,7 @@ QVariantMap proposalPeerMap(const ConnectionProposal& p)
             {QStringLiteral("peerIcon"), p.icons.isEmpty() ? QString() : p.icons.first()},
             {QStringLiteral("peerIcons"), p.icons},
             {QStringLiteral("site"), p.origin},
+            {QStringLiteral("localProgram"), p.localProgram},
             {QStringLiteral("protocol"), QStringLiteral("http")}};
 }
 
@@ -391,6 +394,16 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
 {
     qDebug().noquote() << kTag << "handleConnectCommand from" << request.origin << "sessions count:"
                        << m_sessions.size() << "pending proposals:" << m_pendingProposals.size();
+    // A navigation is the user's click on a link in another program, a bookmark or a typed
+    // address (or a page's redirect of one): whatever page it lands from, no dApp asks that
+    // way, and it must never pass for a program on this machine.
+    if (request.navigation) {
+        qWarning().noquote() << kTag << "Connect refused: a navigation of the browser, from" << request.origin;
+        sendHttpError(request.socketId, QStringLiteral("Connect refused: the browser opened it as a page (a link, a "
+                                                       "bookmark or a typed address); dApps connect from their page "
+                                                       "with fetch() or XMLHttpRequest"));
+        return;
+    }
     // Every page with an opaque origin (a local file, a sandboxed frame) sends the same
     // "null": a session bound to it would belong to all of them.
     if (request.origin == QLatin1String("null")) {
@@ -448,21 +461,51 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
         }
     }
 
+    // One waiting request per page origin, and one for all programs on this machine.
+    const QString client = connectClient(request);
     for (const ConnectionProposal& waiting : std::as_const(m_pendingProposals)) {
-        if (waiting.origin == request.origin) {
+        if (waiting.client == client) {
             sendHttpError(request.socketId,
-                          QStringLiteral("A connection request from this site is already waiting for the user"));
+                          request.localProgram
+                              ? QStringLiteral("A connection request from a program on this computer is already "
+                                               "waiting for the user")
+                              : QStringLiteral("A connection request from this site is already waiting for the user"));
             return;
         }
     }
-    if (m_pendingProposals.size() >= kMaxPendingProposals) {
-        sendHttpError(request.socketId, QStringLiteral("Too many connection requests are waiting; try again later"));
+    // A site (its registrable domain) or the local programs take at most their share; a full
+    // queue makes room for a site with fewer waiting at the cost of the one with the most.
+    const QString share =
+        request.localProgram ? QStringLiteral("local") : QStringLiteral("site:") + zyrWeb3SiteKey(request.origin);
+    QList<const ConnectionProposal*> ordered;
+    for (const ConnectionProposal& waiting : std::as_const(m_pendingProposals))
+        ordered.append(&waiting);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->arrival < b->arrival; });
+    QList<ZyrWeb3QueueEntry> queue;
+    for (const ConnectionProposal* waiting : std::as_const(ordered))
+        queue.append({waiting->id, waiting->share});
+    const ZyrWeb3QueueVerdict verdict = zyrWeb3QueueVerdict(queue, share, kMaxPendingProposals, kZyrWeb3QueueShare);
+    if (verdict.kind != ZyrWeb3QueueVerdict::Admit) {
+        sendHttpError(request.socketId, QString::fromLatin1(verdict.kind == ZyrWeb3QueueVerdict::RefuseShare
+                                                                 ? kZyrWeb3ShareRefusal
+                                                                 : kZyrWeb3QueueFullRefusal));
         return;
+    }
+    if (!verdict.replaced.isEmpty()) {
+        const ConnectionProposal gone = m_pendingProposals.take(verdict.replaced);
+        qWarning().noquote() << kTag << "Connect queue full: the request of" << gone.origin << "gives its place to"
+                             << request.origin;
+        sendHttpError(gone.socketId, QString::fromLatin1(kZyrWeb3ReplacedRefusal));
+        emit proposalWithdrawn(gone.id);
     }
 
     ConnectionProposal proposal;
     proposal.id = newUuid();
     proposal.origin = request.origin;
+    proposal.client = client;
+    proposal.share = share;
+    proposal.localProgram = request.localProgram;
+    proposal.arrival = ++m_arrivals;
     proposal.name = p.value(QStringLiteral("name")).toString();
     if (proposal.name.isEmpty())
         proposal.name = p.value(QStringLiteral("dappName")).toString();
@@ -608,11 +651,12 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
         sendHttpError(request.socketId, QStringLiteral("Session expired. Please reconnect."));
         return;
     }
-    // Each client (a session, or an origin without one: a page, a local program) has its own
-    // share of held calls, so one that keeps hundreds waiting on a slow node leaves the
-    // server's connections to the others. A ping is answered by the wallet at once and
-    // holds nothing.
-    const QString client = session ? QStringLiteral("session:") + token : QStringLiteral("origin:") + request.origin;
+    // Each client (a session, or a page's origin without one) has its own share of held
+    // calls, so one that keeps hundreds waiting on a slow node leaves the server's
+    // connections to the others. The programs on this machine share one: whatever Origin
+    // they name and whichever loopback address they come from, they cannot be told apart.
+    // A ping is answered by the wallet at once and holds nothing.
+    const QString client = session ? QStringLiteral("session:") + token : connectClient(request);
     const bool holds = !kPingMethods.contains(request.method);
     if (holds && m_callsInFlight.value(client) >= kMaxCallsInFlight) {
         sendHttpError(request.socketId, session ? QStringLiteral("Too many calls in flight for this session; try again later")
@@ -635,6 +679,11 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
         params.insert(QStringLiteral("_signedData"), request.signedData);
     }
     emit requestReceived(target, requestId, request.method, params);
+}
+
+QString HttpProtocol::connectClient(const HttpRequest& request)
+{
+    return request.localProgram ? QStringLiteral("local") : QStringLiteral("origin:") + request.origin;
 }
 
 bool HttpProtocol::takePendingResponse(const QString& requestId, PendingLegacyResponse* out)

@@ -18,15 +18,22 @@
 // - a Connect from the opaque origin "null" is refused (every file page and sandboxed
 //   frame shares it), and so is one whose parameters exceed kMaxConnectTextBytes; the
 //   name, URL and description a dApp gives are cut (256, 256 and 1,024 characters);
-// - a Connect from a web page that sent no Origin (see HttpRequest::fromWebPage) is refused;
-// - one pending proposal per origin, at most kMaxPendingProposals in all, at most
-//   kMaxCallsInFlight unanswered calls per client (a session, or an origin without one;
-//   pings hold nothing); the excess is answered with an error at once;
+// - a Connect from a web page that sent no Origin (see HttpRequest::fromWebPage), and one
+//   the browser sends as a navigation (a link, a bookmark, a typed address), is refused;
+// - one pending proposal per page origin and one for all programs on this machine (requests
+//   without a browser's marks, whatever Origin they name), at most kZyrWeb3QueueShare per
+//   site (zyrWeb3SiteKey) or for the local programs, at most kMaxPendingProposals in all: a
+//   newcomer that finds them full takes the place of the oldest request of the site with the
+//   most waiting when its own site has fewer (see zyrWeb3QueueVerdict; the one that gives way
+//   is answered with its reason), else it is refused; at most kMaxCallsInFlight unanswered
+//   calls per client (a session, a page's origin without one, or the local programs
+//   together; pings hold nothing); the excess is answered with an error at once;
 //   a dApp that closes its connection withdraws its pending proposal, and stopping
 //   withdraws them all (proposalWithdrawn, so no queue above keeps a stale one);
 // - one server per protocol: start() while the server still retries does not make a
 //   second one, stop() releases it, and the running state follows a later success.
-// No reply carries credentials headers and tokens are never cookies. Main thread only,
+// No reply carries credentials headers, every reply says "Cache-Control: no-store" (see
+// ZyrWebServerController) and tokens are never cookies. Main thread only,
 // except the block list, which has its own lock.
 #pragma once
 
@@ -59,6 +66,10 @@ struct ConnectionProposal {
     int lifetimeDays = 0;
     int socketId = -1;
     QDateTime timestamp;
+    QString client;  // whose one waiting request it is: "local", or "origin:" and the origin
+    QString share;  // the queue share it counts under: "local", or "site:" and the site key
+    bool localProgram = false;
+    quint64 arrival = 0;  // the order requests came in
 };
 
 class HttpProtocol : public IWeb3Protocol {
@@ -66,7 +77,7 @@ class HttpProtocol : public IWeb3Protocol {
 public:
     struct PendingLegacyResponse {
         int socketId = -1;
-        // The client whose share of held calls it takes ("session:<token>" or
+        // The client whose share of held calls it takes ("session:<token>", "local" or
         // "origin:<origin>"); empty for a call that holds nothing.
         QString client;
     };
@@ -146,6 +157,9 @@ private:
     void sendHttpResponse(int socketId, const QString& status, const QJsonValue& data, const QString& errorMsg);
     void sendHttpSuccess(int socketId, const QJsonValue& data) { sendHttpResponse(socketId, "ok", data, {}); }
     void sendHttpError(int socketId, const QString& message) { sendHttpResponse(socketId, "bad", {}, message); }
+    // The client a request without a session is: "local" for the programs on this machine,
+    // else "origin:" and the page's origin.
+    static QString connectClient(const HttpRequest& request);
     bool takePendingResponse(const QString& requestId, PendingLegacyResponse* out);
     void releaseCall(const QString& client);
 
@@ -162,6 +176,7 @@ private:
     QSet<QString> m_disabledCommands;
     QMap<QString, PendingLegacyResponse> m_pendingResponses;
     QHash<QString, int> m_callsInFlight;  // by client, as PendingLegacyResponse names it
+    quint64 m_arrivals = 0;
     QStringList m_publicMethods;
     ConnectSignatureCheck m_connectSignatureCheck;
 };

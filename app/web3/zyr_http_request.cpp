@@ -118,13 +118,15 @@ QString refererOrigin(const QString& referer)
     return scheme + QStringLiteral("://") + host + (port >= 0 && port != ownPort ? QLatin1Char(':') + QString::number(port) : QString());
 }
 
-// Origin and X-Signature from their own header lines. A request with more than one Origin
-// line (or a malformed one) is refused: which of them the browser wrote cannot be told.
+// Origin, X-Signature and a browser's marks from their own header lines. A request with more
+// than one Origin line (or a malformed one) is refused: which of them the browser wrote
+// cannot be told.
 void readHeaders(const QString& request, const QString& peerAddress, HttpRequest* out, QString* signature)
 {
     int origins = 0;
     bool malformed = false;
-    bool browserMarks = false;
+    bool fetchMarks = false;
+    bool hasReferer = false;
     QString origin;
     QString referer;
     for (const HeaderLine& header : headerLines(request)) {
@@ -134,18 +136,26 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
         } else if (signature->isEmpty() && namesHeader(header, QLatin1String("X-Signature"), &malformed)) {
             *signature = header.value;
         } else if (namesHeader(header, QLatin1String("Sec-Fetch-Site"), &malformed)) {
-            if (header.value.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
-                browserMarks = true;
+            fetchMarks = true;
+            if (header.value.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+                out->navigation = true;
         } else if (namesHeader(header, QLatin1String("Sec-Fetch-Mode"), &malformed)) {
-            if (header.value.compare(QLatin1String("no-cors"), Qt::CaseInsensitive) == 0)
-                browserMarks = true;
+            fetchMarks = true;
+            if (header.value.compare(QLatin1String("navigate"), Qt::CaseInsensitive) == 0 ||
+                header.value.compare(QLatin1String("nested-navigate"), Qt::CaseInsensitive) == 0)
+                out->navigation = true;
+        } else if (header.name.trimmed().startsWith(QLatin1String("Sec-Fetch-"), Qt::CaseInsensitive)) {
+            fetchMarks = true;
+            if (header.name.trimmed().size() != header.name.size())
+                malformed = true;
         } else if (namesHeader(header, QLatin1String("Referer"), &malformed)) {
-            browserMarks = true;
+            hasReferer = true;
             if (referer.isEmpty())
                 referer = header.value;
         }
     }
-    if (origin.isEmpty() && browserMarks && origins <= 1 && !malformed) {
+    out->browser = fetchMarks;
+    if (origin.isEmpty() && (fetchMarks || hasReferer) && origins <= 1 && !malformed) {
         out->fromWebPage = true;
         out->origin = refererOrigin(referer);
         return;
@@ -154,6 +164,7 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
         out->headerError = origins > 1 ? QStringLiteral("More than one Origin header") : QStringLiteral("Malformed header");
         qWarning().noquote() << kTag << "Request refused:" << out->headerError;
     }
+    out->localProgram = !fetchMarks;
     if (!origin.isEmpty() && out->headerError.isEmpty())
         out->origin = origin;
     else

@@ -12,12 +12,16 @@
 // Two Origin lines, or a header name with white space before its colon, leave
 // `headerError` set and the request is refused.
 //
-// A request without Origin is a local program's only when it carries none of a browser's
-// marks: a page's <img> or no-cors fetch sends no Origin, but its browser writes
-// "Sec-Fetch-Site" (other than "none", which is the user's own navigation),
-// "Sec-Fetch-Mode: no-cors" or a "Referer". Such a request is `fromWebPage`; its origin is
-// the Referer's origin when there is one (so a blocked site stays blocked), otherwise
-// kUnknownWebPage, and never the peer's loopback address. No state; any thread.
+// A browser marks its requests: every browser of today writes "Sec-Fetch-*" headers
+// (Fetch Metadata), and a page's <img> or no-cors fetch, which sends no Origin, still carries
+// them or a "Referer". A request with any "Sec-Fetch-*" header is `browser`'s. One without
+// Origin but with such marks is `fromWebPage`: its origin is the Referer's origin when there
+// is one (so a blocked site stays blocked), otherwise kUnknownWebPage, and never the peer's
+// loopback address. A request with "Sec-Fetch-Mode: navigate" (or "nested-navigate") or
+// "Sec-Fetch-Site: none" is a `navigation`: a link opened from another program, a bookmark,
+// a typed address, or a redirect of one. A request without any "Sec-Fetch-*" header is a
+// `localProgram`'s, whatever Origin it names: an Origin without a browser's marks proves
+// nothing. No state; any thread.
 #pragma once
 
 #include <QJsonObject>
@@ -37,6 +41,10 @@ struct HttpRequest {
     QString headerError;  // why the headers cannot be trusted; empty when they can
     // Sent by a browser for a web page without an Origin header (see above).
     bool fromWebPage = false;
+    bool browser = false;  // any "Sec-Fetch-*" header
+    bool navigation = false;  // a navigation of the browser's (see above)
+    bool localProgram = false;  // no browser's marks: a program on this machine
+
 };
 
 // The origin of a page that sent no Origin and no usable Referer.

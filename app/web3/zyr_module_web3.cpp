@@ -16,6 +16,7 @@
 #include <QJsonValue>
 #include <QSettings>
 
+#include <algorithm>
 #include <utility>
 
 namespace Web3 {
@@ -41,11 +42,20 @@ IWeb3Protocol* makeRealProtocol(const QString& id, const QVariantMap& config, QO
     return Web3ProtocolFactory::instance().createProtocol(id, config, parent);
 }
 
-// The site a proposal counts against: the origin the wallet saw, else the URL the dApp gave.
-QString s_proposalSite(const QVariantMap& info)
+// The share of the approval queue a proposal counts under: the local programs together (the
+// local server marks them: any Origin they name proves nothing), the site of the origin the
+// wallet saw, or else its WalletConnect pairing. The URL a dApp gives is its own word and
+// never counts against that site.
+QString s_queueShare(const QVariantMap& info)
 {
+    if (info.value(QStringLiteral("localProgram")).toBool())
+        return QStringLiteral("local");
     const QString seen = info.value(QStringLiteral("site")).toString();
-    return zyrWeb3SiteKey(seen.isEmpty() ? info.value(QStringLiteral("peerUrl")).toString() : seen);
+    if (!seen.isEmpty())
+        return QStringLiteral("site:") + zyrWeb3SiteKey(seen);
+    const QString pairing = info.value(QStringLiteral("pairingTopic")).toString();
+    return QStringLiteral("pairing:") +
+           (pairing.isEmpty() ? info.value(QStringLiteral("protocol")).toString() : pairing);
 }
 
 }  // namespace
@@ -394,32 +404,46 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
             p->rejectProposal(id, QStringLiteral("Site blocked by user"));
         return;
     }
-    // One site (its registrable domain: sub-domains count as one) takes at most its share,
-    // so that it cannot fill the queue and keep every other site out.
-    const QString site = s_proposalSite(info);
-    if (!site.isEmpty() && !m_pendingProposals.contains(id)) {
-        int fromSite = 0;
-        for (const QVariantMap& waiting : std::as_const(m_pendingProposals))
-            if (s_proposalSite(waiting) == site)
-                ++fromSite;
-        if (fromSite >= kMaxProposalsPerSite) {
-            qWarning().noquote() << kTag << "Site's share of the approval queue used; rejecting proposal id:" << id
-                                 << "site:" << site;
-            if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
-                p->rejectProposal(id, QStringLiteral("Too many connection requests from this site are waiting; try "
-                                                     "again later"));
+    // One site (its registrable domain), the local programs or one pairing take at most their
+    // share, so that none can fill the queue and keep every other out; a full queue makes
+    // room for a share with fewer waiting at the cost of the share with the most.
+    auto* from = qobject_cast<IWeb3Protocol*>(sender());
+    if (!m_pendingProposals.contains(id)) {
+        const QString share = s_queueShare(info);
+        QList<std::pair<quint64, ZyrWeb3QueueEntry>> ordered;
+        for (auto it = m_pendingProposals.cbegin(); it != m_pendingProposals.cend(); ++it)
+            ordered.append({m_proposalArrival.value(it.key()), {it.key(), s_queueShare(it.value())}});
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<ZyrWeb3QueueEntry> waiting;
+        for (const auto& [arrival, entry] : ordered)
+            waiting.append(entry);
+        const ZyrWeb3QueueVerdict verdict =
+            zyrWeb3QueueVerdict(waiting, share, kMaxPendingProposals, kMaxProposalsPerSite);
+        if (verdict.kind != ZyrWeb3QueueVerdict::Admit) {
+            const bool ownShare = verdict.kind == ZyrWeb3QueueVerdict::RefuseShare;
+            qWarning().noquote() << kTag << (ownShare ? "Share of the approval queue used;" : "Approval queue full;")
+                                 << "rejecting proposal id:" << id << "share:" << share;
+            if (from)
+                from->rejectProposal(id,
+                                     QString::fromLatin1(ownShare ? kZyrWeb3ShareRefusal : kZyrWeb3QueueFullRefusal));
             return;
         }
-    }
-    if (m_pendingProposals.size() >= kMaxPendingProposals && !m_pendingProposals.contains(id)) {
-        qWarning().noquote() << kTag << "Approval queue full; rejecting proposal id:" << id;
-        if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
-            p->rejectProposal(id, QStringLiteral("Too many connection requests are waiting; try again later"));
-        return;
+        if (!verdict.replaced.isEmpty()) {
+            const QVariantMap gone = m_pendingProposals.take(verdict.replaced);
+            m_proposalArrival.remove(verdict.replaced);
+            qWarning().noquote() << kTag << "Approval queue full; proposal" << verdict.replaced << "of share"
+                                 << s_queueShare(gone) << "gives its place to" << id;
+            if (IWeb3Protocol* owner = m_protocols.value(gone.value(QStringLiteral("protocol")).toString()))
+                owner->rejectProposal(verdict.replaced, QString::fromLatin1(kZyrWeb3ReplacedRefusal));
+            emit proposalWithdrawn(verdict.replaced);
+        }
     }
     startWalletUpdateIfIdle("Web3 connection attempt - starting background wallet updates");
-    if (!id.isEmpty())
+    if (!id.isEmpty()) {
+        if (!m_pendingProposals.contains(id))
+            m_proposalArrival.insert(id, ++m_arrivals);
         m_pendingProposals.insert(id, info);
+    }
     if (m_notifier)
         QMetaObject::invokeMethod(m_notifier, "showSessionProposal",
                                   Q_ARG(QString, name.isEmpty() ? QStringLiteral("dApp") : name), Q_ARG(QString, url),
@@ -431,6 +455,7 @@ void ZyrModuleWeb3::onProposalWithdrawn(const QString& proposalId)
 {
     if (m_pendingProposals.remove(proposalId) == 0)
         return;
+    m_proposalArrival.remove(proposalId);
     qInfo().noquote() << kTag << "Proposal withdrawn:" << proposalId << "waiting:" << m_pendingProposals.size();
     emit proposalWithdrawn(proposalId);
 }
@@ -441,6 +466,7 @@ void ZyrModuleWeb3::approveProposal(const QString& proposalId, const QVariantMap
         qWarning().noquote() << kTag << "Proposal not found:" << proposalId;
         return;
     }
+    m_proposalArrival.remove(proposalId);
     const QString protocolId = m_pendingProposals.take(proposalId).value(QStringLiteral("protocol")).toString();
     qInfo().noquote() << kTag << "Approving proposal:" << proposalId << "protocol:" << protocolId
                       << "restricted wallets:" << (userParams.contains(QStringLiteral("wallets")) ? "true" : "false");
@@ -463,6 +489,7 @@ void ZyrModuleWeb3::rejectProposal(const QString& proposalId, const QString& rea
         qWarning().noquote() << kTag << "Proposal not found:" << proposalId;
         return;
     }
+    m_proposalArrival.remove(proposalId);
     const QString protocolId = m_pendingProposals.take(proposalId).value(QStringLiteral("protocol")).toString();
     if (IWeb3Protocol* p = m_protocols.value(protocolId))
         p->rejectProposal(proposalId, reason);

@@ -7,17 +7,23 @@
 // and refuses its origins at the local server until it is allowed again.
 //
 // The approval queue (pendingProposals) holds at most kMaxPendingProposals connection
-// requests of all protocols together, at most kMaxProposalsPerSite of them from one site (the
-// registrable domain of the origin seen, or else of the URL the dApp gives); a request
-// beyond either is rejected at once. A request
-// its protocol withdraws (the dApp hung up) leaves the queue and proposalWithdrawn tells
+// requests of all protocols together, and one share at most kMaxProposalsPerSite of them. A
+// share is a site (the registrable domain of the origin seen, see zyrWeb3SiteKey), the local
+// programs together (requests the local server marks "localProgram"), or a WalletConnect
+// pairing when no origin was seen: the URL a dApp gives never counts against that site. A
+// request beyond its share is rejected at once; one that finds the queue full takes the place
+// of the oldest request of the share with the most waiting, when its own share has fewer even
+// after the swap (that one is rejected with its reason and withdrawn), else it is rejected. A
+// request its protocol withdraws (the dApp hung up) leaves the queue and proposalWithdrawn tells
 // the screens to drop or close its popup. Main thread.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
 #include "app/web3/zyr_web3_method.h"
+#include "app/web3/zyr_web3_site_key.h"
 #include "app/web3/zyr_web3_site_manager.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QPointer>
@@ -50,7 +56,7 @@ public:
     static constexpr int kHttpPort = 8045;
     static constexpr int kMaxPendingProposals = 16;
     // The share of that queue one site (its registrable domain) may hold.
-    static constexpr int kMaxProposalsPerSite = 4;
+    static constexpr int kMaxProposalsPerSite = kZyrWeb3QueueShare;
     // The local server's port: kHttpPort, unless ZYR_WEB3_PORT holds a port number (0 lets
     // the system choose one; test runs use it so that parallel runs do not fight over 8045).
     static int httpPort();
@@ -156,6 +162,8 @@ private:
     Web3SiteManager* m_siteManager = nullptr;
     QMap<QString, IWeb3Protocol*> m_protocols;
     QMap<QString, QVariantMap> m_pendingProposals;
+    QHash<QString, quint64> m_proposalArrival;  // by proposal id: the order they came in
+    quint64 m_arrivals = 0;
     QMap<QString, RequestContext> m_requestsInFlight;
     QPointer<Web3WalletSource> m_wallets;
     QPointer<QObject> m_notifier;

@@ -81,6 +81,9 @@ signals:
     void sessionEstablished(Web3::IWeb3Session* session);
     void sessionClosed(QString sessionId, QString reason);
     void requestReceived(Web3::IWeb3Session* session, QString requestId, QString method, QJsonObject params);
+    // Beside the keys of pendingProposals(): "site", the origin the request was seen to come
+    // from (none over WalletConnect); "localProgram" true when it came from a program on this
+    // machine, whatever origin it names; "pairingTopic", the WalletConnect pairing it came on.
     void proposalReceived(QVariantMap proposalInfo);
     // A waiting connection request went away without a decision (its dApp hung up, or the
     // protocol stopped); approving or rejecting it now does nothing.

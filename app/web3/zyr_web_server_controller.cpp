@@ -233,6 +233,7 @@ QByteArray ZyrWebServerController::preflightResponse()
                              "Access-Control-Allow-Headers: Content-Type, Authorization, X-Signature\r\n"
                              "Access-Control-Allow-Private-Network: true\r\n"
                              "Access-Control-Max-Age: 86400\r\n"
+                             "Cache-Control: no-store\r\n"
                              "Content-Length: 0\r\n"
                              "\r\n");
 }
@@ -245,6 +246,7 @@ QByteArray ZyrWebServerController::responseHeader(qsizetype bodyBytes)
            QByteArray::number(bodyBytes) +
            QByteArrayLiteral("\r\n"
                              "Connection: close\r\n"
+                             "Cache-Control: no-store\r\n"
                              "Access-Control-Allow-Origin: *\r\n"
                              "Access-Control-Allow-Private-Network: true\r\n"
                              "\r\n");

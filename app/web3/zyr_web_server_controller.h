@@ -100,6 +100,8 @@ public:
     static QString addressText(const QHostAddress& address);
     // 127.0.0.0/8, ::1, or an IPv4-mapped address in 127.0.0.0/8.
     static bool isLoopbackAddress(const QHostAddress& address);
+    // Both say "Cache-Control: no-store": an answer (a token among them) is never kept by a
+    // browser or a proxy for another page to read.
     static QByteArray preflightResponse();
     static QByteArray responseHeader(qsizetype bodyBytes);
 

@@ -462,7 +462,9 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
                            {QStringLiteral("peerName"), p.name},
                            {QStringLiteral("peerUrl"), p.url},
                            {QStringLiteral("peerIcon"), p.icons.value(0)},
-                           {QStringLiteral("peerDescription"), p.description}});
+                           {QStringLiteral("peerDescription"), p.description},
+                           // Who asks, when no origin was seen: the pairing it came on.
+                           {QStringLiteral("pairingTopic"), p.pairingTopic}});
     qInfo().noquote() << kTag << "Proposal received from:" << p.name;
 }
 

@@ -480,7 +480,7 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
         http->server()->isStarted()) {
         Web3Test::Client dapp(http->server()->port());
         dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\n"
-                  "Origin: http://localhost:3000\r\n\r\n");
+                  "Origin: http://localhost:3000\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: cors\r\n\r\n");
         ASSERT_TRUE(s_wait([&]() {
             return confirm->property("opened").toBool() && rowsShown().value(0) == "Requested by: http://localhost:3000" &&
                    rowsShown().value(1) == "dApp: Halvern Market";

@@ -36,17 +36,27 @@ namespace {
 const QByteArray kOrigin = "http://localhost:3000";
 const QString kCert = QStringLiteral("0xC0FFEE00112233445566778899AABBCCDDEEFF00112233445566778899AABBCC");
 
+// What a browser writes beside the Origin of a page's fetch().
+const QByteArray kPageMarks = "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: cors\r\nSec-Fetch-Dest: empty\r\n";
+
+// A page's request (with its browser's marks), or a local program's without an origin.
 QByteArray get(const QByteArray& query, const QByteArray& origin = kOrigin)
 {
     QByteArray r = "GET /?" + query + " HTTP/1.1\r\n";
     if (!origin.isEmpty())
-        r += "Origin: " + origin + "\r\n";
+        r += "Origin: " + origin + "\r\n" + kPageMarks;
     return r + "\r\n";
+}
+
+// A local program's request that names an origin: no browser's marks.
+QByteArray programGet(const QByteArray& query, const QByteArray& origin)
+{
+    return "GET /?" + query + " HTTP/1.1\r\nOrigin: " + origin + "\r\n\r\n";
 }
 
 QByteArray post(const QByteArray& body, const QByteArray& target = "/")
 {
-    return "POST " + target + " HTTP/1.1\r\nOrigin: " + kOrigin + "\r\nContent-Length: " +
+    return "POST " + target + " HTTP/1.1\r\nOrigin: " + kOrigin + "\r\n" + kPageMarks + "Content-Length: " +
            QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -637,7 +647,7 @@ TEST(HttpProtocolLifecycle, HeldPortThenSuccessAndFactory)
 // page stays blocked by its Referer.
 TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
 {
-    enum Outcome { Proposed, Refused, Aborted };
+    enum Outcome { Proposed, Refused, Navigation, Aborted };
     struct Case {
         const char* what;
         QByteArray headers;
@@ -646,7 +656,18 @@ TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
     };
     const Case cases[] = {
         {"local program", "", Proposed, "127.0.0.1"},
-        {"user's own navigation", "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\n", Proposed, "127.0.0.1"},
+        // A link opened from a mail or chat program, a bookmark, a typed address; Chromium
+        // keeps these through a cross-site redirect to the API.
+        {"user's own navigation", "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\n", Navigation,
+         "unknown web page"},
+        {"navigation mode only", "sec-fetch-mode: Navigate\r\n", Navigation, "unknown web page"},
+        {"Sec-Fetch-Site none only", "Sec-Fetch-Site: none\r\n", Navigation, "unknown web page"},
+        {"navigation of a frame", "Sec-Fetch-Mode: nested-navigate\r\nReferer: http://dunmoor.example/\r\n",
+         Navigation, "http://dunmoor.example"},
+        {"navigation with an Origin", "Origin: https://halvern.example\r\nSec-Fetch-Mode: navigate\r\n"
+                                      "Sec-Fetch-Site: cross-site\r\n", Navigation, "https://halvern.example"},
+        {"Sec-Fetch-Dest only", "Sec-Fetch-Dest: image\r\n", Refused, "unknown web page"},
+        {"Sec-Fetch-User only", "Sec-Fetch-User: ?1\r\n", Refused, "unknown web page"},
         {"image of a page", "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
          Refused, "unknown web page"},
         {"no-cors only", "sec-fetch-mode: NO-CORS\r\n", Refused, "unknown web page"},
@@ -675,6 +696,12 @@ TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
         const QByteArray reply = client.untilClosed();
         if (c.outcome == Aborted) {
             EXPECT_TRUE(reply.isEmpty()) << c.what;
+        } else if (c.outcome == Navigation) {
+            EXPECT_TRUE(reply.contains("\r\nCache-Control: no-store\r\n")) << c.what;
+            EXPECT_EQ(bodyOf(reply).value("errorMsg").toString(),
+                      "Connect refused: the browser opened it as a page (a link, a bookmark or a typed address); "
+                      "dApps connect from their page with fetch() or XMLHttpRequest")
+                << c.what << ": " << reply.toStdString();
         } else {
             EXPECT_TRUE(bodyOf(reply).value("errorMsg").toString().startsWith(
                 "Connect refused: a web page sent it without an Origin header"))
@@ -694,7 +721,10 @@ TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
     const QString token = bodyOf(local.untilClosed()).value("data").toObject().value("id").toString();
     ASSERT_FALSE(token.isEmpty());
     const QByteArray call = "GET /?method=vorteline_getFee&id=" + token.toUtf8() + " HTTP/1.1\r\n";
-    EXPECT_EQ(exchange(call + "Sec-Fetch-Site: cross-site\r\n\r\n").value("errorMsg").toString(), "Incorrect id");
+    for (const QByteArray& marks : {QByteArray("Sec-Fetch-Site: cross-site\r\n"),
+                                    QByteArray("Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\n"),
+                                    QByteArray("Sec-Fetch-Dest: document\r\n")})
+        EXPECT_EQ(exchange(call + marks + "\r\n").value("errorMsg").toString(), "Incorrect id") << marks.constData();
     QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
     Client program(port());
     program.send(call + "\r\n");
@@ -741,4 +771,156 @@ TEST_F(HttpProtocolTest, OneClientsHeldCallsLeaveTheOthersServed)
                                 zyr_test::scaled_ms(3000)));
     for (const QString& id : held)
         protocol->sendResponse({}, id, QStringLiteral("1.0"));
+}
+
+// An Origin without a browser's marks proves nothing: one program naming ten Origins, and
+// programs on other loopback addresses (127.0.0.77, ::1), hold the one local share of calls
+// and the one local place in the Connect queue. A page (its browser marks it) keeps its own.
+TEST_F(HttpProtocolTest, LocalProgramsShareOneShareWhateverOriginTheyName)
+{
+    QStringList held;
+    QObject::connect(protocol.get(), &Web3::IWeb3Protocol::requestReceived,
+                     [&](Web3::IWeb3Session*, const QString& id, const QString& method, const QJsonObject&) {
+                         if (method == QLatin1String("vorteline_getVersions"))
+                             held << id;  // the node is slow
+                         else
+                             protocol->sendResponse({}, id, QStringLiteral("pong"));
+                     });
+    std::vector<std::unique_ptr<Client>> flood;
+    for (int origin = 0; origin < 10; ++origin) {
+        for (int i = 0; i < 4; ++i) {
+            flood.push_back(std::make_unique<Client>(port()));
+            flood.back()->send(programGet("method=vorteline_getVersions",
+                                          "https://made-up" + QByteArray::number(origin) + ".example"));
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        int refused = 0;
+        for (const auto& c : flood)
+            refused += c->received().contains("Too many calls in flight from this client") ? 1 : 0;
+        return held.size() + refused == 40;
+    }, zyr_test::scaled_ms(10000))) << held.size();
+    EXPECT_EQ(held.size(), HttpProtocol::kMaxCallsInFlight);
+    // Other loopback addresses are the same local programs.
+    const QHostAddress loopback6(QHostAddress::LocalHostIPv6);
+    for (const QHostAddress& from : {QHostAddress("127.0.0.77"), loopback6}) {
+        const QHostAddress to = from == loopback6 ? loopback6 : QHostAddress(QHostAddress::LocalHost);
+        Client other(port(), to, from);
+        ASSERT_TRUE(other.connected()) << from.toString().toStdString();
+        other.send(get("method=vorteline_getVersions", {}));
+        EXPECT_EQ(bodyOf(other.untilClosed()).value("errorMsg").toString(),
+                  "Too many calls in flight from this client; try again later") << from.toString().toStdString();
+        // A ping holds nothing and is answered in time.
+        QElapsedTimer took;
+        took.start();
+        Client ping(port(), to, from);
+        ping.send(get("method=ping", {}));
+        EXPECT_EQ(bodyOf(ping.untilClosed(zyr_test::scaled_ms(2000))).value("data").toString(), "pong");
+        EXPECT_LT(took.elapsed(), zyr_test::scaled_ms(2000));
+    }
+    // A page's call has its own share.
+    Client page(port());
+    page.send(get("method=vorteline_getVersions", "https://made-up0.example"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == HttpProtocol::kMaxCallsInFlight + 1; },
+                                zyr_test::scaled_ms(3000)));
+    for (const QString& id : held)
+        protocol->sendResponse({}, id, QStringLiteral("1.0"));
+
+    // The Connect queue: one place for all local programs.
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    Client first(port());
+    first.send(programGet("method=Connect&name=Ledger%20tool", "https://made-up1.example"));
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_TRUE(proposals.at(0).at(0).toMap().value("localProgram").toBool());
+    const QString waiting = "A connection request from a program on this computer is already waiting for the user";
+    EXPECT_EQ(exchange(programGet("method=Connect", "https://made-up2.example")).value("errorMsg").toString(), waiting);
+    for (const QHostAddress& from : {QHostAddress("127.0.0.77"), loopback6}) {
+        Client other(port(), from == loopback6 ? loopback6 : QHostAddress(QHostAddress::LocalHost), from);
+        other.send(get("method=Connect", {}));
+        EXPECT_EQ(bodyOf(other.untilClosed()).value("errorMsg").toString(), waiting) << from.toString().toStdString();
+    }
+    // The page of an origin a program named is asked on its own.
+    Client real(port());
+    real.send(get("method=Connect", "https://made-up2.example"));
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_FALSE(proposals.at(1).at(0).toMap().value("localProgram").toBool());
+    EXPECT_EQ(proposals.at(1).at(0).toMap().value("site").toString(), "https://made-up2.example");
+}
+
+// The local server's own Connect queue shares by site as the module's does: a provider's
+// names are one site, a trailing dot and the addresses of one IPv6 /64 too, and a full queue
+// lets a site with fewer waiting in at the cost of the oldest request of the site with the
+// most, which is told why.
+TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
+{
+    Web3Test::SuffixListFixture list;
+    ASSERT_TRUE(list.loaded());
+    const QString share = QString::fromLatin1(Web3::kZyrWeb3ShareRefusal);
+    struct Row {
+        const char* what;
+        QList<QByteArray> origins;  // asked one after the other; each origin one page
+        int proposed;  // how many of them reach the user
+    };
+    const Row rows[] = {
+        {"names under one provider's domain",
+         {"https://free-0.tunnels.example", "https://free-1.tunnels.example", "https://free-2.tunnels.example",
+          "https://free-3.tunnels.example", "https://free-4.tunnels.example", "https://free-5.tunnels.example"},
+         4},
+        {"trailing dots",
+         {"https://dunmoor.example", "https://dunmoor.example.", "https://shop.dunmoor.example",
+          "https://shop.dunmoor.example.", "https://app.dunmoor.example."},
+         4},
+        {"IPv6 addresses of one /64",
+         {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]",
+          "http://[2001:db8:1:2::4]", "http://[2001:db8:1:2::5]", "http://[2001:db8:1:3::1]"},
+         5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+        std::vector<std::unique_ptr<Client>> pages;
+        int refused = 0;
+        for (const QByteArray& origin : row.origins) {
+            pages.push_back(std::make_unique<Client>(port()));
+            const int before = static_cast<int>(proposals.count());
+            pages.back()->send(get("method=Connect", origin));
+            (void)QTest::qWaitFor([&] { return proposals.count() > before || !pages.back()->received().isEmpty(); },
+                                  zyr_test::scaled_ms(3000));
+            if (!pages.back()->received().isEmpty()) {
+                EXPECT_EQ(bodyOf(pages.back()->untilClosed()).value("errorMsg").toString(), share)
+                    << origin.constData();
+                ++refused;
+            }
+        }
+        EXPECT_EQ(proposals.count(), row.proposed);
+        EXPECT_EQ(refused, row.origins.size() - row.proposed);
+        pages.clear();
+        (void)QTest::qWaitFor([&] { return protocol->pendingProposals().isEmpty(); }, zyr_test::scaled_ms(3000));
+        ASSERT_TRUE(protocol->pendingProposals().isEmpty());
+    }
+
+    // A full queue: four sites of four; a newcomer takes the place of the oldest request.
+    std::vector<std::unique_ptr<Client>> pages;
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    for (int site = 0; site < 4; ++site)
+        for (int i = 0; i < 4; ++i) {
+            pages.push_back(std::make_unique<Client>(port()));
+            pages.back()->send(get("method=Connect", "https://app" + QByteArray::number(i) + ".site" +
+                                                         QByteArray::number(site) + ".example"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == site * 4 + i + 1; },
+                                        zyr_test::scaled_ms(3000)));
+        }
+    const QString oldest = proposals.at(0).at(0).toMap().value("id").toString();
+    QSignalSpy withdrawn(protocol.get(), &HttpProtocol::proposalWithdrawn);
+    Client newcomer(port());
+    newcomer.send(get("method=Connect", "https://halvern.example"));
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_EQ(bodyOf(pages.front()->untilClosed()).value("errorMsg").toString(),
+              QString::fromLatin1(Web3::kZyrWeb3ReplacedRefusal));
+    ASSERT_EQ(withdrawn.count(), 1);
+    EXPECT_EQ(withdrawn.at(0).at(0).toString(), oldest);
+    EXPECT_EQ(protocol->pendingProposals().size(), HttpProtocol::kMaxPendingProposals);
+    EXPECT_TRUE(pages.back()->received().isEmpty());
+    // A site that holds its share is still refused.
+    EXPECT_EQ(exchange(get("method=Connect", "https://app9.site3.example")).value("errorMsg").toString(), share);
 }

@@ -300,9 +300,11 @@ TEST_F(Web3ModuleTest, ApprovalQueueIsBoundedAndWithdrawnRequestsLeaveIt)
 {
     QSignalSpy withdrawn(module.get(), &ZyrModuleWeb3::proposalWithdrawn);
     for (int i = 0; i < 10; ++i)
-        propose(http, {{"id", QStringLiteral("h%1").arg(i)}, {"protocol", "http"}, {"peerName", "Dunmoor"}});
+        propose(http, {{"id", QStringLiteral("h%1").arg(i)}, {"protocol", "http"}, {"peerName", "Dunmoor"},
+                       {"site", QStringLiteral("http://dunmoor%1.example").arg(i)}});
     for (int i = 0; i < 8; ++i)
-        propose(wc, {{"id", QStringLiteral("w%1").arg(i)}, {"protocol", "walletconnect"}, {"peerName", "Zorb"}});
+        propose(wc, {{"id", QStringLiteral("w%1").arg(i)}, {"protocol", "walletconnect"}, {"peerName", "Zorb"},
+                     {"pairingTopic", QStringLiteral("pairing%1").arg(i)}});
     EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals);
     const QString full = " Too many connection requests are waiting; try again later";
     EXPECT_EQ(wc->calls.filter("reject"), (QStringList{"reject w6" + full, "reject w7" + full}));
@@ -317,39 +319,181 @@ TEST_F(Web3ModuleTest, ApprovalQueueIsBoundedAndWithdrawnRequestsLeaveIt)
     module->rejectProposal("h3");
     EXPECT_TRUE(http->calls.isEmpty());
 
-    propose(wc, {{"id", "w9"}, {"protocol", "walletconnect"}, {"peerName", "Zorb"}});
+    propose(wc, {{"id", "w9"}, {"protocol", "walletconnect"}, {"peerName", "Zorb"}, {"pairingTopic", "pairing9"}});
     EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals);
     module->approveProposal("w9");
     EXPECT_TRUE(wc->calls.contains("approve w9 "));
 }
 
-// Sixteen sub-domains of one site take only that site's share of the queue; a seventeenth
-// site is still asked. The share goes by registrable domain: a public suffix (github.io)
-// separates its sites, and the origin the wallet saw counts before the URL a dApp claims.
-TEST_F(Web3ModuleTest, EachSiteHasAShareOfTheApprovalQueue)
+// The site key of the queue's shares: the registrable domain under the ICANN section of the
+// public suffix list (a provider's names in its private section are the provider's one
+// site), a trailing dot folded, an IPv6 host by its /64.
+TEST(Web3SiteKey, RegistrableDomainTrailingDotsAndAddresses)
 {
-    for (int i = 0; i < 16; ++i)
-        propose(http, {{"id", QStringLiteral("s%1").arg(i)}, {"protocol", "http"},
-                       {"site", QStringLiteral("https://shop%1.halvern.example").arg(i)},
-                       {"peerUrl", QStringLiteral("https://other%1.example").arg(i)}});
-    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxProposalsPerSite);
-    const QString share = " Too many connection requests from this site are waiting; try again later";
-    EXPECT_EQ(http->calls.filter(share).size(), 16 - ZyrModuleWeb3::kMaxProposalsPerSite);
-    EXPECT_TRUE(http->calls.contains("reject s4" + share));
+    Web3Test::SuffixListFixture list;
+    ASSERT_TRUE(list.loaded());
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://shop.halvern.example", "halvern.example"},
+        {"https://halvern.example:8443", "halvern.example"},
+        {"https://a.b.shop.co.example", "shop.co.example"},
+        {"https://free-7.tunnels.example", "tunnels.example"},
+        {"https://tunnels.example", "tunnels.example"},
+        {"https://HALVERN.example.", "halvern.example"},
+        {"http://shop.halvern.example.:8080", "halvern.example"},
+        {"https://co.example", "co.example"},
+        {"http://localhost:3000", "localhost"},
+        {"http://127.0.0.1:3000", "127.0.0.1"},
+        {"http://[2001:db8:1:2::a]:3000", "2001:db8:1:2::/64"},
+        {"http://[2001:DB8:1:2:ffff:1:2:3]", "2001:db8:1:2::/64"},
+        {"http://[2001:db8:1:3::a]", "2001:db8:1:3::/64"},
+        {"http://[::ffff:192.0.2.7]", "192.0.2.7"},
+        {"chrome-extension://abcdef", "chrome-extension://abcdef"},
+        {"not a url", "not a url"},
+        {"", ""},
+    };
+    for (const auto& [origin, key] : cases)
+        EXPECT_EQ(Web3::zyrWeb3SiteKey(origin), QString(key)) << origin;
+    EXPECT_FALSE(Web3::zyrWeb3UsePublicSuffixFile("/nonexistent/zyr-psl.dat"));
+    EXPECT_EQ(Web3::zyrWeb3SiteKey("https://free-7.tunnels.example"), "tunnels.example");
+}
 
-    QSignalSpy shown(module.get(), &ZyrModuleWeb3::proposalReceived);
-    propose(http, {{"id", "dunmoor"}, {"protocol", "http"}, {"site", "http://dunmoor.example:3000"}});
-    ASSERT_EQ(shown.count(), 1);
-    for (const char* site : {"https://a.github.io", "https://b.github.io", "https://c.github.io",
-                             "https://d.github.io", "https://e.github.io"})
-        propose(http, {{"id", site}, {"protocol", "http"}, {"site", site}});
-    EXPECT_EQ(shown.count(), 6);
-    // A dApp's claimed URL counts when no origin was seen (WalletConnect).
-    for (int i = 0; i < 6; ++i)
-        propose(wc, {{"id", QStringLiteral("w%1").arg(i)}, {"protocol", "walletconnect"},
-                     {"peerUrl", QStringLiteral("https://app%1.zorb.example").arg(i)}});
-    EXPECT_EQ(wc->calls.filter(share).size(), 2);
-    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxProposalsPerSite + 6 + 4);
+// The approval queue's shares, row by row: what waits before, the newcomer, and what becomes
+// of it. A URL a dApp merely claims never counts against that site; the proposals of one
+// WalletConnect pairing share one share whatever address they give; a provider's names, a
+// name with a trailing dot and the addresses of one IPv6 /64 are one site; the local programs
+// share one share whatever Origin they name; a full queue lets a newcomer of a site with
+// fewer waiting take the place of the oldest request of the site with the most.
+TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
+{
+    Web3Test::SuffixListFixture list;
+    ASSERT_TRUE(list.loaded());
+    const auto page = [](const QString& id, const QString& origin) {
+        return QVariantMap{{"id", id}, {"protocol", "http"}, {"peerName", "Dunmoor"}, {"site", origin}};
+    };
+    const auto program = [](const QString& id, const QString& origin) {
+        return QVariantMap{{"id", id}, {"protocol", "http"}, {"site", origin}, {"localProgram", true}};
+    };
+    const auto claim = [](const QString& id, const QString& url, const QString& pairing) {
+        return QVariantMap{{"id", id}, {"protocol", "walletconnect"}, {"peerUrl", url}, {"pairingTopic", pairing}};
+    };
+    const auto pages = [&](const QString& prefix, const QStringList& origins) {
+        QList<QVariantMap> out;
+        for (int i = 0; i < origins.size(); ++i)
+            out << page(prefix + QString::number(i), origins.at(i));
+        return out;
+    };
+    const auto sites = [&](const QList<std::pair<QString, int>>& counts) {
+        QList<QVariantMap> out;
+        for (const auto& [site, n] : counts)
+            for (int i = 0; i < n; ++i)
+                out << page(site + QString::number(i), QStringLiteral("https://app%1.%2.example").arg(i).arg(site));
+        return out;
+    };
+    QStringList tunnels;
+    for (int i = 0; i < 15; ++i)
+        tunnels << QStringLiteral("https://free-%1.tunnels.example").arg(i);
+    QStringList tenSites;
+    for (int i = 0; i < 16; ++i)
+        tenSites << QStringLiteral("https://site%1.example").arg(i);
+
+    struct Row {
+        const char* what;
+        QList<QVariantMap> before;
+        QVariantMap newcomer;
+        QString outcome;  // "shown", "share", "full" or "replaces <id>"
+        int waiting;  // the queue's length afterwards
+    };
+    const Row rows[] = {
+        {"claimed URLs never use the real site's share",
+         {claim("w0", "https://victim7.example", "p1"), claim("w1", "https://victim7.example", "p1"),
+          claim("w2", "https://victim7.example", "p2"), claim("w3", "https://victim7.example", "p3")},
+         page("real", "https://victim7.example"), "shown", 5},
+        {"empty and made-up addresses share their pairing's share",
+         {claim("w0", "", "p1"), claim("w1", "not a url", "p1"), claim("w2", "https://a.example", "p1"),
+          claim("w3", "https://b.example", "p1")},
+         claim("w4", "", "p1"), "share", 4},
+        {"another pairing has a share of its own",
+         {claim("w0", "", "p1"), claim("w1", "", "p1"), claim("w2", "", "p1"), claim("w3", "", "p1")},
+         claim("w4", "", "p2"), "shown", 5},
+        {"16 names under one provider's domain are one site", pages("t", tunnels),
+         page("t15", "https://free-15.tunnels.example"), "share", 4},
+        {"a trailing dot is the same site",
+         pages("d", {"https://dunmoor.example", "https://shop.dunmoor.example", "https://dunmoor.example:8443",
+                     "https://app.dunmoor.example"}),
+         page("dot", "https://DUNMOOR.example."), "share", 4},
+        {"the addresses of one IPv6 /64 are one site",
+         pages("v", {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]:3000",
+                     "http://[2001:db8:1:2:ffff::4]"}),
+         page("v4", "http://[2001:db8:1:2:aaaa:bbbb:cccc:dddd]"), "share", 4},
+        {"another /64 is another site",
+         pages("v", {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]",
+                     "http://[2001:db8:1:2::4]"}),
+         page("v4", "http://[2001:db8:1:3::1]"), "shown", 5},
+        {"local programs share one share whatever Origin they name",
+         {program("l0", "https://p0.example"), program("l1", "https://p1.example"), program("l2", "127.0.0.1"),
+          program("l3", "127.0.0.77")},
+         program("l4", "https://p4.example"), "share", 4},
+        {"an Origin a local program names never uses that site's share",
+         {program("l0", "https://p1.example"), program("l1", "https://p1.example"),
+          program("l2", "https://p1.example"), program("l3", "https://p1.example")},
+         page("real", "https://p1.example"), "shown", 5},
+        {"a full queue: a newcomer takes the place of the oldest of the site with the most",
+         sites({{"a", 2}, {"b", 4}, {"c", 4}, {"d", 4}, {"e", 2}}), page("new", "https://new.example"),
+         "replaces b0", 16},
+        {"a full queue of equal shares refuses the newcomer", pages("s", tenSites),
+         page("new", "https://new.example"), "full", 16},
+        {"a full queue: one less than the most is not fewer after the swap",
+         sites({{"a", 4}, {"b", 4}, {"c", 4}, {"d", 3}, {"e", 1}}), page("d3", "https://app3.d.example"), "full",
+         16},
+        {"a full queue: a pairing with fewer takes the place of a site's oldest",
+         sites({{"a", 4}, {"b", 4}, {"c", 4}, {"d", 4}}), claim("w0", "https://a.example", "p1"), "replaces a0",
+         16},
+    };
+    const QString shareText = QString::fromLatin1(Web3::kZyrWeb3ShareRefusal);
+    const QString fullText = QString::fromLatin1(Web3::kZyrWeb3QueueFullRefusal);
+    const QString replacedText = QString::fromLatin1(Web3::kZyrWeb3ReplacedRefusal);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RecordingProtocol* http = nullptr;
+        RecordingProtocol* wc = nullptr;
+        ZyrModuleWeb3 module(nullptr, [&](const QString& id, const QVariantMap&, QObject* parent) {
+            auto* p = new RecordingProtocol(id, parent);
+            (id == "http" ? http : wc) = p;
+            return p;
+        });
+        const auto from = [&](const QVariantMap& info) { return info.value("protocol") == "http" ? http : wc; };
+        for (const QVariantMap& info : row.before)
+            emit from(info)->proposalReceived(info);
+        QSignalSpy withdrawn(&module, &ZyrModuleWeb3::proposalWithdrawn);
+        QSignalSpy shown(&module, &ZyrModuleWeb3::proposalReceived);
+        http->calls.clear();
+        wc->calls.clear();
+        emit from(row.newcomer)->proposalReceived(row.newcomer);
+        const QString id = row.newcomer.value("id").toString();
+        QStringList waiting;
+        for (const QVariant& v : module.pendingProposals())
+            waiting << v.toMap().value("id").toString();
+        const QStringList rejects = http->calls.filter("reject") + wc->calls.filter("reject");
+        if (row.outcome == "share" || row.outcome == "full") {
+            EXPECT_EQ(rejects, QStringList{"reject " + id + " " + (row.outcome == "share" ? shareText : fullText)});
+            EXPECT_FALSE(waiting.contains(id));
+            EXPECT_EQ(shown.count(), 0);
+        } else {
+            EXPECT_TRUE(waiting.contains(id));
+            EXPECT_EQ(shown.count(), 1);
+            if (row.outcome == "shown") {
+                EXPECT_TRUE(rejects.isEmpty()) << rejects.join('\n').toStdString();
+                EXPECT_EQ(withdrawn.count(), 0);
+            } else {
+                const QString gone = row.outcome.section(' ', 1);
+                EXPECT_EQ(rejects, QStringList{"reject " + gone + " " + replacedText});
+                ASSERT_EQ(withdrawn.count(), 1);
+                EXPECT_EQ(withdrawn.at(0).at(0).toString(), gone);
+                EXPECT_FALSE(waiting.contains(gone));
+            }
+        }
+        EXPECT_EQ(waiting.size(), row.waiting);
+    }
 }
 
 TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllowed)

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "app/web3/zyr_web3_protocol.h"
+#include "app/web3/zyr_web3_site_key.h"
 #include "web3_stub_protocol.h"
 #include "tests/support/zyr_test_time.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace Web3Test {
@@ -29,11 +32,15 @@ public:
 // A dApp's connection, driven from the test's own event loop (the server runs there too).
 class Client {
 public:
-    explicit Client(quint16 port, const QHostAddress& host = QHostAddress(QHostAddress::LocalHost))
+    // `from`, when given, is the local address the connection comes from (any of 127.0.0.0/8).
+    explicit Client(quint16 port, const QHostAddress& host = QHostAddress(QHostAddress::LocalHost),
+                    const QHostAddress& from = QHostAddress())
         : m_host((host.protocol() == QAbstractSocket::IPv6Protocol ? "[" + host.toString().toLatin1() + "]"
                                                                     : host.toString().toLatin1()) +
                  ":" + QByteArray::number(port))
     {
+        if (!from.isNull())
+            m_socket.bind(from);
         m_socket.connectToHost(host, port);
         (void)QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, zyr_test::scaled_ms(3000));
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
@@ -79,6 +86,29 @@ private:
     bool m_autoHost = true;
     QTcpSocket m_socket;
     QByteArray m_received;
+};
+
+// A public suffix list of the tests' own names, used while this lives: "example" and
+// "co.example" in the ICANN section, "tunnels.example" (a provider handing out names under
+// its domain) in the private section.
+class SuffixListFixture {
+public:
+    SuffixListFixture()
+    {
+        m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/zyr-psl-XXXXXX.dat"));
+        if (m_file.open()) {
+            m_file.write("// ===BEGIN ICANN DOMAINS===\nexample\nco.example\n// ===END ICANN DOMAINS===\n"
+                         "// ===BEGIN PRIVATE DOMAINS===\ntunnels.example\n// ===END PRIVATE DOMAINS===\n");
+            m_file.flush();
+            m_loaded = Web3::zyrWeb3UsePublicSuffixFile(m_file.fileName());
+        }
+    }
+    ~SuffixListFixture() { Web3::zyrWeb3UsePublicSuffixFile({}); }
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTemporaryFile m_file;
+    bool m_loaded = false;
 };
 
 }  // namespace Web3Test

@@ -129,6 +129,7 @@ TEST(WebServer, PreflightKeepsConnectionThenRequestIsAnswered)
     client.send("OPTIONS / HTTP/1.1\r\nOrigin: http://localhost\r\n\r\n");
     ASSERT_TRUE(client.waitFor("Content-Length: 0\r\n\r\n"));
     EXPECT_EQ(client.received(), ZyrWebServerController::preflightResponse());
+    EXPECT_TRUE(client.received().contains("\r\nCache-Control: no-store\r\n"));  // no answer is kept
     EXPECT_TRUE(client.connected());
     EXPECT_EQ(requests.count(), 0);
 
@@ -147,6 +148,7 @@ TEST(WebServer, PreflightKeepsConnectionThenRequestIsAnswered)
     const QByteArray reply = client.untilClosed();
     EXPECT_TRUE(reply.endsWith(ZyrWebServerController::responseHeader(15) + "{\"status\":\"ok\"}"));
     EXPECT_TRUE(reply.contains("Connection: close\r\n"));
+    EXPECT_TRUE(reply.contains("\r\nCache-Control: no-store\r\n"));
     EXPECT_TRUE(reply.contains("Content-Type: application/json; charset=\"UTF-8\"\r\n"));
     EXPECT_FALSE(reply.contains("Allow-Credentials"));
 

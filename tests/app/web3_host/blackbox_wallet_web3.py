@@ -81,13 +81,17 @@ class Driver:
         assert self.cmd("click", name)["ok"], "no button " + name
 
 
+PAGE_MARKS = "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: cors\r\nSec-Fetch-Dest: empty\r\n"
+
+
 class Dapp:
     """One dApp request on its own connection; the reply is read once it comes."""
 
     def __init__(self, port, query, origin=ORIGIN):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=scaled(20))
-        self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: %s\r\n\r\n"
-                           % (query, port, origin)).encode())
+        # A page's fetch(): its browser writes the Fetch Metadata headers beside the Origin.
+        self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: %s\r\n%s\r\n"
+                           % (query, port, origin, PAGE_MARKS)).encode())
 
     def nothing_yet(self, seconds=0.3):
         self.sock.settimeout(seconds)

@@ -54,8 +54,12 @@ def exchange(port, raw):
     return reply
 
 
+# A page's fetch(): its browser writes the Fetch Metadata headers beside the Origin.
+PAGE_MARKS = "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: cors\r\nSec-Fetch-Dest: empty\r\n"
+
+
 def get(query, origin=ORIGIN):
-    return ("GET /?%s HTTP/1.1\r\nHost: %s\r\nOrigin: %s\r\n\r\n" % (query, HOST, origin)).encode()
+    return ("GET /?%s HTTP/1.1\r\nHost: %s\r\nOrigin: %s\r\n%s\r\n" % (query, HOST, origin, PAGE_MARKS)).encode()
 
 
 def main():

@@ -2149,8 +2149,10 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
             ASSERT_TRUE(older.open(QIODevice::ReadOnly));
             EXPECT_EQ(older.readAll(), QByteArray("older file"));
         }
+        putWallet();
         ASSERT_TRUE(d.press("Save"));
         ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }, s_ms(5000)));
+        putWallet();
         QMetaObject::invokeMethod(overwrite, "accept");
         EXPECT_TRUE(s_wait([&]() { return !d.opened(); }, s_ms(5000)));
         EXPECT_TRUE(s_wait([&]() {

@@ -2072,12 +2072,12 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
             QTest::mouseRelease(s_window(), Qt::LeftButton, Qt::NoModifier, at);
             ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
             QFile::remove(out + "/" + arrived);
+            ASSERT_TRUE(d.press("Up"));
+            ASSERT_TRUE(s_wait([&]() { return listed() && !d.part("Entry_" + arrived); }, s_ms(10000)));
         }
         // Back up, and into it again by the keyboard: the list is a Tab stop whose rows
         // the arrows reach and Enter opens; the current row is drawn marked (by the row
         // itself: a mark beneath the rows would be hidden by their backgrounds).
-        ASSERT_TRUE(d.press("Up"));
-        ASSERT_TRUE(s_wait(listed, s_ms(10000)));
         s_activate();
         d.part("Name")->forceActiveFocus();
         QQuickItem* entries = d.part("Entries");
@@ -2089,25 +2089,33 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
             return entries->property("currentIndex").toInt() == 0 && current && current->objectName() == "exportWalletDialogEntry_inner";
         }, s_ms(5000)));
         {
-            auto* current = entries->property("currentItem").value<QQuickItem*>();
-            EXPECT_TRUE(current->property("marked").toBool());
+            // Rows may be made again at any moment (the folder is read again when its content
+            // changes): each is looked up where it is used.
+            auto currentRow = [&]() { return entries->property("currentItem").value<QQuickItem*>(); };
+            auto markedRow = [&](const QString& name) {
+                QQuickItem* row = d.part("Entry_" + name);
+                return row && row->property("marked").toBool();
+            };
+            EXPECT_TRUE(markedRow("inner"));
             // The mark's colour on the screen, at the row's left edge, halfway down.
             QTest::qWait(50);
             const QImage shot = s_window()->grabWindow();
             const qreal ratio = shot.devicePixelRatio() > 0 ? shot.devicePixelRatio() : 1;
             QStringList seen;
             bool marked = false;
-            for (qreal x : {0.5, 1.0, 1.5}) {
-                const QColor c = shot.pixelColor((current->mapToScene(QPointF(x, current->height() / 2)) * ratio).toPoint());
-                seen << c.name();
-                marked = marked || (std::abs(c.red() - 0x79) < 24 && std::abs(c.green() - 0xFF) < 24 && std::abs(c.blue() - 0xFA) < 24);
+            if (QQuickItem* current = currentRow()) {
+                for (qreal x : {0.5, 1.0, 1.5}) {
+                    const QColor c = shot.pixelColor((current->mapToScene(QPointF(x, current->height() / 2)) * ratio).toPoint());
+                    seen << c.name();
+                    marked = marked || (std::abs(c.red() - 0x79) < 24 && std::abs(c.green() - 0xFF) < 24 && std::abs(c.blue() - 0xFA) < 24);
+                }
             }
             EXPECT_TRUE(marked) << seen.join(' ').toStdString();
             // A row that is not current carries no mark.
             QTest::keyClick(s_window(), Qt::Key_Down);
-            EXPECT_FALSE(current->property("marked").toBool());
+            EXPECT_FALSE(markedRow("inner"));
             QTest::keyClick(s_window(), Qt::Key_Up);
-            EXPECT_TRUE(current->property("marked").toBool());
+            EXPECT_TRUE(markedRow("inner"));
         }
         QTest::keyClick(s_window(), Qt::Key_Return);
         ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();

@@ -2492,8 +2492,17 @@ TEST(WalletUserRoad, LockedWalletsSendSaysWhyAndOpensTheUnlock)
     QMetaObject::invokeMethod(unlock, "close");
     ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, s_ms(5000)));
     // The same wallet unlocked: Send opens the transfer.
-    s_putWallet("locked_send", "Active", {s_token("ZORB", "1.0")});
-    QTest::qWait(50);
+    // Once the page has taken it (put again while it has not: the live wallet list may replace
+    // it meanwhile on a busy machine).
+    int polls = 0;
+    ASSERT_TRUE(s_wait([&]() {
+        QObject* send = s_find("walletSendButton");
+        if (send && send->property("enabled").toBool() && !s_shown("walletUnlockButton"))
+            return true;
+        if (polls++ % 25 == 0)
+            s_putWallet("locked_send", "Active", {s_token("ZORB", "1.0")});
+        return false;
+    }, s_ms(10000)));
     s_press("walletSendButton");
     EXPECT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }, s_ms(5000)));
     EXPECT_FALSE(unlock->property("opened").toBool());

@@ -1,36 +1,43 @@
 #!/usr/bin/env bash
-# Runs the suites that depend on timing (the multi-node tests, the wallet's GUI road tests, the
-# io tests) several times in a row with one busy loop per core beside them, and prints a
-# summary. Not part of the test command: a check that the tests' deadlines hold on a loaded
-# machine (they scale by the harness's time factor, see docs/build-and-test.md).
+# Runs the whole CTest suite once with two busy loops per core beside it, then the suites
+# that failed on loaded machines before (the wallet's user roads, the node list reader, the
+# TESSAL multi-node rounds) several times in a row under the same load, and prints a summary.
+# Not part of the test command: a check that the test command passes at twice the load (every
+# deadline scales by the harness's time factor, and no test compares a time it measured with
+# a fixed number; see docs/build-and-test.md).
 #
-#   bash scripts/load-check.sh            # 5 runs; builds what it needs first
-#   ZYR_LOAD_CHECK_RUNS=2 ZYR_LOAD_CHECK_JOBS=2 bash scripts/load-check.sh
+#   bash scripts/load-check.sh            # whole suite once, then 5 runs of the suites
+#   ZYR_LOAD_CHECK_RUNS=3 ZYR_LOAD_CHECK_FULL=0 bash scripts/load-check.sh   # the suites only
 #
+# ZYR_LOAD_CHECK_RUNS: runs of the repeated suites (default 5); ZYR_LOAD_CHECK_SUITES: their
+# CTest names, separated by blanks (default "WalletUserRoad NodeListRows TessalRoundNodes");
+# ZYR_LOAD_CHECK_FULL=0 leaves out the whole suite; ZYR_LOAD_CHECK_LOOPS: busy loops per core
+# (default 2); ZYR_LOAD_CHECK_JOBS: CTest jobs (default: the cores + 2, as the test command);
 # ZYR_BUILD_DIR: the build folder (default build/); ZYR_BUILD_JOBS: build jobs (default: the
 # cores). The busy loops start after the build and are stopped when the script ends, also on
-# failure or Ctrl-C. Exit status 0 when every run of every suite passed.
+# failure or Ctrl-C. Exit status 0 when the whole suite and every run of every suite passed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="${ZYR_BUILD_DIR:-$root/build}"
-runs="${ZYR_LOAD_CHECK_RUNS:-5}"
-jobs="${ZYR_LOAD_CHECK_JOBS:-4}"
 cores="$(nproc)"
-
-# The suites, by their GoogleTest suite names (one CTest test each), read from the sources so
-# that a new multi-node or road test is in without a change here.
-suites() { grep -hoE '^TEST(_F)?\(\w+' "$@" | sed -E 's/^TEST(_F)?\(//' | sort -u; }
-multi=$(suites "$root"/tests/chain/node/testnode/*.cpp)
-road=$(suites "$root"/tests/app/wallet_screens/*.cpp | grep 'Road$' || true)
-io=$(suites "$root"/tests/sdk/io/*.cpp)
-names=$(printf '%s\n' $multi $road $io | sort -u)
+runs="${ZYR_LOAD_CHECK_RUNS:-5}"
+full="${ZYR_LOAD_CHECK_FULL:-1}"
+per_core="${ZYR_LOAD_CHECK_LOOPS:-2}"
+jobs="${ZYR_LOAD_CHECK_JOBS:-$((cores + 2))}"
+names="${ZYR_LOAD_CHECK_SUITES:-WalletUserRoad NodeListRows TessalRoundNodes}"
 regex="^($(echo $names | tr ' ' '|'))\$"
 
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja -DZYR_TESTS=ON -DZYR_WERROR=ON >/dev/null
 fi
-cmake --build "$dir" -j "${ZYR_BUILD_JOBS:-$cores}" --target zyr_chain_node_tests zyr_test_node \
-  zyr_sdk_io_tests zyr_app_wallet_screens_tests
+cmake --build "$dir" -j "${ZYR_BUILD_JOBS:-$cores}"
+# The longest suites first, as in the test command (tests/ctest_costs.txt when the build
+# folder has no record of its own).
+cost_file="$dir/Testing/Temporary/CTestCostData.txt"
+if [ ! -s "$cost_file" ]; then
+  mkdir -p "$(dirname "$cost_file")"
+  cp "$root/tests/ctest_costs.txt" "$cost_file"
+fi
 
 loops=()
 run_pid=""
@@ -48,40 +55,50 @@ stop_loops() {
 }
 trap stop_loops EXIT
 trap 'exit 130' INT TERM
-for _ in $(seq "$cores"); do
+for _ in $(seq $((cores * per_core))); do
   (while :; do :; done) &
   loops+=("$!")
 done
 
 log="$(mktemp -d "${TMPDIR:-/tmp}/zyr-load-check-XXXXXX")"
-echo "load check: $runs runs of $(echo $names | wc -w) suites, ctest -j $jobs, $cores busy loops;" \
+echo "load check: $((cores * per_core)) busy loops on $cores cores, ctest -j $jobs;" \
      "ZYR_TEST_TIME_FACTOR=${ZYR_TEST_TIME_FACTOR:-1}; logs in $log"
-echo "suites: $(echo $names)"
+[ "$full" = 0 ] || echo "whole suite once, then $runs runs of: $names"
+[ "$full" != 0 ] || echo "$runs runs of: $names"
 failed_runs=0
 summary=()
-for run in $(seq "$runs"); do
+# One ctest run into $log/<name>.txt, with its summary line.
+run_ctest() {
+  local name="$1"
+  shift
+  local load start status=0 took line failed
   load="$(cut -d' ' -f1 /proc/loadavg)"
   start=$SECONDS
-  status=0
   # In the background, so that a signal is taken at once rather than after the run.
-  setsid ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$regex" \
-    >"$log/run-$run.txt" 2>&1 </dev/null &
+  setsid ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "$@" \
+    >"$log/$name.txt" 2>&1 </dev/null &
   run_pid=$!
   wait "$run_pid" || status=1
   run_pid=""
   took=$((SECONDS - start))
-  line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/run-$run.txt" || echo 'no ctest summary')"
-  failed="$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log/run-$run.txt" | tr '\n' ' ')"
-  summary+=("run $run: $line; ${took} s; load average at the start $load${failed:+; failed: $failed}")
+  line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/$name.txt" || echo 'no ctest summary')"
+  failed="$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log/$name.txt" | tr '\n' ' ')"
+  summary+=("$name: $line; $((took / 60)) min $((took % 60)) s; load average at the start $load${failed:+; failed: $failed}")
   echo "${summary[-1]}"
   [ "$status" = 0 ] || failed_runs=$((failed_runs + 1))
+}
+# The test command's own selection (the symbol check and the node call check included).
+[ "$full" = 0 ] || run_ctest "whole-suite"
+for run in $(seq "$runs"); do
+  run_ctest "run-$run" -R "$regex"
 done
 stop_loops
 echo "---- summary"
 printf '%s\n' "${summary[@]}"
+total=$((runs + (full != 0 ? 1 : 0)))
 if [ "$failed_runs" = 0 ]; then
-  echo "load check passed: $runs of $runs runs"
+  echo "load check passed: $total of $total runs"
 else
-  echo "load check FAILED: $failed_runs of $runs runs had a failing suite (logs in $log)"
+  echo "load check FAILED: $failed_runs of $total runs had a failing test (logs in $log)"
   exit 1
 fi

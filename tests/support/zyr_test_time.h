@@ -10,6 +10,11 @@
 // factor is what the variable says; on one running three times as much as it has cores the
 // deadlines are three times as long. Header-only, so every test executable (GoogleTest
 // suites, the test node program, the Qt suites) reads the same rule.
+//
+// No test compares a time it measured with a fixed number. A bound on a wait ("ends at its
+// time-out, not the peer's") is scaled here, and so is the delay it is set against; a claim
+// that work is linear or flat compares the cost of two sizes in the same run (cost_ratio:
+// processor time of this thread, which a busy machine does not stretch) or counts the work.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +24,7 @@
 #include <thread>
 
 #include <sched.h>
+#include <time.h>
 
 namespace zyr_test {
 
@@ -59,6 +65,39 @@ inline std::chrono::milliseconds scaled(std::chrono::milliseconds quiet) {
   return std::chrono::milliseconds(static_cast<long long>(quiet.count() * time_factor()));
 }
 inline int scaled_ms(int quiet_ms) { return static_cast<int>(quiet_ms * time_factor()); }
+// Seconds written for a quiet machine, scaled: a peer's delay set against a scaled bound.
+inline double scaled_seconds(double quiet) { return quiet * time_factor(); }
+
+// The processor time this thread has used, in seconds. Time the machine gives to others
+// counts nothing, so the same work reads about the same on a loaded machine.
+inline double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The least processor time of `runs` calls of `work` (each call does the whole work).
+template <class Work>
+double least_cpu_seconds(Work work, int runs = 3) {
+  double least = 0;
+  for (int i = 0; i < runs; ++i) {
+    const double start = thread_cpu_seconds();
+    work();
+    const double took = thread_cpu_seconds() - start;
+    if (i == 0 || took < least) least = took;
+  }
+  return least;
+}
+
+// How many times the processor time of `large` is that of `small`, each the least of `runs`
+// calls, in the same run: for work that is linear in its input, about the ratio of the two
+// inputs' sizes; for work that is quadratic, its square.
+template <class Small, class Large>
+double cost_ratio(Small small, Large large, int runs = 3) {
+  const double a = least_cpu_seconds(small, runs);
+  const double b = least_cpu_seconds(large, runs);
+  return b / std::max(a, 1e-6);
+}
 
 // Polls `cond` every `step` until it holds or the scaled deadline passes; returns its last
 // value. For Qt tests that must keep their event loop turning, QTRY_* with scaled_ms() or the

@@ -3,6 +3,13 @@
 // the folder shown (a typed name holds no folder), a folder is never taken for the file, and
 // an existing file is replaced only after the question. Open it with open(); pathChosen(path)
 // follows once the user has chosen a file (and agreed to replace it, when it exists).
+//
+// The question is asked over the dialog: No (or Escape) closes only the question and leaves
+// the dialog as it was, typed name included. The folder list is made again whenever the
+// folder's content changes (a file written there, even by this dialog a moment before), so a
+// click is taken by the list, not by a row: a row replaced between the press and the release
+// still opens what lies under the pointer. Each row draws its own mark of the current row
+// (a row's background would hide a highlight drawn beneath it).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -44,11 +51,16 @@ Item {
         if (root.defaultSuffix !== "" && ZyrFiles.fileName(path).indexOf(".") < 0)
             path += "." + root.defaultSuffix
         if (ZyrFiles.fileExists(path)) {
-            root.pendingPath = path
-            overwriteDialog.open()
+            root.ask(path)
             return
         }
         root.pathChosen(path)
+    }
+
+    // The question before `path` is replaced; the dialog stays open beneath it.
+    function ask(path) {
+        root.pendingPath = path
+        overwriteDialog.open()
     }
 
     Popup {
@@ -87,16 +99,36 @@ Item {
                 error = problemText(ZyrFiles.saveProblem(currentFolder, nameField.text), nameField.text.trim())
                 return
             }
+            if (ZyrFiles.fileExists(path)) {
+                root.ask(path)  // answered by finish() or by closing the question
+                return
+            }
             selectedFile = ZyrFiles.fileUrl(path)
             close()
             accepted()
+        }
+        // The question answered Yes while the dialog is open: the dialog closes with `path`.
+        function finish(path) {
+            selectedFile = ZyrFiles.fileUrl(path)
+            close()
+            root.pathChosen(path)
+        }
+        // A row of the list: a folder opens, a file gives its name to the field.
+        function openEntry(url, isDir, name) {
+            if (isDir) {
+                currentFolder = url
+            } else {
+                nameField.text = name
+                error = ""
+            }
         }
 
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
         focus: true
-        closePolicy: Popup.CloseOnEscape
+        // Escape while the question is asked is the question's.
+        closePolicy: overwriteDialog.visible ? Popup.NoAutoClose : Popup.CloseOnEscape
         width: Math.min(560 * pt, (parent ? parent.width : 560 * pt) - 20 * pt)
         height: Math.min(480 * pt, (parent ? parent.height : 480 * pt) - 20 * pt)
         padding: 16 * pt
@@ -156,18 +188,14 @@ Item {
                 // Space opens the folder or takes the file's name.
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
-                highlightMoveDuration: 0
-                highlight: Rectangle {
-                    color: "transparent"
-                    radius: 4 * pt
-                    border.width: 2 * pt
-                    border.color: entries.activeFocus ? "#79FFFA" : "transparent"
-                }
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-                function activate() {
-                    if (currentItem)
-                        currentItem.clicked()
+                // The row `i` as the model holds it now.
+                function openAt(i) {
+                    if (i < 0 || i >= count)
+                        return
+                    fileDialog.openEntry(model.get(i, "fileUrl"), model.get(i, "fileIsDir"), model.get(i, "fileName"))
                 }
+                function activate() { openAt(currentIndex) }
                 Keys.onReturnPressed: activate()
                 Keys.onEnterPressed: activate()
                 Keys.onSpacePressed: activate()
@@ -182,6 +210,19 @@ Item {
                     // Another folder: its first row for the keyboard, none for the mouse.
                     function onCurrentFolderChanged() { entries.currentIndex = entries.activeFocus && entries.count > 0 ? 0 : -1 }
                 }
+                // The list's, not a row's: rows come and go as the folder is read again, the
+                // list stays, so a press and its release are never parted.
+                TapHandler {
+                    id: entriesTap
+                    onTapped: function (eventPoint) {
+                        var at = entriesTap.target.mapToItem(entries.contentItem, eventPoint.position.x, eventPoint.position.y)
+                        var i = entries.indexAt(at.x, at.y)
+                        if (i < 0)
+                            return
+                        entries.currentIndex = i  // a folder's opening starts its own list
+                        entries.openAt(i)
+                    }
+                }
                 ScrollBar.vertical: ScrollBar {}
                 model: FolderListModel {
                     folder: fileDialog.currentFolder
@@ -190,19 +231,54 @@ Item {
                     showDotAndDotDot: false
                     sortCaseSensitive: false
                 }
-                delegate: ItemDelegate {
+                delegate: Rectangle {
+                    id: row
+                    // Kept by the row itself, so that a row the list is replacing still
+                    // names what it showed.
+                    required property string fileName
+                    required property url fileUrl
+                    required property bool fileIsDir
+                    // The current row, marked while the list has the focus.
+                    readonly property bool marked: ListView.isCurrentItem && entries.activeFocus
+                    // What a press of the row does (keyboard and accessibility; the mouse goes
+                    // through the list).
+                    signal clicked()
+                    onClicked: fileDialog.openEntry(fileUrl, fileIsDir, fileName)
+
                     // Named by the dialog, so no two dialogs' rows share a name.
                     objectName: root.objectName + "Entry_" + fileName
                     width: ListView.view ? ListView.view.width : 0
-                    focusPolicy: Qt.NoFocus  // the list holds the focus
-                    text: fileName
-                    icon.source: fileIsDir ? "qrc:/icons/light/folder.svg" : "qrc:/icons/light/file-earmark.svg"
-                    // A folder opens; a file gives its name to the field.
-                    onClicked: {
-                        if (fileIsDir)
-                            fileDialog.currentFolder = fileUrl
-                        else
-                            nameField.text = fileName
+                    height: Math.max(36 * pt, rowText.implicitHeight + 16 * pt)
+                    radius: 4 * pt
+                    color: ListView.isCurrentItem ? "#3a4260" : rowHover.hovered ? "#323750" : "transparent"
+                    border.width: marked ? Math.max(2, 2 * pt) : 0
+                    border.color: "#79FFFA"
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: fileName
+                    Accessible.onPressAction: row.clicked()
+                    HoverHandler { id: rowHover }
+                    Image {
+                        id: rowIcon
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10 * pt
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16 * pt
+                        height: 16 * pt
+                        sourceSize: Qt.size(width, height)
+                        source: row.fileIsDir ? "qrc:/icons/light/folder.svg" : "qrc:/icons/light/file-earmark.svg"
+                    }
+                    Text {
+                        id: rowText
+                        anchors.left: rowIcon.right
+                        anchors.leftMargin: 8 * pt
+                        anchors.right: parent.right
+                        anchors.rightMargin: 10 * pt
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideMiddle
+                        textFormat: Text.PlainText  // a file's name
+                        color: "#ffffff"
+                        font.pixelSize: 14 * pt
+                        text: row.fileName
                     }
                 }
             }
@@ -259,8 +335,16 @@ Item {
         onAccepted: {
             var path = root.pendingPath
             root.pendingPath = ""
-            root.pathChosen(path)
+            if (fileDialog.opened)
+                fileDialog.finish(path)
+            else
+                root.pathChosen(path)
         }
-        onRejected: root.pendingPath = ""
+        // No or Escape: back to the dialog as it was, when it is open.
+        onRejected: {
+            root.pendingPath = ""
+            if (fileDialog.opened)
+                nameField.forceActiveFocus()
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/json/json_document.h"
 #include "log_capture.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -376,7 +377,7 @@ TEST(TaskPoolTest, AJobStillRunningAtTheLimitIsGivenUpAndItsLateResultDiscarded)
 
         const auto start = std::chrono::steady_clock::now();
         pool.shutdown(100);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(2s));
         EXPECT_EQ(dropped.load(), 1);
         EXPECT_EQ(pool.threadCount(), 1);  // one job: one worker started
         EXPECT_EQ(pool.joinedCount(), 0);  // the busy one ends on its own

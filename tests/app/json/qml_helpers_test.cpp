@@ -66,11 +66,25 @@ TEST(ZyrMathWorker, MivantoOperations)
     EXPECT_EQ(m.sumCoins("1000000000000000000", "500000000000000000", coins).toString(), "1.5");
     EXPECT_EQ(m.sumCoins("1000000000000000000", "500000000000000000", mivanto).toString(), "1500000000000000000");
     EXPECT_EQ(m.sumCoins("", "5", mivanto).toString(), "0");
-    // A negative difference is 0, never a wrapped-around 2^256 - 1.
-    EXPECT_EQ(m.subCoins("1", "2", mivanto).toString(), "0");
-    EXPECT_EQ(m.subCoins("1", "2", coins).toString(), "0.0");
-    EXPECT_EQ(m.subCoins(kMax, "1", mivanto).toString(),
-              "115792089237316195423570985008687907853269984665640564039457584007913129639934");
+    // A difference below zero is 0 (with Zyr::Coin's error record), never the wrapped-around
+    // 2^256 - (b - a) whose length once told callers it was negative.
+    struct {
+        QString a, b;
+        bool inMivanto;
+        const char* difference;
+    } differences[] = {
+        {"1", "2", true, "0"},
+        {"1", "2", false, "0.0"},
+        {"1000000000000000000", "3000000000000000000", false, "0.0"},
+        {"2", "2", true, "0"},
+        {"3", "2", true, "1"},
+        {"5", "0", true, "5"},
+        {"", "5", true, "0"},
+        {kMax, "1", true, "115792089237316195423570985008687907853269984665640564039457584007913129639934"},
+        {"0", kMax, true, "0"},
+    };
+    for (const auto& d : differences)
+        EXPECT_EQ(m.subCoins(d.a, d.b, QVariant(d.inMivanto)).toString().toStdString(), d.difference) << d.a.toStdString() << " - " << d.b.toStdString();
     EXPECT_EQ(m.divCoins("1000000000000000000", "3000000000000000000", coins).toString(), "0.333333333333333333");
     EXPECT_EQ(m.divCoins("5", "0", coins).toString(), "0");
     EXPECT_EQ(m.divCoins("5", "00", coins).toString(), "0");

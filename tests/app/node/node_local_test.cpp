@@ -3,6 +3,7 @@
 #include "app/node/vorteline_node.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(LocalNode, HungProgramIsEndedAndCountsAsFailure)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(node->configCommand("-e net_list"), "");
     EXPECT_FALSE(node->nodeRunning());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(5)));
 }
 
 TEST_F(LocalNode, ConfigurationValuesAndCommandServerAddress)

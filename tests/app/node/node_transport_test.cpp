@@ -5,6 +5,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "sdk/core/zyr_log.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -263,12 +264,12 @@ TEST_F(NodeTransport, RefusedConnectionTimeOutAndLocalSocketGiveEmpty)
     EXPECT_EQ(VortelineNodeHttpClient::post("", "{}", false), "");
 
     ZyrFakeNode node;
-    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", 3}});
+    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", zyr_test::scaled_seconds(3)}});
     node.setFixture(QStringLiteral("slow"), QJsonObject{{"result", "late"}});
     VortelineNodeHttpClient::setWaitTimeoutMs(800);
     const auto start = Clock::now();
     EXPECT_EQ(callNodeRPCCommand({"slow"}, node.url(), false), "");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(2500)));
 }
 
 namespace {
@@ -335,7 +336,7 @@ TEST_F(NodeTransport, PlainRequestsKeepTheirConnectionAndAStalledReplyTimesOut)
     ZyrHttpClient::setTransferTimeoutMs(60000);
     zyr_log_set_print_callback(previous);
     EXPECT_GE(took, std::chrono::milliseconds(350));
-    EXPECT_LT(took, std::chrono::milliseconds(2000));
+    EXPECT_LT(took, zyr_test::scaled(std::chrono::milliseconds(2000)));
     EXPECT_EQ(s_errorsContaining("Timeout") - before, 1u);
     EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
 }
@@ -354,11 +355,11 @@ TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)
         replies.push_back(std::async(std::launch::async, [&] { return callNodeRPCCommand({"slow"}, url, false); }));
     for (auto& r : replies)
         EXPECT_EQ(r.get(), R"({"result": "ok"})");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(3000)));
 
     // Node lost: every waiting request returns empty at once, and so do new ones until
     // the node is back.
-    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", 5}});
+    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", zyr_test::scaled_seconds(5)}});
     for (auto abort : {&VortelineNodeHttpClient::abortActiveRequests, &VortelineNodeHttpClient::forceAbortAllOperations}) {
         replies.clear();
         for (int i = 0; i < 3; ++i)
@@ -368,7 +369,7 @@ TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)
         abort();
         for (auto& r : replies)
             EXPECT_EQ(r.get(), "");
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+        EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(1000)));
         EXPECT_EQ(callNodeRPCCommand({"slow"}, url, false), "");
         VortelineNodeHttpClient::clearAbortFlag();
         VortelineNodeHttpClient::resetStateForTests();
@@ -383,7 +384,7 @@ TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)
     start = Clock::now();
     stopping = true;
     EXPECT_EQ(waiting.get(), "");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(1000)));
 }
 
 namespace {
@@ -428,7 +429,7 @@ TEST_F(NodeTransport, RepliesAreBoundedAndAnEndedWaitStopsTheReply)
         node.setSwitch(QStringLiteral("huge"), QStringLiteral("stream"), {{"bytes", 16 * 1048576}, {"chunked", chunked}});
         const auto start = Clock::now();
         EXPECT_EQ(callNodeRPCCommand({"huge"}, url, false).size(), 0u) << chunked;
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000)) << chunked;
+        EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(5000))) << chunked;
     }
     // The HTTP client says why.
     node.clear();
@@ -449,9 +450,9 @@ TEST_F(NodeTransport, RepliesAreBoundedAndAnEndedWaitStopsTheReply)
     VortelineNodeHttpClient::setWaitTimeoutMs(800);
     const auto start = Clock::now();
     EXPECT_EQ(callNodeRPCCommand({"slow"}, url, false).size(), 0u);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(2500)));
     EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));
+    EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(5000)));
 }
 
 namespace {
@@ -484,7 +485,7 @@ TEST_F(NodeTransport, EndlessChunkedReplyEndsAtTheLimit)
     const long long before = s_residentBytes();
     const auto start = Clock::now();
     EXPECT_EQ(callNodeRPCCommand({"endless"}, url, false).size(), 0u);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
+    EXPECT_LT(Clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(10000)));
 
     Outcome o;
     const std::string body = R"({"method":"endless","params":["endless"],"id":1,"version":"2"})";
@@ -543,7 +544,7 @@ TEST_F(NodeTransport, PlainWholeRepliesOfTheHttpClientKeepStatusBodyAndHeaders)
                 cv.notify_all();
             });
         std::unique_lock l(mutex);
-        ASSERT_TRUE(cv.wait_for(l, std::chrono::seconds(10), [&] { return done; })) << c.path;
+        ASSERT_TRUE(cv.wait_for(l, zyr_test::scaled(std::chrono::seconds(10)), [&] { return done; })) << c.path;
         EXPECT_EQ(code, 0) << c.path;
         EXPECT_EQ(status, c.status) << c.path;
         EXPECT_EQ(body, c.body) << c.path;

@@ -11,6 +11,7 @@
 #include "app/ui/settings/zyr_version_controller.h"
 #include "tests/fakenode/fakeupdate_client.h"
 #include "update_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(UpdateCheck, RefusesWithoutServerOrWhenStoppedAndBoundsTheWait)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(s_error(s_check(s_server->base(), "/slow")), "Error occurred during request");
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), zyr_test::scaled_ms(5000));
     ZyrCheckUrlWithHttpClient::setWaitMs(30000);
 
     // Nothing listens on the configured test address: a transport error.

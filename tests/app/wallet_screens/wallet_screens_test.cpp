@@ -2049,13 +2049,35 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
             return d.text("Folder") == out && d.part("Entry_inner") && model && model->property("status").toInt() == 1;  // Ready
         };
         ASSERT_TRUE(s_wait(listed, s_ms(10000)));
-        QQuickItem* inner = d.part("Entry_inner");
-        QMetaObject::invokeMethod(inner, "clicked");
+        s_activate();
+        s_clickItem(d.part("Entry_inner"));
         ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
-        // Back up, and into it again by the keyboard: the list is a Tab stop whose rows
-        // the arrows reach and Enter opens.
+        // The rows are made again whenever the folder's content changes (here a file arrives
+        // between the press and the release): the click still opens the folder under the
+        // pointer, as the list takes it, not the row it was pressed on.
         ASSERT_TRUE(d.press("Up"));
         ASSERT_TRUE(s_wait(listed, s_ms(10000)));
+        {
+            QPointer<QQuickItem> pressed = d.part("Entry_inner");
+            ASSERT_TRUE(pressed);
+            const QPoint at = pressed->mapToScene(QPointF(pressed->width() / 2, pressed->height() / 2)).toPoint();
+            QTest::mousePress(s_window(), Qt::LeftButton, Qt::NoModifier, at);
+            const QString arrived = "arrived_" + layout + ".vwallet";
+            QFile file(out + "/" + arrived);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            EXPECT_TRUE(s_wait([&]() {
+                return (pressed.isNull() || !pressed->parentItem()) && d.part("Entry_" + arrived) && d.part("Entry_inner");
+            }, s_ms(10000))) << "the rows were not made again";
+            QTest::mouseRelease(s_window(), Qt::LeftButton, Qt::NoModifier, at);
+            ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
+            QFile::remove(out + "/" + arrived);
+            ASSERT_TRUE(d.press("Up"));
+            ASSERT_TRUE(s_wait([&]() { return listed() && !d.part("Entry_" + arrived); }, s_ms(10000)));
+        }
+        // Back up, and into it again by the keyboard: the list is a Tab stop whose rows
+        // the arrows reach and Enter opens; the current row is drawn marked (by the row
+        // itself: a mark beneath the rows would be hidden by their backgrounds).
         s_activate();
         d.part("Name")->forceActiveFocus();
         QQuickItem* entries = d.part("Entries");
@@ -2066,6 +2088,35 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
             auto* current = entries->property("currentItem").value<QQuickItem*>();
             return entries->property("currentIndex").toInt() == 0 && current && current->objectName() == "exportWalletDialogEntry_inner";
         }, s_ms(5000)));
+        {
+            // Rows may be made again at any moment (the folder is read again when its content
+            // changes): each is looked up where it is used.
+            auto currentRow = [&]() { return entries->property("currentItem").value<QQuickItem*>(); };
+            auto markedRow = [&](const QString& name) {
+                QQuickItem* row = d.part("Entry_" + name);
+                return row && row->property("marked").toBool();
+            };
+            EXPECT_TRUE(markedRow("inner"));
+            // The mark's colour on the screen, at the row's left edge, halfway down.
+            QTest::qWait(50);
+            const QImage shot = s_window()->grabWindow();
+            const qreal ratio = shot.devicePixelRatio() > 0 ? shot.devicePixelRatio() : 1;
+            QStringList seen;
+            bool marked = false;
+            if (QQuickItem* current = currentRow()) {
+                for (qreal x : {0.5, 1.0, 1.5}) {
+                    const QColor c = shot.pixelColor((current->mapToScene(QPointF(x, current->height() / 2)) * ratio).toPoint());
+                    seen << c.name();
+                    marked = marked || (std::abs(c.red() - 0x79) < 24 && std::abs(c.green() - 0xFF) < 24 && std::abs(c.blue() - 0xFA) < 24);
+                }
+            }
+            EXPECT_TRUE(marked) << seen.join(' ').toStdString();
+            // A row that is not current carries no mark.
+            QTest::keyClick(s_window(), Qt::Key_Down);
+            EXPECT_FALSE(markedRow("inner"));
+            QTest::keyClick(s_window(), Qt::Key_Up);
+            EXPECT_TRUE(markedRow("inner"));
+        }
         QTest::keyClick(s_window(), Qt::Key_Return);
         ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
         d.setName("../escape");
@@ -2077,6 +2128,45 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
         putWallet();
         ASSERT_TRUE(d.press("Save"));
         EXPECT_TRUE(s_wait([&]() { return QFile::exists(out + "/inner/deeper.vwallet"); }, s_ms(10000)));
+        // The same name again: "Replace file?" is asked over the dialog; Escape closes only
+        // the question, the dialog keeps the folder and the typed name; Yes then replaces.
+        {
+            QFile older(out + "/inner/deeper.vwallet");
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("older file");
+        }
+        ASSERT_TRUE(openIn(out + "/inner"));
+        auto* overwrite = d.dialog->property("overwriteDialog").value<QObject*>();
+        ASSERT_TRUE(overwrite);
+        d.setName("deeper");
+        putWallet();
+        s_activate();
+        ASSERT_TRUE(d.press("Save"));
+        ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }, s_ms(5000)));
+        EXPECT_TRUE(d.opened());
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        EXPECT_TRUE(s_wait([&]() { return !overwrite->property("visible").toBool(); }, s_ms(5000)));
+        QTest::qWait(100);
+        EXPECT_TRUE(d.opened()) << "Escape on the question closed the dialog";
+        EXPECT_EQ(d.text("Name"), "deeper");
+        EXPECT_EQ(d.text("Folder"), out + "/inner");
+        EXPECT_TRUE(s_wait([&]() { return s_within(s_focused(), d.part("Name")); }, s_ms(5000)))
+            << (s_focused() ? s_focused()->objectName().toStdString() : std::string("no focus"));
+        {
+            QFile older(out + "/inner/deeper.vwallet");
+            ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+            EXPECT_EQ(older.readAll(), QByteArray("older file"));
+        }
+        putWallet();
+        ASSERT_TRUE(d.press("Save"));
+        ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }, s_ms(5000)));
+        putWallet();
+        QMetaObject::invokeMethod(overwrite, "accept");
+        EXPECT_TRUE(s_wait([&]() { return !d.opened(); }, s_ms(5000)));
+        EXPECT_TRUE(s_wait([&]() {
+            QFile f(out + "/inner/deeper.vwallet");
+            return f.open(QIODevice::ReadOnly) && f.readAll() != QByteArray("older file");
+        }, s_ms(10000)));
         QFile::remove(out + "/inner/deeper.vwallet");
         EXPECT_FALSE(QFile::exists(out + "/escape.vwallet"));
         EXPECT_FALSE(QFile::exists(out + "/inner.vwallet"));
@@ -2402,8 +2492,17 @@ TEST(WalletUserRoad, LockedWalletsSendSaysWhyAndOpensTheUnlock)
     QMetaObject::invokeMethod(unlock, "close");
     ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, s_ms(5000)));
     // The same wallet unlocked: Send opens the transfer.
-    s_putWallet("locked_send", "Active", {s_token("ZORB", "1.0")});
-    QTest::qWait(50);
+    // Once the page has taken it (put again while it has not: the live wallet list may replace
+    // it meanwhile on a busy machine).
+    int polls = 0;
+    ASSERT_TRUE(s_wait([&]() {
+        QObject* send = s_find("walletSendButton");
+        if (send && send->property("enabled").toBool() && !s_shown("walletUnlockButton"))
+            return true;
+        if (polls++ % 25 == 0)
+            s_putWallet("locked_send", "Active", {s_token("ZORB", "1.0")});
+        return false;
+    }, s_ms(10000)));
     s_press("walletSendButton");
     EXPECT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }, s_ms(5000)));
     EXPECT_FALSE(unlock->property("opened").toBool());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chain/wallet/zyr_chain_node_client.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <chrono>
 #include <cstring>
@@ -37,7 +38,7 @@ TEST(NodeClient, WaitFollowsTheStates)
     // CHECKED while DISCONNECTED can never come by waiting: -2 at once.
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CHECKED, 5000), -2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(500)));
     // Below a second the deadline is now: a time-out at once.
     EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CONNECTED, 999), -1);
     EXPECT_EQ(zyr_chain_node_client_wait(nullptr, 0, 0), -3);
@@ -61,7 +62,7 @@ TEST(NodeClient, WaitFollowsTheStates)
     });
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CONNECTED, 5000), -2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(2)));
     t2.join();
     EXPECT_EQ(zyr_chain_node_client_close_mt(c), 0);
 }

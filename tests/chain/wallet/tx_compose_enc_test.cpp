@@ -9,6 +9,7 @@
 #include "sdk/net/zyr_json_rpc_request.h"
 #include "tests/sdk/io/reactor_test.h"
 #include "tests/sdk/net/mocknode/mock_node.cpp"
+#include "tests/support/zyr_test_time.h"
 
 #include <json-c/json.h>
 
@@ -66,7 +67,7 @@ TEST(ComposeEnc, UnreachableNodeEndsAfterTheWaitWithoutAnAnswer)
     auto start = std::chrono::steady_clock::now();
     json_object *answer = zyr_enc_request_command_to_rpc("net;list", "127.0.0.1", 1, enc_cert());
     EXPECT_EQ(answer, nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(5)));
     zyr_chain_tx_compose_set_enc_connect_wait_ms(0);
 }
 

@@ -10,6 +10,7 @@
 #include "sdk/io/zyr_events.h"
 #include "tests/chain/wallet/compose_test_support.h"
 #include "tests/support/zyr_test_packed.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <json-c/json.h>
 
@@ -259,12 +260,12 @@ TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
 {
     zyr_chain_tx_compose_set_wait_ms(300);
     fix("net get fee", fee_reply("0", fee_addr));
-    s_node->setSwitch("net get fee", "delay", R"({"seconds":2})");
+    s_node->setSwitch("net get fee", "delay", "{\"seconds\":" + std::to_string(zyr_test::scaled_seconds(2)) + "}");
     zyr_chain_tx_compose_config_t *c = config();
     const char *words[] = {"get", "fee", "-net", c_net};
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(zyr_chain_tx_compose_rpc_request(c, "net", words, 4), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::milliseconds(1500)));
     json_object *reply = zyr_chain_tx_compose_config_return_response(c);
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{-4, "Request timed out"}}));
     json_object_put(reply);
@@ -273,7 +274,7 @@ TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
     c = zyr_chain_tx_compose_config_init(node_at(c_net_id, c_net, c_native, "127.0.0.1", 1, nullptr));
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(zyr_chain_tx_compose_rpc_request(c, "net", words, 4), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(10)));
     reply = zyr_chain_tx_compose_config_return_response(c);
     auto errors = errors_of(reply);
     ASSERT_EQ(errors.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "log_capture_b.h"
 #include "temp_dir_b.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST_F(ConfigFileTest, RefusedFilesAndBoundedReads) {
         zyr_config_t *refused = zyr_config_open(c.name);
         EXPECT_EQ(refused, nullptr) << c.name;
         zyr_config_close(refused);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(2))) << c.name;
         EXPECT_TRUE(log.contains(c.message)) << c.name;
     }
     // A refused file in the override folder refuses the whole configuration.

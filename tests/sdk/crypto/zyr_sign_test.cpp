@@ -4,6 +4,7 @@
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -331,34 +332,42 @@ TEST(SignRecordQueryTest, UniqueSignsResolveBothKeyForms)
 
 // Many records whose keys differ only in their last bytes: comparing each
 // record with every earlier one reads about 30 GB here, one lookup per record
-// reads the buffer once.
+// reads the buffer once. Eight times the records cost about eight times the work
+// (the pairwise compare: 64 times), in this thread's processor time, in this run.
 TEST(SignRecordQueryTest, UniqueSignsStaysLinear)
 {
-    const size_t n = 21000, key_size = 1024;
-    std::vector<uint8_t> buf;
-    buf.reserve(n * (14 + key_size + 1));
-    std::vector<uint8_t> key(key_size, 0x5A);
-    for (size_t i = 0; i < n; i++) {
-        // Every third record repeats the key of the record before it.
-        size_t id = i - (i % 3 == 2);
-        key[key_size - 2] = (uint8_t)(id >> 8);
-        key[key_size - 1] = (uint8_t)id;
-        key[key_size - 3] = (uint8_t)(id >> 16);
-        std::vector<uint8_t> r = record(0x0102, 1, key, {(uint8_t)i});
-        buf.insert(buf.end(), r.begin(), r.end());
-    }
-    auto started = std::chrono::steady_clock::now();
+    const size_t key_size = 1024, rec_size = 14 + key_size + 1;
+    auto bufferOf = [&](size_t n) {
+        std::vector<uint8_t> buf;
+        buf.reserve(n * rec_size);
+        std::vector<uint8_t> key(key_size, 0x5A);
+        for (size_t i = 0; i < n; i++) {
+            // Every third record repeats the key of the record before it.
+            size_t id = i - (i % 3 == 2);
+            key[key_size - 2] = (uint8_t)(id >> 8);
+            key[key_size - 1] = (uint8_t)id;
+            key[key_size - 3] = (uint8_t)(id >> 16);
+            std::vector<uint8_t> r = record(0x0102, 1, key, {(uint8_t)i});
+            buf.insert(buf.end(), r.begin(), r.end());
+        }
+        return buf;
+    };
+    const size_t few = 2625, n = 21000;
+    std::vector<uint8_t> small = bufferOf(few), buf = bufferOf(n);
     size_t count = 0;
     zyr_sign_t **u = zyr_sign_get_unique_signs(buf.data(), buf.size(), &count);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_TRUE(u);
     EXPECT_EQ(count, n - n / 3);
     // The first record of each key, in buffer order.
-    const size_t rec_size = 14 + key_size + 1;
     EXPECT_EQ((uint8_t *)u[2], buf.data() + 3 * rec_size);
     EXPECT_EQ((uint8_t *)u[count - 1], buf.data() + (n - 2) * rec_size);
     free(u);
-    EXPECT_LT(seconds, 3.0);
+    auto unique = [&](std::vector<uint8_t> &b) {
+        size_t c = 0;
+        free(zyr_sign_get_unique_signs(b.data(), b.size(), &c));
+    };
+    const double ratio = zyr_test::cost_ratio([&] { unique(small); }, [&] { unique(buf); });
+    EXPECT_LT(ratio, 3.0 * double(n) / double(few));
 }
 
 TEST(SignTypeTest, NamesAndKeyTypes)

@@ -12,6 +12,7 @@
 #include "sdk/io/zyr_client_http_internal.h"
 #include "tests/sdk/io/http_test_server.h"
 #include "tests/sdk/io/reactor_test.h"
+#include "tests/support/zyr_test_time.h"
 
 using namespace zyr_test;
 
@@ -263,7 +264,7 @@ TEST_F(HttpClientTest, TimeoutsRefusalAndBadHosts) {
         auto l_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - l_t0).count();
         EXPECT_EQ(l_out.error, ZYR_NET_ETIMEDOUT);
         EXPECT_GE(l_ms, c_read_timeout_ms - 50);
-        EXPECT_LT(l_ms, c_wait_ms);  // the test's time-out, not the 60 s default
+        EXPECT_LT(l_ms, zyr_test::scaled_ms(c_wait_ms));  // the test's time-out, not the 60 s default
     }
     // A method other than GET, POST and HEAD sends nothing and ends by the read time-out.
     {
@@ -665,7 +666,7 @@ TEST_F(HttpClientTest, DeadlineEndsATricklingReply) {
         EXPECT_EQ(l_out.finals, 1);
         EXPECT_EQ(l_out.error, ZYR_NET_ETIMEDOUT);
         EXPECT_GE(l_ms, c_deadline_ms - 50);
-        EXPECT_LT(l_ms, c_deadline_ms + 500);
+        EXPECT_LT(l_ms, c_deadline_ms + zyr_test::scaled_ms(500));
     }
     zyr_client_http_set_deadline(0);
     stop();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/sdk/io/reactor_test.h"
+#include "tests/support/zyr_test_time.h"
 
 using namespace zyr_test;
 
@@ -136,7 +137,7 @@ TEST(EventSocketNetTest, ListenerAcceptsClientEchoesAndIdleClientIsClosed) {
         EXPECT_EQ(st.client_error, ZYR_NET_ETIMEDOUT);
         // Activity is kept in whole seconds: closed within the time-out plus a check period
         // and the second's rounding, with room for a loaded machine (the point is 1 s, not minutes).
-        EXPECT_LE(st.idle_closed_after_ms, 4000);
+        EXPECT_LE(st.idle_closed_after_ms, zyr_test::scaled_ms(4000));
     }
     zyr_events_stop_all();
     zyr_proc_thread_deinit();

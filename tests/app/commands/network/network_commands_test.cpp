@@ -4,6 +4,7 @@
 #include "app/requests/zyr_network_responses.h"
 #include "tests/app/commands/log_capture.h"
 #include "tests/app/commands/network/network_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QElapsedTimer>
 
@@ -200,14 +201,16 @@ TEST_F(NetworkCommands, AFailingNetworkKeepsItsRecordAndSparesTheNext)
 TEST_F(NetworkCommands, ASlowNetworkEndsWithTheNodeLinksTimeOut)
 {
     Zyr::vorteline_node::VortelineNodeHttpClient::setWaitTimeoutMs(800);
-    s_node->setSwitch(QStringLiteral("net -net Pravon get status"), QStringLiteral("delay"), {{"seconds", 3}});
+    // The node holds its reply longer than the bound below, both scaled alike.
+    s_node->setSwitch(QStringLiteral("net -net Pravon get status"), QStringLiteral("delay"),
+                      {{"seconds", zyr_test::scaled_seconds(3)}});
     QElapsedTimer timer;
     timer.start();
     const ZyrJsonArray records =
         ZyrJsonDocument::fromJson(
             run("ZyrGetNetworksStateCommand", R"({"network_list":["Pravon","Dunmoor"]})", url()))
             .object().value("result").toArray();
-    EXPECT_LT(timer.elapsed(), 2800);
+    EXPECT_LT(timer.elapsed(), zyr_test::scaled_ms(2800));
     Zyr::vorteline_node::VortelineNodeHttpClient::setWaitTimeoutMs(90000);
     ASSERT_EQ(records.size(), 2);
     EXPECT_FALSE(records.at(0).toObject().value("errorMessage").toString().empty());

@@ -1,5 +1,6 @@
 // Node list, node address and node dump commands against the fake node.
 #include "tests/app/commands/node/node_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <QElapsedTimer>
 
@@ -131,7 +132,8 @@ TEST_F(NodeListCommands, Dump)
     EXPECT_TRUE(lines(*s_node).empty());
 }
 
-// A node table of about 1 MB, through the request and the command.
+// A node table of about 1 MB, through the request and the command, in one request each
+// and well within a bound (that the reader is linear is counted in NodeListRows).
 TEST_F(NodeListCommands, LargeTable)
 {
     const std::string row = "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000\n";
@@ -146,6 +148,6 @@ TEST_F(NodeListCommands, LargeTable)
         run("ZyrGetNodeIPCommand", R"({"network":"Dunmoor","addr":"AAAA::BBBB::CCCC::DDDD"})", url());
     EXPECT_EQ(answer, R"({"result":{"AAAA::BBBB::CCCC::DDDD":"10.0.0.1","port":"8079"}})");
     const std::string list = run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", url());
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), zyr_test::scaled_ms(10000));
     EXPECT_EQ(ZyrJsonDocument::fromJson(list).object().value("result").toArray().size(), int(rows));
 }

@@ -4,6 +4,8 @@
 #include "app/commands/node/zyr_node_text_readers.h"
 #include "app/json/json_document.h"
 
+#include "tests/support/zyr_test_time.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,16 +90,21 @@ TEST(NodeListRows, LargeTextsAreLinearAndFlat)
 {
     const std::string row = "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000\n";
     const std::string nearRow = "AAAA::BBBB::CCCC::DDDD " + std::string(200, ' ') + "10.0.0.1 8079 Mon,";
-    for (const std::string& unit : {row, nearRow, std::string("A::"), std::string(" ")}) {
+    // Eight times the text costs about eight times the work (a scan that started again at
+    // every near-row would cost some 64 times); measured in this run, in this thread's
+    // processor time, so a loaded machine does not change the figure.
+    auto textOf = [](const std::string& unit, size_t size) {
         std::string text;
-        while (text.size() < (1u << 20))
+        while (text.size() < size)
             text += unit;
-        const auto start = std::chrono::steady_clock::now();
-        const size_t found = findNodeListRows(text).size();
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(ms, 1000) << unit;
-        EXPECT_EQ(found, unit == row ? (text.size() / row.size()) : 0u) << unit;
+        return text;
+    };
+    for (const std::string& unit : {row, nearRow, std::string("A::"), std::string(" ")}) {
+        const std::string small = textOf(unit, 1u << 17), large = textOf(unit, 1u << 20);
+        EXPECT_EQ(findNodeListRows(large).size(), unit == row ? (large.size() / row.size()) : 0u) << unit;
+        const double ratio = zyr_test::cost_ratio([&] { (void)findNodeListRows(small); },
+                                                  [&] { (void)findNodeListRows(large); });
+        EXPECT_LT(ratio, 3.0 * double(large.size()) / double(small.size())) << unit;
     }
 }
 

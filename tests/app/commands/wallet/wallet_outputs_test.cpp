@@ -69,6 +69,30 @@ TEST_F(WalletOutputs, NativeTransferGetsItsChangeBackToTheWallet)
         raw.isObject() ? raw.toObject() : QJsonDocument::fromJson(raw.toString().toUtf8()).object();
     EXPECT_EQ(args.value("value").toString(), "1.15");
     EXPECT_EQ(args.value("addr").toString().toStdString(), address);
+
+    // The change is the node's total less the 1.15 needed, to the mivanto; a total of exactly
+    // what is needed still gives its change item, of zero; one mivanto less is a shortfall.
+    struct {
+        const char* total;
+        const char* change;  // nullptr: refused
+    } rows[] = {{"2.0", "0.85"},
+                {"1.15", "0.0"},
+                {"1.150000000000000001", "0.000000000000000001"},
+                {"1.149999999999999999", nullptr}};
+    for (const auto& r : rows) {
+        serve(r.total);
+        const ZyrJsonObject reply = run(params("ZORB")).toObject();
+        if (!r.change) {
+            EXPECT_EQ(reply.value("error").toString(),
+                      std::string("Not enough ZORB: the outputs hold ") + r.total + ", 1.15 is needed.");
+            continue;
+        }
+        const ZyrJsonArray got = reply.value("result").toArray();
+        ASSERT_EQ(got.size(), 3) << r.total;
+        EXPECT_EQ(item(got, 2, "type"), "out") << r.total;
+        EXPECT_EQ(item(got, 2, "value"), r.change) << r.total;
+        EXPECT_EQ(item(got, 2, "addr"), address) << r.total;
+    }
 }
 
 TEST_F(WalletOutputs, OtherTokenAsksTwiceAndShortfallsFail)

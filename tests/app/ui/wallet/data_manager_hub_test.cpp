@@ -191,7 +191,7 @@ TEST_F(DataManagerHub, NodeLossAbortsWaitingRequestsAndReturnClearsTheAbort)
     emit hub.getNetworkManager()->isConnectedChanged(false);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return done.load(); }, zyr_test::scaled_ms(4000))) << "aborted, not waiting for the node";
     waiting.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(6)));
     EXPECT_EQ(reply, "");
     EXPECT_FALSE(hub.isConnected());
     EXPECT_TRUE(VortelineNodeHttpClient::isNodeUnavailable());

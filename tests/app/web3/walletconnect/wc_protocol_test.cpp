@@ -334,8 +334,8 @@ TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
             EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("no wallet has an address")));
             QElapsedTimer waited;
             waited.start();
-            const QJsonObject refusal = s_awaitInbox(relay, s_payloadId(id), 1000);
-            EXPECT_LT(waited.elapsed(), 1000);
+            const QJsonObject refusal = s_awaitInbox(relay, s_payloadId(id), zyr_test::scaled_ms(1000));
+            EXPECT_LT(waited.elapsed(), zyr_test::scaled_ms(1000));
             EXPECT_EQ(refusal["payload"]["error"]["code"].toInt(), 4001);
             EXPECT_EQ(refusal["payload"]["error"]["message"].toString(),
                       QStringLiteral("No wallet with an address on a requested network"));

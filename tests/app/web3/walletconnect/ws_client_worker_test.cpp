@@ -19,7 +19,7 @@ public:
     std::atomic<bool>* disconnected;
     explicit SlowClient(std::atomic<bool>* flag) : disconnected(flag) {}
     void disconnect(bool disableReconnect) override {
-        QThread::msleep(600);
+        QThread::msleep(zyr_test::scaled_ms(600));  // longer than the stop waits, scaled alike
         disconnected->store(true);
         ZyrWsClient::disconnect(disableReconnect);
     }
@@ -64,7 +64,7 @@ TEST(WsClientWorkerTest, StopNeverTerminatesABusyThread) {
     QElapsedTimer t;
     t.start();
     worker.stop();
-    EXPECT_LT(t.elapsed(), 550);
+    EXPECT_LT(t.elapsed(), zyr_test::scaled_ms(550));
     EXPECT_TRUE(log.contains("it is left to end on its own"));
     EXPECT_FALSE(worker.isRunning());
     EXPECT_NE(worker.workerThread(), first);

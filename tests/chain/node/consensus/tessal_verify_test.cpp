@@ -9,6 +9,7 @@
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(TessalVerifyTest, SigningStructureAndEmergency)
         auto b = build(r.spec, r.signers);
         auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(verify(*b), r.expected);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, zyr_test::scaled(std::chrono::seconds(10)));
     }
     // Emergency: the submitter must be an emergency validator, with or without the structure check.
     m_tessal->config.check_signs_structure = false;

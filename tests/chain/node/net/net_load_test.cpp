@@ -17,6 +17,7 @@
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/net/net_test_folder.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST(NetLoad, ChainNameTakenTwiceOrAFifoChainFileIsRefused)
     ASSERT_EQ(mkfifo((f.path + "/network/b/slow.cfg").c_str(), 0600), 0);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(f.start(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zyr_test::scaled(std::chrono::seconds(2)));
     // Whichever file the folder lists first keeps the name.
     EXPECT_TRUE(log.has("Chain name \"main\" of network Dunmoor is already taken by chain id 0x000000000000000"));
     EXPECT_EQ(zyr_chain_net_by_id(1), nullptr);

@@ -22,6 +22,7 @@
 #include "chain/node/services/order/zyr_chain_net_srv.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "chain/node/node_test_support.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(NetRegistryTest, LoadModeStateAndStop)
     EXPECT_FALSE(zyr_chain_net_get_load_mode(&n));
     auto l_start = std::chrono::steady_clock::now();
     EXPECT_FALSE(zyr_chain_net_stop(&n));
-    EXPECT_LT(std::chrono::steady_clock::now() - l_start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - l_start, zyr_test::scaled(std::chrono::milliseconds(500)));
     EXPECT_EQ(zyr_chain_net_get_target_state(&n), NET_STATE_LOADING); // nothing was asked
 }
 

@@ -1,5 +1,6 @@
 // Parsed documents end to end: parse, read (getters and iterator), write; encodings;
 // every error with its message; agreement of the fused and staged parsers; memory.
+#include "tests/support/zyr_test_time.h"
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -802,23 +803,29 @@ TEST(JsonIteratorTest, ReadStringInPlaceOrDecodedOnce)
 }
 
 // A string of 1.25 million escapes (2.5 MB) is read and written in one pass
-// each; scanning to the string's end at every backslash took minutes.
+// each; scanning to the string's end at every backslash took minutes. Eight times
+// the escapes cost about eight times the work (that scan: some 64 times), in this
+// thread's processor time, measured in this run.
 TEST(JsonIteratorTest, ManyEscapesStayLinear)
 {
-    std::string text = "{\"s\":\"";
-    for (int i = 0; i < 1250000; i++) text += i % 2 ? "\\n" : "\\\"";
-    text += "x\"}";
-    auto started = std::chrono::steady_clock::now();
-    Doc d(text);
-    ASSERT_NE(d.h, nullptr);
-    const char *s = zyr_json_object_get_string(d.h, "s");
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(strlen(s), 1250001u);
-    EXPECT_EQ(std::string(s, 3), "\"\n\"");
-    std::string written = write(d.h);
-    EXPECT_EQ(written, text);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 5.0);
+    auto textOf = [](int escapes) {
+        std::string text = "{\"s\":\"";
+        for (int i = 0; i < escapes; i++) text += i % 2 ? "\\n" : "\\\"";
+        return text + "x\"}";
+    };
+    auto readAndWrite = [](const std::string &text, int escapes) {
+        Doc d(text);
+        ASSERT_NE(d.h, nullptr);
+        const char *s = zyr_json_object_get_string(d.h, "s");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(strlen(s), size_t(escapes) + 1);
+        EXPECT_EQ(std::string(s, 3), "\"\n\"");
+        EXPECT_EQ(write(d.h), text);
+    };
+    const int few = 156250, many = 1250000;
+    const std::string small = textOf(few), large = textOf(many);
+    const double ratio = zyr_test::cost_ratio([&] { readAndWrite(small, few); }, [&] { readAndWrite(large, many); });
+    EXPECT_LT(ratio, 3.0 * many / few);
 }
 
 // ---- writing ----------------------------------------------------------------------

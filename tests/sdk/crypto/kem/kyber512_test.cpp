@@ -182,16 +182,29 @@ TEST(Kyber512Poly, CompressionsAndMessageBits)
         pqcrystals_kyber512_ref_polyvec_compress(b10, &v);
         EXPECT_EQ((b10[0] | (b10[1] << 8)) & 0x3FF, c.c10) << c.x;
     }
-    uint8_t b4[128] = {0x1F}; // values 15 and 1
-    kyber_poly p;
-    pqcrystals_kyber512_ref_poly_decompress(&p, b4);
-    EXPECT_EQ(p.coeffs[0], 3121);
-    EXPECT_EQ(p.coeffs[1], 208);
-    uint8_t b10[640] = {0xFF, 0x07}; // 1023, then 1
-    kyber_polyvec v;
-    pqcrystals_kyber512_ref_polyvec_decompress(&v, b10);
-    EXPECT_EQ(v.vec[0].coeffs[0], 3326);
-    EXPECT_EQ(v.vec[0].coeffs[1], 3);
+    // {compressed value, Decompress4 or Decompress10}: the nearest coefficient, a half
+    // rounded up. 8 (4 bits) and 512 (10 bits) land exactly on a half (1664.5): the only
+    // values that tell rounding a half up from rounding it down.
+    struct {
+        unsigned y;
+        int16_t x;
+    } d4[] = {{0, 0}, {1, 208}, {7, 1456}, {8, 1665}, {9, 1873}, {15, 3121}},
+      d10[] = {{0, 0}, {1, 3}, {511, 1661}, {512, 1665}, {513, 1668}, {1023, 3326}};
+    for (const auto &c : d4) {
+        uint8_t b4[128] = {(uint8_t)(c.y | (c.y << 4))};  // the value in both halves of the byte
+        kyber_poly p;
+        pqcrystals_kyber512_ref_poly_decompress(&p, b4);
+        EXPECT_EQ(p.coeffs[0], c.x) << c.y;
+        EXPECT_EQ(p.coeffs[1], c.x) << c.y;
+        EXPECT_EQ(p.coeffs[2], 0) << c.y;
+    }
+    for (const auto &c : d10) {
+        uint8_t b10[640] = {(uint8_t)c.y, (uint8_t)(c.y >> 8)};
+        kyber_polyvec v;
+        pqcrystals_kyber512_ref_polyvec_decompress(&v, b10);
+        EXPECT_EQ(v.vec[0].coeffs[0], c.x) << c.y;
+        EXPECT_EQ(v.vec[0].coeffs[1], 0) << c.y;
+    }
 
     // Message bit: 1 exactly for 833..2496.
     const int16_t xs[] = {832, 833, 2496, 2497, 3328};

@@ -402,8 +402,8 @@ def control(cmd):
             records.clear()
         return {"ok": True}
     if op == "dapp_pair":
-        topic = os.urandom(32).hex()
         sym = os.urandom(32)
+        topic = hashlib.sha256(sym).hexdigest()  # as the dApp libraries derive it
         with lock:
             dapp.keys[topic] = sym
             dapp.pairing_topic = topic

@@ -299,7 +299,7 @@ bool WcProtocol::takeMessage(const QString& topic)
         qWarning().noquote() << kTag << "Messages over the share of" << (sessionTopic ? "the session" : "a pairing")
                              << "dropped on:" << topic.left(16);
         const QString name = Zyr::displayLine(m_session->peer.name, 64);
-        emit error(sessionTopic && !name.isEmpty()
+        emit notice(sessionTopic && !name.isEmpty()
                        ? QCoreApplication::translate("Web3::WcProtocol",
                                                      "The dApp \u201c%1\u201d sends more than %2 messages a second "
                                                      "through WalletConnect; the wallet ignores the rest. Disconnect "
@@ -479,6 +479,13 @@ bool WcProtocol::initiatePairing(const QString& uri)
                                                "link from the dApp."));
         return false;
     }
+    const QString problem = zyrWcPairingLinkProblem(link, QDateTime::currentSecsSinceEpoch());
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << kTag << "Pairing link refused:" << (link.expiry > 0 ? "expired or" : "")
+                             << "topic not its key's digest";
+        emit error(problem);
+        return false;
+    }
     if (!m_session->setPairingKey(link.topic, link.symKey))
         return false;
     if (m_confirmedPairingTopic != link.topic || !m_transport->isSubscribed(link.topic))
@@ -551,9 +558,25 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     p.url = meta.value(QLatin1String("url")).toString();
     p.icons = s_strings(meta.value(QLatin1String("icons")));
     p.requestedNetworks = s_requestedNetworks(params);
-    // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes.
-    if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals)
-        m_proposals.erase(m_proposals.begin());
+    // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes, refused to its dApp,
+    // and leaves the queues above (its popup closes).
+    if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals) {
+        const Proposal dropped = m_proposals.take(m_proposals.firstKey());
+        qWarning().noquote() << kTag << "Too many waiting proposals; the oldest is let go:" << dropped.id;
+        answer(dropped.pairingTopic, dropped.id,
+               {{QStringLiteral("error"),
+                 QJsonObject{{QStringLiteral("code"), kCodeUserRejected},
+                             {QStringLiteral("message"), QStringLiteral("Too many waiting connection requests")}}}},
+               0);
+        emit proposalWithdrawn(QString::number(dropped.id));
+        if (!m_toldProposalFloods.contains(topic)) {
+            m_toldProposalFloods.insert(topic);
+            emit notice(QCoreApplication::translate("Web3::WcProtocol",
+                                                    "A dApp sent more than %1 connection requests at once; the oldest "
+                                                    "are refused and their popups closed.")
+                            .arg(kMaxProposals));
+        }
+    }
     m_proposals.insert(id, p);
     emit proposalReceived({{QStringLiteral("id"), QString::number(id)},
                            {QStringLiteral("protocol"), protocolId()},
@@ -607,6 +630,9 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     const qint64 id = s_idText(proposalId);
     if (!m_proposals.contains(id)) {
         qWarning().noquote() << kTag << "Unknown proposal:" << id;
+        emit error(QCoreApplication::translate("Web3::WcProtocol",
+                                               "This connection request is no longer waiting (the dApp sent newer "
+                                               "ones, or it was answered). Connect again from the dApp."));
         return;
     }
     // The dApp libraries derive usable chains from the accounts alone: a session without one

@@ -213,6 +213,8 @@ private:
         bool told = false;
     };
     QHash<QString, TopicShare> m_topicShares;
+    // The pairing topics whose pile of proposals the user was told of.
+    QSet<QString> m_toldProposalFloods;
 };
 
 }  // namespace Web3

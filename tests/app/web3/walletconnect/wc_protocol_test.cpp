@@ -5,6 +5,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/web3/zyr_http_protocol.h"
 #include "app/web3/walletconnect/zyr_wc_record_file.h"
+#include "app/web3/walletconnect/zyr_wc_crypto.h"
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/walletconnect/zyr_wc_transport.h"
@@ -91,6 +92,12 @@ std::unique_ptr<WcProtocol> s_protocol(const QString& relayUrl)
     return p;
 }
 
+// The pairing topic a dApp derives from its key.
+QString s_topicOf(const QString& keyHex)
+{
+    return WcCrypto::deriveSessionTopic(QByteArray::fromHex(keyHex.toLatin1()));
+}
+
 // The first message the dApp received that matches, waiting for it.
 QJsonObject s_awaitInbox(ZyrFakeRelay& relay, const std::function<bool(const QJsonObject&)>& match, int ms = 8000)
 {
@@ -158,6 +165,9 @@ TEST(WcProtocol, PairingLinkErrors)
         const char* error;  // null: accepted
     };
     const QString t = kTopic;
+    const QString keyA = QString("a1").repeated(32), keyB = QString("b2").repeated(32), keyC = QString("c3").repeated(32);
+    const QString past = QString::number(QDateTime::currentSecsSinceEpoch() - 10);
+    const QString later = QString::number(QDateTime::currentSecsSinceEpoch() + 300);
     const Case cases[] = {
         {"WC:" + t + "@2?symKey=" + kSymKey, "Invalid WalletConnect URI"},
         {"https://halvern.example", "Invalid WalletConnect URI"},
@@ -172,9 +182,17 @@ TEST(WcProtocol, PairingLinkErrors)
         {"wc:abc@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
         {"wc:" + t.left(63) + "g@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
         {"wc:" + t + "0@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
-        {"wc:" + t.toUpper() + "@2?symKey=" + QString(64, QLatin1Char('A')), nullptr},
-        {"wc:" + t.left(63) + "1@2?symKey=%20%0A" + kSymKey.left(32) + "%0D%09" + kSymKey.left(32) + "%20", nullptr},
-        {"wc:" + t.left(63) + "2@2?symKey=" + kSymKey + "&symKey=00", nullptr},
+        // A dApp's version 2 link names the digest of its key, and is refused past its expiry.
+        {"wc:" + t + "@2?symKey=" + kSymKey, "This link's topic does not belong to its key, so no dApp made it; it is "
+                                             "refused. Copy a fresh link from the dApp."},
+        {"wc:" + s_topicOf(keyA) + "@2?symKey=" + keyA + "&expiryTimestamp=" + past,
+         "This WalletConnect link has expired. Copy a fresh link from the dApp."},
+        {"wc:" + s_topicOf(keyA).toUpper() + "@2?symKey=" + keyA.toUpper() + "&expiryTimestamp=" + later, nullptr},
+        {"wc:" + s_topicOf(keyB) + "@2?symKey=%20%0A" + keyB.left(32) + "%0D%09" + keyB.mid(32) + "%20&expiryTimestamp=x",
+         nullptr},
+        // Another version defines no such digest.
+        {"wc:" + t + "@3?symKey=" + kSymKey, nullptr},
+        {"wc:" + s_topicOf(keyC) + "@2?symKey=" + keyC + "&symKey=00", nullptr},
     };
     for (const Case& c : cases) {
         errors.clear();
@@ -185,8 +203,8 @@ TEST(WcProtocol, PairingLinkErrors)
             EXPECT_EQ(errors.at(0).at(0).toString(), QString::fromLatin1(c.error));
         }
     }
-    EXPECT_EQ(p.session()->pairingTopic, t.left(63) + "2");
-    EXPECT_TRUE(p.transport()->isSubscribed(t.left(63) + "2"));
+    EXPECT_EQ(p.session()->pairingTopic, s_topicOf(keyC));
+    EXPECT_TRUE(p.transport()->isSubscribed(s_topicOf(keyC)));
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("symKey"))) << line.toStdString();
         EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
@@ -913,7 +931,7 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     s_setStoredSession({});
     ZyrFakeRelay relay;
     auto p = s_protocol(relay.url());
-    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    QSignalSpy notices(p.get(), &IWeb3Protocol::notice);
     QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
     p->start();
     ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 91));
@@ -978,8 +996,8 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     const int answered = relay.command({{"op", "counts"}})["published"][flooded].toInt();
     EXPECT_LE(answered, WcProtocol::kTopicBurst + WcProtocol::kTopicMessagesPerSecond * (floodMs / 1000 + 2));
     EXPECT_LT(answered, 6000);
-    ASSERT_EQ(errors.count(), 1);
-    EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("messages a second")));
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("messages a second")));
 
     // The session is not touched by the other topic's flood: 30 requests are handed on and
     // kept with a few saves of the record.
@@ -992,7 +1010,7 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     EXPECT_LE(saves, 5);
     EXPECT_LE(p->recordFile()->bytesWritten(), saves * 64 * 1024);
     EXPECT_TRUE(s_recordedIds(session).contains("7029"));
-    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(notices.count(), 1);
 }
 
 // Saves asked for in a burst are one write once the delay has passed; a flush writes what
@@ -1029,4 +1047,36 @@ TEST(WcRecordFile, BurstsAreOneSaveAndLongFilesAreKeptAside)
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".unreadable")));
     QFile::remove(path + QStringLiteral(".unreadable"));
     QFile::remove(path);
+}
+
+// A pairing that sends 17 proposals: the oldest is let go (refused to its dApp, withdrawn so
+// its popup closes, the user told once); approving it afterwards says it no longer waits.
+TEST(WcProtocol, SeventeenthProposalLetsTheOldestGo)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy withdrawn(p.get(), &IWeb3Protocol::proposalWithdrawn);
+    QSignalSpy notices(p.get(), &IWeb3Protocol::notice);
+    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 201));
+    for (int id = 202; id <= 218; ++id)
+        relay.command({{"op", "dapp_propose"}, {"id", id}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 18; }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(p->pendingProposals().size(), WcProtocol::kMaxProposals);
+    ASSERT_EQ(withdrawn.count(), 2);
+    EXPECT_EQ(withdrawn.at(0).at(0).toString(), QStringLiteral("201"));
+    EXPECT_EQ(withdrawn.at(1).at(0).toString(), QStringLiteral("202"));
+    EXPECT_EQ(notices.count(), 1);
+    const QJsonObject refused = s_awaitInbox(relay, s_payloadId(201));
+    EXPECT_EQ(refused["payload"]["error"]["code"].toInt(), 4001);
+
+    p->approveProposal(QStringLiteral("201"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("This connection request is no longer waiting")));
+    EXPECT_TRUE(p->session()->topic.isEmpty());
+    p->approveProposal(QStringLiteral("218"), {{"wallets", QStringList{"savings"}}});
+    EXPECT_EQ(p->session()->topic.size(), 64);
 }

@@ -404,11 +404,13 @@ TEST_F(Web3ScreensTest, ApprovalRowsNameTheSiteThatAsksAndShowOutsideTextPlain)
          {"Requested by: http://evil.example", "dApp: Dunmoor[U+202E]exe"}},
         {"look-alike host",
          {{"id", "c4"}, {"site", lookalike}, {"peerName", "Dunmoor"}, {"peerUrl", lookalike + "/swap"}},
-         {"Requested by: " + lookalike + " (xn--dunmr-myea.example)", "dApp: Dunmoor",
-          "URL: " + lookalike + "/swap (xn--dunmr-myea.example)"}},
+         {"Requested by: http://xn--dunmr-myea.example", "dApp: Dunmoor", "URL: http://xn--dunmr-myea.example/swap"}},
         {"host written in ASCII form",
          {{"id", "c5"}, {"site", "http://xn--dunmr-myea.example"}},
-         {"Requested by: http://xn--dunmr-myea.example (" + lookalike.mid(7) + ")"}},
+         {"Requested by: http://xn--dunmr-myea.example"}},
+        {"internationalised host that looks like nothing else",
+         {{"id", "c7"}, {"site", QString::fromUtf8("http://m\xc3\xbcnchen.example")}},
+         {QString::fromUtf8("Requested by: http://m\xc3\xbcnchen.example (xn--mnchen-3ya.example)")}},
     };
     for (bool compact : {false, true}) {
         for (const Case& c : cases) {

@@ -632,7 +632,7 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
         qWarning().noquote() << kTag << "Unknown proposal:" << id;
         emit error(QCoreApplication::translate("Web3::WcProtocol",
                                                "This connection request is no longer waiting (the dApp sent newer "
-                                               "ones, or it was answered). Connect again from the dApp."));
+                                               "ones, or it went away). Connect again from the dApp."));
         return;
     }
     // The dApp libraries derive usable chains from the accounts alone: a session without one

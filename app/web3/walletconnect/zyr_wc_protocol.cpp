@@ -794,7 +794,6 @@ void WcProtocol::takeRecord(const QJsonObject& record, bool legacy)
         qint64& floor = m_handledFloor[it.key()];
         floor = qMax(floor, s_idText(it.value().toString()));
     }
-    QList<QByteArray> deliveries;
     if (legacy) {
         const QJsonArray handledAt = record.value(QLatin1String("handledAt")).toArray();
         const QJsonArray handled = record.value(QLatin1String("handledRequests")).toArray();
@@ -807,8 +806,11 @@ void WcProtocol::takeRecord(const QJsonObject& record, bool legacy)
             const qint64 at = s_seconds(handledAt.at(i));
             rememberRequest(entry.left(hash), s_idText(entry.mid(hash + 1)), at > 0 ? at : now);
         }
+        // Kept without their topic: they count for every topic.
+        QList<QByteArray> deliveries;
         for (const QJsonValue& v : record.value(QLatin1String("seenDeliveries")).toArray())
             deliveries << QByteArray::fromBase64(v.toString().toLatin1());
+        m_transport->restoreSeenDeliveries(QString(), deliveries);
     } else {
         const QJsonObject handled = record.value(QLatin1String("handled")).toObject();
         for (auto it = handled.constBegin(); it != handled.constEnd(); ++it)
@@ -817,10 +819,14 @@ void WcProtocol::takeRecord(const QJsonObject& record, bool legacy)
                 const qint64 at = s_seconds(pair.at(1));
                 rememberRequest(it.key(), s_idText(pair.at(0).toString()), at > 0 ? at : now);
             }
-        for (const QJsonValue& v : record.value(QLatin1String("seen")).toArray())
-            deliveries << QByteArray::fromBase64(v.toString().toLatin1());
+        const QJsonObject seen = record.value(QLatin1String("seen")).toObject();
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it) {
+            QList<QByteArray> deliveries;
+            for (const QJsonValue& v : it.value().toArray())
+                deliveries << QByteArray::fromBase64(v.toString().toLatin1());
+            m_transport->restoreSeenDeliveries(it.key(), deliveries);
+        }
     }
-    m_transport->restoreSeenDeliveries(deliveries);
 }
 
 std::function<QByteArray()> WcProtocol::recordSnapshot() const
@@ -828,7 +834,7 @@ std::function<QByteArray()> WcProtocol::recordSnapshot() const
     // Copies: the bytes are made on the record file's worker thread.
     const QHash<QString, HandledTopic> handled = m_handled;
     const QHash<QString, qint64> floors = m_handledFloor;
-    const QList<QByteArray> seen = m_transport->seenDeliveries();
+    const QHash<QString, QList<QByteArray>> seen = m_transport->seenDeliveries();
     return [handled, floors, seen] {
         QJsonObject handledJson;
         for (auto it = handled.constBegin(); it != handled.constEnd(); ++it) {
@@ -840,9 +846,13 @@ std::function<QByteArray()> WcProtocol::recordSnapshot() const
         QJsonObject floorsJson;
         for (auto it = floors.constBegin(); it != floors.constEnd(); ++it)
             floorsJson.insert(it.key(), QString::number(it.value()));
-        QJsonArray seenJson;
-        for (const QByteArray& f : seen)
-            seenJson.append(QString::fromLatin1(f.toBase64()));
+        QJsonObject seenJson;
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it) {
+            QJsonArray fingerprints;
+            for (const QByteArray& f : it.value())
+                fingerprints.append(QString::fromLatin1(f.toBase64()));
+            seenJson.insert(it.key(), fingerprints);
+        }
         return QJsonDocument(QJsonObject{{QStringLiteral("version"), kRecordVersion},
                                          {QStringLiteral("handled"), handledJson},
                                          {QStringLiteral("floors"), floorsJson},

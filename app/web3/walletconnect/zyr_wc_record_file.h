@@ -58,8 +58,8 @@ public:
     bool pending() const { ZYR_ASSERT_MAIN_THREAD(); return m_pending; }
 
     // For tests and diagnostics: the saves written and their bytes, since this object was made.
-    qint64 writes() const { return m_stats->writes.load(); }
-    qint64 bytesWritten() const { return m_stats->bytes.load(); }
+    qint64 writes() const { ZYR_ASSERT_MAIN_THREAD(); return m_stats->writes.load(); }
+    qint64 bytesWritten() const { ZYR_ASSERT_MAIN_THREAD(); return m_stats->bytes.load(); }
 
 private:
     struct Stats {

@@ -934,8 +934,7 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
         EXPECT_EQ(urls.at(0)->property("text").toString(), c.whoShown);
         click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
-        const QString name = c.name.isEmpty() ? c.nameShown : c.nameShown;
-        EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\n" + name + "?\n" + c.whoShown);
+        EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\n" + c.nameShown + "?\n" + c.whoShown);
         click(find("web3DisconnectCancel"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
         (c.wc ? m_wc : m_http)->closeSession(id);

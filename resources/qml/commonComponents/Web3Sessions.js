@@ -69,7 +69,8 @@ function expiry(expirySecs, nowSecs) {
 // ShellLogic.textsOf (the Web3 module).
 function directCallRows(info, texts) {
     var t = Logic.textsOf(texts)
-    var rows = [Logic.whoRow(Logic.sessionSource({ protocolId: info.sessionProtocol, peerUrl: info.sessionUrl }), texts),
+    var rows = [Logic.whoRow(Logic.sessionSource({ protocolId: info.sessionProtocol, peerUrl: info.sessionUrl,
+                                                   localProgram: info.sessionLocalProgram === true }), texts),
                 { label: qsTr("dApp:"), value: Logic.dappName(info.sessionName, texts), copy: false, clamp: true }]
     rows.push({ label: qsTr("Method:"), value: info.method ? t.text(info.method, Logic.NAME_CHARS) : "", copy: false })
     return rows

@@ -120,14 +120,17 @@ function isLocalAddress(url) {
 // Who asks, decided in one place for every view (the connection request, each request of a
 // session, the sessions lists, the Disconnect dialog, the sites):
 // - "web": a page whose origin the wallet saw itself (`site`); shown as that origin;
-// - "local": the local API saw no origin, so no web page asked: a program on this computer;
+// - "local": the local API saw no origin, or one without any mark of a browser
+//   (`localProgram`), so no web page asked: a program on this computer;
 // - "claim": WalletConnect (or anything else without a seen origin): only the address the
 //   dApp gives for itself (`url`, cut at CLAIM_CHARS), marked as its claim.
-// `source`: {protocol, site, url}. Returns {kind, verified, local, text}, `text` a single
+// `source`: {protocol, site, url, localProgram}. Returns {kind, verified, local, text}, `text` a single
 // line through the display texts of `texts` (the Web3 module).
 function whoAsks(source, texts) {
     var t = textsOf(texts)
     var s = source || {}
+    if (s.localProgram === true)
+        return { kind: "local", verified: false, local: true, text: qsTr("A program on this computer (no web page)") }
     if (known(s.site))
         return { kind: "web", verified: true, local: isLocalAddress(s.site), text: t.url(s.site, URL_CHARS) }
     if (s.protocol === "http")
@@ -143,7 +146,7 @@ function sessionSource(session) {
     var s = session || {}
     var protocol = s.protocolId !== undefined ? String(s.protocolId) : String(s.protocol || "")
     var url = known(s.peerUrl) ? String(s.peerUrl) : ""
-    return { protocol: protocol, site: protocol === "http" ? url : "", url: url }
+    return { protocol: protocol, site: protocol === "http" ? url : "", url: url, localProgram: s.localProgram === true }
 }
 
 // A dApp's name as a single line (from "+" and percent escapes unless `raw`), or
@@ -178,7 +181,8 @@ function whoRow(source, texts) {
 function proposalRows(info, raw, texts) {
     var t = textsOf(texts)
     var name = raw ? (present(info.peerName) ? String(info.peerName) : qsTr("Unknown")) : peerName(info.peerName)
-    var rows = [whoRow({ protocol: info.protocol, site: info.site, url: info.peerUrl }, texts),
+    var rows = [whoRow({ protocol: info.protocol, site: info.site, url: info.peerUrl, localProgram: info.localProgram === true },
+                       texts),
                 { label: qsTr("dApp:"), value: t.text(name, NAME_CHARS), copy: false, clamp: true }]
     // The desktop popup reads the texts "undefined" and "null" a page may send as no address.
     var url = present(info.peerUrl) ? String(info.peerUrl) : ""

@@ -940,6 +940,14 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
         (c.wc ? m_wc : m_http)->closeSession(id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return texts("web3SessionRowName").isEmpty(); }, zyr_test::scaled_ms(2000)));
     }
+    // An Origin without any mark of a browser is a program's claim: it asks as a local program.
+    const QVariantMap named{{"id", "t9"}, {"protocol", "http"}, {"site", "http://victim7.example"}, {"localProgram", true}};
+    EXPECT_EQ(call("requestRows", named, false).toList().value(0).toMap().value("value").toString(),
+              "A program on this computer (no web page)");
+    EXPECT_EQ(call("heldRows", QVariantMap{{"sessionProtocol", "http"}, {"sessionUrl", "http://victim7.example"},
+                                           {"sessionLocalProgram", true}, {"method", "vorteline_transfer"}})
+                  .toList().value(0).toMap().value("value").toString(),
+              "A program on this computer (no web page)");
 }
 
 // In the compact sheet a 256-character name and address keep to a few lines each, so the

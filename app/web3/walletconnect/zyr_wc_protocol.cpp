@@ -481,8 +481,8 @@ bool WcProtocol::initiatePairing(const QString& uri)
     }
     const QString problem = zyrWcPairingLinkProblem(link, QDateTime::currentSecsSinceEpoch());
     if (!problem.isEmpty()) {
-        qWarning().noquote() << kTag << "Pairing link refused:" << (link.expiry > 0 ? "expired or" : "")
-                             << "topic not its key's digest";
+        const bool expired = link.expiry > 0 && link.expiry < QDateTime::currentSecsSinceEpoch();
+        qWarning().noquote() << kTag << "Pairing link refused:" << (expired ? "expired" : "topic not its key's digest");
         emit error(problem);
         return false;
     }

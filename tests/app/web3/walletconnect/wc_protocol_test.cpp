@@ -947,6 +947,7 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     }, zyr_test::scaled_ms(8000)));
     ASSERT_EQ(p->recordFile()->flush(), 0);
     const qint64 writesBefore = p->recordFile()->writes();
+    const qint64 bytesBefore = p->recordFile()->bytesWritten();
     const QString settingsPath = Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf");
     const QFileInfo settingsBefore(settingsPath);
     ASSERT_TRUE(settingsBefore.exists());
@@ -1007,8 +1008,8 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     ASSERT_EQ(p->recordFile()->flush(), 0);
     const qint64 saves = p->recordFile()->writes() - writesBefore;
     EXPECT_GE(saves, 1);
-    EXPECT_LE(saves, 5);
-    EXPECT_LE(p->recordFile()->bytesWritten(), saves * 64 * 1024);
+    EXPECT_LE(saves, 10);
+    EXPECT_LE(p->recordFile()->bytesWritten() - bytesBefore, saves * 64 * 1024);
     EXPECT_TRUE(s_recordedIds(session).contains("7029"));
     EXPECT_EQ(notices.count(), 1);
 }

@@ -4,6 +4,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <unicode/uscript.h>
+#include <unicode/uspoof.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+
 namespace Zyr {
 
 QString cutText(const QString& text, int maxChars)
@@ -52,6 +58,7 @@ QString s_visible(const QString& cut, bool line)
     QString out;
     out.reserve(cut.size());
     int marks = 0;
+    bool blankBefore = false;
     for (qsizetype i = 0; i < cut.size(); ++i) {
         char32_t code = cut.at(i).unicode();
         qsizetype width = 1;
@@ -67,6 +74,14 @@ QString s_visible(const QString& cut, bool line)
         // U+2028 and U+2029 break a line wherever they stand, and nobody types them.
         const bool separator = category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
         const bool control = category == QChar::Other_Control;
+        // In a single line a run of blanks is one plain space: it cannot push a fake row
+        // under the text when the line wraps.
+        const bool blank = code == 0x20 || code == 0xA0 || code == 0x3000;
+        if (line && blank && blankBefore) {
+            out[out.size() - 1] = QLatin1Char(' ');
+            continue;
+        }
+        blankBefore = line && blank;
         if (category == QChar::Other_Format || separator || s_drawsNothing(code) || oddBlank ||
             (mark && marks > kMaxStackedMarks) || (line && (control || s_isBreak(code))))
             out += s_escape(code);
@@ -75,6 +90,67 @@ QString s_visible(const QString& cut, bool line)
         i += width - 1;
     }
     return out;
+}
+
+struct SpoofCloser {
+    void operator()(USpoofChecker* c) const { uspoof_close(c); }
+};
+
+// One label of a host in its Unicode form: what the browsers' look-alike rules let through.
+// The label keeps to one script, or to the combinations of Latin with Han, Hiragana,
+// Katakana or Hangul (the highly restrictive level of Unicode's security mechanisms), has no
+// invisible character and no digits of two systems, and is not written wholly in another
+// script with letters that all look Latin (its skeleton is plain ASCII).
+bool s_labelLooksSafe(const QString& label)
+{
+    bool ascii = true;
+    for (const QChar c : label)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<USpoofChecker, SpoofCloser> checker(uspoof_open(&status));
+    if (U_FAILURE(status) || !checker)
+        return false;
+    uspoof_setRestrictionLevel(checker.get(), USPOOF_HIGHLY_RESTRICTIVE);
+    uspoof_setChecks(checker.get(), USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS, &status);
+    if (U_FAILURE(status))
+        return false;
+    const auto* text = reinterpret_cast<const UChar*>(label.utf16());
+    const int32_t length = static_cast<int32_t>(label.size());
+    const int32_t found = uspoof_check2(checker.get(), text, length, nullptr, &status);
+    if (U_FAILURE(status) || found != 0)
+        return false;
+    // A whole label in Cyrillic or Greek (say) made only of letters that look Latin; a label
+    // with Latin letters passed the level check already.
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        char32_t code = label.at(i).unicode();
+        if (label.at(i).isHighSurrogate() && i + 1 < label.size()) {
+            code = QChar::surrogateToUcs4(label.at(i), label.at(i + 1));
+            ++i;
+        }
+        UErrorCode scriptStatus = U_ZERO_ERROR;
+        if (uscript_getScript(static_cast<UChar32>(code), &scriptStatus) == USCRIPT_LATIN)
+            return true;
+    }
+    UChar skeleton[256];
+    status = U_ZERO_ERROR;
+    const int32_t n = uspoof_getSkeleton(checker.get(), 0, text, length, skeleton, 256, &status);
+    if (U_FAILURE(status) || n <= 0 || n > 256)
+        return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (skeleton[i] >= 0x80)
+            return true;
+    return false;
+}
+
+// Whether every label of an internationalised host (in its Unicode form) looks safe.
+bool s_hostLooksSafe(const QString& unicodeHost)
+{
+    for (const QString& label : unicodeHost.split(QLatin1Char('.')))
+        if (!s_labelLooksSafe(label))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -121,8 +197,16 @@ QString displayUrl(const QString& text, int maxChars)
     const QString unicode = QUrl::fromAce(ascii.toLatin1(), QUrl::IgnoreIDNWhitelist);
     if (ascii.isEmpty() || ascii == unicode)
         return shown;
-    // The other form of what the text itself shows.
     const bool textIsAscii = text.contains(ascii, Qt::CaseInsensitive);
+    // A look-alike is shown in its ASCII form alone, never in the letters that pose.
+    if (!s_hostLooksSafe(unicode)) {
+        if (textIsAscii)
+            return shown;
+        QUrl encoded = url;
+        encoded.setHost(ascii);
+        return displayLine(QString::fromLatin1(encoded.toEncoded()), maxChars);
+    }
+    // The other form of what the text itself shows.
     return shown + QStringLiteral(" (") + displayLine(textIsAscii ? unicode : ascii) + QLatin1Char(')');
 }
 

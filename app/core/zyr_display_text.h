@@ -10,11 +10,19 @@
 //   "[U+0301]" too, so a stack of them cannot draw over the rows above and below;
 // - the line and paragraph separators U+2028 and U+2029 are written so in every text; a
 //   single-line text (displayLine) also writes its other line breaks (CR, LF, VT, FF, NEL)
-//   and control characters as "[U+000A]" and the like, so it cannot draw a row of its own; a description (displayDescription) keeps its lines, collapses each run
-//   of blank lines into one and drops the blank lines at either end;
+//   and control characters as "[U+000A]" and the like, so it cannot draw a row of its own,
+//   and writes each run of two or more plain, no-break and ideographic spaces as one plain
+//   space, so a
+//   wrapped line cannot show a fake row under it; a description (displayDescription) keeps
+//   its lines, collapses each run of blank lines into one and drops the blank lines at
+//   either end;
 // - a text is cut at a bound, with "…" in place of the rest;
 // - the host of a web address is also given in its other form: the ASCII form ("xn--…")
-//   beside an internationalised host, so look-alike letters of another script show.
+//   beside an internationalised host whose labels pass the look-alike checks the browsers
+//   use (Unicode's security mechanisms, through ICU's spoof checker: the highly restrictive
+//   level, invisible characters, mixed digits, a label wholly of another script that looks
+//   Latin); a host that fails them is shown in its ASCII form alone, its Unicode letters
+//   nowhere.
 // No state; any thread.
 #pragma once
 
@@ -39,9 +47,9 @@ QString displayText(const QString& text, int maxChars = 0);
 QString displayLine(const QString& text, int maxChars = 0);
 // displayText over the lines of a description, blank runs collapsed (see above).
 QString displayDescription(const QString& text, int maxChars = 0);
-// `text` as displayText gives it; when it is an address whose host is internationalised,
+// `text` as displayLine gives it; when it is an address whose host is internationalised,
 // followed by " (" + the host's other form + ")": the ASCII form after a Unicode host, the
-// Unicode form after an "xn--" host.
+// Unicode form after an "xn--" host; a look-alike host (see above) in its ASCII form alone.
 QString displayUrl(const QString& text, int maxChars = 0);
 
 }  // namespace Zyr

@@ -127,6 +127,7 @@ void ZyrModuleWeb3::connectProtocolSignals(IWeb3Protocol* p)
     connect(p, &IWeb3Protocol::proposalReceived, this, &ZyrModuleWeb3::onProposalReceived);
     connect(p, &IWeb3Protocol::proposalWithdrawn, this, &ZyrModuleWeb3::onProposalWithdrawn);
     connect(p, &IWeb3Protocol::error, this, &ZyrModuleWeb3::onProtocolError);
+    connect(p, &IWeb3Protocol::notice, this, &ZyrModuleWeb3::noticeOccurred);
     // The server retries listening every few seconds; the popup is raised once per outage,
     // which ends when the protocol runs again.
     connect(p, &IWeb3Protocol::serverStartError, this, [this, p](const QString& e) {
@@ -463,7 +464,10 @@ void ZyrModuleWeb3::onProposalWithdrawn(const QString& proposalId)
 void ZyrModuleWeb3::approveProposal(const QString& proposalId, const QVariantMap& userParams)
 {
     if (!m_pendingProposals.contains(proposalId)) {
+        // Its protocol let it go while its popup was still up: the user learns so.
         qWarning().noquote() << kTag << "Proposal not found:" << proposalId;
+        emit proposalApprovalFailed(proposalId, tr("This connection request is no longer waiting (the dApp sent newer "
+                                                   "ones, or it went away). Connect again from the dApp."));
         return;
     }
     m_proposalArrival.remove(proposalId);

@@ -121,6 +121,8 @@ signals:
     // The held call left without the user's answer (its session ended); its popup goes away.
     void directMethodApprovalWithdrawn(QString requestId);
     void errorOccurred(QString error);
+    // A protocol's notice for the user (see IWeb3Protocol::notice).
+    void noticeOccurred(QString text);
     // An approval the protocol could not carry out (the dApp was refused); `reason` is for
     // the user.
     void proposalApprovalFailed(QString proposalId, QString reason);

@@ -261,6 +261,9 @@ QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) cons
         info.insert(QStringLiteral("sessionName"), ctx.session->peerName());
         info.insert(QStringLiteral("sessionIcon"), ctx.session->peerIcon());
         info.insert(QStringLiteral("sessionUrl"), ctx.session->peerUrl());
+        // Who asks is shown by how the session was made: the origin a local session saw,
+        // or the address a WalletConnect dApp claims.
+        info.insert(QStringLiteral("sessionProtocol"), ctx.session->protocolId());
     }
     return info;
 }

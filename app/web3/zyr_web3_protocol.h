@@ -89,6 +89,9 @@ signals:
     // protocol stopped); approving or rejecting it now does nothing.
     void proposalWithdrawn(QString proposalId);
     void error(QString errorMessage);
+    // Something the user is told at once, outside any action of theirs (a dApp that sends
+    // too much, say); one text per event, already fit for the user.
+    void notice(QString text);
     void serverStartError(QString errorMessage);
     void statusChanged();
     void relayStatusChanged();

@@ -3118,6 +3118,10 @@ chyba vytvoření!</translation>
         <source>Unknown (not verified)</source>
         <translation>Neznámé (neověřeno)</translation>
     </message>
+    <message>
+        <source>A program on this computer (no web page)</source>
+        <translation>Program v tomto počítači (ne webová stránka)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3325,6 +3329,30 @@ chyba vytvoření!</translation>
         <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
         <translation>Žádost dApp o připojení vypršela dříve, než byla schválena. Připojte se znovu z dApp.</translation>
     </message>
+    <message>
+        <source>This WalletConnect link has expired. Copy a fresh link from the dApp.</source>
+        <translation>Platnost tohoto odkazu WalletConnect vypršela. Zkopírujte z dApp nový odkaz.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s topic does not belong to its key, so no dApp made it; it is refused. Copy a fresh link from the dApp.</source>
+        <translation>Téma tohoto odkazu nepatří k jeho klíči, takže ho nevytvořila žádná dApp; odkaz je odmítnut. Zkopírujte z dApp nový odkaz.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” sends more than %2 messages a second through WalletConnect; the wallet ignores the rest. Disconnect it if this goes on.</source>
+        <translation>dApp „%1“ posílá přes WalletConnect více než %2 zpráv za sekundu; peněženka zbytek ignoruje. Pokud to pokračuje, odpojte ji.</translation>
+    </message>
+    <message>
+        <source>A dApp whose WalletConnect link was pasted sends more than %1 messages a second; the wallet ignores the rest.</source>
+        <translation>dApp, jejíž odkaz WalletConnect byl vložen, posílá více než %1 zpráv za sekundu; peněženka zbytek ignoruje.</translation>
+    </message>
+    <message>
+        <source>A dApp sent more than %1 connection requests at once; the oldest are refused and their popups closed.</source>
+        <translation>dApp poslala najednou více než %1 žádostí o připojení; nejstarší jsou odmítnuty a jejich okna zavřena.</translation>
+    </message>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Tato žádost o připojení už nečeká (dApp poslala novější nebo odešla). Připojte se znovu z dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3522,10 +3550,6 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>dApp:</source>
         <translation>dApp:</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Neznámé</translation>
     </message>
     <message>
         <source>Method:</source>
@@ -5658,6 +5682,10 @@ svou peněženku</translation>
         <source>Current wallet</source>
         <translation>Aktuální peněženka</translation>
     </message>
+    <message>
+        <source>dApp connections</source>
+        <translation>Připojení dApp</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5903,6 +5931,13 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Invalid amount: at most %1 digits after the decimal point</source>
         <translation>Neplatná částka: nejvýše %1 číslic za desetinnou tečkou</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWeb3</name>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Tato žádost o připojení už nečeká (dApp poslala novější nebo odešla). Připojte se znovu z dApp.</translation>
     </message>
 </context>
 <context>

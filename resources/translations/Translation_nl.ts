@@ -3116,6 +3116,10 @@ fout bij aanmaken!</translation>
         <source>Unknown (not verified)</source>
         <translation>Onbekend (niet geverifieerd)</translation>
     </message>
+    <message>
+        <source>A program on this computer (no web page)</source>
+        <translation>Een programma op deze computer (geen webpagina)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3323,6 +3327,30 @@ fout bij aanmaken!</translation>
         <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
         <translation>Het verbindingsverzoek van de dApp is verlopen voordat het werd goedgekeurd. Maak opnieuw verbinding vanuit de dApp.</translation>
     </message>
+    <message>
+        <source>This WalletConnect link has expired. Copy a fresh link from the dApp.</source>
+        <translation>Deze WalletConnect-link is verlopen. Kopieer een nieuwe link uit de dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s topic does not belong to its key, so no dApp made it; it is refused. Copy a fresh link from the dApp.</source>
+        <translation>Het onderwerp van deze link hoort niet bij zijn sleutel, dus geen dApp heeft hem gemaakt; hij wordt geweigerd. Kopieer een nieuwe link uit de dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” sends more than %2 messages a second through WalletConnect; the wallet ignores the rest. Disconnect it if this goes on.</source>
+        <translation>De dApp “%1” stuurt meer dan %2 berichten per seconde via WalletConnect; de wallet negeert de rest. Verbreek de verbinding als dit doorgaat.</translation>
+    </message>
+    <message>
+        <source>A dApp whose WalletConnect link was pasted sends more than %1 messages a second; the wallet ignores the rest.</source>
+        <translation>Een dApp waarvan de WalletConnect-link is geplakt, stuurt meer dan %1 berichten per seconde; de wallet negeert de rest.</translation>
+    </message>
+    <message>
+        <source>A dApp sent more than %1 connection requests at once; the oldest are refused and their popups closed.</source>
+        <translation>Een dApp stuurde meer dan %1 verbindingsverzoeken tegelijk; de oudste worden geweigerd en hun vensters gesloten.</translation>
+    </message>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Dit verbindingsverzoek wacht niet meer (de dApp stuurde nieuwere of is weg). Maak opnieuw verbinding vanuit de dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3518,10 +3546,6 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>dApp:</source>
         <translation>dApp:</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Onbekend</translation>
     </message>
     <message>
         <source>Method:</source>
@@ -5653,6 +5677,10 @@ wachtwoord verlies</translation>
         <source>Current wallet</source>
         <translation>Huidige wallet</translation>
     </message>
+    <message>
+        <source>dApp connections</source>
+        <translation>dApp-verbindingen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5898,6 +5926,13 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Invalid amount: at most %1 digits after the decimal point</source>
         <translation>Ongeldig bedrag: hoogstens %1 cijfers na de decimale punt</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWeb3</name>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Dit verbindingsverzoek wacht niet meer (de dApp stuurde nieuwere of is weg). Maak opnieuw verbinding vanuit de dApp.</translation>
     </message>
 </context>
 <context>

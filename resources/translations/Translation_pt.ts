@@ -3116,6 +3116,10 @@ erro ao criar!</translation>
         <source>Unknown (not verified)</source>
         <translation>Desconhecido (não verificado)</translation>
     </message>
+    <message>
+        <source>A program on this computer (no web page)</source>
+        <translation>Um programa neste computador (não uma página web)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3323,6 +3327,30 @@ erro ao criar!</translation>
         <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
         <translation>O pedido de conexão da dApp expirou antes de ser aprovado. Conecte-se novamente a partir da dApp.</translation>
     </message>
+    <message>
+        <source>This WalletConnect link has expired. Copy a fresh link from the dApp.</source>
+        <translation>Este link do WalletConnect expirou. Copie um link novo da dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s topic does not belong to its key, so no dApp made it; it is refused. Copy a fresh link from the dApp.</source>
+        <translation>O tópico deste link não corresponde à sua chave, portanto nenhuma dApp o criou; ele é recusado. Copie um link novo da dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” sends more than %2 messages a second through WalletConnect; the wallet ignores the rest. Disconnect it if this goes on.</source>
+        <translation>A dApp “%1” envia mais de %2 mensagens por segundo pelo WalletConnect; a carteira ignora o resto. Desconecte-a se isso continuar.</translation>
+    </message>
+    <message>
+        <source>A dApp whose WalletConnect link was pasted sends more than %1 messages a second; the wallet ignores the rest.</source>
+        <translation>Uma dApp cujo link do WalletConnect foi colado envia mais de %1 mensagens por segundo; a carteira ignora o resto.</translation>
+    </message>
+    <message>
+        <source>A dApp sent more than %1 connection requests at once; the oldest are refused and their popups closed.</source>
+        <translation>Uma dApp enviou mais de %1 pedidos de conexão de uma vez; os mais antigos são recusados e as suas janelas fechadas.</translation>
+    </message>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Este pedido de conexão já não está à espera (a dApp enviou outros mais novos ou saiu). Conecte-se novamente a partir da dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3518,10 +3546,6 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>dApp:</source>
         <translation>dApp:</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Desconhecido</translation>
     </message>
     <message>
         <source>Method:</source>
@@ -5653,6 +5677,10 @@ minha carteira</translation>
         <source>Current wallet</source>
         <translation>Carteira atual</translation>
     </message>
+    <message>
+        <source>dApp connections</source>
+        <translation>Conexões de dApps</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5898,6 +5926,13 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Invalid amount: at most %1 digits after the decimal point</source>
         <translation>Valor inválido: no máximo %1 dígitos após o ponto decimal</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWeb3</name>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Este pedido de conexão já não está à espera (a dApp enviou outros mais novos ou saiu). Conecte-se novamente a partir da dApp.</translation>
     </message>
 </context>
 <context>

@@ -3118,6 +3118,10 @@ Error create!</source>
         <source>Unknown (not verified)</source>
         <translation>Неизвестно (не проверено)</translation>
     </message>
+    <message>
+        <source>A program on this computer (no web page)</source>
+        <translation>Программа на этом компьютере (не веб-страница)</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3325,6 +3329,30 @@ Error create!</source>
         <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
         <translation>Запрос dApp на подключение истёк до одобрения. Подключитесь снова из dApp.</translation>
     </message>
+    <message>
+        <source>This WalletConnect link has expired. Copy a fresh link from the dApp.</source>
+        <translation>Срок действия этой ссылки WalletConnect истёк. Скопируйте новую ссылку из dApp.</translation>
+    </message>
+    <message>
+        <source>This link&apos;s topic does not belong to its key, so no dApp made it; it is refused. Copy a fresh link from the dApp.</source>
+        <translation>Тема этой ссылки не соответствует её ключу, значит, её создало не dApp; ссылка отклонена. Скопируйте новую ссылку из dApp.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” sends more than %2 messages a second through WalletConnect; the wallet ignores the rest. Disconnect it if this goes on.</source>
+        <translation>dApp «%1» отправляет через WalletConnect больше %2 сообщений в секунду; кошелёк игнорирует остальные. Отключите его, если это продолжится.</translation>
+    </message>
+    <message>
+        <source>A dApp whose WalletConnect link was pasted sends more than %1 messages a second; the wallet ignores the rest.</source>
+        <translation>dApp, ссылка WalletConnect которого была вставлена, отправляет больше %1 сообщений в секунду; кошелёк игнорирует остальные.</translation>
+    </message>
+    <message>
+        <source>A dApp sent more than %1 connection requests at once; the oldest are refused and their popups closed.</source>
+        <translation>dApp отправило сразу больше %1 запросов на подключение; самые старые отклонены, а их окна закрыты.</translation>
+    </message>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Этот запрос на подключение больше не ожидает ответа (dApp отправило более новые или отключилось). Подключитесь снова из dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3522,10 +3550,6 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>dApp:</source>
         <translation>dApp:</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Неизвестно</translation>
     </message>
     <message>
         <source>Method:</source>
@@ -5658,6 +5682,10 @@ my wallet</source>
         <source>Current wallet</source>
         <translation>Текущий кошелёк</translation>
     </message>
+    <message>
+        <source>dApp connections</source>
+        <translation>Подключения dApp</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5903,6 +5931,13 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Invalid amount: at most %1 digits after the decimal point</source>
         <translation>Неверная сумма: не больше %1 знаков после десятичной точки</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWeb3</name>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>Этот запрос на подключение больше не ожидает ответа (dApp отправило более новые или отключилось). Подключитесь снова из dApp.</translation>
     </message>
 </context>
 <context>

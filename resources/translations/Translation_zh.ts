@@ -3114,6 +3114,10 @@ Error create!</source>
         <source>Unknown (not verified)</source>
         <translation>未知（未验证）</translation>
     </message>
+    <message>
+        <source>A program on this computer (no web page)</source>
+        <translation>本机上的程序（不是网页）</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3321,6 +3325,30 @@ Error create!</source>
         <source>The dApp&apos;s connection request expired before it was approved. Connect again from the dApp.</source>
         <translation>dApp 的连接请求在批准前已过期。请从 dApp 重新连接。</translation>
     </message>
+    <message>
+        <source>This WalletConnect link has expired. Copy a fresh link from the dApp.</source>
+        <translation>此 WalletConnect 链接已过期。请从 dApp 复制新的链接。</translation>
+    </message>
+    <message>
+        <source>This link&apos;s topic does not belong to its key, so no dApp made it; it is refused. Copy a fresh link from the dApp.</source>
+        <translation>此链接的主题与其密钥不符，因此不是 dApp 生成的；已拒绝。请从 dApp 复制新的链接。</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” sends more than %2 messages a second through WalletConnect; the wallet ignores the rest. Disconnect it if this goes on.</source>
+        <translation>dApp “%1” 通过 WalletConnect 每秒发送超过 %2 条消息；钱包会忽略其余消息。如果持续如此，请断开它。</translation>
+    </message>
+    <message>
+        <source>A dApp whose WalletConnect link was pasted sends more than %1 messages a second; the wallet ignores the rest.</source>
+        <translation>一个粘贴了 WalletConnect 链接的 dApp 每秒发送超过 %1 条消息；钱包会忽略其余消息。</translation>
+    </message>
+    <message>
+        <source>A dApp sent more than %1 connection requests at once; the oldest are refused and their popups closed.</source>
+        <translation>一个 dApp 一次发送了超过 %1 个连接请求；最早的请求已被拒绝，其弹窗已关闭。</translation>
+    </message>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>此连接请求已不再等待（dApp 发送了更新的请求或已离开）。请从 dApp 重新连接。</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3514,10 +3542,6 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>dApp:</source>
         <translation>dApp:</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>未知</translation>
     </message>
     <message>
         <source>Method:</source>
@@ -5648,6 +5672,10 @@ my wallet</source>
         <source>Current wallet</source>
         <translation>当前钱包</translation>
     </message>
+    <message>
+        <source>dApp connections</source>
+        <translation>dApp 连接</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5893,6 +5921,13 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Invalid amount: at most %1 digits after the decimal point</source>
         <translation>金额无效：小数点后最多 %1 位</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWeb3</name>
+    <message>
+        <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
+        <translation>此连接请求已不再等待（dApp 发送了更新的请求或已离开）。请从 dApp 重新连接。</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,10 @@ TEST(DisplayText, InvisibleLettersBreaksAndStackedMarks)
         {QString("Vi") + QChar(0x1EC7) + "t e" + QChar(0x0323) + QChar(0x0302),
          QString("Vi") + QChar(0x1EC7) + "t e" + QChar(0x0323) + QChar(0x0302),
          QString("Vi") + QChar(0x1EC7) + "t e" + QChar(0x0323) + QChar(0x0302)},
+        // A run of blanks in a single line is one space; a single blank stays as it is.
+        {QString("Zorb   Pad") + QChar(0x3000) + QChar(0x3000) + QChar(0x00A0) + "x" + QChar(0x3000) + "y",
+         QString("Zorb   Pad") + QChar(0x3000) + QChar(0x3000) + QChar(0x00A0) + "x" + QChar(0x3000) + "y",
+         QString("Zorb Pad x") + QChar(0x3000) + "y"},
         {QString("Halvern\nRequested by:") + QChar(0x2028) + "x\r" + QChar(0x2029) + "\t" + QChar(0x85),
          QString("Halvern\nRequested by:[U+2028]x\r[U+2029]\t") + QChar(0x85),
          "Halvern[U+000A]Requested by:[U+2028]x[U+000D][U+2029][U+0009][U+0085]"},
@@ -80,12 +84,28 @@ TEST(DisplayText, InvisibleLettersBreaksAndStackedMarks)
     EXPECT_EQ(Zyr::displayDescription(QString("a") + QChar(0x202E) + "\tb"), "a[U+202E][U+0009]b");
 }
 
-TEST(DisplayText, InternationalisedHostsShowTheirOtherForm)
+// An internationalised host that passes the look-alike checks shows both forms; one that
+// fails them (letters of two scripts, a whole label of look-alike letters) shows its ASCII
+// form alone, also when the text gives it in Unicode.
+TEST(DisplayText, InternationalisedHostsShowTheirOtherFormUnlessTheyLookAlike)
 {
-    const QString unicode = QString::fromUtf8("http://dunm\xd0\xbe\xd0\xber.example:3000/swap");
-    EXPECT_EQ(Zyr::displayUrl(unicode), unicode + " (xn--dunmr-myea.example)");
-    EXPECT_EQ(Zyr::displayUrl("http://xn--dunmr-myea.example"),
-              QString::fromUtf8("http://xn--dunmr-myea.example (dunm\xd0\xbe\xd0\xber.example)"));
+    struct Case {
+        const char* in;
+        const char* shown;
+    } cases[] = {
+        {"http://m\xc3\xbcnchen.example/a", "http://m\xc3\xbcnchen.example/a (xn--mnchen-3ya.example)"},
+        {"http://xn--mnchen-3ya.example", "http://xn--mnchen-3ya.example (m\xc3\xbcnchen.example)"},
+        {"https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.example",
+         "https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.example (xn--e1afmkfd.example)"},
+        // Latin with Cyrillic o, with Greek omicron, a third label of Cyrillic look-alikes.
+        {"http://dunm\xd0\xbe\xd0\xber.example:3000/swap", "http://xn--dunmr-myea.example:3000/swap"},
+        {"http://xn--dunmr-myea.example", "http://xn--dunmr-myea.example"},
+        {"http://dunm\xce\xbf\xce\xbfr.example", "http://xn--dunmr-ucea.example"},
+        {"https://\xd0\xb0\xd1\x80\xd1\x80\xd3\x8f\xd0\xb5.example/", "https://xn--80ak6aa92e.example/"},
+        {"https://pay.\xd0\xb0\xd1\x80\xd1\x80\xd3\x8f\xd0\xb5.example", "https://pay.xn--80ak6aa92e.example"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Zyr::displayUrl(QString::fromUtf8(c.in)), QString::fromUtf8(c.shown)) << c.in;
     for (const char* plain : {"http://dunmoor.example", "http://localhost:3000", "127.0.0.1", "null", ""})
         EXPECT_EQ(Zyr::displayUrl(plain), plain);
     EXPECT_EQ(Zyr::displayUrl(QString("http://evil.example/") + QChar(0x202E)), "http://evil.example/[U+202E]");

@@ -35,6 +35,12 @@ stdin and answers each with one JSON line:
                               C (default "vorteline:Dunmoor") names the chain
   {"op":"dapp_send","topic":T,"payload":OBJ}                   any object, sealed for T
   {"op":"dapp_delete","id":N[,"message":M]}  "wc_sessionDelete" (code 6000) on the session
+  {"op":"dapp_flood","topic":T,"count":N[,"method":M][,"first_id":K]}
+                              in a thread of its own, N messages of M (default
+                              "wc_sessionPing") with ids K, K+1, ... sealed for T, as fast as
+                              they go; answers at once
+  {"op":"counts"}             {"acks":N,"published":{topic:N},"flooding":bool}: the wallet's
+                              acknowledgements of deliveries and its publishes per topic
   {"op":"dapp_inbox"}         what the dApp received: {"topic","tag","payload"} in order
   {"op":"dapp_state"}         {"session_topic","pairing_topic","settled","deleted"}:
                               "settled" the params of the wallet's last settle (or null),
@@ -77,6 +83,7 @@ urls = []
 modes = {"refuse_subscribe": False, "refuse_connections": False, "strict": True}
 last_delivery = {}
 counter = [0]
+tallies = {"acks": 0, "published": {}, "flooding": False}
 
 
 def next_id():
@@ -330,6 +337,12 @@ def serve_conn(raw, ctx):
                     msg = {"invalid": data.decode(errors="replace")}
                 with lock:
                     records.append({"conn": cid, "msg": msg})
+                    if isinstance(msg, dict):
+                        if "method" not in msg and msg.get("result") is True:
+                            tallies["acks"] += 1
+                        elif msg.get("method") == "irn_publish":
+                            t = (msg.get("params") or {}).get("topic", "")
+                            tallies["published"][t] = tallies["published"].get(t, 0) + 1
                 if isinstance(msg, dict) and "method" in msg:
                     handle_rpc(conn, msg)
         finally:
@@ -389,8 +402,8 @@ def control(cmd):
             records.clear()
         return {"ok": True}
     if op == "dapp_pair":
-        topic = os.urandom(32).hex()
         sym = os.urandom(32)
+        topic = hashlib.sha256(sym).hexdigest()  # as the dApp libraries derive it
         with lock:
             dapp.keys[topic] = sym
             dapp.pairing_topic = topic
@@ -441,6 +454,23 @@ def control(cmd):
         with lock:
             dapp.deleted = True
         return {"ok": True}
+    if op == "dapp_flood":
+        topic, count = cmd.get("topic") or dapp.session_topic, int(cmd.get("count", 0))
+        method, first = cmd.get("method", "wc_sessionPing"), int(cmd.get("first_id", 1))
+
+        def flood():
+            for i in range(count):
+                dapp.publish(topic, {"id": first + i, "jsonrpc": "2.0", "method": method, "params": {}})
+            with lock:
+                tallies["flooding"] = False
+
+        with lock:
+            tallies["flooding"] = True
+        threading.Thread(target=flood, daemon=True).start()
+        return {"ok": True}
+    if op == "counts":
+        with lock:
+            return {"acks": tallies["acks"], "published": dict(tallies["published"]), "flooding": tallies["flooding"]}
     if op == "dapp_inbox":
         with lock:
             return {"inbox": list(dapp.inbox)}

@@ -1,5 +1,8 @@
 #include "app/web3/walletconnect/zyr_wc_pairing_link.h"
 
+#include "app/web3/walletconnect/zyr_wc_crypto.h"
+
+#include <QCoreApplication>
 #include <QUrlQuery>
 
 namespace Web3 {
@@ -35,6 +38,7 @@ WcPairingLink zyrWcParsePairingLink(const QString& uri)
     // The version between "@" and "?" is never empty.
     const qsizetype q = rest.indexOf(QLatin1Char('?'), at + 2);
     const QString query = q < 0 ? QString() : rest.mid(q + 1);
+    link.version = rest.mid(at + 1, q < 0 ? -1 : q - at - 1);
     QString keyText = QUrlQuery(query).queryItemValue(QStringLiteral("symKey"), QUrl::FullyDecoded).trimmed();
     for (const QChar c : {QLatin1Char(' '), QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')})
         keyText.remove(c);
@@ -53,7 +57,23 @@ WcPairingLink zyrWcParsePairingLink(const QString& uri)
     }
     link.topic = topic;
     link.symKey = key;
+    bool ok = false;
+    const qint64 expiry =
+        QUrlQuery(query).queryItemValue(QStringLiteral("expiryTimestamp"), QUrl::FullyDecoded).trimmed().toLongLong(&ok);
+    link.expiry = ok && expiry > 0 ? expiry : 0;
     return link;
+}
+
+QString zyrWcPairingLinkProblem(const WcPairingLink& link, qint64 nowSecs)
+{
+    if (link.expiry > 0 && link.expiry < nowSecs)
+        return QCoreApplication::translate("Web3::WcProtocol",
+                                           "This WalletConnect link has expired. Copy a fresh link from the dApp.");
+    if (link.version == QLatin1String("2") && WcCrypto::deriveSessionTopic(link.symKey) != link.topic)
+        return QCoreApplication::translate("Web3::WcProtocol",
+                                           "This link's topic does not belong to its key, so no dApp made it; it is "
+                                           "refused. Copy a fresh link from the dApp.");
+    return {};
 }
 
 QString zyrWcLoggablePairingLink(const QString& uri)

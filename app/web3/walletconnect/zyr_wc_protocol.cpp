@@ -3,7 +3,10 @@
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_display_text.h"
+#include "app/core/zyr_paths.h"
 #include "app/web3/walletconnect/zyr_wc_pairing_link.h"
+#include "app/web3/walletconnect/zyr_wc_record_file.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/walletconnect/zyr_wc_transport.h"
 #include "app/web3/zyr_web3_method.h"
@@ -12,10 +15,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QTimer>
+
+#include <chrono>
 
 namespace Web3 {
 namespace {
@@ -33,11 +39,19 @@ constexpr int kCodeUnsupportedMethod = 5101;
 constexpr int kCodeSessionInactive = 5300;
 constexpr int kCodeRequestExpired = 8000;
 constexpr int kCodeUnsupportedChains = 5100;
-// The handled-request record: a request id is kept as long as a request can be valid
-// (a dApp may give its request up to seven days), in at most this many bytes.
-constexpr qint64 kHandledKeepSecs = 7 * 24 * 3600;
-constexpr qsizetype kHandledRecordBytes = 256 * 1024;
 constexpr qsizetype kHandledEntryOverhead = 48;
+constexpr int kRecordVersion = 1;
+
+qsizetype s_entryBytes(const QString& topic, qint64 id)
+{
+    return (topic.size() + 1 + QString::number(id).size()) * 2 + kHandledEntryOverhead;
+}
+
+qint64 s_steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 const bool s_registered = [] {
     Web3ProtocolFactory::instance().registerProtocol(
@@ -149,8 +163,8 @@ WcProtocol::WcProtocol(const QVariantMap& config, const QString& relayUrl, QObje
     : IWeb3Protocol(parent), m_projectId(config.value(QStringLiteral("projectId")).toString())
 {
     ZYR_ASSERT_MAIN_THREAD();
-    init(relayUrl);
     m_config = config;
+    init(relayUrl);
     if (config.contains(QStringLiteral("wallets")))
         m_walletList = config.value(QStringLiteral("wallets")).toStringList();
     if (config.contains(QStringLiteral("networks")))
@@ -173,12 +187,19 @@ void WcProtocol::init(const QString& relayUrl)
     m_pairingTimer = new QTimer(this);
     m_pairingTimer->setSingleShot(true);
     connect(m_pairingTimer, &QTimer::timeout, this, &WcProtocol::onPairingTimeout);
+    QString recordPath = m_config.value(QStringLiteral("recordPath")).toString();
+    if (recordPath.isEmpty())
+        recordPath = Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/walletconnect-record.json");
+    m_recordFile = new WcRecordFile(recordPath, [this] { return recordSnapshot(); }, this);
     qInfo().noquote() << kTag << "Created with projectId:" << (m_projectId.isEmpty() ? "(none)" : "(set, hidden)");
 }
 
 WcProtocol::~WcProtocol()
 {
     stop();
+    // The record's last save reads this object's members: it runs while they still exist.
+    delete m_recordFile;
+    m_recordFile = nullptr;
 }
 
 void WcProtocol::start()
@@ -250,8 +271,58 @@ void WcProtocol::publishMessage(const QString& topic, const QJsonObject& message
     m_transport->publish(topic, QString::fromLatin1(envelope.toBase64()), tag);
 }
 
+int WcProtocol::availableMessages(const QString& topic) const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const auto it = m_topicShares.constFind(topic);
+    if (it == m_topicShares.constEnd())
+        return kTopicBurst;
+    const double tokens = it->tokens + double(s_steadyMs() - it->refilledMs) * kTopicMessagesPerSecond / 1000.0;
+    return int(qMin<double>(kTopicBurst, tokens));
+}
+
+bool WcProtocol::takeMessage(const QString& topic)
+{
+    const qint64 now = s_steadyMs();
+    TopicShare& share = m_topicShares[topic];
+    if (share.refilledMs == 0)
+        share.refilledMs = now;
+    share.tokens = qMin<double>(kTopicBurst, share.tokens + double(now - share.refilledMs) * kTopicMessagesPerSecond / 1000.0);
+    share.refilledMs = now;
+    if (share.tokens >= 1.0) {
+        share.tokens -= 1.0;
+        return true;
+    }
+    if (!share.told) {
+        share.told = true;
+        const bool sessionTopic = topic == m_session->topic;
+        qWarning().noquote() << kTag << "Messages over the share of" << (sessionTopic ? "the session" : "a pairing")
+                             << "dropped on:" << topic.left(16);
+        const QString name = Zyr::displayLine(m_session->peer.name, 64);
+        emit notice(sessionTopic && !name.isEmpty()
+                       ? QCoreApplication::translate("Web3::WcProtocol",
+                                                     "The dApp \u201c%1\u201d sends more than %2 messages a second "
+                                                     "through WalletConnect; the wallet ignores the rest. Disconnect "
+                                                     "it if this goes on.")
+                             .arg(name)
+                             .arg(kTopicMessagesPerSecond)
+                       : QCoreApplication::translate("Web3::WcProtocol",
+                                                     "A dApp whose WalletConnect link was pasted sends more than %1 "
+                                                     "messages a second; the wallet ignores the rest.")
+                             .arg(kTopicMessagesPerSecond));
+    }
+    return false;
+}
+
 void WcProtocol::onTransportMessage(QString topic, QByteArray encryptedData)
 {
+    // Only the topics the wallet holds a key for carry messages; the share bounds each.
+    if (topic.isEmpty() || (topic != m_session->topic && !m_session->isPairingTopic(topic))) {
+        qWarning().noquote() << kTag << "Message on a topic without a key dropped:" << topic.left(16);
+        return;
+    }
+    if (!takeMessage(topic))
+        return;
     const QByteArray plain = m_session->decrypt(topic, QByteArray::fromBase64(encryptedData));
     if (plain.isEmpty()) {
         qWarning().noquote() << kTag << "Decryption failed for topic:" << topic.left(16);
@@ -273,8 +344,13 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
     const qint64 id = s_id(message.value(QLatin1String("id")));
     const QJsonObject params = message.value(QLatin1String("params")).toObject();
 
-    if (!method.isEmpty()) {
-        // A request seen before on this topic is a redelivery: never prompt or run twice.
+    // A proposal or a session request seen before on its topic is a redelivery: never prompt
+    // or run twice. The control messages stay out of the record: sent again, they are only
+    // answered again.
+    const bool recorded = (method == QLatin1String("wc_sessionPropose") && m_session->isPairingTopic(topic)) ||
+                          (method == QLatin1String("wc_sessionRequest") && topic == m_session->topic &&
+                           !topic.isEmpty());
+    if (recorded) {
         const Handled handled = rememberRequest(topic, id, QDateTime::currentSecsSinceEpoch());
         if (handled == Handled::Repeated) {
             qDebug().noquote() << kTag << "Ignored a repeated request:" << id;
@@ -289,9 +365,8 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
                                      {QStringLiteral("message"), QStringLiteral("Request expired")}}}});
             return;
         }
-        // Kept at once: a restart must not hand the relay's replay on again.
-        if (!m_session->topic.isEmpty())
-            saveSession();
+        // Kept within a few seconds: a restart must not hand the relay's replay on again.
+        m_recordFile->schedule();
     }
 
     if (method == QLatin1String("wc_sessionPropose")) {
@@ -328,21 +403,44 @@ WcProtocol::Handled WcProtocol::rememberRequest(const QString& topic, qint64 id,
     if (floor != m_handledFloor.constEnd() && id <= floor.value())
         return Handled::TooOld;
     m_handledRequests.insert(key);
-    m_handledOrder.append({topic, id, handledAt});
-    m_handledBytes += key.size() * 2 + kHandledEntryOverhead;
+    HandledTopic& own = m_handled[topic];
+    own.order.append({id, handledAt});
+    own.bytes += s_entryBytes(topic, id);
+    m_handledBytes += s_entryBytes(topic, id);
+    // Ids past the time a request can be valid go first, on every topic.
     const qint64 oldest = QDateTime::currentSecsSinceEpoch() - kHandledKeepSecs;
-    while (!m_handledOrder.isEmpty() && (m_handledBytes > kHandledRecordBytes || m_handledOrder.first().at < oldest))
-        forgetOldestHandled();
+    const QStringList topics = m_handled.keys();
+    for (const QString& t : topics) {
+        auto it = m_handled.constFind(t);
+        while (it != m_handled.constEnd() && it->order.constFirst().at < oldest) {
+            forgetOldestHandled(t);
+            it = m_handled.constFind(t);
+        }
+    }
+    // Over the bound, the topic that holds the most gives up its oldest: one dApp's messages
+    // never push out another's.
+    while (m_handledBytes > kHandledRecordBytes && !m_handled.isEmpty()) {
+        auto largest = m_handled.constBegin();
+        for (auto it = m_handled.constBegin(); it != m_handled.constEnd(); ++it)
+            if (it->bytes > largest->bytes)
+                largest = it;
+        forgetOldestHandled(largest.key());
+    }
     return Handled::New;
 }
 
-void WcProtocol::forgetOldestHandled()
+void WcProtocol::forgetOldestHandled(const QString& topic)
 {
-    const HandledEntry entry = m_handledOrder.takeFirst();
-    const QString key = entry.topic + QLatin1Char('#') + QString::number(entry.id);
-    m_handledRequests.remove(key);
-    m_handledBytes -= key.size() * 2 + kHandledEntryOverhead;
-    qint64& floor = m_handledFloor[entry.topic];
+    const auto it = m_handled.find(topic);
+    if (it == m_handled.end())
+        return;
+    const HandledEntry entry = it->order.takeFirst();
+    m_handledRequests.remove(topic + QLatin1Char('#') + QString::number(entry.id));
+    it->bytes -= s_entryBytes(topic, entry.id);
+    m_handledBytes -= s_entryBytes(topic, entry.id);
+    if (it->order.isEmpty())
+        m_handled.erase(it);
+    qint64& floor = m_handledFloor[topic];
     floor = qMax(floor, entry.id);
 }
 
@@ -379,6 +477,13 @@ bool WcProtocol::initiatePairing(const QString& uri)
         emit error(QCoreApplication::translate("Web3::WcProtocol",
                                                "This link's pairing was already used; it is refused. Use a fresh "
                                                "link from the dApp."));
+        return false;
+    }
+    const QString problem = zyrWcPairingLinkProblem(link, QDateTime::currentSecsSinceEpoch());
+    if (!problem.isEmpty()) {
+        const bool expired = link.expiry > 0 && link.expiry < QDateTime::currentSecsSinceEpoch();
+        qWarning().noquote() << kTag << "Pairing link refused:" << (expired ? "expired" : "topic not its key's digest");
+        emit error(problem);
         return false;
     }
     if (!m_session->setPairingKey(link.topic, link.symKey))
@@ -453,9 +558,25 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     p.url = meta.value(QLatin1String("url")).toString();
     p.icons = s_strings(meta.value(QLatin1String("icons")));
     p.requestedNetworks = s_requestedNetworks(params);
-    // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes.
-    if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals)
-        m_proposals.erase(m_proposals.begin());
+    // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes, refused to its dApp,
+    // and leaves the queues above (its popup closes).
+    if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals) {
+        const Proposal dropped = m_proposals.take(m_proposals.firstKey());
+        qWarning().noquote() << kTag << "Too many waiting proposals; the oldest is let go:" << dropped.id;
+        answer(dropped.pairingTopic, dropped.id,
+               {{QStringLiteral("error"),
+                 QJsonObject{{QStringLiteral("code"), kCodeUserRejected},
+                             {QStringLiteral("message"), QStringLiteral("Too many waiting connection requests")}}}},
+               0);
+        emit proposalWithdrawn(QString::number(dropped.id));
+        if (!m_toldProposalFloods.contains(topic)) {
+            m_toldProposalFloods.insert(topic);
+            emit notice(QCoreApplication::translate("Web3::WcProtocol",
+                                                    "A dApp sent more than %1 connection requests at once; the oldest "
+                                                    "are refused and their popups closed.")
+                            .arg(kMaxProposals));
+        }
+    }
     m_proposals.insert(id, p);
     emit proposalReceived({{QStringLiteral("id"), QString::number(id)},
                            {QStringLiteral("protocol"), protocolId()},
@@ -511,6 +632,9 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     const qint64 id = s_idText(proposalId);
     if (!m_proposals.contains(id)) {
         qWarning().noquote() << kTag << "Unknown proposal:" << id;
+        emit error(QCoreApplication::translate("Web3::WcProtocol",
+                                               "This connection request is no longer waiting (the dApp sent newer "
+                                               "ones, or it went away). Connect again from the dApp."));
         return;
     }
     // The dApp libraries derive usable chains from the accounts alone: a session without one
@@ -608,75 +732,159 @@ void WcProtocol::loadSession()
         if (config.settings)
             value = config.settings->value(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION)).toByteArray();
     }
-    if (value.isEmpty())
-        return;
-    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(value);
-    if (!doc.isObject())
-        return;
-    const QJsonObject record = doc.object();
-    const QJsonObject floors = record.value(QLatin1String("handledFloors")).toObject();
-    for (auto it = floors.constBegin(); it != floors.constEnd(); ++it)
-        m_handledFloor.insert(it.key(), s_idText(it.value().toString()));
-    const QJsonArray handledAt = record.value(QLatin1String("handledAt")).toArray();
-    const QJsonArray handled = record.value(QLatin1String("handledRequests")).toArray();
-    for (qsizetype i = 0; i < handled.size(); ++i) {
-        // "<topic>#<id>"; an older version kept no time, which then counts from now.
-        const QString entry = handled.at(i).toString();
-        const qsizetype hash = entry.lastIndexOf(QLatin1Char('#'));
-        if (hash <= 0)
-            continue;
-        const qint64 at = s_seconds(handledAt.at(i));
-        rememberRequest(entry.left(hash), s_idText(entry.mid(hash + 1)),
-                        at > 0 ? at : QDateTime::currentSecsSinceEpoch());
-    }
-    QList<QByteArray> deliveries;
-    for (const QJsonValue& v : record.value(QLatin1String("seenDeliveries")).toArray())
-        deliveries << QByteArray::fromBase64(v.toString().toLatin1());
-    m_transport->restoreSeenDeliveries(deliveries);
+    const QJsonDocument doc = value.isEmpty() ? QJsonDocument() : Zyr::JsonParses::fromQtJson(value);
+    const QJsonObject record = doc.isObject() ? doc.object() : QJsonObject();
+    const bool migrated = loadRecord(record);
     if (m_session->fromJson(record)) {
         if (m_session->privateKey.isEmpty())
             m_session->generateKeyPair();
-        // Keys stored in clear by an older version are rewritten sealed.
+        // Keys stored in clear by an older version are rewritten sealed, and a record it kept
+        // in the settings leaves them once the record file holds it.
         saveSession();
         qInfo().noquote() << kTag << "Session loaded:" << m_session->peer.name;
         emit sessionEstablished(m_session);
-    } else if (m_session->privateKey.isEmpty()) {
-        m_session->generateKeyPair();
+    } else {
+        if (m_session->privateKey.isEmpty())
+            m_session->generateKeyPair();
+        if (migrated && !m_legacyRecordInSettings)
+            clearSession();
     }
+}
+
+bool WcProtocol::loadRecord(const QJsonObject& legacy)
+{
+    bool keptAside = false;
+    const QByteArray bytes = m_recordFile->read(&keptAside);
+    if (!bytes.isEmpty()) {
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes);
+        if (doc.isObject() && doc.object().value(QLatin1String("version")).toInt() == kRecordVersion) {
+            takeRecord(doc.object(), false);
+            return false;
+        }
+        // Kept for a look, never dropped: the next save would replace it.
+        const QString aside = m_recordFile->path() + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        QFile::rename(m_recordFile->path(), aside);
+        qWarning().noquote() << kTag << "The WalletConnect record cannot be read; it is kept as" << aside;
+    }
+    const bool hasLegacy = legacy.contains(QLatin1String("handledRequests")) ||
+                           legacy.contains(QLatin1String("handledFloors")) ||
+                           legacy.contains(QLatin1String("seenDeliveries"));
+    if (!hasLegacy)
+        return false;
+    takeRecord(legacy, true);
+    // The settings keep the record until the file has it.
+    m_recordFile->schedule();
+    m_legacyRecordInSettings = m_recordFile->flush() != 0;
+    if (m_legacyRecordInSettings) {
+        for (const char* key : {"handledRequests", "handledAt", "handledFloors", "seenDeliveries"})
+            if (legacy.contains(QLatin1String(key)))
+                m_legacyRecord.insert(QLatin1String(key), legacy.value(QLatin1String(key)));
+    }
+    qInfo().noquote() << kTag << "The record of handled requests"
+                      << (m_legacyRecordInSettings ? "stays in the settings (its file cannot be written)"
+                                                   : "moved from the settings to its own file");
+    return true;
+}
+
+void WcProtocol::takeRecord(const QJsonObject& record, bool legacy)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString floorsKey = QLatin1String(legacy ? "handledFloors" : "floors");
+    const QJsonObject floors = record.value(floorsKey).toObject();
+    for (auto it = floors.constBegin(); it != floors.constEnd(); ++it) {
+        qint64& floor = m_handledFloor[it.key()];
+        floor = qMax(floor, s_idText(it.value().toString()));
+    }
+    if (legacy) {
+        const QJsonArray handledAt = record.value(QLatin1String("handledAt")).toArray();
+        const QJsonArray handled = record.value(QLatin1String("handledRequests")).toArray();
+        for (qsizetype i = 0; i < handled.size(); ++i) {
+            // "<topic>#<id>"; an older version kept no time, which then counts from now.
+            const QString entry = handled.at(i).toString();
+            const qsizetype hash = entry.lastIndexOf(QLatin1Char('#'));
+            if (hash <= 0)
+                continue;
+            const qint64 at = s_seconds(handledAt.at(i));
+            rememberRequest(entry.left(hash), s_idText(entry.mid(hash + 1)), at > 0 ? at : now);
+        }
+        // Kept without their topic: they count for every topic.
+        QList<QByteArray> deliveries;
+        for (const QJsonValue& v : record.value(QLatin1String("seenDeliveries")).toArray())
+            deliveries << QByteArray::fromBase64(v.toString().toLatin1());
+        m_transport->restoreSeenDeliveries(QString(), deliveries);
+    } else {
+        const QJsonObject handled = record.value(QLatin1String("handled")).toObject();
+        for (auto it = handled.constBegin(); it != handled.constEnd(); ++it)
+            for (const QJsonValue& e : it.value().toArray()) {
+                const QJsonArray pair = e.toArray();
+                const qint64 at = s_seconds(pair.at(1));
+                rememberRequest(it.key(), s_idText(pair.at(0).toString()), at > 0 ? at : now);
+            }
+        const QJsonObject seen = record.value(QLatin1String("seen")).toObject();
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it) {
+            QList<QByteArray> deliveries;
+            for (const QJsonValue& v : it.value().toArray())
+                deliveries << QByteArray::fromBase64(v.toString().toLatin1());
+            m_transport->restoreSeenDeliveries(it.key(), deliveries);
+        }
+    }
+}
+
+std::function<QByteArray()> WcProtocol::recordSnapshot() const
+{
+    // Copies: the bytes are made on the record file's worker thread.
+    const QHash<QString, HandledTopic> handled = m_handled;
+    const QHash<QString, qint64> floors = m_handledFloor;
+    const QHash<QString, QList<QByteArray>> seen = m_transport->seenDeliveries();
+    return [handled, floors, seen] {
+        QJsonObject handledJson;
+        for (auto it = handled.constBegin(); it != handled.constEnd(); ++it) {
+            QJsonArray entries;
+            for (const HandledEntry& e : it->order)
+                entries.append(QJsonArray{QString::number(e.id), e.at});
+            handledJson.insert(it.key(), entries);
+        }
+        QJsonObject floorsJson;
+        for (auto it = floors.constBegin(); it != floors.constEnd(); ++it)
+            floorsJson.insert(it.key(), QString::number(it.value()));
+        QJsonObject seenJson;
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it) {
+            QJsonArray fingerprints;
+            for (const QByteArray& f : it.value())
+                fingerprints.append(QString::fromLatin1(f.toBase64()));
+            seenJson.insert(it.key(), fingerprints);
+        }
+        return QJsonDocument(QJsonObject{{QStringLiteral("version"), kRecordVersion},
+                                         {QStringLiteral("handled"), handledJson},
+                                         {QStringLiteral("floors"), floorsJson},
+                                         {QStringLiteral("seen"), seenJson}})
+            .toJson(QJsonDocument::Compact);
+    };
 }
 
 void WcProtocol::saveSession()
 {
+    // The record rides with the next save of its file; the settings hold the session alone.
+    m_recordFile->schedule();
     ConfigDataManger config;
     if (!config.settings)
         return;
-    if (m_session->topic.isEmpty())
-        config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
-    else {
-        QJsonObject record = m_session->toJson();
-        QJsonArray handled;
-        QJsonArray handledAt;
-        for (const HandledEntry& e : std::as_const(m_handledOrder)) {
-            handled.append(e.topic + QLatin1Char('#') + QString::number(e.id));
-            handledAt.append(e.at);
-        }
-        QJsonObject floors;
-        for (auto it = m_handledFloor.constBegin(); it != m_handledFloor.constEnd(); ++it)
-            floors.insert(it.key(), QString::number(it.value()));
-        record.insert(QStringLiteral("handledAt"), handledAt);
-        record.insert(QStringLiteral("handledFloors"), floors);
-        QJsonArray deliveries;
-        for (const QByteArray& f : m_transport->seenDeliveries())
-            deliveries.append(QString::fromLatin1(f.toBase64()));
-        record.insert(QStringLiteral("handledRequests"), handled);
-        record.insert(QStringLiteral("seenDeliveries"), deliveries);
-        config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION),
-                                  QJsonDocument(record).toJson(QJsonDocument::Compact));
+    if (m_session->topic.isEmpty()) {
+        if (!m_legacyRecordInSettings)
+            config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
+        return;
     }
+    QJsonObject record = m_session->toJson();
+    for (auto it = m_legacyRecord.constBegin(); it != m_legacyRecord.constEnd(); ++it)
+        record.insert(it.key(), it.value());
+    config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION),
+                              QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
 void WcProtocol::clearSession()
 {
+    m_recordFile->schedule();
     ConfigDataManger config;
     if (config.settings)
         config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));

@@ -10,11 +10,18 @@
 // Rules kept here beyond the bare exchange, because the dApp is outside the system:
 // - a request is handed on only while the session is active and not expired, and only
 //   for a method the session granted; anything else is answered with an error at once;
-// - a request id already handled on a topic is ignored (relays redeliver), and so is a
-//   delivery seen before; the handled ids are kept as long as a request can be valid (seven
-//   days) within kHandledRecordBytes, and an id at or below one the record had to let go
-//   of on its topic is refused as too old; both records are kept in the stored session
-//   record, so a relay's replay after a restart is not handled again;
+// - a proposal or session request whose id was already handled on its topic is ignored
+//   (relays redeliver), and so is any delivery seen before; the handled ids are kept as long
+//   as a request can be valid (seven days) within kHandledRecordBytes, shared out per topic
+//   (when it is full the topic holding the most gives up its oldest), and an id at or below
+//   one the record had to let go of on its topic is refused as too old. Pings, events and
+//   the other control messages are answered again when sent again and never enter the
+//   record. The record and the seen deliveries live in a file of their own (WcRecordFile),
+//   saved at most every few seconds off the main thread, so a relay's replay after a
+//   restart is not handled again; the settings keep only the session itself. A record an
+//   older version kept inside the stored session is taken over once;
+// - at most kTopicBurst messages are taken at once on a topic, and kTopicMessagesPerSecond
+//   after that; the rest are dropped, and the user is told once per topic;
 // - a "wc_sessionRequest" whose "expiryTimestamp" has passed is refused (code 8000), and so
 //   is a proposal whose own expiry has passed (at arrival or at approval);
 // - a request for a chain the session does not hold is refused (code 5100);
@@ -45,10 +52,13 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 namespace Web3 {
 
+class WcRecordFile;
 class WcSession;
 class WcTransport;
 
@@ -73,6 +83,12 @@ public:
     static constexpr int kExpiryCheckMs = 3600000;
     static constexpr qint64 kSessionLifetimeSecs = 7 * 24 * 3600;
     static constexpr int kMaxProposals = 16;
+    static constexpr int kTopicBurst = 50;
+    static constexpr int kTopicMessagesPerSecond = 20;
+    // The handled-request record: ids are kept as long as a request can be valid (a dApp may
+    // give its request up to seven days), in at most kHandledRecordBytes.
+    static constexpr qint64 kHandledKeepSecs = 7 * 24 * 3600;
+    static constexpr qsizetype kHandledRecordBytes = 256 * 1024;
 
     explicit WcProtocol(const QString& projectId, QObject* parent = nullptr);
     WcProtocol(const QVariantMap& config, QObject* parent = nullptr);
@@ -105,6 +121,11 @@ public:
     // For tests and the screens: the one session and the transport, borrowed.
     WcSession* session() const { ZYR_ASSERT_MAIN_THREAD(); return m_session; }
     WcTransport* transport() const { ZYR_ASSERT_MAIN_THREAD(); return m_transport; }
+    // The file of the replay record (borrowed); its path is the data folder's
+    // "walletconnect-record.json" unless the configuration names "recordPath".
+    WcRecordFile* recordFile() const { ZYR_ASSERT_MAIN_THREAD(); return m_recordFile; }
+    // How many messages `topic` may send now before the rest are dropped (its share).
+    int availableMessages(const QString& topic) const;
     // "vorteline:<network>:<address>"
     QString buildCaip10Account(const QString& network, const QString& address) const;
 
@@ -120,13 +141,20 @@ private slots:
 private:
     void init(const QString& relayUrl);
     void loadSession();
+    // Takes the record from the file, or once from a stored session of an older version;
+    // true when it came from `legacy`.
+    bool loadRecord(const QJsonObject& legacy);
+    void takeRecord(const QJsonObject& record, bool legacy);
+    // The function that makes the record file's bytes from copies of the record.
+    std::function<QByteArray()> recordSnapshot() const;
+    // False (and the message is dropped) when the topic used up its share of messages.
+    bool takeMessage(const QString& topic);
     void saveSession();
     void clearSession();
     enum class Handled { New, Repeated, TooOld };
     // Remembers a request as handled; Repeated when it was handled before, TooOld when its id
     // is at or below one the record let go of on that topic.
     Handled rememberRequest(const QString& topic, qint64 id, qint64 handledAt);
-    void forgetOldestHandled();
     void publishMessage(const QString& topic, const QJsonObject& message, int tag);
     void processMessage(const QString& topic, const QJsonObject& message);
     void handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params);
@@ -160,15 +188,33 @@ private:
     // The pending pairing topic once the relay confirmed its subscription on this connection.
     QString m_confirmedPairingTopic;
     struct HandledEntry {
-        QString topic;
         qint64 id = 0;
         qint64 at = 0;
     };
+    // Per topic, its handled ids in the order they came, and the bytes they count.
+    struct HandledTopic {
+        QList<HandledEntry> order;
+        qsizetype bytes = 0;
+    };
+    void forgetOldestHandled(const QString& topic);
     QSet<QString> m_handledRequests;
-    QList<HandledEntry> m_handledOrder;
+    QHash<QString, HandledTopic> m_handled;
     qsizetype m_handledBytes = 0;
     // Per topic, the highest id the record let go of.
     QHash<QString, qint64> m_handledFloor;
+    WcRecordFile* m_recordFile = nullptr;
+    // The stored session still holds an older version's record (the file could not take it).
+    bool m_legacyRecordInSettings = false;
+    QJsonObject m_legacyRecord;
+    // Per topic, the messages it may still send now, refilled over time.
+    struct TopicShare {
+        double tokens = kTopicBurst;
+        qint64 refilledMs = 0;
+        bool told = false;
+    };
+    QHash<QString, TopicShare> m_topicShares;
+    // The pairing topics whose pile of proposals the user was told of.
+    QSet<QString> m_toldProposalFloods;
 };
 
 }  // namespace Web3

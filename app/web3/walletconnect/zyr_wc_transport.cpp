@@ -231,17 +231,48 @@ void WcTransport::handleSubscription(const WcRelayMessage& message)
     }
 }
 
-void WcTransport::restoreSeenDeliveries(const QList<QByteArray>& fingerprints)
+QHash<QString, QList<QByteArray>> WcTransport::seenDeliveries() const
 {
     ZYR_ASSERT_MAIN_THREAD();
-    for (const QByteArray& f : fingerprints) {
-        if (f.isEmpty() || m_seenDeliveries.contains(f))
-            continue;
-        m_seenDeliveries.insert(f);
-        m_seenOrder.append(f);
+    QHash<QString, QList<QByteArray>> out;
+    for (auto it = m_seen.constBegin(); it != m_seen.constEnd(); ++it)
+        out.insert(it.key(), it->order);
+    return out;
+}
+
+void WcTransport::restoreSeenDeliveries(const QString& topic, const QList<QByteArray>& fingerprints)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    for (const QByteArray& f : fingerprints)
+        if (!f.isEmpty())
+            rememberDelivery(topic, f);
+}
+
+bool WcTransport::rememberDelivery(const QString& topic, const QByteArray& fingerprint)
+{
+    const auto legacy = m_seen.constFind(QString());
+    if (legacy != m_seen.constEnd() && legacy->fingerprints.contains(fingerprint))
+        return false;
+    auto it = m_seen.find(topic);
+    if (it == m_seen.end()) {
+        // A new topic takes the place of the one longest without a delivery.
+        if (m_seen.size() >= kRememberedTopics) {
+            auto oldest = m_seen.begin();
+            for (auto o = m_seen.begin(); o != m_seen.end(); ++o)
+                if (o->lastUse < oldest->lastUse)
+                    oldest = o;
+            m_seen.erase(oldest);
+        }
+        it = m_seen.insert(topic, SeenTopic());
     }
-    while (m_seenOrder.size() > kRememberedDeliveries)
-        m_seenDeliveries.remove(m_seenOrder.takeFirst());
+    it->lastUse = ++m_seenClock;
+    if (it->fingerprints.contains(fingerprint))
+        return false;
+    it->fingerprints.insert(fingerprint);
+    it->order.append(fingerprint);
+    while (it->order.size() > kRememberedDeliveries)
+        it->fingerprints.remove(it->order.takeFirst());
+    return true;
 }
 
 void WcTransport::handlePublish(const WcRelayMessage& message)
@@ -262,14 +293,12 @@ void WcTransport::handlePublish(const WcRelayMessage& message)
     // Envelopes carry a fresh nonce, so equal texts on one topic are one message delivered twice.
     const QByteArray fingerprint =
         QCryptographicHash::hash((topic + QLatin1Char('\n') + text).toUtf8(), QCryptographicHash::Sha256);
-    if (m_seenDeliveries.contains(fingerprint)) {
+    // Only the topics the wallet listens on are remembered: a relay cannot crowd the record
+    // with topics of its own.
+    if (m_topics.contains(topic) && !rememberDelivery(topic, fingerprint)) {
         qDebug().noquote() << kTag << "Ignored a repeated delivery on:" << topic.left(16);
         return;
     }
-    m_seenDeliveries.insert(fingerprint);
-    m_seenOrder.append(fingerprint);
-    if (m_seenOrder.size() > kRememberedDeliveries)
-        m_seenDeliveries.remove(m_seenOrder.takeFirst());
     qDebug().noquote() << kTag << "Received on:" << topic.left(16) << "size:" << text.size();
     emit messageReceived(topic, text.toUtf8());
 }

@@ -12,7 +12,10 @@
 // - pending subscriptions are bounded (kMaxPendingSubscriptions) and dropped when the
 //   connection ends: the topics are subscribed again on the next connection;
 // - every delivery is acknowledged ("result": true) and a delivery seen before (the relay
-//   redelivers unacknowledged messages after a reconnect) is not emitted twice;
+//   redelivers unacknowledged messages after a reconnect) is not emitted twice; the last
+//   kRememberedDeliveries fingerprints are kept per topic, for at most kRememberedTopics
+//   topics (the one longest without a delivery goes first), so one topic's messages never
+//   push out another's;
 // - the project identifier never reaches the log, topics at most 16 characters, URLs 80;
 // - the relay address must be "wss://", or "ws://" on a loopback host (tests);
 // - an address without a path is opened at "/" (an HTTP server refuses a request line
@@ -25,6 +28,7 @@
 #include "app/web3/walletconnect/zyr_ws_client.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -42,6 +46,7 @@ public:
     static constexpr int kMaxPendingSubscriptions = 256;
     static constexpr int kMaxJsonDepth = 32;
     static constexpr int kRememberedDeliveries = 512;
+    static constexpr int kRememberedTopics = 32;
     static constexpr int kPublishTtl = 86400;
 
     // The relay address: $ZYR_WC_RELAY_URL, else the setting "web3/wc_relay_url", else the
@@ -58,10 +63,12 @@ public:
     void unsubscribe(const QString& topic);
     void publish(const QString& topic, const QString& message, int tag);
     bool isSubscribed(const QString& topic) const { ZYR_ASSERT_MAIN_THREAD(); return m_topics.contains(topic); }
-    // The fingerprints of the deliveries remembered, oldest first, and their restore (the
-    // protocol keeps them with the stored session, so a restart still knows them).
-    QList<QByteArray> seenDeliveries() const { ZYR_ASSERT_MAIN_THREAD(); return m_seenOrder; }
-    void restoreSeenDeliveries(const QList<QByteArray>& fingerprints);
+    // The fingerprints of the deliveries remembered, by topic, oldest first, and their restore
+    // (the protocol keeps them in its record, so a restart still knows them). Fingerprints an
+    // older version kept without their topic are restored under the empty topic and count
+    // for every topic.
+    QHash<QString, QList<QByteArray>> seenDeliveries() const;
+    void restoreSeenDeliveries(const QString& topic, const QList<QByteArray>& fingerprints);
     // The relay's client id (hex SHA-256 of the Ed25519 public key); not secret.
     QString clientId() const;
 
@@ -93,8 +100,15 @@ private:
     QList<QString> m_topicOrder;
     QMap<qint64, QString> m_pendingSubscriptions;
     qint32 m_requestCounter = 0;
-    QSet<QByteArray> m_seenDeliveries;
-    QList<QByteArray> m_seenOrder;
+    struct SeenTopic {
+        QSet<QByteArray> fingerprints;
+        QList<QByteArray> order;
+        quint64 lastUse = 0;
+    };
+    // Records a fingerprint under its topic; false when that topic (or the empty one) has it.
+    bool rememberDelivery(const QString& topic, const QByteArray& fingerprint);
+    QHash<QString, SeenTopic> m_seen;
+    quint64 m_seenClock = 0;
 };
 
 }  // namespace Web3

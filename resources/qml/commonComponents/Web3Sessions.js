@@ -16,20 +16,33 @@ function decodeName(text) {
     }
 }
 
-function isLocal(url) {
-    var u = blank(url) ? "" : String(url)
-    return u.indexOf("127.0.0.1") >= 0 || u.indexOf("localhost") >= 0 || u.indexOf("0.0.0.0") >= 0
+// Who asks for a session, as every view shows it (ShellLogic.whoAsks).
+function who(session, texts) {
+    return Logic.whoAsks(Logic.sessionSource(session), texts)
 }
 
-function displayName(session) {
-    var name = session ? session.peerName : ""
-    if (!blank(name))
-        return decodeName(name)
-    return isLocal(session ? session.peerUrl : "") ? qsTr("Local Application") : qsTr("Connected dApp")
+// Whether the session is drawn as a local connection: only a local one (never a
+// WalletConnect claim), by the host of the origin it connected from.
+function isLocal(session) {
+    return who(session, null).local
 }
 
-function displayUrl(url) {
-    return blank(url) ? "" : String(url)
+function displayName(session, texts) {
+    var fallback = isLocal(session) ? qsTr("Local Application") : qsTr("Connected dApp")
+    return Logic.dappName(session ? session.peerName : "", texts, fallback)
+}
+
+// The line under a session's name: who asks.
+function whoText(session, texts) {
+    return who(session, texts).text
+}
+
+// The address opened in the browser for a session: only a web origin the wallet saw, or a
+// WalletConnect dApp's own address with an http(s) scheme; "" otherwise.
+function openableUrl(session) {
+    var source = Logic.sessionSource(session)
+    var url = source.site !== "" ? source.site : source.url
+    return /^https?:\/\//i.test(url) ? url : ""
 }
 
 // {text, color} of the expiry line for `expiry` seconds since the epoch, `now` likewise.
@@ -56,10 +69,9 @@ function expiry(expirySecs, nowSecs) {
 // ShellLogic.textsOf (the Web3 module).
 function directCallRows(info, texts) {
     var t = Logic.textsOf(texts)
-    var rows = [Logic.originRow(info.sessionUrl, texts),
-                { label: qsTr("dApp:"), value: blank(info.sessionName) ? qsTr("Unknown")
-                                                                     : t.text(decodeName(info.sessionName), Logic.NAME_CHARS),
-                  copy: false }]
+    var rows = [Logic.whoRow(Logic.sessionSource({ protocolId: info.sessionProtocol, peerUrl: info.sessionUrl,
+                                                   localProgram: info.sessionLocalProgram === true }), texts),
+                { label: qsTr("dApp:"), value: Logic.dappName(info.sessionName, texts), copy: false, clamp: true }]
     rows.push({ label: qsTr("Method:"), value: info.method ? t.text(info.method, Logic.NAME_CHARS) : "", copy: false })
     return rows
 }

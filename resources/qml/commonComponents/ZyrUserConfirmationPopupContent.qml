@@ -95,6 +95,9 @@ ColumnLayout {
         Layout.rightMargin: content.contentMargin
         clip: true
         contentWidth: availableWidth
+        // Rows that do not fit scroll, with the bar in sight (a long name or address must not
+        // hide the rows under it without a sign).
+        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         Column {
             width: parent ? parent.width : 0
             spacing: 6 * content.scaleFactor
@@ -141,6 +144,10 @@ ColumnLayout {
                             color: modelData.origin === true ? "#fbbf24" : "#ffffff"
                             font.pixelSize: 13 * content.scaleFactor
                             wrapMode: Text.WrapAnywhere
+                            // A clamped row (a dApp's name or address) keeps to a few lines, so
+                            // the rows that decide stay in sight; its copy button copies it whole.
+                            maximumLineCount: modelData.clamp === true ? 3 : 2147483647
+                            elide: modelData.clamp === true ? Text.ElideRight : Text.ElideNone
                             MouseArea {
                                 anchors.fill: parent
                                 enabled: modelData.copyButton === true

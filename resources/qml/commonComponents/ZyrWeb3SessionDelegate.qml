@@ -13,7 +13,9 @@ Rectangle {
     // Seconds since the epoch; a test may hold it still.
     property real nowSecs: Date.now() / 1000
     readonly property bool isWc: sessionData.protocolId === "walletconnect"
-    readonly property bool local: Sessions.isLocal(sessionData.peerUrl)
+    // The display texts of the Web3 module (null without it: texts are then only cut).
+    readonly property var texts: typeof web3Module !== "undefined" ? web3Module : null
+    readonly property bool local: Sessions.isLocal(sessionData)
     readonly property var expiry: Sessions.expiry(sessionData.expiryTimestamp, nowSecs)
     readonly property color accent: isWc ? "#22c55e" : "#a855f7"
 
@@ -49,7 +51,7 @@ Rectangle {
                 objectName: "web3SessionName"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: Sessions.displayName(card.sessionData)
+                text: Sessions.displayName(card.sessionData, card.texts)
                 color: "white"; elide: Text.ElideRight
                 ToolTip.visible: nameArea.containsMouse
                 ToolTip.text: card.local ? qsTr("Local connection") : qsTr("Open in browser")
@@ -60,7 +62,7 @@ Rectangle {
                     onClicked: {
                         if (card.local)
                             return
-                        var url = Sessions.displayUrl(card.sessionData.peerUrl)
+                        var url = Sessions.openableUrl(card.sessionData)
                         if (url !== "")
                             Qt.openUrlExternally(url)
                         card.openDApp()
@@ -83,7 +85,7 @@ Rectangle {
             objectName: "web3SessionUrl"
             textFormat: Text.PlainText
             visible: text !== ""
-            text: Sessions.displayUrl(card.sessionData.peerUrl)
+            text: Sessions.whoText(card.sessionData, card.texts)
             color: "#9ca3af"; elide: Text.ElideMiddle; Layout.fillWidth: true
         }
         RowLayout {
@@ -97,7 +99,7 @@ Rectangle {
             Text { text: qsTr("Session Details"); color: "white"; font.bold: true }
             Text { objectName: "web3SessionProtocol"; color: "#d1d5db"
                    text: qsTr("Protocol:") + " " + (card.isWc ? "WalletConnect v2" : "HTTP API") }
-            Text { color: "#d1d5db"; textFormat: Text.PlainText; text: qsTr("Session ID:") + " " + (card.sessionData.sessionId || "")
+            Text { color: "#d1d5db"; textFormat: Text.PlainText; text: qsTr("Session ID:") + " " + (card.texts ? card.texts.displayLine(String(card.sessionData.sessionId || ""), 128) : (card.sessionData.sessionId || ""))
                    elide: Text.ElideMiddle; Layout.fillWidth: true }
             Text {
                 objectName: "web3SessionMethods"
@@ -106,7 +108,7 @@ Rectangle {
                 text: {
                     var m = card.sessionData.methods
                     if (m && m.length > 0)
-                        return qsTr("Allowed Methods:") + "\n" + m.join("\n")
+                        return qsTr("Allowed Methods:") + "\n" + (card.texts ? card.texts.displayText(m.join("\n"), 4096) : m.join("\n"))
                     var p = card.sessionData.protocolId
                     return qsTr("Allowed Methods:") + " " + ((p === "walletconnect" || p === "http")
                             ? qsTr("All methods allowed") : qsTr("No methods specified"))

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "Web3Sessions.js" as Sessions
+import "qrc:/widgets/ShellLogic.js" as Logic
 
 ColumnLayout {
     id: panel
@@ -99,7 +100,8 @@ ColumnLayout {
             onToggleExpand: panel.expandedIndex = isExpanded ? index : -1
             onDisconnectSession: {
                 confirmDisconnect.sessionId = modelData.sessionId || ""
-                confirmDisconnect.peerName = Sessions.blank(modelData.peerName) ? "" : Sessions.decodeName(modelData.peerName)
+                confirmDisconnect.peerName = Sessions.displayName(modelData, panel.web3)
+                confirmDisconnect.who = Sessions.whoText(modelData, panel.web3)
                 confirmDisconnect.open()
             }
         }
@@ -114,7 +116,7 @@ ColumnLayout {
             required property int index
             required property var model
             Layout.fillWidth: true
-            Text { objectName: "web3PanelSite"; text: model.site; color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
             Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
                    text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 }
             Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked) }
@@ -128,6 +130,8 @@ ColumnLayout {
         objectName: "web3DisconnectConfirm"
         property string sessionId: ""
         property string peerName: ""
+        // Who asks, as the sessions list shows it.
+        property string who: ""
         modal: true
         focus: true
         anchors.centerIn: Overlay.overlay
@@ -135,7 +139,8 @@ ColumnLayout {
         Text {
             objectName: "web3DisconnectText"
             textFormat: Text.PlainText
-            text: qsTr("Disconnect from") + "\n" + (confirmDisconnect.peerName !== "" ? confirmDisconnect.peerName : qsTr("this dApp")) + "?"
+            text: qsTr("Disconnect from") + "\n" + (confirmDisconnect.peerName !== "" ? confirmDisconnect.peerName : qsTr("this dApp"))
+                  + "?" + (confirmDisconnect.who !== "" ? "\n" + confirmDisconnect.who : "")
         }
         footer: DialogButtonBox {
             Button { objectName: "web3DisconnectCancel"; text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }

@@ -527,6 +527,14 @@ Item {
         title: qsTr("Connection refused")
     }
 
+    // What a protocol tells the user outside any action of theirs (a dApp that sends too much).
+    ZyrMessagePopup {
+        id: web3NoticePopup
+        objectName: "popupWeb3Notice"
+        z: 11
+        title: qsTr("dApp connections")
+    }
+
     // Files found damaged at start and kept aside: told once each, above the other popups.
     ZyrDamagedFileNotice { z: 40 }
 
@@ -616,6 +624,10 @@ Item {
         function onProposalApprovalFailed(id, reason) {
             wcRefusedPopup.text = Logic.literal(reason)
             wcRefusedPopup.open()
+        }
+        function onNoticeOccurred(text) {
+            web3NoticePopup.text = Logic.literal(text)
+            web3NoticePopup.open()
         }
         // The dApp went away before the user answered: its request leaves the popup.
         function onProposalWithdrawn(proposalId) { web3ConfirmPopup.withdraw("proposal:" + String(proposalId)) }

@@ -387,6 +387,8 @@ Item {
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
     ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
     ZyrMessagePopup { id: wcRefusedPopup; objectName: "popupWalletConnectRefused"; title: qsTr("Connection refused") }
+    // What a protocol tells the user outside any action of theirs (a dApp that sends too much).
+    ZyrMessagePopup { id: web3NoticePopup; objectName: "popupWeb3Notice"; title: qsTr("dApp connections") }
     // Files found damaged at start and kept aside: told once each, above the other popups.
     ZyrDamagedFileNotice { z: 40 }
     ZyrWeb3ErrorPopup {
@@ -513,6 +515,10 @@ Item {
         function onProposalApprovalFailed(id, reason) {
             wcRefusedPopup.text = Logic.literal(reason)
             wcRefusedPopup.open()
+        }
+        function onNoticeOccurred(text) {
+            web3NoticePopup.text = Logic.literal(text)
+            web3NoticePopup.open()
         }
         function onProposalWithdrawn(proposalId) { mainWindow.withdrawConfirmation("proposal:" + String(proposalId)) }
         // A dApp call held for the user's approval, answered in the same sheet.

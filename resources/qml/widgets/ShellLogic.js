@@ -81,7 +81,9 @@ function textsOf(texts) {
                  url: function (v, n) { return texts.displayUrl(String(v), n) },
                  description: function (v, n) { return texts.displayDescription(String(v), n) } }
     var cut = function (v, n) { var t = String(v); return t.length > n ? t.substring(0, n - 1) + "\u2026" : t }
-    var line = function (v, n) { return cut(v, n).replace(/\r\n|[\r\n\u000b\u000c\u0085\u2028\u2029]/g, "\u21b5") }
+    var line = function (v, n) {
+        return cut(v, n).replace(/\r\n|[\r\n\u000b\u000c\u0085\u2028\u2029]/g, "\u21b5").replace(/[ \u00a0\u3000]{2,}/g, " ")
+    }
     var description = function (v, n) {
         return cut(v, n).replace(/\r\n|[\r\u000b\u000c\u0085\u2028\u2029]/g, "\n").replace(/\n\s*\n[\s\n]*/g, "\n\n").trim()
     }
@@ -91,25 +93,84 @@ function textsOf(texts) {
 var NAME_CHARS = 256
 var URL_CHARS = 256
 var DESCRIPTION_CHARS = 1024
+// A claimed address in the row of who asks: its mark must stay in sight (the whole address
+// has a row of its own).
+var CLAIM_CHARS = 128
 
-// The first row of every dApp approval: the site that asks (the origin of its requests, or
-// what stands in for it), marked apart from what the dApp says of itself.
-function originRow(origin, texts) {
-    var t = textsOf(texts)
-    var known = present(origin) && origin !== "undefined" && origin !== "null"
-    return { label: qsTr("Requested by:"), value: known ? t.url(origin, URL_CHARS) : qsTr("Unknown"), copy: false,
-             origin: true }
+function known(v) {
+    return present(v) && String(v) !== "undefined" && String(v) !== "null"
 }
 
-// The first row when the wallet saw no origin (WalletConnect): the address the dApp gives
-// for itself, marked as its own claim.
-function claimedOriginRow(url, texts) {
+// The host of an address ("" when it has none): lower case, without a trailing dot, an
+// IPv6 address in its brackets.
+function hostOf(url) {
+    var m = /^[a-z][a-z0-9+.\-]*:\/\/(?:[^@\/?#]*@)?(\[[^\]]*\]|[^:\/?#]*)/i.exec(String(url).trim())
+    return m ? m[1].toLowerCase().replace(/\.$/, "") : ""
+}
+
+// Whether an address names this computer by its host: "localhost" (or a name under it), a
+// 127.x.x.x address, "[::1]" or "0.0.0.0". The words anywhere else (a path, a longer host
+// such as "localhost.evil7.example") do not count.
+function isLocalAddress(url) {
+    var h = known(url) ? hostOf(url) : ""
+    return h === "localhost" || /\.localhost$/.test(h) || /^127\.\d{1,3}\.\d{1,3}\.\d{1,3}$/.test(h) || h === "[::1]"
+           || h === "0.0.0.0"
+}
+
+// Who asks, decided in one place for every view (the connection request, each request of a
+// session, the sessions lists, the Disconnect dialog, the sites):
+// - "web": a page whose origin the wallet saw itself (`site`); shown as that origin;
+// - "local": the local API saw no origin, or one without any mark of a browser
+//   (`localProgram`), so no web page asked: a program on this computer;
+// - "claim": WalletConnect (or anything else without a seen origin): only the address the
+//   dApp gives for itself (`url`, cut at CLAIM_CHARS), marked as its claim.
+// `source`: {protocol, site, url, localProgram}. Returns {kind, verified, local, text}, `text` a single
+// line through the display texts of `texts` (the Web3 module).
+function whoAsks(source, texts) {
     var t = textsOf(texts)
-    var known = present(url) && url !== "undefined" && url !== "null"
-    return { label: qsTr("Requested by:"),
-             value: known ? qsTr("%1 (as the dApp claims; not verified)").arg(t.url(url, URL_CHARS))
-                          : qsTr("Unknown (not verified)"),
-             copy: false, origin: true, verified: false }
+    var s = source || {}
+    if (s.localProgram === true)
+        return { kind: "local", verified: false, local: true, text: qsTr("A program on this computer (no web page)") }
+    if (known(s.site))
+        return { kind: "web", verified: true, local: isLocalAddress(s.site), text: t.url(s.site, URL_CHARS) }
+    if (s.protocol === "http")
+        return { kind: "local", verified: false, local: true, text: qsTr("A program on this computer (no web page)") }
+    return { kind: "claim", verified: false, local: false,
+             text: known(s.url) ? qsTr("%1 (as the dApp claims; not verified)").arg(t.url(s.url, CLAIM_CHARS))
+                                : qsTr("Unknown (not verified)") }
+}
+
+// Who asks for a live session (its map from the Web3 module): a local session's address is
+// the origin the wallet saw when it connected; WalletConnect's is the dApp's claim.
+function sessionSource(session) {
+    var s = session || {}
+    var protocol = s.protocolId !== undefined ? String(s.protocolId) : String(s.protocol || "")
+    var url = known(s.peerUrl) ? String(s.peerUrl) : ""
+    return { protocol: protocol, site: protocol === "http" ? url : "", url: url, localProgram: s.localProgram === true }
+}
+
+// A dApp's name as a single line (from "+" and percent escapes unless `raw`), or
+// `fallback` when it gave none.
+function dappName(name, texts, fallback, raw) {
+    if (!known(name))
+        return fallback !== undefined ? fallback : qsTr("Unknown")
+    return textsOf(texts).text(raw ? String(name) : peerName(name), NAME_CHARS)
+}
+
+// A known site (the sites manager's entry: an origin, or a name an older version kept) as a
+// single line through the display texts.
+function siteText(site, texts) {
+    var t = textsOf(texts)
+    var s = known(site) ? String(site) : ""
+    return s.indexOf("://") > 0 ? t.url(s, URL_CHARS) : t.text(s, NAME_CHARS)
+}
+
+// The first row of every dApp approval: who asks (whoAsks), marked apart from what the dApp
+// says of itself.
+function whoRow(source, texts) {
+    var who = whoAsks(source, texts)
+    return { label: qsTr("Requested by:"), value: who.text, copy: false, origin: true, verified: who.verified,
+             kind: who.kind }
 }
 
 // The rows of the connection-request popup: the site that asks, then what the dApp says of
@@ -120,14 +181,15 @@ function claimedOriginRow(url, texts) {
 function proposalRows(info, raw, texts) {
     var t = textsOf(texts)
     var name = raw ? (present(info.peerName) ? String(info.peerName) : qsTr("Unknown")) : peerName(info.peerName)
-    var rows = [present(info.site) ? originRow(info.site, texts) : claimedOriginRow(info.peerUrl, texts),
-                { label: qsTr("dApp:"), value: t.text(name, NAME_CHARS), copy: false }]
+    var rows = [whoRow({ protocol: info.protocol, site: info.site, url: info.peerUrl, localProgram: info.localProgram === true },
+                       texts),
+                { label: qsTr("dApp:"), value: t.text(name, NAME_CHARS), copy: false, clamp: true }]
     // The desktop popup reads the texts "undefined" and "null" a page may send as no address.
     var url = present(info.peerUrl) ? String(info.peerUrl) : ""
     if (!raw && (url === "undefined" || url === "null"))
         url = ""
     if (raw || url !== "")
-        rows.push({ label: qsTr("URL:"), value: url === "" ? "" : t.url(url, URL_CHARS), copy: true })
+        rows.push({ label: qsTr("URL:"), value: url === "" ? "" : t.url(url, URL_CHARS), copy: true, clamp: true })
     if (present(info.pKeyHashCert))
         rows.push({ label: qsTr("Certificate:"), value: t.text(info.pKeyHashCert, NAME_CHARS), copy: true })
     var methods = listOf(info.allowedMethods).filter(present)
@@ -148,7 +210,7 @@ function proposalRows(info, raw, texts) {
 function requestConfirmation(head, rows, raw) {
     var body = rows.map(function (r) {
         return { name: r.label, info: r.value, copyButton: r.copy === true, origin: r.origin === true,
-                 bounded: r.bounded === true }
+                 bounded: r.bounded === true, clamp: r.clamp === true }
     })
     var params = {}
     if (raw !== null && raw !== undefined && typeof raw === "object") {

@@ -241,7 +241,8 @@ TEST_F(Web3DispatchTest, UnknownMethodAndHeldDirectMethods)
     dispatcher.dispatch(call(QStringLiteral("c2"), QStringLiteral("Connect"), {}, nullptr, &anonymous));
     EXPECT_FALSE(held.answered);
     EXPECT_EQ(dispatcher.pendingDirectApprovalIds(), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
-    EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).size(), 8);
+    EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).size(), 9);
+    EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).value("sessionProtocol").toString(), session.protocolId());
     EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c2")).size(), 4);
 
     // Reusing a held id answers the first call instead of leaving it hanging.

@@ -292,6 +292,23 @@ TEST_F(Web3ModuleTest, AnApprovalTheProtocolRefusesIsReportedForItsProposal)
     module->approveProposal("w2");
     EXPECT_EQ(failed.count(), 1);
     EXPECT_TRUE(wc->calls.contains("approve w2 "));
+
+    // Approve on a popup whose request its protocol let go meanwhile: the user is told.
+    propose(wc, {{"id", "w3"}, {"protocol", "walletconnect"}});
+    emit wc->proposalWithdrawn("w3");
+    module->approveProposal("w3");
+    ASSERT_EQ(failed.count(), 2);
+    EXPECT_EQ(failed.at(1).at(0).toString(), "w3");
+    EXPECT_TRUE(failed.at(1).at(1).toString().startsWith("This connection request is no longer waiting"));
+    EXPECT_FALSE(wc->calls.contains("approve w3 "));
+
+    // A protocol's notice reaches the windows as it is, and is no error of an action.
+    QSignalSpy notices(module.get(), &ZyrModuleWeb3::noticeOccurred);
+    const qsizetype errorsBefore = errors.count();
+    emit wc->notice("A dApp sends too much");
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).toString(), "A dApp sends too much");
+    EXPECT_EQ(errors.count(), errorsBefore);
 }
 
 // The approval queue holds 16 requests of all protocols together; a withdrawn one leaves it

@@ -248,7 +248,8 @@ TEST_F(Web3ScreensTest, ConnectionsBlockListsSessionsAndSitesAndActsOnThem)
     m_wc->addSession("w1", "Zorb+Pad%21", "https://zorb.example");
     m_http->addSession("h1", "null", "http://localhost:3000");
     EXPECT_EQ(settled("web3SessionRowName", QStringList({"Local Application", "Zorb Pad!"})), QStringList({"Local Application", "Zorb Pad!"}));
-    EXPECT_EQ(texts("web3SessionRowUrl"), QStringList({"http://localhost:3000", "https://zorb.example"}));
+    EXPECT_EQ(texts("web3SessionRowUrl"),
+              QStringList({"http://localhost:3000", "https://zorb.example (as the dApp claims; not verified)"}));
     EXPECT_EQ(texts("web3ConnectionsStatus"), QStringList{"2 active"});
     EXPECT_TRUE(texts("web3NoSessions").isEmpty());
     // "null" is no name: the local peer is known by its address.
@@ -326,7 +327,7 @@ TEST_F(Web3ScreensTest, UrlValidatorAndHeldCallRows)
 
     const QVariantList rows =
         call("heldRows", QVariantMap{{"method", "vorteline_nodeAdd"}, {"sessionName", "Halvern%20Market"},
-                                     {"sessionUrl", "http://localhost:3000"}})
+                                     {"sessionUrl", "http://localhost:3000"}, {"sessionProtocol", "http"}})
             .toList();
     QStringList shown;
     for (const QVariant& r : rows)
@@ -404,11 +405,13 @@ TEST_F(Web3ScreensTest, ApprovalRowsNameTheSiteThatAsksAndShowOutsideTextPlain)
          {"Requested by: http://evil.example", "dApp: Dunmoor[U+202E]exe"}},
         {"look-alike host",
          {{"id", "c4"}, {"site", lookalike}, {"peerName", "Dunmoor"}, {"peerUrl", lookalike + "/swap"}},
-         {"Requested by: " + lookalike + " (xn--dunmr-myea.example)", "dApp: Dunmoor",
-          "URL: " + lookalike + "/swap (xn--dunmr-myea.example)"}},
+         {"Requested by: http://xn--dunmr-myea.example", "dApp: Dunmoor", "URL: http://xn--dunmr-myea.example/swap"}},
         {"host written in ASCII form",
          {{"id", "c5"}, {"site", "http://xn--dunmr-myea.example"}},
-         {"Requested by: http://xn--dunmr-myea.example (" + lookalike.mid(7) + ")"}},
+         {"Requested by: http://xn--dunmr-myea.example"}},
+        {"internationalised host that looks like nothing else",
+         {{"id", "c7"}, {"site", QString::fromUtf8("http://m\xc3\xbcnchen.example")}},
+         {QString::fromUtf8("Requested by: http://m\xc3\xbcnchen.example (xn--mnchen-3ya.example)")}},
     };
     for (bool compact : {false, true}) {
         for (const Case& c : cases) {
@@ -432,7 +435,7 @@ TEST_F(Web3ScreensTest, ApprovalRowsNameTheSiteThatAsksAndShowOutsideTextPlain)
     const QVariantList rows = call("requestRows", QVariantMap{{"id", "c6"}, {"peerName", huge}}, false).toList();
     EXPECT_EQ(rows.at(1).toMap().value("value").toString(), QString(255, 'D') + QChar(0x2026));
     const QVariantList held = call("heldRows", QVariantMap{{"sessionName", huge}, {"sessionUrl", "http://evil.example"},
-                                                           {"method", "vorteline_nodeAdd"}}).toList();
+                                                           {"sessionProtocol", "http"}, {"method", "vorteline_nodeAdd"}}).toList();
     EXPECT_EQ(held.at(0).toMap().value("value").toString(), "http://evil.example");
     EXPECT_EQ(held.at(1).toMap().value("value").toString().size(), 256);
 
@@ -561,7 +564,8 @@ TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)
     QObject* confirm = m_root->findChild<QObject*>("web3DisconnectConfirm");
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
-    EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\nZorb Pad?");
+    EXPECT_EQ(find("web3DisconnectText")->property("text").toString(),
+              "Disconnect from\nZorb Pad?\nhttps://zorb.example (as the dApp claims; not verified)");
     click(find("web3DisconnectCancel"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
     EXPECT_FALSE(m_wc->calls.contains("disconnect w1"));
@@ -858,4 +862,119 @@ TEST_F(Web3ScreensTest, ANameOnlyBlockShowsAsAnOlderEntry)
         << texts("web3PanelSiteOlder").join('|').toStdString();
     if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
         m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + "/sites-older.png");
+}
+
+// Who asks is decided by one function and shown alike in every view: the connection
+// request, each request of a session, the sessions list and card, and the Disconnect
+// dialog. A web origin the wallet saw is shown as it is; the local API without an origin is
+// a program on this computer; WalletConnect shows the dApp's claim, marked. Hostile names
+// (U+202E, line breaks, runs of spaces) and look-alike hosts come out plain in each view, and
+// a claimed "localhost" host of a longer name is never drawn local.
+TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
+{
+    const QString hostile = QString("Zorb") + QChar(0x202E) + "Pad\nX   Y" + QChar(0x3000) + QChar(0x3000) + "Z";
+    const QString hostileShown = "Zorb[U+202E]Pad[U+000A]X Y Z";
+    const QString lookalike = QString::fromUtf8("http://dunm\xd0\xbe\xd0\xber.example");
+    const QString claimNote = " (as the dApp claims; not verified)";
+    struct Case {
+        const char* what;
+        bool wc;          // a WalletConnect session, else a local one
+        QString name, url;
+        QString nameShown, whoShown;
+        bool local;       // drawn as a local connection
+    } cases[] = {
+        {"web origin", false, "Halvern Market", "http://halvern.example", "Halvern Market", "http://halvern.example", false},
+        {"web origin on this computer", false, "", "http://localhost:3000", "Local Application", "http://localhost:3000", true},
+        {"look-alike origin", false, hostile, lookalike, hostileShown, "http://xn--dunmr-myea.example", false},
+        {"local program", false, hostile, "", hostileShown, "A program on this computer (no web page)", true},
+        {"WalletConnect claim", true, "Zorb+Pad", "https://zorb.example", "Zorb Pad", "https://zorb.example" + claimNote,
+         false},
+        {"claimed localhost name", true, "", "https://localhost.evil7.example", "Connected dApp",
+         "https://localhost.evil7.example" + claimNote, false},
+        {"claimed loopback", true, "", "http://127.0.0.1:3000", "Connected dApp", "http://127.0.0.1:3000" + claimNote, false},
+        {"claimed look-alike", true, hostile, lookalike + "/swap", hostileShown, "http://xn--dunmr-myea.example/swap" + claimNote,
+         false},
+    };
+    m_root->setProperty("panelShown", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("web3SessionsPanel") != nullptr; }, zyr_test::scaled_ms(2000)));
+    QObject* confirm = m_root->findChild<QObject*>("web3DisconnectConfirm");
+    ASSERT_TRUE(confirm);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("t%1").arg(++n);
+        const QString protocol = c.wc ? "walletconnect" : "http";
+        // The connection request (desktop and compact) and a request of the session.
+        const QVariantMap proposal = c.wc ? QVariantMap{{"id", id}, {"protocol", protocol}, {"peerName", c.name}, {"peerUrl", c.url}}
+                                          : QVariantMap{{"id", id}, {"protocol", protocol}, {"peerName", c.name}, {"site", c.url},
+                                                        {"peerUrl", "http://claimed.example"}};
+        for (bool compact : {false, true}) {
+            const QVariantMap first = call("requestRows", proposal, compact).toList().value(0).toMap();
+            EXPECT_EQ(first.value("value").toString(), c.whoShown) << (compact ? "compact" : "desktop");
+            EXPECT_EQ(first.value("verified").toBool(), !c.wc && !c.url.isEmpty());
+        }
+        const QVariantList held =
+            call("heldRows", QVariantMap{{"sessionProtocol", protocol}, {"sessionUrl", c.url}, {"sessionName", c.name},
+                                         {"method", "vorteline_transfer"}}).toList();
+        EXPECT_EQ(held.value(0).toMap().value("value").toString(), c.whoShown);
+        if (!c.name.isEmpty())
+            EXPECT_EQ(held.value(1).toMap().value("value").toString(), c.nameShown);
+
+        // The sessions list, the session card and the Disconnect dialog.
+        (c.wc ? m_wc : m_http)->addSession(id, c.name, c.url);
+        EXPECT_EQ(settled("web3SessionRowName", {c.nameShown}), QStringList{c.nameShown});
+        EXPECT_EQ(texts("web3SessionRowUrl"), QStringList{c.whoShown});
+        m_root->setProperty("cardData", m_module->activeSessions().value(0));
+        EXPECT_EQ(find("web3SessionCard")->property("local").toBool(), c.local);
+        QList<QQuickItem*> names, urls;
+        allNamed(find("web3SessionCard"), "web3SessionName", names);
+        allNamed(find("web3SessionCard"), "web3SessionUrl", urls);
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_EQ(names.at(0)->property("text").toString(), c.nameShown);
+        EXPECT_EQ(urls.at(0)->property("text").toString(), c.whoShown);
+        click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
+        EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\n" + c.nameShown + "?\n" + c.whoShown);
+        click(find("web3DisconnectCancel"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
+        (c.wc ? m_wc : m_http)->closeSession(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texts("web3SessionRowName").isEmpty(); }, zyr_test::scaled_ms(2000)));
+    }
+    // An Origin without any mark of a browser is a program's claim: it asks as a local program.
+    const QVariantMap named{{"id", "t9"}, {"protocol", "http"}, {"site", "http://victim7.example"}, {"localProgram", true}};
+    EXPECT_EQ(call("requestRows", named, false).toList().value(0).toMap().value("value").toString(),
+              "A program on this computer (no web page)");
+    EXPECT_EQ(call("heldRows", QVariantMap{{"sessionProtocol", "http"}, {"sessionUrl", "http://victim7.example"},
+                                           {"sessionLocalProgram", true}, {"method", "vorteline_transfer"}})
+                  .toList().value(0).toMap().value("value").toString(),
+              "A program on this computer (no web page)");
+}
+
+// In the compact sheet a 256-character name and address keep to a few lines each, so the
+// rows that decide (certificate, methods, lifetime) stay in sight without scrolling.
+TEST_F(Web3ScreensTest, CompactSheetKeepsTheDecidingRowsInSight)
+{
+    // A phone's width, as the compact layout has it.
+    m_window->setWidth(360);
+    const QString longName = QString("Zorb ").repeated(52).left(256);
+    const QString longUrl = "https://zorb.example/" + QString("a").repeated(235);
+    emit m_wc->proposalReceived({{"id", "long"}, {"protocol", "walletconnect"}, {"peerName", "x"}});
+    call("showRequest", QVariantMap{{"id", "long"}, {"protocol", "walletconnect"}, {"peerName", longName}, {"peerUrl", longUrl},
+                                    {"pKeyHashCert", "0xC0FFEE"}, {"allowedMethods", QStringList{"vorteline_ping"}},
+                                    {"lifetimeDays", 7}},
+         true);
+    QQuickItem* details = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        details = find("confirmationDetails");
+        return details && details->isVisible() && find("confirmationRow_Session lifetime:");
+    }, zyr_test::scaled_ms(2000)));
+    QTest::qWait(300);
+    for (const char* row : {"confirmationRow_Certificate:", "confirmationRow_Methods:", "confirmationRow_Session lifetime:"}) {
+        QQuickItem* item = find(row);
+        ASSERT_TRUE(item) << row;
+        const QPointF bottom = item->mapToItem(details, QPointF(0, item->height()));
+        EXPECT_LE(bottom.y(), details->height() + 0.5) << row;
+        EXPECT_GE(bottom.y(), item->height() - 0.5) << row;
+    }
+    call("withdrawRequest", "long", true);
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/Web3Sessions.js" as Sessions
+import "qrc:/widgets/ShellLogic.js" as Logic
 
 Rectangle {
     id: block
@@ -81,10 +82,10 @@ Rectangle {
                 required property var modelData
                 ColumnLayout {
                     Layout.fillWidth: true
-                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowName"; text: Sessions.displayName(modelData); color: "white"; textFormat: Text.PlainText
+                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowName"; text: Sessions.displayName(modelData, block.web3); color: "white"; textFormat: Text.PlainText
                            elide: Text.ElideRight; Layout.fillWidth: true }
-                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowUrl"; text: Sessions.displayUrl(modelData.peerUrl); visible: text !== ""; textFormat: Text.PlainText
-                           color: "#9ca3af"; elide: Text.ElideRight; Layout.fillWidth: true }
+                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowUrl"; text: Sessions.whoText(modelData, block.web3); visible: text !== ""; textFormat: Text.PlainText
+                           color: "#9ca3af"; elide: Text.ElideMiddle; Layout.fillWidth: true }
                 }
                 ToolButton {
                     objectName: "web3SessionRowDisconnect"
@@ -120,13 +121,13 @@ Rectangle {
                     font.pixelSize: 13 * block.scale_
                     id: siteText
                     objectName: "web3SiteName"
-                    text: model.site; color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
+                    text: Logic.siteText(model.site, block.web3); color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
                     textFormat: Text.PlainText
                     MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
                     // The style's tool tip would render the site's text as rich text.
                     ToolTip {
                         visible: siteArea.containsMouse && siteText.truncated
-                        contentItem: Text { font.pixelSize: 13 * block.scale_; text: model.site; color: "white"; textFormat: Text.PlainText }
+                        contentItem: Text { font.pixelSize: 13 * block.scale_; text: siteText.text; color: "white"; textFormat: Text.PlainText }
                     }
                 }
                 // A block an older version stored by name alone: it blocks that name from

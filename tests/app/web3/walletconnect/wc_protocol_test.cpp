@@ -2,6 +2,10 @@
 // links, proposals, approval and rejection, the settled session's requests and answers,
 // disconnection, restart and expiry.
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_paths.h"
+#include "app/web3/zyr_http_protocol.h"
+#include "app/web3/walletconnect/zyr_wc_record_file.h"
+#include "app/web3/walletconnect/zyr_wc_crypto.h"
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/walletconnect/zyr_wc_transport.h"
@@ -12,10 +16,21 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QJsonArray>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Web3;
 
@@ -31,13 +46,37 @@ QByteArray s_storedSession()
     return config.settings->value(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION)).toByteArray();
 }
 
+QString s_recordPath()
+{
+    return Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/walletconnect-record.json");
+}
+
+// The replay record's file, as an object (empty when there is none).
+QJsonObject s_storedRecord()
+{
+    QFile f(s_recordPath());
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+}
+
+// An empty value starts afresh: no stored session, no replay record.
 void s_setStoredSession(const QByteArray& value)
 {
     ConfigDataManger config;
-    if (value.isEmpty())
+    if (value.isEmpty()) {
         config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
-    else
+        QFile::remove(s_recordPath());
+    } else {
         config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION), value);
+    }
+}
+
+// The ids the record file keeps for a topic.
+QStringList s_recordedIds(const QString& topic)
+{
+    QStringList out;
+    for (const QJsonValue& e : s_storedRecord()["handled"][topic].toArray())
+        out << e.toArray().at(0).toString();
+    return out;
 }
 
 std::unique_ptr<WcProtocol> s_protocol(const QString& relayUrl)
@@ -51,6 +90,12 @@ std::unique_ptr<WcProtocol> s_protocol(const QString& relayUrl)
         return QString();
     });
     return p;
+}
+
+// The pairing topic a dApp derives from its key.
+QString s_topicOf(const QString& keyHex)
+{
+    return WcCrypto::deriveSessionTopic(QByteArray::fromHex(keyHex.toLatin1()));
 }
 
 // The first message the dApp received that matches, waiting for it.
@@ -120,6 +165,9 @@ TEST(WcProtocol, PairingLinkErrors)
         const char* error;  // null: accepted
     };
     const QString t = kTopic;
+    const QString keyA = QString("a1").repeated(32), keyB = QString("b2").repeated(32), keyC = QString("c3").repeated(32);
+    const QString past = QString::number(QDateTime::currentSecsSinceEpoch() - 10);
+    const QString later = QString::number(QDateTime::currentSecsSinceEpoch() + 300);
     const Case cases[] = {
         {"WC:" + t + "@2?symKey=" + kSymKey, "Invalid WalletConnect URI"},
         {"https://halvern.example", "Invalid WalletConnect URI"},
@@ -134,9 +182,17 @@ TEST(WcProtocol, PairingLinkErrors)
         {"wc:abc@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
         {"wc:" + t.left(63) + "g@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
         {"wc:" + t + "0@2?symKey=" + kSymKey, "Invalid URI: the topic is not 64 hexadecimal digits"},
-        {"wc:" + t.toUpper() + "@2?symKey=" + QString(64, QLatin1Char('A')), nullptr},
-        {"wc:" + t.left(63) + "1@2?symKey=%20%0A" + kSymKey.left(32) + "%0D%09" + kSymKey.left(32) + "%20", nullptr},
-        {"wc:" + t.left(63) + "2@2?symKey=" + kSymKey + "&symKey=00", nullptr},
+        // A dApp's version 2 link names the digest of its key, and is refused past its expiry.
+        {"wc:" + t + "@2?symKey=" + kSymKey, "This link's topic does not belong to its key, so no dApp made it; it is "
+                                             "refused. Copy a fresh link from the dApp."},
+        {"wc:" + s_topicOf(keyA) + "@2?symKey=" + keyA + "&expiryTimestamp=" + past,
+         "This WalletConnect link has expired. Copy a fresh link from the dApp."},
+        {"wc:" + s_topicOf(keyA).toUpper() + "@2?symKey=" + keyA.toUpper() + "&expiryTimestamp=" + later, nullptr},
+        {"wc:" + s_topicOf(keyB) + "@2?symKey=%20%0A" + keyB.left(32) + "%0D%09" + keyB.mid(32) + "%20&expiryTimestamp=x",
+         nullptr},
+        // Another version defines no such digest.
+        {"wc:" + t + "@3?symKey=" + kSymKey, nullptr},
+        {"wc:" + s_topicOf(keyC) + "@2?symKey=" + keyC + "&symKey=00", nullptr},
     };
     for (const Case& c : cases) {
         errors.clear();
@@ -147,8 +203,8 @@ TEST(WcProtocol, PairingLinkErrors)
             EXPECT_EQ(errors.at(0).at(0).toString(), QString::fromLatin1(c.error));
         }
     }
-    EXPECT_EQ(p.session()->pairingTopic, t.left(63) + "2");
-    EXPECT_TRUE(p.transport()->isSubscribed(t.left(63) + "2"));
+    EXPECT_EQ(p.session()->pairingTopic, s_topicOf(keyC));
+    EXPECT_TRUE(p.transport()->isSubscribed(s_topicOf(keyC)));
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("symKey"))) << line.toStdString();
         EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
@@ -502,8 +558,14 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
         EXPECT_EQ(expired["payload"]["error"]["message"].toString(), "Request expired");
         EXPECT_EQ(requests.count(), 2);
     }
-    const QJsonArray stored = QJsonDocument::fromJson(s_storedSession()).object()["handledRequests"].toArray();
-    EXPECT_TRUE(stored.contains(QJsonValue(topic + "#43")));
+    // The record has its own file; the settings keep the session alone. Only what asked the
+    // user or ran a method is in it, not the ping.
+    EXPECT_TRUE(s_recordedIds(topic).contains("43"));
+    EXPECT_TRUE(s_recordedIds(topic).contains("44"));
+    EXPECT_FALSE(s_recordedIds(topic).contains("42"));
+    EXPECT_FALSE(QJsonDocument::fromJson(s_storedSession()).object().contains("handledRequests"));
+    EXPECT_FALSE(QJsonDocument::fromJson(s_storedSession()).object().contains("seenDeliveries"));
+    EXPECT_EQ(QFile(s_recordPath()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
     const qsizetype answersBefore = relay.inbox().size();
     relay.command({{"op", "clear"}});
@@ -713,10 +775,15 @@ TEST(WcProtocol, ReplayAfterManyNewerMessagesIsNotHandledAgain)
         relay.command({{"op", "dapp_request"}, {"id", 1000}, {"method", "vorteline_ping"}, {"expiryTimestamp", expiry}});
         ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
         p->sendResponse(topic, QStringLiteral("1000"), true);
+        const int acks = relay.command({{"op", "counts"}})["acks"].toInt();
         for (int i = 1; i <= 600; ++i)
             relay.command({{"op", "dapp_send"},
                            {"payload", QJsonObject{{"id", 3000 + i}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPing"},
                                                    {"params", QJsonObject{}}}}});
+        // The topic's share of messages refills before the replay comes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return relay.command({{"op", "counts"}})["acks"].toInt() >= acks + 600; },
+                                    zyr_test::scaled_ms(30000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->availableMessages(topic) >= 2; }, zyr_test::scaled_ms(10000)));
         relay.command({{"op", "dapp_request"}, {"id", 1000}, {"method", "vorteline_ping"}, {"expiryTimestamp", expiry}});
         // Messages are handled in order: once the next new request is in, the replay was seen.
         relay.command({{"op", "dapp_request"}, {"id", 2000}, {"method", "vorteline_ping"}});
@@ -725,11 +792,17 @@ TEST(WcProtocol, ReplayAfterManyNewerMessagesIsNotHandledAgain)
         EXPECT_EQ(requests.at(1).at(1).toString(), QStringLiteral("2000"));
     }
     // The record let go of ids up to 1500 on this topic, and kept 1600 with a time older
-    // than a request can be valid.
+    // than a request can be valid: written as an older version kept it, inside the stored
+    // session, and without the record file, which the restart takes over once.
+    EXPECT_EQ(s_recordedIds(topic), (QStringList{"1000", "2000"}));
+    QJsonArray handled;
+    QJsonArray handledAt;
+    for (const QJsonValue& e : s_storedRecord()["handled"][topic].toArray()) {
+        handled.append(topic + "#" + e.toArray().at(0).toString());
+        handledAt.append(e.toArray().at(1));
+    }
+    QFile::remove(s_recordPath());
     QJsonObject stored = QJsonDocument::fromJson(s_storedSession()).object();
-    QJsonArray handled = stored["handledRequests"].toArray();
-    QJsonArray handledAt = stored["handledAt"].toArray();
-    ASSERT_EQ(handled.size(), handledAt.size());
     handled.prepend(topic + "#1600");
     handledAt.prepend(QDateTime::currentSecsSinceEpoch() - 8 * 24 * 3600);
     stored["handledRequests"] = handled;
@@ -737,17 +810,26 @@ TEST(WcProtocol, ReplayAfterManyNewerMessagesIsNotHandledAgain)
     stored["handledFloors"] = QJsonObject{{topic, "1500"}};
     s_setStoredSession(QJsonDocument(stored).toJson(QJsonDocument::Compact));
     relay.command({{"op", "clear"}});
+    const int acks = relay.command({{"op", "counts"}})["acks"].toInt();
 
     auto p = s_protocol(relay.url());
     QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
     p->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->transport()->isSubscribed(topic); }, zyr_test::scaled_ms(10000)));
+    // The relay delivers its store again on the new subscription; the share refills after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.command({{"op", "counts"}})["acks"].toInt() >= acks + 600; },
+                                zyr_test::scaled_ms(30000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->availableMessages(topic) >= 3; }, zyr_test::scaled_ms(10000)));
     for (qint64 id : {1400, 1600}) {
         relay.command({{"op", "dapp_request"}, {"id", id}, {"method", "vorteline_ping"}});
         const QJsonObject refused = s_awaitInbox(relay, s_payloadId(id));
         EXPECT_EQ(refused["payload"]["error"]["code"].toInt(), 8000) << id;
     }
     EXPECT_TRUE(s_handedOn(relay, requests, 2500, 1));
+    // Taken over: the record file holds the floor, the settings no longer hold the record.
+    EXPECT_EQ(s_storedRecord()["floors"][topic].toString(), QStringLiteral("1600"));
+    EXPECT_FALSE(QJsonDocument::fromJson(s_storedSession()).object().contains("handledRequests"));
+    EXPECT_FALSE(QJsonDocument::fromJson(s_storedSession()).object().contains("handledFloors"));
 }
 
 // A proposal past its own expiry asks nobody (at arrival, or when the user comes to approve
@@ -797,4 +879,205 @@ TEST(WcProtocol, ExpiredProposalsAndForeignChainsAreRefused)
     relay.command({{"op", "dapp_request"}, {"id", 85}, {"method", "vorteline_ping"}, {"chainId", "vorteline:Pravon"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("85"));
+}
+
+namespace {
+
+// One ping to the local API from another thread, as a dApp's page sends it: true when the
+// whole answer came within `ms`.
+bool s_localPing(quint16 port, int ms)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const QByteArray request = "GET /?method=ping HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                                   "\r\nOrigin: http://localhost:3000\r\n\r\n";
+        if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+            QByteArray reply;
+            while (clock.elapsed() < ms) {
+                pollfd pfd{fd, POLLIN, 0};
+                if (::poll(&pfd, 1, int(ms - clock.elapsed())) <= 0)
+                    break;
+                char buf[4096];
+                const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                reply.append(buf, n);
+            }
+            answered = reply.contains("\"pong\"");
+        }
+    }
+    ::close(fd);
+    return answered;
+}
+
+}  // namespace
+
+// A second dApp, whose link was pasted and never approved, sends 6,000 pings on its pairing
+// topic. The wallet keeps answering the local API's pings in time all through, writes neither
+// the settings file nor (for pings) the record file, answers only the pings within the
+// topic's share, and tells the user once. The session's own requests are still handed on,
+// and many of them make a few saves of the record, not one each.
+TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy notices(p.get(), &IWeb3Protocol::notice);
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 91));
+    const QString session = p->session()->topic;
+    const QJsonObject second = relay.command({{"op", "dapp_pair"}});
+    const QString flooded = second["topic"].toString();
+    ASSERT_TRUE(p->initiatePairing(second["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonObject& sub : relay.sent("irn_subscribe"))
+            if (sub["params"]["topic"].toString() == flooded)
+                return true;
+        return false;
+    }, zyr_test::scaled_ms(8000)));
+    ASSERT_EQ(p->recordFile()->flush(), 0);
+    const qint64 writesBefore = p->recordFile()->writes();
+    const qint64 bytesBefore = p->recordFile()->bytesWritten();
+    const QString settingsPath = Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf");
+    const QFileInfo settingsBefore(settingsPath);
+    ASSERT_TRUE(settingsBefore.exists());
+
+    // The local API, answering its pings as the method path does.
+    Web3::HttpProtocol http(QVariantMap{{"port", 0}});
+    QObject::connect(&http, &IWeb3Protocol::requestReceived,
+                     [&http](IWeb3Session* s, const QString& id, const QString&, const QJsonObject&) {
+                         http.sendResponse(s->sessionId(), id, QJsonObject{{"pong", 1}});
+                     });
+    http.start();
+    ASSERT_TRUE(http.isRunning());
+    const quint16 port = http.server()->port();
+
+    const int baseAcks = relay.command({{"op", "counts"}})["acks"].toInt();
+    std::atomic<bool> stop{false};
+    std::atomic<int> pings{0}, late{0};
+    std::thread pinger([&] {
+        while (!stop.load()) {
+            if (!s_localPing(port, zyr_test::scaled_ms(2000)))
+                late.fetch_add(1);
+            pings.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    relay.command({{"op", "dapp_flood"}, {"topic", flooded}, {"count", 6000}, {"first_id", 500000}});
+    const bool allDelivered = QTest::qWaitFor([&] {
+        return relay.command({{"op", "counts"}})["acks"].toInt() >= baseAcks + 6000;
+    }, zyr_test::scaled_ms(120000));
+    const qint64 floodMs = clock.elapsed();
+    (void)QTest::qWaitFor([&] { return pings.load() >= 3; }, zyr_test::scaled_ms(10000));
+    stop = true;
+    pinger.join();
+    ASSERT_TRUE(allDelivered);
+    EXPECT_EQ(late.load(), 0) << "of " << pings.load() << " local pings";
+    EXPECT_GE(pings.load(), 3);
+
+    // Pings are not kept: no save of the record, and the settings file untouched.
+    EXPECT_EQ(p->recordFile()->writes(), writesBefore);
+    EXPECT_FALSE(p->recordFile()->pending());
+    const QFileInfo settingsAfter(settingsPath);
+    EXPECT_EQ(settingsAfter.lastModified(), settingsBefore.lastModified());
+    EXPECT_EQ(settingsAfter.size(), settingsBefore.size());
+    // Answered within the topic's share only; the user is told once.
+    const int answered = relay.command({{"op", "counts"}})["published"][flooded].toInt();
+    EXPECT_LE(answered, WcProtocol::kTopicBurst + WcProtocol::kTopicMessagesPerSecond * (floodMs / 1000 + 2));
+    EXPECT_LT(answered, 6000);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("messages a second")));
+
+    // The session is not touched by the other topic's flood: 30 requests are handed on and
+    // kept with a few saves of the record.
+    for (int i = 0; i < 30; ++i)
+        relay.command({{"op", "dapp_request"}, {"id", 7000 + i}, {"method", "vorteline_ping"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 30; }, zyr_test::scaled_ms(20000)));
+    ASSERT_EQ(p->recordFile()->flush(), 0);
+    const qint64 saves = p->recordFile()->writes() - writesBefore;
+    EXPECT_GE(saves, 1);
+    EXPECT_LE(saves, 10);
+    EXPECT_LE(p->recordFile()->bytesWritten() - bytesBefore, saves * 64 * 1024);
+    EXPECT_TRUE(s_recordedIds(session).contains("7029"));
+    EXPECT_EQ(notices.count(), 1);
+}
+
+// Saves asked for in a burst are one write once the delay has passed; a flush writes what
+// is due at once; a file too long to be a record is kept aside, not read.
+TEST(WcRecordFile, BurstsAreOneSaveAndLongFilesAreKeptAside)
+{
+    const QString path = Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/wc-record-test.json");
+    QFile::remove(path);
+    int snapshots = 0;
+    Web3::WcRecordFile file(path, [&snapshots] {
+        const QByteArray bytes = "{\"n\":" + QByteArray::number(++snapshots) + "}";
+        return [bytes] { return bytes; };
+    });
+    for (int i = 0; i < 1000; ++i)
+        file.schedule();
+    EXPECT_EQ(file.writes(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file.writes() == 1; }, zyr_test::scaled_ms(20000)));
+    EXPECT_EQ(snapshots, 1);
+    EXPECT_EQ(file.read(), QByteArray("{\"n\":1}"));
+    file.schedule();
+    EXPECT_EQ(file.flush(), 0);
+    EXPECT_EQ(file.writes(), 2);
+    EXPECT_EQ(file.bytesWritten(), 14);
+    EXPECT_EQ(file.flush(), 0);
+    EXPECT_EQ(file.writes(), 2);
+
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    big.write(QByteArray(Web3::WcRecordFile::kMaxFileBytes + 1, ' '));
+    big.close();
+    bool aside = false;
+    EXPECT_TRUE(file.read(&aside).isEmpty());
+    EXPECT_TRUE(aside);
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".unreadable")));
+    QFile::remove(path + QStringLiteral(".unreadable"));
+    QFile::remove(path);
+}
+
+// A pairing that sends 17 proposals: the oldest is let go (refused to its dApp, withdrawn so
+// its popup closes, the user told once); approving it afterwards says it no longer waits.
+TEST(WcProtocol, SeventeenthProposalLetsTheOldestGo)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy withdrawn(p.get(), &IWeb3Protocol::proposalWithdrawn);
+    QSignalSpy notices(p.get(), &IWeb3Protocol::notice);
+    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 201));
+    for (int id = 202; id <= 218; ++id)
+        relay.command({{"op", "dapp_propose"}, {"id", id}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 18; }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(p->pendingProposals().size(), WcProtocol::kMaxProposals);
+    ASSERT_EQ(withdrawn.count(), 2);
+    EXPECT_EQ(withdrawn.at(0).at(0).toString(), QStringLiteral("201"));
+    EXPECT_EQ(withdrawn.at(1).at(0).toString(), QStringLiteral("202"));
+    EXPECT_EQ(notices.count(), 1);
+    const QJsonObject refused = s_awaitInbox(relay, s_payloadId(201));
+    EXPECT_EQ(refused["payload"]["error"]["code"].toInt(), 4001);
+
+    p->approveProposal(QStringLiteral("201"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("This connection request is no longer waiting")));
+    EXPECT_TRUE(p->session()->topic.isEmpty());
+    p->approveProposal(QStringLiteral("218"), {{"wallets", QStringList{"savings"}}});
+    EXPECT_EQ(p->session()->topic.size(), 64);
 }

@@ -313,3 +313,24 @@ TEST(WcTransport, RelayThatRefusesConnectionsIsRetried)
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(relay.urls().size(), 2);
 }
+
+// The seen deliveries are kept per topic: a flood on one topic keeps another's; the topics
+// heard from longest ago go first beyond the bound.
+TEST(WcTransport, SeenDeliveriesAreKeptPerTopic)
+{
+    WcTransport t(QStringLiteral("p"), QStringLiteral("ws://127.0.0.1:1"), nullptr);
+    const QByteArray kept(32, '\x01');
+    t.restoreSeenDeliveries(QStringLiteral("session"), {kept});
+    QList<QByteArray> flood;
+    for (int i = 0; i < 2000; ++i)
+        flood << QByteArray::number(i).rightJustified(32, '0');
+    t.restoreSeenDeliveries(QStringLiteral("pairing"), flood);
+    EXPECT_EQ(t.seenDeliveries().value(QStringLiteral("session")), QList<QByteArray>{kept});
+    EXPECT_EQ(t.seenDeliveries().value(QStringLiteral("pairing")).size(), WcTransport::kRememberedDeliveries);
+    EXPECT_EQ(t.seenDeliveries().value(QStringLiteral("pairing")).last(), flood.last());
+    for (int i = 0; i < WcTransport::kRememberedTopics + 5; ++i)
+        t.restoreSeenDeliveries(QStringLiteral("t%1").arg(i), {kept});
+    EXPECT_EQ(t.seenDeliveries().size(), WcTransport::kRememberedTopics);
+    EXPECT_FALSE(t.seenDeliveries().contains(QStringLiteral("session")));
+    EXPECT_TRUE(t.seenDeliveries().contains(QStringLiteral("t%1").arg(WcTransport::kRememberedTopics + 4)));
+}

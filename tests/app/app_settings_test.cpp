@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -52,11 +55,20 @@ protected:
 
 }  // namespace
 
+// The settings object works on a copy of its own; what it holds lands in the data folder's
+// "config.conf" at each save.
 TEST_F(AppSettingsTest, DefaultObjectUsesConfigFileInDataFolder)
 {
+    const QString path = Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf";
+    {
+        ConfigDataManger config;
+        EXPECT_EQ(config.settings->format(), QSettings::IniFormat);
+        EXPECT_NE(config.settings->fileName(), path);
+        config.settings->setValue("probe_default_object", 7);
+    }
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("probe_default_object").toInt(), 7);
     ConfigDataManger config;
-    EXPECT_EQ(config.settings->fileName(), Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf");
-    EXPECT_EQ(config.settings->format(), QSettings::IniFormat);
+    config.settings->remove("probe_default_object");
 }
 
 TEST_F(AppSettingsTest, FreshInstallWritesBothMarkersAndReadsDefaults)
@@ -330,8 +342,8 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
         ConfigDataManger config(file("valid.conf"), nullptr);
         config.settings->setValue(NODE_MODE, 1);
         config.settings->setValue(ADDRESS_BOOK, R"([{"name":"Ann","address":"mJUUJk6Yk2gB"}])");
-        config.settings->setValue(WEB3_HTTP_SESSIONS, R"([{"id":"s1","site":"a.example"}])");
-        config.settings->setValue(WEB3_SITES, QStringList{"a.example,true", "b.example,false"});
+        config.settings->setValue(WEB3_HTTP_SESSIONS, R"([{"clientId":"zw1:AAAA","site":"a.example"}])");
+        config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false");
     }
     const QByteArray valid = readBytes(file("valid.conf"));
     const QByteArray digest = readBytes(file("valid.digest"));
@@ -511,4 +523,128 @@ TEST_F(AppSettingsTest, SaveLeftoversAreSweptWhenTheFileIsNextUsed)
     }
     EXPECT_FALSE(QFile::exists(file("left.conf.Ab12Cd")));
     EXPECT_TRUE(QFile::exists(file("left.conf.keep-me")));
+}
+
+namespace {
+
+// The items the stores take from a settings file, counted as their readers count them: dApp
+// sites ("site,enabled" parts joined by ';'), session records with their client id, session
+// tokens, contacts.
+struct StoredItems {
+    int sites = 0, sessions = 0, tokens = 0, contacts = 0;
+    bool operator==(const StoredItems&) const = default;
+    bool coversAll(const StoredItems& o) const
+    {
+        return sites >= o.sites && sessions >= o.sessions && tokens >= o.tokens && contacts >= o.contacts;
+    }
+};
+
+StoredItems storedItems(const QString& path)
+{
+    using namespace Zyr::SettingsKeys;
+    QSettings s(path, QSettings::IniFormat);
+    StoredItems n;
+    for (const QString& part : s.value(WEB3_SITES).toString().split(';', Qt::SkipEmptyParts))
+        n.sites += part.split(',').size() >= 2;
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_SESSIONS).toByteArray()).array())
+        n.sessions += v.toObject().value("clientId").isString();
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_TOKENS).toByteArray()).array())
+        n.tokens += v.isString() && !v.toString().isEmpty();
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(ADDRESS_BOOK).toByteArray()).array())
+        n.contacts += v.isObject();
+    return n;
+}
+
+}  // namespace
+
+// A single flipped bit in every byte of a settings file holding dApp sites, sessions and
+// contacts (so at every line: section heads, key names, quotes, separators, values): after the
+// next start and save, either every item is still there, or the file as found was kept beside
+// it and the notice names that copy. A flip that still reads whole is taken as a hand edit,
+// kept once as found, with no damage notice.
+TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt)
+{
+    using namespace Zyr::SettingsKeys;
+    (void)ConfigDataManger::takeDamagedFiles();
+    auto sealed = [](char fill) { return "zw1:" + QString::fromLatin1(QByteArray(56, fill).toBase64()); };
+    {
+        ConfigDataManger config(file("items.conf"), nullptr);
+        config.settings->setValue(NODE_MODE, 1);
+        config.settings->setValue(WALLET_NAME, "w1");
+        config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false;c.example,true,https://c.example");
+        QJsonArray sessions, tokens, contacts;
+        for (char c : {'a', 'b', 'c'}) {
+            sessions.append(QJsonObject{{"clientId", sealed(c)}, {"site", QString("%1.example").arg(c)}, {"expiry", 1900000000}});
+            tokens.append(sealed(c));
+        }
+        for (const char* name : {"Ann", "Bob", "Cid", "Dee"})
+            contacts.append(QJsonObject{{"id", QString("id-%1").arg(name)}, {"name", name}, {"address", "mJUUJk6Yk2gB"},
+                                        {"network", "Dunmoor"}});
+        config.settings->setValue(WEB3_HTTP_SESSIONS, QJsonDocument(sessions).toJson(QJsonDocument::Compact));
+        config.settings->setValue(WEB3_HTTP_TOKENS, QJsonDocument(tokens).toJson(QJsonDocument::Compact));
+        config.settings->setValue(ADDRESS_BOOK, QJsonDocument(contacts).toJson(QJsonDocument::Compact));
+        config.settings->setValue(WEB3_WC_SESSION, sealed('w'));
+    }
+    const QByteArray valid = readBytes(file("items.conf"));
+    const QByteArray digest = readBytes(file("items.digest"));
+    const StoredItems all = storedItems(file("items.conf"));
+    ASSERT_EQ(all, (StoredItems{3, 3, 3, 4}));
+    ASSERT_GE(valid.count('\n'), 8);
+
+    int keptAndTold = 0, takenAsEdits = 0, itemsGoneButKept = 0;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        QByteArray flipped = valid;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
+        const QString path = m_dir.filePath(QStringLiteral("f%1.conf").arg(i));
+        writeBytes(path, flipped);
+        writeBytes(m_dir.filePath(QStringLiteral("f%1.digest").arg(i)), digest);
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue("touched", true);  // the next save
+        }
+        const QStringList told = ConfigDataManger::takeDamagedFiles();
+        const StoredItems now = storedItems(path);
+        SCOPED_TRACE(testing::Message() << "byte " << i << " ('" << valid.at(i) << "') bit " << (i % 8));
+        if (!told.isEmpty()) {
+            ++keptAndTold;
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(path + ".damaged-"));
+            EXPECT_EQ(readBytes(told.first()), flipped) << "the notice names the file as found";
+            itemsGoneButKept += !now.coversAll(all);
+            continue;
+        }
+        EXPECT_TRUE(now.coversAll(all)) << "items dropped without a kept copy: " << now.sites << " sites, " << now.sessions
+                                        << " sessions, " << now.tokens << " tokens, " << now.contacts << " contacts";
+        EXPECT_EQ(readBytes(path + ".as-found"), flipped) << "a file changed outside is kept once as found";
+        ++takenAsEdits;
+    }
+    EXPECT_GT(keptAndTold, 0);
+    EXPECT_GT(itemsGoneButKept, 0);
+    EXPECT_GT(takenAsEdits, 0);
+}
+
+// A hand edit that reads whole is taken as it is, with no damage notice, and the file as the
+// user left it is kept once before the first save replaces it; a file the wallet wrote itself
+// leaves no such copy.
+TEST_F(AppSettingsTest, AHandEditIsTakenAndKeptAsFoundBeforeTheFirstSave)
+{
+    (void)ConfigDataManger::takeDamagedFiles();
+    {
+        ConfigDataManger config(file("edit.conf"), nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::NODE_MODE, 1);
+        config.settings->setValue(Zyr::SettingsKeys::CURRENT_LANGUAGE, "en");
+    }
+    { ConfigDataManger again(file("edit.conf"), nullptr); again.settings->setValue("n", 1); }
+    EXPECT_FALSE(QFile::exists(file("edit.conf.as-found")));
+    QByteArray edited = readBytes(file("edit.conf"));
+    edited.replace("currentLanguageName=en", "currentLanguageName=nl\n; picked by hand");
+    writeBytes(file("edit.conf"), edited);
+    {
+        ConfigDataManger config(file("edit.conf"), nullptr);
+        EXPECT_EQ(config.settings->value(Zyr::SettingsKeys::CURRENT_LANGUAGE).toString(), "nl");
+        config.settings->setValue("n", 2);
+    }
+    EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+    EXPECT_EQ(readBytes(file("edit.conf.as-found")), edited);
+    EXPECT_FALSE(readBytes(file("edit.conf")).contains("picked by hand")) << "the save replaced the edited file";
 }

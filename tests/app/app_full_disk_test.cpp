@@ -494,15 +494,15 @@ TEST(AppFullDiskTest, TemporariesFromTheFutureAreSwept)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("config_dApps.ini");
-    for (const char* name : {"config_dApps.ini.Ab12Cd", "config_dApps.ini.Fresh1"})
+    for (const char* name : {".config_dApps.ini.zyrtmp.Ab12Cd", ".config_dApps.ini.zyrtmp.Fresh1"})
         writeBytes(dir.filePath(name), "left");
-    QFile future(dir.filePath("config_dApps.ini.Ab12Cd"));
+    QFile future(dir.filePath(".config_dApps.ini.zyrtmp.Ab12Cd"));
     ASSERT_TRUE(future.open(QIODevice::ReadWrite));
     ASSERT_TRUE(future.setFileTime(QDateTime::currentDateTimeUtc().addDays(30), QFileDevice::FileModificationTime));
     future.close();
     EXPECT_EQ(Zyr::PrivateFiles::sweepSaveTemporaries(file, 60), 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath("config_dApps.ini.Ab12Cd")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("config_dApps.ini.Fresh1")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Ab12Cd")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Fresh1")));
 }
 
 // The settings saved into a folder without hard links: with the disk full the file stays byte

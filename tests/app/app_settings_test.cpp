@@ -511,18 +511,21 @@ TEST_F(AppSettingsTest, KilledSavesGiveNoFalseDamageNotice)
                 lockFilesLeft, marksLeft);
 }
 
-// Qt's save temporaries left by a killed save ("<name>.XXXXXX") go at the next use.
+// The temporaries a killed save leaves (".<name>.zyrtmp.XXXXXX") go at the next use; names a
+// person may give a file ("<name>.backup", six letters like a toolkit temporary) stay.
 TEST_F(AppSettingsTest, SaveLeftoversAreSweptWhenTheFileIsNextUsed)
 {
     writeBytes(file("left.conf"), "[General]\nnode_mode=1\n");
-    writeBytes(file("left.conf.Ab12Cd"), "[General]\nnode_mode=1\n");
-    writeBytes(file("left.conf.keep-me"), "not ours");
+    writeBytes(file(".left.conf.zyrtmp.Ab12Cd"), "[General]\nnode_mode=1\n");
+    for (const char* mine : {"left.conf.keep-me", "left.conf.backup", "left.conf.Ab12Cd"})
+        writeBytes(file(mine), "not ours");
     {
         ConfigDataManger config(file("left.conf"), nullptr);
         EXPECT_EQ(config.settings->value("node_mode").toInt(), 1);
     }
-    EXPECT_FALSE(QFile::exists(file("left.conf.Ab12Cd")));
-    EXPECT_TRUE(QFile::exists(file("left.conf.keep-me")));
+    EXPECT_FALSE(QFile::exists(file(".left.conf.zyrtmp.Ab12Cd")));
+    for (const char* mine : {"left.conf.keep-me", "left.conf.backup", "left.conf.Ab12Cd"})
+        EXPECT_EQ(readBytes(file(mine)), "not ours") << mine;
 }
 
 namespace {

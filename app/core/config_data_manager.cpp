@@ -2,6 +2,7 @@
 #include "app/core/config_data_manager.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
 #include "app/core/zyr_storage_alerts.h"
@@ -285,7 +286,7 @@ bool s_cfgValueReads(ZyrCfgKind kind, const QVariant& v)
         if (!s_cfgIsText(v))
             return false;
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(v.toByteArray(), &error);
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(v.toByteArray(), &error);
         if (error.error != QJsonParseError::NoError || !doc.isArray())
             return false;
         for (const QJsonValue& item : doc.array()) {
@@ -306,7 +307,7 @@ bool s_cfgValueReads(ZyrCfgKind kind, const QVariant& v)
             return decoded.decodingStatus == QByteArray::Base64DecodingStatus::Ok && decoded.decoded.size() > 40;
         }
         QJsonParseError error;
-        return QJsonDocument::fromJson(text, &error).isObject() && error.error == QJsonParseError::NoError;
+        return Zyr::JsonParses::fromQtJson(text, &error).isObject() && error.error == QJsonParseError::NoError;
     }
     case ZyrCfgKind::Sites:
         if (!s_cfgIsText(v))

@@ -181,8 +181,10 @@ QString s_cfgSaveMarkPath(const QString& filePath)
     return filePath + QStringLiteral(".in-save");
 }
 
-// Key lines of an ini text, or -1 when a line is neither a key, a section nor a comment.
-qsizetype s_cfgKeyLines(const QByteArray& content)
+// Key lines of an ini text, or -1 when a line is neither a key, a section nor a comment
+// (with `strict` off such lines are not counted: the toolkit writes back what it could not read
+// of a file as it found it).
+qsizetype s_cfgKeyLines(const QByteArray& content, bool strict = true)
 {
     qsizetype keyLines = 0;
     for (const QByteArray& raw : content.split('\n')) {
@@ -190,12 +192,15 @@ qsizetype s_cfgKeyLines(const QByteArray& content)
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
         if (line.startsWith('[')) {
-            if (!line.endsWith(']'))
+            if (!line.endsWith(']') && strict)
                 return -1;
             continue;
         }
-        if (!line.contains('='))
-            return -1;
+        if (!line.contains('=')) {
+            if (strict)
+                return -1;
+            continue;
+        }
         ++keyLines;
     }
     return keyLines;
@@ -527,7 +532,7 @@ bool s_cfgSave(const QString& filePath, QSettings* settings)
     const QStringList keys = settings->allKeys();
     bool read = false;
     const QByteArray bytes = s_cfgReadAll(settings->fileName(), &read);
-    if (settings->status() == QSettings::AccessError || !read || s_cfgKeyLines(bytes) != keys.size() ||
+    if (settings->status() == QSettings::AccessError || !read || s_cfgKeyLines(bytes, false) < keys.size() ||
         (!bytes.isEmpty() && !bytes.endsWith('\n'))) {
         qWarning().noquote() << "[ConfigDataManger]" << "the settings could not be put in writing for" << filePath
                              << "- the file is kept as it was";

@@ -108,6 +108,7 @@ struct ZyrCfgIntegrityState {
     QStringList damaged;                    // kept-aside copies not yet taken by the caller
     QSet<QString> upgraded;                 // files kept before the upgrade in this run, not yet saved
     QStringList works;                      // copies made in this run, removed as the process ends
+    QHash<QString, ConfigDataManger::ValueCheck> checks;  // the stores' own readers, by key
     ~ZyrCfgIntegrityState()
     {
         for (const QString& work : works) {
@@ -331,7 +332,8 @@ bool s_cfgValueReads(ZyrCfgKind kind, const QVariant& v)
 // key, "(file)" when the toolkit refuses the file, "(dropped)" for a key line the toolkit
 // drops, and the names of keys of the last save that are gone or whose values do not read.
 // `probePath` holds the same bytes and is new to the toolkit's cache.
-QStringList s_cfgUnreadable(const QString& probePath, const QByteArray& content, const QStringList& lastKeys)
+QStringList s_cfgUnreadable(const QString& probePath, const QByteArray& content, const QStringList& lastKeys,
+                            const QHash<QString, ConfigDataManger::ValueCheck>& checks)
 {
     QStringList bad;
     const qsizetype keyLines = s_cfgKeyLines(content);
@@ -350,7 +352,9 @@ QStringList s_cfgUnreadable(const QString& probePath, const QByteArray& content,
     for (const QString& key : keys) {
         bool known = false;
         const ZyrCfgKind kind = s_cfgKindOf(key, &known);
-        if (known && !s_cfgValueReads(kind, probe.value(key)))
+        const QVariant value = probe.value(key);
+        const auto check = checks.constFind(key);
+        if ((known && !s_cfgValueReads(kind, value)) || (check != checks.constEnd() && *check && !(*check)(value)))
             bad.append(key);
     }
     return bad;
@@ -458,7 +462,8 @@ void s_cfgJudge(ZyrCfgIntegrityState& state, const QString& filePath, const QByt
         return;  // the wallet's own file, as its last save left it
     // A save's own new file (its mark is there) is whole: the writer never renames a short one.
     const QStringList unreadable =
-        saveWasCut ? QStringList() : s_cfgUnreadable(probePath, content, hasDigest ? s_cfgDigestKeys(stored) : QStringList());
+        saveWasCut ? QStringList()
+                   : s_cfgUnreadable(probePath, content, hasDigest ? s_cfgDigestKeys(stored) : QStringList(), state.checks);
     if (unreadable.isEmpty()) {
         if (hasDigest && !saveWasCut) {
             const QString asFound = filePath + QStringLiteral(".as-found");
@@ -631,6 +636,14 @@ QStringList ConfigDataManger::takeDamagedFiles()
     ZyrCfgIntegrityState& state = s_cfgIntegrity();
     QMutexLocker locker(&state.lock);
     return std::exchange(state.damaged, QStringList());
+}
+
+void ConfigDataManger::setValueCheck(const QString& key, ValueCheck check)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrCfgIntegrityState& state = s_cfgIntegrity();
+    QMutexLocker locker(&state.lock);
+    state.checks.insert(key, std::move(check));
 }
 
 QString ConfigDataManger::keepNativeStorePrivate()

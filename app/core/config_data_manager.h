@@ -23,6 +23,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QSettings;
 
 // Names of the settings; F marks the file "config.conf", N the native store.
@@ -83,6 +85,13 @@ public:
     // The kept-aside copies of damaged settings files found so far in this run, each
     // returned once (the caller tells the user).
     static QStringList takeDamagedFiles();
+
+    // How a store of a higher floor reads the value of `key` (true when it reads whole, as its
+    // reader would take it: a sealed value that opens, say). The check of a file changed outside
+    // the wallet applies it besides its own table of value kinds; registered by the shell before
+    // the file's first use (a later registration replaces the earlier one). Main thread only.
+    using ValueCheck = std::function<bool(const QVariant& value)>;
+    static void setValueCheck(const QString& key, ValueCheck check);
 
     // The native store's file ("Vorteline Network"/"Vorteline-Wallet", where QSettings puts
     // it now) made owner-only before anything writes it: its folder, and the wallet's own

@@ -2,6 +2,9 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_storage_alerts.h"
+#include "app/web3/walletconnect/zyr_wc_session.h"
+#include "app/web3/zyr_http_protocol.h"
+#include "app/web3/zyr_web3_secret_box.h"
 
 #include "app_test_util.h"
 
@@ -13,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -546,13 +550,26 @@ StoredItems storedItems(const QString& path)
 {
     using namespace Zyr::SettingsKeys;
     QSettings s(path, QSettings::IniFormat);
+    const Web3::ZyrWeb3SecretBox box;
+    auto opens = [&](const QJsonValue& v, QString* token) {
+        return v.isString() && box.unprotect(v.toString(), Web3::HttpProtocol::kTokenPurpose, token);
+    };
     StoredItems n;
     for (const QString& part : s.value(WEB3_SITES).toString().split(';', Qt::SkipEmptyParts))
         n.sites += part.split(',').size() >= 2;
-    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_SESSIONS).toByteArray()).array())
-        n.sessions += v.toObject().value("clientId").isString();
-    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_TOKENS).toByteArray()).array())
-        n.tokens += v.isString() && !v.toString().isEmpty();
+    QSet<QString> tokens;
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_TOKENS).toByteArray()).array()) {
+        QString token;
+        if (opens(v, &token)) {
+            tokens.insert(token);
+            ++n.tokens;
+        }
+    }
+    // A session stays when its client id opens to a token of the list, as the reader has it.
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_SESSIONS).toByteArray()).array()) {
+        QString token;
+        n.sessions += opens(v.toObject().value("clientId"), &token) && tokens.contains(token);
+    }
     for (const QJsonValue& v : QJsonDocument::fromJson(s.value(ADDRESS_BOOK).toByteArray()).array())
         n.contacts += v.isObject();
     return n;
@@ -569,14 +586,19 @@ TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt
 {
     using namespace Zyr::SettingsKeys;
     (void)ConfigDataManger::takeDamagedFiles();
-    auto sealed = [](char fill) { return "zw1:" + QString::fromLatin1(QByteArray(56, fill).toBase64()); };
+    Web3::HttpProtocol::registerStoredValueChecks();  // as the shell does before the first use
+    const Web3::ZyrWeb3SecretBox box;
+    ASSERT_TRUE(box.isReady());
+    auto sealed = [&](char fill) {
+        return box.protect("0x" + QString(64, QLatin1Char(fill)), Web3::HttpProtocol::kTokenPurpose);
+    };
     {
         ConfigDataManger config(file("items.conf"), nullptr);
         config.settings->setValue(NODE_MODE, 1);
         config.settings->setValue(WALLET_NAME, "w1");
         config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false;c.example,true,https://c.example");
         QJsonArray sessions, tokens, contacts;
-        for (char c : {'a', 'b', 'c'}) {
+        for (char c : {'a', 'b', 'c'}) {  // client ids are tokens, sealed
             sessions.append(QJsonObject{{"clientId", sealed(c)}, {"site", QString("%1.example").arg(c)}, {"expiry", 1900000000}});
             tokens.append(sealed(c));
         }
@@ -586,7 +608,9 @@ TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt
         config.settings->setValue(WEB3_HTTP_SESSIONS, QJsonDocument(sessions).toJson(QJsonDocument::Compact));
         config.settings->setValue(WEB3_HTTP_TOKENS, QJsonDocument(tokens).toJson(QJsonDocument::Compact));
         config.settings->setValue(ADDRESS_BOOK, QJsonDocument(contacts).toJson(QJsonDocument::Compact));
-        config.settings->setValue(WEB3_WC_SESSION, sealed('w'));
+        config.settings->setValue(WEB3_WC_SESSION, QJsonDocument(QJsonObject{{"topic", "t1"},
+                                                                             {"privateKey", box.protect("0a1b", Web3::WcSession::kKeyPurpose)}})
+                                                       .toJson(QJsonDocument::Compact));
     }
     const QByteArray valid = readBytes(file("items.conf"));
     const QByteArray digest = readBytes(file("items.digest"));

@@ -99,6 +99,7 @@ struct ZyrCfgFileState {
     QByteArray digest;  // digest line of what the file held when the wallet last read or wrote it
     ZyrCfgStat stat;    // the file then
     QString work;       // the settings object's copy of it
+    bool workWhole = false;  // the copy holds the whole file (else no save replaces the file)
     int generation = 0;
 };
 
@@ -511,12 +512,29 @@ QString s_cfgUse(const QString& filePath)
         QFile::remove(it->work + QStringLiteral(".lock"));
         state.works.removeAll(it->work);
     }
-    it->work = s_cfgWorkPath(filePath, ++it->generation);
-    QFile work(it->work);
-    if (!work.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        work.write(content) != content.size() || !work.flush())
-        qWarning() << "[ConfigDataManger]" << "can't make the working copy" << it->work << "of" << filePath;
-    work.close();
+    // The copy, in the runtime folder or else beside the file. Without a whole copy the settings
+    // read less than the file holds, so no save may replace the file in this run's use of it.
+    const auto writeCopy = [&content](const QString& path) {
+        QFile work(path);
+        const bool ok = work.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                        work.write(content) == content.size() && work.flush();
+        work.close();
+        return ok && QFileInfo(path).size() == content.size();
+    };
+    ++it->generation;
+    it->work = s_cfgWorkPath(filePath, it->generation);
+    it->workWhole = writeCopy(it->work);
+    if (!it->workWhole) {
+        QFile::remove(it->work);
+        const QFileInfo info(filePath);
+        it->work = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                   QStringLiteral(".settings-%1-%2.ini").arg(::getpid()).arg(it->generation);
+        it->workWhole = writeCopy(it->work);
+        if (!it->workWhole)
+            qWarning() << "[ConfigDataManger]" << "can't make a working copy of" << filePath
+                       << "- the settings are read as far as they can be and not saved over it";
+    }
     state.works.append(it->work);
     if (exists)
         s_cfgJudge(state, filePath, content, it->work);
@@ -550,6 +568,12 @@ bool s_cfgSave(const QString& filePath, QSettings* settings)
     const QByteArray line = s_cfgDigestLine(bytes);
     if (line == file.digest)
         return true;
+    if (!file.workWhole) {
+        qWarning().noquote() << "[ConfigDataManger]" << "no whole working copy of" << filePath
+                             << "- the file is kept as it was";
+        ZyrStorageAlerts::instance()->reportWriteFailure(filePath, EIO);
+        return false;
+    }
     // Changed outside the wallet since it was read: kept as found before it is saved over.
     const ZyrCfgStat now = s_cfgStat(filePath);
     if (now.exists && !(now == file.stat)) {

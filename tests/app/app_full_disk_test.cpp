@@ -564,3 +564,4 @@ TEST(AppFullDiskTest, SettingsSaveNeedsNoHardLinks)
     s_linksRefused = false;
     ZyrStorageAlerts::instance()->reset();
 }
+

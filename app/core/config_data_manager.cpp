@@ -2,6 +2,7 @@
 #include "app/core/config_data_manager.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
 #include "app/core/zyr_storage_alerts.h"
@@ -14,16 +15,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QLockFile>
 #include <QMutex>
 #include <QSet>
 #include <QSettings>
+#include <QUrl>
 
 #include <utility>
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <signal.h>
 #include <unistd.h>
 
 ConfigDataManger::ConfigDataManger(QObject* parent)
@@ -51,35 +57,86 @@ void keepOwnerOnly(const QString& filePath)
         qWarning() << "[ConfigDataManger]" << "can't restrict permissions of" << filePath;
 }
 
-// --- integrity --------------------------------------------------------------------------
+// --- integrity ---------------------------------------------------------------------------
 // The toolkit's ini reader drops what it cannot read and reports nothing, and the next save
 // writes the rest back: one damaged byte could wipe the address book, the dApp sessions and
-// every setting. So each save leaves the file's SHA-256 beside it ("<base>.digest"), and the
-// first use of a file in a run checks the file against it (a file without one, as written by
-// an earlier version or by hand, must at least read every key line it holds). A file that
-// fails is copied aside as "<name>.damaged-<UTC>" before anything writes to it, and reported.
+// every setting. So each save leaves the file's SHA-256 beside it ("<base>.digest", followed by
+// the names of the keys the save wrote), and each use of a file checks it when the file is new
+// to the run or was changed since the wallet last read or wrote it. A file that matches its
+// digest is the wallet's own. One that does not was changed outside the wallet (or a save's new
+// file went into place and its digest did not follow): it is taken only when every value in it
+// still reads (every line a key, a section or a comment; every key of the last save still
+// there; every value of a known key readable as what its reader takes, see s_cfgKinds). Then
+// it is kept once as found ("<name>.as-found") before anything saves over it, so a hand edit can
+// be undone too. When anything does not read, the file as found is kept as
+// "<name>.damaged-<UTC>" and reported once (the window names the copy); the settings keep
+// what still reads.
 //
-// The file and its digest are two renames: a save killed between them leaves a whole new file
-// beside the digest of the old one. So each save first marks itself in progress
-// ("<name>.in-save", a second name of the old file, removed once the digest follows); at the
-// check, a file that does not match its digest is taken when every key line reads (a save's
-// new file whose digest did not follow, or an edit by hand), and its digest written at once.
-// A file of an earlier version (no digest at all) is kept once as "<name>.before-upgrade"
-// before the first save can replace it. The toolkit's lock file of a
-// killed save ("<name>.lock") is swept at the check when its owner is gone.
+// The file and its digest are two renames: each save first leaves an empty mark
+// ("<name>.in-save", removed once the digest follows), and a file that does not match its
+// digest beside a mark is the save's own new file, taken without a check. A file of an earlier
+// version (no digest at all) is kept once as "<name>.before-upgrade" before the first save can
+// replace it. The toolkit's lock file of an earlier version's killed save ("<name>.lock") is
+// swept at the first check when its owner is gone.
+//
+// Writing: the toolkit's settings object works on a copy of the file of its own (in the
+// user's runtime folder, see s_cfgWorkPath) and never writes the file itself. A save takes the
+// text the toolkit produced there, checks that it holds every key, and writes it with
+// Zyr::PrivateFiles::writeWhole (a temporary of our own naming, every write, the sync and the
+// close checked, then a rename): no step depends on hard links, and a failed save leaves the
+// file and its digest byte for byte.
+
+struct ZyrCfgStat {
+    bool exists = false;
+    qint64 size = 0;
+    quint64 ino = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    bool operator==(const ZyrCfgStat&) const = default;
+};
+
+struct ZyrCfgFileState {
+    QByteArray digest;  // digest line of what the file held when the wallet last read or wrote it
+    ZyrCfgStat stat;    // the file then
+    QString work;       // the settings object's copy of it
+    bool workWhole = false;  // the copy holds the whole file (else no save replaces the file)
+    int generation = 0;
+};
 
 struct ZyrCfgIntegrityState {
     QMutex lock;
-    QSet<QString> checked;                // files checked in this run
-    QHash<QString, QByteArray> digests;   // the digest last written beside each file
-    QStringList damaged;                  // kept-aside copies not yet taken by the caller
-    QSet<QString> upgraded;               // files kept before the upgrade in this run, not yet saved
+    QHash<QString, ZyrCfgFileState> files;  // files used in this run
+    QStringList damaged;                    // kept-aside copies not yet taken by the caller
+    QSet<QString> upgraded;                 // files kept before the upgrade in this run, not yet saved
+    QStringList works;                      // copies made in this run, removed as the process ends
+    QHash<QString, ConfigDataManger::ValueCheck> checks;  // the stores' own readers, by key
+    ~ZyrCfgIntegrityState()
+    {
+        for (const QString& work : works) {
+            QFile::remove(work);
+            QFile::remove(work + QStringLiteral(".lock"));
+        }
+    }
 };
 
 ZyrCfgIntegrityState& s_cfgIntegrity()
 {
     static ZyrCfgIntegrityState state;
     return state;
+}
+
+ZyrCfgStat s_cfgStat(const QString& path)
+{
+    ZyrCfgStat out;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return out;
+    out.exists = true;
+    out.size = st.st_size;
+    out.ino = st.st_ino;
+    out.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return out;
 }
 
 QString s_cfgDigestPath(const QString& filePath)
@@ -102,43 +159,23 @@ QByteArray s_cfgDigestLine(const QByteArray& content)
     return "sha256 " + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + '\n';
 }
 
-// Key lines of an ini text, or -1 when a line is neither a key, a section nor a comment.
-qsizetype s_cfgKeyLines(const QByteArray& content)
+// The digest file: its digest line, then "key <percent-encoded name>" per key the save wrote
+// (a digest of an earlier version has the first line only).
+QByteArray s_cfgDigestText(const QByteArray& line, const QStringList& keys)
 {
-    qsizetype keyLines = 0;
-    for (const QByteArray& raw : content.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            if (!line.endsWith(']'))
-                return -1;
-            continue;
-        }
-        if (!line.contains('='))
-            return -1;
-        ++keyLines;
-    }
-    return keyLines;
+    QByteArray text = line;
+    for (const QString& key : keys)
+        text += "key " + QUrl::toPercentEncoding(key) + '\n';
+    return text;
 }
 
-// Each key the file holds sits on a line of its own ("key=value"; the writer escapes line
-// breaks); comment lines start with ';' or '#', and "[section]" lines open a group.
-bool s_cfgReadsWhole(const QString& filePath, const QByteArray& content)
+QStringList s_cfgDigestKeys(const QByteArray& text)
 {
-    const qsizetype keyLines = s_cfgKeyLines(content);
-    if (keyLines < 0)
-        return false;
-    QSettings probe(filePath, QSettings::IniFormat);
-    return probe.status() == QSettings::NoError && probe.allKeys().size() == keyLines;
-}
-
-bool s_cfgWriteDigest(const QString& filePath, const QByteArray& line)
-{
-    if (Zyr::PrivateFiles::writeWhole(s_cfgDigestPath(filePath), line) == 0)
-        return true;
-    qWarning() << "[ConfigDataManger]" << "can't write" << s_cfgDigestPath(filePath);
-    return false;
+    QStringList keys;
+    for (const QByteArray& line : text.split('\n'))
+        if (line.startsWith("key "))
+            keys.append(QUrl::fromPercentEncoding(line.mid(4)));
+    return keys;
 }
 
 QString s_cfgSaveMarkPath(const QString& filePath)
@@ -146,96 +183,240 @@ QString s_cfgSaveMarkPath(const QString& filePath)
     return filePath + QStringLiteral(".in-save");
 }
 
-// Before the toolkit may write the file: the mark that a save is under way. The mark is a
-// second name of the file as it is now (a hard link costs no space), so a save the toolkit
-// reports as done but that left less on disk than it holds can be undone by a rename.
-// True when the mark names the old file.
-bool s_cfgBeforeSave(const QString& filePath)
+// Key lines of an ini text, or -1 when a line is neither a key, a section nor a comment
+// (with `strict` off such lines are not counted: the toolkit writes back what it could not read
+// of a file as it found it).
+qsizetype s_cfgKeyLines(const QByteArray& content, bool strict = true)
 {
-    const QByteArray file = QFile::encodeName(filePath);
-    const QByteArray mark = QFile::encodeName(s_cfgSaveMarkPath(filePath));
-    ::unlink(mark.constData());
-    if (::link(file.constData(), mark.constData()) == 0)
+    qsizetype keyLines = 0;
+    for (const QByteArray& raw : content.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']') && strict)
+                return -1;
+            continue;
+        }
+        if (!line.contains('=')) {
+            if (strict)
+                return -1;
+            continue;
+        }
+        ++keyLines;
+    }
+    return keyLines;
+}
+
+// What each known key's reader takes; a key not listed is any text. One table for the whole
+// file, so that every store in it is judged by the same rule.
+enum class ZyrCfgKind { Int, Bool, Number, IntList, Map, JsonDocument, JsonObjects, JsonTexts, JsonSessions, SealedJson, Sites };
+
+ZyrCfgKind s_cfgKindOf(const QString& key, bool* known)
+{
+    using namespace Zyr::SettingsKeys;
+    static const QHash<QString, ZyrCfgKind> kinds = {
+        {NODE_MODE, ZyrCfgKind::Int},
+        {CONSOLE_MODE, ZyrCfgKind::Int},
+        {ERROR_STAGE_MASTER_NODE, ZyrCfgKind::Int},
+        {ERROR_MESSAGE_MASTER_NODE, ZyrCfgKind::Int},
+        {DONT_SHOW_NODE_MODE, ZyrCfgKind::Bool},
+        {NODE_ENABLE, ZyrCfgKind::Bool},
+        {SHOW_WALLET_UPDATE_POPUP, ZyrCfgKind::Bool},
+        {SHOW_NODE_UPDATE_POPUP, ZyrCfgKind::Bool},
+        {SEND_DATA, ZyrCfgKind::Bool},
+        {WINDOW_SCALE, ZyrCfgKind::Number},
+        {START_STAGE_NODE, ZyrCfgKind::IntList},
+        {START_INDEX_NODE, ZyrCfgKind::IntList},
+        {FULL_STAGES_STAGE_NODE, ZyrCfgKind::IntList},
+        {FULL_STAGES_INDEX_NODE, ZyrCfgKind::IntList},
+        {CURRENT_START_MASTER, ZyrCfgKind::Map},
+        {NODE_LIST_SELECTED, ZyrCfgKind::JsonDocument},
+        {ADDRESS_BOOK, ZyrCfgKind::JsonObjects},
+        {WEB3_HTTP_TOKENS, ZyrCfgKind::JsonTexts},
+        {WEB3_HTTP_SESSIONS, ZyrCfgKind::JsonSessions},
+        {WEB3_WC_SESSION, ZyrCfgKind::SealedJson},
+        {WEB3_SITES, ZyrCfgKind::Sites},
+    };
+    const auto it = kinds.constFind(key);
+    *known = it != kinds.constEnd();
+    return *known ? *it : ZyrCfgKind::Int;
+}
+
+bool s_cfgIsText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+}
+
+bool s_cfgBoolText(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("false") || t == QLatin1String("1") ||
+           t == QLatin1String("0");
+}
+
+// Whether a value, as the toolkit read it from the file, is one its reader takes whole.
+bool s_cfgValueReads(ZyrCfgKind kind, const QVariant& v)
+{
+    bool ok = false;
+    switch (kind) {
+    case ZyrCfgKind::Int:
+        if (s_cfgIsText(v))
+            v.toString().trimmed().toLongLong(&ok);
+        return ok || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+    case ZyrCfgKind::Bool:
+        return v.typeId() == QMetaType::Bool || (s_cfgIsText(v) && s_cfgBoolText(v.toString()));
+    case ZyrCfgKind::Number:
+        if (s_cfgIsText(v))
+            v.toString().trimmed().toDouble(&ok);
+        return ok || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int;
+    case ZyrCfgKind::IntList: {
+        if (!v.isValid())
+            return true;  // the toolkit's empty list
+        const QStringList items = s_cfgIsText(v) ? QStringList{v.toString()} : v.toStringList();
+        if (!s_cfgIsText(v) && v.typeId() != QMetaType::QStringList && v.typeId() != QMetaType::QVariantList)
+            return false;
+        for (const QString& item : items) {
+            item.trimmed().toLongLong(&ok);
+            if (!ok)
+                return false;
+        }
         return true;
-    QFile empty(s_cfgSaveMarkPath(filePath));
-    if (empty.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        empty.close();
+    }
+    case ZyrCfgKind::Map:
+        return v.typeId() == QMetaType::QVariantMap;
+    case ZyrCfgKind::JsonDocument:
+        return v.typeId() == QMetaType::QJsonDocument || v.canConvert<QJsonDocument>();
+    case ZyrCfgKind::JsonObjects:
+    case ZyrCfgKind::JsonTexts:
+    case ZyrCfgKind::JsonSessions: {
+        if (!s_cfgIsText(v))
+            return false;
+        QJsonParseError error;
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(v.toByteArray(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isArray())
+            return false;
+        for (const QJsonValue& item : doc.array()) {
+            const bool whole = kind == ZyrCfgKind::JsonTexts     ? item.isString()
+                               : kind == ZyrCfgKind::JsonObjects ? item.isObject()
+                                                                 : item.toObject().value(QStringLiteral("clientId")).isString();
+            if (!whole)
+                return false;
+        }
+        return true;
+    }
+    case ZyrCfgKind::SealedJson: {
+        if (!s_cfgIsText(v))
+            return false;
+        const QByteArray text = v.toByteArray();
+        if (text.startsWith("zw1:")) {
+            const auto decoded = QByteArray::fromBase64Encoding(text.mid(4), QByteArray::AbortOnBase64DecodingErrors);
+            return decoded.decodingStatus == QByteArray::Base64DecodingStatus::Ok && decoded.decoded.size() > 40;
+        }
+        QJsonParseError error;
+        return Zyr::JsonParses::fromQtJson(text, &error).isObject() && error.error == QJsonParseError::NoError;
+    }
+    case ZyrCfgKind::Sites:
+        if (!s_cfgIsText(v))
+            return false;
+        for (const QString& part : v.toString().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList fields = part.split(QLatin1Char(','));
+            if (fields.size() < 2 || fields.at(0).trimmed().isEmpty() || !s_cfgBoolText(fields.at(1)))
+                return false;
+        }
+        return true;
+    }
     return false;
 }
 
-// Why the toolkit could not write the file: it says only that it could not.
-int s_cfgGuessError(const QString& filePath)
+// What in a file that is not the wallet's own does not read: "(line)" for a line that is no
+// key, "(file)" when the toolkit refuses the file, "(dropped)" for a key line the toolkit
+// drops, and the names of keys of the last save that are gone or whose values do not read.
+// `probePath` holds the same bytes and is new to the toolkit's cache.
+QStringList s_cfgUnreadable(const QString& probePath, const QByteArray& content, const QStringList& lastKeys,
+                            const QHash<QString, ConfigDataManger::ValueCheck>& checks)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(filePath).absolutePath());
-    struct statvfs fs;
-    if (::statvfs(dir.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
-        return EROFS;
-    if (::access(dir.constData(), W_OK) != 0)
-        return errno == EROFS ? EROFS : EACCES;
-    if (::statvfs(dir.constData(), &fs) == 0 && fs.f_bavail == 0)
-        return ENOSPC;
-    return EIO;
+    QStringList bad;
+    const qsizetype keyLines = s_cfgKeyLines(content);
+    if (keyLines < 0)
+        bad.append(QStringLiteral("(line)"));
+    QSettings probe(probePath, QSettings::IniFormat);
+    if (probe.status() != QSettings::NoError)
+        bad.append(QStringLiteral("(file)"));
+    const QStringList keys = probe.allKeys();
+    if (keyLines >= 0 && keys.size() != keyLines)
+        bad.append(QStringLiteral("(dropped)"));
+    const QSet<QString> present(keys.begin(), keys.end());
+    for (const QString& key : lastKeys)
+        if (!present.contains(key))
+            bad.append(key);
+    for (const QString& key : keys) {
+        bool known = false;
+        const ZyrCfgKind kind = s_cfgKindOf(key, &known);
+        const QVariant value = probe.value(key);
+        const auto check = checks.constFind(key);
+        if ((known && !s_cfgValueReads(kind, value)) || (check != checks.constEnd() && *check && !(*check)(value)))
+            bad.append(key);
+    }
+    return bad;
 }
 
-// How many keys the file on disk holds, read by the toolkit itself but past its cache of
-// the file (through a second name of it); -1 when there is no file.
-qsizetype s_cfgKeysOnDisk(const QString& filePath)
+bool s_cfgWriteDigest(const QString& filePath, const QByteArray& text)
 {
-    const QString alias = filePath + QStringLiteral(".check");
-    const QByteArray file = QFile::encodeName(filePath);
-    const QByteArray aliasName = QFile::encodeName(alias);
-    ::unlink(aliasName.constData());
-    if (::link(file.constData(), aliasName.constData()) != 0)
-        return QFileInfo::exists(filePath) ? -1 : 0;
-    qsizetype keys = -1;
-    {
-        QSettings probe(alias, QSettings::IniFormat);
-        if (probe.status() != QSettings::AccessError)
-            keys = probe.allKeys().size();
-    }
-    ::unlink(aliasName.constData());
-    return keys;
-}
-
-// One write of the toolkit's settings object (a sync, or its destruction with what is still
-// pending), checked: the file on disk must then hold every key the object holds. A write that
-// failed, or that left a short file in place (the toolkit renames its temporary even when the
-// last write into it failed on a full disk), is undone by putting the old file back, and
-// reported. Files it creates (the toolkit's lock among them) are owner-only. True when the
-// write went through; `settings` is null afterwards when destroy is set.
-bool s_cfgSave(const QString& filePath, QSettings*& settings, bool destroy)
-{
-    const bool haveOld = s_cfgBeforeSave(filePath);
-    qsizetype keys = settings->allKeys().size();
-    bool ok = true;
-    const mode_t mask = ::umask(077);
-    if (destroy) {
-        delete settings;
-        settings = nullptr;
-    } else {
-        settings->sync();
-        ok = settings->status() != QSettings::AccessError;  // a format error is of the file as read
-        keys = settings->allKeys().size();
-    }
-    ::umask(mask);
-    if (ok)
-        ok = s_cfgKeysOnDisk(filePath) == keys;
-    if (ok)
+    if (Zyr::PrivateFiles::writeWhole(s_cfgDigestPath(filePath), text) == 0)
         return true;
-    const int err = s_cfgGuessError(filePath);
-    const QByteArray file = QFile::encodeName(filePath);
-    const QByteArray mark = QFile::encodeName(s_cfgSaveMarkPath(filePath));
-    if (haveOld && ::rename(mark.constData(), file.constData()) == 0)
-        s_cfgBeforeSave(filePath);  // the mark stays until the digest is checked
-    qWarning().noquote() << "[ConfigDataManger]" << "the settings could not be saved to" << filePath << "-"
-                         << qt_error_string(err) << "- the file is kept as it was";
-    ZyrStorageAlerts::instance()->reportWriteFailure(filePath, err);
+    qWarning() << "[ConfigDataManger]" << "can't write" << s_cfgDigestPath(filePath);
     return false;
 }
 
-// The toolkit's lock file left by a killed save: taken (its owner is gone or it is older than
-// the toolkit's stale time) and released, which removes it, or removed when it names no owner;
-// a live owner's lock stays.
+bool s_cfgUsableFolder(const QString& dir)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           !(st.st_mode & 077);
+}
+
+// The folder of the settings objects' copies: the user's runtime folder (memory, owner-only),
+// else an owner-only folder of ours in the system's temporary folder; empty when neither is
+// usable. Copies of processes that are gone ("settings-<pid>-…") are removed the first time.
+QString s_cfgWorkFolder()
+{
+    static const QString folder = [] {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QString dir = !runtime.isEmpty() && s_cfgUsableFolder(runtime)
+                          ? runtime + QStringLiteral("/vorteline-wallet")
+                          : QDir::tempPath() + QStringLiteral("/vorteline-wallet-%1").arg(::geteuid());
+        ::mkdir(QFile::encodeName(dir).constData(), 0700);
+        if (!s_cfgUsableFolder(dir))
+            return QString();
+        const QString mine = QStringLiteral("settings-%1-").arg(::getpid());
+        for (const QString& name : QDir(dir).entryList({QStringLiteral("settings-*")}, QDir::Files | QDir::Hidden)) {
+            const QStringList parts = name.split(QLatin1Char('-'));
+            bool ok = false;
+            const pid_t pid = parts.size() > 2 ? pid_t(parts.at(1).toLongLong(&ok)) : 0;
+            if (ok && pid > 0 && !name.startsWith(mine) && ::kill(pid, 0) != 0 && errno == ESRCH)
+                QFile::remove(dir + QLatin1Char('/') + name);
+        }
+        return dir;
+    }();
+    return folder;
+}
+
+// A new copy's name for the file: new to the toolkit's cache, so it reads what is written.
+QString s_cfgWorkPath(const QString& filePath, int generation)
+{
+    const QByteArray id = QCryptographicHash::hash(filePath.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString name = QStringLiteral("settings-%1-%2-%3.ini").arg(::getpid()).arg(QString::fromLatin1(id)).arg(generation);
+    const QString folder = s_cfgWorkFolder();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/') + name;
+    const QFileInfo info(filePath);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") + name;
+}
+
+// The toolkit's lock file left by a killed save of an earlier version: taken (its owner is
+// gone or it is older than the toolkit's stale time) and released, which removes it, or
+// removed when it names no owner; a live owner's lock stays.
 void s_cfgSweepStaleLock(const QString& filePath)
 {
     const QString lockPath = filePath + QStringLiteral(".lock");
@@ -246,62 +427,61 @@ void s_cfgSweepStaleLock(const QString& filePath)
         lock.unlock();
         return;
     }
-    // A lock file cut short by a kill names no owner, so the toolkit would keep it until it is
-    // old; no save of this file runs while it is checked (main thread, before any write).
     qint64 pid = 0;
     QString host, app;
     if (!lock.getLockInfo(&pid, &host, &app))
         QFile::remove(lockPath);
 }
 
-// Once per file and run, before anything writes to it.
-void s_cfgCheckOnce(const QString& filePath)
+QString s_cfgDamagedName(const QString& filePath)
 {
-    ZyrCfgIntegrityState& state = s_cfgIntegrity();
-    QMutexLocker locker(&state.lock);
-    if (state.checked.contains(filePath))
-        return;
-    state.checked.insert(filePath);
-    Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
-    s_cfgSweepStaleLock(filePath);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString keptAs = filePath + QStringLiteral(".damaged-") + stamp;
+    for (int i = 1; QFileInfo::exists(keptAs); ++i)
+        keptAs = filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
+    return keptAs;
+}
+
+// The judgment of a file found as `content` that the wallet did not write last (see above);
+// `probePath` holds the same bytes. The file's digest is what the wallet reads now.
+void s_cfgJudge(ZyrCfgIntegrityState& state, const QString& filePath, const QByteArray& content,
+                const QString& probePath)
+{
     const bool saveWasCut = QFileInfo::exists(s_cfgSaveMarkPath(filePath));
     QFile::remove(s_cfgSaveMarkPath(filePath));
-    bool exists = false;
-    const QByteArray content = s_cfgReadAll(filePath, &exists);
-    if (!exists)
-        return;
     bool hasDigest = false;
     const QByteArray stored = s_cfgReadAll(s_cfgDigestPath(filePath), &hasDigest);
     if (content.isEmpty() && !hasDigest)
         return;
-    if (!hasDigest)
-    {
+    if (!hasDigest) {
         const bool fresh = !QFileInfo::exists(filePath + QStringLiteral(".before-upgrade"));
         if (Zyr::PrivateFiles::keepBeforeUpgrade(filePath, content) && fresh)
             state.upgraded.insert(filePath);
     }
     const QByteArray actual = s_cfgDigestLine(content);
-    bool whole = hasDigest ? stored == actual : s_cfgReadsWhole(filePath, content);
-    if (!whole && hasDigest && s_cfgReadsWhole(filePath, content)) {
-        // Every key line reads: either a save's new file went into place and its digest did
-        // not follow, or someone edited the file (the docs say how to pick the language in
-        // it). Neither is damage: the file is taken as it is, with a digest of its own.
-        if (!saveWasCut)
-            qInfo() << "[ConfigDataManger]" << filePath << "was changed outside the wallet; taken as it is";
-        s_cfgWriteDigest(filePath, actual);
-        whole = true;
-    }
-    if (whole) {
-        if (hasDigest)
-            state.digests.insert(filePath, actual);
+    if (hasDigest && stored.left(stored.indexOf('\n') + 1) == actual)
+        return;  // the wallet's own file, as its last save left it
+    // A save's own new file (its mark is there) is whole: the writer never renames a short one.
+    const QStringList unreadable =
+        saveWasCut ? QStringList()
+                   : s_cfgUnreadable(probePath, content, hasDigest ? s_cfgDigestKeys(stored) : QStringList(), state.checks);
+    if (unreadable.isEmpty()) {
+        if (hasDigest && !saveWasCut) {
+            const QString asFound = filePath + QStringLiteral(".as-found");
+            qInfo() << "[ConfigDataManger]" << filePath << "was changed outside the wallet; every value reads, so it is "
+                                                           "taken, and kept as found as" << asFound;
+            Zyr::PrivateFiles::writeWhole(asFound, content);
+        }
+        if (hasDigest) {
+            QSettings probe(probePath, QSettings::IniFormat);
+            s_cfgWriteDigest(filePath, s_cfgDigestText(actual, probe.allKeys()));
+        }
         return;
     }
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString keptAs = filePath + QStringLiteral(".damaged-") + stamp;
-    for (int i = 1; QFileInfo::exists(keptAs); ++i)
-        keptAs = filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
+    const QString keptAs = s_cfgDamagedName(filePath);
     if (Zyr::PrivateFiles::writeWhole(keptAs, content) == 0) {
-        qWarning() << "[ConfigDataManger]" << filePath << "does not read whole; the file is kept as" << keptAs;
+        qWarning() << "[ConfigDataManger]" << filePath << "does not read whole (" << unreadable.join(QLatin1Char(' '))
+                   << "); the file is kept as" << keptAs;
         state.damaged.append(keptAs);
     } else {
         qWarning() << "[ConfigDataManger]" << filePath << "does not read whole and can't be kept aside as" << keptAs;
@@ -309,26 +489,114 @@ void s_cfgCheckOnce(const QString& filePath)
     }
 }
 
-// After a save: the digest of what is on disk now, written when it changed.
-void s_cfgAfterSave(const QString& filePath)
+// Each use of a file, before anything reads it: when the file is new to the run or changed
+// since the wallet last read or wrote it, it is judged and the settings object gets a new copy
+// of it. The copy's path.
+QString s_cfgUse(const QString& filePath)
 {
     ZyrCfgIntegrityState& state = s_cfgIntegrity();
     QMutexLocker locker(&state.lock);
+    const ZyrCfgStat now = s_cfgStat(filePath);
+    auto it = state.files.find(filePath);
+    if (it != state.files.end() && it->stat == now && !it->work.isEmpty())
+        return it->work;
+    if (it == state.files.end()) {
+        Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
+        s_cfgSweepStaleLock(filePath);
+        it = state.files.insert(filePath, ZyrCfgFileState());
+    }
     bool exists = false;
     const QByteArray content = s_cfgReadAll(filePath, &exists);
-    if (!exists) {
+    if (!it->work.isEmpty()) {
+        QFile::remove(it->work);
+        QFile::remove(it->work + QStringLiteral(".lock"));
+        state.works.removeAll(it->work);
+    }
+    // The copy, in the runtime folder or else beside the file. Without a whole copy the settings
+    // read less than the file holds, so no save may replace the file in this run's use of it.
+    const auto writeCopy = [&content](const QString& path) {
+        QFile work(path);
+        const bool ok = work.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                        work.write(content) == content.size() && work.flush();
+        work.close();
+        return ok && QFileInfo(path).size() == content.size();
+    };
+    ++it->generation;
+    it->work = s_cfgWorkPath(filePath, it->generation);
+    it->workWhole = writeCopy(it->work);
+    if (!it->workWhole) {
+        QFile::remove(it->work);
+        const QFileInfo info(filePath);
+        it->work = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                   QStringLiteral(".settings-%1-%2.ini").arg(::getpid()).arg(it->generation);
+        it->workWhole = writeCopy(it->work);
+        if (!it->workWhole)
+            qWarning() << "[ConfigDataManger]" << "can't make a working copy of" << filePath
+                       << "- the settings are read as far as they can be and not saved over it";
+    }
+    state.works.append(it->work);
+    if (exists)
+        s_cfgJudge(state, filePath, content, it->work);
+    it->digest = s_cfgDigestLine(content);
+    it->stat = s_cfgStat(filePath);
+    return it->work;
+}
+
+// One save: the text the toolkit made of the settings object (a sync of its copy), checked to
+// hold every key and written with writeWhole, then its digest. Nothing is written when the
+// text is what the file holds. True when the file holds the settings afterwards; on a failure
+// the file and its digest stay as they were and the failure is reported to ZyrStorageAlerts.
+bool s_cfgSave(const QString& filePath, QSettings* settings)
+{
+    const mode_t mask = ::umask(077);
+    settings->sync();
+    ::umask(mask);
+    const QStringList keys = settings->allKeys();
+    bool read = false;
+    const QByteArray bytes = s_cfgReadAll(settings->fileName(), &read);
+    if (settings->status() == QSettings::AccessError || !read || s_cfgKeyLines(bytes, false) < keys.size() ||
+        (!bytes.isEmpty() && !bytes.endsWith('\n'))) {
+        qWarning().noquote() << "[ConfigDataManger]" << "the settings could not be put in writing for" << filePath
+                             << "- the file is kept as it was";
+        ZyrStorageAlerts::instance()->reportWriteFailure(filePath, EIO);
+        return false;
+    }
+    ZyrCfgIntegrityState& state = s_cfgIntegrity();
+    QMutexLocker locker(&state.lock);
+    ZyrCfgFileState& file = state.files[filePath];
+    const QByteArray line = s_cfgDigestLine(bytes);
+    if (line == file.digest)
+        return true;
+    if (!file.workWhole) {
+        qWarning().noquote() << "[ConfigDataManger]" << "no whole working copy of" << filePath
+                             << "- the file is kept as it was";
+        ZyrStorageAlerts::instance()->reportWriteFailure(filePath, EIO);
+        return false;
+    }
+    // Changed outside the wallet since it was read: kept as found before it is saved over.
+    const ZyrCfgStat now = s_cfgStat(filePath);
+    if (now.exists && !(now == file.stat)) {
+        const QByteArray found = s_cfgReadAll(filePath);
+        if (s_cfgDigestLine(found) != file.digest) {
+            const QString asFound = filePath + QStringLiteral(".as-found");
+            qInfo() << "[ConfigDataManger]" << filePath << "was changed outside the wallet while it ran; kept as found as"
+                    << asFound << "before the save";
+            Zyr::PrivateFiles::writeWhole(asFound, found);
+        }
+    }
+    {
+        QFile mark(s_cfgSaveMarkPath(filePath));
+        if (mark.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            mark.close();
+    }
+    if (Zyr::PrivateFiles::writeWhole(filePath, bytes) != 0) {
         QFile::remove(s_cfgSaveMarkPath(filePath));
-        return;
+        return false;
     }
-    // An empty file without a digest reads as it is (the check takes it): a first start's
-    // reads, which make the file, sync no digest of it to disk.
-    const bool emptyWithoutDigest = content.isEmpty() && !state.digests.contains(filePath) &&
-                                    !QFileInfo::exists(s_cfgDigestPath(filePath));
-    const QByteArray line = s_cfgDigestLine(content);
-    if (!emptyWithoutDigest && state.digests.value(filePath) != line) {
-        s_cfgWriteDigest(filePath, line);
-        state.digests.insert(filePath, line);
-    }
+    file.digest = line;
+    file.stat = s_cfgStat(filePath);
+    s_cfgWriteDigest(filePath, s_cfgDigestText(line, keys));
     QFile::remove(s_cfgSaveMarkPath(filePath));
     Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 60);
     // The first save after an upgrade: keys of the earlier version's file that it no longer
@@ -336,11 +604,9 @@ void s_cfgAfterSave(const QString& filePath)
     if (state.upgraded.remove(filePath)) {
         const QString keptAs = filePath + QStringLiteral(".before-upgrade");
         QSettings earlier(keptAs, QSettings::IniFormat);
-        QSettings now(filePath, QSettings::IniFormat);
-        const QStringList present = now.allKeys();
         QStringList dropped;
         for (const QString& key : earlier.allKeys())
-            if (!present.contains(key))
+            if (!keys.contains(key))
                 dropped.append(key);
         if (!dropped.isEmpty()) {
             qInfo() << "[ConfigDataManger]" << "the first save after the upgrade dropped" << dropped.size()
@@ -348,6 +614,7 @@ void s_cfgAfterSave(const QString& filePath)
             ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -356,27 +623,21 @@ ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
     : QObject(parent), m_filePath(filePath)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    s_cfgCheckOnce(filePath);
     keepOwnerOnly(filePath);
-    settings = new QSettings(filePath, QSettings::IniFormat);
-    // Each save writes a temporary file beside it, syncs it to disk and renames it over the
-    // old one, so a crash mid-save leaves the former settings whole (the toolkit's default,
-    // kept explicit: no direct write into the file when the folder refuses a temporary file).
-    settings->setAtomicSyncRequired(true);
-    // The toolkit also saves on its own from the event loop: done here, so the digest follows.
+    settings = new QSettings(s_cfgUse(filePath), QSettings::IniFormat);
+    // The copy is scratch: the toolkit may write it in place (the file itself is written only
+    // by s_cfgSave).
+    settings->setAtomicSyncRequired(false);
+    // The toolkit also saves on its own from the event loop: done here, so the file follows.
     settings->installEventFilter(this);
 }
 
 ConfigDataManger::~ConfigDataManger()
 {
-    // Saved here, checked, so the toolkit's own save as the object goes finds nothing left to
-    // write; after a failed save it tries again, and that try is checked as well.
-    if (sync()) {
-        delete settings;
-        return;
-    }
-    s_cfgSave(m_filePath, settings, true);
-    s_cfgAfterSave(m_filePath);
+    // Saved here, checked; after a failed save the copy keeps the changes, and the next save
+    // of the file writes them.
+    sync();
+    delete settings;
 }
 
 bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
@@ -391,9 +652,7 @@ bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
 bool ConfigDataManger::sync()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    const bool ok = s_cfgSave(m_filePath, settings, false);
-    s_cfgAfterSave(m_filePath);
-    return ok;
+    return s_cfgSave(m_filePath, settings);
 }
 
 QStringList ConfigDataManger::takeDamagedFiles()
@@ -401,6 +660,14 @@ QStringList ConfigDataManger::takeDamagedFiles()
     ZyrCfgIntegrityState& state = s_cfgIntegrity();
     QMutexLocker locker(&state.lock);
     return std::exchange(state.damaged, QStringList());
+}
+
+void ConfigDataManger::setValueCheck(const QString& key, ValueCheck check)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrCfgIntegrityState& state = s_cfgIntegrity();
+    QMutexLocker locker(&state.lock);
+    state.checks.insert(key, std::move(check));
 }
 
 QString ConfigDataManger::keepNativeStorePrivate()
@@ -421,7 +688,7 @@ QString ConfigDataManger::keepNativeStorePrivate()
 void ConfigDataManger::migrateNativeToFile()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    qDebug() << "[ConfigDataManger]" << "file " << settings->fileName();
+    qDebug() << "[ConfigDataManger]" << "file " << m_filePath;
     settings->setFallbacksEnabled(false);
     qDebug() << "[ConfigDataManger]" << "current keys " << settings->allKeys();
     sync();

@@ -6,18 +6,24 @@
 // also carries the one-time start-up migration of the native per-user store (of the
 // former and the current product name) into the file. Main thread only.
 //
-// Integrity: every save leaves the file's SHA-256 beside it ("config.digest"); the first use
-// of a file in a run checks it, and a file that does not read whole (a line that is no key,
-// a key the reader drops) is copied aside as "<name>.damaged-<UTC>" before anything writes to
-// it, so a damaged file is never replaced by the less the toolkit could read without a copy
-// kept. A file that reads whole but does not match its digest was edited (or its digest did
-// not follow a save): it is taken as it is. Every save is checked on disk and undone when it
-// left less than the settings hold (see s_cfgSave).
-// Qt's save temporaries of the file ("<name>.XXXXXX") are swept at that check and after saves.
+// Integrity: every save leaves the file's SHA-256 and the names of its keys beside it
+// ("config.digest"). A file that does not match its digest was changed outside the wallet: it
+// is taken only when every value in it still reads (each line a key, every key of the last save
+// still there, each known key's value readable as its reader takes it), and then kept once as
+// found ("<name>.as-found") before the wallet saves over it. When anything does not read, the
+// file as found is copied aside as "<name>.damaged-<UTC>" before anything writes to it and
+// reported once (takeDamagedFiles); the settings keep what still reads.
+// Writing: `settings` works on a copy of the file of its own (the user's runtime folder) and
+// never writes the file; each save writes the text the toolkit made there through
+// Zyr::PrivateFiles::writeWhole (checked writes, sync and close, a rename; no hard link), so a
+// failed save leaves the file byte for byte. Leftovers of those writes are swept at the
+// file's first use and after saves.
 #pragma once
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QSettings;
 
@@ -61,7 +67,8 @@ class ConfigDataManger : public QObject {
 public:
     // The settings over DATA_PATH + "/config.conf".
     explicit ConfigDataManger(QObject* parent = nullptr);
-    // The settings over another ini file (for tools and tests).
+    // The settings over another ini file (for tools and tests). `settings->fileName()` is the
+    // working copy's, not the file's.
     ConfigDataManger(const QString& filePath, QObject* parent);
     ~ConfigDataManger() override;
 
@@ -78,6 +85,13 @@ public:
     // The kept-aside copies of damaged settings files found so far in this run, each
     // returned once (the caller tells the user).
     static QStringList takeDamagedFiles();
+
+    // How a store of a higher floor reads the value of `key` (true when it reads whole, as its
+    // reader would take it: a sealed value that opens, say). The check of a file changed outside
+    // the wallet applies it besides its own table of value kinds; registered by the shell before
+    // the file's first use (a later registration replaces the earlier one). Main thread only.
+    using ValueCheck = std::function<bool(const QVariant& value)>;
+    static void setValueCheck(const QString& key, ValueCheck check);
 
     // The native store's file ("Vorteline Network"/"Vorteline-Wallet", where QSettings puts
     // it now) made owner-only before anything writes it: its folder, and the wallet's own

@@ -2,6 +2,7 @@
 #include "app/core/zyr_private_files.h"
 
 #include "app/core/zyr_storage_alerts.h"
+#include "sdk/core/zyr_file_tmp.h"
 #include "sdk/core/zyr_file_write.h"
 
 #include <QCoreApplication>
@@ -49,20 +50,16 @@ void ownerOnly(QFileDevice& file)
 int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs)
 {
     const QFileInfo info(filePath);
-    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(ZYR_FILE_TMP_MARK);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QFileInfoList entries =
         QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
     int removed = 0;
     for (const QFileInfo& entry : entries) {
-        const QStringView tail = QStringView(entry.fileName()).mid(prefix.size());
-        const bool ours = tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](QChar c) {
-                              return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                                     (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                                     (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-                          });
+        const QByteArray name = QFile::encodeName(entry.fileName());
+        const bool ours = entry.fileName().startsWith(prefix) && zyr_file_tmp_is_ours(name.constData());
         const qint64 age = entry.lastModified().toUTC().secsTo(now);
-        if (!ours || (minAgeSecs > 0 && age < minAgeSecs && age > -minAgeSecs))
+        if (!ours || entry.isSymLink() || (minAgeSecs > 0 && age < minAgeSecs && age > -minAgeSecs))
             continue;
         if (QFile::remove(entry.absoluteFilePath())) {
             ++removed;

@@ -2,9 +2,11 @@
 //
 // The wallet's data folder tells any local user its addresses, balances and pending
 // operations: its folders are kept 0700 and the files that say so 0600 (a looser mode left
-// by an older version is tightened). A save through QSaveFile writes "<name>.XXXXXX" beside
-// the file and renames it; a save killed midway leaves that temporary, which is swept when
-// the file is next opened or saved. Any thread; the functions touch only the paths given.
+// by an older version is tightened). A save writes ".<name>.zyrtmp.XXXXXX" beside the file
+// (our one pattern of temporaries) and renames it; a save killed midway leaves that
+// temporary, which is swept when the file is next opened or saved. Nothing else is swept:
+// "<name>.backup", "<name>.bak" or any other name a person may give a file stays. Any thread;
+// the functions touch only the paths given.
 //
 // writeWhole is the one way the wallet replaces a file it owns: every write, the sync and
 // the close are checked before the rename, so a full disk or a read-only folder leaves the
@@ -38,8 +40,8 @@ int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode = 060
 // What a failed write means to the user, and that nothing was changed.
 QString writeFailureText(int err);
 
-// Removes Qt's save temporaries of filePath ("<name>.XXXXXX", six letters or digits) last
-// changed at least minAgeSecs ago (0: any), returning how many went. A temporary dated more
+// Removes the save temporaries of filePath (".<name>.zyrtmp." and six letters or digits)
+// last changed at least minAgeSecs ago (0: any), returning how many went. A temporary dated more
 // than minAgeSecs in the future (a clock set back since) counts as old as well.
 int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
 

@@ -9,10 +9,14 @@
 #include "app/ui/wallet/zyr_address_book.h"
 #include "app/web3/dapps/zyr_dapps_registry.h"
 
+#include "sdk/core/zyr_file_tmp.h"
+
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +68,13 @@ void ZyrDamagedFileNotices::collect()
         addWriteFailure(alerts->failedPath(), alerts->failedError());
     for (const QString& path : alerts->takeKeptBeforeUpgrade())
         add(QLatin1String(kBeforeUpgrade), path, true);
+    // Whole wallets and keys that killed saves left, kept by the sweeps under names of their own.
+    if (char* kept = zyr_file_tmp_take_kept()) {
+        for (const QByteArray& line : QByteArray(kept).split('\n'))
+            if (!line.isEmpty())
+                add(QLatin1String(kUnsavedKept), QFile::decodeName(line), true);
+        std::free(kept);
+    }
 }
 
 void ZyrDamagedFileNotices::addWriteFailure(const QString& path, int err)

@@ -1,6 +1,7 @@
 // The files the wallet found damaged and kept aside, for the window to tell the user once
 // each (and, told the same way, the first write of the run that could not be stored and the
-// copies an upgrade kept of earlier versions' files, from ZyrStorageAlerts): the settings file (with the dApp sessions it holds), the transaction queue and its
+// copies an upgrade kept of earlier versions' files, from ZyrStorageAlerts, and the whole
+// wallets and keys the sweeps kept of killed saves): the settings file (with the dApp sessions it holds), the transaction queue and its
 // removal history, the dApps registry, and the address book (kept under a key of the
 // settings). Each source keeps its own copy aside before anything writes over it; this list
 // only gathers what they report and hands each notice out once.
@@ -40,6 +41,9 @@ public:
     static constexpr char kReadOnly[] = "readOnly";
     static constexpr char kNotStored[] = "notStored";
     static constexpr char kBeforeUpgrade[] = "beforeUpgrade";
+    // A whole wallet or key that a killed save left as its temporary, kept by a sweep under a
+    // name of its own (`keptAs`), never deleted.
+    static constexpr char kUnsavedKept[] = "unsavedKept";
 
     // Borrows the book and the registry (either may be null); both must outlive this object
     // or be null. The transaction queue is followed when it exists.

@@ -12,6 +12,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
 #include "app/node/vorteline_node_http_client.h"
+#include "app/web3/zyr_http_protocol.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/crypto/zyr_cert.h"
 
@@ -206,6 +207,8 @@ int qMain(int argc, char** argv)
     s_sweepSaveLeftovers();
 
     ConfigDataManger::keepNativeStorePrivate();
+    // The stores' own readers judge their values when the settings file changed outside.
+    Web3::HttpProtocol::registerStoredValueChecks();
     {
         ConfigDataManger config;
         config.migrateNativeToFile();

@@ -4,6 +4,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_display_text.h"
+#include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
 #include "app/web3/zyr_web3_secret_box.h"
@@ -948,6 +949,68 @@ void HttpProtocol::loadSessions()
                              << "stored session values that could not be opened or had no counterpart";
     if (expired > 0 || rewrite)
         saveSessions();
+}
+
+namespace {
+
+// A stored token: sealed (it opens under the token purpose to a clear token) or a clear token
+// of an older version. A box that is not ready cannot tell: the value counts as reading (the
+// reader leaves such values stored too).
+bool s_tokenReads(const ZyrWeb3SecretBox& box, const QJsonValue& v)
+{
+    if (!v.isString())
+        return false;
+    QString token;
+    if (ZyrWeb3SecretBox::isProtected(v.toString()))
+        return !box.isReady() || (box.unprotect(v.toString(), HttpProtocol::kTokenPurpose, &token) && isClearToken(token));
+    return isClearToken(v.toString());
+}
+
+// Every sealed text anywhere in a WalletConnect record opens under the key purpose.
+bool s_sealedOpen(const ZyrWeb3SecretBox& box, const QJsonValue& v)
+{
+    if (v.isString()) {
+        QString clear;
+        return !ZyrWeb3SecretBox::isProtected(v.toString()) || box.unprotect(v.toString(), WcSession::kKeyPurpose, &clear);
+    }
+    if (v.isArray()) {
+        for (const QJsonValue& item : v.toArray())
+            if (!s_sealedOpen(box, item))
+                return false;
+    }
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+            if (!s_sealedOpen(box, it.value()))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void HttpProtocol::registerStoredValueChecks()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    ConfigDataManger::setValueCheck(QLatin1String(Zyr::SettingsKeys::WEB3_HTTP_TOKENS), [](const QVariant& value) {
+        const ZyrWeb3SecretBox box;
+        for (const QJsonValue& v : Zyr::JsonParses::fromQtJson(value.toByteArray()).array())
+            if (!s_tokenReads(box, v))
+                return false;
+        return true;
+    });
+    ConfigDataManger::setValueCheck(QLatin1String(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS), [](const QVariant& value) {
+        const ZyrWeb3SecretBox box;
+        for (const QJsonValue& v : Zyr::JsonParses::fromQtJson(value.toByteArray()).array())
+            if (!s_tokenReads(box, v.toObject().value(QStringLiteral("clientId"))))
+                return false;
+        return true;
+    });
+    ConfigDataManger::setValueCheck(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION), [](const QVariant& value) {
+        const ZyrWeb3SecretBox box;
+        const QJsonDocument doc = Zyr::JsonParses::fromQtJson(value.toByteArray());
+        return !box.isReady() || s_sealedOpen(box, doc.object());
+    });
 }
 
 }  // namespace Web3

@@ -87,6 +87,11 @@ public:
     static constexpr qsizetype kMaxConnectTextBytes = 64 * 1024;
     static const QByteArray kTokenPurpose;
 
+    // Tells the settings layer how the Web3 values of the settings file read (the session
+    // tokens and records, the WalletConnect session): a sealed value reads when it opens. The
+    // shell calls it once, before the settings file is first used. Main thread only.
+    static void registerStoredValueChecks();
+
     // Whether a Connect carrying this certificate key hash proves, by its signature, that
     // it comes from that certificate. Without a check installed nothing is proved.
     using ConnectSignatureCheck = std::function<bool(const HttpRequest& request, const QString& pKeyHashCert)>;

@@ -13,10 +13,12 @@
  * images, started from 0xEDB88320. A record body is at most 32768 bytes.
  *
  * Saving never truncates the wallet in place: the new file is written beside
- * it (0600), flushed to disk and renamed over it; the previous file is kept as
- * "<file>.bak" until the rename is done, so after a crash at any point the
- * file opens as either the old or the new wallet. What a killed save leaves
- * behind is swept when a file of its folder is opened or saved, and at start-up.
+ * it (".<file>.zyrtmp.XXXXXX", 0600), flushed to disk and renamed over it, so
+ * after a crash at any point the file opens as either the old or the new
+ * wallet; no step needs a hard link. What a killed save leaves behind is swept
+ * when a file of its folder is opened or saved, and at start-up: a temporary
+ * holding a whole wallet is kept as "<file>.unsaved-XXXXXX" (zyr_file_tmp.h),
+ * any other one zeroed and removed.
  *
  * Activation keeps a wallet's password in a process-wide table for a number
  * of minutes; opening by name takes the password from there. Passwords, keys
@@ -136,9 +138,10 @@ zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, co
                                                             const zyr_sign_type_t *sign_types, size_t count,
                                                             const void *seed, size_t seed_size,
                                                             const char *password);
-/* Removes what killed saves left in a wallets folder: "<name>.vwallet.tmp.XXXXXX"
- * temporaries that no save of this process is writing, and "<name>.vwallet.bak"
- * beside an existing "<name>.vwallet" (see zyr_file_tmp.h for how files are removed).
+/* Removes what killed saves left in a wallets folder: temporaries of our pattern
+ * (".<file>.zyrtmp.XXXXXX") that no save of this process is writing; one that holds
+ * a whole wallet is kept as "<file>.unsaved-XXXXXX" instead, never zeroed (see
+ * zyr_file_tmp.h; zyr_file_tmp_take_kept names it). No other name is touched.
  * Opening or saving a wallet file sweeps the temporaries of its folder too. Call it
  * at start-up, when this process is the only wallet of its data folder. Number of
  * files removed, -1 when the folder cannot be read (a missing folder gives 0). */

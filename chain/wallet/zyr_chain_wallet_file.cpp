@@ -37,8 +37,6 @@ namespace {
 
 constexpr size_t kRecHdr = sizeof(zyr_chain_wallet_record_hdr_t);
 constexpr size_t kIvSize = 8;
-constexpr const char *kTmpMark = ".tmp.";
-constexpr const char *kBackupExt = ".bak";
 
 static_assert(sizeof(zyr_chain_wallet_file_hdr_t) == ZYR_CHAIN_WALLET_FILE_HDR_SIZE, "packed header");
 static_assert(sizeof(zyr_chain_wallet_record_hdr_t) == 8, "packed record header");
@@ -115,40 +113,52 @@ bool s_holds_whole_key(const zyr_cert_t *cert)
     return k && k->private_key && k->private_key_size && k->public_key && k->public_key_size;
 }
 
-// Names our saves leave when killed: "<wallet>.vwallet.tmp.XXXXXX" in any wallets
-// folder, "<file>.tmp.XXXXXX" beside a wallet file of another name, and (for the
-// folder sweep only) "<wallet>.vwallet.bak" beside its wallet, a second copy of it.
-struct sweep_pattern {
-    std::string own_prefix;  // "<file>.tmp." of one file, or empty
-    bool backups;
-};
-
-bool s_is_leftover(int folder_fd, const char *name, void *ctx)
+// What killed saves leave: temporaries of our one pattern (".<file>.zyrtmp.XXXXXX",
+// zyr_file_tmp.h) in a wallets folder. Nothing else: "<wallet>.vwallet.bak" or any other
+// name a person may give a file is theirs.
+bool s_is_leftover(int, const char *name, void *)
 {
-    const sweep_pattern *p = (const sweep_pattern *)ctx;
-    if (!p->own_prefix.empty() && zyr_file_tmp_has_suffix(name, p->own_prefix.c_str()))
-        return true;
-    static const std::string ext = std::string(ZYR_CHAIN_WALLET_EXT) + kTmpMark;
-    size_t len = strlen(name);
-    if (len > ext.size() + 6 && !memcmp(name + len - 6 - ext.size(), ext.c_str(), ext.size()))
-        return zyr_file_tmp_has_suffix(name, std::string(name, len - 6).c_str());
-    static const std::string bak = std::string(ZYR_CHAIN_WALLET_EXT) + kBackupExt;
-    if (!p->backups || len <= bak.size() || strcmp(name + len - bak.size(), bak.c_str()))
-        return false;
-    // Kept only while a save runs; beside a wallet that is in place it is stale.
-    std::string wallet(name, len - strlen(kBackupExt));
-    struct stat st;
-    return fstatat(folder_fd, wallet.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    return zyr_file_tmp_is_ours(name);
 }
 
-// Sweeps the folder of path: leftovers of saves of any wallet there and of path itself,
-// and the backup names of wallets that are in place (a second copy of the keys, in the
-// clear for a plain wallet, that a killed save would otherwise leave until the next start).
+// Whether a leftover holds a whole wallet (a save killed after its last byte and before its
+// rename): a header this reader takes, then only whole records with at least one key, and for
+// a password wallet its checksum record last. Such a file is kept, never zeroed.
+bool s_holds_whole_wallet(int fd, void *)
+{
+    uint8_t hdr[ZYR_CHAIN_WALLET_FILE_HDR_SIZE];
+    if (s_read_full(fd, hdr, sizeof hdr) != (ssize_t)sizeof hdr)
+        return false;
+    zyr_chain_wallet_file_hdr_t head;
+    memcpy(&head, hdr, sizeof head);
+    if (head.signature != ZYR_CHAIN_WALLET_FILE_SIGNATURE ||
+        (head.version != ZYR_CHAIN_WALLET_FILE_VERSION_PLAIN && head.version != ZYR_CHAIN_WALLET_FILE_VERSION_PASSWORD) ||
+        head.name_len > ZYR_CHAIN_WALLET_NAME_MAX)
+        return false;
+    if (lseek(fd, head.name_len, SEEK_CUR) < 0)
+        return false;
+    std::vector<uint8_t> body(ZYR_CHAIN_WALLET_RECORD_MAX);
+    size_t keys = 0;
+    for (;;) {
+        zyr_chain_wallet_record_hdr_t rh;
+        const ssize_t got = s_read_full(fd, &rh, kRecHdr);
+        if (got == 0)
+            return head.version == ZYR_CHAIN_WALLET_FILE_VERSION_PLAIN && keys > 0;
+        if (got != (ssize_t)kRecHdr || rh.size > ZYR_CHAIN_WALLET_RECORD_MAX ||
+            s_read_full(fd, body.data(), rh.size) != (ssize_t)rh.size)
+            return false;
+        if (head.version == ZYR_CHAIN_WALLET_FILE_VERSION_PASSWORD && rh.type == ZYR_CHAIN_WALLET_RECORD_CHECKSUM) {
+            uint8_t extra;
+            return rh.size == sizeof(uint32_t) && keys > 0 && s_read_full(fd, &extra, 1) == 0;
+        }
+        keys += rh.type == ZYR_CHAIN_WALLET_RECORD_CERT;
+    }
+}
+
+// Sweeps the folder of path of what killed saves of any wallet there left.
 void s_sweep_beside(const char *path)
 {
-    const char *slash = strrchr(path, '/');
-    sweep_pattern p = {std::string(slash ? slash + 1 : path) + kTmpMark, true};
-    zyr_file_tmp_sweep(s_dir_of(path).c_str(), s_is_leftover, &p);
+    zyr_file_tmp_sweep_keeping(s_dir_of(path).c_str(), s_is_leftover, s_holds_whole_wallet, nullptr);
 }
 
 // The file content for one save: header, name, records, checksum record.
@@ -228,11 +238,11 @@ int s_write_records(int fd, const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key
 }
 
 // Order of a save, so that the path always names a whole wallet:
-//   1. write "<path>.tmp.XXXXXX" (created 0600) and fsync it;
-//   2. keep the current file as "<path>.bak" (a second name of the same file);
-//   3. rename the temporary over the path and fsync the folder;
-//   4. drop the backup.
-// A failure before step 3 removes the temporary and leaves the old file as it was.
+//   1. write ".<name>.zyrtmp.XXXXXX" (created 0600) beside it and fsync it;
+//   2. rename the temporary over the path (the rename replaces the old file in one step) and
+//      fsync the folder.
+// A failure before step 2 removes the temporary and leaves the old file as it was. No step
+// needs a hard link.
 int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
 {
     // A wallet file that is a symbolic link is saved into the file it names: the link stays.
@@ -249,7 +259,8 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
         return -err;
     }
     s_sweep_beside(path);
-    std::string tmp = std::string(path) + kTmpMark + "XXXXXX";
+    const char *base = strrchr(path, '/');
+    std::string tmp = dir + "/." + (base ? base + 1 : path) + ZYR_FILE_TMP_MARK "XXXXXX";
     zyr_file_tmp_id_t tmp_id;
     int fd = zyr_file_tmp_create(tmp.data(), &tmp_id);
     if (fd < 0) {
@@ -272,22 +283,13 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
         unlink(tmp.c_str());
         return rc;
     }
-    std::string backup = std::string(path) + kBackupExt;
-    unlink(backup.c_str());
-    bool have_backup = link(path, backup.c_str()) == 0;
     if (rename(tmp.c_str(), path) != 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't put the new wallet file in place of '%s', errno=%d", path, err);
         unlink(tmp.c_str());
-        if (have_backup)
-            unlink(backup.c_str());
         return -err;
     }
     s_fsync_dir(dir);
-    if (have_backup) {
-        unlink(backup.c_str());
-        s_fsync_dir(dir);
-    }
     return 0;
 }
 
@@ -530,8 +532,7 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
 int zyr_chain_wallet_sweep_temporaries(const char *folder)
 {
     zyr_return_val_if_fail(folder, -1);
-    sweep_pattern p = {std::string(), true};
-    return zyr_file_tmp_sweep(folder, s_is_leftover, &p);
+    return zyr_file_tmp_sweep_keeping(folder, s_is_leftover, s_holds_whole_wallet, nullptr);
 }
 
 zyr_chain_wallet_t *zyr_chain_wallet_open_file(const char *path, const char *password, unsigned int *error)

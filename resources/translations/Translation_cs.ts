@@ -4560,6 +4560,14 @@ svou peněženku</translation>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Soubor dřívější verze peněženky byl ponechán tak, jak byl nalezen, jako %1. Co tato verze nemohla převzít, je jen v této kopii.</translation>
     </message>
+    <message>
+        <source>Unfinished save kept</source>
+        <translation>Nedokončené uložení ponecháno</translation>
+    </message>
+    <message>
+        <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
+        <translation>Přerušené uložení už zapsalo celý soubor (peněženku nebo klíč). Byl ponechán tak, jak byl, jako %1: je-li soubor, který měl nahradit, starší, tato kopie obsahuje novější. Nic nebylo smazáno.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>

@@ -4556,6 +4556,14 @@ wachtwoord verlies</translation>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Een bestand van een eerdere versie van de wallet is bewaard zoals het werd gevonden, als %1. Wat deze versie niet kon overnemen, staat alleen in die kopie.</translation>
     </message>
+    <message>
+        <source>Unfinished save kept</source>
+        <translation>Onvoltooide opslag bewaard</translation>
+    </message>
+    <message>
+        <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
+        <translation>Een afgebroken opslag had al een volledig bestand geschreven (een wallet of een sleutel). Het is bewaard zoals het was, als %1: als het bestand dat het moest vervangen ouder is, bevat deze kopie het nieuwere. Er is niets verwijderd.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>

@@ -4556,6 +4556,14 @@ minha carteira</translation>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Um ficheiro de uma versão anterior da carteira foi mantido tal como foi encontrado, como %1. O que esta versão não conseguiu aproveitar está apenas nessa cópia.</translation>
     </message>
+    <message>
+        <source>Unfinished save kept</source>
+        <translation>Gravação inacabada guardada</translation>
+    </message>
+    <message>
+        <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
+        <translation>Uma gravação interrompida já tinha escrito um ficheiro completo (uma carteira ou uma chave). Foi guardado tal como estava, como %1: se o ficheiro que devia substituir for mais antigo, esta cópia contém o mais recente. Nada foi apagado.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>

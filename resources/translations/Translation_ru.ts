@@ -4560,6 +4560,14 @@ my wallet</source>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Файл прежней версии кошелька сохранён в том виде, в каком был найден, как %1. Всё, что эта версия не смогла перенять, есть только в этой копии.</translation>
     </message>
+    <message>
+        <source>Unfinished save kept</source>
+        <translation>Незавершённое сохранение сохранено</translation>
+    </message>
+    <message>
+        <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
+        <translation>Прерванное сохранение уже записало целый файл (кошелёк или ключ). Он сохранён как есть, как %1: если файл, который он должен был заменить, старее, эта копия содержит более новый. Ничего не удалено.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>

@@ -4552,6 +4552,14 @@ my wallet</source>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>钱包旧版本的文件已按原样保留为 %1。此版本未能接收的内容只保存在该副本中。</translation>
     </message>
+    <message>
+        <source>Unfinished save kept</source>
+        <translation>未完成的保存已保留</translation>
+    </message>
+    <message>
+        <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
+        <translation>一次被中断的保存已经写出了一个完整的文件（钱包或密钥）。它按原样保留为 %1：如果它本应替换的文件较旧，则此副本包含较新的内容。没有删除任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <dirent.h>
@@ -30,6 +31,18 @@ using file_key = std::pair<uint64_t, uint64_t>;
 
 std::mutex s_lock;
 std::multiset<file_key> s_writing;
+std::string s_kept;  // paths kept by sweeps, one per line, until taken
+
+// The name a whole leftover is kept under: ".<file>.zyrtmp.<suffix>" gives
+// "<file>.unsaved-<suffix>".
+std::string s_kept_name(const char *name)
+{
+    std::string n(name);
+    const size_t mark = n.rfind(ZYR_FILE_TMP_MARK);
+    if (n.size() > 1 && n[0] == '.' && mark != std::string::npos && mark > 1)
+        return n.substr(1, mark - 1) + ".unsaved-" + n.substr(mark + sizeof ZYR_FILE_TMP_MARK - 1);
+    return n[0] == '.' ? n.substr(1) + ".unsaved" : n + ".unsaved";
+}
 
 // Overwrites a file that has no other name with zeros, so the removed blocks do not
 // keep its keys in the clear. The file is taken only if it is still the one checked.
@@ -106,6 +119,12 @@ void zyr_file_tmp_done(const zyr_file_tmp_id_t *id)
 
 int zyr_file_tmp_sweep(const char *folder, zyr_file_tmp_match_t match, void *ctx)
 {
+    return zyr_file_tmp_sweep_keeping(folder, match, nullptr, ctx);
+}
+
+int zyr_file_tmp_sweep_keeping(const char *folder, zyr_file_tmp_match_t match, zyr_file_tmp_whole_t whole,
+                               void *ctx)
+{
     if (!folder || !*folder || !match) {
         errno = EINVAL;
         return -1;
@@ -132,6 +151,29 @@ int zyr_file_tmp_sweep(const char *folder, zyr_file_tmp_match_t match, void *ctx
         std::lock_guard<std::mutex> hold(s_lock);
         if (s_writing.count(file_key((uint64_t)st.st_dev, (uint64_t)st.st_ino)))
             continue;  // a save of this process is writing it
+        if (whole) {
+            int fd = openat(folder_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            struct stat opened;
+            bool keep = fd >= 0 && fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev &&
+                        opened.st_ino == st.st_ino && whole(fd, ctx);
+            if (fd >= 0)
+                close(fd);
+            if (keep) {
+                std::string kept = s_kept_name(name);
+                // Never over another file: a name taken already gets a number.
+                for (int i = 1; faccessat(folder_fd, kept.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 && i < 1000; i++)
+                    kept = s_kept_name(name) + "-" + std::to_string(i);
+                if (renameat(folder_fd, name, folder_fd, kept.c_str()) == 0) {
+                    log_it(ZYR_LOG_WARNING, "Kept the whole file an interrupted save left: '%s/%s' (was '%s')", folder,
+                           kept.c_str(), name);
+                    try {
+                        s_kept += std::string(folder) + "/" + kept + "\n";
+                    } catch (const std::bad_alloc &) {
+                    }
+                }
+                continue;  // kept as it is, or left in place when it cannot be renamed
+            }
+        }
         if (st.st_nlink == 1)
             s_wipe(folder_fd, name, st);
         if (unlinkat(folder_fd, name, 0) == 0) {
@@ -141,6 +183,27 @@ int zyr_file_tmp_sweep(const char *folder, zyr_file_tmp_match_t match, void *ctx
     }
     closedir(d);
     return removed;
+}
+
+bool zyr_file_tmp_is_ours(const char *name)
+{
+    if (!name || name[0] != '.')
+        return false;
+    const size_t len = strlen(name), mark = sizeof ZYR_FILE_TMP_MARK - 1;
+    if (len < 1 + 1 + mark + 6 || memcmp(name + len - 6 - mark, ZYR_FILE_TMP_MARK, mark) != 0)
+        return false;
+    return zyr_file_tmp_has_suffix(name, std::string(name, len - 6).c_str());
+}
+
+char *zyr_file_tmp_take_kept(void)
+{
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_kept.empty())
+        return nullptr;
+    char *out = strdup(s_kept.c_str());
+    if (out)
+        s_kept.clear();
+    return out;
 }
 
 bool zyr_file_tmp_has_suffix(const char *name, const char *prefix)

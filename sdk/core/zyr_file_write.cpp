@@ -2,7 +2,8 @@
  * Whole-file writes; see zyr_file_write.h.
  *
  * Order of a replace, so that the path always names a whole file:
- *   1. mkstemp "<target>.XXXXXX" (0600) beside the target, so the rename stays in one folder;
+ *   1. mkstemp ".<target name>.zyrtmp.XXXXXX" (0600) beside the target, so the rename stays in
+ *      one folder;
  *   2. write every byte, fsync, close; any failure removes the temporary and returns;
  *   3. rename over the target, then fsync the folder so the rename itself is durable.
  */
@@ -119,7 +120,10 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
             return -EISDIR;
         mode &= (unsigned)old.st_mode & 0777;
     }
-    std::string tmp = target + ".XXXXXX";
+    // Our one pattern of temporaries (zyr_file_tmp.h), never a name a person would give a file.
+    const size_t slash = target.find_last_of('/');
+    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                      target.substr(slash == std::string::npos ? 0 : slash + 1) + ZYR_FILE_TMP_MARK "XXXXXX";
     zyr_file_tmp_id_t id;
     int fd = zyr_file_tmp_create(tmp.data(), &id);
     if (fd < 0)

@@ -2,7 +2,7 @@
  * Whole-file writes that never leave a short or failed file in place.
  *
  * zyr_file_replace writes the new content into a temporary file beside the target
- * ("<target>.XXXXXX", created 0600), checks every write, the sync to disk and the close,
+ * (".<target name>.zyrtmp.XXXXXX", created 0600), checks every write, the sync to disk and the close,
  * and only then renames it over the target and syncs the folder. On any failure the
  * temporary is removed and the target keeps its old bytes: a full disk or a read-only
  * folder costs the change, never the file. A target that is a symbolic link is written

@@ -102,10 +102,35 @@ std::string s_temp_prefix(const char *path)
 // ".<any file name>.zyrtmp.XXXXXX": a temporary of a save of any file of the folder.
 bool s_is_leftover(int, const char *name, void *)
 {
-    size_t len = strlen(name), mark = sizeof kTempMark - 1;
-    if (name[0] != '.' || len < 1 + 1 + mark + 6 || memcmp(name + len - 6 - mark, kTempMark, mark) != 0)
-        return false;
-    return zyr_file_tmp_has_suffix(name, std::string(name, len - 6).c_str());
+    return zyr_file_tmp_is_ours(name);
+}
+
+// A leftover that loads as a certificate (a save killed after its last byte) holds a whole
+// key: it is kept, never zeroed.
+bool s_holds_whole_cert(int fd, void *)
+{
+    constexpr size_t kMax = 1u << 20;
+    std::vector<uint8_t> bytes(kMax + 1);
+    size_t got = 0;
+    for (;;) {
+        ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+        if (got == bytes.size())
+            break;
+    }
+    bool whole = false;
+    if (got > 0 && got <= kMax) {
+        zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), got);
+        whole = cert != nullptr;
+        if (cert)
+            zyr_cert_delete(cert);
+    }
+    zyr_memzero_secure(bytes.data(), got);
+    return whole;
 }
 
 // A save killed midway leaves its temporary file, often a whole private key; no save
@@ -114,7 +139,7 @@ void s_sweep_beside(const char *path)
 {
     char *dir = zyr_path_get_dirname(path);
     if (dir)
-        zyr_file_tmp_sweep(dir, s_is_leftover, nullptr);
+        zyr_file_tmp_sweep_keeping(dir, s_is_leftover, s_holds_whole_cert, nullptr);
     free(dir);
 }
 
@@ -598,7 +623,7 @@ int zyr_cert_file_copy_new(const char *source, const char *target, size_t max_si
 int zyr_cert_sweep_temporaries(const char *folder)
 {
     zyr_return_val_if_fail(folder, -1);
-    return zyr_file_tmp_sweep(folder, s_is_leftover, nullptr);
+    return zyr_file_tmp_sweep_keeping(folder, s_is_leftover, s_holds_whole_cert, nullptr);
 }
 
 int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder)

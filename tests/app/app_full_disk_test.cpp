@@ -42,10 +42,46 @@
 #include <map>
 #include <string>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+// A folder on a file system without hard links (exFAT, some network folders): link() and
+// linkat() into or out of it fail as they do there, and every try is counted. Calls from this
+// program and from the toolkit's library both come here.
+namespace {
+std::atomic<bool> s_linksRefused{false};
+std::atomic<int> s_linkTries{0};
+QByteArray s_noLinkFolder;
+
+int s_refusedLink(const char* from, const char* to)
+{
+    const auto inFolder = [](const char* p) { return p && !s_noLinkFolder.isEmpty() && QByteArray(p).startsWith(s_noLinkFolder); };
+    if (!s_linksRefused || !(inFolder(from) || inFolder(to)))
+        return 0;
+    ++s_linkTries;
+    errno = EPERM;
+    return -1;
+}
+}  // namespace
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    if (s_refusedLink(from, to))
+        return -1;
+    return static_cast<int>(::syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
+{
+    if (s_refusedLink(from, to))
+        return -1;
+    return static_cast<int>(::syscall(SYS_linkat, fromDir, from, toDir, to, flags));
+}
 
 namespace {
 
@@ -458,13 +494,74 @@ TEST(AppFullDiskTest, TemporariesFromTheFutureAreSwept)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("config_dApps.ini");
-    for (const char* name : {"config_dApps.ini.Ab12Cd", "config_dApps.ini.Fresh1"})
+    for (const char* name : {".config_dApps.ini.zyrtmp.Ab12Cd", ".config_dApps.ini.zyrtmp.Fresh1"})
         writeBytes(dir.filePath(name), "left");
-    QFile future(dir.filePath("config_dApps.ini.Ab12Cd"));
+    QFile future(dir.filePath(".config_dApps.ini.zyrtmp.Ab12Cd"));
     ASSERT_TRUE(future.open(QIODevice::ReadWrite));
     ASSERT_TRUE(future.setFileTime(QDateTime::currentDateTimeUtc().addDays(30), QFileDevice::FileModificationTime));
     future.close();
     EXPECT_EQ(Zyr::PrivateFiles::sweepSaveTemporaries(file, 60), 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath("config_dApps.ini.Ab12Cd")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("config_dApps.ini.Fresh1")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Ab12Cd")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Fresh1")));
 }
+
+// The settings saved into a folder without hard links: with the disk full the file stays byte
+// for byte (4 contacts and 3 sites, not a cut file with a matching digest) and the failure is
+// told; with space, every save goes through and nothing is reported. No step tries a link.
+TEST(AppFullDiskTest, SettingsSaveNeedsNoHardLinks)
+{
+    using namespace Zyr::SettingsKeys;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath("exfat");
+    FullDisk disk(folder);
+    s_noLinkFolder = QFile::encodeName(folder);
+    s_linkTries = 0;
+    s_linksRefused = true;
+    ZyrStorageAlerts::instance()->reset();
+    const QString path = folder + "/config.conf";
+    {
+        ConfigDataManger config(path, nullptr);
+        config.settings->setValue(ADDRESS_BOOK, R"([{"name":"Ann","address":"mJUUJk6Yk2gB"},{"name":"Bo","address":"mQQ"},)"
+                                                R"({"name":"Cy","address":"mRR"},{"name":"Di","address":"mSS"}])");
+        config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false;c.example,true");
+        config.settings->setValue(NODE_MODE, 1);
+        EXPECT_TRUE(config.sync());
+    }
+    for (int i = 0; i < 5; ++i) {
+        ConfigDataManger config(path, nullptr);
+        config.settings->setValue(CONSOLE_MODE, i);
+        EXPECT_TRUE(config.sync()) << "a false failure where there is space, save " << i;
+    }
+    EXPECT_EQ(ZyrStorageAlerts::instance()->failedError(), 0) << "a save with space was reported as not stored";
+    const QByteArray before = readBytes(path);
+    const std::map<QString, QByteArray> files = s_snapshot(folder);
+    ASSERT_TRUE(before.contains("c.example"));
+
+    disk.fill();
+    bool said = true;
+    {
+        ConfigDataManger config(path, nullptr);
+        config.settings->setValue(NETWORK_NAME, QString(3000, QLatin1Char('n')));
+        said = config.sync();
+    }
+    disk.release();
+    EXPECT_FALSE(said) << "a failed save reported as done";
+    EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0) << "the user is not told";
+    EXPECT_EQ(readBytes(path), before) << "the old file was not kept byte for byte";
+    EXPECT_EQ(s_snapshot(folder), files) << "a temporary or another file was left or changed";
+
+    // Space again: the change kept in the settings is written by the next save.
+    ZyrStorageAlerts::instance()->reset();
+    {
+        ConfigDataManger config(path, nullptr);
+        EXPECT_TRUE(config.sync());
+    }
+    EXPECT_EQ(ZyrStorageAlerts::instance()->failedError(), 0);
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(NETWORK_NAME).toString().size(), 3000);
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(WEB3_SITES).toString().count(';'), 2);
+    EXPECT_EQ(s_linkTries, 0) << "a step of the save tried a hard link";
+    s_linksRefused = false;
+    ZyrStorageAlerts::instance()->reset();
+}
+

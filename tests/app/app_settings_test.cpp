@@ -2,6 +2,9 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_storage_alerts.h"
+#include "app/web3/walletconnect/zyr_wc_session.h"
+#include "app/web3/zyr_http_protocol.h"
+#include "app/web3/zyr_web3_secret_box.h"
 
 #include "app_test_util.h"
 
@@ -10,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -52,11 +59,20 @@ protected:
 
 }  // namespace
 
+// The settings object works on a copy of its own; what it holds lands in the data folder's
+// "config.conf" at each save.
 TEST_F(AppSettingsTest, DefaultObjectUsesConfigFileInDataFolder)
 {
+    const QString path = Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf";
+    {
+        ConfigDataManger config;
+        EXPECT_EQ(config.settings->format(), QSettings::IniFormat);
+        EXPECT_NE(config.settings->fileName(), path);
+        config.settings->setValue("probe_default_object", 7);
+    }
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("probe_default_object").toInt(), 7);
     ConfigDataManger config;
-    EXPECT_EQ(config.settings->fileName(), Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf");
-    EXPECT_EQ(config.settings->format(), QSettings::IniFormat);
+    config.settings->remove("probe_default_object");
 }
 
 TEST_F(AppSettingsTest, FreshInstallWritesBothMarkersAndReadsDefaults)
@@ -330,8 +346,8 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
         ConfigDataManger config(file("valid.conf"), nullptr);
         config.settings->setValue(NODE_MODE, 1);
         config.settings->setValue(ADDRESS_BOOK, R"([{"name":"Ann","address":"mJUUJk6Yk2gB"}])");
-        config.settings->setValue(WEB3_HTTP_SESSIONS, R"([{"id":"s1","site":"a.example"}])");
-        config.settings->setValue(WEB3_SITES, QStringList{"a.example,true", "b.example,false"});
+        config.settings->setValue(WEB3_HTTP_SESSIONS, R"([{"clientId":"zw1:AAAA","site":"a.example"}])");
+        config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false");
     }
     const QByteArray valid = readBytes(file("valid.conf"));
     const QByteArray digest = readBytes(file("valid.digest"));
@@ -499,16 +515,163 @@ TEST_F(AppSettingsTest, KilledSavesGiveNoFalseDamageNotice)
                 lockFilesLeft, marksLeft);
 }
 
-// Qt's save temporaries left by a killed save ("<name>.XXXXXX") go at the next use.
+// The temporaries a killed save leaves (".<name>.zyrtmp.XXXXXX") go at the next use; names a
+// person may give a file ("<name>.backup", six letters like a toolkit temporary) stay.
 TEST_F(AppSettingsTest, SaveLeftoversAreSweptWhenTheFileIsNextUsed)
 {
     writeBytes(file("left.conf"), "[General]\nnode_mode=1\n");
-    writeBytes(file("left.conf.Ab12Cd"), "[General]\nnode_mode=1\n");
-    writeBytes(file("left.conf.keep-me"), "not ours");
+    writeBytes(file(".left.conf.zyrtmp.Ab12Cd"), "[General]\nnode_mode=1\n");
+    for (const char* mine : {"left.conf.keep-me", "left.conf.backup", "left.conf.Ab12Cd"})
+        writeBytes(file(mine), "not ours");
     {
         ConfigDataManger config(file("left.conf"), nullptr);
         EXPECT_EQ(config.settings->value("node_mode").toInt(), 1);
     }
-    EXPECT_FALSE(QFile::exists(file("left.conf.Ab12Cd")));
-    EXPECT_TRUE(QFile::exists(file("left.conf.keep-me")));
+    EXPECT_FALSE(QFile::exists(file(".left.conf.zyrtmp.Ab12Cd")));
+    for (const char* mine : {"left.conf.keep-me", "left.conf.backup", "left.conf.Ab12Cd"})
+        EXPECT_EQ(readBytes(file(mine)), "not ours") << mine;
+}
+
+namespace {
+
+// The items the stores take from a settings file, counted as their readers count them: dApp
+// sites ("site,enabled" parts joined by ';'), session records with their client id, session
+// tokens, contacts.
+struct StoredItems {
+    int sites = 0, sessions = 0, tokens = 0, contacts = 0;
+    bool operator==(const StoredItems&) const = default;
+    bool coversAll(const StoredItems& o) const
+    {
+        return sites >= o.sites && sessions >= o.sessions && tokens >= o.tokens && contacts >= o.contacts;
+    }
+};
+
+StoredItems storedItems(const QString& path)
+{
+    using namespace Zyr::SettingsKeys;
+    QSettings s(path, QSettings::IniFormat);
+    const Web3::ZyrWeb3SecretBox box;
+    auto opens = [&](const QJsonValue& v, QString* token) {
+        return v.isString() && box.unprotect(v.toString(), Web3::HttpProtocol::kTokenPurpose, token);
+    };
+    StoredItems n;
+    for (const QString& part : s.value(WEB3_SITES).toString().split(';', Qt::SkipEmptyParts))
+        n.sites += part.split(',').size() >= 2;
+    QSet<QString> tokens;
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_TOKENS).toByteArray()).array()) {
+        QString token;
+        if (opens(v, &token)) {
+            tokens.insert(token);
+            ++n.tokens;
+        }
+    }
+    // A session stays when its client id opens to a token of the list, as the reader has it.
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(WEB3_HTTP_SESSIONS).toByteArray()).array()) {
+        QString token;
+        n.sessions += opens(v.toObject().value("clientId"), &token) && tokens.contains(token);
+    }
+    for (const QJsonValue& v : QJsonDocument::fromJson(s.value(ADDRESS_BOOK).toByteArray()).array())
+        n.contacts += v.isObject();
+    return n;
+}
+
+}  // namespace
+
+// A single flipped bit in every byte of a settings file holding dApp sites, sessions and
+// contacts (so at every line: section heads, key names, quotes, separators, values): after the
+// next start and save, either every item is still there, or the file as found was kept beside
+// it and the notice names that copy. A flip that still reads whole is taken as a hand edit,
+// kept once as found, with no damage notice.
+TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt)
+{
+    using namespace Zyr::SettingsKeys;
+    (void)ConfigDataManger::takeDamagedFiles();
+    Web3::HttpProtocol::registerStoredValueChecks();  // as the shell does before the first use
+    const Web3::ZyrWeb3SecretBox box;
+    ASSERT_TRUE(box.isReady());
+    auto sealed = [&](char fill) {
+        return box.protect("0x" + QString(64, QLatin1Char(fill)), Web3::HttpProtocol::kTokenPurpose);
+    };
+    {
+        ConfigDataManger config(file("items.conf"), nullptr);
+        config.settings->setValue(NODE_MODE, 1);
+        config.settings->setValue(WALLET_NAME, "w1");
+        config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false;c.example,true,https://c.example");
+        QJsonArray sessions, tokens, contacts;
+        for (char c : {'a', 'b', 'c'}) {  // client ids are tokens, sealed
+            sessions.append(QJsonObject{{"clientId", sealed(c)}, {"site", QString("%1.example").arg(c)}, {"expiry", 1900000000}});
+            tokens.append(sealed(c));
+        }
+        for (const char* name : {"Ann", "Bob", "Cid", "Dee"})
+            contacts.append(QJsonObject{{"id", QString("id-%1").arg(name)}, {"name", name}, {"address", "mJUUJk6Yk2gB"},
+                                        {"network", "Dunmoor"}});
+        config.settings->setValue(WEB3_HTTP_SESSIONS, QJsonDocument(sessions).toJson(QJsonDocument::Compact));
+        config.settings->setValue(WEB3_HTTP_TOKENS, QJsonDocument(tokens).toJson(QJsonDocument::Compact));
+        config.settings->setValue(ADDRESS_BOOK, QJsonDocument(contacts).toJson(QJsonDocument::Compact));
+        config.settings->setValue(WEB3_WC_SESSION, QJsonDocument(QJsonObject{{"topic", "t1"},
+                                                                             {"privateKey", box.protect("0a1b", Web3::WcSession::kKeyPurpose)}})
+                                                       .toJson(QJsonDocument::Compact));
+    }
+    const QByteArray valid = readBytes(file("items.conf"));
+    const QByteArray digest = readBytes(file("items.digest"));
+    const StoredItems all = storedItems(file("items.conf"));
+    ASSERT_EQ(all, (StoredItems{3, 3, 3, 4}));
+    ASSERT_GE(valid.count('\n'), 8);
+
+    int keptAndTold = 0, takenAsEdits = 0, itemsGoneButKept = 0;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        QByteArray flipped = valid;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
+        const QString path = m_dir.filePath(QStringLiteral("f%1.conf").arg(i));
+        writeBytes(path, flipped);
+        writeBytes(m_dir.filePath(QStringLiteral("f%1.digest").arg(i)), digest);
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue("touched", true);  // the next save
+        }
+        const QStringList told = ConfigDataManger::takeDamagedFiles();
+        const StoredItems now = storedItems(path);
+        SCOPED_TRACE(testing::Message() << "byte " << i << " ('" << valid.at(i) << "') bit " << (i % 8));
+        if (!told.isEmpty()) {
+            ++keptAndTold;
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(path + ".damaged-"));
+            EXPECT_EQ(readBytes(told.first()), flipped) << "the notice names the file as found";
+            itemsGoneButKept += !now.coversAll(all);
+            continue;
+        }
+        EXPECT_TRUE(now.coversAll(all)) << "items dropped without a kept copy: " << now.sites << " sites, " << now.sessions
+                                        << " sessions, " << now.tokens << " tokens, " << now.contacts << " contacts";
+        EXPECT_EQ(readBytes(path + ".as-found"), flipped) << "a file changed outside is kept once as found";
+        ++takenAsEdits;
+    }
+    EXPECT_GT(keptAndTold, 0);
+    EXPECT_GT(itemsGoneButKept, 0);
+    EXPECT_GT(takenAsEdits, 0);
+}
+
+// A hand edit that reads whole is taken as it is, with no damage notice, and the file as the
+// user left it is kept once before the first save replaces it; a file the wallet wrote itself
+// leaves no such copy.
+TEST_F(AppSettingsTest, AHandEditIsTakenAndKeptAsFoundBeforeTheFirstSave)
+{
+    (void)ConfigDataManger::takeDamagedFiles();
+    {
+        ConfigDataManger config(file("edit.conf"), nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::NODE_MODE, 1);
+        config.settings->setValue(Zyr::SettingsKeys::CURRENT_LANGUAGE, "en");
+    }
+    { ConfigDataManger again(file("edit.conf"), nullptr); again.settings->setValue("n", 1); }
+    EXPECT_FALSE(QFile::exists(file("edit.conf.as-found")));
+    QByteArray edited = readBytes(file("edit.conf"));
+    edited.replace("currentLanguageName=en", "currentLanguageName=nl\n; picked by hand");
+    writeBytes(file("edit.conf"), edited);
+    {
+        ConfigDataManger config(file("edit.conf"), nullptr);
+        EXPECT_EQ(config.settings->value(Zyr::SettingsKeys::CURRENT_LANGUAGE).toString(), "nl");
+        config.settings->setValue("n", 2);
+    }
+    EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+    EXPECT_EQ(readBytes(file("edit.conf.as-found")), edited);
+    EXPECT_FALSE(readBytes(file("edit.conf")).contains("picked by hand")) << "the save replaced the edited file";
 }

@@ -2,6 +2,8 @@
 // and the end through the staged shutdown. Each case runs the real program in its own
 // temporary data folder with the offscreen platform.
 #include "app/shell/zyr_startup.h"
+#include "chain/wallet/zyr_chain_wallet.h"
+#include "sdk/crypto/zyr_sign.h"
 
 #include "tests/app/program_output.h"
 #include "tests/support/zyr_test_time.h"
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -367,4 +371,80 @@ TEST_F(AppStartupTest, HandEditedLanguageIsTakenWithoutADamageNotice)
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_TRUE(settings.contains(it.key())) << it.key().toStdString();
     EXPECT_EQ(settings.value("currentLanguageName").toString(), "ru");
+}
+
+namespace {
+
+QByteArray s_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void s_put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A whole wallet file, as the wallet writes one, named `name` in `folder`.
+QByteArray s_wallet(const QString& folder, const char* name, uint8_t seedByte)
+{
+    const zyr_sign_type_t types[] = {ZYR_SIGN_TYPE_DILITHIUM};
+    uint8_t seed[32] = {};
+    seed[0] = seedByte;
+    zyr_chain_wallet_t* w = zyr_chain_wallet_create_with_seed_multi(name, QFile::encodeName(folder).constData(), types,
+                                                                    1, seed, sizeof seed, nullptr);
+    EXPECT_NE(w, nullptr);
+    if (w)
+        zyr_chain_wallet_close(w);
+    return s_bytes(folder + "/" + name + ".vwallet");
+}
+
+}  // namespace
+
+// A start on a data folder holding the user's own files whose names look like save leftovers
+// ("w.vwallet.bak" another wallet, "config.conf.backup", "ZyrTrQueue.bin.backup",
+// "wallet_cache.json.backup"): every one is there byte for byte afterwards. Real leftovers of
+// the wallet's own writer are still swept, and one holding a whole wallet is kept under a
+// name of its own and named in the log, never zeroed.
+TEST_F(AppStartupTest, AStartLeavesTheUsersFilesAndSweepsOnlyItsOwnLeftovers)
+{
+    const QString data = storage() + "/data";
+    const QString wallets = data + "/wallet";
+    QDir().mkpath(wallets);
+    s_wallet(wallets, "w", 1);
+    const QByteArray otherWallet = s_wallet(data, "other", 2);
+    ASSERT_FALSE(otherWallet.isEmpty());
+    QFile::remove(data + "/other.vwallet");
+    const QByteArray unsaved = s_wallet(data, "n", 3);
+    QFile::remove(data + "/n.vwallet");
+    const QMap<QString, QByteArray> users = {
+        {wallets + "/w.vwallet.bak", otherWallet},
+        {data + "/config.conf.backup", "[General]\nnode_mode=0\n"},
+        {data + "/ZyrTrQueue.bin.backup", "{\"mJUUJk6Yk2gB\": []}\n"},
+        {data + "/wallet_cache.json.backup", "{\"wallets\": []}\n"},
+    };
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        s_put(it.key(), it.value());
+    const QStringList ours = {data + "/.config.conf.zyrtmp.Ab12Cd", data + "/.ZyrTrQueue.bin.zyrtmp.Cd34Ef",
+                              wallets + "/.w.vwallet.zyrtmp.Ef56Gh"};
+    for (const QString& path : ours)
+        s_put(path, "cut short");
+    s_put(wallets + "/.n.vwallet.zyrtmp.Ww1Ww1", unsaved);
+
+    QProcess* wallet = start();
+    ASSERT_TRUE(waitReady(1)) << wallet->readAllStandardError().toStdString();
+    wallet->terminate();
+    ASSERT_TRUE(wallet->waitForFinished(60000));
+
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        EXPECT_EQ(s_bytes(it.key()), it.value()) << it.key().toStdString();
+    for (const QString& path : ours)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_FALSE(QFile::exists(wallets + "/.n.vwallet.zyrtmp.Ww1Ww1"));
+    EXPECT_EQ(s_bytes(wallets + "/n.vwallet.unsaved-Ww1Ww1"), unsaved) << "a whole wallet was not kept";
+    EXPECT_TRUE(logText().contains("n.vwallet.unsaved-Ww1Ww1")) << "the kept wallet is not named";
 }

@@ -9,7 +9,8 @@ ZyrMessagePopup {
     id: notice
     objectName: "popupDamagedFile"
     title: kind === "noSpace" || kind === "readOnly" || kind === "notStored" ? qsTr("Changes not stored")
-           : kind === "beforeUpgrade" ? qsTr("Earlier version's file kept") : qsTr("Damaged file")
+           : kind === "beforeUpgrade" ? qsTr("Earlier version's file kept")
+           : kind === "unsavedKept" ? qsTr("Unfinished save kept") : qsTr("Damaged file")
     iconName: "exclamation-triangle"
     textFormat: Text.PlainText
     property string kind
@@ -36,6 +37,8 @@ ZyrMessagePopup {
             return qsTr("The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.").arg(keptAs)
         if (kind === "beforeUpgrade")
             return qsTr("A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.").arg(keptAs)
+        if (kind === "unsavedKept")
+            return qsTr("A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.").arg(keptAs)
         if (kind === "addressBook")
             return qsTr("The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.").arg(keptAs)
         return ""

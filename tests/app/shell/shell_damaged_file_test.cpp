@@ -9,11 +9,15 @@
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_damaged_file_notices.h"
+#include "chain/wallet/zyr_chain_wallet.h"
+#include "sdk/core/zyr_file_tmp.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "shell_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -268,4 +272,37 @@ TEST(ZyrDamagedFileNoticesTest, TellsOnceOfChangesNotStoredAndOfTheEarlierVersio
         ZyrFirstFrame::reset();
     }
     ZyrStorageAlerts::instance()->reset();
+}
+
+// A whole wallet that a killed save left as its temporary, kept by the start-up sweep under a
+// name of its own, reaches the window as a notice naming that file, once.
+TEST(ZyrDamagedFileNoticesTest, TellsOnceOfAWholeWalletTheSweepKept)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const zyr_sign_type_t types[] = {ZYR_SIGN_TYPE_DILITHIUM};
+    const uint8_t seed[32] = {9};
+    zyr_chain_wallet_t* w = zyr_chain_wallet_create_with_seed_multi("n", QFile::encodeName(folder.path()).constData(),
+                                                                    types, 1, seed, sizeof seed, nullptr);
+    ASSERT_NE(w, nullptr);
+    zyr_chain_wallet_close(w);
+    const QByteArray whole = s_read(folder.filePath("n.vwallet"));
+    ASSERT_TRUE(QFile::rename(folder.filePath("n.vwallet"), folder.filePath(".n.vwallet.zyrtmp.Ww1Ww1")));
+    free(zyr_file_tmp_take_kept());
+    EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(QFile::encodeName(folder.path()).constData()), 0);
+    const QString keptAs = folder.filePath("n.vwallet.unsaved-Ww1Ww1");
+    EXPECT_EQ(s_read(keptAs), whole);
+
+    ZyrStorageAlerts::instance()->reset();
+    ZyrFirstFrame::arm(100);
+    ZyrDamagedFileNotices notices(nullptr, nullptr);
+    QSignalSpy added(&notices, &ZyrDamagedFileNotices::noticeAdded);
+    ASSERT_TRUE(added.wait(3000));
+    const QVariantMap notice = notices.takeNext();
+    EXPECT_EQ(notice.value("kind").toString(), ZyrDamagedFileNotices::kUnsavedKept);
+    EXPECT_EQ(notice.value("keptAs").toString(), keptAs);
+    EXPECT_TRUE(notice.value("kept").toBool());
+    notices.collect();
+    EXPECT_TRUE(notices.takeNext().isEmpty()) << "told once";
+    ZyrFirstFrame::reset();
 }

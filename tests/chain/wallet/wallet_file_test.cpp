@@ -5,6 +5,7 @@
 #include "chain/wallet/zyr_chain_wallet_internal.h"
 
 #include "sdk/core/zyr_crc.h"
+#include "sdk/core/zyr_file_tmp.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -538,7 +539,7 @@ TEST(WalletSave, FilesAreOwnerOnlyAndLeaveNoTemporaries)
     ASSERT_EQ(stat(sub.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // A temporary left by an interrupted save is cleaned by the next one.
-    write_file(sub + "/mine.vwallet.tmp.AbC123", {1, 2, 3});
+    write_file(sub + "/.mine.vwallet.zyrtmp.AbC123", {1, 2, 3});
     ASSERT_EQ(zyr_chain_wallet_save(w, "pw"), 0);
     ASSERT_EQ(stat((sub + "/mine.vwallet").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -620,21 +621,28 @@ TEST(WalletSave, KilledSaverLeavesOldOrNewWallet)
         EXPECT_NE(w, nullptr);
         if (w)
             zyr_chain_wallet_close(w);
-        // The next open swept what the kill left: the temporary and the backup name, each a
-        // copy of the keys (in the clear for this plain wallet).
-        EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
+        // The next open swept what the kill left: a cut temporary went; one the kill caught
+        // after its last byte holds a whole wallet and is kept under a name of its own.
+        for (const std::string &name : leftovers(dir.path(), "flip.vwallet")) {
+            ASSERT_EQ(name.rfind("flip.vwallet.unsaved-", 0), 0u) << name;
+            const bytes kept = read_file(dir / name);
+            EXPECT_TRUE(kept == file_a || kept == file_b) << name;
+        }
     }
+    free(zyr_file_tmp_take_kept());
     EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 0);
     ASSERT_EQ(zyr_chain_wallet_save(a, nullptr), 0);
-    EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
+    for (const std::string &name : leftovers(dir.path(), "flip.vwallet"))
+        EXPECT_EQ(name.find(".zyrtmp."), std::string::npos) << name;
     zyr_chain_wallet_close(a);
     zyr_chain_wallet_close(b);
 }
 
-// What killed saves leave (a temporary with or without its wallet, a backup beside its
-// wallet, a second copy of its keys) goes when a wallet of the folder is opened or saved
-// and at the start-up sweep; files
-// of any other pattern, and links, stay.
+// What killed saves leave (temporaries of our pattern, with or without their wallet) goes
+// when a wallet of the folder is opened or saved and at the start-up sweep, zeroed; one that
+// holds a whole wallet is kept as "<file>.unsaved-<suffix>", byte for byte, and named once.
+// Names a person may give a file ("<wallet>.vwallet.bak", "… .backup", the earlier
+// ".tmp." names), files of any other pattern, and links, stay byte for byte.
 TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
 {
     QuietLog quiet;
@@ -642,49 +650,59 @@ TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
     zyr_chain_wallet_t *w = make_wallet(dir.path(), "mine", {ZYR_SIGN_TYPE_DILITHIUM}, "pw");
     ASSERT_NE(w, nullptr);
     const std::string path = zyr_chain_wallet_get_file_path(w);
-    const bytes plain_copy = {1, 2, 3};  // stands for a whole wallet in plain keys
-    const std::vector<std::string> temporaries = {"mine.vwallet.tmp.Ab12Cd", "gone.vwallet.tmp.Zz9Yy8"};
-    const std::vector<std::string> kept = {"mine.vwallet.tmp.Ab12C",    "mine.vwallet.tmp.Ab12Cd.keep", "notes.txt",
-                                           ".mine.vcert.zyrtmp.Ab12Cd", "orphan.vwallet.bak",           "victim"};
+    const bytes cut = {1, 2, 3};  // a save cut short
+    const bytes other_wallet = read_file(path);
+    const std::vector<std::string> temporaries = {".mine.vwallet.zyrtmp.Ab12Cd", ".gone.vwallet.zyrtmp.Zz9Yy8"};
+    const std::vector<std::string> kept = {".mine.vwallet.zyrtmp.Ab12C", ".mine.vwallet.zyrtmp.Ab12Cd.keep", "notes.txt",
+                                           "mine.vwallet.tmp.Ab12Cd",    "orphan.vwallet.bak",                "victim",
+                                           "mine.vwallet.backup",        "mine.vwallet.zyrtmp.Ab12Cd"};
     for (const std::string &name : kept)
-        write_file(dir / name, plain_copy);
-    ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "link.vwallet.tmp.Qq1Qq1").c_str()), 0);
+        write_file(dir / name, cut);
+    write_file(dir / "mine.vwallet.bak", other_wallet);  // the user's copy of another wallet
+    ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / ".link.vwallet.zyrtmp.Qq1Qq1").c_str()), 0);
     auto present = [&](const std::string &name) {
         return std::filesystem::symlink_status(dir / name).type() != std::filesystem::file_type::not_found;
     };
     auto check_kept = [&]() {
         for (const std::string &name : kept)
-            EXPECT_EQ(read_file(dir / name), plain_copy) << name;
-        EXPECT_TRUE(present("link.vwallet.tmp.Qq1Qq1"));
+            EXPECT_EQ(read_file(dir / name), cut) << name;
+        EXPECT_EQ(read_file(dir / "mine.vwallet.bak"), other_wallet);
+        EXPECT_TRUE(present(".link.vwallet.zyrtmp.Qq1Qq1"));
     };
 
     for (const std::string &name : temporaries)
-        write_file(dir / name, plain_copy);
-    write_file(dir / "mine.vwallet.bak", plain_copy);
+        write_file(dir / name, cut);
     zyr_chain_wallet_t *back = zyr_chain_wallet_open_file(path.c_str(), "pw", nullptr);
     ASSERT_NE(back, nullptr);
     zyr_chain_wallet_close(back);
     for (const std::string &name : temporaries)
         EXPECT_FALSE(present(name)) << name;
-    EXPECT_FALSE(present("mine.vwallet.bak")) << "a backup beside its wallet goes at the next open too";
     check_kept();
 
     // A file that does not open sweeps its folder all the same.
     for (const std::string &name : temporaries)
-        write_file(dir / name, plain_copy);
+        write_file(dir / name, cut);
     unsigned err = 0;
     EXPECT_EQ(zyr_chain_wallet_open_file((dir / "gone.vwallet").c_str(), nullptr, &err), nullptr);
     EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_OPEN);
     for (const std::string &name : temporaries)
         EXPECT_FALSE(present(name)) << name;
 
+    // The start-up sweep: a temporary holding a whole wallet is kept, never zeroed.
+    free(zyr_file_tmp_take_kept());
     for (const std::string &name : temporaries)
-        write_file(dir / name, plain_copy);
-    write_file(dir / "mine.vwallet.bak", plain_copy);
-    EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 3);
+        write_file(dir / name, cut);
+    write_file(dir / ".new.vwallet.zyrtmp.Ww1Ww1", other_wallet);
+    EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 2);
     for (const std::string &name : temporaries)
         EXPECT_FALSE(present(name)) << name;
-    EXPECT_FALSE(present("mine.vwallet.bak"));
+    EXPECT_FALSE(present(".new.vwallet.zyrtmp.Ww1Ww1"));
+    EXPECT_EQ(read_file(dir / "new.vwallet.unsaved-Ww1Ww1"), other_wallet);
+    char *told = zyr_file_tmp_take_kept();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(std::string(told), dir / "new.vwallet.unsaved-Ww1Ww1" + "\n");
+    free(told);
+    EXPECT_EQ(zyr_file_tmp_take_kept(), nullptr) << "named once";
     check_kept();
     back = zyr_chain_wallet_open_file(path.c_str(), "pw", nullptr);
     ASSERT_NE(back, nullptr);

@@ -4,6 +4,7 @@
 // registry, and names that must not become paths.
 #include "keys_test_support.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_file_tmp.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_enc_sig_multisign.h"
@@ -670,6 +671,21 @@ TEST_F(CertFileTest, LeftoversOfKilledSavesAreRemoved)
     EXPECT_EQ(zyr_cert_sweep_temporaries(tmp.path.c_str()), 2);
     check("start-up sweep");
     EXPECT_TRUE(exists(path)) << "the certificate itself stays";
+
+    // A temporary holding a whole key (a save killed after its last byte) is kept under a
+    // name of its own, byte for byte, and named once; never zeroed.
+    free(zyr_file_tmp_take_kept());
+    const Bytes whole = read_file(path);
+    write_file(tmp.path + "/.n.vcert.zyrtmp.Ww1Ww1", whole);
+    leave_ours();
+    EXPECT_EQ(zyr_cert_sweep_temporaries(tmp.path.c_str()), 2);
+    check("start-up sweep with a whole key");
+    EXPECT_FALSE(exists(tmp.path + "/.n.vcert.zyrtmp.Ww1Ww1"));
+    EXPECT_EQ(read_file(tmp.path + "/n.vcert.unsaved-Ww1Ww1"), whole);
+    char *told = zyr_file_tmp_take_kept();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(std::string(told), tmp.path + "/n.vcert.unsaved-Ww1Ww1\n");
+    free(told);
 }
 
 TEST_F(CertFileTest, RegistryListsAndMergesKeys)

@@ -87,6 +87,7 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
 
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)
 {
+    ZyrStorageAlerts::instance();  // hears of folders that cannot keep modes
     const int rc = zyr_file_replace(QFile::encodeName(path).constData(), bytes.constData(),
                                     static_cast<size_t>(bytes.size()), mode);
     if (rc == 0)
@@ -105,6 +106,12 @@ QString writeFailureText(int err)
     if (err == EROFS || err == EACCES || err == EPERM)
         return QCoreApplication::translate("ZyrFiles", "The folder cannot be written to. Nothing was changed.");
     return QCoreApplication::translate("ZyrFiles", "The file could not be written (%1). Nothing was changed.")
+        .arg(qt_error_string(err));
+}
+
+QString writeUnsureText(int err)
+{
+    return QCoreApplication::translate("ZyrFiles", "The file could not be written whole (%1); it may hold part of the change.")
         .arg(qt_error_string(err));
 }
 

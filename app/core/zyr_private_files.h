@@ -9,7 +9,8 @@
 // writeWhole is the one way the wallet replaces a file it owns: every write, the sync and
 // the close are checked before the rename, so a full disk or a read-only folder leaves the
 // old file byte for byte, removes the temporary, and is reported (to the caller by its result,
-// to the user once per run through ZyrStorageAlerts).
+// to the user once per run through ZyrStorageAlerts). On a file system that cannot store
+// modes (FAT) the file is written all the same and the folder is told once as not private.
 #pragma once
 
 #include <QString>
@@ -37,6 +38,10 @@ int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode = 060
 
 // What a failed write means to the user, and that nothing was changed.
 QString writeFailureText(int err);
+
+// What a failed write means when it could not be undone (an append whose cut back failed):
+// the file may hold part of the change.
+QString writeUnsureText(int err);
 
 // Removes Qt's save temporaries of filePath ("<name>.XXXXXX", six letters or digits) last
 // changed at least minAgeSecs ago (0: any), returning how many went. A temporary dated more

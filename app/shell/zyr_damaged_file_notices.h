@@ -40,6 +40,9 @@ public:
     static constexpr char kReadOnly[] = "readOnly";
     static constexpr char kNotStored[] = "notStored";
     static constexpr char kBeforeUpgrade[] = "beforeUpgrade";
+    // A folder whose file system cannot store file modes (`keptAs` names the folder): what the
+    // wallet writes there is stored, but other users of the computer may read it.
+    static constexpr char kNotPrivate[] = "notPrivate";
 
     // Borrows the book and the registry (either may be null); both must outlive this object
     // or be null. The transaction queue is followed when it exists.

@@ -4536,6 +4536,14 @@ svou peněženku</translation>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Soubor dřívější verze peněženky byl ponechán tak, jak byl nalezen, jako %1. Co tato verze nemohla převzít, je jen v této kopii.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Soubory nejsou soukromé</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>Složka %1 je na disku, který nedokáže udržet soubory soukromé (neukládá oprávnění souborů, jako paměťová karta s FAT). Soubory peněženky jsou tam uloženy, ale ostatní uživatelé tohoto počítače je mohou číst.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4796,6 +4804,10 @@ svou peněženku</translation>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Soubor nelze zapsat (%1). Nic se nezměnilo.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Soubor se nepodařilo zapsat celý (%1); může obsahovat část změny.</translation>
     </message>
 </context>
 <context>

@@ -4532,6 +4532,14 @@ wachtwoord verlies</translation>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Een bestand van een eerdere versie van de wallet is bewaard zoals het werd gevonden, als %1. Wat deze versie niet kon overnemen, staat alleen in die kopie.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Bestanden niet privé</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>De map %1 staat op een schijf die bestanden niet privé kan houden (hij bewaart geen bestandsrechten, zoals een FAT-geheugenstick). De bestanden van de wallet zijn daar opgeslagen, maar andere gebruikers van deze computer kunnen ze mogelijk lezen.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4791,6 +4799,10 @@ wachtwoord verlies</translation>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Het bestand kon niet worden geschreven (%1). Er is niets veranderd.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Het bestand kon niet volledig worden geschreven (%1); het kan een deel van de wijziging bevatten.</translation>
     </message>
 </context>
 <context>

@@ -4532,6 +4532,14 @@ minha carteira</translation>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Um ficheiro de uma versão anterior da carteira foi mantido tal como foi encontrado, como %1. O que esta versão não conseguiu aproveitar está apenas nessa cópia.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Arquivos não privados</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>A pasta %1 está num disco que não consegue manter os arquivos privados (não guarda permissões de arquivo, como um pen drive FAT). Os arquivos da carteira foram guardados ali, mas outros usuários deste computador podem conseguir lê-los.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4791,6 +4799,10 @@ minha carteira</translation>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Não foi possível escrever o ficheiro (%1). Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Não foi possível gravar o arquivo por inteiro (%1); ele pode conter parte da alteração.</translation>
     </message>
 </context>
 <context>

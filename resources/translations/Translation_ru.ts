@@ -4536,6 +4536,14 @@ my wallet</source>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>Файл прежней версии кошелька сохранён в том виде, в каком был найден, как %1. Всё, что эта версия не смогла перенять, есть только в этой копии.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Файлы не защищены</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>Папка %1 находится на диске, который не может защитить файлы (он не хранит права доступа, как флешка с FAT). Файлы кошелька там сохранены, но другие пользователи этого компьютера могут их прочитать.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4796,6 +4804,10 @@ my wallet</source>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Не удалось записать файл (%1). Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Файл не удалось записать полностью (%1); в нём может остаться часть изменения.</translation>
     </message>
 </context>
 <context>

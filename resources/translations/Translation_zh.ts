@@ -4528,6 +4528,14 @@ my wallet</source>
         <source>A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.</source>
         <translation>钱包旧版本的文件已按原样保留为 %1。此版本未能接收的内容只保存在该副本中。</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>文件不私密</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>文件夹 %1 所在的磁盘无法保持文件私密（它不保存文件权限，例如 FAT 格式的 U 盘）。钱包的文件已保存在那里，但这台电脑的其他用户可能可以读取它们。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4786,6 +4794,10 @@ my wallet</source>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>无法写入文件（%1）。未作任何更改。</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>文件未能完整写入（%1）；其中可能含有部分更改。</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,10 @@ namespace {
 
 std::atomic<int> s_fault_err{0};
 std::atomic<long long> s_fault_left{0};
+std::atomic<int> s_fault_sync{0};
+std::atomic<int> s_fault_close{0};
+std::atomic<int> s_fault_chmod{0};
+std::atomic<zyr_file_mode_refused_hook_t> s_mode_refused_hook{nullptr};
 
 // How many of n bytes the fault switch lets through (n when it is off).
 size_t s_allowed(size_t n, int *err)
@@ -73,12 +77,30 @@ int zyr_file_write_full(int fd, const void *data, size_t size)
     return 0;
 }
 
+int zyr_file_sync(int fd)
+{
+    if (fsync(fd) != 0)
+        return errno ? errno : EIO;
+    return s_fault_sync.load();
+}
+
+int zyr_file_close(int fd)
+{
+    if (close(fd) != 0 && errno != EINTR)
+        return errno ? errno : EIO;
+    return s_fault_close.load();
+}
+
 int zyr_file_sync_close(int fd)
 {
-    int err = fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
-    if (close(fd) != 0 && !err && errno != EINTR)
-        err = errno ? errno : EIO;
-    return err;
+    int err = zyr_file_sync(fd);
+    int closed = zyr_file_close(fd);
+    return err ? err : closed;
+}
+
+bool zyr_file_mode_unsupported(int err)
+{
+    return err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
 }
 
 char *zyr_file_write_target(const char *path)
@@ -125,8 +147,17 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
     if (fd < 0)
         return -(errno ? errno : EIO);
     int err = zyr_file_write_full(fd, data, size);
-    if (!err && fchmod(fd, mode) != 0)
-        err = errno ? errno : EIO;
+    int mode_refused = 0;
+    if (!err) {
+        int chmod_err = s_fault_chmod.load();
+        if (!chmod_err && fchmod(fd, mode) != 0)
+            chmod_err = errno ? errno : EIO;
+        // A file system without modes still stores the bytes: written, and said.
+        if (zyr_file_mode_unsupported(chmod_err))
+            mode_refused = chmod_err;
+        else
+            err = chmod_err;
+    }
     if (err) {
         close(fd);
     } else {
@@ -145,6 +176,9 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
         fsync(dfd);
         close(dfd);
     }
+    if (mode_refused)
+        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
+            hook(target.c_str(), mode_refused);
     return 0;
 }
 
@@ -152,6 +186,22 @@ void zyr_file_fault_set(int err, size_t after_bytes)
 {
     s_fault_left.store(after_bytes > (size_t)LLONG_MAX ? LLONG_MAX : (long long)after_bytes);
     s_fault_err.store(err);
+}
+
+void zyr_file_fault_sync_set(int sync_err, int close_err)
+{
+    s_fault_sync.store(sync_err);
+    s_fault_close.store(close_err);
+}
+
+void zyr_file_fault_chmod_set(int err)
+{
+    s_fault_chmod.store(err);
+}
+
+void zyr_file_mode_refused_hook_set(zyr_file_mode_refused_hook_t hook)
+{
+    s_mode_refused_hook.store(hook);
 }
 
 }  // extern "C"

@@ -19,6 +19,14 @@ namespace Zyr {
 // The documents folder ("/" separators, no trailing one); empty when the SDK finds none.
 QString documentsFolder();
 
+// Paths are the file system's bytes read as UTF-8 (QFile::encodeName/decodeName). A folder
+// variable (HOME, ZYR_DOCUMENTS_DIR, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME,
+// XDG_RUNTIME_DIR) whose bytes are not UTF-8 is replaced, while the program is loaded, by
+// "/proc/self/fd/<n>" of a descriptor open on that folder, so that no file lands in a sibling
+// folder named with U+FFFD. Why that could not be done, or empty: the start-up refuses to
+// run when it is not empty.
+QString pathProblem();
+
 namespace WalletDefines {
 
 // The wallet tree for a documents folder; the constants below are storageFor(documentsFolder()).

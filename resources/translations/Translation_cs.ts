@@ -2373,6 +2373,14 @@ stav svého příkazu</translation>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>Aplikace &apos;%1&apos; již běží.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>Aplikaci &apos;%1&apos; nelze spustit: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>Aplikaci &apos;%1&apos; nelze spustit: cesta k její složce dat je pro tento systém příliš dlouhá (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>

@@ -2372,6 +2372,14 @@ van uw order te bekijken</translation>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>De applicatie &apos;%1&apos; is al actief.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>De applicatie &apos;%1&apos; kan niet starten: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>De applicatie &apos;%1&apos; kan niet starten: het pad van de gegevensmap is te lang voor dit systeem (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>

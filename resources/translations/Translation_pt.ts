@@ -2372,6 +2372,14 @@ o status da sua ordem</translation>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>O aplicativo &apos;%1&apos; já está em execução.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>O aplicativo &apos;%1&apos; não pode iniciar: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>O aplicativo &apos;%1&apos; não pode iniciar: o caminho da sua pasta de dados é longo demais para este sistema (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>

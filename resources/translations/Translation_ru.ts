@@ -2373,6 +2373,14 @@ the status of your order</source>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>Приложение «%1» уже запущено.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>Приложение «%1» не может запуститься: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>Приложение «%1» не может запуститься: путь к его папке данных слишком длинный для этой системы (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>

@@ -2371,6 +2371,14 @@ the status of your order</source>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>应用程序“%1”已在运行。</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>应用程序“%1”无法启动：%2。</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>应用程序“%1”无法启动：其数据文件夹的路径对此系统来说太长（%2）。</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>

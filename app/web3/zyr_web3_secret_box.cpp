@@ -10,6 +10,9 @@
 
 #include <sodium.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,7 +91,12 @@ bool ZyrWeb3SecretBox::loadOrCreateKey(const QString& path)
         const bool written = writeAll(out, m_key, kKeyBytes) && ::fsync(out) == 0;
         ::close(out);
         sodium_memzero(m_key, sizeof m_key);
-        const bool linked = written && ::link(temp.constData(), file.constData()) == 0;
+        bool linked = written && ::link(temp.constData(), file.constData()) == 0;
+        if (written && !linked && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
+            // A file system without hard links (exFAT, some network folders): a move that
+            // never replaces a file is just as exclusive.
+            linked = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, file.constData(), RENAME_NOREPLACE) == 0;
+        }
         ::unlink(temp.constData());
         if (linked) {
             const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);

@@ -24,6 +24,7 @@
 #include "app/shell/zyr_damaged_file_notices.h"
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
+#include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "app/ui/wallet/zyr_wallet_cache.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "app/web3/dapps/zyr_dapps_registry.h"
@@ -41,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -407,6 +409,16 @@ std::vector<Writer> s_writers(const QString& outside)
              QrCodeQuickItem item;
              item.setData("mJUUJk6Yk2gBqQ");
              return item.saveToFile(QUrl::fromLocalFile(folder + "/address.png"), 300, 300);
+         }},
+        {"chart screenshot",
+         [](const QString& folder) {
+             writeBytes(folder + "/chart.png", QByteArray(3000, 'C'));
+             return folder + "/chart.png";
+         },
+         [](const QString& folder) {
+             QImage shot(400, 300, QImage::Format_RGB32);
+             shot.fill(Qt::darkBlue);
+             return ZyrDexChartBridge(nullptr, nullptr).saveImage(QVariant::fromValue(shot), folder + "/chart.png");
          }},
         {"recovery file",
          [](const QString& folder) {

@@ -99,6 +99,20 @@ int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)
     return err;
 }
 
+int writeNew(const QString& path, const QByteArray& bytes, unsigned mode)
+{
+    ZyrStorageAlerts::instance();  // hears of folders that cannot keep modes
+    const int rc = zyr_file_create(QFile::encodeName(path).constData(), bytes.constData(),
+                                   static_cast<size_t>(bytes.size()), mode);
+    if (rc == 0 || rc == -EEXIST)
+        return -rc;
+    const int err = -rc;
+    qWarning().noquote() << "[PrivateFiles]" << "can't write" << path << "-" << qt_error_string(err)
+                         << "- nothing was changed";
+    ZyrStorageAlerts::instance()->reportWriteFailure(path, err);
+    return err;
+}
+
 QString writeFailureText(int err)
 {
     if (err == ENOSPC || err == EDQUOT)

@@ -36,6 +36,11 @@ void ownerOnly(QFileDevice& file);
 // to the old file's. 0, or the errno of what failed (ENOSPC for a full disk).
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode = 0600);
 
+// Creates the file at path with bytes as writeWhole writes, but only when nothing is at path
+// (a file that appears meanwhile is kept): 0, EEXIST (not reported: nothing was changed), or
+// the errno of what failed (reported as writeWhole reports it).
+int writeNew(const QString& path, const QByteArray& bytes, unsigned mode = 0600);
+
 // What a failed write means to the user, and that nothing was changed.
 QString writeFailureText(int err);
 

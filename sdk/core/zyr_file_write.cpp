@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -171,6 +172,61 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
         return -err;
     }
     zyr_file_tmp_done(&id);
+    int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    if (mode_refused)
+        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
+            hook(target.c_str(), mode_refused);
+    return 0;
+}
+
+int zyr_file_create(const char *path, const void *data, size_t size, unsigned mode)
+{
+    if (!path || !*path || (!data && size)) {
+        errno = EINVAL;
+        return -EINVAL;
+    }
+    const std::string target = path;
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0)
+        return -EEXIST;
+    std::string tmp = target + ".XXXXXX";
+    zyr_file_tmp_id_t id;
+    int fd = zyr_file_tmp_create(tmp.data(), &id);
+    if (fd < 0)
+        return -(errno ? errno : EIO);
+    int err = zyr_file_write_full(fd, data, size);
+    int mode_refused = 0;
+    if (!err) {
+        int chmod_err = s_fault_chmod.load();
+        if (!chmod_err && fchmod(fd, mode & 0777) != 0)
+            chmod_err = errno ? errno : EIO;
+        if (zyr_file_mode_unsupported(chmod_err))
+            mode_refused = chmod_err;
+        else
+            err = chmod_err;
+    }
+    if (err)
+        close(fd);
+    else
+        err = zyr_file_sync_close(fd);
+    bool moved = false;
+    if (!err) {
+        moved = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        err = moved ? 0 : (errno ? errno : EIO);
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system without the no-replace move: a hard link is just as exclusive.
+            err = link(tmp.c_str(), target.c_str()) == 0 ? 0 : (errno ? errno : EIO);
+        }
+    }
+    if (!moved)
+        unlink(tmp.c_str());
+    zyr_file_tmp_done(&id);
+    if (err)
+        return -err;
     int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);

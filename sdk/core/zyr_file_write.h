@@ -54,6 +54,13 @@ char *zyr_file_write_target(const char *path);
  * mode 0644; 0644 becomes 0600 under mode 0600). 0, or -errno. */
 int zyr_file_replace(const char *path, const void *data, size_t size, unsigned mode);
 
+/* Creates the file at path with size bytes of data, the same way (temporary file, every write,
+ * the sync and the close checked), but moves it into place only when nothing is at path: the
+ * test and the move are one step, so a file that appears meanwhile is kept. A symbolic link at
+ * path counts as something there. The file's mode is mode (0777 at most). 0, -EEXIST when
+ * something is at path, or -errno. */
+int zyr_file_create(const char *path, const void *data, size_t size, unsigned mode);
+
 /* Test switch: from now on, writes through zyr_file_write_full fail with err (ENOSPC for a
  * full disk) once after_bytes more bytes were written in total; err 0 switches it off. */
 void zyr_file_fault_set(int err, size_t after_bytes);

@@ -153,3 +153,34 @@ TEST(FileWrite, AModeChangeTheFileSystemRefusesStillWritesAndIsHeard)
     EXPECT_EQ(s_refused.size(), 3u);
     zyr_file_mode_refused_hook_set(nullptr);
 }
+
+// Creating a file never replaces one (a link at the path counts), and a write, sync or close
+// that fails leaves nothing at the path and no temporary beside it.
+TEST(FileWrite, CreateNeverReplacesAndLeavesNothingOnFailure)
+{
+    TempDirB dir;
+    const std::string path = dir / "ca.copy.vcert";
+    ASSERT_EQ(zyr_file_create(path.c_str(), "cert", 4, 0600), 0);
+    EXPECT_EQ(get(path), "cert");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(zyr_file_create(path.c_str(), "other", 5, 0600), -EEXIST);
+    EXPECT_EQ(get(path), "cert");
+    const std::string link = dir / "link.vcert";
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), link.c_str()), 0);
+    EXPECT_EQ(zyr_file_create(link.c_str(), "x", 1, 0600), -EEXIST);
+    EXPECT_EQ(entries(dir.path()), 2u);
+
+    const std::string fresh = dir / "fresh.vcert";
+    zyr_file_fault_set(ENOSPC, 2);
+    EXPECT_EQ(zyr_file_create(fresh.c_str(), "certificate", 11, 0600), -ENOSPC);
+    zyr_file_fault_set(0, 0);
+    zyr_file_fault_sync_set(EIO, 0);
+    EXPECT_EQ(zyr_file_create(fresh.c_str(), "certificate", 11, 0600), -EIO);
+    zyr_file_fault_sync_set(0, EIO);
+    EXPECT_EQ(zyr_file_create(fresh.c_str(), "certificate", 11, 0600), -EIO);
+    zyr_file_fault_sync_set(0, 0);
+    EXPECT_NE(access(fresh.c_str(), F_OK), 0);
+    EXPECT_EQ(entries(dir.path()), 2u);
+}

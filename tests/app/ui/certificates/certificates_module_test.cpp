@@ -24,11 +24,11 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 #include <cerrno>
 #include <utility>
-#include <QTest>
-#include <QUrl>
 
 namespace {
 

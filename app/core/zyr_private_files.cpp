@@ -35,8 +35,14 @@ bool tighten(const QString& path)
     if (!(st.st_mode & 077))
         return true;
     const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : (st.st_mode & 0700);
-    if (::chmod(name.constData(), mode) == 0)
+    const int err = zyr_file_set_mode(name.constData(), mode);
+    if (err == 0)
         return true;
+    if (zyr_file_mode_unsupported(err)) {
+        // A file system without modes (FAT): nothing to tighten; the folder is told once.
+        ZyrStorageAlerts::instance()->reportModesRefused(S_ISDIR(st.st_mode) ? path + QStringLiteral("/.") : path, err);
+        return true;
+    }
     qWarning() << "[PrivateFiles]" << "can't restrict permissions of" << path;
     return false;
 }

@@ -25,7 +25,8 @@ namespace Zyr::PrivateFiles {
 bool makeFolder(const QString& path);
 
 // Sets an existing file or folder to owner-only (0600 for a file, 0700 for a folder) when
-// group or others hold any right on it; false when that fails.
+// group or others hold any right on it; false when that fails. On a file system that cannot
+// store modes (FAT) there is nothing to set: true, and the folder is told once as not private.
 bool tighten(const QString& path);
 
 // For a QSaveFile (or any file device) opened for writing: owner read and write only, so

@@ -99,6 +99,13 @@ int zyr_file_sync_close(int fd)
     return err ? err : closed;
 }
 
+int zyr_file_set_mode(const char *path, unsigned mode)
+{
+    if (int err = s_fault_chmod.load())
+        return err;
+    return chmod(path, mode & 07777) == 0 ? 0 : (errno ? errno : EIO);
+}
+
 bool zyr_file_mode_unsupported(int err)
 {
     return err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;

@@ -73,6 +73,9 @@ void zyr_file_fault_sync_set(int sync_err, int close_err);
 /* Test switch: the mode change of zyr_file_replace fails with err (EPERM as on FAT); 0 off. */
 void zyr_file_fault_chmod_set(int err);
 
+/* chmod(path, mode) under the mode-change test switch: 0, or the errno. */
+int zyr_file_set_mode(const char *path, unsigned mode);
+
 /* True for the errors with which a file system says it cannot store modes. */
 bool zyr_file_mode_unsupported(int err);
 

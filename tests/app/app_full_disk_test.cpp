@@ -624,6 +624,13 @@ TEST(AppFullDiskTest, AFolderThatCannotKeepModesIsWrittenAndToldOnce)
     Queue::deleteTransactionController();
     zyr_file_fault_chmod_set(0);
 
+    // Tightening a file or the folder there has nothing to set: done, and no second notice.
+    writeBytes(stick + "/loose.ini", "x");
+    QFile::setPermissions(stick + "/loose.ini", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    zyr_file_fault_chmod_set(EPERM);
+    EXPECT_TRUE(Zyr::PrivateFiles::tighten(stick + "/loose.ini"));
+    zyr_file_fault_chmod_set(0);
+
     EXPECT_EQ(told.count(), 1) << "told once for the folder, not at every write";
     EXPECT_EQ(ZyrStorageAlerts::instance()->foldersNotPrivate(), QStringList{QFileInfo(stick).absoluteFilePath()});
     EXPECT_EQ(ZyrStorageAlerts::instance()->failedError(), 0) << "a refused mode is no failed write";

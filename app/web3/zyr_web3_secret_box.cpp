@@ -2,6 +2,7 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
+#include "sdk/core/zyr_file_write.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,14 +27,7 @@ constexpr qsizetype kKeyBytes = 32;
 
 bool writeAll(int fd, const unsigned char* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return zyr_file_write_full(fd, data, size) == 0;
 }
 
 }  // namespace
@@ -88,7 +82,7 @@ bool ZyrWeb3SecretBox::loadOrCreateKey(const QString& path)
             return false;
         ::fchmod(out, S_IRUSR | S_IWUSR);
         randombytes_buf(m_key, kKeyBytes);
-        const bool written = writeAll(out, m_key, kKeyBytes) && ::fsync(out) == 0;
+        const bool written = writeAll(out, m_key, kKeyBytes) && zyr_file_sync(out) == 0;
         ::close(out);
         sodium_memzero(m_key, sizeof m_key);
         bool linked = written && ::link(temp.constData(), file.constData()) == 0;

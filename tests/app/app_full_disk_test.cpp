@@ -28,6 +28,8 @@
 #include "app/ui/wallet/zyr_wallet_cache.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "app/web3/dapps/zyr_dapps_registry.h"
+#include "app/web3/dapps/zyr_zip.h"
+#include "app/web3/zyr_web3_secret_box.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/zyr_file_write.h"
@@ -35,6 +37,7 @@
 #include "sdk/crypto/zyr_sign.h"
 
 #include "app_test_util.h"
+#include "tests/app/web3/dapps/zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,8 @@ struct Writer {
     std::function<QString(const QString& folder)> prepare;
     std::function<bool(const QString& folder)> save;
     bool toldByTheWallet = true;  // false: an SDK call, whose caller tells the user
+    bool fileLayer = true;        // false: written by the toolkit, outside the file layer's switches
+    bool creates = false;         // true: the file is made, never replaced (absent before)
 };
 
 CommandExecution::OperationContext s_operation(const std::string& hash)
@@ -246,7 +251,9 @@ std::vector<Writer> s_writers(const QString& outside)
              ConfigDataManger config(folder + "/config.conf", nullptr);
              config.settings->setValue(Zyr::SettingsKeys::NETWORK_NAME, QString(3000, QLatin1Char('n')));
              return config.sync();
-         }},
+         },
+         true,
+         false},
         {"session store (dApp sessions in the settings)",
          [](const QString& folder) {
              ConfigDataManger config(folder + "/sessions.conf", nullptr);
@@ -258,7 +265,9 @@ std::vector<Writer> s_writers(const QString& outside)
              config.settings->setValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS,
                                        R"([{"id":"s1","site":"a.example"},{"id":"s2","site":"b.example"}])");
              return config.sync();
-         }},
+         },
+         true,
+         false},
         {"dApps list",
          [](const QString& folder) {
              DApps::PluginManager registry(nullptr, nullptr, folder + "/config_dApps.ini");
@@ -420,6 +429,39 @@ std::vector<Writer> s_writers(const QString& outside)
              shot.fill(Qt::darkBlue);
              return ZyrDexChartBridge(nullptr, nullptr).saveImage(QVariant::fromValue(shot), folder + "/chart.png");
          }},
+        {"dApp unpacking over an installed dApp",
+         [outside](const QString& folder) {
+             QDir().mkpath(folder + "/game");
+             writeBytes(folder + "/game/index.html", "<p>old</p>");
+             zyrtest::ZipEntrySpec page;
+             page.name = "index.html";
+             page.data = QByteArray(20000, 'n');
+             writeBytes(outside + "/game.zip", zyrtest::buildZip({page}));
+             return folder + "/game/index.html";
+         },
+         [outside](const QString& folder) {
+             const bool ok = ZyrZip::fileDecompression(outside + "/game.zip", folder + "/game");
+             EXPECT_EQ(QDir(folder + "/game").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                       QStringList{"index.html"})
+                 << "a scratch folder was left";
+             return ok;
+         },
+         false,
+         false},
+        {"Web3 key (made once)",
+         [](const QString& folder) { return folder + "/web3_secrets.key"; },
+         [](const QString& folder) { return Web3::ZyrWeb3SecretBox(folder + "/web3_secrets.key").isReady(); },
+         false,
+         true,
+         true},
+        {"certificate copy to a folder (made, never replaced)",
+         [](const QString& folder) { return folder + "/ca.copy.vcert"; },
+         [](const QString& folder) {
+             return Zyr::PrivateFiles::writeNew(folder + "/ca.copy.vcert", QByteArray(3000, 'c')) == 0;
+         },
+         true,
+         true,
+         true},
         {"recovery file",
          [](const QString& folder) {
              EXPECT_TRUE(Zyr::RandomFile().saveDataToFile(folder + "/recovery.dat", QByteArray(1024, 'r')));
@@ -483,7 +525,7 @@ TEST(AppFullDiskTest, EveryWriterKeepsTheOldFileAndSaysItFailed)
         FullDisk disk(folder);
         const QString path = w.prepare(folder);
         const QByteArray before = readBytes(path);
-        ASSERT_FALSE(before.isEmpty()) << path.toStdString();
+        ASSERT_NE(before.isEmpty(), !w.creates) << path.toStdString();
         const std::map<QString, QByteArray> files = s_snapshot(folder);
         ZyrStorageAlerts::instance()->reset();
 
@@ -493,6 +535,7 @@ TEST(AppFullDiskTest, EveryWriterKeepsTheOldFileAndSaysItFailed)
 
         EXPECT_FALSE(said) << "a failed save reported as done";
         EXPECT_EQ(readBytes(path), before) << "the old file was not kept byte for byte";
+        EXPECT_EQ(QFileInfo::exists(path), !w.creates) << "a file made on the full disk";
         EXPECT_EQ(s_snapshot(folder), files) << "a temporary or another file was left or changed";
         if (w.toldByTheWallet) {
             EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0) << "the user is not told";
@@ -526,7 +569,7 @@ TEST(AppFullDiskTest, ASyncOrCloseFailureNeverGetsAFalseAnswer)
             QDir().mkpath(folder);
             const QString path = w.prepare(folder);
             const QByteArray before = readBytes(path);
-            ASSERT_FALSE(before.isEmpty()) << path.toStdString();
+            ASSERT_NE(before.isEmpty(), !w.creates) << path.toStdString();
             const std::map<QString, QByteArray> files = s_snapshot(folder);
             ZyrStorageAlerts::instance()->reset();
 
@@ -538,16 +581,16 @@ TEST(AppFullDiskTest, ASyncOrCloseFailureNeverGetsAFalseAnswer)
                 EXPECT_NE(readBytes(path), before) << "success answered, the change is not in the file";
             } else {
                 EXPECT_EQ(readBytes(path), before) << "failure answered, yet the file was changed";
+                EXPECT_EQ(QFileInfo::exists(path), !w.creates) << "failure answered, yet the file was made";
                 EXPECT_EQ(s_snapshot(folder), files) << "a temporary or another file was left or changed";
                 if (w.toldByTheWallet) {
                     EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0) << "the user is not told";
                 }
             }
             // The sync is where the data reaches the disk: a writer of the file layer may never
-            // say it is stored when that failed (the toolkit writes the settings file with
-            // checks of its own, on disk after the save).
-            if (fault.syncErr && !QString::fromLatin1(w.name).startsWith("settings") &&
-                !QString::fromLatin1(w.name).startsWith("session store")) {
+            // say it is stored when that failed (the toolkit writes the settings file and the
+            // unpacked dApp files with checks of their own).
+            if (fault.syncErr && w.fileLayer) {
                 EXPECT_FALSE(said) << "stored, said a writer whose sync failed";
             }
         }

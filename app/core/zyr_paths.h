@@ -3,7 +3,8 @@
 // Every value is computed once, while the program is loaded, and never changes. The
 // wallet tree hangs under the documents folder D (see documentsFolder()) as
 // D/Vorteline-Wallet/...; the node's folders under D/vorteline-node/... unless the node's
-// install folder is given explicitly. Nothing here creates a directory.
+// install folder is given explicitly. Nothing here creates a directory, except a folder
+// named by bytes that are not UTF-8, which is made to be opened (see pathProblem()).
 //
 // Linux layer: D is the SDK's documents folder (regGetUsrPath: $ZYR_DOCUMENTS_DIR when set,
 // else the XDG data folder, by default ~/.local/share). The node's install folder is

@@ -46,7 +46,8 @@ QString& s_problem()
 // a folder is reached instead through a descriptor opened on its own bytes, as
 // "/proc/self/fd/<n>" (the kernel resolves that to the very folder). The descriptor is kept
 // open and handed to child processes, whose /proc/self/fd/<n> names the same folder; it takes
-// a fixed number (kAliasFd and up) so that the names come out the same at every start.
+// a fixed number (kAliasFd and up, when the limit on open files allows) so that the names come
+// out the same at every start.
 constexpr int kAliasFd = 900;
 
 bool s_readsAsText(const QByteArray& bytes)
@@ -78,7 +79,10 @@ QByteArray s_aliasFor(const char* variable, const QByteArray& bytes, bool make)
         while (target < kAliasFd + 64 && ::fcntl(target, F_GETFD) != -1)
             ++target;
         fd = ::fcntl(opened, F_DUPFD, target);  // not close-on-exec: see above
-        ::close(opened);
+        if (fd < 0)
+            fd = opened;  // a limit on open files below the fixed numbers: the number it got
+        else
+            ::close(opened);
     }
     const QByteArray alias = "/proc/self/fd/" + QByteArray::number(fd);
     struct stat viaAlias {}, direct {};

@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -87,12 +86,15 @@ struct record_key {
 struct record_key_hash {
     size_t operator()(const record_key &k) const { return (size_t)(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
 };
-using record_set = std::unordered_set<record_key, record_key_hash>;
+// Which files hold each record: bit i for copy i, bit c_cell_bit for the cell itself.
+using record_holders = std::unordered_map<record_key, uint64_t, record_key_hash>;
+constexpr unsigned c_cell_bit = 63;
+constexpr size_t c_copies_weighed = 63; // copies beyond these are kept, unweighed
 
 // The records of the cell file at path that end at or before `upto` bytes, as the loader
-// walks them (a record whose size is 0, below 8 or beyond the file ends the walk). False when
-// the file cannot be read through (then nothing may be concluded from it).
-bool s_records_of(const std::string &path, uint64_t upto, record_set *out)
+// walks them (a record whose size is 0, below 8 or beyond the file ends the walk), marked with
+// `bit`. False when the file cannot be read through (then nothing may be concluded from it).
+bool s_records_of(const std::string &path, uint64_t upto, unsigned bit, record_holders *out)
 {
     FILE *f = fopen(path.c_str(), "rb");
     if (!f)
@@ -128,7 +130,7 @@ bool s_records_of(const std::string &path, uint64_t upto, record_set *out)
         record_key k;
         memcpy(&k.a, h.raw, 8);
         memcpy(&k.b, h.raw + 8, 8);
-        out->insert(k);
+        (*out)[k] |= 1ull << bit;
         pos += 8 + n;
     }
     fclose(f);
@@ -149,7 +151,6 @@ void s_rotate_copies(const char *path, const std::string &newest, uint64_t stays
         uint64_t bytes;
         time_t mtime;
         bool readable = false;
-        record_set records;
     };
     std::vector<copy_info> copies;
     if (DIR *dir = opendir(folder.c_str())) {
@@ -178,27 +179,26 @@ void s_rotate_copies(const char *path, const std::string &newest, uint64_t stays
     }
     if (copies.size() <= c_kept_copies && total <= c_kept_bytes && !aged)
         return;
-    record_set cell;
-    if (stays_to > c_hdr && !s_records_of(path, stays_to, &cell))
+    record_holders holders;
+    if (stays_to > c_hdr && !s_records_of(path, stays_to, c_cell_bit, &holders))
         return; // what the cell holds is not known: no copy can be shown redundant
-    std::unordered_map<record_key, int, record_key_hash> holders; // copies holding each record
-    for (copy_info &c : copies) {
-        c.readable = s_records_of(c.path, UINT64_MAX, &c.records);
-        if (c.readable)
-            for (const record_key &k : c.records)
-                holders[k]++;
-    }
+    for (size_t i = 0; i < copies.size() && i < c_copies_weighed; i++)
+        copies[i].readable = s_records_of(copies[i].path, UINT64_MAX, (unsigned)i, &holders);
+    uint64_t alive = 1ull << c_cell_bit;
+    for (size_t i = 0; i < copies.size() && i < c_copies_weighed; i++)
+        if (copies[i].readable)
+            alive |= 1ull << i;
     size_t left = copies.size();
-    for (copy_info &c : copies) {
+    for (size_t i = 0; i < copies.size(); i++) {
+        copy_info &c = copies[i];
         bool over = left > c_kept_copies || total > c_kept_bytes || now - c.mtime > c_kept_age;
         if (!over || c.path == newest)
             continue;
-        size_t only_here = 0;
-        if (!c.readable)
-            only_here = 1;
-        else
-            for (const record_key &k : c.records)
-                only_here += !cell.count(k) && holders[k] < 2;
+        // Held elsewhere: by the cell, or by another copy that stays.
+        bool only_here = !c.readable;
+        const uint64_t mine = c.readable ? 1ull << i : 0;
+        for (auto it = holders.begin(); !only_here && mine && it != holders.end(); ++it)
+            only_here = (it->second & mine) && !(it->second & alive & ~mine);
         if (only_here) {
             log_it(ZYR_LOG_WARNING, "Chain cell \"%s\": the copy \"%s\" is kept beyond the bounds: %s", path,
                    c.path.c_str(), c.readable ? "it holds records that no other file holds" : "it could not be read");
@@ -206,8 +206,7 @@ void s_rotate_copies(const char *path, const std::string &newest, uint64_t stays
         }
         if (unlink(c.path.c_str()))
             continue;
-        for (const record_key &k : c.records)
-            holders[k]--;
+        alive &= ~mine;
         left--;
         total -= c.bytes;
     }

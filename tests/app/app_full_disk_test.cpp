@@ -5,7 +5,8 @@
 // one; otherwise (or with ZYR_TEST_FULL_DISK=inject) the failure is made at the file layer:
 // the wallet's own writes fail with "no space" through the SDK's fault switch, and the
 // toolkit's (the settings file) through a file-size limit of 0 bytes, which the kernel
-// enforces on every write to a regular file.
+// enforces on every write to a regular file. The same table of writers runs again with the
+// sync or the close failing at the file layer, and on a file system that refuses modes.
 #include "app/commands/console/zyr_console_commands.h"
 #include "app/commands/console/zyr_console_files.h"
 #include "app/commands/console/zyr_log_files.h"

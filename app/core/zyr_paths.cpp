@@ -3,10 +3,18 @@
 
 #include "sdk/core/zyr_file_utils.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Zyr {
@@ -26,32 +34,134 @@ QString s_env(const char* name)
     return s_clean(qEnvironmentVariable(name).trimmed());
 }
 
+// Why the program's folders cannot be named (empty when they can); see pathProblem().
+QString& s_problem()
+{
+    static QString problem;
+    return problem;
+}
+
+// The toolkit carries paths as text: a folder whose name holds bytes that are not UTF-8
+// would become a name with U+FFFD in it, a sibling folder the program makes and fills. Such
+// a folder is reached instead through a descriptor opened on its own bytes, as
+// "/proc/self/fd/<n>" (the kernel resolves that to the very folder). The descriptor is kept
+// open and handed to child processes, whose /proc/self/fd/<n> names the same folder; it takes
+// a fixed number (kAliasFd and up, when the limit on open files allows) so that the names come
+// out the same at every start.
+constexpr int kAliasFd = 900;
+
+bool s_readsAsText(const QByteArray& bytes)
+{
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+// Makes the folder and its missing parents by their bytes (0700, as a new XDG folder is).
+void s_makeFolderBytes(const QByteArray& bytes)
+{
+    for (qsizetype at = 1; at <= bytes.size(); ++at) {
+        if (at == bytes.size() || bytes[at] == '/') {
+            const QByteArray part = bytes.left(at);
+            if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+                return;
+        }
+    }
+}
+
+// The alias of the folder named by `bytes`, or empty (and a problem said) when none can be made.
+QByteArray s_aliasFor(const char* variable, const QByteArray& bytes, bool make)
+{
+    if (make)
+        s_makeFolderBytes(bytes);
+    const int opened = ::open(bytes.constData(), O_PATH | O_DIRECTORY);
+    int fd = opened;
+    if (opened >= 0) {
+        int target = kAliasFd;
+        while (target < kAliasFd + 64 && ::fcntl(target, F_GETFD) != -1)
+            ++target;
+        fd = ::fcntl(opened, F_DUPFD, target);  // not close-on-exec: see above
+        if (fd < 0)
+            fd = opened;  // a limit on open files below the fixed numbers: the number it got
+        else
+            ::close(opened);
+    }
+    const QByteArray alias = "/proc/self/fd/" + QByteArray::number(fd);
+    struct stat viaAlias {}, direct {};
+    if (fd < 0 || ::stat(alias.constData(), &viaAlias) != 0 || ::fstat(fd, &direct) != 0 ||
+        viaAlias.st_ino != direct.st_ino || viaAlias.st_dev != direct.st_dev) {
+        if (fd >= 0)
+            ::close(fd);
+        if (s_problem().isEmpty())
+            s_problem() = QStringLiteral("the folder named by %1 has a name that is not UTF-8 text (%2), and it cannot "
+                                         "be reached another way here (%3)")
+                              .arg(QString::fromLatin1(variable), QString::fromLatin1(bytes.toPercentEncoding("/")),
+                                   QString::fromLocal8Bit(std::strerror(errno ? errno : ENOENT)));
+        return {};
+    }
+    return alias;
+}
+
+// Once, before any folder is looked up: every folder variable whose bytes are not text is
+// replaced by the alias of its folder, for this program, the toolkit and the SDK alike.
+void s_aliasFoldersNamedByBytes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    struct Variable {
+        const char* name;
+        bool make;  // a folder the program may make (HOME is never made)
+    };
+    for (const Variable& v : {Variable{"HOME", false}, Variable{"ZYR_DOCUMENTS_DIR", true},
+                              Variable{"XDG_DATA_HOME", true}, Variable{"XDG_CONFIG_HOME", true},
+                              Variable{"XDG_CACHE_HOME", true}, Variable{"XDG_RUNTIME_DIR", false}}) {
+        const QByteArray bytes = qgetenv(v.name);
+        if (bytes.isEmpty() || !bytes.startsWith('/') || s_readsAsText(bytes))
+            continue;
+        const QByteArray alias = s_aliasFor(v.name, bytes, v.make);
+        if (alias.isEmpty())
+            continue;
+        qputenv(v.name, alias);
+        qInfo().noquote() << "[Paths]" << v.name << "names a folder whose name is not UTF-8 text ("
+                          << QString::fromLatin1(bytes.toPercentEncoding("/")) << "); it is reached as" << alias;
+    }
+    zyr_usr_path_reset_cache();  // the SDK looks its documents folder up again, in the new names
+}
+
 // The documents folder by the SDK's rules (ZYR_DOCUMENTS_DIR, else an absolute
 // XDG_DATA_HOME, else $HOME/.local/share). The constants below are made while the program
 // is loaded, before the SDK's own cached lookup may be used from another file's static
 // initialiser, so they look the folder up here.
 QString s_documentsAtLoad()
 {
+    s_aliasFoldersNamedByBytes();
     const QByteArray over = qgetenv("ZYR_DOCUMENTS_DIR");
     if (!over.isEmpty())
-        return s_clean(QString::fromLocal8Bit(over));
+        return s_clean(QFile::decodeName(over));
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
     if (xdg.startsWith('/'))
-        return s_clean(QString::fromLocal8Bit(xdg));
+        return s_clean(QFile::decodeName(xdg));
     QByteArray home = qgetenv("HOME");
     if (home.isEmpty()) {
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
             home = pw->pw_dir;
     }
-    return home.isEmpty() ? QString() : s_clean(QString::fromLocal8Bit(home) + QStringLiteral("/.local/share"));
+    return home.isEmpty() ? QString() : s_clean(QFile::decodeName(home) + QStringLiteral("/.local/share"));
 }
 
 }  // namespace
 
 QString documentsFolder()
 {
+    s_aliasFoldersNamedByBytes();
     const char* folder = regGetUsrPath();  // read once by the SDK and cached there
-    return folder ? s_clean(QString::fromLocal8Bit(folder)) : QString();
+    return folder ? s_clean(QFile::decodeName(folder)) : QString();
+}
+
+QString pathProblem()
+{
+    s_aliasFoldersNamedByBytes();
+    return s_problem();
 }
 
 namespace WalletDefines {

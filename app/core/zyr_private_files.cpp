@@ -36,8 +36,14 @@ bool tighten(const QString& path)
     if (!(st.st_mode & 077))
         return true;
     const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : (st.st_mode & 0700);
-    if (::chmod(name.constData(), mode) == 0)
+    const int err = zyr_file_set_mode(name.constData(), mode);
+    if (err == 0)
         return true;
+    if (zyr_file_mode_unsupported(err)) {
+        // A file system without modes (FAT): nothing to tighten; the folder is told once.
+        ZyrStorageAlerts::instance()->reportModesRefused(S_ISDIR(st.st_mode) ? path + QStringLiteral("/.") : path, err);
+        return true;
+    }
     qWarning() << "[PrivateFiles]" << "can't restrict permissions of" << path;
     return false;
 }
@@ -84,6 +90,7 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
 
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)
 {
+    ZyrStorageAlerts::instance();  // hears of folders that cannot keep modes
     const int rc = zyr_file_replace(QFile::encodeName(path).constData(), bytes.constData(),
                                     static_cast<size_t>(bytes.size()), mode);
     if (rc == 0)
@@ -95,6 +102,20 @@ int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)
     return err;
 }
 
+int writeNew(const QString& path, const QByteArray& bytes, unsigned mode)
+{
+    ZyrStorageAlerts::instance();  // hears of folders that cannot keep modes
+    const int rc = zyr_file_create(QFile::encodeName(path).constData(), bytes.constData(),
+                                   static_cast<size_t>(bytes.size()), mode);
+    if (rc == 0 || rc == -EEXIST)
+        return -rc;
+    const int err = -rc;
+    qWarning().noquote() << "[PrivateFiles]" << "can't write" << path << "-" << qt_error_string(err)
+                         << "- nothing was changed";
+    ZyrStorageAlerts::instance()->reportWriteFailure(path, err);
+    return err;
+}
+
 QString writeFailureText(int err)
 {
     if (err == ENOSPC || err == EDQUOT)
@@ -102,6 +123,12 @@ QString writeFailureText(int err)
     if (err == EROFS || err == EACCES || err == EPERM)
         return QCoreApplication::translate("ZyrFiles", "The folder cannot be written to. Nothing was changed.");
     return QCoreApplication::translate("ZyrFiles", "The file could not be written (%1). Nothing was changed.")
+        .arg(qt_error_string(err));
+}
+
+QString writeUnsureText(int err)
+{
+    return QCoreApplication::translate("ZyrFiles", "The file could not be written whole (%1); it may hold part of the change.")
         .arg(qt_error_string(err));
 }
 

@@ -11,7 +11,8 @@
 // writeWhole is the one way the wallet replaces a file it owns: every write, the sync and
 // the close are checked before the rename, so a full disk or a read-only folder leaves the
 // old file byte for byte, removes the temporary, and is reported (to the caller by its result,
-// to the user once per run through ZyrStorageAlerts).
+// to the user once per run through ZyrStorageAlerts). On a file system that cannot store
+// modes (FAT) the file is written all the same and the folder is told once as not private.
 #pragma once
 
 #include <QString>
@@ -26,7 +27,8 @@ namespace Zyr::PrivateFiles {
 bool makeFolder(const QString& path);
 
 // Sets an existing file or folder to owner-only (0600 for a file, 0700 for a folder) when
-// group or others hold any right on it; false when that fails.
+// group or others hold any right on it; false when that fails. On a file system that cannot
+// store modes (FAT) there is nothing to set: true, and the folder is told once as not private.
 bool tighten(const QString& path);
 
 // For a QSaveFile (or any file device) opened for writing: owner read and write only, so
@@ -37,8 +39,17 @@ void ownerOnly(QFileDevice& file);
 // to the old file's. 0, or the errno of what failed (ENOSPC for a full disk).
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode = 0600);
 
+// Creates the file at path with bytes as writeWhole writes, but only when nothing is at path
+// (a file that appears meanwhile is kept): 0, EEXIST (not reported: nothing was changed), or
+// the errno of what failed (reported as writeWhole reports it).
+int writeNew(const QString& path, const QByteArray& bytes, unsigned mode = 0600);
+
 // What a failed write means to the user, and that nothing was changed.
 QString writeFailureText(int err);
+
+// What a failed write means when it could not be undone (an append whose cut back failed):
+// the file may hold part of the change.
+QString writeUnsureText(int err);
 
 // Removes the save temporaries of filePath (".<name>.zyrtmp." and six letters or digits)
 // last changed at least minAgeSecs ago (0: any), returning how many went. A temporary dated more

@@ -1,6 +1,7 @@
 // Recovery file and word list; see zyr_random_file.h.
 #include "app/core/zyr_random_file.h"
 
+#include "sdk/core/zyr_file_write.h"
 #include "sdk/core/zyr_rand.h"
 
 #include <QDebug>
@@ -25,18 +26,7 @@ const char kTempMark[] = ".tmp.";
 
 bool s_writeAll(int fd, const QByteArray& bytes)
 {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
+    return zyr_file_write_full(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == 0;
 }
 
 void s_syncFolder(const QByteArray& folder)
@@ -115,9 +105,9 @@ bool RandomFile::saveDataToFile(const QString& path, const QByteArray& data)
     }
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     QByteArray body = data.toBase64();
-    bool ok = s_writeAll(fd, kHeader) && s_writeAll(fd, body) && ::fsync(fd) == 0;
+    bool ok = s_writeAll(fd, kHeader) && s_writeAll(fd, body);
     body.fill('\0');
-    ok = (::close(fd) == 0) && ok;
+    ok = zyr_file_sync_close(fd) == 0 && ok;
     if (ok)
         ok = ::rename(temp.constData(), finalPath.constData()) == 0;
     if (!ok) {

@@ -1,9 +1,28 @@
 // What the wallet could not store; see zyr_storage_alerts.h.
 #include "app/core/zyr_storage_alerts.h"
 
+#include "sdk/core/zyr_file_write.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <utility>
+
+namespace {
+
+void s_modeRefused(const char* path, int err)
+{
+    ZyrStorageAlerts::instance()->reportModesRefused(QFile::decodeName(path), err);
+}
+
+}  // namespace
+
+ZyrStorageAlerts::ZyrStorageAlerts()
+{
+    zyr_file_mode_refused_hook_set(&s_modeRefused);
+}
 
 ZyrStorageAlerts* ZyrStorageAlerts::instance()
 {
@@ -32,6 +51,27 @@ void ZyrStorageAlerts::reportKeptBeforeUpgrade(const QString& keptAs)
     emit keptBeforeUpgrade(keptAs);
 }
 
+void ZyrStorageAlerts::reportModesRefused(const QString& path, int err)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_notPrivate.contains(folder))
+            return;
+        m_notPrivate.append(folder);
+    }
+    qWarning().noquote() << "[StorageAlerts]" << "the file system of" << folder
+                         << "cannot store file modes (" << qt_error_string(err)
+                         << "): files written there are not private";
+    emit modesRefused(folder);
+}
+
+QStringList ZyrStorageAlerts::foldersNotPrivate() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_notPrivate;
+}
+
 QString ZyrStorageAlerts::failedPath() const
 {
     QMutexLocker locker(&m_lock);
@@ -56,4 +96,5 @@ void ZyrStorageAlerts::reset()
     m_path.clear();
     m_err = 0;
     m_kept.clear();
+    m_notPrivate.clear();
 }

@@ -1,12 +1,12 @@
 // Line editor of a node configuration file; see zyr_config_file.h.
 #include "app/node/zyr_config_file.h"
 
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Zyr {
 
@@ -196,17 +196,13 @@ bool ConfigFile::saveFile()
         qWarning() << "[ConfigFile] not saving a file that could not be read:" << m_path;
         return false;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArray& line : m_lines) {
-        if (file.write(line) != line.size()) {
-            file.cancelWriting();
-            break;
-        }
-    }
-    if (!file.commit()) {
-        qWarning() << "[ConfigFile] could not save" << m_path << file.errorString();
+    QByteArray text;
+    for (const QByteArray& line : m_lines)
+        text += line;
+    // The node's own file, readable by the node's account as before (never wider than the
+    // file was); every write, the sync and the close are checked before the rename.
+    if (const int err = Zyr::PrivateFiles::writeWhole(m_path, text, 0644)) {
+        qWarning() << "[ConfigFile] could not save" << m_path << qt_error_string(err);
         return false;
     }
     qDebug() << "SAVED";

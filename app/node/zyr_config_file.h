@@ -5,7 +5,8 @@
 // unknown entries) is kept byte for byte. A group header is a line starting with "[";
 // an entry for key K is a line starting with exactly K followed by "=" (blanks allowed
 // before the "="), so "port" never matches "port_tcp=8079". Edits stay in memory until
-// saveFile(), which replaces the file through a temporary file and a rename. A file that
+// saveFile(), which replaces the file through the checked whole-file write (a full disk
+// keeps the old file byte for byte and saveFile() says false). A file that
 // exists but could not be read is never saved over, so an empty editor cannot destroy it.
 //
 // A pending update is the same path with ".new" appended; it is deleted only after its

@@ -741,7 +741,7 @@ void ZyrHttpClient::downloadFile(const std::string& path, const std::string& fil
     struct Sink {
         std::ofstream out;
         uint64_t count = 0;
-        bool ok = true;  // a 200 reply: its body is written
+        bool failed = false;  // a write into the file failed (a full disk): the download fails
     };
     auto sink = std::make_shared<Sink>();
     sink->out.open(filePath, std::ios::binary | (resume ? std::ios::app : std::ios::trunc));
@@ -762,17 +762,28 @@ void ZyrHttpClient::downloadFile(const std::string& path, const std::string& fil
             sink->out.flush();
             if (sink->out.good())
                 sink->count += length;
+            else
+                sink->failed = true;
         }
         if (downloadProgress)
             downloadProgress(sink->count, total);
     };
-    auto onResponse = [sink, downloadProgress](const char* body, uint64_t length, const Headers&, int status) {
+    auto onResponse = [sink, downloadProgress, error](const char* body, uint64_t length, const Headers&, int status) {
         if (status == 200 && body && length && sink->out.good()) {
             sink->out.write(body, std::streamsize(length));
             if (sink->out.good())
                 sink->count += length;
+            else
+                sink->failed = true;
         }
         sink->out.close();
+        if (sink->out.fail())
+            sink->failed = true;  // the close wrote what was buffered, and could not
+        if (status == 200 && sink->failed) {
+            if (error)
+                error(ERR_CONNECTION, "Failed to write the file");
+            return;
+        }
         if (status == 200 && downloadProgress)
             downloadProgress(sink->count, sink->count);
     };

@@ -38,6 +38,8 @@ ZyrDamagedFileNotices::ZyrDamagedFileNotices(ZyrAddressBook* book, DApps::Plugin
     // Reported from any thread; queued to this one when it is another.
     ZyrStorageAlerts* alerts = ZyrStorageAlerts::instance();
     connect(alerts, &ZyrStorageAlerts::writeFailed, this, &ZyrDamagedFileNotices::addWriteFailure);
+    connect(alerts, &ZyrStorageAlerts::modesRefused, this,
+            [this](const QString& folder) { add(QLatin1String(kNotPrivate), folder, false); });
     connect(alerts, &ZyrStorageAlerts::keptBeforeUpgrade, this, [this]() {
         for (const QString& path : ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade())
             add(QLatin1String(kBeforeUpgrade), path, true);
@@ -75,6 +77,8 @@ void ZyrDamagedFileNotices::collect()
                 add(QLatin1String(kUnsavedKept), QFile::decodeName(line), true);
         std::free(kept);
     }
+    for (const QString& folder : alerts->foldersNotPrivate())
+        add(QLatin1String(kNotPrivate), folder, false);
 }
 
 void ZyrDamagedFileNotices::addWriteFailure(const QString& path, int err)

@@ -44,6 +44,9 @@ public:
     // A whole wallet or key that a killed save left as its temporary, kept by a sweep under a
     // name of its own (`keptAs`), never deleted.
     static constexpr char kUnsavedKept[] = "unsavedKept";
+    // A folder whose file system cannot store file modes (`keptAs` names the folder): what the
+    // wallet writes there is stored, but other users of the computer may read it.
+    static constexpr char kNotPrivate[] = "notPrivate";
 
     // Borrows the book and the registry (either may be null); both must outlive this object
     // or be null. The transaction queue is followed when it exists.

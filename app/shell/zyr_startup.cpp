@@ -127,16 +127,39 @@ QString singleInstanceLockPath(const QString& name)
     return Zyr::WalletDefines::WalletStorage::STORAGE_PATH + QLatin1Char('/') + name + QStringLiteral(".instance.lock");
 }
 
+namespace {
+
+// Says why the program does not start, on the standard error and, with a display, in a box.
+bool s_refuseToStart(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (s_interactivePlatform())
+        QMessageBox::warning(nullptr, QObject::tr("Warning"), text, QMessageBox::Ok);
+    return false;
+}
+
+}  // namespace
+
 bool SingleApplicationTest(const QString& name)
 {
     static int lockFd = -1;
     if (lockFd >= 0)
         return true;  // this process already holds the lock
+    // A folder the program cannot name would put its files elsewhere, beside another run's.
+    if (const QString problem = Zyr::pathProblem(); !problem.isEmpty())
+        return s_refuseToStart(QObject::tr("The application '%1' cannot start: %2.").arg(name, problem));
     Zyr::PrivateFiles::makeFolder(Zyr::WalletDefines::WalletStorage::STORAGE_PATH);
     const QByteArray path = QFile::encodeName(singleInstanceLockPath(name));
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && (errno == EROFS || errno == EACCES))
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a read-only folder: lock what is there
+    if (fd < 0 && errno == ENAMETOOLONG) {
+        // No lock can be held there, and no other file of the folder could be written either:
+        // a second copy could not be told, so none runs.
+        return s_refuseToStart(
+            QObject::tr("The application '%1' cannot start: the path of its data folder is too long for this system (%2).")
+                .arg(name, Zyr::WalletDefines::WalletStorage::STORAGE_PATH));
+    }
     if (fd < 0) {
         // Without a lock file the guard cannot tell; starting is better than refusing.
         std::fprintf(stderr, "Single-instance lock %s cannot be opened: %s\n", path.constData(), strerror(errno));
@@ -147,13 +170,7 @@ bool SingleApplicationTest(const QString& name)
         return true;
     }
     ::close(fd);
-
-    const QString title = QObject::tr("Warning");
-    const QString text = QObject::tr("The application '%1' is already running.").arg(name);
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    if (s_interactivePlatform())
-        QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
-    return false;
+    return s_refuseToStart(QObject::tr("The application '%1' is already running.").arg(name));
 }
 
 namespace Zyr {

@@ -2,6 +2,7 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
+#include "sdk/core/zyr_file_write.h"
 
 #include <QDebug>
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QFileInfo>
 
 #include <sodium.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,14 +27,7 @@ constexpr qsizetype kKeyBytes = 32;
 
 bool writeAll(int fd, const unsigned char* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return zyr_file_write_full(fd, data, size) == 0;
 }
 
 }  // namespace
@@ -85,10 +82,15 @@ bool ZyrWeb3SecretBox::loadOrCreateKey(const QString& path)
             return false;
         ::fchmod(out, S_IRUSR | S_IWUSR);
         randombytes_buf(m_key, kKeyBytes);
-        const bool written = writeAll(out, m_key, kKeyBytes) && ::fsync(out) == 0;
+        const bool written = writeAll(out, m_key, kKeyBytes) && zyr_file_sync(out) == 0;
         ::close(out);
         sodium_memzero(m_key, sizeof m_key);
-        const bool linked = written && ::link(temp.constData(), file.constData()) == 0;
+        bool linked = written && ::link(temp.constData(), file.constData()) == 0;
+        if (written && !linked && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
+            // A file system without hard links (exFAT, some network folders): a move that
+            // never replaces a file is just as exclusive.
+            linked = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, file.constData(), RENAME_NOREPLACE) == 0;
+        }
         ::unlink(temp.constData());
         if (linked) {
             const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);

@@ -2,9 +2,12 @@
 // The loader reads outside bytes: every record is checked against the file size before
 // it is read, and a record never reaches past the end of the file or of its volume.
 // A cell file may be the only copy of a chain: before the loader cuts a damaged tail or the
-// opener rewrites a short file, the file as found is copied aside ("<file>.damaged-<UTC>",
-// at most c_kept_copies per cell, the oldest going first), and when no copy can be made the
-// file is left as it is. An atom the chain refuses while loading stops the load there: every
+// opener rewrites a short file, the file as found is copied aside ("<file>.damaged-<UTC>"),
+// and when no copy can be made the file is left as it is. The copies of one cell are bounded
+// (c_kept_copies, c_kept_bytes, c_kept_age), the oldest going first, but a copy goes only when
+// every record it holds is also in the cell (what stays of it after the cut) or in another
+// copy that stays: the last copy of a block cut off is kept until the cell holds that block
+// again. An atom the chain refuses while loading stops the load there: every
 // record was accepted when it was stored, so a refused one means damage (in it, or in the
 // record before it when it does not follow that one, which then leaves the chain too). The
 // records not loaded are cut off after the copy, so that what synchronisation brings follows
@@ -24,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -32,6 +36,7 @@
 #include <fcntl.h>
 
 #include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_sha3.h"
 
 #define LOG_TAG "zyr_chain_cell"
 
@@ -41,6 +46,9 @@ constexpr uint64_t c_volume_size = 0x10000000ull; // 256 MiB
 constexpr uint64_t c_volume_align = 0x10000ull;   // 64 KiB
 constexpr size_t c_hdr = ZYR_CHAIN_CELL_FILE_HEADER_SIZE;
 constexpr size_t c_kept_copies = 4; // kept-aside copies of one cell file
+constexpr uint64_t c_kept_bytes = 1ull << 30;       // their bytes, beyond which copies go
+constexpr time_t c_kept_age = 30 * 24 * 3600;       // their age, beyond which copies go
+constexpr uint64_t c_record_check_max = 1ull << 30; // a record read whole to name it
 
 struct volume {
     uint8_t *base;
@@ -70,9 +78,144 @@ uint64_t s_get_le(const uint8_t *p, size_t n)
     return v;
 }
 
+// A record of a cell file, named by the first half of its atom's hash.
+struct record_key {
+    uint64_t a, b;
+    bool operator==(const record_key &o) const { return a == o.a && b == o.b; }
+};
+struct record_key_hash {
+    size_t operator()(const record_key &k) const { return (size_t)(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
+};
+// Which files hold each record: bit i for copy i, bit c_cell_bit for the cell itself.
+using record_holders = std::unordered_map<record_key, uint64_t, record_key_hash>;
+constexpr unsigned c_cell_bit = 63;
+constexpr size_t c_copies_weighed = 63; // copies beyond these are kept, unweighed
+
+// The records of the cell file at path that end at or before `upto` bytes, as the loader
+// walks them (a record whose size is 0, below 8 or beyond the file ends the walk), marked with
+// `bit`. False when the file cannot be read through (then nothing may be concluded from it).
+bool s_records_of(const std::string &path, uint64_t upto, unsigned bit, record_holders *out)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    uint64_t size = 0;
+    bool ok = !fseeko(f, 0, SEEK_END) && ftello(f) >= 0;
+    if (ok)
+        size = (uint64_t)ftello(f);
+    if (upto > size)
+        upto = size;
+    ok = ok && !fseeko(f, (off_t)c_hdr, SEEK_SET);
+    std::vector<uint8_t> atom;
+    for (uint64_t pos = c_hdr; ok && pos + 8 <= upto;) {
+        uint8_t sz[8];
+        if (fread(sz, 1, 8, f) != 8) {
+            ok = false;
+            break;
+        }
+        uint64_t n = s_get_le(sz, 8);
+        if (n < 8 || n > upto - pos - 8)
+            break;
+        if (n > c_record_check_max) {
+            ok = false;
+            break;
+        }
+        atom.resize((size_t)n);
+        if (fread(atom.data(), 1, (size_t)n, f) != n) {
+            ok = false;
+            break;
+        }
+        zyr_hash_fast_t h;
+        zyr_hash_fast(atom.data(), (size_t)n, &h);
+        record_key k;
+        memcpy(&k.a, h.raw, 8);
+        memcpy(&k.b, h.raw + 8, 8);
+        (*out)[k] |= 1ull << bit;
+        pos += 8 + n;
+    }
+    fclose(f);
+    return ok;
+}
+
+// Drops the oldest copies of the cell at path beyond the bounds, never `newest` (just made)
+// and never one holding a record that neither the cell (its first `stays_to` bytes, what
+// stays after the change) nor another copy that stays holds.
+void s_rotate_copies(const char *path, const std::string &newest, uint64_t stays_to)
+{
+    std::string folder = path, name = path;
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+    name = slash == std::string::npos ? name : name.substr(slash + 1);
+    struct copy_info {
+        std::string path;
+        uint64_t bytes;
+        time_t mtime;
+        bool readable = false;
+    };
+    std::vector<copy_info> copies;
+    if (DIR *dir = opendir(folder.c_str())) {
+        std::string prefix = name + ".damaged-";
+        while (struct dirent *e = readdir(dir)) {
+            struct stat st;
+            std::string p = folder + "/" + e->d_name;
+            if (strncmp(e->d_name, prefix.c_str(), prefix.size()) || lstat(p.c_str(), &st) || !S_ISREG(st.st_mode))
+                continue;
+            copy_info c;
+            c.path = p;
+            c.bytes = (uint64_t)st.st_size;
+            c.mtime = st.st_mtime;
+            copies.push_back(std::move(c));
+        }
+        closedir(dir);
+    }
+    // The names sort by their time stamp, so the first ones are the oldest.
+    std::sort(copies.begin(), copies.end(), [](const copy_info &x, const copy_info &y) { return x.path < y.path; });
+    uint64_t total = 0;
+    time_t now = time(nullptr);
+    bool aged = false;
+    for (const copy_info &c : copies) {
+        total += c.bytes;
+        aged = aged || (c.path != newest && now - c.mtime > c_kept_age);
+    }
+    if (copies.size() <= c_kept_copies && total <= c_kept_bytes && !aged)
+        return;
+    record_holders holders;
+    if (stays_to > c_hdr && !s_records_of(path, stays_to, c_cell_bit, &holders))
+        return; // what the cell holds is not known: no copy can be shown redundant
+    for (size_t i = 0; i < copies.size() && i < c_copies_weighed; i++)
+        copies[i].readable = s_records_of(copies[i].path, UINT64_MAX, (unsigned)i, &holders);
+    uint64_t alive = 1ull << c_cell_bit;
+    for (size_t i = 0; i < copies.size() && i < c_copies_weighed; i++)
+        if (copies[i].readable)
+            alive |= 1ull << i;
+    size_t left = copies.size();
+    for (size_t i = 0; i < copies.size(); i++) {
+        copy_info &c = copies[i];
+        bool over = left > c_kept_copies || total > c_kept_bytes || now - c.mtime > c_kept_age;
+        if (!over || c.path == newest)
+            continue;
+        // Held elsewhere: by the cell, or by another copy that stays.
+        bool only_here = !c.readable;
+        const uint64_t mine = c.readable ? 1ull << i : 0;
+        for (auto it = holders.begin(); !only_here && mine && it != holders.end(); ++it)
+            only_here = (it->second & mine) && !(it->second & alive & ~mine);
+        if (only_here) {
+            log_it(ZYR_LOG_WARNING, "Chain cell \"%s\": the copy \"%s\" is kept beyond the bounds: %s", path,
+                   c.path.c_str(), c.readable ? "it holds records that no other file holds" : "it could not be read");
+            continue;
+        }
+        if (unlink(c.path.c_str()))
+            continue;
+        alive &= ~mine;
+        left--;
+        total -= c.bytes;
+    }
+}
+
 // Copies the file at path, as it is now, to "<path>.damaged-<UTC>[-n]" (0600) and drops the
-// oldest copies beyond c_kept_copies. True when the copy is whole on disk.
-bool s_keep_copy(const char *path, std::string *kept_as)
+// copies the bounds no longer keep (see s_rotate_copies; `stays_to` bytes of the file stay
+// after the change). True when the copy is whole on disk.
+bool s_keep_copy(const char *path, std::string *kept_as, uint64_t stays_to)
 {
     char stamp[32];
     time_t now = time(nullptr);
@@ -121,32 +264,16 @@ bool s_keep_copy(const char *path, std::string *kept_as)
         return false;
     }
     *kept_as = target;
-    // Bounded: the names sort by their time stamp, so the first ones are the oldest.
-    std::string folder = path, name = path;
-    size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : folder.substr(0, slash);
-    name = slash == std::string::npos ? name : name.substr(slash + 1);
-    std::vector<std::string> copies;
-    if (DIR *dir = opendir(folder.c_str())) {
-        std::string prefix = name + ".damaged-";
-        while (struct dirent *e = readdir(dir))
-            if (!strncmp(e->d_name, prefix.c_str(), prefix.size()))
-                copies.push_back(e->d_name);
-        closedir(dir);
-    }
-    std::sort(copies.begin(), copies.end());
-    for (size_t i = 0; i + c_kept_copies < copies.size(); i++)
-        if (folder + "/" + copies[i] != target)
-            unlink((folder + "/" + copies[i]).c_str());
+    s_rotate_copies(path, target, stays_to);
     return true;
 }
 
 // Before the file is cut or rewritten: true when a copy of it is kept (and logged). A failure
 // is logged unless `quiet` (a try again of a failure already told).
-bool s_keep_before_change(const char *path, const char *what, bool quiet = false)
+bool s_keep_before_change(const char *path, const char *what, uint64_t stays_to, bool quiet = false)
 {
     std::string kept;
-    if (!s_keep_copy(path, &kept)) {
+    if (!s_keep_copy(path, &kept, stays_to)) {
         if (!quiet)
             log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": can't keep a copy before it is %s, errno %d; the file is left as it is",
                    path, what, errno);
@@ -263,7 +390,7 @@ bool s_cut(zyr_chain_cell_t *cell, uint64_t to, uint64_t size, bool torn_tail)
     const char *path = cell->file_storage_path;
     FILE *f = cell->file_storage;
     fflush(f);
-    bool done = s_keep_before_change(path, "cut", cell->cut_pending);
+    bool done = s_keep_before_change(path, "cut", to, cell->cut_pending);
     if (done && ftruncate(fileno(f), (off_t)to)) {
         log_it(ZYR_LOG_ERROR, "NtExtendSection() failed, status %lx", (unsigned long)errno);
         done = false;
@@ -328,7 +455,7 @@ zyr_chain_cell_t *zyr_chain_cell_create_fill(zyr_chain_t *chain, uint64_t cell_i
     bool ok = s_file_size(f, &size);
     if (ok && size < c_hdr) {
         if (size) {
-            if (s_keep_before_change(path, "rewritten")) {
+            if (s_keep_before_change(path, "rewritten", 0)) {
                 log_it(ZYR_LOG_INFO, "Possibly corrupt cell storage 0x%016llX \"%s\", rewriting it",
                        (unsigned long long)cell_id, path);
                 cell->file_storage = freopen(path, "w+b", f);

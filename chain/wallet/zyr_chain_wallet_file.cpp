@@ -273,12 +273,12 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
         ~tmp_guard() { zyr_file_tmp_done(&id); }
     } tmp_done = {tmp_id};
     int rc = s_write_records(fd, wallet, key, path);
-    if (!rc && fsync(fd) != 0) {
-        rc = errno ? -errno : -EIO;
-        log_it(ZYR_LOG_ERROR, "Can't flush wallet file '%s' to disk, err %d", path, -rc);
+    if (rc) {
+        close(fd);
+    } else if (int err = zyr_file_sync_close(fd)) {
+        rc = -err;
+        log_it(ZYR_LOG_ERROR, "Can't flush wallet file '%s' to disk, err %d", path, err);
     }
-    if (close(fd) != 0 && !rc)
-        rc = errno ? -errno : -EIO;
     if (rc) {
         unlink(tmp.c_str());
         return rc;

@@ -2373,6 +2373,14 @@ stav svého příkazu</translation>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>Aplikace &apos;%1&apos; již běží.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>Aplikaci &apos;%1&apos; nelze spustit: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>Aplikaci &apos;%1&apos; nelze spustit: cesta k její složce dat je pro tento systém příliš dlouhá (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -4568,6 +4576,14 @@ svou peněženku</translation>
         <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
         <translation>Přerušené uložení už zapsalo celý soubor (peněženku nebo klíč). Byl ponechán tak, jak byl, jako %1: je-li soubor, který měl nahradit, starší, tato kopie obsahuje novější. Nic nebylo smazáno.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Soubory nejsou soukromé</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>Složka %1 je na disku, který nedokáže udržet soubory soukromé (neukládá oprávnění souborů, jako paměťová karta s FAT). Soubory peněženky jsou tam uloženy, ale ostatní uživatelé tohoto počítače je mohou číst.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4828,6 +4844,10 @@ svou peněženku</translation>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Soubor nelze zapsat (%1). Nic se nezměnilo.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Soubor se nepodařilo zapsat celý (%1); může obsahovat část změny.</translation>
     </message>
 </context>
 <context>

@@ -2372,6 +2372,14 @@ van uw order te bekijken</translation>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>De applicatie &apos;%1&apos; is al actief.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>De applicatie &apos;%1&apos; kan niet starten: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>De applicatie &apos;%1&apos; kan niet starten: het pad van de gegevensmap is te lang voor dit systeem (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -4564,6 +4572,14 @@ wachtwoord verlies</translation>
         <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
         <translation>Een afgebroken opslag had al een volledig bestand geschreven (een wallet of een sleutel). Het is bewaard zoals het was, als %1: als het bestand dat het moest vervangen ouder is, bevat deze kopie het nieuwere. Er is niets verwijderd.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Bestanden niet privé</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>De map %1 staat op een schijf die bestanden niet privé kan houden (hij bewaart geen bestandsrechten, zoals een FAT-geheugenstick). De bestanden van de wallet zijn daar opgeslagen, maar andere gebruikers van deze computer kunnen ze mogelijk lezen.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4823,6 +4839,10 @@ wachtwoord verlies</translation>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Het bestand kon niet worden geschreven (%1). Er is niets veranderd.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Het bestand kon niet volledig worden geschreven (%1); het kan een deel van de wijziging bevatten.</translation>
     </message>
 </context>
 <context>

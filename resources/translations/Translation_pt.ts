@@ -2372,6 +2372,14 @@ o status da sua ordem</translation>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>O aplicativo &apos;%1&apos; já está em execução.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>O aplicativo &apos;%1&apos; não pode iniciar: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>O aplicativo &apos;%1&apos; não pode iniciar: o caminho da sua pasta de dados é longo demais para este sistema (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -4564,6 +4572,14 @@ minha carteira</translation>
         <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
         <translation>Uma gravação interrompida já tinha escrito um ficheiro completo (uma carteira ou uma chave). Foi guardado tal como estava, como %1: se o ficheiro que devia substituir for mais antigo, esta cópia contém o mais recente. Nada foi apagado.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Arquivos não privados</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>A pasta %1 está num disco que não consegue manter os arquivos privados (não guarda permissões de arquivo, como um pen drive FAT). Os arquivos da carteira foram guardados ali, mas outros usuários deste computador podem conseguir lê-los.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4823,6 +4839,10 @@ minha carteira</translation>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Não foi possível escrever o ficheiro (%1). Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Não foi possível gravar o arquivo por inteiro (%1); ele pode conter parte da alteração.</translation>
     </message>
 </context>
 <context>

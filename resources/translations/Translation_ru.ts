@@ -2373,6 +2373,14 @@ the status of your order</source>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>Приложение «%1» уже запущено.</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>Приложение «%1» не может запуститься: %2.</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>Приложение «%1» не может запуститься: путь к его папке данных слишком длинный для этой системы (%2).</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -4568,6 +4576,14 @@ my wallet</source>
         <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
         <translation>Прерванное сохранение уже записало целый файл (кошелёк или ключ). Он сохранён как есть, как %1: если файл, который он должен был заменить, старее, эта копия содержит более новый. Ничего не удалено.</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>Файлы не защищены</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>Папка %1 находится на диске, который не может защитить файлы (он не хранит права доступа, как флешка с FAT). Файлы кошелька там сохранены, но другие пользователи этого компьютера могут их прочитать.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4828,6 +4844,10 @@ my wallet</source>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>Не удалось записать файл (%1). Ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>Файл не удалось записать полностью (%1); в нём может остаться часть изменения.</translation>
     </message>
 </context>
 <context>

@@ -2371,6 +2371,14 @@ the status of your order</source>
         <source>The application &apos;%1&apos; is already running.</source>
         <translation>应用程序“%1”已在运行。</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: %2.</source>
+        <translation>应用程序“%1”无法启动：%2。</translation>
+    </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
+        <translation>应用程序“%1”无法启动：其数据文件夹的路径对此系统来说太长（%2）。</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -4560,6 +4568,14 @@ my wallet</source>
         <source>A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.</source>
         <translation>一次被中断的保存已经写出了一个完整的文件（钱包或密钥）。它按原样保留为 %1：如果它本应替换的文件较旧，则此副本包含较新的内容。没有删除任何内容。</translation>
     </message>
+    <message>
+        <source>Files not private</source>
+        <translation>文件不私密</translation>
+    </message>
+    <message>
+        <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
+        <translation>文件夹 %1 所在的磁盘无法保持文件私密（它不保存文件权限，例如 FAT 格式的 U 盘）。钱包的文件已保存在那里，但这台电脑的其他用户可能可以读取它们。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4818,6 +4834,10 @@ my wallet</source>
     <message>
         <source>The file could not be written (%1). Nothing was changed.</source>
         <translation>无法写入文件（%1）。未作任何更改。</translation>
+    </message>
+    <message>
+        <source>The file could not be written whole (%1); it may hold part of the change.</source>
+        <translation>文件未能完整写入（%1）；其中可能含有部分更改。</translation>
     </message>
 </context>
 <context>

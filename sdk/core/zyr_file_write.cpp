@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,6 +27,10 @@ namespace {
 
 std::atomic<int> s_fault_err{0};
 std::atomic<long long> s_fault_left{0};
+std::atomic<int> s_fault_sync{0};
+std::atomic<int> s_fault_close{0};
+std::atomic<int> s_fault_chmod{0};
+std::atomic<zyr_file_mode_refused_hook_t> s_mode_refused_hook{nullptr};
 
 // How many of n bytes the fault switch lets through (n when it is off).
 size_t s_allowed(size_t n, int *err)
@@ -74,12 +79,37 @@ int zyr_file_write_full(int fd, const void *data, size_t size)
     return 0;
 }
 
+int zyr_file_sync(int fd)
+{
+    if (fsync(fd) != 0)
+        return errno ? errno : EIO;
+    return s_fault_sync.load();
+}
+
+int zyr_file_close(int fd)
+{
+    if (close(fd) != 0 && errno != EINTR)
+        return errno ? errno : EIO;
+    return s_fault_close.load();
+}
+
 int zyr_file_sync_close(int fd)
 {
-    int err = fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
-    if (close(fd) != 0 && !err && errno != EINTR)
-        err = errno ? errno : EIO;
-    return err;
+    int err = zyr_file_sync(fd);
+    int closed = zyr_file_close(fd);
+    return err ? err : closed;
+}
+
+int zyr_file_set_mode(const char *path, unsigned mode)
+{
+    if (int err = s_fault_chmod.load())
+        return err;
+    return chmod(path, mode & 07777) == 0 ? 0 : (errno ? errno : EIO);
+}
+
+bool zyr_file_mode_unsupported(int err)
+{
+    return err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
 }
 
 char *zyr_file_write_target(const char *path)
@@ -102,6 +132,15 @@ char *zyr_file_write_target(const char *path)
     return strdup(target.c_str());
 }
 
+// The mkstemp pattern of a temporary beside `target`: our one pattern of temporaries
+// (zyr_file_tmp.h), ".<name>.zyrtmp.XXXXXX", never a name a person would give a file.
+static std::string s_tmp_pattern(const std::string &target)
+{
+    const size_t slash = target.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+           target.substr(slash == std::string::npos ? 0 : slash + 1) + ZYR_FILE_TMP_MARK "XXXXXX";
+}
+
 int zyr_file_replace(const char *path, const void *data, size_t size, unsigned mode)
 {
     if (!path || !*path || (!data && size)) {
@@ -120,17 +159,23 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
             return -EISDIR;
         mode &= (unsigned)old.st_mode & 0777;
     }
-    // Our one pattern of temporaries (zyr_file_tmp.h), never a name a person would give a file.
-    const size_t slash = target.find_last_of('/');
-    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-                      target.substr(slash == std::string::npos ? 0 : slash + 1) + ZYR_FILE_TMP_MARK "XXXXXX";
+    std::string tmp = s_tmp_pattern(target);
     zyr_file_tmp_id_t id;
     int fd = zyr_file_tmp_create(tmp.data(), &id);
     if (fd < 0)
         return -(errno ? errno : EIO);
     int err = zyr_file_write_full(fd, data, size);
-    if (!err && fchmod(fd, mode) != 0)
-        err = errno ? errno : EIO;
+    int mode_refused = 0;
+    if (!err) {
+        int chmod_err = s_fault_chmod.load();
+        if (!chmod_err && fchmod(fd, mode) != 0)
+            chmod_err = errno ? errno : EIO;
+        // A file system without modes still stores the bytes: written, and said.
+        if (zyr_file_mode_unsupported(chmod_err))
+            mode_refused = chmod_err;
+        else
+            err = chmod_err;
+    }
     if (err) {
         close(fd);
     } else {
@@ -149,6 +194,64 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
         fsync(dfd);
         close(dfd);
     }
+    if (mode_refused)
+        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
+            hook(target.c_str(), mode_refused);
+    return 0;
+}
+
+int zyr_file_create(const char *path, const void *data, size_t size, unsigned mode)
+{
+    if (!path || !*path || (!data && size)) {
+        errno = EINVAL;
+        return -EINVAL;
+    }
+    const std::string target = path;
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0)
+        return -EEXIST;
+    std::string tmp = s_tmp_pattern(target);
+    zyr_file_tmp_id_t id;
+    int fd = zyr_file_tmp_create(tmp.data(), &id);
+    if (fd < 0)
+        return -(errno ? errno : EIO);
+    int err = zyr_file_write_full(fd, data, size);
+    int mode_refused = 0;
+    if (!err) {
+        int chmod_err = s_fault_chmod.load();
+        if (!chmod_err && fchmod(fd, mode & 0777) != 0)
+            chmod_err = errno ? errno : EIO;
+        if (zyr_file_mode_unsupported(chmod_err))
+            mode_refused = chmod_err;
+        else
+            err = chmod_err;
+    }
+    if (err)
+        close(fd);
+    else
+        err = zyr_file_sync_close(fd);
+    bool moved = false;
+    if (!err) {
+        moved = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        err = moved ? 0 : (errno ? errno : EIO);
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system without the no-replace move: a hard link is just as exclusive.
+            err = link(tmp.c_str(), target.c_str()) == 0 ? 0 : (errno ? errno : EIO);
+        }
+    }
+    if (!moved)
+        unlink(tmp.c_str());
+    zyr_file_tmp_done(&id);
+    if (err)
+        return -err;
+    int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    if (mode_refused)
+        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
+            hook(target.c_str(), mode_refused);
     return 0;
 }
 
@@ -156,6 +259,22 @@ void zyr_file_fault_set(int err, size_t after_bytes)
 {
     s_fault_left.store(after_bytes > (size_t)LLONG_MAX ? LLONG_MAX : (long long)after_bytes);
     s_fault_err.store(err);
+}
+
+void zyr_file_fault_sync_set(int sync_err, int close_err)
+{
+    s_fault_sync.store(sync_err);
+    s_fault_close.store(close_err);
+}
+
+void zyr_file_fault_chmod_set(int err)
+{
+    s_fault_chmod.store(err);
+}
+
+void zyr_file_mode_refused_hook_set(zyr_file_mode_refused_hook_t hook)
+{
+    s_mode_refused_hook.store(hook);
 }
 
 }  // extern "C"

@@ -5,26 +5,40 @@
 // one; otherwise (or with ZYR_TEST_FULL_DISK=inject) the failure is made at the file layer:
 // the wallet's own writes fail with "no space" through the SDK's fault switch, and the
 // toolkit's (the settings file) through a file-size limit of 0 bytes, which the kernel
-// enforces on every write to a regular file.
+// enforces on every write to a regular file. The same table of writers runs again with the
+// sync or the close failing at the file layer, and on a file system that refuses modes.
 #include "app/commands/console/zyr_console_commands.h"
 #include "app/commands/console/zyr_console_files.h"
+#include "app/commands/console/zyr_log_files.h"
+#include "app/commands/framework/command_history_service.h"
 #include "app/commands/framework/operation_context.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/transactions/zyr_abstract_transaction_command.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_private_files.h"
+#include "app/core/zyr_random_file.h"
 #include "app/core/zyr_storage_alerts.h"
 #include "app/json/wallet_interface.h"
+#include "app/node/zyr_config_file.h"
+#include "app/shell/zyr_damaged_file_notices.h"
+#include "app/ui/console/zyr_help_dictionary_builder.h"
+#include "app/ui/qrcode/zyr_qr_code_quick_item.h"
+#include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "app/ui/wallet/zyr_wallet_cache.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "app/web3/dapps/zyr_dapps_registry.h"
+#include "app/web3/dapps/zyr_zip.h"
+#include "app/web3/zyr_web3_secret_box.h"
 #include "chain/wallet/zyr_chain_wallet.h"
+#include "sdk/core/json/zyr_json.h"
 #include "sdk/core/zyr_file_write.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
 
 #include "app_test_util.h"
+#include "tests/app/web3/dapps/zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +46,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -163,6 +179,8 @@ struct Writer {
     std::function<QString(const QString& folder)> prepare;
     std::function<bool(const QString& folder)> save;
     bool toldByTheWallet = true;  // false: an SDK call, whose caller tells the user
+    bool fileLayer = true;        // false: written by the toolkit, outside the file layer's switches
+    bool creates = false;         // true: the file is made, never replaced (absent before)
 };
 
 CommandExecution::OperationContext s_operation(const std::string& hash)
@@ -184,6 +202,52 @@ zyr_chain_wallet_t* s_makeWallet(const QString& folder, const char* name)
     return zyr_chain_wallet_create_with_seed_multi(name, QFile::encodeName(folder).constData(), types, 1, seed,
                                                    sizeof seed, nullptr);
 }
+
+// A transaction command whose steps write their files; no node, so nothing is sent.
+class StepFilesCommand : public ZyrAbstractTransactionCommand {
+public:
+    explicit StepFilesCommand(const QString& folder) : ZyrAbstractTransactionCommand("ZyrTxStepFiles")
+    {
+        CommandExecution::OperationContext context;
+        context.needsSign = false;
+        context.dataPath = folder.toStdString();
+        setOperationContext(context);
+    }
+    std::string preparationJson(const ZyrJsonObject&, std::string&) override { return tx; }
+    void run()
+    {
+        ZyrJsonObject params;
+        for (const char* key : {"network", "wallet", "fee", "fee_net_addr"})
+            params.insert(key, "Dunmoor");
+        executeCommand(params);
+    }
+    std::string tx;
+};
+
+// The node's configuration file: 60 lines, as an installed node has it.
+QByteArray s_nodeConfig()
+{
+    QByteArray text = "# Vorteline node configuration\n[general]\n";
+    for (int i = 0; text.count('\n') < 60; ++i)
+        text += "option_" + QByteArray::number(i) + "=value of option number " + QByteArray::number(i) + "\n";
+    return text;
+}
+
+// Which failure the table meets: a full disk, or a sync or close that fails.
+bool s_fullDisk = true;
+
+// What a screen says on the full disk; on any other failure, some text that says it failed.
+void s_expectTold(const QString& error)
+{
+    if (s_fullDisk)
+        EXPECT_EQ(error, "There is not enough space on the disk. Nothing was changed.") << error.toStdString();
+    else
+        EXPECT_FALSE(error.isEmpty());
+}
+
+// Whether a step's writer said it failed: the pipeline goes on (a step file is a record, not
+// part of the transaction), so its one way of saying so is the notice.
+bool s_noticeless() { return ZyrStorageAlerts::instance()->failedError() == 0; }
 
 std::vector<Writer> s_writers(const QString& outside)
 {
@@ -224,7 +288,9 @@ std::vector<Writer> s_writers(const QString& outside)
              ConfigDataManger config(folder + "/config.conf", nullptr);
              config.settings->setValue(Zyr::SettingsKeys::NETWORK_NAME, QString(3000, QLatin1Char('n')));
              return config.sync();
-         }},
+         },
+         true,
+         true},
         {"session store (dApp sessions in the settings)",
          [](const QString& folder) {
              ConfigDataManger config(folder + "/sessions.conf", nullptr);
@@ -236,7 +302,9 @@ std::vector<Writer> s_writers(const QString& outside)
              config.settings->setValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS,
                                        R"([{"id":"s1","site":"a.example"},{"id":"s2","site":"b.example"}])");
              return config.sync();
-         }},
+         },
+         true,
+         true},
         {"dApps list",
          [](const QString& folder) {
              DApps::PluginManager registry(nullptr, nullptr, folder + "/config_dApps.ini");
@@ -287,8 +355,7 @@ std::vector<Writer> s_writers(const QString& outside)
                  },
                  outside);
              const QVariantMap r = controller.exportWallet("exported", folder + "/backup.vwallet");
-             EXPECT_EQ(r.value("error").toString(), "There is not enough space on the disk. Nothing was changed.")
-                 << r.value("error").toString().toStdString();
+             s_expectTold(r.value("error").toString());
              return r.value("success").toBool();
          }},
         {"wallet import into a full wallet folder",
@@ -301,8 +368,7 @@ std::vector<Writer> s_writers(const QString& outside)
              ZWalletController controller([](const QString&, CommonWallet::WalletInfo&) { return false; }, folder);
              const QVariantMap r = controller.importWallet(outside + "/incoming.vwallet");
              EXPECT_FALSE(QFile::exists(folder + "/incoming.vwallet"));
-             EXPECT_EQ(r.value("error").toString(), "There is not enough space on the disk. Nothing was changed.")
-                 << r.value("error").toString().toStdString();
+             s_expectTold(r.value("error").toString());
              return r.value("success").toBool();
          }},
         {"wallet cache",
@@ -344,6 +410,141 @@ std::vector<Writer> s_writers(const QString& outside)
              return rc == 0;
          },
          false},
+        {"node configuration editor (node.cfg)",
+         [](const QString& folder) {
+             writeBytes(folder + "/node.cfg", s_nodeConfig());
+             return folder + "/node.cfg";
+         },
+         [](const QString& folder) {
+             Zyr::ConfigFile config(folder + "/node.cfg");
+             config.writeGroupValue("general", "auto_online", "true");
+             return config.saveFile();
+         }},
+        {"transaction step files",
+         [](const QString& folder) {
+             StepFilesCommand c(folder);
+             c.tx = R"({"items":[{"type":"out","value":"1"}]})";
+             c.run();
+             return folder + "/ZyrTxStepFiles_TxJson.json";
+         },
+         [](const QString& folder) {
+             StepFilesCommand c(folder);
+             c.tx = R"({"items":[{"type":"out","value":"2"},{"type":"out","value":"3"}]})";
+             c.run();
+             return s_noticeless();
+         }},
+        {"help dictionary",
+         [](const QString& folder) {
+             ZyrHelpDictionaryBuilder builder(folder + "/dictionary.bin", nullptr);
+             builder.setNodeVersion("5.3-1", false);
+             EXPECT_TRUE(builder.buildAndSave({{"wallet", "wallet list\nwallet info -w <name>"}}));
+             return folder + "/dictionary.bin";
+         },
+         [](const QString& folder) {
+             ZyrHelpDictionaryBuilder builder(folder + "/dictionary.bin", nullptr);
+             builder.setNodeVersion("5.4-0", false);
+             builder.buildAndSave({{"wallet", "wallet list\nwallet info -w <name>"}, {"net", "net list"}});
+             return s_noticeless();
+         }},
+        {"QR image",
+         [](const QString& folder) {
+             writeBytes(folder + "/address.png", QByteArray(3000, 'Q'));
+             return folder + "/address.png";
+         },
+         [](const QString& folder) {
+             QrCodeQuickItem item;
+             item.setData("mJUUJk6Yk2gBqQ");
+             return item.saveToFile(QUrl::fromLocalFile(folder + "/address.png"), 300, 300);
+         }},
+        {"chart screenshot",
+         [](const QString& folder) {
+             writeBytes(folder + "/chart.png", QByteArray(3000, 'C'));
+             return folder + "/chart.png";
+         },
+         [](const QString& folder) {
+             QImage shot(400, 300, QImage::Format_RGB32);
+             shot.fill(Qt::darkBlue);
+             return ZyrDexChartBridge(nullptr, nullptr).saveImage(QVariant::fromValue(shot), folder + "/chart.png");
+         }},
+        {"dApp unpacking over an installed dApp",
+         [outside](const QString& folder) {
+             QDir().mkpath(folder + "/game");
+             writeBytes(folder + "/game/index.html", "<p>old</p>");
+             zyrtest::ZipEntrySpec page;
+             page.name = "index.html";
+             page.data = QByteArray(20000, 'n');
+             writeBytes(outside + "/game.zip", zyrtest::buildZip({page}));
+             return folder + "/game/index.html";
+         },
+         [outside](const QString& folder) {
+             const bool ok = ZyrZip::fileDecompression(outside + "/game.zip", folder + "/game");
+             EXPECT_EQ(QDir(folder + "/game").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                       QStringList{"index.html"})
+                 << "a scratch folder was left";
+             return ok;
+         },
+         false,
+         false},
+        {"Web3 key (made once)",
+         [](const QString& folder) { return folder + "/web3_secrets.key"; },
+         [](const QString& folder) { return Web3::ZyrWeb3SecretBox(folder + "/web3_secrets.key").isReady(); },
+         false,
+         true,
+         true},
+        {"certificate copy to a folder (made, never replaced)",
+         [](const QString& folder) { return folder + "/ca.copy.vcert"; },
+         [](const QString& folder) {
+             return Zyr::PrivateFiles::writeNew(folder + "/ca.copy.vcert", QByteArray(3000, 'c')) == 0;
+         },
+         true,
+         true,
+         true},
+        {"recovery file",
+         [](const QString& folder) {
+             EXPECT_TRUE(Zyr::RandomFile().saveDataToFile(folder + "/recovery.dat", QByteArray(1024, 'r')));
+             return folder + "/recovery.dat";
+         },
+         [](const QString& folder) {
+             return Zyr::RandomFile().saveDataToFile(folder + "/recovery.dat", QByteArray(1024, 's'));
+         },
+         false},
+        {"exported log",
+         [outside](const QString& folder) {
+             writeBytes(outside + "/wallet.log", QByteArray(20000, 'L'));
+             writeBytes(folder + "/exported.log", QByteArray(5000, 'E'));
+             return folder + "/exported.log";
+         },
+         [outside](const QString& folder) {
+             std::string error;
+             return ZyrLogFiles::copyFile((outside + "/wallet.log").toStdString(),
+                                          (folder + "/exported.log").toStdString(), error);
+         },
+         false},
+        {"request history file",
+         [](const QString& folder) {
+             CommandExecution::CommandHistoryService history;
+             history.recordStart("r1", "ZyrTxCreateCommand", ZyrJsonObject(), nullptr, nullptr);
+             EXPECT_TRUE(history.saveToFile((folder + "/requests.json").toStdString()));
+             return folder + "/requests.json";
+         },
+         [](const QString& folder) {
+             CommandExecution::CommandHistoryService history;
+             history.recordStart("r1", "ZyrTxCreateCommand", ZyrJsonObject(), nullptr, nullptr);
+             history.recordStart("r2", "ZyrTxCreateCommand", ZyrJsonObject(), nullptr, nullptr);
+             return history.saveToFile((folder + "/requests.json").toStdString());
+         }},
+        {"JSON file of the SDK",
+         [](const QString& folder) {
+             writeBytes(folder + "/state.json", R"({"height":1})");
+             return folder + "/state.json";
+         },
+         [](const QString& folder) {
+             zyr_json_t* json = zyr_json_parse_string(R"({"height":2,"tip":"0xAB"})");
+             const int rc = zyr_json_to_file(QFile::encodeName(folder + "/state.json").constData(), json);
+             zyr_json_object_free(json);
+             return rc == 0;
+         },
+         false},
     };
 }
 
@@ -361,7 +562,7 @@ TEST(AppFullDiskTest, EveryWriterKeepsTheOldFileAndSaysItFailed)
         FullDisk disk(folder);
         const QString path = w.prepare(folder);
         const QByteArray before = readBytes(path);
-        ASSERT_FALSE(before.isEmpty()) << path.toStdString();
+        ASSERT_NE(before.isEmpty(), !w.creates) << path.toStdString();
         const std::map<QString, QByteArray> files = s_snapshot(folder);
         ZyrStorageAlerts::instance()->reset();
 
@@ -371,12 +572,158 @@ TEST(AppFullDiskTest, EveryWriterKeepsTheOldFileAndSaysItFailed)
 
         EXPECT_FALSE(said) << "a failed save reported as done";
         EXPECT_EQ(readBytes(path), before) << "the old file was not kept byte for byte";
+        EXPECT_EQ(QFileInfo::exists(path), !w.creates) << "a file made on the full disk";
         EXPECT_EQ(s_snapshot(folder), files) << "a temporary or another file was left or changed";
         if (w.toldByTheWallet) {
             EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0) << "the user is not told";
         }
         std::printf("%s: %s\n", w.name, disk.mounted() ? "full tmpfs" : "injected write failure");
     }
+    ZyrStorageAlerts::instance()->reset();
+}
+
+// A sync to disk or a close that fails (a failing device, a network folder), injected at the
+// file layer under every writer of the table: each answer is true to the disk. A writer that
+// says it failed left the old file byte for byte (its "Nothing was changed" holds); one that
+// says it succeeded has its change in the file.
+TEST(AppFullDiskTest, ASyncOrCloseFailureNeverGetsAFalseAnswer)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString outside = home.filePath("outside");
+    QDir().mkpath(outside);
+    const struct {
+        const char* name;
+        int syncErr;
+        int closeErr;
+    } faults[] = {{"sync fails", EIO, 0}, {"close fails", 0, EIO}};
+    s_fullDisk = false;
+    for (const auto& fault : faults) {
+        for (const Writer& w : s_writers(outside)) {
+            SCOPED_TRACE(std::string(fault.name) + ": " + w.name);
+            const QString folder =
+                home.filePath(QString::fromLatin1(fault.name).replace(' ', '_') + "-" + QString::fromLatin1(w.name).replace(' ', '_'));
+            QDir().mkpath(folder);
+            const QString path = w.prepare(folder);
+            const QByteArray before = readBytes(path);
+            ASSERT_NE(before.isEmpty(), !w.creates) << path.toStdString();
+            const std::map<QString, QByteArray> files = s_snapshot(folder);
+            ZyrStorageAlerts::instance()->reset();
+
+            zyr_file_fault_sync_set(fault.syncErr, fault.closeErr);
+            const bool said = w.save(folder);
+            zyr_file_fault_sync_set(0, 0);
+
+            if (said) {
+                EXPECT_NE(readBytes(path), before) << "success answered, the change is not in the file";
+            } else {
+                EXPECT_EQ(readBytes(path), before) << "failure answered, yet the file was changed";
+                EXPECT_EQ(QFileInfo::exists(path), !w.creates) << "failure answered, yet the file was made";
+                EXPECT_EQ(s_snapshot(folder), files) << "a temporary or another file was left or changed";
+                if (w.toldByTheWallet) {
+                    EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0) << "the user is not told";
+                }
+            }
+            // The sync is where the data reaches the disk: a writer of the file layer may never
+            // say it is stored when that failed (the unpacked dApp files are written with checks
+            // of their own).
+            if (fault.syncErr && w.fileLayer) {
+                EXPECT_FALSE(said) << "stored, said a writer whose sync failed";
+            }
+        }
+    }
+    s_fullDisk = true;
+    ZyrStorageAlerts::instance()->reset();
+}
+
+// The console history's append when the sync fails: cut back, and the answer says nothing was
+// changed; when the close fails after the sync, the line is on disk and the answer is success.
+TEST(AppFullDiskTest, TheHistoryAppendAnswersWhatTheFileHolds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ZyrConsoleFiles::setPlaces({dir.path().toStdString(), "", ""});
+    const QString path = dir.filePath("cmd_history.ini");
+    writeBytes(path, "[01.01.26 - 00:00:00] net list\n");
+    auto save = [&](const char* line) {
+        ZyrJsonObject params;
+        params.insert("commandKey", line);
+        params.insert("filePath", path.toStdString());
+        return ZyrSaveHistoryExecutedCmdCommand("ZyrSaveHistoryExecutedCmdCommand").executeCommand(params);
+    };
+    zyr_file_fault_sync_set(EIO, 0);
+    const ZyrJsonValue failed = save("wallet list");
+    zyr_file_fault_sync_set(0, 0);
+    ASSERT_TRUE(failed.isObject());
+    EXPECT_FALSE(failed.toObject().value("success").toBool(true));
+    EXPECT_NE(failed.toObject().value("error").toString().find("Nothing was changed"), std::string::npos);
+    EXPECT_EQ(readBytes(path), "[01.01.26 - 00:00:00] net list\n");
+
+    zyr_file_fault_sync_set(0, EIO);
+    const ZyrJsonValue stored = save("wallet list");
+    zyr_file_fault_sync_set(0, 0);
+    EXPECT_FALSE(stored.isObject() && !stored.toObject().value("success").toBool(true));
+    EXPECT_TRUE(readBytes(path).contains("] wallet list\n"));
+    ZyrConsoleFiles::resetPlaces();
+    ZyrStorageAlerts::instance()->reset();
+}
+
+// A file system that cannot store modes (FAT, exFAT: the mode change is refused with EPERM or
+// ENOSYS): every writer still writes, the queue still takes a transfer, and the user is told
+// once per folder that its files are not private. A real failure of the mode change is still
+// a failed write.
+TEST(AppFullDiskTest, AFolderThatCannotKeepModesIsWrittenAndToldOnce)
+{
+    using Queue = ZyrTransactionQueueController;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString stick = home.filePath("stick");
+    QDir().mkpath(stick);
+    ZyrStorageAlerts::instance()->reset();
+    ZyrDamagedFileNotices notices(nullptr, nullptr);
+    while (!notices.takeNext().isEmpty()) {
+    }
+    QSignalSpy told(ZyrStorageAlerts::instance(), &ZyrStorageAlerts::modesRefused);
+
+    for (int refusal : {EPERM, ENOSYS}) {
+        SCOPED_TRACE(refusal);
+        zyr_file_fault_chmod_set(refusal);
+        EXPECT_EQ(Zyr::PrivateFiles::writeWhole(stick + "/backup.vwallet", "wallet " + QByteArray::number(refusal)), 0);
+        EXPECT_EQ(readBytes(stick + "/backup.vwallet"), "wallet " + QByteArray::number(refusal));
+        zyr_file_fault_chmod_set(0);
+    }
+    zyr_file_fault_chmod_set(EPERM);
+    Queue::deleteTransactionController();
+    Queue* queue = Queue::getTransactionController();
+    queue->setPathToSaves(stick, true);
+    CommandExecution::OperationContext context = s_operation("fat1");
+    ZyrJsonValue answer;
+    EXPECT_TRUE(ZyrQueueTransactionChooser::toQueueManager(context, answer));
+    EXPECT_EQ(queue->operations("mJUUJk6Yk2gBqQ").size(), 1);
+    EXPECT_TRUE(readBytes(stick + "/ZyrTrQueue.bin").contains("fat1"));
+    Queue::deleteTransactionController();
+    zyr_file_fault_chmod_set(0);
+
+    // Tightening a file or the folder there has nothing to set: done, and no second notice.
+    writeBytes(stick + "/loose.ini", "x");
+    QFile::setPermissions(stick + "/loose.ini", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    zyr_file_fault_chmod_set(EPERM);
+    EXPECT_TRUE(Zyr::PrivateFiles::tighten(stick + "/loose.ini"));
+    zyr_file_fault_chmod_set(0);
+
+    EXPECT_EQ(told.count(), 1) << "told once for the folder, not at every write";
+    EXPECT_EQ(ZyrStorageAlerts::instance()->foldersNotPrivate(), QStringList{QFileInfo(stick).absoluteFilePath()});
+    EXPECT_EQ(ZyrStorageAlerts::instance()->failedError(), 0) << "a refused mode is no failed write";
+    const QVariantMap notice = notices.takeNext();
+    EXPECT_EQ(notice.value("kind").toString(), "notPrivate");
+    EXPECT_EQ(notice.value("keptAs").toString(), QFileInfo(stick).absoluteFilePath());
+    EXPECT_TRUE(notices.takeNext().isEmpty());
+
+    // Any other failure of the mode change fails the write and keeps the old file.
+    zyr_file_fault_chmod_set(EIO);
+    EXPECT_EQ(Zyr::PrivateFiles::writeWhole(stick + "/backup.vwallet", "other"), EIO);
+    zyr_file_fault_chmod_set(0);
+    EXPECT_EQ(readBytes(stick + "/backup.vwallet"), "wallet " + QByteArray::number(ENOSYS));
     ZyrStorageAlerts::instance()->reset();
 }
 

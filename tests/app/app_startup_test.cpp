@@ -23,7 +23,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -403,6 +413,25 @@ QByteArray s_wallet(const QString& folder, const char* name, uint8_t seedByte)
     return s_bytes(folder + "/" + name + ".vwallet");
 }
 
+std::string s_readBytesPath(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in a folder, as the file system's bytes.
+std::vector<std::string> s_entriesBytes(const std::string& folder)
+{
+    std::vector<std::string> out;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                out.emplace_back(e->d_name);
+        ::closedir(dir);
+    }
+    return out;
+}
+
 }  // namespace
 
 // A start on a data folder holding the user's own files whose names look like save leftovers
@@ -447,4 +476,68 @@ TEST_F(AppStartupTest, AStartLeavesTheUsersFilesAndSweepsOnlyItsOwnLeftovers)
     EXPECT_FALSE(QFile::exists(wallets + "/.n.vwallet.zyrtmp.Ww1Ww1"));
     EXPECT_EQ(s_bytes(wallets + "/n.vwallet.unsaved-Ww1Ww1"), unsaved) << "a whole wallet was not kept";
     EXPECT_TRUE(logText().contains("n.vwallet.unsaved-Ww1Ww1")) << "the kept wallet is not named";
+}
+
+// A home folder whose name holds a byte that is not UTF-8 (a name made under another
+// encoding): the program's files all land in that very folder, none in a sibling named with
+// U+FFFD, and the second start finds what the first stored.
+TEST_F(AppStartupTest, AHomeWhoseNameIsNotTextKeepsEveryFileInIt)
+{
+    const std::string parent = QFile::encodeName(m_home.path()).toStdString();
+    const std::string home = parent + "/h\xFF\xFE";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    for (const char* variable : {"ZYR_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        m_env.remove(variable);
+    const std::string log = home + "/.local/share/Vorteline-Wallet/log/Vorteline-WalletGUI_" +
+                            QDate::currentDate().toString("dd-MM-yyyy").toStdString() + "(0).log";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        auto* p = new QProcess();
+        m_started << p;
+        p->setProcessEnvironment(m_env);
+        ZyrProgramOutput::toFile(*p, m_home.filePath(QStringLiteral("output-bytes-%1.txt").arg(run)));
+        // The environment of a QProcess is text: the shell puts the bytes into HOME.
+        p->start("/bin/sh", {"-c", "HOME=\"$1$(printf '\\377\\376')\" exec \"$2\"", "sh",
+                             m_home.filePath("h"), QStringLiteral(ZYR_WALLET_BINARY)});
+        ASSERT_TRUE(p->waitForStarted(60000));
+        QDeadlineTimer deadline(zyr_test::scaled_ms(120000));
+        auto ready = [&]() {
+            const std::string text = s_readBytesPath(log);
+            size_t n = 0;
+            for (size_t at = text.find("services started after the first frame"); at != std::string::npos;
+                 at = text.find("services started after the first frame", at + 1))
+                ++n;
+            return n >= size_t(run);
+        };
+        while (!ready() && !deadline.hasExpired() && p->state() != QProcess::NotRunning)
+            QThread::msleep(50);
+        ASSERT_TRUE(ready()) << ZyrProgramOutput::tail(m_home.filePath(QStringLiteral("output-bytes-%1.txt").arg(run)));
+        p->terminate();
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    EXPECT_EQ(::access((home + "/.local/share/Vorteline-Wallet/data/config.conf").c_str(), F_OK), 0);
+    EXPECT_EQ(::access((home + "/.local/share/Vorteline-Wallet/Vorteline-Wallet.instance.lock").c_str(), F_OK), 0);
+    for (const std::string& name : s_entriesBytes(parent)) {
+        EXPECT_EQ(name.find("\xEF\xBF\xBD"), std::string::npos) << "a sibling folder named with U+FFFD: " << name;
+        EXPECT_FALSE(name.rfind("h", 0) == 0 && name != "h\xFF\xFE") << "another home beside it: " << name;
+    }
+    std::filesystem::remove_all(home);  // a name the toolkit's own removal cannot reach
+}
+
+// A data folder whose path leaves no room for the instance lock's name: the program cannot
+// tell a second copy, so it does not start, and says why (as it says so for a second copy).
+TEST_F(AppStartupTest, ADataFolderTooLongForTheLockRefusesToStart)
+{
+    QString docs = m_home.filePath("docs");
+    while (QFile::encodeName(docs).size() < 4060)
+        docs += "/" + QString(qMin<qsizetype>(200, 4060 - QFile::encodeName(docs).size() - 1), QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    m_env.insert("ZYR_DOCUMENTS_DIR", docs);
+    QProcess* wallet = start();
+    ASSERT_TRUE(wallet->waitForFinished(60000));
+    const QString err = QString::fromUtf8(wallet->readAllStandardError());
+    EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: the path of its data folder is too long"))
+        << err.toStdString();
 }

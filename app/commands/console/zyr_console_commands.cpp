@@ -86,37 +86,57 @@ int replaceHistory(const std::string& path, const std::string& text)
     return Zyr::PrivateFiles::writeWhole(QString::fromStdString(path), QByteArray::fromStdString(text));
 }
 
-// The answer of a line that could not be kept: {"success": false, "error": why}.
-ZyrJsonValue notSaved(int err)
+// What became of a line that was not stored as asked: err is the errno of the failure (0:
+// stored, on disk); undone says the file holds exactly what it held before.
+struct AppendResult {
+    int err = 0;
+    bool undone = true;
+};
+
+// The answer of a line that could not be kept: {"success": false, "error": why}. "Nothing was
+// changed" only when nothing was.
+ZyrJsonValue notSaved(int err, bool undone = true)
 {
     ZyrJsonObject answer;
     answer.insert("success", false);
-    answer.insert("error", Zyr::PrivateFiles::writeFailureText(err).toStdString());
+    answer.insert("error", undone ? Zyr::PrivateFiles::writeFailureText(err).toStdString()
+                                  : Zyr::PrivateFiles::writeUnsureText(err).toStdString());
     return ZyrJsonValue(std::move(answer));
 }
 
-// Appends `text`, or on any failure (a full disk) cuts the file back to what it held, so a
-// failed append never leaves a torn last line. The errno of the failure, or 0.
-int appendHistory(const std::string& path, const std::string& text)
+// Appends `text` and syncs it to disk. A write or a sync that fails cuts the file back to what
+// it held, so a failed append never leaves a torn last line nor a line that is not on disk;
+// when even the cut fails, the result says the file was changed. A close that fails after the
+// sync leaves the line on disk: that is a stored line, and logged.
+AppendResult appendHistory(const std::string& path, const std::string& text)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 && errno == ENOENT)
-        return 0;  // no data folder (yet): nothing to keep the line in, nothing lost either
+        return {};  // no data folder (yet): nothing to keep the line in, nothing lost either
     if (fd < 0) {
         const int err = errno ? errno : EIO;
         ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), err);
-        return err;
+        return {err, true};
     }
     struct stat st;
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-    int err = zyr_file_write_full(fd, text.data(), text.size());
-    if (err && before >= 0 && ::ftruncate(fd, before) != 0)
+    AppendResult result;
+    result.err = zyr_file_write_full(fd, text.data(), text.size());
+    if (!result.err)
+        result.err = zyr_file_sync(fd);
+    if (!result.err) {
+        if (const int closeErr = zyr_file_close(fd))
+            ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "closing" << path << "failed after the line was stored, errno"
+                                                     << closeErr;
+        return result;
+    }
+    // Undone while the descriptor is open, and the cut synced, so the old length is what stays.
+    result.undone = before >= 0 && ::ftruncate(fd, before) == 0 && ::fsync(fd) == 0;
+    if (!result.undone)
         ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "could not cut back" << path;
-    if (::close(fd) != 0 && !err)
-        err = errno ? errno : EIO;
-    if (err)
-        ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), err);
-    return err;
+    ::close(fd);
+    ZyrStorageAlerts::instance()->reportWriteFailure(QString::fromStdString(path), result.err);
+    return result;
 }
 
 // The console line as the history keeps it: secret option values shown as "<hidden>", as the
@@ -295,9 +315,10 @@ ZyrJsonValue ZyrSaveHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObjec
         if (!existing.empty() && existing.back() != '\n')
             prefix = "\n";
     }
-    if (const int err = appendHistory(path, prefix + line)) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "write failed:" << path << "errno" << err;
-        return notSaved(err);
+    if (const AppendResult r = appendHistory(path, prefix + line); r.err) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "write failed:" << path << "errno" << r.err
+                                                 << (r.undone ? "(the file is as it was)" : "(the file was changed)");
+        return notSaved(r.err, r.undone);
     }
     return ZyrJsonValue();
 }

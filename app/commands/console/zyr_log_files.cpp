@@ -1,6 +1,8 @@
 // The file work behind the log export and the log tail; see zyr_log_files.h.
 #include "app/commands/console/zyr_log_files.h"
 
+#include "sdk/core/zyr_file_write.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -74,16 +76,7 @@ void syncFolder(const fs::path& folder)
 
 bool writeAll(int fd, const char* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return zyr_file_write_full(fd, data, size) == 0;
 }
 
 bool copyFile(const std::string& source, const std::string& target, std::string& error,
@@ -120,9 +113,7 @@ bool copyFile(const std::string& source, const std::string& target, std::string&
         if (!writeAll(out.get(), buffer, static_cast<size_t>(n)))
             return fail("Error writing target file: " + target);
     }
-    if (::fsync(out.get()) != 0)
-        return fail("Error writing target file: " + target);
-    if (::close(out.release()) != 0) {
+    if (zyr_file_sync_close(out.release()) != 0) {
         ::unlink(temporary.c_str());
         error = "Error writing target file: " + target;
         return false;

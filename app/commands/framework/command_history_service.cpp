@@ -2,11 +2,16 @@
 
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/framework_log.h"
+#include "app/core/zyr_private_files.h"
 #include "app/json/json_document.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -414,15 +419,10 @@ bool CommandHistoryService::saveToFile(const std::string& path) const
         for (const auto& entry : m_entries)
             array.append(entry.toJson());
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        historyLog(ZYR_LOG_WARNING) << "Cannot open file for writing:" << path;
-        return false;
-    }
-    out << ZyrJsonDocument(array).toJson(false);
-    out.close();
-    if (!out) {
-        historyLog(ZYR_LOG_WARNING) << "Cannot open file for writing:" << path;
+    // Whole or not at all: a failed write (a full disk) keeps the old file and says false.
+    const std::string text = ZyrJsonDocument(array).toJson(false);
+    if (const int err = Zyr::PrivateFiles::writeWhole(QString::fromStdString(path), QByteArray::fromStdString(text))) {
+        historyLog(ZYR_LOG_WARNING) << "Cannot write file:" << path << "-" << std::strerror(err);
         return false;
     }
     historyLog(ZYR_LOG_INFO) << "Saved" << array.size() << "entries to:" << path;

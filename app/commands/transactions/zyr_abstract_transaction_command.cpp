@@ -9,7 +9,6 @@
 #include <json-c/json.h>
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <map>
@@ -35,19 +34,19 @@ std::mutex& fileLock(const std::string& path)
     return *m;
 }
 
-// Replaces the file with `text` as a whole: a reader sees the old file or the new one.
+// Replaces the file with `text` as a whole: a reader sees the old file or the new one. A file
+// that cannot be written (a full disk) keeps its old content, is logged and told once
+// (through the checked write), and the transaction goes on: the step files are a record of
+// the road, not part of it.
 void saveJsonToFile(const std::string& text, const std::string& path)
 {
     std::lock_guard<std::mutex> lock(fileLock(path));
-    Zyr::PrivateFiles::sweepSaveTemporaries(QString::fromStdString(path));
-    QSaveFile file(QString::fromStdString(path));
-    const bool opened = file.open(QIODevice::WriteOnly);
-    if (opened)
-        Zyr::PrivateFiles::ownerOnly(file);  // a transaction of the user's wallet
-    if (!opened || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << kPrefix << "Error opening file:" << path;
-    }
+    const QString file = QString::fromStdString(path);
+    Zyr::PrivateFiles::sweepSaveTemporaries(file);
+    // A transaction of the user's wallet: owner-only.
+    if (const int err = Zyr::PrivateFiles::writeWhole(file, QByteArray::fromStdString(text)))
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << kPrefix << "The step file is not written:" << path << "-"
+                                             << qt_error_string(err).toStdString();
 }
 
 void saveStep(const CommandExecution::OperationContext& context, const std::string& command, const char* ending,

@@ -29,7 +29,12 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The largest certificate file copied to a folder, as the readers of ".vcert" files take.
+constexpr qint64 kMaxCertificateBytes = 1024 * 1024;
 
 QString s_nodePrivateDir()
 {
@@ -315,8 +320,21 @@ void ZyrModuleCertificates::exportCertificateToDirectory(const QString& certFile
         emit errorMessageSignal(tr("Destination file already exists"));
         return;
     }
-    // QFile::copy never writes over an existing file, so a file that appears meanwhile is kept.
-    if (!QFile::copy(source, target)) {
+    // Read whole (certificate files are small), then written by the checked write that never
+    // replaces a file: one that appears meanwhile is kept, and a full disk leaves no short copy.
+    QFile in(source);
+    const QByteArray bytes = in.size() <= kMaxCertificateBytes && in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    // The copy keeps the source's mode (owner-only for a private certificate), never wider than 0644.
+    struct stat st {};
+    const unsigned mode = ::stat(QFile::encodeName(source).constData(), &st) == 0 ? (st.st_mode & 0644) | 0600 : 0600;
+    const int err = bytes.size() == in.size() && in.error() == QFileDevice::NoError
+                        ? Zyr::PrivateFiles::writeNew(target, bytes, mode)
+                        : EIO;
+    if (err == EEXIST) {
+        emit errorMessageSignal(tr("Destination file already exists"));
+        return;
+    }
+    if (err != 0) {
         emit errorMessageSignal(tr("Failed to copy certificate"));
         return;
     }

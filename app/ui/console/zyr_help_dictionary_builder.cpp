@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -144,16 +143,10 @@ bool ZyrHelpDictionaryBuilder::saveDictionary()
     QJsonObject top;
     top.insert("data", m_dictionary->getJSONTree());
     top.insert("version", m_nodeVersion);
-    // Written whole through a temporary file, so a crash mid-write never leaves half a file.
+    // Written whole through the checked write (owner-only, like every file of the data
+    // folder): a crash or a full disk never leaves half a file, and a failure is said.
     QDir().mkpath(QFileInfo(m_dictionaryPath).absolutePath());
-    QSaveFile file(m_dictionaryPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "File is not created";
-        return false;
-    }
-    Zyr::PrivateFiles::ownerOnly(file);  // like every file of the data folder
-    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return Zyr::PrivateFiles::writeWhole(m_dictionaryPath, QJsonDocument(top).toJson(QJsonDocument::Indented)) == 0;
 }
 
 void ZyrHelpDictionaryBuilder::setAsideFile(const QString& why)

@@ -1,11 +1,12 @@
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 
 #include "app/core/zyr_log_message.h"
+#include "app/core/zyr_private_files.h"
 #include "app/ui/qrcode/zyr_qr_encode.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -112,10 +113,14 @@ bool QrCodeQuickItem::saveToFile(const QUrl& fileUrl, int width, int height) con
     }
     bool ok = false;
     if (!image.isNull()) {
-        QSaveFile file(path);
+        // Encoded in memory, then written whole through the checked write: a full disk keeps
+        // a file already at the path and says false. An image the user shares: 0644.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         const QByteArray format = QFileInfo(path).suffix().toLatin1();
-        ok = file.open(QIODevice::WriteOnly) && image.save(&file, format.isEmpty() ? nullptr : format.constData()) &&
-             file.commit();
+        ok = buffer.open(QIODevice::WriteOnly) &&
+             image.save(&buffer, format.isEmpty() ? nullptr : format.constData()) &&
+             Zyr::PrivateFiles::writeWhole(path, bytes, 0644) == 0;
     }
     if (!ok)
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "QrCodeQuickItem::saveToFile: Save image error for path:"

@@ -1,13 +1,16 @@
 // The chart page's bridge; see zyr_dex_chart_bridge.h.
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_events.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -64,6 +67,19 @@ QString ZyrDexChartBridge::inlineLibrary(const QString& page, const QString& lib
     QString out = page;
     // Built by concatenation, so no text of the library is read as a replacement pattern.
     return out.replace(kLibraryElement, QStringLiteral("<script>\n") + library + QStringLiteral("\n</script>"));
+}
+
+bool ZyrDexChartBridge::saveImage(const QVariant& image, const QString& path) const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const QImage picture = image.value<QImage>();
+    if (picture.isNull() || path.isEmpty())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return false;
+    return Zyr::PrivateFiles::writeWhole(path, bytes, 0644) == 0;  // an image the user shares
 }
 
 QString ZyrDexChartBridge::chartHtmlDocument() const

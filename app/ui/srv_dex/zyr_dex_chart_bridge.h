@@ -13,6 +13,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 class ZyrSrvDexChartWorker;
@@ -37,6 +38,9 @@ public:
     // The page with the library inlined; empty when a resource is missing.
     Q_INVOKABLE QString chartHtmlDocument() const;
     Q_INVOKABLE void processNativeEventBatch(const QString& json);
+    // Writes a screenshot of the chart (a grabbed image) to path as PNG, whole or not at all
+    // (the checked write: a full disk keeps a file already there). True when it is in place.
+    Q_INVOKABLE bool saveImage(const QVariant& image, const QString& path) const;
 
     // The page text with the library's script element replaced by the inline library;
     // returned unchanged when the exact element is not in it.

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
 
 QNetworkRequest s_request(const QString& base, const QString& path) {
@@ -271,7 +273,8 @@ void ZyrDappsNetworkManager::onReadyRead() {
         handleError(-1, tr("The repository sent more than the announced length"));
         return;
     }
-    if (m_file.write(chunk) != chunk.size()) {
+    // Flushed at once, so a full disk is seen at this piece, not lost in the close.
+    if (m_file.write(chunk) != chunk.size() || !m_file.flush()) {
         handleError(-1, tr("Failed to write %1").arg(m_file.fileName()));
         return;
     }
@@ -295,7 +298,13 @@ void ZyrDappsNetworkManager::onFinished() {
         handleError(int(reply->error()), reply->errorString());
         return;
     }
+    // The archive is whole on disk before it is called complete.
+    const bool stored = m_file.flush() && ::fsync(m_file.handle()) == 0;
     m_file.close();
+    if (!stored || m_file.error() != QFileDevice::NoError) {
+        handleError(-1, tr("Failed to write %1").arg(m_file.fileName()));
+        return;
+    }
     if (!m_headerChecked || (m_total > 0 && m_received != m_total)) {
         handleError(-1, tr("Transfer ended at %1 of %2 bytes").arg(m_received).arg(m_total));
         return;

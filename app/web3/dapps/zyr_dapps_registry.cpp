@@ -153,7 +153,10 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
         QString target = keptAs;
         for (int i = 1; QFileInfo::exists(target); ++i)
             target = keptAs + QLatin1Char('-') + QString::number(i);
-        if (QFile::copy(m_configPath, target) && QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        QFile found(m_configPath);
+        const QByteArray asFound = found.open(QIODevice::ReadOnly) ? found.readAll() : QByteArray();
+        // Written whole and owner-only, never over a file that appears meanwhile.
+        if (found.error() == QFileDevice::NoError && Zyr::PrivateFiles::writeNew(target, asFound) == 0)
             qWarning() << "[dApps] the registry file does not read whole; kept as" << target;
         else
             qWarning() << "[dApps] the registry file does not read whole and can't be kept as" << target;

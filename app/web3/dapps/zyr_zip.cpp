@@ -9,6 +9,9 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace ZyrZip {
@@ -487,12 +490,25 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
             });
             if (!ok) return false;
         }
+        // A full disk fails the unpacking here instead of leaving a short file among the dApp's.
+        if (!out.flush()) return false;
         out.close();
+        if (out.error() != QFileDevice::NoError) return false;
         out.setPermissions(info.permissions | QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                            QFileDevice::WriteUser);
     }
 
-    // Every entry came out whole: move the tree in, never following a link on disk.
+    // Every entry came out whole and is on disk (one sync of the file system for the whole
+    // tree): move the tree in, never following a link on disk.
+    {
+        const int fd = ::open(QFile::encodeName(stage).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!synced) {
+            qWarning() << "ZyrZip: the unpacked files could not be synced to disk";
+            return false;
+        }
+    }
     QDirIterator it(stage, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     QStringList files;
     QStringList dirs;

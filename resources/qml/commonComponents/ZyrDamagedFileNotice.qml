@@ -1,6 +1,7 @@
 // Tells the user of each file the wallet found damaged and kept aside ("damagedFileNotices"):
 // which file, where the original is, what the wallet did instead; and, once, that changes
-// could not be stored, or that an earlier version's file was kept. One notice at a time, each
+// could not be stored, that an earlier version's file was kept, or that a folder cannot keep
+// files private (its disk stores no file permissions). One notice at a time, each
 // once; the next comes when this one is closed. Paths are shown as plain text.
 import QtQuick
 import "qrc:/widgets"
@@ -10,7 +11,8 @@ ZyrMessagePopup {
     objectName: "popupDamagedFile"
     title: kind === "noSpace" || kind === "readOnly" || kind === "notStored" ? qsTr("Changes not stored")
            : kind === "beforeUpgrade" ? qsTr("Earlier version's file kept")
-           : kind === "unsavedKept" ? qsTr("Unfinished save kept") : qsTr("Damaged file")
+           : kind === "unsavedKept" ? qsTr("Unfinished save kept")
+           : kind === "notPrivate" ? qsTr("Files not private") : qsTr("Damaged file")
     iconName: "exclamation-triangle"
     textFormat: Text.PlainText
     property string kind
@@ -39,6 +41,8 @@ ZyrMessagePopup {
             return qsTr("A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.").arg(keptAs)
         if (kind === "unsavedKept")
             return qsTr("A save that was cut off had already written a whole file (a wallet or a key). It was kept as it was, as %1: if the file it was meant to replace is older, this copy holds the newer one. Nothing was deleted.").arg(keptAs)
+        if (kind === "notPrivate")
+            return qsTr("The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet's files there are stored, but other users of this computer may be able to read them.").arg(keptAs)
         if (kind === "addressBook")
             return qsTr("The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.").arg(keptAs)
         return ""

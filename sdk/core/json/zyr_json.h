@@ -168,6 +168,8 @@ char *zyr_json_to_string(zyr_json_t *h);
 char *zyr_json_to_string_pretty(zyr_json_t *h);
 char *zyr_json_value_serialize(const zyr_json_value_t *v);
 char *zyr_json_value_serialize_pretty(const zyr_json_value_t *v);
+/* Replaces the file at path with the compact text, whole or not at all (zyr_file_replace,
+ * mode 0644 narrowed to an existing file's): 0, or -1 with the old file kept. */
 int zyr_json_to_file(const char *path, zyr_json_t *h);
 void zyr_json_print_object(zyr_json_t *h, FILE *stream, int level);
 

@@ -18,6 +18,7 @@
 #include "sdk/core/json/zyr_json_iterator.h"
 #include "sdk/core/json/zyr_json_log.h"
 #include "sdk/core/json/zyr_json_tape.h"
+#include "sdk/core/zyr_file_write.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_math_types.h"
 
@@ -349,18 +350,11 @@ int zyr_json_to_file(const char *path, zyr_json_t *h)
         zj_log(ZYR_LOG_ERROR, TAG, "Failed to serialize JSON to string");
         return -1;
     }
-    FILE *f = fopen(path, "wb");
-    if (!f) {
-        zj_log(ZYR_LOG_ERROR, TAG, "Failed to open file for writing: %s", path);
-        free(text);
-        return -1;
-    }
-    size_t len = strlen(text);
-    size_t put = fwrite(text, 1, len, f);
-    int closed = fclose(f);
+    // Whole or not at all: a full disk keeps the old file (a temporary, checked, renamed).
+    int rc = zyr_file_replace(path, text, strlen(text), 0644);
     free(text);
-    if (put != len || closed) {
-        zj_log(ZYR_LOG_ERROR, TAG, "Failed to write complete JSON to file");
+    if (rc) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Failed to write complete JSON to file %s, error %d", path, -rc);
         return -1;
     }
     return 0;

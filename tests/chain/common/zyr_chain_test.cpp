@@ -6,6 +6,7 @@
 
 #include "chain_test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -331,6 +332,77 @@ TEST_P(ChainFixture, TornTailIsCutBackToTheLastWholeRecord)
             EXPECT_EQ(read_file(cell_path("5.vchaincell")), after);
         }
     }
+}
+
+// The atoms of a cell file's whole records, as the loader walks them.
+std::vector<bytes_t> records_in(const bytes_t &file)
+{
+    std::vector<bytes_t> out;
+    for (size_t pos = 37; pos + 8 <= file.size();) {
+        uint64_t n = 0;
+        for (int i = 0; i < 8; i++)
+            n |= (uint64_t)file[pos + i] << (8 * i);
+        if (n < 8 || n > file.size() - pos - 8)
+            break;
+        out.emplace_back(file.begin() + (long)pos + 8, file.begin() + (long)(pos + 8 + n));
+        pos += 8 + n;
+    }
+    return out;
+}
+
+// A damaged record cuts the cell and keeps the whole file aside; the starts after it each meet
+// a torn tail and keep one more copy. The bound on copies drops the ones whose every record is
+// held elsewhere, never the only copy of a block the cut took off.
+TEST_P(ChainFixture, KeptCopiesNeverDropTheLastCopyOfABlockCutOff)
+{
+    std::vector<bytes_t> blocks;
+    for (int i = 0; i < 40; i++)
+        blocks.push_back(filled(20 + (size_t)i, (uint8_t)(i + 1)));
+    blocks[5][0] = 0xEE; // block 6 does not verify: the load stops there and cuts 6..40
+    cell_of({});
+    bytes_t file = cell_header(0x22, 0x1111, 0);
+    for (const bytes_t &b : blocks)
+        put_record(file, b);
+    write_file(cell_path("0.vchaincell"), file);
+    zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(zyr_chain_cell_load(chain, cell), -7);
+    zyr_chain_cell_delete_all(chain);
+
+    auto copies = [&]() {
+        std::vector<std::string> out;
+        for (const auto &e : std::filesystem::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("0.vchaincell.damaged-", 0) == 0)
+                out.push_back(e.path().string());
+        return out;
+    };
+    for (int start = 1; start <= 6; start++) {
+        SCOPED_TRACE(start);
+        // What synchronisation brought since, then a torn append.
+        bytes_t now = read_file(cell_path("0.vchaincell"));
+        put_record(now, filled(15, (uint8_t)(0xA0 + start)));
+        put_le(now, 100, 8);
+        put(now, filled(10, 0x55));
+        write_file(cell_path("0.vchaincell"), now);
+        LogCapture log;
+        cell = zyr_chain_cell_create_fill(chain, 0);
+        ASSERT_NE(cell, nullptr);
+        zyr_chain_cell_load(chain, cell);
+        EXPECT_TRUE(log.has("has incomplete tail"));
+        zyr_chain_cell_delete_all(chain);
+
+        // Every block the first cut took off is in a kept copy.
+        std::vector<bytes_t> kept;
+        for (const std::string &c : copies())
+            for (bytes_t &r : records_in(read_file(c)))
+                kept.push_back(std::move(r));
+        for (size_t i = 5; i < blocks.size(); i++)
+            EXPECT_NE(std::find(kept.begin(), kept.end(), blocks[i]), kept.end()) << "block " << i + 1 << " lost";
+        // Bounded all the same: four copies, the first (the only one holding blocks 6..40)
+        // among them; the torn copies that newer ones hold whole went.
+        EXPECT_LE(copies().size(), 4u);
+    }
+    EXPECT_EQ(copies().size(), 4u);
 }
 
 TEST_P(ChainFixture, DamagedHeadersAndShortFiles)

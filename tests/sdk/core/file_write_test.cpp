@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,4 +103,84 @@ TEST(FileWrite, LinksAreWrittenThroughAndLoopsEnd)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(zyr_file_replace((dir / "dangling").c_str(), "made", 4, 0600), 0);
     EXPECT_EQ(get(dir / "gone"), "made");
+}
+
+namespace {
+
+std::vector<std::pair<std::string, int>> s_refused;
+void s_note_refused(const char *path, int err) { s_refused.emplace_back(path, err); }
+
+}  // namespace
+
+// A sync or a close that fails is a failed write: the old file stays, no temporary is left.
+TEST(FileWrite, ASyncOrCloseFailureKeepsTheOldFile)
+{
+    TempDirB dir;
+    const std::string path = dir / "wallet_cache.json";
+    put(path, "old");
+    for (auto [sync_err, close_err] : {std::pair{EIO, 0}, std::pair{0, EIO}, std::pair{ENOSPC, 0}}) {
+        zyr_file_fault_sync_set(sync_err, close_err);
+        EXPECT_EQ(zyr_file_replace(path.c_str(), "new", 3, 0600), -(sync_err ? sync_err : close_err));
+        zyr_file_fault_sync_set(0, 0);
+        EXPECT_EQ(get(path), "old");
+        EXPECT_EQ(entries(dir.path()), 1u);
+    }
+}
+
+// A file system without modes (the mode change refused as FAT refuses it) still stores the
+// file, and the hook hears of each such write; any other failure of the mode change fails it.
+TEST(FileWrite, AModeChangeTheFileSystemRefusesStillWritesAndIsHeard)
+{
+    TempDirB dir;
+    const std::string path = dir / "ZyrTrQueue.bin";
+    put(path, "old");
+    s_refused.clear();
+    zyr_file_mode_refused_hook_set(&s_note_refused);
+    for (int err : {EPERM, ENOSYS, EOPNOTSUPP}) {
+        zyr_file_fault_chmod_set(err);
+        EXPECT_EQ(zyr_file_replace(path.c_str(), "new", 3, 0600), 0) << err;
+        zyr_file_fault_chmod_set(0);
+        EXPECT_EQ(get(path), "new");
+        put(path, "old");
+    }
+    ASSERT_EQ(s_refused.size(), 3u);
+    EXPECT_EQ(s_refused[0], std::make_pair(path, EPERM));
+    zyr_file_fault_chmod_set(EIO);
+    EXPECT_EQ(zyr_file_replace(path.c_str(), "new", 3, 0600), -EIO);
+    zyr_file_fault_chmod_set(0);
+    EXPECT_EQ(get(path), "old");
+    EXPECT_EQ(entries(dir.path()), 1u);
+    EXPECT_EQ(s_refused.size(), 3u);
+    zyr_file_mode_refused_hook_set(nullptr);
+}
+
+// Creating a file never replaces one (a link at the path counts), and a write, sync or close
+// that fails leaves nothing at the path and no temporary beside it.
+TEST(FileWrite, CreateNeverReplacesAndLeavesNothingOnFailure)
+{
+    TempDirB dir;
+    const std::string path = dir / "ca.copy.vcert";
+    ASSERT_EQ(zyr_file_create(path.c_str(), "cert", 4, 0600), 0);
+    EXPECT_EQ(get(path), "cert");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(zyr_file_create(path.c_str(), "other", 5, 0600), -EEXIST);
+    EXPECT_EQ(get(path), "cert");
+    const std::string link = dir / "link.vcert";
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), link.c_str()), 0);
+    EXPECT_EQ(zyr_file_create(link.c_str(), "x", 1, 0600), -EEXIST);
+    EXPECT_EQ(entries(dir.path()), 2u);
+
+    const std::string fresh = dir / "fresh.vcert";
+    zyr_file_fault_set(ENOSPC, 2);
+    EXPECT_EQ(zyr_file_create(fresh.c_str(), "certificate", 11, 0600), -ENOSPC);
+    zyr_file_fault_set(0, 0);
+    zyr_file_fault_sync_set(EIO, 0);
+    EXPECT_EQ(zyr_file_create(fresh.c_str(), "certificate", 11, 0600), -EIO);
+    zyr_file_fault_sync_set(0, EIO);
+    EXPECT_EQ(zyr_file_create(fresh.c_str(), "certificate", 11, 0600), -EIO);
+    zyr_file_fault_sync_set(0, 0);
+    EXPECT_NE(access(fresh.c_str(), F_OK), 0);
+    EXPECT_EQ(entries(dir.path()), 2u);
 }

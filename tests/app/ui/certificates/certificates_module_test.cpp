@@ -9,6 +9,7 @@
 #include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/certificates/zyr_module_certificates.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "sdk/core/zyr_file_write.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -344,6 +348,21 @@ TEST(CertificatesModule, CopyToAFolderNeverOverwrites)
     module.exportCertificateToDirectory("", tmp.filePath("out"));
     EXPECT_EQ(errors.takeFirst().at(0).toString(), "Invalid source or destination path");
     EXPECT_TRUE(transport.sent.empty());
+
+    // A disk that fills (or a sync that fails) midway leaves no short copy at the destination.
+    for (auto [writeErr, syncErr] : {std::pair{ENOSPC, 0}, std::pair{0, EIO}}) {
+        QDir(tmp.filePath("full")).removeRecursively();
+        QDir().mkpath(tmp.filePath("full"));
+        zyr_file_fault_set(writeErr, 3);
+        zyr_file_fault_sync_set(syncErr, 0);
+        module.exportCertificateToDirectory(source, tmp.filePath("full"));
+        zyr_file_fault_set(0, 0);
+        zyr_file_fault_sync_set(0, 0);
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.takeFirst().at(0).toString(), "Failed to copy certificate");
+        EXPECT_TRUE(QDir(tmp.filePath("full")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    EXPECT_EQ(exported.count(), 1);
 }
 
 TEST(CertificatesModule, WatchingListsOnceAndRefreshesOnChangesThenRestsWhenQuiet)

@@ -139,7 +139,9 @@ Rectangle {
         onAccepted: {
             var path = decodeURIComponent(String(selectedFile).replace(/^file:\/\//, ""))
             chart.grabToImage(function (result) {
-                var ok = result.saveToFile(path)
+                // Written whole by the checked write: a full disk keeps a file already there.
+                var ok = typeof dexChartBridge !== "undefined" && dexChartBridge
+                         ? dexChartBridge.saveImage(result.image, path) : false
                 notice.text = ok ? qsTr("Screenshot saved") : qsTr("Failed to save screenshot")
                 notice.visible = true
                 noticeTimer.restart()

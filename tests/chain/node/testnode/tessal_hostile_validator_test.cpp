@@ -6,7 +6,7 @@
 // An outsider (a key of its own, no stake, no member, no permanent node) on its ends of --link
 // pairs to three validators floods them with START_SYNCs on heads they lack, well signed, broken
 // and Picnic-signed broken: they keep at least half their quiet pace during the flood and after
-// it, and no request for atoms goes to the outsider.
+// it, no request for atoms goes to the outsider, and the atom it sends after its flood is refused.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -207,6 +207,8 @@ public:
     }
     std::atomic<bool> flooding{false};
     std::atomic<int> chain_requests{0}, sent{0};
+    // Set: each link sends one CHAIN packet (an atom of its own, as if it had been asked).
+    std::atomic<int> atoms_due{0};
 
 private:
     // A START_SYNC to the peer's node on a random head, signed by key over its own bytes, or
@@ -244,7 +246,19 @@ private:
         std::mt19937_64 rng(a_peer.node);
         // The broken Picnic message is signed once and sent with ever new heads: it stays broken.
         std::string picnic = message(a_peer, rng, m_picnic, true);
+        int atoms_sent = 0;
         while (!m_stop) {
+            if (atoms_sent < atoms_due.load()) {
+                zyr_chain_ch_pkt_hdr_t h = {};
+                h.version = 2;
+                h.data_size = 64;
+                h.net_id = c_dunmoor;
+                h.chain_id = 1;
+                zyr_chain_ch_pkt_set_num(&h, 1);
+                a_peer.write(a_peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
+                                                std::string((const char *)&h, sizeof(h)) + std::string(64, 'o'), 'C'));
+                atoms_sent++;
+            }
             std::vector<received_packet> got;
             if (a_peer.fd < 0 || !a_peer.read(flooding ? 0 : 20, &got))
                 break;
@@ -309,24 +323,31 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     auto atoms = [&] { return nodes.command(0, info).num("atoms"); };
     ASSERT_TRUE(nodes.waitFor(0, info, [](const ZyrTestNodeReply &r) { return r.num("atoms") >= 1; },
                               zyr_test::scaled_ms(40000)));
-    const auto window = zyr_test::scaled(std::chrono::milliseconds(15000));
-    // The blocks of a quiet span, of a span of flood, and of the span after it.
+    // Spans of 5 s (scaled) in turn: quiet, flood, the span after it, three times, the blocks of
+    // each kind summed. In turn, the spans share whatever other work does to the machine.
+    const auto window = zyr_test::scaled(std::chrono::milliseconds(5000));
     auto blocks_in_window = [&](bool flood) {
         x.flooding = flood;
         const int64_t from = atoms();
         std::this_thread::sleep_for(window);  // a measured span, not a wait for a condition
         x.flooding = false;
+        // Right after its START_SYNCs the outsider sends an atom on each link.
+        if (flood)
+            x.atoms_due++;
         return atoms() - from;
     };
     int64_t quiet = 0, flood = 0, after = 0;
     auto measure = [&] {
-        quiet = blocks_in_window(false);
-        flood = blocks_in_window(true);
-        after = blocks_in_window(false);
+        quiet = flood = after = 0;
+        for (int turn = 0; turn < 3; turn++) {
+            quiet += blocks_in_window(false);
+            flood += blocks_in_window(true);
+            after += blocks_in_window(false);
+        }
     };
     measure();
     // As in the hostile validator's test: where other work of a small machine took the nodes'
-    // turns in one span, the three are measured once more, and those decide.
+    // turns in some spans, the whole is measured once more, and that decides.
     if (quiet < 2 || flood * 2 < quiet || after * 2 < quiet) {
         RecordProperty("blocks_first", std::to_string(quiet) + "/" + std::to_string(flood) + "/" + std::to_string(after));
         measure();
@@ -339,9 +360,15 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     EXPECT_GE(flood * 2, quiet) << "quiet: " << quiet << " blocks, flood: " << flood << " blocks";
     EXPECT_GE(after * 2, quiet) << "quiet: " << quiet << " blocks, after the flood: " << after << " blocks";
     EXPECT_EQ(x.chain_requests.load(), 0) << "requests for atoms sent to the outsider";
-    // The door turned its messages away, each node telling it once.
-    for (size_t i = 0; i < 3; i++)
+    // The door turned its messages away, each node telling it once; its START_SYNCs bought its
+    // atoms no way in.
+    const std::string refused = "Node with addr " + addr_text(c_outsider) + " isn't a member";
+    for (size_t i = 0; i < 3; i++) {
         EXPECT_EQ(outside::log_count(nodes, i, "which is no validator's"), 1u) << "node " << names[i];
+        EXPECT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, i, refused) >= (size_t)x.atoms_due.load(); },
+                                         std::chrono::seconds(5), std::chrono::milliseconds(100)))
+            << "node " << names[i] << ": " << outside::log_count(nodes, i, refused) << " atoms refused";
+    }
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ struct zyr_chain_net_sync {
     // exchange; and the atoms each link of this session sent in its last full period of the
     // "sync_timeout" (by node address).
     uint64_t pace_time = 0, pace_atoms = 0, pace_received = 0;
-    // Since the last request sent: the current link's summary came, the CHAIN packets it sent,
-    // and the chain's atom count when the request went.
+    // Since the last request sent: the current link's summary came, the CHAIN packets it sent
+    // and the acknowledgements this node wrote back to it.
     std::atomic<bool> summary_seen{false};
-    std::atomic<uint64_t> exchange_received{0}, exchange_base{0};
+    std::atomic<uint64_t> exchange_received{0}, exchange_acked{0};
     zyr_chain_t *pace_chain = nullptr;
     std::vector<std::pair<uint64_t, uint64_t>> link_pace;
 };

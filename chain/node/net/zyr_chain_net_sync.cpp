@@ -120,7 +120,7 @@ void s_send_chain_req(zyr_chain_net_t *n, zyr_chain_t *c, uint64_t cell_id, cons
         s->last_activity = s->last_progress = s_now();
         s->summary_seen = false;
         s->exchange_received = 0;
-        s->exchange_base = s_atom_count(c);
+        s->exchange_acked = 0;
         return;
     }
     s->send_failures.fetch_add(1);
@@ -302,6 +302,8 @@ void s_out_pkt_callback(zyr_stream_ch_t *, uint8_t type, const void *, size_t, v
         s->stale_packets.fetch_add(1);
     else if (zyr_chain_t *c = s->chain.load(); c && type == ZYR_CHAIN_CH_PKT_TYPE_ERROR)
         s_set_chain_state(n, c, 2);
+    else if (type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK)
+        s->exchange_acked.fetch_add(1);
     a->inflight.fetch_sub(1);
 }
 
@@ -382,8 +384,8 @@ constexpr uint64_t c_pace_other_factor = 4;
 // the log) when the current link fell far behind what its summary announced (it sent fewer
 // atoms than half the window, or than what is left of the chain when that is less) or behind
 // the pace another linked peer of this session offered. Only a link whose window this node
-// kept open is judged so: every atom of the exchange taken into the chain (an atom not taken is
-// not acknowledged, and the peer then waits for this node). A peer that drips valid atoms,
+// kept open is judged so: every atom of the exchange acknowledged (an atom the chain does not
+// take, as on a full disk, is not, and the peer then waits for this node). A peer that drips valid atoms,
 // each within the "sync_timeout" of the last, is progress by the other rule, and is left here.
 bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, uint64_t a_link)
 {
@@ -402,8 +404,8 @@ bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, ui
     // Without a summary since the request the peer announced nothing: a window is due.
     const uint64_t l_left = l_target > s->pace_atoms ? l_target - s->pace_atoms : s->summary_seen ? 0 : UINT64_MAX;
     const uint64_t l_sent = l_received - s->pace_received;
-    const uint64_t l_base = s->exchange_base.load();
-    const bool l_window_open = l_count >= l_base && l_count - l_base >= l_received;
+    // Read after the count of atoms received: an acknowledgement follows its atom.
+    const bool l_window_open = s->exchange_acked.load() >= l_received;
     const uint64_t l_due = std::min<uint64_t>(l_left, std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share));
     uint64_t l_other = 0, l_other_pace = 0;
     for (const auto &[addr, pace] : s->link_pace)

@@ -4,6 +4,10 @@
 // the order of dropping are described with zyr_tessal_byte_limits.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
+#include <string.h>
+
+#include <algorithm>
+
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 
@@ -166,26 +170,115 @@ bool zyr_chain_tessal_bounds_round_room(zyr_chain_tessal_session_t *s, const zyr
     return true;
 }
 
-bool zyr_chain_tessal_bounds_queue_take(zyr_chain_tessal_session_t *s, bool loopback, size_t size)
+zyr_tessal_byte_limits zyr_chain_tessal_queue_limits(size_t validators)
 {
-    size_t now = s->queued_bytes.load();
-    for (;;) {
-        if (!loopback && now + size > c_tessal_queued_bytes_max) {
-            if (!s->queue_full_warned.exchange(true))
-                log_it(ZYR_LOG_WARNING,
-                       "net:%s, chain:%s. Incoming message queue is over %zu bytes, peer messages are dropped",
-                       zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), c_tessal_queued_bytes_max);
-            return false;
-        }
-        if (s->queued_bytes.compare_exchange_weak(now, now + size))
-            return true;
-    }
+    const size_t part = (c_tessal_queued_bytes_max - c_tessal_queue_others_total) / std::max<size_t>(1, validators);
+    return {c_tessal_queued_bytes_max, std::max(part, c_tessal_queue_share_min), c_tessal_queue_other_share,
+            c_tessal_queue_others_total};
 }
 
-void zyr_chain_tessal_bounds_queue_release(zyr_chain_tessal_session_t *s, size_t size)
+bool zyr_chain_tessal_bounds_validator_node(const zyr_chain_tessal_session_t *s, uint64_t node_addr,
+                                            size_t *validators_out)
 {
-    const size_t before = s->queued_bytes.fetch_sub(size);
-    // Warned again only once the queue has drained.
-    if (before <= size)
-        s->queue_full_warned.store(false);
+    // The PoA list is the configuration's, fixed once the chain is made.
+    if (s->tessal && s->tessal->config.poa_mode) {
+        bool found = false;
+        for (const zyr_chain_tessal_validator_t &v : s->tessal->config.poa_validators)
+            found = found || (node_addr && v.node_addr == node_addr);
+        if (validators_out)
+            *validators_out = s->tessal->config.poa_validators.size();
+        return found;
+    }
+    return zyr_chain_net_srv_stake_node_delegated(s->chain->net_id, node_addr, validators_out);
+}
+
+namespace {
+
+std::string s_node_key(uint64_t a) { return zyr_tessal_key(&a, sizeof(a)); }
+
+std::string s_node_text(uint64_t a)
+{
+    char buf[24];
+    snprintf(buf, sizeof(buf), "%04hX::%04hX::%04hX::%04hX", (unsigned short)(a >> 48), (unsigned short)(a >> 32),
+             (unsigned short)(a >> 16), (unsigned short)a);
+    return buf;
+}
+
+}  // namespace
+
+bool zyr_chain_tessal_bounds_queue_take(zyr_chain_tessal_session_t *s, uint64_t sender, bool loopback, size_t size,
+                                        bool *validator_node)
+{
+    // This node's own copies are neither counted nor dropped: its own sends bound them.
+    *validator_node = true;
+    if (loopback)
+        return true;
+    size_t validators = 0;
+    const bool validator = zyr_chain_tessal_bounds_validator_node(s, sender, &validators);
+    *validator_node = validator;
+    const std::string key = s_node_key(sender);
+    zyr_tessal_byte_bounds::verdict v = zyr_tessal_byte_bounds::fits;
+    {
+        std::lock_guard g(s->queue_lock);
+        v = s->queued.check(key, size, validator, zyr_chain_tessal_queue_limits(validators));
+        if (v == zyr_tessal_byte_bounds::fits) {
+            try {
+                s->queued.add(key, size, validator);
+            } catch (const std::bad_alloc &) {
+                zyr_log_alloc_error();
+                return false;
+            }
+            return true;
+        }
+        if (s->queue_warned.count(sender))
+            return false;
+        if (s->queue_warned.size() >= c_tessal_bound_warned_max)
+            s->queue_warned.clear();
+        s->queue_warned.insert(sender);
+    }
+    log_it(ZYR_LOG_WARNING,
+           "net:%s, chain:%s. Incoming messages of node %s%s are over its share of the queue (%s), its messages are "
+           "dropped (warned once)",
+           zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), s_node_text(sender).c_str(),
+           validator ? "" : " (not a validator's)",
+           v == zyr_tessal_byte_bounds::sender_share  ? "its own part"
+           : v == zyr_tessal_byte_bounds::others_pool ? "the other nodes' pool"
+                                                      : "the whole queue");
+    return false;
+}
+
+void zyr_chain_tessal_bounds_queue_release(zyr_chain_tessal_session_t *s, uint64_t sender, size_t size,
+                                           bool validator_node)
+{
+    if (sender == __atomic_load_n(&s->my_node_addr, __ATOMIC_RELAXED))
+        return;  // never counted
+    std::lock_guard g(s->queue_lock);
+    const std::string key = s_node_key(sender);
+    s->queued.sub(key, size, validator_node);
+    // Warned again only once its share has drained.
+    if (!s->queued.per_sender.count(key))
+        s->queue_warned.erase(sender);
+}
+
+bool zyr_chain_tessal_bounds_door(const zyr_chain_tessal_session_t *s, const uint8_t *m, size_t size,
+                                  zyr_chain_addr_t *key_out)
+{
+    *key_out = {};
+    if (size < ZYR_CHAIN_TESSAL_MSG_HDR_SIZE)
+        return false;
+    const auto *h = (const zyr_chain_tessal_message_hdr_t *)m;
+    const uint64_t left = size - ZYR_CHAIN_TESSAL_MSG_HDR_SIZE;
+    if (h->message_size > left || h->sign_size > left - h->message_size || h->sign_size < sizeof(zyr_sign_header_t))
+        return false;
+    const auto *sig = (const zyr_sign_t *)(m + ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + h->message_size);
+    if ((uint64_t)sizeof(zyr_sign_header_t) + sig->header.sign_pkey_size + sig->header.sign_size > h->sign_size)
+        return false;
+    // Hashing the key the record names costs little beside checking the signature.
+    if (zyr_chain_addr_fill_from_sign(key_out, sig, s->chain->net_id))
+        return false;
+    if (s->tessal && s->tessal->config.poa_mode)
+        for (const zyr_chain_tessal_validator_t &v : s->tessal->config.poa_validators)
+            if (!memcmp(&v.signing_addr.hash, &key_out->hash, sizeof(key_out->hash)))
+                return true;
+    return zyr_chain_net_srv_stake_key_hash_known(s->chain->net_id, &key_out->hash);
 }

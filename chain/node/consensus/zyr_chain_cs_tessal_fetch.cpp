@@ -1,13 +1,18 @@
 // A validator whose peers' rounds start on a head it does not hold asks the peer for the
 // missing atoms over the chain synchronisation channel: a survivor that did not add the block
 // the others added (a validator died while its pre-commit was on the way) takes it and joins
-// their next round, instead of both sides parking each other's START_SYNC for good.
+// their next round, instead of both sides parking each other's START_SYNC for good. Only a
+// peer this node would turn to for its own reasons is asked (a node of the network's cluster, a
+// validator of the round, a permanent node): a request gives the peer's atoms a way in for that
+// exchange, and whoever sends a START_SYNC may not buy that.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
 #include <string.h>
 
 #include "chain/node/base/zyr_chain_ch_pkt.h"
+#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/net/zyr_cluster.h"
 
 #define LOG_TAG ZYR_TESSAL_LOG_TAG
 
@@ -21,6 +26,25 @@ bool s_blank(const zyr_hash_fast_t &a_hash)
 
 }  // namespace
 
+bool zyr_chain_tessal_fetch_peer_chosen(const zyr_chain_tessal_session_t *s, uint64_t a_peer)
+{
+    if (!s || !s->chain || !a_peer)
+        return false;
+    for (const zyr_tessal_validators *l : {&s->round.validators, &s->round.all_validators})
+        for (const zyr_chain_tessal_validator_t &v : *l)
+            if (v.node_addr == a_peer)
+                return true;
+    if (const zyr_chain_net_t *n = zyr_chain_net_by_id(s->chain->net_id))
+        for (uint16_t i = 0; i < n->permanent_node_addrs_count; i++)
+            if (n->permanent_node_addrs[i].uint64 == a_peer)
+                return true;
+    zyr_guuid_t l_id = {s->chain->net_id, 0};
+    zyr_stream_node_addr_t l_addr;
+    l_addr.uint64 = a_peer;
+    zyr_cluster_t *cl = zyr_cluster_find(&l_id);
+    return cl && zyr_cluster_member_find_role(cl, &l_addr) >= 0;
+}
+
 bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *s, uint64_t a_peer, const zyr_hash_fast_t *a_head)
 {
     if (!s || !s->chain || !a_head || !a_peer || a_peer == s->my_node_addr || s_blank(*a_head))
@@ -29,6 +53,16 @@ bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *s, uint64_t
     // A head this node holds: the peer is behind (or on a branch of ours) and catches up itself.
     if (zyr_chain_get_atom_by_hash(c, a_head, nullptr))
         return false;
+    // Only a peer chosen for this node's own reasons: the sender of a START_SYNC is not one.
+    if (!zyr_chain_tessal_fetch_peer_chosen(s, a_peer)) {
+        if (zyr_chain_tessal_debug(s))
+            log_it(ZYR_LOG_MSG,
+                   "net:%s, chain:%s, round:%llu. Peer's round starts on a block this node lacks, but "
+                   "%04hX::%04hX::%04hX::%04hX is no validator of the round, member or permanent node: nothing asked",
+                   zyr_tessal_net_name(c), zyr_tessal_chain_name(c), (unsigned long long)s->round.id,
+                   (uint16_t)(a_peer >> 48), (uint16_t)(a_peer >> 32), (uint16_t)(a_peer >> 16), (uint16_t)a_peer);
+        return false;
+    }
     // Once a round for each peer and head.
     if (s->fetch_peer == a_peer && s->fetch_round == s->round.id && !memcmp(&s->fetch_head, a_head, sizeof(*a_head)))
         return false;

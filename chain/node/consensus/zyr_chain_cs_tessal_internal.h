@@ -67,9 +67,21 @@ constexpr zyr_tessal_byte_limits c_tessal_round_bytes = {128 * c_tessal_mib, 32 
                                                          8 * c_tessal_mib};
 constexpr zyr_tessal_byte_limits c_tessal_sync_bytes = {32 * c_tessal_mib, 8 * c_tessal_mib, 2 * c_tessal_mib,
                                                         4 * c_tessal_mib};
-// Peer copies queued for the processing thread and not yet taken in (loopback copies count but
-// are never dropped).
+// Peer copies queued for the processing thread and not yet taken in, shared out by the node
+// that sent them (its stream's address, not a key a message names before its signature is
+// checked): each node a delegated key names (or a PoA validator's) has a share of its own, the
+// whole less the other nodes' pool split between them and at least c_tessal_queue_share_min;
+// every other node at most c_tessal_queue_other_share of the c_tessal_queue_others_total they
+// share. Loopback copies are neither counted nor dropped (this node's own sends bound them;
+// counted, they took the peers' room). The other nodes' copies
+// are queued behind the validators' (a lower priority), so their checks never delay a round.
 constexpr size_t c_tessal_queued_bytes_max = 64 * c_tessal_mib;
+constexpr size_t c_tessal_queue_others_total = 8 * c_tessal_mib;
+constexpr size_t c_tessal_queue_other_share = 4 * c_tessal_mib + 64 * 1024;  // one largest message
+constexpr size_t c_tessal_queue_share_min = 8 * c_tessal_mib;
+// The queue's limits with that many validator nodes.
+zyr_tessal_byte_limits zyr_chain_tessal_queue_limits(size_t validators);
+constexpr size_t c_tessal_door_warned_max = 4096;  // nodes told about once at the intake's door
 constexpr size_t c_tessal_bound_warned_max = 4096;  // senders remembered as warned
 
 // What one table holds, in bytes, per sender (key: the 77-byte signing address).
@@ -284,8 +296,12 @@ struct zyr_chain_tessal_session {
     zyr_tessal_byte_bounds sync_bytes;
     std::deque<zyr_tessal_parked_rec> sync_order;
     std::unordered_set<std::string> bound_warned;  // senders warned about a byte bound
-    std::atomic<size_t> queued_bytes{0};
-    std::atomic<bool> queue_full_warned{false};
+    // The processing thread's queue by sending node (key: its 8-byte address), and the nodes
+    // warned about a share or about keys that are no validator's: the channel's threads and the
+    // processing thread, under queue_lock.
+    std::mutex queue_lock;
+    zyr_tessal_byte_bounds queued;
+    std::unordered_set<uint64_t> queue_warned, door_warned;
 
     // The last ask for atoms of a head this node lacks: the peer, the head, the round.
     uint64_t fetch_peer = 0;
@@ -298,7 +314,8 @@ typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 struct zyr_chain_tessal_queued_message {
     uint64_t sender;
     zyr_chain_tessal_session_t *session;
-    bool received;  // from the channel: its arrival is logged on the processing thread
+    bool received;         // from the channel: its arrival is logged on the processing thread
+    bool validator_node;   // counted in a validator node's share of the queue
     uint64_t message_size;
     uint8_t message[];
 };
@@ -385,10 +402,23 @@ bool zyr_chain_tessal_bounds_round_room(zyr_chain_tessal_session_t *session, con
 // The same for a copy parked under key; records it when true.
 bool zyr_chain_tessal_bounds_sync_park(zyr_chain_tessal_session_t *session, const std::string &key,
                                        const zyr_chain_addr_t *addr, size_t size);
-// A copy for the processing thread: true when it may be queued (counted); loopback copies
-// always may. The release subtracts it once the thread has taken it in.
-bool zyr_chain_tessal_bounds_queue_take(zyr_chain_tessal_session_t *session, bool loopback, size_t size);
-void zyr_chain_tessal_bounds_queue_release(zyr_chain_tessal_session_t *session, size_t size);
+// Whether the node at that address signs for a validator: a delegated key of the network names
+// it (or, in PoA mode, a PoA validator's record). Any thread.
+bool zyr_chain_tessal_bounds_validator_node(const zyr_chain_tessal_session_t *session, uint64_t node_addr,
+                                            size_t *validators_out = nullptr);
+// A copy from node `sender` for the processing thread: true when it may be queued (counted in
+// the sender's share; *validator_node says which kind of share, the release needs it); loopback
+// copies always may, uncounted. A sender that meets its bound is warned about once (again after its share
+// has drained). The release subtracts the copy once the thread has taken it in. Any thread.
+bool zyr_chain_tessal_bounds_queue_take(zyr_chain_tessal_session_t *session, uint64_t sender, bool loopback,
+                                        size_t size, bool *validator_node);
+void zyr_chain_tessal_bounds_queue_release(zyr_chain_tessal_session_t *session, uint64_t sender, size_t size,
+                                           bool validator_node);
+// The intake's door, before a received message is queued (its signature is not checked yet):
+// true when the key its signature record names is a validator's (a PoA validator's, or
+// delegated in the stake registry, active or not). Any thread.
+bool zyr_chain_tessal_bounds_door(const zyr_chain_tessal_session_t *session, const uint8_t *message, size_t size,
+                                  zyr_chain_addr_t *key_out);
 // Channel 'E': checks a received packet and queues it to its session; true when queued.
 bool zyr_chain_tessal_packet_deliver(uint64_t sender, uint8_t type, const void *data, size_t size);
 
@@ -539,7 +569,12 @@ template <class F> bool zyr_chain_tessal_with_first_session(uint64_t net_id, F &
 
 // ---- a head this node lacks ----
 // A peer's START_SYNC names a_head, a block this chain does not hold: the atoms after this
-// chain's last are asked from that peer over channel 'C' (once a round per peer and head), so
-// that the block arrives and the next round starts on it. True when a request went out.
+// chain's last are asked from that peer over channel 'C' (once a round per peer and head, and
+// only when zyr_chain_tessal_fetch_peer_chosen), so that the block arrives and the next round
+// starts on it. True when a request went out.
 bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *session, uint64_t peer,
                                          const zyr_hash_fast_t *head);
+// Whether this node would ask the peer for atoms for its own reasons: a validator of the round
+// (its node address in the round's lists), a permanent node of the network or a node of its
+// cluster.
+bool zyr_chain_tessal_fetch_peer_chosen(const zyr_chain_tessal_session_t *session, uint64_t peer);

@@ -7,7 +7,9 @@
 // messages, the sync queue c_tessal_sync_queue_max copies and the version cache
 // c_tessal_peer_versions_max peers; what comes beyond is dropped with a log line. The round's
 // table, the sync queue and the processing thread's queue are also bounded in bytes
-// (zyr_chain_cs_tessal_bounds.cpp).
+// (zyr_chain_cs_tessal_bounds.cpp), the queue per sending node. A received message whose key
+// is no validator's is dropped by the channel's delivery before it is queued: its signature is
+// never checked, and its bytes never take a validator's turn.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
 #include <algorithm>
@@ -101,6 +103,7 @@ bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message
     item->sender = sender;
     item->session = s;
     item->received = received;
+    item->validator_node = false;
     item->message_size = size;
     memcpy(item->message, message, size);
     if (!zyr_chain_tessal_callback_acquire(s)) {
@@ -108,18 +111,41 @@ bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message
         return false;
     }
     // The channel's delivery reads the own address beside the start-up that sets it.
-    if (!zyr_chain_tessal_bounds_queue_take(s, sender == __atomic_load_n(&s->my_node_addr, __ATOMIC_RELAXED), size)) {
+    const bool loopback = sender == __atomic_load_n(&s->my_node_addr, __ATOMIC_RELAXED);
+    if (!zyr_chain_tessal_bounds_queue_take(s, sender, loopback, size, &item->validator_node)) {
         zyr_chain_tessal_callback_release(s);
         free(item);
         return false;
     }
-    if (zyr_proc_thread_callback_add_pri(s->proc_thread, s_process_cb, item, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
-        zyr_chain_tessal_bounds_queue_release(s, size);
+    // Other nodes' copies wait behind the validators' and this node's own.
+    const int priority = item->validator_node ? ZYR_QUEUE_MSG_PRIORITY_NORMAL : ZYR_QUEUE_MSG_PRIORITY_LOW;
+    if (zyr_proc_thread_callback_add_pri(s->proc_thread, s_process_cb, item, priority)) {
+        zyr_chain_tessal_bounds_queue_release(s, sender, size, item->validator_node);
         zyr_chain_tessal_callback_release(s);
         free(item);
         return false;
     }
     return true;
+}
+
+// A received message whose key is no validator's: dropped at the door, the sending node told
+// about once (a bounded set of nodes; again once the set was emptied).
+void s_door_refused(zyr_chain_tessal_session_t *s, uint64_t sender, const zyr_chain_addr_t &key)
+{
+    {
+        std::lock_guard g(s->queue_lock);
+        if (s->door_warned.count(sender))
+            return;
+        if (s->door_warned.size() >= c_tessal_door_warned_max)
+            s->door_warned.clear();
+        s->door_warned.insert(sender);
+    }
+    addr4 w = s_words(sender);
+    log_it(ZYR_LOG_WARNING,
+           "net:%s, chain:%s. Messages from %04hX::%04hX::%04hX::%04hX signed by key %s, which is no validator's, are "
+           "dropped before their signature is checked (told once)",
+           zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), w.w[0], w.w[1], w.w[2], w.w[3],
+           s_hash_hex(key.hash).c_str());
 }
 
 }  // namespace
@@ -394,7 +420,7 @@ bool zyr_chain_tessal_process_incoming_message(void *arg)
         }
         zyr_chain_tessal_session_packet_in(s, &item->sender, item->message, item->message_size);
     }
-    zyr_chain_tessal_bounds_queue_release(s, item->message_size);
+    zyr_chain_tessal_bounds_queue_release(s, item->sender, item->message_size, item->validator_node);
     zyr_chain_tessal_callback_release(s);
     free(item);
     return false;
@@ -574,6 +600,13 @@ bool zyr_chain_tessal_packet_deliver(uint64_t sender, uint8_t type, const void *
             if (h->version != 8 && h->version != 9) {
                 log_it(ZYR_LOG_WARNING, "net:%s, chain:%s Message is rejected - unsupported protocol version %hu",
                        zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), h->version);
+                break;
+            }
+            // A key that is no validator's goes no further: neither its bytes nor its signature
+            // check may cost the validators' messages their turn.
+            zyr_chain_addr_t key;
+            if (!zyr_chain_tessal_bounds_door(s, m, size, &key)) {
+                s_door_refused(s, sender, key);
                 break;
             }
             queued = s_queue(s, sender, m, size, true);

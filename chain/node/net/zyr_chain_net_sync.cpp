@@ -118,6 +118,9 @@ void s_send_chain_req(zyr_chain_net_t *n, zyr_chain_t *c, uint64_t cell_id, cons
         s->req_hash = req.hash_from;
         s->req_num = req.num_from;
         s->last_activity = s->last_progress = s_now();
+        s->summary_seen = false;
+        s->exchange_received = 0;
+        s->exchange_acked = 0;
         return;
     }
     s->send_failures.fetch_add(1);
@@ -299,6 +302,8 @@ void s_out_pkt_callback(zyr_stream_ch_t *, uint8_t type, const void *, size_t, v
         s->stale_packets.fetch_add(1);
     else if (zyr_chain_t *c = s->chain.load(); c && type == ZYR_CHAIN_CH_PKT_TYPE_ERROR)
         s_set_chain_state(n, c, 2);
+    else if (type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK)
+        s->exchange_acked.fetch_add(1);
     a->inflight.fetch_sub(1);
 }
 
@@ -369,6 +374,80 @@ void s_move_on(zyr_chain_net_t *n, zyr_chain_net_sync *s, uint64_t a_link)
 
 // Seconds the current link may go without progress before the next one is tried.
 uint64_t s_progress_bound() { return std::max<uint64_t>(1, zyr_chain_ch_get_sync_timeout()); }
+
+// A peer sends at least this share of its window in each period, or is left for the next.
+constexpr uint64_t c_pace_window_share = 2;  // half
+// A link is left when another of the session sent this many times its atoms in a period.
+constexpr uint64_t c_pace_other_factor = 4;
+
+// Once a period of the "sync_timeout", while the current chain is in process: true (told in
+// the log) when the current link fell far behind what its summary announced (it sent fewer
+// atoms than half the window, or than what is left of the chain when that is less) or behind
+// the pace another linked peer of this session offered. Only a link whose window this node
+// kept open is judged so: every atom of the exchange acknowledged (an atom the chain does not
+// take, as on a full disk, is not, and the peer then waits for this node). A peer that drips valid atoms,
+// each within the "sync_timeout" of the last, is progress by the other rule, and is left here.
+bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, uint64_t a_link)
+{
+    const uint64_t l_now = s_now(), l_count = s_atom_count(c), l_received = s->exchange_received.load();
+    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms || l_received < s->pace_received) {
+        s->pace_chain = c;
+        s->pace_time = l_now;
+        s->pace_atoms = l_count;
+        s->pace_received = l_received;
+        return false;
+    }
+    if (l_now < s->pace_time + s_progress_bound())
+        return false;
+    const long i = zyr_chain_net_chain_index(n, c);
+    const uint64_t l_target = i >= 0 ? s->network_atom_count[i].load() : 0;
+    // Without a summary since the request the peer announced nothing: a window is due.
+    const uint64_t l_left = l_target > s->pace_atoms ? l_target - s->pace_atoms : s->summary_seen ? 0 : UINT64_MAX;
+    const uint64_t l_sent = l_received - s->pace_received;
+    // Read after the count of atoms received: an acknowledgement follows its atom.
+    const bool l_window_open = s->exchange_acked.load() >= l_received;
+    const uint64_t l_due = std::min<uint64_t>(l_left, std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share));
+    uint64_t l_other = 0, l_other_pace = 0;
+    for (const auto &[addr, pace] : s->link_pace)
+        if (addr != a_link && pace > l_other_pace) {
+            zyr_stream_node_addr_t l_a;
+            l_a.uint64 = addr;
+            if (zyr_stream_find_by_addr(l_a, nullptr)) {
+                l_other = addr;
+                l_other_pace = pace;
+            }
+        }
+    if (l_window_open) {
+        auto l_rec = std::find_if(s->link_pace.begin(), s->link_pace.end(), [&](const auto &p) { return p.first == a_link; });
+        if (l_rec != s->link_pace.end())
+            l_rec->second = l_sent;
+        else if (s->link_pace.size() < 64)
+            s->link_pace.emplace_back(a_link, l_sent);
+    }
+    const uint64_t l_seconds = l_now - s->pace_time;
+    s->pace_time = l_now;
+    s->pace_atoms = l_count;
+    s->pace_received = l_received;
+    if (!l_window_open)
+        return false;
+    if (l_sent < l_due) {
+        log_it(ZYR_LOG_WARNING,
+               "Chain %s of net %s got %llu atoms from %s in %llu s, fewer than the %llu due of what it announced, "
+               "synchronising from the next link",
+               c->name, n->name, (unsigned long long)l_sent, s_addr(a_link).c_str(), (unsigned long long)l_seconds,
+               (unsigned long long)l_due);
+        return true;
+    }
+    if (l_left > l_sent && l_other_pace >= c_pace_other_factor * std::max<uint64_t>(1, l_sent)) {
+        log_it(ZYR_LOG_WARNING,
+               "Chain %s of net %s got %llu atoms from %s in %llu s, %s sent %llu in as long: synchronising from the "
+               "next link",
+               c->name, n->name, (unsigned long long)l_sent, s_addr(a_link).c_str(), (unsigned long long)l_seconds,
+               s_addr(l_other).c_str(), (unsigned long long)l_other_pace);
+        return true;
+    }
+    return false;
+}
 
 bool s_step_all_cb(void *a_gen)
 {
@@ -496,6 +575,7 @@ void zyr_chain_net_sync_in_packet(zyr_chain_net_t *n, uint64_t a_session, uint64
         break;
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN:
         s->last_progress = s_now();
+        s->exchange_received.fetch_add(1);
         break;
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS:
         s_chain_miss(n, s, ch, p, size);
@@ -549,6 +629,8 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
         s->chain = nullptr;
         s->progress_time = s_now();
         s->progress_atoms = 0;
+        s->pace_chain = nullptr;
+        s->pace_time = 0;
     }
     l_link = s->link_addr.load();
     // A link that went down, or one that answers without ever bringing the chain further (a
@@ -574,6 +656,10 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
             s_move_on(n, s, l_link);
             return;
         }
+    }
+    if (c && l_cs == 1 && s_behind_pace(n, s, c, l_link)) {
+        s_move_on(n, s, l_link);
+        return;
     }
     if (c && l_cs == 1) {
         if (s_now() > s->last_activity.load() + s_request_timeout.load())
@@ -723,6 +809,7 @@ bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from,
     // is, may name it: any other linked peer could pin it out of reach.
     if (!a_from || a_from != s->link_addr.load() || s->chain.load() != chain || s_chain_state(n, chain) != 1)
         return false;
+    s->summary_seen = true;
     uint64_t cur = s->network_atom_count[i].load();
     while (cur < count && !s->network_atom_count[i].compare_exchange_weak(cur, count)) {
     }

@@ -92,26 +92,57 @@ struct atom_in {
 
 uint64_t s_now() { return (uint64_t)time(nullptr); }
 
-// Peers this node asked for atoms, by (node address, network id), with when they last sent
-// (or were asked); at most c_asked_max, the stalest dropped first.
+// Peers this node asked for atoms, by (node address, network id): one exchange each. The
+// standing opens with the request and lasts the "sync_timeout" from it; the peer's summary
+// fixes how many atoms the exchange brings, and each of those renews it for another
+// "sync_timeout"; it ends with that many atoms, the peer's SYNCED_CHAIN, CHAIN_MISS or ERROR, or
+// the time. Without a summary atoms renew nothing. At most c_asked_max peers, the stalest
+// dropped first.
 constexpr size_t c_asked_max = 256;
+struct asked_rec {
+    uint64_t last = 0;                 // the request, or the last atom of the exchange
+    uint64_t atoms_left = 0;           // announced by the summary and not yet taken
+    bool announced = false;            // a summary came
+};
 std::mutex s_asked_mutex;
-std::map<std::pair<uint64_t, uint64_t>, uint64_t> s_asked;
+std::map<std::pair<uint64_t, uint64_t>, asked_rec> s_asked;
 
-// True, and the time renewed, while the peer's answer to a request is still awaited.
-bool s_asked_recently(uint64_t a_addr, uint64_t a_net_id)
+// True while the peer's exchange is open, and one of its atoms taken.
+bool s_asked_take_atom(uint64_t a_addr, uint64_t a_net_id)
 {
     std::lock_guard<std::mutex> l_lock(s_asked_mutex);
     auto l_it = s_asked.find({a_addr, a_net_id});
     if (l_it == s_asked.end())
         return false;
+    asked_rec &r = l_it->second;
     uint64_t l_now = s_now();
-    if (l_now > l_it->second + s_sync_timeout.load()) {
+    if (l_now > r.last + s_sync_timeout.load() || (r.announced && !r.atoms_left)) {
         s_asked.erase(l_it);
         return false;
     }
-    l_it->second = l_now;
+    if (r.announced) {
+        r.atoms_left--;
+        r.last = l_now;
+    }
     return true;
+}
+
+// The peer's summary: how many atoms its exchange brings (only while one is open).
+void s_asked_summary(uint64_t a_addr, uint64_t a_net_id, const zyr_chain_ch_summary_t &a_sum)
+{
+    std::lock_guard<std::mutex> l_lock(s_asked_mutex);
+    auto l_it = s_asked.find({a_addr, a_net_id});
+    if (l_it == s_asked.end() || l_it->second.announced)
+        return;
+    l_it->second.announced = true;
+    l_it->second.atoms_left = a_sum.num_last >= a_sum.num_cur ? a_sum.num_last - a_sum.num_cur + 1 : 0;
+}
+
+// The peer ended its exchange.
+void s_asked_end(uint64_t a_addr, uint64_t a_net_id)
+{
+    std::lock_guard<std::mutex> l_lock(s_asked_mutex);
+    s_asked.erase({a_addr, a_net_id});
 }
 
 std::string s_hash_text(const zyr_hash_fast_t *h)
@@ -680,7 +711,7 @@ bool s_chain_in(zyr_stream_ch_t *ch, const zyr_chain_ch_pkt_t *p, size_t a_size)
     }
     zyr_stream_node_addr_t l_from;
     l_from.uint64 = s_remote(ch);
-    if (!zyr_cluster_member_find_unsafe(cl, &l_from) && !s_asked_recently(l_from.uint64, p->hdr.net_id)) {
+    if (!zyr_cluster_member_find_unsafe(cl, &l_from) && !s_asked_take_atom(l_from.uint64, p->hdr.net_id)) {
         log_it(ZYR_LOG_WARNING, "Node with addr %s isn't a member of cluster %s", s_addr_text(l_from.uint64).c_str(),
                cl->mnemonic ? cl->mnemonic : "");
         return false;
@@ -743,6 +774,8 @@ extern "C" void zyr_chain_ch_set_limits(uint32_t sync_timeout_s, uint32_t ack_wi
 
 extern "C" uint32_t zyr_chain_ch_get_sync_timeout(void) { return s_sync_timeout.load(); }
 
+extern "C" uint32_t zyr_chain_ch_get_ack_window(void) { return s_ack_window.load(); }
+
 extern "C" bool zyr_chain_ch_link_up(uint64_t addr)
 {
     if (s_send_hook.load())
@@ -767,11 +800,13 @@ extern "C" void zyr_chain_ch_note_request(uint64_t addr, uint64_t net_id)
     if (!addr)
         return;
     std::lock_guard<std::mutex> l_lock(s_asked_mutex);
-    s_asked[{addr, net_id}] = s_now();
+    asked_rec l_rec;
+    l_rec.last = s_now();
+    s_asked[{addr, net_id}] = l_rec;  // a new exchange
     while (s_asked.size() > c_asked_max) {
         auto l_stalest = s_asked.begin();
         for (auto l_it = s_asked.begin(); l_it != s_asked.end(); ++l_it)
-            if (l_it->second < l_stalest->second)
+            if (l_it->second.last < l_stalest->second.last)
                 l_stalest = l_it;
         s_asked.erase(l_stalest);
     }
@@ -899,6 +934,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
             return true;  // not a chain of ours (or one going): ignored
         zyr_chain_ch_summary_t sum;
         memcpy(&sum, p->data, sizeof(sum));
+        s_asked_summary(s_remote(ch), h.net_id, sum);
         auto *l_raise = zyr_chain_net_hooks_get()->atom_count_raise;
         if (!l_raise || !l_raise(c, s_remote(ch), sum.num_last))
             return true;  // unasked, or not from the peer the chain is synchronised with
@@ -910,6 +946,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
         return true;
     }
     case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN: {
+        s_asked_end(s_remote(ch), h.net_id);
         zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the log
         zyr_chain_t *c = l_hold.live();
         if (!c)
@@ -919,6 +956,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
         return true;
     }
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS: {
+        s_asked_end(s_remote(ch), h.net_id);
         if (s_debug_more) {
             zyr_chain_ch_miss_info_t miss;
             memcpy(&miss, p->data, sizeof(miss));
@@ -933,6 +971,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
     }
     case ZYR_CHAIN_CH_PKT_TYPE_ERROR: {
         if (l_payload >= 1 && p->data[l_payload - 1] == 0) {
+            s_asked_end(s_remote(ch), h.net_id);
             const char *l_remote = ch->stream && ch->stream->esocket ? ch->stream->esocket->remote_addr_str : "";
             log_it(ZYR_LOG_WARNING, "In: from remote addr %s chain id 0x%016llx got error on his side: '%s'", l_remote,
                    (unsigned long long)h.chain_id, (const char *)p->data);

@@ -35,15 +35,20 @@ int zyr_chain_ch_init(void);
 void zyr_chain_ch_set_limits(uint32_t sync_timeout_s, uint32_t ack_window, int16_t pack_size);
 /* The seconds without activity after which an exchange ends ("sync_timeout"). */
 uint32_t zyr_chain_ch_get_sync_timeout(void);
+/* The acknowledgement window: atoms a responder sends beyond the last acknowledged one. */
+uint32_t zyr_chain_ch_get_ack_window(void);
 
 /* Sends a version 2 ERROR with the code's text on the channel and takes it idle; the channel's
  * worker only. Without a chain channel record nothing is sent (a warning). */
 void zyr_stream_ch_write_error_unsafe(zyr_stream_ch_t *ch, uint64_t net_id, uint64_t chain_id, uint64_t cell_id,
                                       int error);
 
-/* A CHAIN_REQ went to the peer for the network: for a while (the "sync_timeout", renewed by
- * every atom it sends) its CHAIN packets are taken also when it is not one of the network's
- * nodes (a validator that asked a peer for a block it lacks). Any thread. */
+/* A CHAIN_REQ went to the peer for the network: for that one exchange its CHAIN packets are
+ * taken also when it is not one of the network's nodes (a validator that asked a peer for a
+ * block it lacks): for the "sync_timeout" after the request, and once its CHAIN_SUMMARY came,
+ * the atoms that summary announced, each within the "sync_timeout" of the one before; its
+ * SYNCED_CHAIN, CHAIN_MISS or ERROR ends the exchange. A new request begins a new exchange.
+ * Any thread. */
 void zyr_chain_ch_note_request(uint64_t addr, uint64_t net_id);
 
 /* True while a link to the node can carry this channel's packets (with a send hook set: always). */

@@ -620,6 +620,29 @@ zyr_list_t *zyr_chain_net_srv_stake_get_validators(uint64_t net_id, bool only_ac
     return l_list;
 }
 
+bool zyr_chain_net_srv_stake_key_hash_known(uint64_t net_id, const zyr_hash_fast_t *pkey_hash)
+{
+    if (!pkey_hash)
+        return false;
+    std::lock_guard l_guard(s_lock);
+    stake_net *l_srv = s_find(net_id);
+    return l_srv && l_srv->by_key.count(s_key(*pkey_hash));
+}
+
+bool zyr_chain_net_srv_stake_node_delegated(uint64_t net_id, uint64_t node_addr, size_t *keys_out)
+{
+    std::lock_guard l_guard(s_lock);
+    stake_net *l_srv = s_find(net_id);
+    if (keys_out)
+        *keys_out = l_srv ? l_srv->order.size() : 0;
+    if (!l_srv || !node_addr)
+        return false;
+    for (const auto *it : l_srv->order)
+        if (it->node_addr.uint64 == node_addr)
+            return true;
+    return false;
+}
+
 uint64_t zyr_chain_net_srv_stake_get_total_keys(uint64_t net_id, uint64_t *inactive_out)
 {
     std::lock_guard l_guard(s_lock);

@@ -96,6 +96,13 @@ void zyr_chain_net_srv_stake_pkey_update(zyr_chain_net_t *net, const zyr_pkey_t 
 
 /* The registry's item of that key hash (borrowed), or NULL. */
 zyr_chain_net_srv_stake_item_t *zyr_chain_net_srv_stake_check_pkey_hash(uint64_t net_id, const zyr_hash_fast_t *pkey_hash);
+/* Whether the key hash is delegated in the network (active or not); false, without a warning,
+ * when the network has no context. For intake doors that run for every packet of any peer. */
+bool zyr_chain_net_srv_stake_key_hash_known(uint64_t net_id, const zyr_hash_fast_t *pkey_hash);
+/* Whether a delegated key (active or not) of the network names node_addr as the node that signs
+ * with it; *keys_out, when given, receives the number of the network's delegated keys (0 without
+ * a context, which gives false without a warning). */
+bool zyr_chain_net_srv_stake_node_delegated(uint64_t net_id, uint64_t node_addr, size_t *keys_out);
 /* The item's public key (borrowed, may be NULL), or NULL. */
 zyr_pkey_t *zyr_chain_net_srv_stake_get_pkey_by_hash(uint64_t net_id, const zyr_hash_fast_t *pkey_hash);
 /* The sovereign tax and address of the key's stake: true when the key is delegated (tax and

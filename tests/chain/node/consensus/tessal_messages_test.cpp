@@ -5,6 +5,7 @@
 #include <set>
 
 #include "sdk/crypto/zyr_sign.h"
+#include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 #include "tests/support/zyr_test_packed.h"
 
@@ -430,6 +431,9 @@ TEST_F(TessalIntakeTest, ChannelPacketsAreCheckedBeforeTheyAreQueued)
     // The copies are addressed to c_my_node + 1: this process's node for the test.
     zyr_stream_node_addr_t saved = g_node_addr;
     g_node_addr.uint64 = c_my_node + 1;
+    // Validators 0 and 1 are delegated: their keys pass the door.
+    m_stake.add(c_net, peer(0).signing_addr, 10, 0x2000);
+    m_stake.add(c_net, peer(1).signing_addr, 10, 0x2001);
     std::vector<uint8_t> m = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(12), "x");
     const uint8_t type = m[2];
     std::vector<uint8_t> cut(m.begin(), m.end() - 1);
@@ -520,4 +524,148 @@ TEST_F(TessalIntakeTest, ByteBoundsPerSenderAndOtherKeysFirst)
     EXPECT_EQ(parked_from(s, peer(11).signing_addr), 1u);
     EXPECT_LE(s->sync_bytes.total, c_tessal_sync_bytes.total);
     EXPECT_EQ(s->sync_queue_messages, 33u);
+}
+
+namespace {
+
+using namespace tessal_test;
+
+// A message signed over its data with the bytes changed after: what an outsider sends to make a
+// node check signatures for nothing.
+std::vector<uint8_t> broken(std::vector<uint8_t> m)
+{
+    m[ZYR_CHAIN_TESSAL_MSG_HDR_SIZE - 1] ^= 0x5A;  // the last byte of the candidate hash
+    return m;
+}
+
+}  // namespace
+
+// The door of the channel's delivery: a message whose key no stake registry holds is dropped
+// before it is queued or its signature checked, well signed or not, its node told about once;
+// a delegated key's message (its node a validator's or not) goes on to the intake.
+TEST_F(TessalIntakeTest, AKeyThatIsNoValidatorsIsDroppedAtTheDoor)
+{
+    zyr_stream_node_addr_t saved = g_node_addr;
+    g_node_addr.uint64 = c_my_node + 1;
+    m_stake.add(c_net, peer(0).signing_addr, 10, 0x2000);
+    const uint8_t sync = ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC;
+    const std::string attempt(24, '\0');
+    struct row {
+        const char *what;
+        std::vector<uint8_t> m;
+        uint64_t from;
+        bool queued;
+    } rows[] = {
+        {"outsider, well signed", message(7, sync, hash_of(0x71), attempt), 0x3000, false},
+        {"outsider, broken", broken(message(7, sync, hash_of(0x72), attempt)), 0x3000, false},
+        {"outsider from a validator's node", message(8, sync, hash_of(0x73), attempt), 0x2000, false},
+        {"validator", message(0, sync, hash_of(0x74), attempt), 0x2000, true},
+        {"validator's key from another node", message(0, sync, hash_of(0x75), attempt), 0x3001, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        m_log.clear();
+        EXPECT_EQ(zyr_chain_tessal_packet_deliver(r.from, sync, r.m.data(), r.m.size()), r.queued);
+        drain();
+        EXPECT_FALSE(m_log.has("not passed verification"));
+        EXPECT_EQ(m_log.has("Receive pkt type:0x32"), r.queued) << m_log.dump();
+    }
+    {
+        std::lock_guard g(s->queue_lock);
+        EXPECT_EQ(s->queued.total, 0u);
+    }
+    // Told once per node: outsider 7 from 0x3000 again, and with a new key, adds no line.
+    m_log.clear();
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x3000, sync, rows[0].m.data(), rows[0].m.size()));
+    std::vector<uint8_t> other = message(9, sync, hash_of(0x76), attempt);
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x3000, sync, other.data(), other.size()));
+    EXPECT_FALSE(m_log.has("which is no validator's"));
+    EXPECT_EQ(s->sync_queue_messages, 2u) << "the two validator copies are parked, no outsider's";
+    g_node_addr = saved;
+}
+
+// The processing thread's queue by sending node: each validator's node its own share (64 MiB
+// less the other nodes' 8 MiB, split among four validators: 14 MiB), every other node one
+// message's worth of the other nodes' 8 MiB pool. What other nodes queue never takes a
+// validator's room, one validator's never another's; each full sender is warned once, again
+// after its share drained.
+TEST_F(TessalIntakeTest, TheQueueIsSharedOutByTheNodeThatSent)
+{
+    for (int n = 0; n < 4; n++)
+        m_stake.add(c_net, peer(n).signing_addr, 10, 0x2000 + (uint64_t)n);
+    const zyr_tessal_byte_limits l = zyr_chain_tessal_queue_limits(4);
+    ASSERT_EQ(l.validator_share, 14 * c_tessal_mib);
+    const size_t mib = c_tessal_mib;
+    bool v = false;
+    auto take = [&](uint64_t from, size_t size) { return zyr_chain_tessal_bounds_queue_take(s, from, false, size, &v); };
+    // Other nodes: one largest message each, 8 MiB in all.
+    EXPECT_TRUE(take(0x3000, 4 * mib));
+    EXPECT_FALSE(v);
+    EXPECT_FALSE(take(0x3000, 1 * mib)) << "over its own part";
+    EXPECT_TRUE(take(0x3001, 3 * mib));
+    EXPECT_FALSE(take(0x3002, 2 * mib)) << "over the other nodes' pool";
+    EXPECT_TRUE(take(0x3002, 1 * mib));
+    // Validators: their own share each, whatever the others hold.
+    for (uint64_t node : {0x2000ull, 0x2001ull, 0x2002ull, 0x2003ull}) {
+        SCOPED_TRACE(node);
+        for (int i = 0; i < 14; i++) {
+            ASSERT_TRUE(take(node, mib)) << i;
+            EXPECT_TRUE(v);
+        }
+        EXPECT_FALSE(take(node, 1));
+    }
+    // This node's own copies always go, uncounted.
+    EXPECT_TRUE(zyr_chain_tessal_bounds_queue_take(s, c_my_node, true, 16 * mib, &v));
+    {
+        std::lock_guard g(s->queue_lock);
+        EXPECT_EQ(s->queued.total, 64 * mib);
+    }
+    EXPECT_EQ(m_log.count("over its share of the queue"), 6u) << m_log.dump();
+    // Released, a validator's share takes again, and its next excess is told again.
+    for (int i = 0; i < 14; i++)
+        zyr_chain_tessal_bounds_queue_release(s, 0x2000, mib, true);
+    EXPECT_TRUE(take(0x2000, 14 * mib));
+    EXPECT_FALSE(take(0x2000, 1));
+    EXPECT_EQ(m_log.count("over its share of the queue"), 7u);
+    // With many validators each keeps at least a share of 8 MiB.
+    EXPECT_EQ(zyr_chain_tessal_queue_limits(100).validator_share, c_tessal_queue_share_min);
+    std::lock_guard g(s->queue_lock);
+    s->queued.clear();
+}
+
+// Atoms are asked only of a peer this node chose for its own reasons: a validator of the round,
+// a permanent node, a node of the network's cluster; a START_SYNC on a head this node lacks from
+// any other node asks nothing, however many there are.
+TEST_F(TessalIntakeTest, AtomsAreAskedOnlyOfAChosenPeer)
+{
+    s->round.all_validators = {peer(0)};
+    static zyr_stream_node_addr_t s_permanent[1];
+    s_permanent[0].uint64 = 0x4000;
+    m_net.permanent_node_addrs = s_permanent;
+    m_net.permanent_node_addrs_count = 1;
+    zyr_guuid_t id = {c_net, 0};
+    zyr_cluster_t *cl = zyr_cluster_find(&id), *own = nullptr;
+    if (!cl)
+        cl = own = zyr_cluster_new("Dunmoor fetch test", &id, 0);
+    ASSERT_NE(cl, nullptr);
+    zyr_stream_node_addr_t member;
+    member.uint64 = 0x5000;
+    ASSERT_NE(zyr_cluster_member_add(cl, &member, 0, nullptr), nullptr);
+    EXPECT_TRUE(zyr_chain_tessal_fetch_peer_chosen(s, 0x2000));
+    EXPECT_TRUE(zyr_chain_tessal_fetch_peer_chosen(s, 0x4000));
+    EXPECT_TRUE(zyr_chain_tessal_fetch_peer_chosen(s, 0x5000));
+    EXPECT_FALSE(zyr_chain_tessal_fetch_peer_chosen(s, 0x3000));
+    EXPECT_FALSE(zyr_chain_tessal_fetch_peer_chosen(s, 0));
+    const std::string attempt(24, '\0');
+    for (int i = 0; i < 20; i++)
+        in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, hash_of((uint8_t)(0x80 + i)), attempt), 0x3000);
+    EXPECT_EQ(m_log.count("nothing asked"), 20u);
+    EXPECT_FALSE(m_log.has("atoms asked from"));
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, hash_of(0xA0), attempt), 0x2000);
+    EXPECT_TRUE(m_log.has("atoms asked from 0000::0000::0000::2000"));
+    zyr_cluster_member_delete(cl, &member);
+    if (own)
+        zyr_cluster_delete(own);
+    m_net.permanent_node_addrs = nullptr;
+    m_net.permanent_node_addrs_count = 0;
 }

@@ -284,6 +284,68 @@ TEST_F(ChainCh, AtomsFromMembersAreAddedAndAcknowledged)
     EXPECT_EQ(count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK), 2u);
 }
 
+// A node this one asked for atoms, though no member, is taken for that one exchange: the atoms
+// its summary announced and no more, nothing once it said the exchange ended; atoms without a
+// summary do not renew the standing. Asked again, it has one exchange more.
+TEST_F(ChainCh, AnAskedNonMemberIsTakenForOneExchange)
+{
+    std::vector<zyr_hash_fast_t> l_hashes;
+    std::vector<std::vector<uint8_t>> l_blocks;
+    for (int i = 0; i < 7; i++) {
+        l_blocks.push_back(make_block(l_hashes.empty() ? nullptr : &l_hashes.back(), "asked " + std::to_string(i)));
+        zyr_hash_fast_t h;
+        zyr_hash_fast(l_blocks.back().data(), l_blocks.back().size(), &h);
+        l_hashes.push_back(h);
+    }
+    stream.node.uint64 = c_stranger;
+    auto atom = [&](size_t i) { return feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, l_blocks[i].data(), l_blocks[i].size()); };
+    auto summary = [&](uint64_t a_cur, uint64_t a_last) {
+        zyr_chain_ch_summary_t sum = {};
+        sum.num_cur = a_cur;
+        sum.num_last = a_last;
+        return feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum));
+    };
+    auto count = [&] {
+        drain();
+        return chain->cb.callback_count_atom(chain);
+    };
+    EXPECT_FALSE(atom(0));  // never asked
+    zyr_chain_ch_note_request(c_stranger, c_net);
+    EXPECT_TRUE(atom(0));   // within the time-out of the request, without a summary
+    EXPECT_EQ(count(), 1u);
+    // Its summary announces atoms 2 and 3: those two, then nothing however it goes on.
+    EXPECT_TRUE(summary(2, 3));
+    EXPECT_TRUE(summary(2, 1000));  // a second summary of the exchange changes nothing
+    EXPECT_TRUE(atom(1));
+    EXPECT_EQ(count(), 2u);  // one at a time: the intake may run them on two threads
+    EXPECT_TRUE(atom(2));
+    EXPECT_EQ(count(), 3u);
+    EXPECT_FALSE(atom(3));
+    EXPECT_FALSE(atom(3));
+    EXPECT_EQ(count(), 3u);
+    // Asked again: a new exchange, ended by its SYNCED_CHAIN (or CHAIN_MISS, or ERROR).
+    for (uint8_t l_end : {ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS,
+                          ZYR_CHAIN_CH_PKT_TYPE_ERROR}) {
+        SCOPED_TRACE((int)l_end);
+        zyr_chain_ch_note_request(c_stranger, c_net);
+        EXPECT_TRUE(summary(4, 100));
+        const uint64_t l_before = count();
+        EXPECT_TRUE(atom((size_t)l_before));
+        EXPECT_EQ(count(), l_before + 1);
+        if (l_end == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS) {
+            zyr_chain_ch_miss_info_t m = {};
+            feed(l_end, &m, sizeof(m));
+        } else if (l_end == ZYR_CHAIN_CH_PKT_TYPE_ERROR) {
+            feed(l_end, "SYNCHRONIZATION_TIMEOUT", 24);
+        } else {
+            feed(l_end, nullptr, 0);
+        }
+        EXPECT_FALSE(atom((size_t)l_before + 1));
+        EXPECT_EQ(count(), l_before + 1);
+    }
+    taken();
+}
+
 TEST_F(ChainCh, ErrorWithoutItsZeroIsNotActedOn)
 {
     grow(40);

@@ -228,16 +228,19 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
 
 // A permanent peer, first in the node's list, that answers the sync request with a summary of
 // 2^64 - 1 atoms and then, in one case, goes on sending summaries and junk atoms for good, in the
-// other hangs up: either way the node gives it up within its synchronisation time-out (5 s),
-// takes the chain from the next permanent node and goes ONLINE, and logs a failed send to the
-// gone peer at most a few times.
+// other hangs up, in a third announces the chain's 40 atoms and drips one valid atom every 2 s:
+// each time the node gives it up within its synchronisation time-out (5 s), takes the chain from
+// the next permanent node and goes ONLINE, and logs a failed send to the gone peer at most a
+// few times.
 TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
 {
     struct row {
         const char *name;
         bool hangs_up;
+        bool drips;  // announces the chain's 40 atoms and sends one valid atom every 2 s
     };
-    for (const row &r : {row{"keeps the exchange open", false}, row{"hangs up", true}}) {
+    for (const row &r : {row{"keeps the exchange open", false, false}, row{"hangs up", true, false},
+                         row{"drips valid atoms", false, true}}) {
         SCOPED_TRACE(r.name);
         const seeded_chain::chain_datums datums = seeded_chain::make_datums(40);
         const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
@@ -264,9 +267,33 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         const std::string summary = chain_pkt(std::string((const char *)&sum, sizeof(sum)));
         const auto t0 = std::chrono::steady_clock::now();
         bool online = false;
+        size_t dripped = 0;
+        bool asked = false;
         for (int tick = 0; !online && std::chrono::steady_clock::now() - t0 < zyr_test::scaled(std::chrono::seconds(20));
              tick++) {
-            if (!r.hangs_up || tick < 3) {
+            if (r.drips) {
+                // Each request is answered with a summary of the whole chain, then one atom every
+                // 2 s, each within the synchronisation time-out of the last: progress as the node
+                // counted it before, at a pace that would take 80 s for the chain.
+                std::vector<outside::received_packet> got;
+                if (!peer.read(0, &got))
+                    break;
+                for (const outside::received_packet &q : got)
+                    if (q.channel == 'C' && q.type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ) {
+                        zyr_chain_ch_summary_t drip = {};
+                        drip.num_cur = 1 + dripped;
+                        drip.num_last = blocks.size();
+                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY,
+                                                    chain_pkt(std::string((const char *)&drip, sizeof(drip))), 'C'));
+                        asked = true;
+                    }
+                if (asked && tick % 7 == 0 && dripped < blocks.size()) {
+                    const std::vector<uint8_t> &b = blocks[dripped];
+                    peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
+                                                chain_pkt(std::string((const char *)b.data(), b.size()), dripped + 1), 'C'));
+                    dripped++;
+                }
+            } else if (!r.hangs_up || tick < 3) {
                 peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, summary, 'C'));
                 peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, chain_pkt(std::string(64, 'j'), tick + 1), 'C'));
             } else if (tick == 3) {

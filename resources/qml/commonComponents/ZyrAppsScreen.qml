@@ -153,9 +153,10 @@ Item {
                     radius: 6 * pt
                     color: currTheme.panel
 
+                    // A click on an activated native dApp runs it: the compact layout's overlay,
+                    // the desktop's page of the dApp.
                     MouseArea {
                         anchors.fill: parent
-                        enabled: screen.compact
                         onClicked: {
                             if (row.status === "1" && row.urlPath.indexOf("file://") === 0)
                                 screen.openNativeApp(row.name, row.urlPath)

@@ -1569,6 +1569,19 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
                    r.toObject().value("headers").toObject().value("range").toString().startsWith("bytes=");
     EXPECT_TRUE(resumed);
     ASSERT_TRUE(s_wait([]() { return s_item("menuTab_Plugin_game") != nullptr; }));  // an activated dApp is a menu tab
+    // Its menu entry runs it on a page of its own, titled with its name.
+    s_click(s_item("menuTab_Plugin_game"));
+    ASSERT_TRUE(s_wait([]() { return s_item("page_Plugin") && s_find("gameRoot") && s_pageSettled(); }, 10000));
+    EXPECT_EQ(s_text("pageTitle"), "game");
+    EXPECT_FALSE(s_item("pluginPageError")->isVisible());
+    s_shot("dapps-native-page-horizontal");
+    // So does a click on its row on the dApps page.
+    s_click(s_item("menuTab_dApps"));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled(); }, 10000));
+    s_click(s_item("dappsRow_game"));
+    ASSERT_TRUE(s_wait([]() { return s_item("page_Plugin") && s_find("gameRoot"); }, 10000));
+    s_click(s_item("menuTab_dApps"));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled(); }, 10000));
     s_deleteGame(dapps);
     ASSERT_TRUE(s_wait([]() { return s_item("menuTab_Plugin_game") == nullptr; }));
 

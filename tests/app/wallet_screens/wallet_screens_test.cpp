@@ -1493,6 +1493,83 @@ TEST(WalletRoad, LightModeInBothLayouts)
     s_roadInBothLayouts("road_light");
 }
 
+// A new wallet's Send, pressed at once: the transfer popup opens before the wallet's networks
+// and balances have come, and its boxes fill as they arrive, in both layouts: every token of
+// the network is offered and the balance is the one the page shows.
+TEST(WalletRoad, NewWalletsSendOffersEveryTokenAtOnce)
+{
+    s_app().app->setNodeMode(2);
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+        const QString name = "send_at_once_" + layout.left(1);
+        if (layout == "horizontal") {
+            s_createOnTheDashboard(main, name);
+        } else {
+            const QString seed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+            QMetaObject::invokeMethod(s_walletModule(), "createWallet",
+                                      Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + seed.toUpper(), "Wallet"})));
+        }
+        ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000));
+        s_walletModule()->setCurrentWallet(name);
+        QObject* transfer = nullptr;
+        if (layout == "horizontal") {
+            // Send at once: nothing of the new wallet's balances is known yet.
+            ASSERT_TRUE(s_wait([]() { return s_shown("walletSendButton") && s_find("walletSendButton")->property("enabled").toBool(); }));
+            s_press("walletSendButton");
+            ASSERT_TRUE(s_wait([&]() { return (transfer = s_find("batchTransactionPopup")) && transfer->property("opened").toBool(); }));
+        } else {
+            // The compact Send comes from a token's sheet, whose network and ticker it is given;
+            // the popup is opened as that sheet does, before the wallet's token rows exist.
+            QObject* page = s_find("walletPage");
+            QObject* popups = page ? page->property("walletPopups").value<QObject*>() : nullptr;
+            ASSERT_TRUE(popups);
+            transfer = popups->property("transfer").value<QObject*>();
+            ASSERT_TRUE(transfer);
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, ""));
+            ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+        }
+        // The balances come with the wallet's next refresh, brought forward every 2 s as the
+        // page's refresh would.
+        QObject* tokenBox = nullptr;
+        QElapsedTimer sinceRefresh;
+        const bool filled = s_wait([&]() {
+            tokenBox = s_find("transferTokenCombo");
+            const QStringList offered = tokenBox ? tokenBox->property("model").toStringList() : QStringList();
+            if (offered.contains("VEX") && offered.contains("ZORB") && !s_text("transferBalance").startsWith("Balance: 0.0"))
+                return true;
+            if (!sinceRefresh.isValid() || sinceRefresh.elapsed() > 2000) {
+                sinceRefresh.start();
+                s_walletModule()->updateWalletInfo();
+            }
+            return false;
+        }, 30000);
+        s_shot("send-at-once-" + layout);
+        ASSERT_TRUE(filled) << (tokenBox ? tokenBox->property("model").toStringList().join(",").toStdString() : "no box")
+                            << " / " << s_text("transferBalance").toStdString();
+        EXPECT_EQ(transfer->property("network").toString(), "Dunmoor");
+        const QString ticker = transfer->property("ticker").toString();
+        ASSERT_FALSE(ticker.isEmpty());
+        EXPECT_EQ(s_text("transferBalance"), QStringLiteral("Balance: %1 %2").arg(ticker == "ZORB" ? "1.5" : "20.0", ticker));
+        // ZORB can be chosen, and its balance shows.
+        const int zorb = tokenBox->property("model").toStringList().indexOf("ZORB");
+        tokenBox->setProperty("currentIndex", zorb);
+        QMetaObject::invokeMethod(tokenBox, "activated", Q_ARG(int, zorb));
+        EXPECT_EQ(s_text("transferBalance"), "Balance: 1.5 ZORB");
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+        // Opened again, it still offers every token.
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, ""), Q_ARG(QVariant, ""));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+        EXPECT_EQ(s_find("transferTokenCombo")->property("model").toStringList().size(), 2);
+        QMetaObject::invokeMethod(transfer, "close");
+    }
+    s_clearWallets();
+    s_layout("horizontal");
+}
+
 // Remote mode: the fake node as the user's own remote node (its address by name, since the
 // address of the built-in public host is refused for this mode).
 TEST(WalletRoad, RemoteModeInBothLayouts)

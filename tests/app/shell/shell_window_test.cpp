@@ -1496,6 +1496,36 @@ void s_deleteGame(const QString& dapps)
     EXPECT_FALSE(QFileInfo::exists(dapps + "/download/game.zip"));
 }
 
+// "+" with an archive holding only "solo/solo.qml" (no folder entries): it is listed; then an
+// archive with an entry outside its folder: the page says why it was not installed.
+void s_addArchivesOnThePage(QObject* module, const QString& dapps, const QString& layout)
+{
+    QTemporaryDir tmp;
+    using namespace zyrtest;
+    QFile solo(tmp.filePath("solo.zip"));
+    ASSERT_TRUE(solo.open(QIODevice::WriteOnly));
+    solo.write(buildZip({{"solo/solo.qml", "import QtQuick\nRectangle { objectName: \"soloRoot\" }\n"}}));
+    solo.close();
+    QFile stray(tmp.filePath("stray.zip"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write(buildZip({{"stray/stray.qml", "Item {}"}, {"other/x.qml", "Item {}"}}));
+    stray.close();
+    QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(solo.fileName()).toString()));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_solo") != nullptr; }, 10000));
+    EXPECT_FALSE(s_item("dappsRefusal")->isVisible());
+    EXPECT_TRUE(QFileInfo(dapps + "/solo/solo.qml").isFile());
+    QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(stray.fileName()).toString()));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRefusal")->isVisible(); }));
+    EXPECT_EQ(s_text("dappsRefusalText"),
+              "stray.zip was not installed: The archive holds \"other/x.qml\" outside the folder \"stray/\": every entry "
+              "of the dApp stray must lie under stray/.");
+    s_shot("dapps-refusal-" + layout);
+    s_click(s_item("dappsRefusalClose"));
+    ASSERT_TRUE(s_wait([]() { return !s_item("dappsRefusal")->isVisible(); }));
+    QMetaObject::invokeMethod(module, "deletePlugin", Q_ARG(QString, "solo"));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_solo") == nullptr; }, 10000));
+}
+
 }  // namespace
 
 // The dApps page of both layouts against the update-server stand-in as the dApps repository.
@@ -1584,6 +1614,7 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled(); }, 10000));
     s_deleteGame(dapps);
     ASSERT_TRUE(s_wait([]() { return s_item("menuTab_Plugin_game") == nullptr; }));
+    s_addArchivesOnThePage(module, dapps, "horizontal");
 
     s_click(s_item("menuTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") == nullptr; }));
@@ -1622,6 +1653,7 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     s_click(s_item("nativeAppClose"));
     ASSERT_TRUE(s_wait([]() { return !s_item("nativeAppOverlay")->isVisible() && !s_find("gameRoot"); }));
     s_deleteGame(dapps);
+    s_addArchivesOnThePage(module, dapps, "vertical");
 
     s_click(s_item("verticalTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") == nullptr; }));

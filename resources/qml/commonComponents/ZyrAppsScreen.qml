@@ -95,7 +95,7 @@ Item {
                     enabled: screen.loaded
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Add dApp")
-                    onClicked: addDialog.open()
+                    onClicked: screen.compact ? compactAddPicker.open() : addDialog.open()
                 }
             }
             ZyrNativeAppsFilterRow {
@@ -280,6 +280,17 @@ Item {
         currentFolder: dAppsModule.homeFolder()
         defaultSuffix: "qml"
         onAccepted: { screen.refusal = ""; dAppsModule.addLocalPlugin(selectedFiles[0]) }
+    }
+
+    // The compact layout's own picker: the toolkit's file dialog draws each row's size and
+    // date over each other in a narrow window.
+    ZyrOpenFilePicker {
+        id: compactAddPicker
+        objectName: "dappsAddPicker"
+        title: qsTr("Please choose a *.zip file")
+        nameFilters: [qsTr("Zip files (*.zip)"), qsTr("All files (*.*)")]
+        currentFolder: dAppsModule.homeFolder()
+        onFileChosen: function (file) { screen.refusal = ""; dAppsModule.addLocalPlugin(String(file)) }
     }
 
     Connections {

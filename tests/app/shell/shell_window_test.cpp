@@ -1108,6 +1108,31 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     }
     s_click(s_item("certInfoClose"));
 
+    // "Export certificate" writes into the folder the picker's path bar shows, not into the
+    // sub-folder it highlights first.
+    {
+        QTemporaryDir target;
+        ASSERT_TRUE(QDir(target.path()).mkpath("first-inner"));
+        ASSERT_TRUE(QDir(target.path()).mkpath("second-inner"));
+        s_click(s_item("certRow_alpha-cert"));
+        ASSERT_TRUE(s_wait([]() { return s_find("certExportButton")->property("enabled").toBool(); }));
+        QObject* dialog = s_find("certExportDialog");
+        ASSERT_TRUE(dialog);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(target.path()));
+        s_click(s_item("certExportButton"));
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("visible").toBool(); }));
+        QQuickItem* open = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            open = s_findText(s_window()->contentItem(), "Open");
+            return open && open->isVisible() && open->width() > 0;
+        }));
+        s_shot("certificate-export-folder-picker");
+        s_click(open);
+        ASSERT_TRUE(s_wait([&]() { return QFile::exists(target.filePath("alpha-cert.vcert")); }, 10000));
+        EXPECT_FALSE(QFile::exists(target.filePath("first-inner/alpha-cert.vcert")));
+        EXPECT_FALSE(QFile::exists(target.filePath("second-inner/alpha-cert.vcert")));
+    }
+
     // A filter change clears the selection.
     s_click(s_item("certRow_alpha-cert"));
     ASSERT_TRUE(s_wait([]() { return s_find("certDeleteButton")->property("enabled").toBool(); }));
@@ -1510,7 +1535,28 @@ void s_addArchivesOnThePage(QObject* module, const QString& dapps, const QString
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.write(buildZip({{"stray/stray.qml", "Item {}"}, {"other/x.qml", "Item {}"}}));
     stray.close();
-    QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(solo.fileName()).toString()));
+    if (layout == "vertical") {
+        // The compact layout's own picker, by keyboard: the list has the focus, Enter takes the
+        // first row (solo.zip); each row's size and date stand below its name, apart.
+        s_click(s_item("dappsAddButton"));
+        QObject* picker = s_find("dappsAddPicker");
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(s_wait([&]() { return s_opened(picker); }));
+        picker->setProperty("currentFolder", QUrl::fromLocalFile(tmp.path()));
+        ASSERT_TRUE(s_wait([]() { return s_item("dappsAddPickerEntry_solo.zip") && s_item("dappsAddPickerEntry_stray.zip"); }));
+        QQuickItem* entry = s_item("dappsAddPickerEntry_solo.zip");
+        QQuickItem* name = entry->findChild<QQuickItem*>("pickerEntryName");
+        QQuickItem* details = entry->findChild<QQuickItem*>("pickerEntryDetails");
+        ASSERT_TRUE(name && details);
+        EXPECT_GE(details->mapToScene(QPointF(0, 0)).y(), name->mapToScene(QPointF(0, name->height())).y());
+        EXPECT_TRUE(details->property("text").toString().contains("·"));
+        EXPECT_TRUE(s_item("dappsAddPickerEntries")->hasActiveFocus());
+        s_shot("dapps-add-picker-" + layout);
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(picker); }));
+    } else {
+        QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(solo.fileName()).toString()));
+    }
     ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_solo") != nullptr; }, 10000));
     EXPECT_FALSE(s_item("dappsRefusal")->isVisible());
     EXPECT_TRUE(QFileInfo(dapps + "/solo/solo.qml").isFile());

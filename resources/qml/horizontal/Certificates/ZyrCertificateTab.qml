@@ -376,7 +376,9 @@ Item {
         title: qsTr("Select destination folder")
         currentFolder: certificatesModule.documentsFolder()
         property string filePath: ""
-        onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(selectedFolder))
+        // The folder the path bar shows: the dialog highlights the first sub-folder on its own,
+        // and that highlight is not the user's choice.
+        onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(currentFolder))
     }
     function exportToFolder() {
         if (!currentCert.filePath)

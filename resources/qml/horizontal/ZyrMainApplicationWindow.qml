@@ -448,6 +448,13 @@ Item {
             // An activated native dApp's main QML file (a file URL), for the tag "Plugin".
             property string pluginPath
             objectName: "page_" + tag
+            // A page that names where the keyboard goes (takeFocus) gets it once it is shown:
+            // the menu entry that opened it holds the focus until then.
+            function focusContent() {
+                if (StackView.status === StackView.Active && pageLoader.item && pageLoader.item.takeFocus)
+                    pageLoader.item.takeFocus()
+            }
+            StackView.onActivated: Qt.callLater(focusContent)
             color: currTheme.background
             Text {
                 id: pageTitle
@@ -462,6 +469,7 @@ Item {
             Loader {
                 id: pageLoader
                 objectName: "pageContent_" + tag
+                onLoaded: Qt.callLater(parent.focusContent)
                 anchors.top: pageTitle.bottom
                 anchors.topMargin: 16 * pt
                 anchors.left: parent.left

@@ -1210,7 +1210,22 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     EXPECT_FALSE(QFile::exists(walletDir + "/second-cert.vcert"));
     s_click(s_item("certCreateButton"));
     ASSERT_TRUE(s_wait([]() { return s_item("certStorageCombo") != nullptr && s_item("certStorageCombo")->isVisible(); }));
+    // The form takes the keyboard in its title field.
+    EXPECT_TRUE(s_wait([]() { return s_window()->activeFocusItem() == s_item("certTitleField"); }))
+        << (s_window()->activeFocusItem() ? s_window()->activeFocusItem()->objectName().toStdString() : "none");
     s_click(s_item("certCreateClose"));
+
+    // The Console's input takes the keyboard when its tab opens, and keeps it on Tab (no
+    // Enter lands on the menu).
+    s_click(s_item("menuTab_Console"));
+    ASSERT_TRUE(s_wait([]() { return s_item("consoleInput") && s_item("consoleInput")->hasActiveFocus(); }, 10000))
+        << (s_window()->activeFocusItem() ? s_window()->activeFocusItem()->objectName().toStdString() : "none");
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    EXPECT_TRUE(s_item("consoleInput")->hasActiveFocus());
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_EQ(s_find("horizontalMainWindow")->property("currentTag").toString(), "Console");
+    s_click(s_item("menuTab_Certificates"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certificatesTab") != nullptr; }));
     shell.app->setNodeMode(2);
     s_closeShellPopups();
     s_click(s_item("menuTab_Settings"));
@@ -1292,7 +1307,7 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
     EXPECT_EQ(s_find("exportKindList")->property("count").toInt(), 1);
     // A card of its own, opaque, under its text (the log lines never show through), and
-    // the keyboard on the kind chosen.
+    // the keyboard on "Export failure logs", where Enter goes on to the save dialog.
     auto* card = popup->property("background").value<QQuickItem*>();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->objectName(), "exportBackground");
@@ -1302,9 +1317,18 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
     EXPECT_TRUE(card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).contains(titleBox));
     EXPECT_TRUE(s_wait([]() {
-        return s_window()->activeFocusItem() && s_window()->activeFocusItem()->objectName() == "exportKind_GUI";
+        return s_window()->activeFocusItem() && s_window()->activeFocusItem()->objectName() == "exportConfirm";
     }));
     s_shot("logs-export-popup");
+    {
+        QObject* files = s_find("logsSaveDialogFiles");
+        ASSERT_TRUE(files);
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return s_opened(files); }));
+        QMetaObject::invokeMethod(files, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(files); }));
+        EXPECT_TRUE(s_opened(popup));
+    }
     QVariant path;
     QTemporaryDir target;
     QMetaObject::invokeMethod(popup, "targetPath", Q_RETURN_ARG(QVariant, path),

@@ -1796,6 +1796,17 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
     ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
     QTest::keyClick(s_window(), Qt::Key_Space);
     EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
+    // Escape closes it and gives the keyboard back to its row; so does a click elsewhere.
+    QTest::keyClick(s_window(), Qt::Key_Enter);
+    ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
+    EXPECT_TRUE(s_focused() && s_focused()->objectName() == "networkRow_Dunmoor")
+        << (s_focused() ? s_focused()->objectName().toStdString() : "none");
+    QTest::keyClick(s_window(), Qt::Key_Enter);
+    ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, QPoint(s_window()->width() / 2, s_window()->height() / 3));
+    EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
 
     // The unlock popup: the focus starts in its password field and stays in the popup.
     s_openTab(main, "Wallet");
@@ -1842,6 +1853,35 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
     QTest::keyClick(s_window(), Qt::Key_Escape);
     EXPECT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
     s_clearWallets();
+}
+
+// A compact start on a locked wallet (the layout made anew, as at a restart): "Unlock wallet"
+// has the keyboard, and Enter opens the unlock.
+TEST(WalletUserRoad, CompactStartOnALockedWalletFocusesUnlock)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("keys_locked_v", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    // The compact layout made again with the wallet already locked, as a restart makes it.
+    s_layout("horizontal");
+    main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_activate();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    EXPECT_TRUE(s_wait([]() { return s_focused() && s_focused()->objectName() == "walletUnlockButton"; }))
+        << (s_focused() ? s_focused()->objectName().toStdString() : "none");
+    s_shot("compact-start-locked-vertical");
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock && unlock->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+    s_clearWallets();
+    s_backToTheDesktop();
 }
 
 // Keyboard only, compact: Tab reaches the token rows (the way to Send) and the bottom tabs;

@@ -117,6 +117,11 @@ Rectangle {
             id: row
             objectName: "networkRow_" + model.networkName
             Accessible.name: networkName
+            Keys.onEscapePressed: function (event) {
+                event.accepted = info.opened
+                if (info.opened)
+                    info.close()
+            }
             onActivated: {
                 if (info.opened) { info.close(); return }
                 panel.closePopups()
@@ -170,11 +175,19 @@ Rectangle {
                 height: (app.nodeMode === 2 ? 158 : 190) * pt
                 x: (row.width - width) / 2
                 y: -height - 4 * pt
-                closePolicy: Popup.NoAutoClose
+                // Escape and a press anywhere but on the popup or its own row close it (a press
+                // on the row toggles it through the row itself). The keyboard stays on the row,
+                // where Enter or Space toggles it and Escape closes it.
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside | Popup.CloseOnPressOutsideParent
                 padding: 10 * pt
                 background: Rectangle { color: currTheme.panel; radius: 8 * pt; border.color: currTheme.border
                                         MouseArea { anchors.fill: parent; onClicked: info.close() } }
-                onClosed: { syncProcessing = false; onOffProcessing = false }
+                onClosed: {
+                    syncProcessing = false
+                    onOffProcessing = false
+                    if (panel.openPopup === info)
+                        panel.openPopup = null
+                }
                 contentItem: ColumnLayout {
                     spacing: 4 * pt
                     Text {

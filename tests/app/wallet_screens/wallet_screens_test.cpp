@@ -1124,6 +1124,46 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
     s_layout("horizontal");
 }
 
+// With the node unreachable the desktop's wallet settings menu still opens: export, the
+// wallet manager and the address book are local and work; create and restore wait for the
+// node, drawn disabled, and the menu says why.
+TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
+{
+    Screens& s = s_app();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
+    s.node->setSwitch("*", "drop");
+    auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(s.app->serviceController()->getDataManager()->getNetworkManager());
+    ASSERT_TRUE(remote);
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
+    s_press("walletSettingsButton");
+    QObject* menu = s_find("walletControlsPopup");
+    ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+    EXPECT_EQ(s_text("walletControlsOffline"), "The node cannot be reached: creating and restoring a wallet wait for it.");
+    EXPECT_FALSE(s_find("walletControlCreate")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("walletControlRestore")->property("enabled").toBool());
+    for (const char* local : {"walletControlImport", "walletControlExport", "walletControlManage", "walletControlAddressBook"})
+        EXPECT_TRUE(s_shown(local) && s_find(local)->property("enabled").toBool()) << local;
+    s_shot("wallet-settings-offline-horizontal");
+    // The address book opens.
+    s_press("walletControlAddressBook");
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(s_wait([&]() { return book && book->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(book, "close");
+    s.node->setSwitch("*", "off");
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_clearWallets();
+}
+
 TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("horizontal");

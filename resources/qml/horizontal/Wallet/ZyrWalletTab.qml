@@ -195,7 +195,8 @@ Item {
             Button {
                 objectName: "walletSettingsButton"
                 visible: topPanel.shown
-                enabled: modulesController.nodeIsConnected
+                // Export, the wallet manager and the address book are local: the menu opens
+                // without the node too, and says what waits for it.
                 text: "⚙"
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Wallet settings")

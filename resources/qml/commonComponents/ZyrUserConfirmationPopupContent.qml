@@ -140,7 +140,9 @@ ColumnLayout {
                             text: content.plain(modelData.info)
                             color: modelData.origin === true ? "#fbbf24" : "#ffffff"
                             font.pixelSize: 13 * content.scaleFactor
-                            wrapMode: Text.WrapAnywhere
+                            // At word boundaries where there are any ("(as the dApp claims; not
+                            // verified)" stays whole words); a long address still breaks anywhere.
+                            wrapMode: Text.Wrap
                             MouseArea {
                                 anchors.fill: parent
                                 enabled: modelData.copyButton === true

@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QFontInfo>
 #include <QImage>
@@ -1407,6 +1408,11 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
         const QRectF d = dot->mapRectToItem(nullptr, QRectF(0, 0, dot->width(), dot->height()));
         const QRectF m = more->mapRectToItem(nullptr, QRectF(0, 0, more->width(), more->height()));
         EXPECT_LE(d.bottom(), m.top() + 0.5) << "the figures run into the More button";
+        // The screen's own heading is never larger than the page's title.
+        QObject* pageTitle = s_item("page_Diagnostics") ? s_item("page_Diagnostics")->findChild<QObject*>("pageTitle") : nullptr;
+        ASSERT_TRUE(pageTitle);
+        EXPECT_LE(s_find("diagTitle")->property("font").value<QFont>().pixelSize(),
+                  pageTitle->property("font").value<QFont>().pixelSize());
         w->resize(before);
     }
     s_click(s_item("diagMoreButton"));
@@ -1418,6 +1424,34 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
     EXPECT_TRUE(s_wait([&]() { return !s_opened(s_find("diagInfoPopup")); })) << "Escape left the figures open";
     EXPECT_FALSE(s_find("diagMoreButton")->property("checked").toBool());
     QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
+
+    // A report without the CPU figure, the status in lower case and the node's memory both as
+    // a share and as a size: no bare "CPU load: %", the status in green, the memory once.
+    tool.send({R"({"system":{"mac":"0E:00:00:00:00:05","memory":{"load":"61","total":8388608,"free":"4194304"},"uptime":"01:00:00"},)",
+               R"("process":{"uptime":"00:31:00","status":"online","memory_use":"3","memory_use_value":"292.97 MB"}})"});
+    ASSERT_TRUE(s_wait([]() { return s_find("diagHeaderNodeUptime")->property("text").toString() == "Node uptime: 00:31:00"; }));
+    EXPECT_FALSE(s_item("diagHeaderCpu")->isVisible());
+    EXPECT_TRUE(s_item("diagHeaderMemory")->isVisible());
+    s_click(s_item("diagMoreButton"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(s_find("diagInfoPopup")); }));
+    ASSERT_TRUE(s_wait([&]() { return s_find("diagInfoRss_value") != nullptr; }));
+    EXPECT_FALSE(s_find("diagInfoRss_value")->property("text").toString().isEmpty());
+    EXPECT_FALSE(s_item("diagInfoCpu")->isVisible());
+    {
+        int rssRows = 0;
+        std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            rssRows += item->property("text").toString() == "Node RSS: ";
+            for (QQuickItem* child : item->childItems())
+                count(child);
+        };
+        count(s_window()->contentItem());
+        EXPECT_EQ(rssRows, 1);
+    }
+    s_shot("diag-info-popup");
+    QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(s_find("diagInfoPopup")); }));
 
     // Track an available node: its card shows the telemetry figures.
     ASSERT_TRUE(s_wait([&]() { return s_item("allNodesRow_1") != nullptr; }, 10000));

@@ -177,6 +177,7 @@ Item {
             }
             Button {
                 objectName: "walletStatusButton"
+                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: topPanel.shown && walletModelList.count > 0
                 enabled: modulesController.nodeIsConnected
                 text: tab.currentStatus === "" ? qsTr("Set password") : tab.currentStatus === "non-Active" ? qsTr("Unlock") : qsTr("Lock")
@@ -237,6 +238,7 @@ Item {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "walletSendButton"
+                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: modulesController.nodeIsConnected
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
                 // and the transfer follows once the wallet is unlocked.

@@ -1709,13 +1709,17 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     EXPECT_EQ(s_text("pageTitle"), "game");
     EXPECT_FALSE(s_item("pluginPageError")->isVisible());
     s_shot("dapps-native-page-horizontal");
-    // So does a click on its row on the dApps page.
+    // So does a click on its row on the dApps page (once the page's list has come: the rows
+    // are made again when it does).
+    auto dappsPageLoaded = [module]() {
+        return module->property("dataIsLoad").toBool() && s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled();
+    };
     s_click(s_item("menuTab_dApps"));
-    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled(); }, 10000));
+    ASSERT_TRUE(s_wait(dappsPageLoaded, 10000));
     s_click(s_item("dappsRow_game"));
     ASSERT_TRUE(s_wait([]() { return s_item("page_Plugin") && s_find("gameRoot"); }, 10000));
     s_click(s_item("menuTab_dApps"));
-    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled(); }, 10000));
+    ASSERT_TRUE(s_wait(dappsPageLoaded, 10000));
     s_deleteGame(dapps);
     ASSERT_TRUE(s_wait([]() { return s_item("menuTab_Plugin_game") == nullptr; }));
     s_addArchivesOnThePage(module, dapps, "horizontal");

@@ -892,6 +892,22 @@ TEST(ShellWindowTest, HubHoldsTheNodesNetworksInEveryNodeMode)
         shell.app->setNodeMode(2);
     }
     QDir(root).removeRecursively();
+    // The stand-in started with --announce tells each notification client its networks as it
+    // connects, as a node does: Local mode (and so the Master Node page) gets them with nothing
+    // scripted. Without it the stand-in announces nothing, which is why a walk of Local mode
+    // against it had no networks.
+    {
+        ZyrFakeNode::Options options;
+        options.announce = {"Dunmoor", "Pravon"};
+        ZyrFakeNode announcing(options);
+        announcing.allowUnknownCommands();
+        ZyrFakeInstall install(root, announcing.rpcPort(), announcing.notifyPort());
+        shell.app->setNodeMode(0);
+        EXPECT_TRUE(s_wait([&]() { return data->getNetworkList() == QStringList{"Dunmoor", "Pravon"}; }, 15000))
+            << data->getNetworkList().join(",").toStdString();
+        shell.app->setNodeMode(2);
+    }
+    QDir(root).removeRecursively();
 }
 
 // --- The certificates screen, through the real module, dispatcher and certificate commands,

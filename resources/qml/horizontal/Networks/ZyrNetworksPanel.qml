@@ -176,9 +176,13 @@ Rectangle {
                 x: (row.width - width) / 2
                 y: -height - 4 * pt
                 // Escape and a press anywhere but on the popup or its own row close it (a press
-                // on the row toggles it through the row itself). The keyboard stays on the row,
-                // where Enter or Space toggles it and Escape closes it.
+                // on the row toggles it through the row itself). It takes the keyboard while
+                // open, so Escape reaches it however it was opened; Enter or Space on it closes
+                // it as on its row, and the keyboard goes back to the row.
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside | Popup.CloseOnPressOutsideParent
+                focus: true
+                property bool backToRow: false
+                onAboutToHide: backToRow = infoContent.activeFocus
                 padding: 10 * pt
                 background: Rectangle { color: currTheme.panel; radius: 8 * pt; border.color: currTheme.border
                                         MouseArea { anchors.fill: parent; onClicked: info.close() } }
@@ -187,8 +191,15 @@ Rectangle {
                     onOffProcessing = false
                     if (panel.openPopup === info)
                         panel.openPopup = null
+                    if (backToRow && row.visible)
+                        row.forceActiveFocus()
                 }
                 contentItem: ColumnLayout {
+                    id: infoContent
+                    focus: true
+                    Keys.onSpacePressed: info.close()
+                    Keys.onReturnPressed: info.close()
+                    Keys.onEnterPressed: info.close()
                     spacing: 4 * pt
                     Text {
                         objectName: "networkInfoState_" + row.networkName

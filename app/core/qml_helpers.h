@@ -29,7 +29,7 @@ public:
     Q_INVOKABLE void setLanguage(QString language);
     Q_INVOKABLE QString getLanguage();
     // The locale of the interface language last set (English before any), for texts such as
-    // dates that follow the language rather than the system. Main thread only.
+    // dates that follow the language rather than the system; set and read on the GUI thread.
     static QLocale interfaceLocale();
 
     static constexpr char kCatalogueFolder[] = ":/translations";

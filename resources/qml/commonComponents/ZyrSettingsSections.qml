@@ -119,8 +119,10 @@ Item {
                     : app.nodeMode === 1 ? qsTr("The wallet works with a node you trust at the address above.")
                                          : qsTr("The wallet works with public nodes; the node's own settings are not available.")
             }
-            RowLayout {
+            // The two buttons wrap onto a second line where the card is narrow.
+            Flow {
                 visible: sections.localMode
+                Layout.fillWidth: true
                 spacing: 8 * pt
                 Button {
                     objectName: "settingsRestartNode"
@@ -159,6 +161,7 @@ Item {
             ZyrSettingsRow {
                 label: qsTr("Wallet")
                 Text {
+                    Layout.minimumWidth: implicitWidth  // the version is read whole; the button gives way
                     objectName: "settingsWalletVersion"
                     Layout.fillWidth: true
                     text: settingsModule.walletVersion
@@ -168,6 +171,8 @@ Item {
                 Button {
                     objectName: "settingsCheckWallet"
                     horizontalPadding: 12 * pt  // room on both sides of the label
+                    Layout.maximumWidth: implicitWidth
+                    Layout.fillWidth: true
                     text: qsTr("Check for updates")
                     enabled: !settingsModule.guiRequest
                     onClicked: settingsModule.checkGuiVersion(true)
@@ -176,6 +181,7 @@ Item {
             ZyrSettingsRow {
                 label: qsTr("Node")
                 Text {
+                    Layout.minimumWidth: implicitWidth  // the version is read whole; the button gives way
                     objectName: "settingsNodeVersion"
                     Layout.fillWidth: true
                     text: settingsModule.nodeVersion !== "" ? settingsModule.nodeVersion : qsTr("unknown")

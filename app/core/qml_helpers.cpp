@@ -29,7 +29,6 @@ QMLTranslator::QMLTranslator(QQmlEngine* engine, QObject* parent)
 void QMLTranslator::setLanguage(QString language)
 {
     qDebug() << "QMLTranslator::setLanguage" << language;
-    m_language = language;
     s_interfaceLanguage = language;
     if (language == QLatin1String(kSourceLanguage)) {
         // The source texts are English: there is no catalogue to load, only one to take away.

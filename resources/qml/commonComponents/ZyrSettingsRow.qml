@@ -32,7 +32,7 @@ GridLayout {
         id: holder
         Layout.fillWidth: true
         Layout.minimumWidth: 0
-        Layout.preferredWidth: 0  // what the label leaves, not what the controls would like
+        Layout.preferredWidth: row.stacked ? -1 : 0  // beside the label: what it leaves, not what the controls would like
         spacing: 8 * pt
     }
 }

@@ -11,6 +11,16 @@
 #include <QTranslator>
 #include <QWindow>
 
+namespace {
+QString s_interfaceLanguage = QString::fromLatin1(QMLTranslator::kSourceLanguage);
+}  // namespace
+
+QLocale QMLTranslator::interfaceLocale()
+{
+    return s_interfaceLanguage == QLatin1String(kSourceLanguage) ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                                  : QLocale(s_interfaceLanguage);
+}
+
 QMLTranslator::QMLTranslator(QQmlEngine* engine, QObject* parent)
     : QObject(parent), m_translator(new QTranslator(this)), m_engine(engine)
 {
@@ -19,6 +29,7 @@ QMLTranslator::QMLTranslator(QQmlEngine* engine, QObject* parent)
 void QMLTranslator::setLanguage(QString language)
 {
     qDebug() << "QMLTranslator::setLanguage" << language;
+    s_interfaceLanguage = language;
     if (language == QLatin1String(kSourceLanguage)) {
         // The source texts are English: there is no catalogue to load, only one to take away.
         QCoreApplication::removeTranslator(m_translator);

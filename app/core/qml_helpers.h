@@ -4,6 +4,8 @@
 // ResizeImageProvider::requestImage, which the engine may call on its loader thread.
 #pragma once
 
+#include <QLocale>
+
 #include <QList>
 #include <QObject>
 #include <QQuickImageProvider>
@@ -26,6 +28,9 @@ public:
 
     Q_INVOKABLE void setLanguage(QString language);
     Q_INVOKABLE QString getLanguage();
+    // The locale of the interface language last set (English before any), for texts such as
+    // dates that follow the language rather than the system; set and read on the GUI thread.
+    static QLocale interfaceLocale();
 
     static constexpr char kCatalogueFolder[] = ":/translations";
     static constexpr char kSourceLanguage[] = "en";  // the language of the texts in the code

@@ -1,10 +1,13 @@
 // QML string and date helpers (see string_date_workers.h).
 #include "app/json/string_date_workers.h"
 
+#include "app/core/qml_helpers.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -115,8 +118,13 @@ QString ZyrDateWorker::getDateString(const QString& date) const
     const QDate d = QDate::fromString(date, kDefaultFormat);
     const qint64 days = d.isValid() ? QDate::currentDate().daysTo(d) : 0;
     if (days == -1)
-        return QStringLiteral("Yesterday");
+        return tr("Yesterday");
     if (days == 0)
-        return QStringLiteral("Today");
-    return getDate(date, QStringLiteral("MMMM, d, yyyy"));
+        return tr("Today");
+    // The interface language's own long date, without the weekday ("December 29, 2026",
+    // "29 декабря 2026 г.").
+    const QLocale locale = QMLTranslator::interfaceLocale();
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("^dddd[,.]?\\s*|[,.]?\\s*dddd$")));
+    return locale.toString(d, format.trimmed());
 }

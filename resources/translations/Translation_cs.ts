@@ -3192,6 +3192,33 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
+    <name>UnpackZip</name>
+    <message>
+        <source>it is over the size or entry limits of a dApp archive</source>
+        <translation>překračuje limity velikosti nebo počtu položek archivu dApp</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>soubor nelze přečíst</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than a dApp archive may hold</source>
+        <translation>po rozbalení je větší, než smí archiv dApp obsahovat</translation>
+    </message>
+    <message>
+        <source>the dApps folder cannot be written</source>
+        <translation>do složky dApps nelze zapisovat</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged or cannot be written</source>
+        <translation>položka %1 je poškozená nebo ji nelze zapsat</translation>
+    </message>
+    <message>
+        <source>%1 is in the way in the dApps folder</source>
+        <translation>%1 ve složce dApps překáží</translation>
+    </message>
+</context>
+<context>
     <name>VPNOrders</name>
     <message>
         <source>VPN orders</source>
@@ -3842,6 +3869,14 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>All files (*.*)</source>
         <translation>Všechny soubory (*.*)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: %2</source>
+        <translation>%1 nebyl nainstalován: %2</translation>
     </message>
 </context>
 <context>
@@ -4633,6 +4668,17 @@ svou peněženku</translation>
     </message>
 </context>
 <context>
+    <name>ZyrDateWorker</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Včera</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Dnes</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -4903,6 +4949,10 @@ svou peněženku</translation>
     <message>
         <source>Networks</source>
         <translation>Sítě</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Vše</translation>
     </message>
 </context>
 <context>
@@ -5714,6 +5764,10 @@ svou peněženku</translation>
         <source>dApp connections</source>
         <translation>Připojení dApp</translation>
     </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>dApp nelze načíst. Může být poškozená nebo nekompatibilní.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5986,6 +6040,38 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Decentralized exchange for Vorteline Network</source>
         <translation>Decentralizovaná burza pro síť Vorteline</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a dApp.</source>
+        <translation>„%1“ nemůže být názvem dApp.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Soubor nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>The file is not a zip archive, or it is empty.</source>
+        <translation>Soubor není archiv zip nebo je prázdný.</translation>
+    </message>
+    <message>
+        <source>The archive holds &quot;%1&quot; outside the folder &quot;%2&quot;: every entry of the dApp %3 must lie under %2.</source>
+        <translation>Archiv obsahuje „%1“ mimo složku „%2“: všechny položky dApp %3 musí ležet v %2.</translation>
+    </message>
+    <message>
+        <source>Something named &quot;%1&quot; that is not a dApp&apos;s folder is in the dApps folder.</source>
+        <translation>Ve složce dApps je „%1“, které není složkou dApp.</translation>
+    </message>
+    <message>
+        <source>The archive cannot be unpacked: %1.</source>
+        <translation>Archiv nelze rozbalit: %1.</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>neznámá chyba</translation>
+    </message>
+    <message>
+        <source>A dApp named &quot;%1&quot; is already listed.</source>
+        <translation>dApp s názvem „%1“ už v seznamu je.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModulesController</name>
@@ -6018,7 +6104,7 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     </message>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
-        <translation>dApp se nepodařilo načíst. Může být poškozená nebo nekompatibilní.</translation>
+        <translation>dApp nelze načíst. Může být poškozená nebo nekompatibilní.</translation>
     </message>
     <message>
         <source>Close</source>
@@ -6281,6 +6367,21 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Save</source>
         <translation>Uložit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOpenFilePicker</name>
+    <message>
+        <source>Folder above</source>
+        <translation>Nadřazená složka</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřít</translation>
     </message>
 </context>
 <context>
@@ -8619,6 +8720,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Wallet exported to %1</source>
         <translation>Peněženka exportována do %1</translation>
+    </message>
+    <message>
+        <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
+        <translation>Uzel není dostupný: vytvoření a obnovení peněženky na něj čekají.</translation>
     </message>
 </context>
 <context>

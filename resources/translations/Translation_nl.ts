@@ -3190,6 +3190,33 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
+    <name>UnpackZip</name>
+    <message>
+        <source>it is over the size or entry limits of a dApp archive</source>
+        <translation>het overschrijdt de grenzen voor grootte of aantal items van een dApp-archief</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>het bestand kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than a dApp archive may hold</source>
+        <translation>uitgepakt is het groter dan een dApp-archief mag bevatten</translation>
+    </message>
+    <message>
+        <source>the dApps folder cannot be written</source>
+        <translation>er kan niet in de dApps-map worden geschreven</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged or cannot be written</source>
+        <translation>het item %1 is beschadigd of kan niet worden geschreven</translation>
+    </message>
+    <message>
+        <source>%1 is in the way in the dApps folder</source>
+        <translation>%1 staat in de weg in de dApps-map</translation>
+    </message>
+</context>
+<context>
     <name>VPNOrders</name>
     <message>
         <source>VPN orders</source>
@@ -3838,6 +3865,14 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>All files (*.*)</source>
         <translation>Alle bestanden (*.*)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: %2</source>
+        <translation>%1 is niet geïnstalleerd: %2</translation>
     </message>
 </context>
 <context>
@@ -4628,6 +4663,17 @@ wachtwoord verlies</translation>
     </message>
 </context>
 <context>
+    <name>ZyrDateWorker</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gisteren</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Vandaag</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -4898,6 +4944,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Networks</source>
         <translation>Netwerken</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
     </message>
 </context>
 <context>
@@ -5709,6 +5759,10 @@ wachtwoord verlies</translation>
         <source>dApp connections</source>
         <translation>dApp-verbindingen</translation>
     </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>De dApp kon niet worden geladen. Hij is mogelijk beschadigd of niet compatibel.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5981,6 +6035,38 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Decentralized exchange for Vorteline Network</source>
         <translation>Gedecentraliseerde beurs voor het Vorteline-netwerk</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a dApp.</source>
+        <translation>&quot;%1&quot; kan niet de naam van een dApp zijn.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Het bestand kan niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>The file is not a zip archive, or it is empty.</source>
+        <translation>Het bestand is geen zip-archief, of het is leeg.</translation>
+    </message>
+    <message>
+        <source>The archive holds &quot;%1&quot; outside the folder &quot;%2&quot;: every entry of the dApp %3 must lie under %2.</source>
+        <translation>Het archief bevat &quot;%1&quot; buiten de map &quot;%2&quot;: elk item van de dApp %3 moet onder %2 liggen.</translation>
+    </message>
+    <message>
+        <source>Something named &quot;%1&quot; that is not a dApp&apos;s folder is in the dApps folder.</source>
+        <translation>In de dApps-map staat &quot;%1&quot;, dat geen map van een dApp is.</translation>
+    </message>
+    <message>
+        <source>The archive cannot be unpacked: %1.</source>
+        <translation>Het archief kan niet worden uitgepakt: %1.</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>onbekende fout</translation>
+    </message>
+    <message>
+        <source>A dApp named &quot;%1&quot; is already listed.</source>
+        <translation>Er staat al een dApp met de naam &quot;%1&quot; in de lijst.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModulesController</name>
@@ -6013,7 +6099,7 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     </message>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
-        <translation>De dApp kan niet worden geladen. Mogelijk is deze beschadigd of incompatibel.</translation>
+        <translation>De dApp kon niet worden geladen. Hij is mogelijk beschadigd of niet compatibel.</translation>
     </message>
     <message>
         <source>Close</source>
@@ -6276,6 +6362,21 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Save</source>
         <translation>Opslaan</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOpenFilePicker</name>
+    <message>
+        <source>Folder above</source>
+        <translation>Bovenliggende map</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
     </message>
 </context>
 <context>
@@ -8611,6 +8712,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Wallet exported to %1</source>
         <translation>Portemonnee geëxporteerd naar %1</translation>
+    </message>
+    <message>
+        <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
+        <translation>Het knooppunt is niet bereikbaar: een wallet aanmaken en herstellen wachten erop.</translation>
     </message>
 </context>
 <context>

@@ -3190,6 +3190,33 @@ erro ao criar!</translation>
     </message>
 </context>
 <context>
+    <name>UnpackZip</name>
+    <message>
+        <source>it is over the size or entry limits of a dApp archive</source>
+        <translation>excede os limites de tamanho ou de entradas de um arquivo de dApp</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>o ficheiro não pode ser lido</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than a dApp archive may hold</source>
+        <translation>ao descompactar fica maior do que um arquivo de dApp pode conter</translation>
+    </message>
+    <message>
+        <source>the dApps folder cannot be written</source>
+        <translation>não é possível escrever na pasta de dApps</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged or cannot be written</source>
+        <translation>a entrada %1 está danificada ou não pode ser escrita</translation>
+    </message>
+    <message>
+        <source>%1 is in the way in the dApps folder</source>
+        <translation>%1 está no caminho na pasta de dApps</translation>
+    </message>
+</context>
+<context>
     <name>VPNOrders</name>
     <message>
         <source>VPN orders</source>
@@ -3838,6 +3865,14 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>All files (*.*)</source>
         <translation>Todos os arquivos (*.*)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: %2</source>
+        <translation>%1 não foi instalado: %2</translation>
     </message>
 </context>
 <context>
@@ -4628,6 +4663,17 @@ minha carteira</translation>
     </message>
 </context>
 <context>
+    <name>ZyrDateWorker</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ontem</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -4898,6 +4944,10 @@ minha carteira</translation>
     <message>
         <source>Networks</source>
         <translation>Redes</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
     </message>
 </context>
 <context>
@@ -5709,6 +5759,10 @@ minha carteira</translation>
         <source>dApp connections</source>
         <translation>Conexões de dApps</translation>
     </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>Não foi possível carregar a dApp. Pode estar danificada ou ser incompatível.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5981,6 +6035,38 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Decentralized exchange for Vorteline Network</source>
         <translation>Exchange descentralizada para a rede Vorteline</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a dApp.</source>
+        <translation>&quot;%1&quot; não pode ser o nome de uma dApp.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>O ficheiro não pode ser lido.</translation>
+    </message>
+    <message>
+        <source>The file is not a zip archive, or it is empty.</source>
+        <translation>O ficheiro não é um arquivo zip, ou está vazio.</translation>
+    </message>
+    <message>
+        <source>The archive holds &quot;%1&quot; outside the folder &quot;%2&quot;: every entry of the dApp %3 must lie under %2.</source>
+        <translation>O arquivo contém &quot;%1&quot; fora da pasta &quot;%2&quot;: todas as entradas da dApp %3 têm de estar em %2.</translation>
+    </message>
+    <message>
+        <source>Something named &quot;%1&quot; that is not a dApp&apos;s folder is in the dApps folder.</source>
+        <translation>Na pasta de dApps existe &quot;%1&quot;, que não é a pasta de uma dApp.</translation>
+    </message>
+    <message>
+        <source>The archive cannot be unpacked: %1.</source>
+        <translation>Não é possível descompactar o arquivo: %1.</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erro desconhecido</translation>
+    </message>
+    <message>
+        <source>A dApp named &quot;%1&quot; is already listed.</source>
+        <translation>Já existe na lista uma dApp chamada &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModulesController</name>
@@ -6013,7 +6099,7 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     </message>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
-        <translation>Não foi possível carregar o dApp. Ele pode estar corrompido ou ser incompatível.</translation>
+        <translation>Não foi possível carregar a dApp. Pode estar danificada ou ser incompatível.</translation>
     </message>
     <message>
         <source>Close</source>
@@ -6276,6 +6362,21 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Save</source>
         <translation>Salvar</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOpenFilePicker</name>
+    <message>
+        <source>Folder above</source>
+        <translation>Pasta acima</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
     </message>
 </context>
 <context>
@@ -8611,6 +8712,10 @@ erro ao criar!</translation>
     <message>
         <source>Wallet exported to %1</source>
         <translation>Carteira exportada para %1</translation>
+    </message>
+    <message>
+        <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
+        <translation>O nó não está acessível: criar e restaurar uma carteira esperam por ele.</translation>
     </message>
 </context>
 <context>

@@ -3192,6 +3192,33 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>UnpackZip</name>
+    <message>
+        <source>it is over the size or entry limits of a dApp archive</source>
+        <translation>оно превышает ограничения размера или числа записей для архива dApp</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>файл не читается</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than a dApp archive may hold</source>
+        <translation>при распаковке оно больше, чем может содержать архив dApp</translation>
+    </message>
+    <message>
+        <source>the dApps folder cannot be written</source>
+        <translation>в папку dApps нельзя записать</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged or cannot be written</source>
+        <translation>запись %1 повреждена или не может быть записана</translation>
+    </message>
+    <message>
+        <source>%1 is in the way in the dApps folder</source>
+        <translation>%1 мешает в папке dApps</translation>
+    </message>
+</context>
+<context>
     <name>VPNOrders</name>
     <message>
         <source>VPN orders</source>
@@ -3842,6 +3869,14 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>All files (*.*)</source>
         <translation>Все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: %2</source>
+        <translation>%1 не установлен: %2</translation>
     </message>
 </context>
 <context>
@@ -4633,6 +4668,17 @@ my wallet</source>
     </message>
 </context>
 <context>
+    <name>ZyrDateWorker</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -4903,6 +4949,10 @@ my wallet</source>
     <message>
         <source>Networks</source>
         <translation>Сети</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
     </message>
 </context>
 <context>
@@ -5714,6 +5764,10 @@ my wallet</source>
         <source>dApp connections</source>
         <translation>Подключения dApp</translation>
     </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>Не удалось загрузить dApp. Возможно, он повреждён или несовместим.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5986,6 +6040,38 @@ If you did not request this action, please contact technical support.</source>
         <source>Decentralized exchange for Vorteline Network</source>
         <translation>Децентрализованная биржа для сети Vorteline</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a dApp.</source>
+        <translation>«%1» не может быть именем dApp.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Файл не читается.</translation>
+    </message>
+    <message>
+        <source>The file is not a zip archive, or it is empty.</source>
+        <translation>Файл не является zip-архивом или пуст.</translation>
+    </message>
+    <message>
+        <source>The archive holds &quot;%1&quot; outside the folder &quot;%2&quot;: every entry of the dApp %3 must lie under %2.</source>
+        <translation>Архив содержит «%1» вне папки «%2»: все записи dApp %3 должны лежать в %2.</translation>
+    </message>
+    <message>
+        <source>Something named &quot;%1&quot; that is not a dApp&apos;s folder is in the dApps folder.</source>
+        <translation>В папке dApps есть «%1», но это не папка dApp.</translation>
+    </message>
+    <message>
+        <source>The archive cannot be unpacked: %1.</source>
+        <translation>Архив не распаковывается: %1.</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>A dApp named &quot;%1&quot; is already listed.</source>
+        <translation>dApp с именем «%1» уже есть в списке.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModulesController</name>
@@ -6018,7 +6104,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
-        <translation>Не удалось загрузить dApp. Возможно, оно повреждено или несовместимо.</translation>
+        <translation>Не удалось загрузить dApp. Возможно, он повреждён или несовместим.</translation>
     </message>
     <message>
         <source>Close</source>
@@ -6281,6 +6367,21 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Save</source>
         <translation>Сохранить</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOpenFilePicker</name>
+    <message>
+        <source>Folder above</source>
+        <translation>Папка выше</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
     </message>
 </context>
 <context>
@@ -8619,6 +8720,10 @@ Error create!</source>
     <message>
         <source>Wallet exported to %1</source>
         <translation>Кошелёк экспортирован в %1</translation>
+    </message>
+    <message>
+        <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
+        <translation>Узел недоступен: создание и восстановление кошелька ждут его.</translation>
     </message>
 </context>
 <context>

@@ -3188,6 +3188,33 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>UnpackZip</name>
+    <message>
+        <source>it is over the size or entry limits of a dApp archive</source>
+        <translation>超出了 dApp 压缩包的大小或条目数限制</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>无法读取该文件</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than a dApp archive may hold</source>
+        <translation>解压后超过了 dApp 压缩包允许的大小</translation>
+    </message>
+    <message>
+        <source>the dApps folder cannot be written</source>
+        <translation>无法写入 dApps 文件夹</translation>
+    </message>
+    <message>
+        <source>the entry %1 is damaged or cannot be written</source>
+        <translation>条目 %1 已损坏或无法写入</translation>
+    </message>
+    <message>
+        <source>%1 is in the way in the dApps folder</source>
+        <translation>%1 在 dApps 文件夹中造成阻碍</translation>
+    </message>
+</context>
+<context>
     <name>VPNOrders</name>
     <message>
         <source>VPN orders</source>
@@ -3834,6 +3861,14 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>All files (*.*)</source>
         <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: %2</source>
+        <translation>%1 未安装：%2</translation>
     </message>
 </context>
 <context>
@@ -4623,6 +4658,17 @@ my wallet</source>
     </message>
 </context>
 <context>
+    <name>ZyrDateWorker</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -4893,6 +4939,10 @@ my wallet</source>
     <message>
         <source>Networks</source>
         <translation>网络</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
     </message>
 </context>
 <context>
@@ -5704,6 +5754,10 @@ my wallet</source>
         <source>dApp connections</source>
         <translation>dApp 连接</translation>
     </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>无法加载该 dApp。它可能已损坏或不兼容。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMainMasterNodeScreen</name>
@@ -5975,6 +6029,38 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Decentralized exchange for Vorteline Network</source>
         <translation>Vorteline 网络的去中心化交易所</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a dApp.</source>
+        <translation>“%1”不能作为 dApp 的名称。</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message>
+        <source>The file is not a zip archive, or it is empty.</source>
+        <translation>该文件不是 zip 压缩包，或为空。</translation>
+    </message>
+    <message>
+        <source>The archive holds &quot;%1&quot; outside the folder &quot;%2&quot;: every entry of the dApp %3 must lie under %2.</source>
+        <translation>压缩包中的“%1”位于文件夹“%2”之外：dApp %3 的所有条目都必须位于 %2 下。</translation>
+    </message>
+    <message>
+        <source>Something named &quot;%1&quot; that is not a dApp&apos;s folder is in the dApps folder.</source>
+        <translation>dApps 文件夹中有“%1”，但它不是 dApp 的文件夹。</translation>
+    </message>
+    <message>
+        <source>The archive cannot be unpacked: %1.</source>
+        <translation>无法解压该压缩包：%1。</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>A dApp named &quot;%1&quot; is already listed.</source>
+        <translation>名为“%1”的 dApp 已在列表中。</translation>
     </message>
 </context>
 <context>
@@ -6271,6 +6357,21 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Save</source>
         <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOpenFilePicker</name>
+    <message>
+        <source>Folder above</source>
+        <translation>上一级文件夹</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -8603,6 +8704,10 @@ Error create!</source>
     <message>
         <source>Wallet exported to %1</source>
         <translation>钱包已导出到 %1</translation>
+    </message>
+    <message>
+        <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
+        <translation>无法连接节点：创建和恢复钱包需要等待节点。</translation>
     </message>
 </context>
 <context>

@@ -405,7 +405,10 @@ class RpcHandler(BaseHTTPRequestHandler):
 class NotifyServer:
     """Accepts notification clients and writes to them what the test scripts."""
 
-    def __init__(self):
+    def __init__(self, announce=None):
+        # Networks announced to every client as it connects, as a node does (NetList, then
+        # NetsInfo with each network online); none unless --announce names them.
+        self.announce = list(announce or [])
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind(("127.0.0.1", 0))
@@ -422,9 +425,22 @@ class NotifyServer:
             except OSError:
                 return
             c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            if self.announce:
+                self.greet(c)
             with self.cv:
                 self.clients.append(c)
                 self.cv.notify_all()
+
+    def greet(self, c):
+        online = {"states": {"current": "NET_STATE_ONLINE", "target": "NET_STATE_ONLINE"},
+                  "processed": {"main": "100 %", "zerochain": "100 %"}, "links": {"active": 3, "required": 3}}
+        frames = [{"class": "NetList", "networks": self.announce},
+                  {"class": "NetsInfo", "networks": {n: online for n in self.announce}}]
+        try:
+            for f in frames:
+                c.sendall(json.dumps(f).encode() + b"\0")
+        except OSError:
+            pass
 
     def wait_clients(self, n, timeout):
         end = time.time() + timeout
@@ -573,6 +589,9 @@ def main():
     ap.add_argument("--fixtures", action="append", default=[],
                     help="folder of <words_joined_by_underscore>.json replies (repeatable)")
     ap.add_argument("--tls", action="store_true", help="serve the RPC port over TLS")
+    ap.add_argument("--announce", default="",
+                    help="comma-separated networks announced on the notification port to each client "
+                         "as it connects, as a node announces its networks (Local mode)")
     args = ap.parse_args()
     fixture_dirs.extend(args.fixtures or [os.path.join(HERE, "fixtures")])
 
@@ -587,7 +606,7 @@ def main():
         httpd.socket = ctx.wrap_socket(httpd.socket, server_side=True,
                                        do_handshake_on_connect=False)
         hello["cert"] = cert
-    notify = NotifyServer()
+    notify = NotifyServer([n for n in args.announce.split(",") if n])
     hello["notify_port"] = notify.port
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
 

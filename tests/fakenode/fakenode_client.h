@@ -34,6 +34,8 @@ public:
     struct Options {
         bool tls = false;
         QStringList fixtureDirs;  // default: tests/fakenode/fixtures
+        // Networks announced on the notification port to each client as it connects.
+        QStringList announce;
     };
 
     ZyrFakeNode() : ZyrFakeNode(Options{}) {}
@@ -44,6 +46,8 @@ public:
             args << QStringLiteral("--tls");
         for (const QString& d : options.fixtureDirs)
             args << QStringLiteral("--fixtures") << d;
+        if (!options.announce.isEmpty())
+            args << QStringLiteral("--announce") << options.announce.join(QLatin1Char(','));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(ZYR_PYTHON3), args);
         if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {

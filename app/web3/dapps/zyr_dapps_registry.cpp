@@ -127,8 +127,8 @@ QString transformUnit(double bytes, bool perSecond) {
     return QString::number(value, 'f', 2) + unit;
 }
 
-bool zipManage(QString& archivePath, QString targetDirectory) {
-    return ZyrZip::fileDecompression(archivePath, targetDirectory);
+bool zipManage(QString& archivePath, QString targetDirectory, QString* why) {
+    return ZyrZip::fileDecompression(archivePath, targetDirectory, why);
 }
 
 PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObject* parent, const QString& configPath)

@@ -76,6 +76,6 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
 bool checkHttps(QString text);
 QString transformTime(quint64 seconds);
 QString transformUnit(double bytes, bool perSecond = false);
-bool zipManage(QString& archivePath, QString targetDirectory);
+bool zipManage(QString& archivePath, QString targetDirectory, QString* why = nullptr);
 
 }  // namespace DApps

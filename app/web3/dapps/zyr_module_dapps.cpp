@@ -139,25 +139,35 @@ QString ZyrModuledApps::ownFolder(const QString& baseName) const {
 
 // Every entry of the archive must lie in the dApp's own folder N/, so one dApp can never
 // write into another's folder, the download folder or the registry file.
-bool ZyrModuledApps::unpackOwnFolder(const QString& archivePath, const QString& baseName) {
-    if (!isSafeName(baseName)) return false;
+bool ZyrModuledApps::unpackOwnFolder(const QString& archivePath, const QString& baseName, QString* why) {
+    auto refuse = [why](const QString& text) {
+        *why = text;
+        qWarning().noquote() << "dApp archive refused:" << text;
+        return false;
+    };
+    if (!isSafeName(baseName)) return refuse(tr("\"%1\" cannot be the name of a dApp.").arg(baseName));
     {
         ZyrZip::UnpackZip reader(archivePath, QIODevice::ReadOnly);
-        if (reader.status() != ZyrZip::UnpackZip::NoError) return false;
+        if (reader.status() != ZyrZip::UnpackZip::NoError) return refuse(tr("The file cannot be read."));
         const auto infos = reader.fileInfoList();
-        if (infos.isEmpty()) return false;
+        if (infos.isEmpty()) return refuse(tr("The file is not a zip archive, or it is empty."));
+        // Only where the entries lie matters: archives written without folder entries
+        // (as many zip tools write them) are taken like the others.
         const QString prefix = baseName + QLatin1Char('/');
         for (const auto& info : infos) {
-            if (info.filePath != baseName && !info.filePath.startsWith(prefix)) {
-                qWarning() << "dApp archive entry outside its folder:" << info.filePath;
-                return false;
-            }
+            if (info.filePath != baseName && !info.filePath.startsWith(prefix))
+                return refuse(tr("The archive holds \"%1\" outside the folder \"%2\": every entry of the dApp %3 must lie under %2.")
+                                  .arg(info.filePath, prefix, baseName));
         }
     }
     const QFileInfo existing(m_pluginsPath + QLatin1Char('/') + baseName);
-    if (existing.exists() && ownFolder(baseName).isEmpty()) return false;
+    if (existing.exists() && ownFolder(baseName).isEmpty())
+        return refuse(tr("Something named \"%1\" that is not a dApp's folder is in the dApps folder.").arg(baseName));
     QString archive = archivePath;
-    return zipManage(archive, m_pluginsPath);
+    QString cause;
+    if (!zipManage(archive, m_pluginsPath, &cause))
+        return refuse(tr("The archive cannot be unpacked: %1.").arg(cause.isEmpty() ? tr("unknown error") : cause));
+    return true;
 }
 
 void ZyrModuledApps::adopt(const QString& key, const QString& baseName) {
@@ -179,10 +189,12 @@ bool ZyrModuledApps::tryActivateInstalledPlugin(const QString& name) {
     const QFileInfo zip(m_downloadPath + archive);
     if (zip.isFile() && !zip.isSymLink() && zip.size() > 0) {
         qDebug() << "Found local zip, extracting:" << zip.filePath();
-        if (unpackOwnFolder(zip.filePath(), base)) {
+        QString why;
+        if (unpackOwnFolder(zip.filePath(), base, &why)) {
             adopt(archive, base);
             return true;
         }
+        emit pluginRefused(archive, why);
     }
     return false;
 }
@@ -227,8 +239,10 @@ void ZyrModuledApps::onDownloadCompleted(QString path) {
     qDebug() << "onDownloadCompleted called with path:" << path;
     const QString archive = QFileInfo(path).fileName();
     const QString base = archive.left(archive.indexOf(QLatin1String(".zip")));
-    if (!unpackOwnFolder(path, base)) {
+    QString why;
+    if (!unpackOwnFolder(path, base, &why)) {
         qWarning() << "Zip extraction failed for:" << path;
+        emit pluginRefused(archive, why);
         return;
     }
     qDebug() << "Zip extraction successful";
@@ -265,14 +279,23 @@ void ZyrModuledApps::addLocalPlugin(QVariant path) {
     ZYR_ASSERT_MAIN_THREAD();
     const QString address = path.toString();
     const QString local = QUrl(address).isLocalFile() ? QUrl(address).toLocalFile() : address;
-    QString name = address.section(QLatin1Char('/'), -1);
-    name.remove(QStringLiteral(".zip"));
+    const QString archiveName = address.section(QLatin1Char('/'), -1);
+    QString name = archiveName;
+    if (name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) name.chop(4);
     if (!isSafeName(name)) {
         qWarning() << "dApp name refused:" << name;
+        emit pluginRefused(archiveName, tr("\"%1\" cannot be the name of a dApp.").arg(name));
         return;
     }
-    if (m_registry->pluginByName(name)) return;
-    if (!unpackOwnFolder(local, name)) return;
+    if (m_registry->pluginByName(name)) {
+        emit pluginRefused(archiveName, tr("A dApp named \"%1\" is already listed.").arg(name));
+        return;
+    }
+    QString why;
+    if (!unpackOwnFolder(local, name, &why)) {
+        emit pluginRefused(archiveName, why);
+        return;
+    }
     m_registry->addLocalPlugin(name, mainFileAddress(name));
     publish();
 }

@@ -62,6 +62,9 @@ signals:
     void rcvProgressDownload(bool isCompleted, QString error, QString progressPercent, QString fileName,
                              QString downloaded, QString total, QString timeRemain, QString speed);
     void rcvAbort();
+    // An archive (picked from disk or downloaded) was not installed; `reason` is a sentence
+    // for the user.
+    void pluginRefused(const QString& archiveName, const QString& reason);
 
 private slots:
     void onPluginManagerInit();
@@ -73,7 +76,8 @@ private slots:
 private:
     bool tryActivateInstalledPlugin(const QString& name);
     void adopt(const QString& key, const QString& baseName);
-    bool unpackOwnFolder(const QString& archivePath, const QString& baseName);
+    // False with the reason in `why` (a sentence for the user) when the archive is refused.
+    bool unpackOwnFolder(const QString& archivePath, const QString& baseName, QString* why);
     QString mainFilePath(const QString& baseName) const;
     QString mainFileAddress(const QString& baseName) const;
     QString ownFolder(const QString& baseName) const;  // empty when it is not safely our own

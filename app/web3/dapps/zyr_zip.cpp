@@ -428,9 +428,14 @@ QByteArray UnpackZip::fileData(const QString& name) const {
     return {};
 }
 
-bool UnpackZip::extractAll(const QString& destinationDir) const {
+bool UnpackZip::extractAll(const QString& destinationDir, QString* why) const {
+    auto fail = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
     const QList<ZipFileInfo> infos = fileInfoList();
-    if (d->refused || d->status != NoError) return false;
+    if (d->refused) return fail(tr("it is over the size or entry limits of a dApp archive"));
+    if (d->status != NoError) return fail(tr("the file cannot be read"));
 
     qint64 declared = 0;
     qint64 packed = 0;
@@ -440,15 +445,16 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
     }
     if (declared > kMaxTotalBytes || (declared > kRatioFloorBytes && declared > kMaxRatio * qMax<qint64>(packed, 1))) {
         qWarning() << "ZyrZip: archive declares" << declared << "bytes from" << packed << "and is refused";
-        return false;
+        return fail(tr("it unpacks to more than a dApp archive may hold"));
     }
 
-    if (!QDir().mkpath(destinationDir)) return false;
+    const QString cannotWrite = tr("the dApps folder cannot be written");
+    if (!QDir().mkpath(destinationDir)) return fail(cannotWrite);
     const QString dest = QFileInfo(destinationDir).canonicalFilePath();
-    if (dest.isEmpty()) return false;
+    if (dest.isEmpty()) return fail(cannotWrite);
     // Leading dots are cleaned off every entry path, so no entry can name the scratch folder.
     QTemporaryDir scratch(dest + QStringLiteral("/.zyrzip-XXXXXX"));
-    if (!scratch.isValid()) return false;
+    if (!scratch.isValid()) return fail(cannotWrite);
     const QString stage = scratch.path();
     const QDir stageDir(stage);
 
@@ -459,7 +465,7 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
             qWarning().noquote() << "ZyrZip: entry outside the destination skipped:" << info.filePath;
             continue;
         }
-        if (!stageDir.mkpath(rel)) return false;
+        if (!stageDir.mkpath(rel)) return fail(cannotWrite);
     }
     for (const ZipFileInfo& info : infos) {
         if (info.isSymLink) qWarning().noquote() << "ZyrZip: link entry not written:" << info.filePath;
@@ -473,22 +479,27 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
             qWarning().noquote() << "ZyrZip: entry outside the destination skipped:" << info.filePath;
             continue;
         }
-        // A file needs its folder from a directory entry of the archive.
+        // Many zip tools write no entries for folders: a file's folders are made as needed
+        // (inside the scratch folder, since the path is confined).
         QFile out(stage + QLatin1Char('/') + rel);
-        if (!QFileInfo(out.fileName()).dir().exists() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
+        const int slash = int(rel.lastIndexOf(QLatin1Char('/')));
+        if (slash > 0 && !stageDir.mkpath(rel.left(slash))) return fail(cannotWrite);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(cannotWrite);
         if (d->entryReadable(i, false)) {
+            bool over = false;
             const bool ok = d->readEntry(i, [&](const char* p, qint64 n) {
                 produced += n;
                 // Declared sizes may lie: what actually comes out is held to the same bounds.
                 if (produced > kMaxTotalBytes ||
                     (produced > kRatioFloorBytes && produced > kMaxRatio * qMax<qint64>(packed, 1))) {
                     qWarning() << "ZyrZip: archive produces more than it declares and is refused";
+                    over = true;
                     return false;
                 }
                 return out.write(p, n) == n;
             });
-            if (!ok) return false;
+            if (over) return fail(tr("it unpacks to more than a dApp archive may hold"));
+            if (!ok) return fail(tr("the entry %1 is damaged or cannot be written").arg(info.filePath));
         }
         // A full disk fails the unpacking here instead of leaving a short file among the dApp's.
         if (!out.flush()) return false;
@@ -522,16 +533,17 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
         const QFileInfo ti(target);
         if (ti.isSymLink() || (ti.exists() && !ti.isDir())) {
             qWarning().noquote() << "ZyrZip: not writing through" << target;
-            return false;
+            return fail(tr("%1 is in the way in the dApps folder").arg(rel));
         }
-        if (!ti.exists() && !QDir().mkdir(target)) return false;
+        if (!ti.exists() && !QDir().mkdir(target)) return fail(cannotWrite);
     }
     for (const QString& rel : files) {
         const QString target = dest + QLatin1Char('/') + rel;
         const QFileInfo ti(target);
-        if (QFileInfo(ti.absolutePath()).isSymLink() || (ti.isDir() && !ti.isSymLink())) return false;
-        if ((ti.exists() || ti.isSymLink()) && !QFile::remove(target)) return false;
-        if (!QFile::rename(stage + QLatin1Char('/') + rel, target)) return false;
+        if (QFileInfo(ti.absolutePath()).isSymLink() || (ti.isDir() && !ti.isSymLink()))
+            return fail(tr("%1 is in the way in the dApps folder").arg(rel));
+        if ((ti.exists() || ti.isSymLink()) && !QFile::remove(target)) return fail(cannotWrite);
+        if (!QFile::rename(stage + QLatin1Char('/') + rel, target)) return fail(cannotWrite);
     }
     return true;
 }
@@ -544,15 +556,16 @@ void UnpackZip::close() {
 
 QIODevice* UnpackZip::device() const { return d->device; }
 
-bool fileDecompression(QString archivePath, const QString& destinationDir) {
+bool fileDecompression(QString archivePath, const QString& destinationDir, QString* why) {
     UnpackZip reader(archivePath, QIODevice::ReadOnly);
     if (reader.status() != UnpackZip::NoError) {
         qWarning() << "ZyrZip: open archive error";
         reader.close();
+        if (why) *why = UnpackZip::tr("the file cannot be read");
         return false;
     }
     QDir().mkpath(destinationDir);
-    return reader.extractAll(destinationDir);
+    return reader.extractAll(destinationDir, why);
 }
 
 }  // namespace ZyrZip

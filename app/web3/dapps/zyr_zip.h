@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDevice>
 #include <QIODevice>
@@ -55,6 +56,8 @@ QString cleanEntryPath(const QString& raw);
 class UnpackZipPrivate;
 
 class UnpackZip {
+    Q_DECLARE_TR_FUNCTIONS(UnpackZip)
+
 public:
     enum Status { NoError = 0, FileReadError = 1, FileOpenError = 3, FilePermissionsError = 4, FileError = 5 };
 
@@ -72,7 +75,9 @@ public:
     // Whole content of the first entry with this raw name; empty when absent, refused, corrupt
     // (CRC) or larger than kMaxEntryBytes.
     QByteArray fileData(const QString& name) const;
-    bool extractAll(const QString& destinationDir) const;
+    // False, with what went wrong in `why` (a sentence part, when given), when the archive
+    // cannot be unpacked whole; nothing is then left in the destination.
+    bool extractAll(const QString& destinationDir, QString* why = nullptr) const;
     Status status() const;
     void close();
     QIODevice* device() const;
@@ -82,6 +87,6 @@ private:
 };
 
 // Opens the archive, creates the destination and unpacks every entry into it.
-bool fileDecompression(QString archivePath, const QString& destinationDir);
+bool fileDecompression(QString archivePath, const QString& destinationDir, QString* why = nullptr);
 
 }  // namespace ZyrZip

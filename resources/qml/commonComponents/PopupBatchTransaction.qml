@@ -30,11 +30,38 @@ ZyrWalletPopup {
             out.push(model.get(i).tiker)
         return out
     }
+    // The wallet's networks and the chosen network's tokens follow the wallet's model: a new
+    // wallet's rows and balances arrive after the popup may already be open. Each token model
+    // is looked up again whenever the network rows change, and its changes count up a revision
+    // that the lists and the balance read.
+    readonly property var tokenModel: { walletModelInfo.count; return walletModelInfo.getModel(network) }
+    property int tokenRevision: 0
+    readonly property var networkList: { walletModelInfo.count; tokenRevision; return networks() }
+    readonly property var tokenList: { tokenRevision; return tokenModel ? tokens(network) : [] }
+    Connections {
+        target: popup.tokenModel
+        function onSizeChanged() { popup.tokenRevision++ }
+        function onDataChanged() { popup.tokenRevision++ }
+        function onModelReset() { popup.tokenRevision++ }
+        function onLayoutChanged() { popup.tokenRevision++ }
+        function onRowsMoved() { popup.tokenRevision++ }
+    }
+    // A network or token that is not (yet) the wallet's gives way to the first one there is,
+    // once there is one; a chosen one that is listed stays.
+    onNetworkListChanged: {
+        if (networkList.length && networkList.indexOf(network) < 0)
+            network = networkList.indexOf(walletModule.currentNetworkName) >= 0 ? walletModule.currentNetworkName : networkList[0]
+    }
+    onTokenListChanged: {
+        if (tokenList.length && tokenList.indexOf(ticker) < 0)
+            ticker = tokenList[0]
+    }
     function show(net, token) {
         var nets = networks()
         network = net ? net : (walletModule.currentNetworkName !== "" ? walletModule.currentNetworkName : (nets.length ? nets[0] : ""))
         var list = tokens(network)
         ticker = token ? token : (list.length ? list[0] : "")
+        tokenRevision++
         recipients.clear()
         recipients.append({ address: "", amount: "" })
         error = ""
@@ -86,14 +113,14 @@ ZyrWalletPopup {
         ComboBox {
             objectName: "transferNetworkCombo"
             Layout.fillWidth: true
-            model: popup.networks()
+            model: popup.networkList
             currentIndex: Math.max(0, model.indexOf(popup.network))
             onActivated: { popup.network = currentText; var t = popup.tokens(popup.network); popup.ticker = t.length ? t[0] : "" }
         }
         ComboBox {
             objectName: "transferTokenCombo"
             Layout.fillWidth: true
-            model: popup.tokens(popup.network)
+            model: popup.tokenList
             currentIndex: Math.max(0, model.indexOf(popup.ticker))
             onActivated: popup.ticker = currentText
         }
@@ -105,7 +132,7 @@ ZyrWalletPopup {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         color: "#9aa3c0"
-        text: qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker)
+        text: { popup.tokenRevision; return qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker) }
     }
     // The recipient rows are made again on every opening, while the popup is still closed:
     // they sit in a Column, which lets go of a removed row at once, not in the popup's layout,

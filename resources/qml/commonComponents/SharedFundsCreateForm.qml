@@ -152,6 +152,7 @@ Flickable {
         }
         Button {
             objectName: "sharedFundsAddMe"
+            horizontalPadding: 12 * form.ui  // room on both sides of the label
             text: qsTr("Add me as verificator")
             enabled: form.ownAddress() !== "" && form.verificatorList.indexOf(form.ownAddress()) < 0
             onClicked: form.addAddress(form.ownAddress())
@@ -166,6 +167,7 @@ Flickable {
             }
             Button {
                 objectName: "sharedFundsAddAnother"
+                horizontalPadding: 12 * form.ui  // room on both sides of the label
                 text: qsTr("Add another address")
                 onClicked: { form.addAddress(another.text); another.text = "" }
             }

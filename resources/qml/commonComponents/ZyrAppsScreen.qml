@@ -20,6 +20,11 @@ Item {
     property var webList: []
     property alias filteredModel: filtered
     readonly property bool loaded: dAppsModule.dataIsLoad
+    property string refusal: ""
+    function plain(value) {
+        var text = value === undefined || value === null ? "" : String(value)
+        return (typeof web3Module !== "undefined" && web3Module) ? web3Module.displayText(text, 0) : text
+    }
 
     signal openNativeApp(string name, string path)
     signal pluginDeleted(string name)
@@ -90,7 +95,7 @@ Item {
                     enabled: screen.loaded
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Add dApp")
-                    onClicked: addDialog.open()
+                    onClicked: screen.compact ? compactAddPicker.open() : addDialog.open()
                 }
             }
             ZyrNativeAppsFilterRow {
@@ -108,6 +113,39 @@ Item {
                 placeholderText: qsTr("Search")
                 onTextChanged: searchTimer.restart()
                 Timer { id: searchTimer; interval: 100; onTriggered: screen.search(searchField.text) }
+            }
+
+            // Why the last archive was not installed, until it is dismissed or another is added.
+            // The reason names the archive's own file names: shown as plain text, with format
+            // characters written visibly.
+            Rectangle {
+                objectName: "dappsRefusal"
+                Layout.fillWidth: true
+                visible: screen.refusal !== ""
+                implicitHeight: refusalRow.implicitHeight + 16 * pt
+                radius: 6 * pt
+                color: currTheme.panel
+                border.color: currTheme.red
+                RowLayout {
+                    id: refusalRow
+                    anchors.fill: parent
+                    anchors.margins: 8 * pt
+                    Text {
+                        objectName: "dappsRefusalText"
+                        Layout.fillWidth: true
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        text: screen.refusal
+                        color: currTheme.text
+                        font.pixelSize: 13 * pt
+                    }
+                    ToolButton {
+                        objectName: "dappsRefusalClose"
+                        text: "×"
+                        Accessible.name: qsTr("Close")
+                        onClicked: screen.refusal = ""
+                    }
+                }
             }
 
             RowLayout {
@@ -153,9 +191,10 @@ Item {
                     radius: 6 * pt
                     color: currTheme.panel
 
+                    // A click on an activated native dApp runs it: the compact layout's overlay,
+                    // the desktop's page of the dApp.
                     MouseArea {
                         anchors.fill: parent
-                        enabled: screen.compact
                         onClicked: {
                             if (row.status === "1" && row.urlPath.indexOf("file://") === 0)
                                 screen.openNativeApp(row.name, row.urlPath)
@@ -240,6 +279,24 @@ Item {
         nameFilters: [qsTr("Zip files (*.zip)"), qsTr("All files (*.*)")]
         currentFolder: dAppsModule.homeFolder()
         defaultSuffix: "qml"
-        onAccepted: dAppsModule.addLocalPlugin(selectedFiles[0])
+        onAccepted: { screen.refusal = ""; dAppsModule.addLocalPlugin(selectedFiles[0]) }
+    }
+
+    // The compact layout's own picker: the toolkit's file dialog draws each row's size and
+    // date over each other in a narrow window.
+    ZyrOpenFilePicker {
+        id: compactAddPicker
+        objectName: "dappsAddPicker"
+        title: qsTr("Please choose a *.zip file")
+        nameFilters: [qsTr("Zip files (*.zip)"), qsTr("All files (*.*)")]
+        currentFolder: dAppsModule.homeFolder()
+        onFileChosen: function (file) { screen.refusal = ""; dAppsModule.addLocalPlugin(String(file)) }
+    }
+
+    Connections {
+        target: dAppsModule
+        function onPluginRefused(archiveName, reason) {
+            screen.refusal = screen.plain(qsTr("%1 was not installed: %2").arg(archiveName).arg(reason))
+        }
     }
 }

@@ -1,6 +1,7 @@
 // The base of a screen that slides up from the bottom of the compact layout: a header line
 // with a close control above the screen's own content. `shift` moves the form: 0 leaves it
-// just below its place, minus `formHeight` shows it (animated).
+// just below its place, minus `formHeight` shows it (animated). Escape (and the back key)
+// closes it as its close control does, from wherever the keyboard is inside it.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +14,9 @@ Item {
     readonly property real scaleFactor: (typeof guiApp !== "undefined" && guiApp) ? guiApp.scaleFactor : 1
     default property alias content: contentArea.data
     signal closeClicked()
+
+    Keys.onEscapePressed: screen.closeClicked()
+    Keys.onBackPressed: screen.closeClicked()
 
     transform: Translate { y: screen.formHeight + screen.shift }
     Behavior on shift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }

@@ -92,6 +92,7 @@ Item {
                 }
                 Button {
                     objectName: "settingsApplyAddress"
+                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Apply")
                     enabled: remoteAddress.text.trim() !== ""
                     onClicked: remoteRefused.text = app.setRPCAddress(remoteAddress.text.trim()) ? ""
@@ -118,17 +119,21 @@ Item {
                     : app.nodeMode === 1 ? qsTr("The wallet works with a node you trust at the address above.")
                                          : qsTr("The wallet works with public nodes; the node's own settings are not available.")
             }
-            RowLayout {
+            // The two buttons wrap onto a second line where the card is narrow.
+            Flow {
                 visible: sections.localMode
+                Layout.fillWidth: true
                 spacing: 8 * pt
                 Button {
                     objectName: "settingsRestartNode"
+                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Restart node")
                     icon.source: "qrc:/icons/light/arrow-repeat.svg"
                     onClicked: sections.confirm("restart")
                 }
                 Button {
                     objectName: "settingsRemoveNodeData"
+                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: settingsModule.clearDataProcessing ? qsTr("Removing...") : qsTr("Remove node data")
                     enabled: !settingsModule.clearDataProcessing
                     icon.source: "qrc:/icons/light/trash.svg"
@@ -137,6 +142,7 @@ Item {
             }
             Button {
                 objectName: "settingsOpenNodeConfig"
+                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: sections.localMode
                 text: qsTr("Node settings...")
                 icon.source: "qrc:/icons/light/gear.svg"
@@ -155,6 +161,7 @@ Item {
             ZyrSettingsRow {
                 label: qsTr("Wallet")
                 Text {
+                    Layout.minimumWidth: implicitWidth  // the version is read whole; the button gives way
                     objectName: "settingsWalletVersion"
                     Layout.fillWidth: true
                     text: settingsModule.walletVersion
@@ -163,6 +170,9 @@ Item {
                 }
                 Button {
                     objectName: "settingsCheckWallet"
+                    horizontalPadding: 12 * pt  // room on both sides of the label
+                    Layout.maximumWidth: implicitWidth
+                    Layout.fillWidth: true
                     text: qsTr("Check for updates")
                     enabled: !settingsModule.guiRequest
                     onClicked: settingsModule.checkGuiVersion(true)
@@ -171,6 +181,7 @@ Item {
             ZyrSettingsRow {
                 label: qsTr("Node")
                 Text {
+                    Layout.minimumWidth: implicitWidth  // the version is read whole; the button gives way
                     objectName: "settingsNodeVersion"
                     Layout.fillWidth: true
                     text: settingsModule.nodeVersion !== "" ? settingsModule.nodeVersion : qsTr("unknown")
@@ -179,6 +190,7 @@ Item {
                 }
                 Button {
                     objectName: "settingsCheckNode"
+                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Check")
                     onClicked: settingsModule.checkNodeVersion(true)
                 }

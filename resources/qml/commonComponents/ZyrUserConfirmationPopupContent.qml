@@ -143,7 +143,9 @@ ColumnLayout {
                             text: content.plain(modelData.info)
                             color: modelData.origin === true ? "#fbbf24" : "#ffffff"
                             font.pixelSize: 13 * content.scaleFactor
-                            wrapMode: Text.WrapAnywhere
+                            // At word boundaries where there are any ("(as the dApp claims; not
+                            // verified)" stays whole words); a long address still breaks anywhere.
+                            wrapMode: Text.Wrap
                             // A clamped row (a dApp's name or address) keeps to a few lines, so
                             // the rows that decide stay in sight; its copy button copies it whole.
                             maximumLineCount: modelData.clamp === true ? 3 : 2147483647

@@ -18,6 +18,8 @@ Item {
 
     property bool compactMenu: false
     property string currentTag: ""
+    // The activated native dApp whose page is open (every dApp's menu entry has the tag "Plugin").
+    property string currentPlugin: ""
     property var tokenNetworks: []
     property string lastWalletVersion: ""
     property string walletDownloadUrl: ""
@@ -212,16 +214,40 @@ Item {
         saveTabStates()
     }
 
-    function openTab(tag) {
-        if (tag === currentTag && pageStack.depth > 0)
+    function openTab(tag) { showPage(tag, "") }
+    // An activated native dApp's menu entry.
+    function openPluginTab(name) { showPage("Plugin", name) }
+    function showPage(tag, pluginName) {
+        var plugin = tag === "Plugin" ? String(pluginName || "") : ""
+        if (tag === currentTag && plugin === currentPlugin && pageStack.depth > 0)
             return
         var name = tag
-        for (var i = 0; i < modelMenuTab.count; ++i)
-            if (modelMenuTab.get(i).tag === tag)
-                name = modelMenuTab.get(i).name
+        var path = ""
+        for (var i = 0; i < modelMenuTab.count; ++i) {
+            var row = modelMenuTab.get(i)
+            if (row.tag === tag && (tag !== "Plugin" || row.name === plugin)) {
+                name = row.name
+                path = row.path
+            }
+        }
         pageStack.clear()
-        pageStack.push(pageComponent, { tag: tag, title: name })
+        pageStack.push(pageComponent, { tag: tag, title: name, pluginPath: path })
         currentTag = tag
+        currentPlugin = plugin
+    }
+
+    // Runs an activated native dApp: its page, as its menu entry opens it.
+    function openNativeApp(name, path) {
+        for (var i = 0; i < modelMenuTab.count; ++i)
+            if (modelMenuTab.get(i).tag === "Plugin" && modelMenuTab.get(i).name === name) {
+                openPluginTab(name)
+                return
+            }
+        // Not (yet) in the menu: its page all the same.
+        pageStack.clear()
+        pageStack.push(pageComponent, { tag: "Plugin", title: name, pluginPath: path })
+        currentTag = "Plugin"
+        currentPlugin = name
     }
 
     function openExternal(url) {
@@ -364,23 +390,26 @@ Item {
                 interactive: contentHeight > height
                 model: modelMenuTab
                 delegate: ZyrTile {
+                    id: menuTile
                     objectName: "menuTab_" + model.tag + (model.tag === "Plugin" ? "_" + model.name : "")
                     Accessible.name: model.name
-                    onActivated: mainWindow.openTab(model.tag)
+                    onActivated: model.tag === "Plugin" ? mainWindow.openPluginTab(model.name) : mainWindow.openTab(model.tag)
                     property string tabName: model.name
+                    readonly property bool current: mainWindow.currentTag === model.tag
+                                                    && (model.tag !== "Plugin" || mainWindow.currentPlugin === model.name)
                     width: menuList.width
                     height: model.show ? 40 * pt : 0
                     visible: model.show
                     Rectangle {
                         anchors.fill: parent
-                        color: mainWindow.currentTag === model.tag ? currTheme.panel : "transparent"
+                        color: menuTile.current ? currTheme.panel : "transparent"
                     }
                     Image {
                         id: tabIcon
                         objectName: "menuIcon_" + model.tag
                         anchors.verticalCenter: parent.verticalCenter
                         x: 20 * pt
-                        source: "qrc:/icons/" + (mainWindow.currentTag === model.tag ? "accent/" : "light/") + model.icon + ".svg"
+                        source: "qrc:/icons/" + (menuTile.current ? "accent/" : "light/") + model.icon + ".svg"
                         sourceSize: Qt.size(18 * pt, 18 * pt)
                     }
                     Text {
@@ -389,7 +418,7 @@ Item {
                         anchors.leftMargin: 12 * pt
                         visible: !mainWindow.compactMenu
                         text: model.name
-                        color: mainWindow.currentTag === model.tag ? currTheme.highlight : currTheme.text
+                        color: menuTile.current ? currTheme.highlight : currTheme.text
                         font.pixelSize: 14 * pt
                     }
                 }
@@ -416,7 +445,16 @@ Item {
         Rectangle {
             property string tag
             property string title
+            // An activated native dApp's main QML file (a file URL), for the tag "Plugin".
+            property string pluginPath
             objectName: "page_" + tag
+            // A page that names where the keyboard goes (takeFocus) gets it once it is shown:
+            // the menu entry that opened it holds the focus until then.
+            function focusContent() {
+                if (StackView.status === StackView.Active && pageLoader.item && pageLoader.item.takeFocus)
+                    pageLoader.item.takeFocus()
+            }
+            StackView.onActivated: Qt.callLater(focusContent)
             color: currTheme.background
             Text {
                 id: pageTitle
@@ -429,7 +467,9 @@ Item {
                 font.bold: true
             }
             Loader {
+                id: pageLoader
                 objectName: "pageContent_" + tag
+                onLoaded: Qt.callLater(parent.focusContent)
                 anchors.top: pageTitle.bottom
                 anchors.topMargin: 16 * pt
                 anchors.left: parent.left
@@ -449,7 +489,19 @@ Item {
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml"
                       // The exchange-service page; its menu entry stays hidden, openTab("DEX") reaches it.
                       : tag === "DEX" ? "qrc:/horizontal/Exchange/ZyrExchangeTab.qml"
-                      : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml" : ""
+                      : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml"
+                      : tag === "Plugin" && pluginPath.indexOf("file://") === 0 ? pluginPath : ""
+            }
+            Text {
+                objectName: "pluginPageError"
+                anchors.centerIn: pageLoader
+                width: pageLoader.width - 48 * pt
+                visible: tag === "Plugin" && (pageLoader.status === Loader.Error || pluginPath.indexOf("file://") !== 0)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("The dApp could not be loaded. It may be corrupted or incompatible.")
+                color: currTheme.textSecondary
+                font.pixelSize: 13 * pt
             }
         }
     }

@@ -286,8 +286,10 @@ Item {
         height: mainWindow.height
         background: Rectangle { color: currTheme.menu; border.color: currTheme.border }
         Column {
+            id: drawerColumn
             x: 16 * pt
             y: 20 * pt
+            width: networkDrawer.width - 32 * pt
             spacing: 12 * pt
             Text { text: qsTr("Networks"); color: currTheme.text; font.pixelSize: 18 * pt; font.bold: true }
             Row {
@@ -314,11 +316,14 @@ Item {
                     Text { text: qsTr("State: ") + model.displayNetworkState; color: currTheme.textSecondary; font.pixelSize: 12 * pt }
                     Text { text: qsTr("Active links: ") + model.activeLinksCount + qsTr(" of ") + model.linksCount
                            color: currTheme.textSecondary; font.pixelSize: 12 * pt }
-                    Row {
+                    // The two buttons wrap onto a second line where the drawer is narrow.
+                    Flow {
                         visible: app.nodeMode !== 2
+                        width: drawerColumn.width
                         spacing: 6 * pt
-                        Button { text: qsTr("Sync network"); onClicked: networksModule.goSync(model.networkName) }
+                        Button { horizontalPadding: 10 * pt; text: qsTr("Sync network"); onClicked: networksModule.goSync(model.networkName) }
                         Button {
+                            horizontalPadding: 10 * pt  // room on both sides of the label
                             objectName: "drawerNetworkOnOff_" + model.networkName
                             text: model.targetState !== "NET_STATE_ONLINE" && model.networkState !== "NET_STATE_ONLINE"
                                   ? qsTr("On network") : qsTr("Off network")

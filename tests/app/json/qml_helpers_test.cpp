@@ -169,8 +169,10 @@ TEST(ZyrDateWorker, Labels)
     EXPECT_EQ(d.getDateString(today.addDays(-1).toString("yyyy-MM-dd")), "Yesterday");
     EXPECT_EQ(d.getDateString("not a date"), "Today");
     const QDate tomorrow = today.addDays(1);
+    // Other days in the interface language's own long date, without a comma after the month.
     EXPECT_EQ(d.getDateString(tomorrow.toString("yyyy-MM-dd")),
-              QLocale(QLocale::English, QLocale::UnitedStates).toString(tomorrow, "MMMM, d, yyyy"));
+              QLocale(QLocale::English, QLocale::UnitedStates).toString(tomorrow, "MMMM d, yyyy"));
+    EXPECT_EQ(d.getDateString("2026-12-29"), "December 29, 2026");
     EXPECT_EQ(d.getDate("2024-03-05", "MMMM, d, yyyy"), "March, 5, 2024");
     EXPECT_EQ(d.getDate("2024-03-05", "dd MMM yyyy"), "05 Mar 2024");
     EXPECT_EQ(d.getDate("2024-13-05", "dd MMM yyyy"), "");

@@ -209,6 +209,15 @@ TEST(LanguageTest, TextsFitInBothLayouts)
         ASSERT_TRUE(tab) << tag;
         s_click(tab);
         look(QStringLiteral("desktop %1").arg(QLatin1String(tag)));
+        if (qstrcmp(tag, "TX explorer") == 0) {
+            // The network filter's "All" in the running language (its key stays "All").
+            QObject* networks = s_find("historyNetworkCombo");
+            ASSERT_TRUE(networks);
+            EXPECT_EQ(networks->property("displayText").toString(),
+                      QCoreApplication::translate("ZyrHistoryRightPanel", "All"));
+            if (QStringList{"zh", "cs", "nl", "pt", "ru"}.contains(s_language()))
+                EXPECT_NE(networks->property("displayText").toString(), "All");
+        }
     }
     // The wallet controls and the new-wallet form of a user without wallets.
     s_click(s_item("menuTab_Wallet"));

@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QFontInfo>
 #include <QImage>
@@ -891,6 +892,22 @@ TEST(ShellWindowTest, HubHoldsTheNodesNetworksInEveryNodeMode)
         shell.app->setNodeMode(2);
     }
     QDir(root).removeRecursively();
+    // The stand-in started with --announce tells each notification client its networks as it
+    // connects, as a node does: Local mode (and so the Master Node page) gets them with nothing
+    // scripted. Without it the stand-in announces nothing, which is why a walk of Local mode
+    // against it had no networks.
+    {
+        ZyrFakeNode::Options options;
+        options.announce = {"Dunmoor", "Pravon"};
+        ZyrFakeNode announcing(options);
+        announcing.allowUnknownCommands();
+        ZyrFakeInstall install(root, announcing.rpcPort(), announcing.notifyPort());
+        shell.app->setNodeMode(0);
+        EXPECT_TRUE(s_wait([&]() { return data->getNetworkList() == QStringList{"Dunmoor", "Pravon"}; }, 15000))
+            << data->getNetworkList().join(",").toStdString();
+        shell.app->setNodeMode(2);
+    }
+    QDir(root).removeRecursively();
 }
 
 // --- The certificates screen, through the real module, dispatcher and certificate commands,
@@ -1108,6 +1125,31 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     }
     s_click(s_item("certInfoClose"));
 
+    // "Export certificate" writes into the folder the picker's path bar shows, not into the
+    // sub-folder it highlights first.
+    {
+        QTemporaryDir target;
+        ASSERT_TRUE(QDir(target.path()).mkpath("first-inner"));
+        ASSERT_TRUE(QDir(target.path()).mkpath("second-inner"));
+        s_click(s_item("certRow_alpha-cert"));
+        ASSERT_TRUE(s_wait([]() { return s_find("certExportButton")->property("enabled").toBool(); }));
+        QObject* dialog = s_find("certExportDialog");
+        ASSERT_TRUE(dialog);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(target.path()));
+        s_click(s_item("certExportButton"));
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("visible").toBool(); }));
+        QQuickItem* open = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            open = s_findText(s_window()->contentItem(), "Open");
+            return open && open->isVisible() && open->width() > 0;
+        }));
+        s_shot("certificate-export-folder-picker");
+        s_click(open);
+        ASSERT_TRUE(s_wait([&]() { return QFile::exists(target.filePath("alpha-cert.vcert")); }, 10000));
+        EXPECT_FALSE(QFile::exists(target.filePath("first-inner/alpha-cert.vcert")));
+        EXPECT_FALSE(QFile::exists(target.filePath("second-inner/alpha-cert.vcert")));
+    }
+
     // A filter change clears the selection.
     s_click(s_item("certRow_alpha-cert"));
     ASSERT_TRUE(s_wait([]() { return s_find("certDeleteButton")->property("enabled").toBool(); }));
@@ -1185,7 +1227,22 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     EXPECT_FALSE(QFile::exists(walletDir + "/second-cert.vcert"));
     s_click(s_item("certCreateButton"));
     ASSERT_TRUE(s_wait([]() { return s_item("certStorageCombo") != nullptr && s_item("certStorageCombo")->isVisible(); }));
+    // The form takes the keyboard in its title field.
+    EXPECT_TRUE(s_wait([]() { return s_window()->activeFocusItem() == s_item("certTitleField"); }))
+        << (s_window()->activeFocusItem() ? s_window()->activeFocusItem()->objectName().toStdString() : "none");
     s_click(s_item("certCreateClose"));
+
+    // The Console's input takes the keyboard when its tab opens, and keeps it on Tab (no
+    // Enter lands on the menu).
+    s_click(s_item("menuTab_Console"));
+    ASSERT_TRUE(s_wait([]() { return s_item("consoleInput") && s_item("consoleInput")->hasActiveFocus(); }, 10000))
+        << (s_window()->activeFocusItem() ? s_window()->activeFocusItem()->objectName().toStdString() : "none");
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    EXPECT_TRUE(s_item("consoleInput")->hasActiveFocus());
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    EXPECT_EQ(s_find("horizontalMainWindow")->property("currentTag").toString(), "Console");
+    s_click(s_item("menuTab_Certificates"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certificatesTab") != nullptr; }));
     shell.app->setNodeMode(2);
     s_closeShellPopups();
     s_click(s_item("menuTab_Settings"));
@@ -1267,7 +1324,7 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
     EXPECT_EQ(s_find("exportKindList")->property("count").toInt(), 1);
     // A card of its own, opaque, under its text (the log lines never show through), and
-    // the keyboard on the kind chosen.
+    // the keyboard on "Export failure logs", where Enter goes on to the save dialog.
     auto* card = popup->property("background").value<QQuickItem*>();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->objectName(), "exportBackground");
@@ -1277,9 +1334,18 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
     EXPECT_TRUE(card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).contains(titleBox));
     EXPECT_TRUE(s_wait([]() {
-        return s_window()->activeFocusItem() && s_window()->activeFocusItem()->objectName() == "exportKind_GUI";
+        return s_window()->activeFocusItem() && s_window()->activeFocusItem()->objectName() == "exportConfirm";
     }));
     s_shot("logs-export-popup");
+    {
+        QObject* files = s_find("logsSaveDialogFiles");
+        ASSERT_TRUE(files);
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return s_opened(files); }));
+        QMetaObject::invokeMethod(files, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(files); }));
+        EXPECT_TRUE(s_opened(popup));
+    }
     QVariant path;
     QTemporaryDir target;
     QMetaObject::invokeMethod(popup, "targetPath", Q_RETURN_ARG(QVariant, path),
@@ -1358,6 +1424,11 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
         const QRectF d = dot->mapRectToItem(nullptr, QRectF(0, 0, dot->width(), dot->height()));
         const QRectF m = more->mapRectToItem(nullptr, QRectF(0, 0, more->width(), more->height()));
         EXPECT_LE(d.bottom(), m.top() + 0.5) << "the figures run into the More button";
+        // The screen's own heading is never larger than the page's title.
+        QObject* pageTitle = s_item("page_Diagnostics") ? s_item("page_Diagnostics")->findChild<QObject*>("pageTitle") : nullptr;
+        ASSERT_TRUE(pageTitle);
+        EXPECT_LE(s_find("diagTitle")->property("font").value<QFont>().pixelSize(),
+                  pageTitle->property("font").value<QFont>().pixelSize());
         w->resize(before);
     }
     s_click(s_item("diagMoreButton"));
@@ -1369,6 +1440,34 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
     EXPECT_TRUE(s_wait([&]() { return !s_opened(s_find("diagInfoPopup")); })) << "Escape left the figures open";
     EXPECT_FALSE(s_find("diagMoreButton")->property("checked").toBool());
     QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
+
+    // A report without the CPU figure, the status in lower case and the node's memory both as
+    // a share and as a size: no bare "CPU load: %", the status in green, the memory once.
+    tool.send({R"({"system":{"mac":"0E:00:00:00:00:05","memory":{"load":"61","total":8388608,"free":"4194304"},"uptime":"01:00:00"},)",
+               R"("process":{"uptime":"00:31:00","status":"online","memory_use":"3","memory_use_value":"292.97 MB"}})"});
+    ASSERT_TRUE(s_wait([]() { return s_find("diagHeaderNodeUptime")->property("text").toString() == "Node uptime: 00:31:00"; }));
+    EXPECT_FALSE(s_item("diagHeaderCpu")->isVisible());
+    EXPECT_TRUE(s_item("diagHeaderMemory")->isVisible());
+    s_click(s_item("diagMoreButton"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(s_find("diagInfoPopup")); }));
+    ASSERT_TRUE(s_wait([&]() { return s_find("diagInfoRss_value") != nullptr; }));
+    EXPECT_FALSE(s_find("diagInfoRss_value")->property("text").toString().isEmpty());
+    EXPECT_FALSE(s_item("diagInfoCpu")->isVisible());
+    {
+        int rssRows = 0;
+        std::function<void(QQuickItem*)> count = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            rssRows += item->property("text").toString() == "Node RSS: ";
+            for (QQuickItem* child : item->childItems())
+                count(child);
+        };
+        count(s_window()->contentItem());
+        EXPECT_EQ(rssRows, 1);
+    }
+    s_shot("diag-info-popup");
+    QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(s_find("diagInfoPopup")); }));
 
     // Track an available node: its card shows the telemetry figures.
     ASSERT_TRUE(s_wait([&]() { return s_item("allNodesRow_1") != nullptr; }, 10000));
@@ -1496,6 +1595,57 @@ void s_deleteGame(const QString& dapps)
     EXPECT_FALSE(QFileInfo::exists(dapps + "/download/game.zip"));
 }
 
+// "+" with an archive holding only "solo/solo.qml" (no folder entries): it is listed; then an
+// archive with an entry outside its folder: the page says why it was not installed.
+void s_addArchivesOnThePage(QObject* module, const QString& dapps, const QString& layout)
+{
+    QTemporaryDir tmp;
+    using namespace zyrtest;
+    QFile solo(tmp.filePath("solo.zip"));
+    ASSERT_TRUE(solo.open(QIODevice::WriteOnly));
+    solo.write(buildZip({{"solo/solo.qml", "import QtQuick\nRectangle { objectName: \"soloRoot\" }\n"}}));
+    solo.close();
+    QFile stray(tmp.filePath("stray.zip"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write(buildZip({{"stray/stray.qml", "Item {}"}, {"other/x.qml", "Item {}"}}));
+    stray.close();
+    if (layout == "vertical") {
+        // The compact layout's own picker, by keyboard: the list has the focus, Enter takes the
+        // first row (solo.zip); each row's size and date stand below its name, apart.
+        s_click(s_item("dappsAddButton"));
+        QObject* picker = s_find("dappsAddPicker");
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(s_wait([&]() { return s_opened(picker); }));
+        picker->setProperty("currentFolder", QUrl::fromLocalFile(tmp.path()));
+        ASSERT_TRUE(s_wait([]() { return s_item("dappsAddPickerEntry_solo.zip") && s_item("dappsAddPickerEntry_stray.zip"); }));
+        QQuickItem* entry = s_item("dappsAddPickerEntry_solo.zip");
+        QQuickItem* name = entry->findChild<QQuickItem*>("pickerEntryName");
+        QQuickItem* details = entry->findChild<QQuickItem*>("pickerEntryDetails");
+        ASSERT_TRUE(name && details);
+        EXPECT_GE(details->mapToScene(QPointF(0, 0)).y(), name->mapToScene(QPointF(0, name->height())).y());
+        EXPECT_TRUE(details->property("text").toString().contains("·"));
+        EXPECT_TRUE(s_item("dappsAddPickerEntries")->hasActiveFocus());
+        s_shot("dapps-add-picker-" + layout);
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(picker); }));
+    } else {
+        QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(solo.fileName()).toString()));
+    }
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_solo") != nullptr; }, 10000));
+    EXPECT_FALSE(s_item("dappsRefusal")->isVisible());
+    EXPECT_TRUE(QFileInfo(dapps + "/solo/solo.qml").isFile());
+    QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(stray.fileName()).toString()));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRefusal")->isVisible(); }));
+    EXPECT_EQ(s_text("dappsRefusalText"),
+              "stray.zip was not installed: The archive holds \"other/x.qml\" outside the folder \"stray/\": every entry "
+              "of the dApp stray must lie under stray/.");
+    s_shot("dapps-refusal-" + layout);
+    s_click(s_item("dappsRefusalClose"));
+    ASSERT_TRUE(s_wait([]() { return !s_item("dappsRefusal")->isVisible(); }));
+    QMetaObject::invokeMethod(module, "deletePlugin", Q_ARG(QString, "solo"));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_solo") == nullptr; }, 10000));
+}
+
 }  // namespace
 
 // The dApps page of both layouts against the update-server stand-in as the dApps repository.
@@ -1569,8 +1719,26 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
                    r.toObject().value("headers").toObject().value("range").toString().startsWith("bytes=");
     EXPECT_TRUE(resumed);
     ASSERT_TRUE(s_wait([]() { return s_item("menuTab_Plugin_game") != nullptr; }));  // an activated dApp is a menu tab
+    // Its menu entry runs it on a page of its own, titled with its name.
+    s_click(s_item("menuTab_Plugin_game"));
+    ASSERT_TRUE(s_wait([]() { return s_item("page_Plugin") && s_find("gameRoot") && s_pageSettled(); }, 10000));
+    EXPECT_EQ(s_text("pageTitle"), "game");
+    EXPECT_FALSE(s_item("pluginPageError")->isVisible());
+    s_shot("dapps-native-page-horizontal");
+    // So does a click on its row on the dApps page (once the page's list has come: the rows
+    // are made again when it does).
+    auto dappsPageLoaded = [module]() {
+        return module->property("dataIsLoad").toBool() && s_item("dappsRow_game") && !s_find("gameRoot") && s_pageSettled();
+    };
+    s_click(s_item("menuTab_dApps"));
+    ASSERT_TRUE(s_wait(dappsPageLoaded, 10000));
+    s_click(s_item("dappsRow_game"));
+    ASSERT_TRUE(s_wait([]() { return s_item("page_Plugin") && s_find("gameRoot"); }, 10000));
+    s_click(s_item("menuTab_dApps"));
+    ASSERT_TRUE(s_wait(dappsPageLoaded, 10000));
     s_deleteGame(dapps);
     ASSERT_TRUE(s_wait([]() { return s_item("menuTab_Plugin_game") == nullptr; }));
+    s_addArchivesOnThePage(module, dapps, "horizontal");
 
     s_click(s_item("menuTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") == nullptr; }));
@@ -1609,6 +1777,7 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     s_click(s_item("nativeAppClose"));
     ASSERT_TRUE(s_wait([]() { return !s_item("nativeAppOverlay")->isVisible() && !s_find("gameRoot"); }));
     s_deleteGame(dapps);
+    s_addArchivesOnThePage(module, dapps, "vertical");
 
     s_click(s_item("verticalTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") == nullptr; }));

@@ -1124,6 +1124,46 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
     s_layout("horizontal");
 }
 
+// With the node unreachable the desktop's wallet settings menu still opens: export, the
+// wallet manager and the address book are local and work; create and restore wait for the
+// node, drawn disabled, and the menu says why.
+TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
+{
+    Screens& s = s_app();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
+    s.node->setSwitch("*", "drop");
+    auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(s.app->serviceController()->getDataManager()->getNetworkManager());
+    ASSERT_TRUE(remote);
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
+    s_press("walletSettingsButton");
+    QObject* menu = s_find("walletControlsPopup");
+    ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+    EXPECT_EQ(s_text("walletControlsOffline"), "The node cannot be reached: creating and restoring a wallet wait for it.");
+    EXPECT_FALSE(s_find("walletControlCreate")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("walletControlRestore")->property("enabled").toBool());
+    for (const char* local : {"walletControlImport", "walletControlExport", "walletControlManage", "walletControlAddressBook"})
+        EXPECT_TRUE(s_shown(local) && s_find(local)->property("enabled").toBool()) << local;
+    s_shot("wallet-settings-offline-horizontal");
+    // The address book opens.
+    s_press("walletControlAddressBook");
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(s_wait([&]() { return book && book->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(book, "close");
+    s.node->setSwitch("*", "off");
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_clearWallets();
+}
+
 TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("horizontal");
@@ -1493,6 +1533,83 @@ TEST(WalletRoad, LightModeInBothLayouts)
     s_roadInBothLayouts("road_light");
 }
 
+// A new wallet's Send, pressed at once: the transfer popup opens before the wallet's networks
+// and balances have come, and its boxes fill as they arrive, in both layouts: every token of
+// the network is offered and the balance is the one the page shows.
+TEST(WalletRoad, NewWalletsSendOffersEveryTokenAtOnce)
+{
+    s_app().app->setNodeMode(2);
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+        const QString name = "send_at_once_" + layout.left(1);
+        if (layout == "horizontal") {
+            s_createOnTheDashboard(main, name);
+        } else {
+            const QString seed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+            QMetaObject::invokeMethod(s_walletModule(), "createWallet",
+                                      Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + seed.toUpper(), "Wallet"})));
+        }
+        ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000));
+        s_walletModule()->setCurrentWallet(name);
+        QObject* transfer = nullptr;
+        if (layout == "horizontal") {
+            // Send at once: nothing of the new wallet's balances is known yet.
+            ASSERT_TRUE(s_wait([]() { return s_shown("walletSendButton") && s_find("walletSendButton")->property("enabled").toBool(); }));
+            s_press("walletSendButton");
+            ASSERT_TRUE(s_wait([&]() { return (transfer = s_find("batchTransactionPopup")) && transfer->property("opened").toBool(); }));
+        } else {
+            // The compact Send comes from a token's sheet, whose network and ticker it is given;
+            // the popup is opened as that sheet does, before the wallet's token rows exist.
+            QObject* page = s_find("walletPage");
+            QObject* popups = page ? page->property("walletPopups").value<QObject*>() : nullptr;
+            ASSERT_TRUE(popups);
+            transfer = popups->property("transfer").value<QObject*>();
+            ASSERT_TRUE(transfer);
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, ""));
+            ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+        }
+        // The balances come with the wallet's next refresh, brought forward every 2 s as the
+        // page's refresh would.
+        QObject* tokenBox = nullptr;
+        QElapsedTimer sinceRefresh;
+        const bool filled = s_wait([&]() {
+            tokenBox = s_find("transferTokenCombo");
+            const QStringList offered = tokenBox ? tokenBox->property("model").toStringList() : QStringList();
+            if (offered.contains("VEX") && offered.contains("ZORB") && !s_text("transferBalance").startsWith("Balance: 0.0"))
+                return true;
+            if (!sinceRefresh.isValid() || sinceRefresh.elapsed() > 2000) {
+                sinceRefresh.start();
+                s_walletModule()->updateWalletInfo();
+            }
+            return false;
+        }, 30000);
+        s_shot("send-at-once-" + layout);
+        ASSERT_TRUE(filled) << (tokenBox ? tokenBox->property("model").toStringList().join(",").toStdString() : "no box")
+                            << " / " << s_text("transferBalance").toStdString();
+        EXPECT_EQ(transfer->property("network").toString(), "Dunmoor");
+        const QString ticker = transfer->property("ticker").toString();
+        ASSERT_FALSE(ticker.isEmpty());
+        EXPECT_EQ(s_text("transferBalance"), QStringLiteral("Balance: %1 %2").arg(ticker == "ZORB" ? "1.5" : "20.0", ticker));
+        // ZORB can be chosen, and its balance shows.
+        const int zorb = tokenBox->property("model").toStringList().indexOf("ZORB");
+        tokenBox->setProperty("currentIndex", zorb);
+        QMetaObject::invokeMethod(tokenBox, "activated", Q_ARG(int, zorb));
+        EXPECT_EQ(s_text("transferBalance"), "Balance: 1.5 ZORB");
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+        // Opened again, it still offers every token.
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, ""), Q_ARG(QVariant, ""));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+        EXPECT_EQ(s_find("transferTokenCombo")->property("model").toStringList().size(), 2);
+        QMetaObject::invokeMethod(transfer, "close");
+    }
+    s_clearWallets();
+    s_layout("horizontal");
+}
+
 // Remote mode: the fake node as the user's own remote node (its address by name, since the
 // address of the built-in public host is refused for this mode).
 TEST(WalletRoad, RemoteModeInBothLayouts)
@@ -1719,6 +1836,17 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
     ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
     QTest::keyClick(s_window(), Qt::Key_Space);
     EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
+    // Escape closes it and gives the keyboard back to its row; so does a click elsewhere.
+    QTest::keyClick(s_window(), Qt::Key_Enter);
+    ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
+    EXPECT_TRUE(s_focused() && s_focused()->objectName() == "networkRow_Dunmoor")
+        << (s_focused() ? s_focused()->objectName().toStdString() : "none");
+    QTest::keyClick(s_window(), Qt::Key_Enter);
+    ASSERT_TRUE(s_wait([&]() { return info && info->property("opened").toBool(); }));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, QPoint(s_window()->width() / 2, s_window()->height() / 3));
+    EXPECT_TRUE(s_wait([&]() { return !info || !info->property("opened").toBool(); }));
 
     // The unlock popup: the focus starts in its password field and stays in the popup.
     s_openTab(main, "Wallet");
@@ -1765,6 +1893,35 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
     QTest::keyClick(s_window(), Qt::Key_Escape);
     EXPECT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
     s_clearWallets();
+}
+
+// A compact start on a locked wallet (the layout made anew, as at a restart): "Unlock wallet"
+// has the keyboard, and Enter opens the unlock.
+TEST(WalletUserRoad, CompactStartOnALockedWalletFocusesUnlock)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("keys_locked_v", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    // The compact layout made again with the wallet already locked, as a restart makes it.
+    s_layout("horizontal");
+    main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_activate();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    EXPECT_TRUE(s_wait([]() { return s_focused() && s_focused()->objectName() == "walletUnlockButton"; }))
+        << (s_focused() ? s_focused()->objectName().toStdString() : "none");
+    s_shot("compact-start-locked-vertical");
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock && unlock->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }));
+    s_clearWallets();
+    s_backToTheDesktop();
 }
 
 // Keyboard only, compact: Tab reaches the token rows (the way to Send) and the bottom tabs;

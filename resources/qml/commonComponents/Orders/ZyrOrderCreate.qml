@@ -15,6 +15,8 @@ Item {
     signal closeRequested()
 
     property string orderType: "VPN"
+    // Room on both sides (the compact layout's page has no panel around the form).
+    property real sideMargin: 0
     property string errorText: ""
     // The form takes the keyboard on its first choice when it opens.
     readonly property Item firstField: typeCombo
@@ -76,10 +78,12 @@ Item {
         color: currTheme.text
         font.pixelSize: 16 * pt
         font.bold: true
+        x: form.sideMargin
     }
     ToolButton {
         objectName: "orderCreateClose"
         anchors.right: parent.right
+        anchors.rightMargin: form.sideMargin
         anchors.verticalCenter: title.verticalCenter
         icon.source: "qrc:/icons/light/x-lg.svg"
         onClicked: form.closeRequested()
@@ -91,6 +95,8 @@ Item {
         anchors.topMargin: 12 * pt
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.leftMargin: form.sideMargin
+        anchors.rightMargin: form.sideMargin
         anchors.bottom: parent.bottom
         contentHeight: fieldsColumn.implicitHeight
         clip: true

@@ -7,6 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Dialogs
 import "qrc:/widgets"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 import "RightPanels"
 
 Item {
@@ -89,8 +90,10 @@ Item {
 
     function pushPanel(component, name, props) {
         rightStack.pop(null)
-        rightStack.push(component, props || {})
+        var panel = rightStack.push(component, props || {})
         rightPanel = name
+        // A form takes the keyboard on its first field (a panel that names none keeps it where it is).
+        Qt.callLater(function () { if (rightStack.currentItem === panel) ZyrFocus.enterNamed(panel) })
     }
 
     function popPanel() {
@@ -376,7 +379,9 @@ Item {
         title: qsTr("Select destination folder")
         currentFolder: certificatesModule.documentsFolder()
         property string filePath: ""
-        onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(selectedFolder))
+        // The folder the path bar shows: the dialog highlights the first sub-folder on its own,
+        // and that highlight is not the user's choice.
+        onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(currentFolder))
     }
     function exportToFolder() {
         if (!currentCert.filePath)

@@ -10,6 +10,7 @@ Item {
     property string sendCommand: ""
     property string historyCommand: ""
     signal runRequested(string command)
+    function takeFocus() { form.takeFocus() }
 
     onHistoryCommandChanged: {
         if (historyCommand !== "") {

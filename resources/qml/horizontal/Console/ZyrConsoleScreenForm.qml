@@ -14,6 +14,9 @@ Item {
     property int consoleHistoryIndex: -1
     readonly property bool suggestionsShown: suggestions.visible
 
+    // The keyboard goes to the input line (the page calls it once it is shown).
+    function takeFocus() { input.forceActiveFocus() }
+
     function showHistory(index) {
         var count = typeof consoleHistoryModel !== "undefined" && consoleHistoryModel ? consoleHistoryModel.count : 0
         if (index < 0) {
@@ -179,6 +182,16 @@ Item {
             Keys.onUpPressed: suggestions.visible ? suggestions.moveUp() : form.historyUp()
             Keys.onDownPressed: suggestions.visible ? suggestions.moveDown() : form.historyDown()
             Keys.onEscapePressed: suggestions.model = []
+            // Tab completes (the suggestion shown, else nothing) and keeps the focus here: a
+            // Tab that left would send the next Enter to the menu. Shift+Tab still leaves.
+            Keys.onTabPressed: function (event) {
+                if (suggestions.visible) {
+                    var chosen = suggestions.currentText()
+                    suggestions.selectedIndex = 0
+                    form.applySuggestion(chosen)
+                }
+                event.accepted = true
+            }
         }
     }
 

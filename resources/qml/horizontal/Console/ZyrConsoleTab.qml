@@ -12,6 +12,9 @@ Item {
     property real processingStartTs: 0
     readonly property real ui: typeof pt !== "undefined" ? pt : 1
 
+    // The page gives the keyboard to the input line once it is shown.
+    function takeFocus() { screen.takeFocus() }
+
     function runCommand(command) {
         isProcessing = true
         processingStartTs = Date.now()

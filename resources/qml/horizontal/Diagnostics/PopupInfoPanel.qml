@@ -25,8 +25,11 @@ Popup {
         spacing: 6
         Label { objectName: "diagInfoTitle"; text: qsTr("System information"); color: currTheme.text; font.bold: true }
         TextElement { objectName: "diagInfoMac"; caption: qsTr("MAC address: "); value: popup.part("system", "mac") }
-        TextInfoElement { caption: qsTr("CPU load: "); percent: popup.percent(popup.part("system", "CPU", "load")) }
-        TextInfoElement { caption: qsTr("Memory usage: "); percent: popup.percent(popup.part("system", "memory", "load")) }
+        // A figure the tool did not send is left out, not shown as 0 %.
+        TextInfoElement { objectName: "diagInfoCpu"; visible: popup.part("system", "CPU", "load") !== ""
+                          caption: qsTr("CPU load: "); percent: popup.percent(popup.part("system", "CPU", "load")) }
+        TextInfoElement { visible: popup.part("system", "memory", "load") !== ""
+                          caption: qsTr("Memory usage: "); percent: popup.percent(popup.part("system", "memory", "load")) }
         TextElement { caption: qsTr("System uptime: "); value: popup.part("system", "uptime") }
         TextElement { caption: qsTr("Wallet uptime: "); value: popup.part("system", "uptime_wallet") }
         TextElement { objectName: "diagInfoMemory"; caption: qsTr("Memory: "); value: popup.part("system", "memory", "total") }
@@ -36,12 +39,18 @@ Popup {
         TextElement {
             caption: qsTr("Node status: ")
             value: popup.part("process", "status")
-            valueColor: popup.part("process", "status") === "Online" ? "#3ecf6e" : currTheme.red
+            // The tool writes the status in either case ("online", "Online").
+            valueColor: String(popup.part("process", "status")).toLowerCase() === "online" ? "#3ecf6e" : currTheme.red
         }
-        TextInfoElement { caption: qsTr("Node RSS: "); percent: popup.percent(popup.part("process", "memory_use")) }
+        // The node's resident memory, once: its size, or its share where the size is missing.
+        TextElement {
+            objectName: "diagInfoRss"
+            caption: qsTr("Node RSS: ")
+            value: popup.part("process", "memory_use_value") !== "" ? popup.part("process", "memory_use_value")
+                 : popup.part("process", "memory_use") !== "" ? popup.percent(popup.part("process", "memory_use")) + " %" : ""
+        }
         TextElement { caption: qsTr("Log size: "); value: popup.part("process", "log_size") }
         TextElement { caption: qsTr("DB size: "); value: popup.part("process", "DB_size") }
         TextElement { caption: qsTr("Chain size: "); value: popup.part("process", "chain_size") }
-        TextElement { caption: qsTr("Node RSS: "); value: popup.part("process", "memory_use_value") }
     }
 }

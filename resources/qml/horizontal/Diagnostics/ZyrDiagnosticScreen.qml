@@ -25,7 +25,8 @@ Item {
         anchors.fill: parent
         visible: diagnosticsModule.dataIsLoad
         spacing: 8
-        Label { objectName: "diagTitle"; text: qsTr("Diagnostics"); color: currTheme.text; font.bold: true; font.pixelSize: 18 }
+        // Below the page's own title and never larger than it, at every window size.
+        Label { objectName: "diagTitle"; text: qsTr("Diagnostics"); color: currTheme.text; font.bold: true; font.pixelSize: 16 * pt }
         ListView {
             id: cards
             objectName: "diagCards"
@@ -113,13 +114,18 @@ Item {
                                 objectName: "diagCardStatus_" + card.index
                                 caption: qsTr("Node status: ")
                                 value: card.proc_status
-                                valueColor: card.proc_status === "Online" ? "#3ecf6e" : currTheme.red
+                                // The tool writes the status in either case ("online", "Online").
+                                valueColor: String(card.proc_status).toLowerCase() === "online" ? "#3ecf6e" : currTheme.red
                             }
-                            TextInfoElement { caption: qsTr("Node RSS: "); percent: card.proc_memory_use }
+                            // The node's resident memory, once: its size, or its share where the size is missing.
+                            TextElement {
+                                objectName: "diagCardRss_" + card.index
+                                caption: qsTr("Node RSS: ")
+                                value: String(card.proc_memory_use_value) !== "" ? card.proc_memory_use_value : card.proc_memory_use + " %"
+                            }
                             TextElement { caption: qsTr("Log size: "); value: card.proc_log_size }
                             TextElement { objectName: "diagCardDb_" + card.index; caption: qsTr("DB size: "); value: card.proc_DB_size }
                             TextElement { caption: qsTr("Chain size: "); value: card.proc_chain_size }
-                            TextElement { caption: qsTr("Node RSS: "); value: card.proc_memory_use_value }
                         }
                     }
                 }

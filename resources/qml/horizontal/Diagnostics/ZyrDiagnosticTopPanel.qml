@@ -31,8 +31,11 @@ Item {
             spacing: 14
             Label { id: figuresTitle; text: qsTr("System information:"); color: currTheme.text; font.bold: true }
             Label { objectName: "diagHeaderNodeUptime"; text: qsTr("Node uptime: ") + panel.part("process", "uptime"); color: currTheme.textSecondary }
-            Label { objectName: "diagHeaderMemory"; text: qsTr("Memory usage: ") + panel.part("system", "memory", "load") + " %"; color: currTheme.textSecondary }
-            Label { objectName: "diagHeaderCpu"; text: qsTr("CPU load: ") + panel.part("system", "CPU", "load") + " %"; color: currTheme.textSecondary }
+            // A figure the tool did not send is left out, not shown as a bare "%".
+            Label { objectName: "diagHeaderMemory"; visible: String(panel.part("system", "memory", "load")) !== ""
+                    text: qsTr("Memory usage: ") + panel.part("system", "memory", "load") + " %"; color: currTheme.textSecondary }
+            Label { objectName: "diagHeaderCpu"; visible: String(panel.part("system", "CPU", "load")) !== ""
+                    text: qsTr("CPU load: ") + panel.part("system", "CPU", "load") + " %"; color: currTheme.textSecondary }
             Item {
                 width: 12; height: figuresTitle.height
                 Rectangle {

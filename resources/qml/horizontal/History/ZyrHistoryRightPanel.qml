@@ -76,7 +76,15 @@ Rectangle {
             Layout.fillWidth: true
             model: panel.networks
             textRole: "name"
-            displayText: count > 0 ? currentText : qsTr("Networks")
+            // "All" is the filter's key, shown in the user's language; network names as they are.
+            function shown(name) { return name === "All" ? qsTr("All") : name }
+            displayText: count > 0 ? shown(currentText) : qsTr("Networks")
+            delegate: ItemDelegate {
+                objectName: "historyNetworkOption_" + index
+                width: networkBox.width
+                text: networkBox.shown(model.name)
+                highlighted: networkBox.highlightedIndex === index
+            }
             onActivated: modelHistory.setNetworkFilter(currentText)
         }
         Item { Layout.fillHeight: true }

@@ -21,14 +21,9 @@ Popup {
     // A card of its own over a dimmed page: the log lines never show through its text.
     background: Rectangle { objectName: "exportBackground"; color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
     Overlay.modal: Rectangle { color: "#b0101219" }
-    // The kind chosen takes the focus, so Tab goes on to "Export failure logs".
-    onOpened: {
-        var chosen = kindList.itemAtIndex(Math.max(0, kindList.currentIndex))
-        if (chosen)
-            chosen.forceActiveFocus()
-        else
-            confirmButton.forceActiveFocus()
-    }
+    // "Export failure logs" takes the focus, so Enter exports the kind already chosen; Shift+Tab
+    // reaches the kinds (Space chooses).
+    onOpened: confirmButton.forceActiveFocus()
     property string period: "24h"
 
     // The path for the export: the URL without its scheme, a final extension of two to four
@@ -97,6 +92,8 @@ Popup {
             text: qsTr("Export failure logs")
             Layout.alignment: Qt.AlignHCenter
             onClicked: saveDialog.open()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
     }
 

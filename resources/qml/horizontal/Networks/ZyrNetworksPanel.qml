@@ -117,6 +117,11 @@ Rectangle {
             id: row
             objectName: "networkRow_" + model.networkName
             Accessible.name: networkName
+            Keys.onEscapePressed: function (event) {
+                event.accepted = info.opened
+                if (info.opened)
+                    info.close()
+            }
             onActivated: {
                 if (info.opened) { info.close(); return }
                 panel.closePopups()
@@ -170,12 +175,31 @@ Rectangle {
                 height: (app.nodeMode === 2 ? 158 : 190) * pt
                 x: (row.width - width) / 2
                 y: -height - 4 * pt
-                closePolicy: Popup.NoAutoClose
+                // Escape and a press anywhere but on the popup or its own row close it (a press
+                // on the row toggles it through the row itself). It takes the keyboard while
+                // open, so Escape reaches it however it was opened; Enter or Space on it closes
+                // it as on its row, and the keyboard goes back to the row.
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside | Popup.CloseOnPressOutsideParent
+                focus: true
+                property bool backToRow: false
+                onAboutToHide: backToRow = infoContent.activeFocus
                 padding: 10 * pt
                 background: Rectangle { color: currTheme.panel; radius: 8 * pt; border.color: currTheme.border
                                         MouseArea { anchors.fill: parent; onClicked: info.close() } }
-                onClosed: { syncProcessing = false; onOffProcessing = false }
+                onClosed: {
+                    syncProcessing = false
+                    onOffProcessing = false
+                    if (panel.openPopup === info)
+                        panel.openPopup = null
+                    if (backToRow && row.visible)
+                        row.forceActiveFocus()
+                }
                 contentItem: ColumnLayout {
+                    id: infoContent
+                    focus: true
+                    Keys.onSpacePressed: info.close()
+                    Keys.onReturnPressed: info.close()
+                    Keys.onEnterPressed: info.close()
                     spacing: 4 * pt
                     Text {
                         objectName: "networkInfoState_" + row.networkName

@@ -37,10 +37,19 @@ Item {
         rejectText: ""
         onAccepted: close()
         Text { text: qsTr("Actions"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
+        Text {
+            objectName: "walletControlsOffline"
+            Layout.fillWidth: true
+            visible: !modulesController.nodeIsConnected
+            wrapMode: Text.Wrap
+            color: "#ffcb5f"
+            font.pixelSize: 13 * pt
+            text: qsTr("The node cannot be reached: creating and restoring a wallet wait for it.")
+        }
         Repeater {
             model: [
-                { name: "walletControlCreate", text: qsTr("Create new wallet"), tip: qsTr("Create a new wallet"), always: true },
-                { name: "walletControlRestore", text: qsTr("Restore wallet"), tip: qsTr("Restore wallet from seed phrase or backup file"), always: true },
+                { name: "walletControlCreate", text: qsTr("Create new wallet"), tip: qsTr("Create a new wallet"), always: true, node: true },
+                { name: "walletControlRestore", text: qsTr("Restore wallet"), tip: qsTr("Restore wallet from seed phrase or backup file"), always: true, node: true },
                 { name: "walletControlImport", text: qsTr("Import wallet"), tip: qsTr("Import existing .vwallet file"), always: true },
                 { name: "walletControlExport", text: qsTr("Export wallet"), tip: qsTr("Export wallet to .vwallet file"), always: false },
                 { name: "walletControlManage", text: qsTr("Manage wallets"), tip: qsTr("Open wallet manager"), always: false },
@@ -50,6 +59,8 @@ Item {
                 objectName: modelData.name
                 Layout.fillWidth: true
                 visible: modelData.always || walletModelList.count > 0
+                enabled: !modelData.node || modulesController.nodeIsConnected
+                opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                 text: modelData.text
                 ToolTip.visible: hovered
                 ToolTip.text: modelData.tip

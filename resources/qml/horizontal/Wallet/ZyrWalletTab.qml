@@ -177,6 +177,7 @@ Item {
             }
             Button {
                 objectName: "walletStatusButton"
+                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: topPanel.shown && walletModelList.count > 0
                 enabled: modulesController.nodeIsConnected
                 text: tab.currentStatus === "" ? qsTr("Set password") : tab.currentStatus === "non-Active" ? qsTr("Unlock") : qsTr("Lock")
@@ -195,7 +196,8 @@ Item {
             Button {
                 objectName: "walletSettingsButton"
                 visible: topPanel.shown
-                enabled: modulesController.nodeIsConnected
+                // Export, the wallet manager and the address book are local: the menu opens
+                // without the node too, and says what waits for it.
                 text: "⚙"
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Wallet settings")
@@ -236,6 +238,7 @@ Item {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "walletSendButton"
+                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: modulesController.nodeIsConnected
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
                 // and the transfer follows once the wallet is unlocked.

@@ -38,6 +38,10 @@ Item {
         anchors.right: downloadPanel.visible ? downloadPanel.left : parent.right
         anchors.rightMargin: downloadPanel.visible ? 16 * pt : 0
         anchors.bottom: parent.bottom
+        onOpenNativeApp: function (name, path) {
+            if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.openNativeApp)
+                mainWindow.openNativeApp(name, path)
+        }
         onPluginDeleted: function (name) {
             if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.removePluginTab)
                 mainWindow.removePluginTab(name)

@@ -115,6 +115,7 @@ Item {
     Component {
         id: createComponent
         ZyrOrderCreate {
+            sideMargin: 16 * pt
             onCreated: function (result) {
                 logic.storeResult(result)
                 stack.push(doneComponent, { success: logic.commandResult.success, message: logic.commandResult.message })

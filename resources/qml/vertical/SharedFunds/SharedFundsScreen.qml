@@ -116,8 +116,12 @@ Item {
         id: sheets
         anchors.fill: parent
         z: 10
-        // A form sheet takes the keyboard in its first field.
-        onLoaded: Qt.callLater(function () { if (sheets.item) ZyrFocus.enterNamed(sheets.item) })
+        // A form sheet takes the keyboard in its first field, another sheet takes it itself,
+        // so Escape closes any of them.
+        onLoaded: Qt.callLater(function () {
+            if (sheets.item && !ZyrFocus.enterNamed(sheets.item))
+                sheets.item.forceActiveFocus()
+        })
     }
     Component {
         id: createSheet

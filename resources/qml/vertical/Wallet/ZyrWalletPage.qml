@@ -61,7 +61,26 @@ Item {
         }
     }
 
+    // A locked wallet's page gives the keyboard to "Unlock wallet" (at a start as later), unless
+    // the keyboard is busy elsewhere (a popup, a field of another part of the window).
+    function focusUnlock() {
+        if (pageState !== "WALLETPROTECTED" || !page.visible || !unlockButton.visible)
+            return
+        // The keyboard is nowhere, on the page, or on what holds the page (the layout's loader
+        // when the layout has just been made): it goes to "Unlock wallet".
+        var f = Window.activeFocusItem
+        if (!f || !f.visible || ZyrFocus.holds(page, f) || ZyrFocus.holds(f, page))
+            unlockButton.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    onPageStateChanged: Qt.callLater(focusUnlock)
+    onVisibleChanged: if (visible) Qt.callLater(focusUnlock)
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { if (page.pageState === "WALLETPROTECTED") Qt.callLater(page.focusUnlock) }
+    }
+
     Component.onCompleted: {
+        Qt.callLater(focusUnlock)
         updateWalletModel()
         walletModule.statusProcessing = true
         if (!isLocked()) {
@@ -141,13 +160,16 @@ Item {
         Text { objectName: "walletProtectedName"; Layout.alignment: Qt.AlignHCenter; textFormat: Text.PlainText
                text: walletModule.currentWalletName; color: "#9aa3c0" }
         Button {
+            id: unlockButton
             objectName: "walletUnlockButton"
+            horizontalPadding: 12 * pt  // room on both sides of the label
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Unlock wallet")
             onClicked: page.walletPopups.activate.show(walletModule.currentWalletName, false)
         }
         Button {
             objectName: "walletProtectedSettings"
+            horizontalPadding: 12 * pt  // room on both sides of the label
             Layout.alignment: Qt.AlignHCenter
             flat: true
             text: qsTr("Wallet settings")
@@ -335,9 +357,10 @@ Item {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); onClicked: { tokenSheet.close(); receiveScreen.open() } }
+                Button { objectName: "walletTokenSheetReceive"; horizontalPadding: 12 * pt; text: qsTr("Receive"); onClicked: { tokenSheet.close(); receiveScreen.open() } }
                 Button {
                     objectName: "walletTokenSheetSend"
+                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Send")
                     enabled: modulesController.isNodeWorking && !walletModule.isCachedData
                     onClicked: {

@@ -245,6 +245,29 @@ TEST_F(ConsoleScreen, ASuggestionReplacesTheRestOfTheLine)
     EXPECT_FALSE(item("consoleSuggestionBox")->isVisible());
 }
 
+// Tab belongs to the input line: it takes the suggestion shown, and with none it does
+// nothing; the focus stays, so the next Enter runs the line, not a control elsewhere. The
+// page's takeFocus gives the input the keyboard.
+TEST_F(ConsoleScreen, TabCompletesAndKeepsTheFocus)
+{
+    load();
+    QQuickItem* field = item("consoleInput");
+    window->contentItem()->forceActiveFocus();
+    QMetaObject::invokeMethod(tab(), "takeFocus");
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const char c : std::string("wal"))
+        QTest::keyClick(window.get(), c);
+    emit helper.helpListGeted({"wallet", "walletconnect"});
+    ASSERT_TRUE(item("consoleSuggestionBox")->isVisible());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(input(), "wallet ");
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_FALSE(item("consoleSuggestionBox")->isVisible());
+    key(Qt::Key_Tab);  // nothing to complete
+    EXPECT_EQ(input(), "wallet ");
+    EXPECT_TRUE(field->hasActiveFocus());
+}
+
 TEST_F(ConsoleScreen, DoubleClickWhileRunningDoesNothing)
 {
     load();

@@ -418,6 +418,18 @@ TEST_F(SharedFundsScreens, CompactListAndSheets)
     click(waitItem("sharedFundsCreateSubmit"));
     EXPECT_EQ(text("sharedFundsCreateWarning"), "Signature threshold cannot exceed number of verificators");
     shot("shared_funds_compact_create.png");
+    // Escape closes the sheet, from its field as from the sheet itself (a sheet without fields).
+    item("sharedFundsCreateTag")->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item("createSharedFundsSheet"); }, zyr_test::scaled_ms(3000)));
+    QMetaObject::invokeMethod(window->findChild<QObject*>("tab"), "openSheet", Q_ARG(QVariant, QVariant("actions")));
+    ASSERT_TRUE(waitItem("sharedFundsActionsTag"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() && item("sharedFundsActionsTag")
+                                             && window->activeFocusItem()->objectName() == "actionsSharedFundsSheet"; },
+                                zyr_test::scaled_ms(3000)))
+        << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "none");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item("sharedFundsActionsTag"); }, zyr_test::scaled_ms(3000)));
 
     controller->setSelectedSharedFund("0xF1", "Dunmoor");
     QMetaObject::invokeMethod(window->findChild<QObject*>("tab"), "openSheet", Q_ARG(QVariant, QVariant("withdrawal")));

@@ -140,6 +140,36 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
     EXPECT_FALSE(entry("puzzle")->verifed);
     QFile::remove(good);
 
+    // An archive with no folder entries (only "solo/solo.qml", as common zip tools write it)
+    // is taken like any other.
+    const QString solo = QDir::tempPath() + "/solo.zip";
+    writeFile(solo, buildZip({{"solo/solo.qml", "import QtQuick\nItem {}\n"}}));
+    QSignalSpy refused(module.get(), &DApps::ZyrModuledApps::pluginRefused);
+    module->addLocalPlugin(QUrl::fromLocalFile(solo).toString());
+    ASSERT_TRUE(entry("solo"));
+    EXPECT_TRUE(QFile::exists(dir + "/solo/solo.qml"));
+    EXPECT_EQ(refused.count(), 0);
+    // Every refusal says why, naming what is wrong.
+    const QString notZip = QDir::tempPath() + "/notzip.zip";
+    writeFile(notZip, "plain text, not an archive");
+    const QString stray = QDir::tempPath() + "/stray.zip";
+    writeFile(stray, buildZip({{"stray/stray.qml", "Item {}"}, {"other/x.qml", "Item {}"}}));
+    const struct { QString file; QString archive; QString says; } refusals[] = {
+        {local, "zyr-dapps-test-evil.zip", "outside the folder \"zyr-dapps-test-evil/\""},
+        {notZip, "notzip.zip", "not a zip archive"},
+        {stray, "stray.zip", "\"other/x.qml\" outside the folder \"stray/\""},
+        {solo, "solo.zip", "already listed"},
+    };
+    for (const auto& r : refusals) {
+        writeFile(local, sneaky);
+        refused.clear();
+        module->addLocalPlugin(QUrl::fromLocalFile(r.file).toString());
+        ASSERT_EQ(refused.count(), 1) << r.archive.toStdString();
+        EXPECT_EQ(refused.at(0).at(0).toString(), r.archive);
+        EXPECT_TRUE(refused.at(0).at(1).toString().contains(r.says)) << refused.at(0).at(1).toString().toStdString();
+    }
+    for (const QString& f : {solo, notZip, stray, local}) QFile::remove(f);
+
     // A registry entry whose path points elsewhere still only loses its own folder.
     writeFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml", "keep");
     module->registry()->addLocalPlugin("keep", QUrl::fromLocalFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml").toString());

@@ -151,7 +151,6 @@ TEST(ZyrZipTest, FailuresLeaveNothingHalfWritten) {
     QList<ZipEntrySpec> many{dirEntry("game/")};
     for (int i = 0; i < ZyrZip::kMaxEntries; ++i) many.append({"game/f" + QByteArray::number(i), "x"});
     const struct { const char* what; QList<ZipEntrySpec> entries; } cases[] = {
-        {"file without its folder", {{"game.qml", "ok"}, {"sub/f.qml", "x"}}},
         {"bad CRC", {dirEntry("game/"), {"game/a.qml", "fine"}, badCrc}},
         {"declared size over the bound", {dirEntry("game/"), bomb}},
         {"compression ratio over the bound", {dirEntry("game/"), zeros}},
@@ -162,9 +161,24 @@ TEST(ZyrZipTest, FailuresLeaveNothingHalfWritten) {
         QTemporaryDir tmp;
         const QString archive = writeArchive(tmp, buildZip(c.entries));
         const QString out = tmp.filePath("dapps");
-        EXPECT_FALSE(ZyrZip::fileDecompression(archive, out)) << c.what;
+        QString why;
+        EXPECT_FALSE(ZyrZip::fileDecompression(archive, out, &why)) << c.what;
+        EXPECT_FALSE(why.isEmpty()) << c.what;  // every refusal says why
         EXPECT_TRUE(treeOf(out).isEmpty()) << c.what << treeOf(out).join(',').toStdString();
     }
+}
+
+// Archives as many zip tools write them, with no entries for folders: a file's folders are
+// made as it is unpacked.
+TEST(ZyrZipTest, FilesWithoutFolderEntriesGetTheirFolders) {
+    QTemporaryDir tmp;
+    const QString archive =
+        writeArchive(tmp, buildZip({{"game/game.qml", "Item {}"}, {"game/img/a/b.png", "png"}, {"top.txt", "t"}}));
+    const QString out = tmp.filePath("dapps");
+    QString why;
+    ASSERT_TRUE(ZyrZip::fileDecompression(archive, out, &why)) << why.toStdString();
+    EXPECT_EQ(treeOf(out), (QStringList{"game", "game/game.qml", "game/img", "game/img/a", "game/img/a/b.png", "top.txt"}));
+    EXPECT_EQ(readFile(out + "/game/img/a/b.png"), QByteArray("png"));
 }
 
 TEST(ZyrZipTest, NeverWritesThroughALinkOnDisk) {

@@ -11,6 +11,8 @@ Rectangle {
     objectName: "certCreateForm"
     property var page
     property bool recoverMode: false
+    // Where the keyboard goes when the form opens: the title to type.
+    readonly property Item firstField: titleField
     color: currTheme.panel
     radius: 12 * pt
 

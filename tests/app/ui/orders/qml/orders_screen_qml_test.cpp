@@ -332,6 +332,15 @@ TEST_F(OrdersScreen, CompactLayoutListsAndOpensDetailsAndForm)
     click("ordersNewOrderButtonCompact");
     ASSERT_TRUE(waitShown("orderCreatePanel"));
     EXPECT_TRUE(focusedOn("orderTypeCombo")) << focusedName();
+    {
+        // The fields keep a margin from both sides of the page.
+        QQuickItem* panel = item("orderCreatePanel");
+        QQuickItem* combo = item("orderTypeCombo");
+        ASSERT_TRUE(panel && combo);
+        const QRectF c = combo->mapRectToItem(panel, QRectF(0, 0, combo->width(), combo->height()));
+        EXPECT_GE(c.left(), 8);
+        EXPECT_LE(c.right(), panel->width() - 8);
+    }
     set("orderNetworkCombo", "currentIndex", 0);
     set("orderPriceField", "text", "1.0");
     set("orderUnitsField", "text", "0");

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Makes a stand-in install of a local node in ROOT for a walk of Local mode by hand (tests make
+# the same with ZyrFakeInstall): the node's programs linked to standin.sh and its configuration
+# naming the stand-in's command and notification ports.
+#   sh tests/fakenode/local_install.sh ROOT RPC_PORT NOTIFY_PORT
+# then start the wallet with ZYR_NODE_DIR=ROOT and choose Local mode.
+set -eu
+if [ $# -ne 3 ]; then
+  echo "usage: $0 ROOT RPC_PORT NOTIFY_PORT" >&2
+  exit 2
+fi
+root=$1 rpc=$2 notify=$3
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$root/bin" "$root/out" "$root/etc"
+for name in vorteline-node vorteline-node-cli vorteline-node-config vorteline-node-tool; do
+  ln -sf "$here/standin.sh" "$root/bin/$name"
+done
+out() { printf '%s' "$2" > "$root/out/$(printf '%s' "$1" | tr '/' '%')"; }
+out "vorteline-node -version" "vorteline-node, 5.3.1, build 42, linux-x86_64
+"
+out "vorteline-node-config -e service status" "service: enabled
+process: running
+"
+out "vorteline-node-config -e net_list" "name: Dunmoor state:on
+name: Pravon state:on
+"
+conf() { mkdir -p "$root/config/$1/$2"; printf '%s' "$4" > "$root/config/$1/$2/$3"; }
+conf vorteline-node cli-server listen-address "[127.0.0.1:$rpc]"
+conf vorteline-node notify_server listen_address "[127.0.0.1:$notify]"
+echo "stand-in install in $root (RPC $rpc, notifications $notify)"

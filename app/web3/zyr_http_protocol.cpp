@@ -568,6 +568,8 @@ void HttpProtocol::approveProposal(const QString& proposalId, const QVariantMap&
     auto* session = new HttpSession(this, token);
     session->setPeerName(proposal.name.isEmpty() ? proposal.origin : proposal.name);
     session->setPeerUrl(proposal.origin);
+    // A program's Origin proves nothing: the session remembers it was a program's.
+    session->setLocalProgram(proposal.localProgram);
     session->setConnectedWallets(approval.value(QStringLiteral("wallets")).toStringList());
     if (!proposal.pKeyHashCert.isEmpty())
         session->setPKeyHashCert(proposal.pKeyHashCert);

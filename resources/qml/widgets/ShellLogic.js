@@ -144,13 +144,14 @@ function whoAsks(source, texts) {
 // Who asks for a live session (its map from the Web3 module): a local session's address is
 // the origin the wallet saw when it connected, unless a program on this computer connected
 // (`localProgram`: the address is only the Origin it named) or an earlier version kept the
-// session without telling (`askerUnknown`); WalletConnect's is the dApp's claim.
+// session without telling (`askerUnknown`; without any address it is a program's, as every
+// local session without an origin); WalletConnect's is the dApp's claim.
 function sessionSource(session) {
     var s = session || {}
     var protocol = s.protocolId !== undefined ? String(s.protocolId) : String(s.protocol || "")
     var url = known(s.peerUrl) ? String(s.peerUrl) : ""
     var local = s.localProgram === true
-    var unknown = !local && s.askerUnknown === true
+    var unknown = !local && s.askerUnknown === true && url !== ""
     return { protocol: protocol, site: protocol === "http" && !local && !unknown ? url : "", url: url,
              localProgram: local, askerUnknown: unknown }
 }

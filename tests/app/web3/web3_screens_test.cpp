@@ -902,6 +902,8 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
          "A program on this computer (no web page)", true, true},
         {"earlier version's local session", false, "Halvern Market", "http://halvern.example", "Halvern Market",
          "http://halvern.example" + claimNote, false, false, true},
+        {"earlier version's local session without an origin", false, "", "", "Local Application",
+         "A program on this computer (no web page)", true, false, true},
     };
     QObject* heldPopup = m_root->findChild<QObject*>("popupWeb3Confirm");
     ASSERT_TRUE(heldPopup);

@@ -550,6 +550,21 @@ TEST_F(HttpProtocolTest, ALocalProgramsSessionStaysMarkedThroughARestart)
         EXPECT_FALSE(theirs->toVariantMap().value("askerUnknown").toBool());
     };
     check("approved");
+    // The certificate's proof hands each its own token again, never the other's: a page from
+    // the origin the program named, or a program naming the page's, is asked about anew.
+    protocol->setConnectSignatureCheck(
+        [](const HttpRequest& r, const QString& cert) { return cert == kCert && r.signature == "proof"; });
+    const QByteArray again = "method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8();
+    EXPECT_EQ(exchange(programGet(again, made)).value("data").toObject().value("id").toString(), programToken);
+    EXPECT_EQ(exchange(get(again)).value("data").toObject().value("id").toString(), pageToken);
+    for (const QByteArray& crossed : {get(again, made), programGet(again, kOrigin)}) {
+        Client other(port());
+        QSignalSpy asked(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+        other.send(crossed);
+        ASSERT_TRUE(asked.wait(3000));
+        protocol->rejectProposal(asked.at(0).at(0).toMap().value("id").toString(), {});
+        EXPECT_FALSE(bodyOf(other.untilClosed()).value("data").toObject().contains("id"));
+    }
     int marked = 0, unmarked = 0;
     for (const QJsonValue& v : QJsonDocument::fromJson(storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS)).array()) {
         ASSERT_TRUE(v.toObject().value("localProgram").isBool());
@@ -620,6 +635,18 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
     protocol->start();
     ASSERT_NE(protocol->findSession(clear), nullptr);
     EXPECT_TRUE(protocol->findSession(clear)->askerUnknown());
+    // A page that proves the certificate gets it again, and the session is known as the page's
+    // from then on.
+    protocol->setConnectSignatureCheck(
+        [](const HttpRequest& r, const QString& cert) { return cert == kCert && r.signature == "proof"; });
+    EXPECT_EQ(exchange(get("method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8())).value("data").toObject()
+                  .value("id").toString(),
+              clear);
+    EXPECT_FALSE(protocol->findSession(clear)->askerUnknown());
+    EXPECT_FALSE(protocol->findSession(clear)->localProgram());
+    EXPECT_EQ(QJsonDocument::fromJson(storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS)).array().at(0).toObject()
+                  .value("localProgram"),
+              QJsonValue(false));
 }
 
 TEST_F(HttpProtocolTest, UnusableKeyFileLeavesStoredSessionsAlone)

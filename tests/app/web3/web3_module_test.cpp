@@ -644,7 +644,8 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
     Web3Test::Client held(port);
     held.send("GET /?method=connect&id=" + programToken.toUtf8() +
               " HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !module.pendingDirectApprovalIds().isEmpty(); }, zyr_test::scaled_ms(3000)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !module.pendingDirectApprovalIds().isEmpty(); }, zyr_test::scaled_ms(3000)));
     const QVariantMap info = module.getDirectApprovalInfo(module.pendingDirectApprovalIds().at(0));
     EXPECT_TRUE(info.value("sessionLocalProgram").toBool());
     EXPECT_EQ(info.value("sessionUrl").toString(), "http://localhost:3000");

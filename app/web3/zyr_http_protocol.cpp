@@ -441,6 +441,10 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
             HttpSession* session = it.value();
             if (session->pKeyHashCert() != certHash || session->peerUrl() != request.origin)
                 continue;
+            // A page's session is never handed to a program that names its origin, nor a
+            // program's to a page: either asks the user for one of its own.
+            if (!session->askerUnknown() && session->localProgram() != request.localProgram)
+                continue;
             if (session->isExpired()) {
                 qInfo().noquote() << kTag << "Found expired session for pKeyHashCert" << certHash.left(16)
                                   << "... - removing";
@@ -451,6 +455,12 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
             // certificate hands out the live token again.
             if (m_connectSignatureCheck && m_connectSignatureCheck(request, certHash)) {
                 session->touch();
+                // A session an earlier version kept without telling who made it is now known
+                // by the caller that proved the certificate.
+                if (session->askerUnknown()) {
+                    session->setLocalProgram(request.localProgram);
+                    saveSessions();
+                }
                 sendHttpSuccess(request.socketId, connectReplyData(session));
                 qInfo().noquote() << kTag << "Reusing existing session for pKeyHashCert" << certHash.left(16)
                                   << "... token:" << fingerprint(session->sessionId());
@@ -569,6 +579,8 @@ void HttpProtocol::approveProposal(const QString& proposalId, const QVariantMap&
     auto* session = new HttpSession(this, token);
     session->setPeerName(proposal.name.isEmpty() ? proposal.origin : proposal.name);
     session->setPeerUrl(proposal.origin);
+    // A program's Origin proves nothing: the session remembers it was a program's.
+    session->setLocalProgram(proposal.localProgram);
     session->setConnectedWallets(approval.value(QStringLiteral("wallets")).toStringList());
     if (!proposal.pKeyHashCert.isEmpty())
         session->setPKeyHashCert(proposal.pKeyHashCert);

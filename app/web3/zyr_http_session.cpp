@@ -144,6 +144,8 @@ QJsonObject HttpSession::toJson() const
         json.insert(QStringLiteral("pKeyHashCert"), m_pKeyHashCert);
     if (!m_allowedMethods.isEmpty())
         json.insert(QStringLiteral("allowedMethods"), QJsonArray::fromStringList(m_allowedMethods));
+    if (m_asker != Asker::Unknown)
+        json.insert(QStringLiteral("localProgram"), m_asker == Asker::LocalProgram);
     return json;
 }
 
@@ -167,6 +169,10 @@ bool HttpSession::fromJson(const QJsonObject& json)
     m_pKeyHashCert = json.value(QStringLiteral("pKeyHashCert")).toString();
     if (json.contains(QStringLiteral("allowedMethods")))
         m_allowedMethods = readStringList(json.value(QStringLiteral("allowedMethods")));
+    // A record without the mark (an earlier version's), or with one that is no boolean, does
+    // not tell a web page from a program: its address is never taken as a seen origin.
+    const QJsonValue local = json.value(QStringLiteral("localProgram"));
+    m_asker = !local.isBool() ? Asker::Unknown : local.toBool() ? Asker::LocalProgram : Asker::WebPage;
     return !m_sessionId.isEmpty();
 }
 

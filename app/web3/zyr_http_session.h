@@ -2,10 +2,11 @@
 //
 // Beside the common session answers it keeps what the HTTP protocol needs: the dApp
 // certificate's key hash (a session with one is persistent), an optional allow-list of
-// methods, a lifetime in days with a sliding expiry, and the JSON record in which
-// persistent sessions are stored. Invariant: a lifetime of 0 goes with an invalid expiry
-// unless a stored expiry was loaded. The session id is a secret (the dApp's bearer token):
-// it is never logged. Main thread only.
+// methods, a lifetime in days with a sliding expiry, whether a program on this computer
+// (not a web page) connected, and the JSON record in which persistent sessions are stored.
+// Invariant: a lifetime of 0 goes with an invalid expiry unless a stored expiry was loaded.
+// The session id is a secret (the dApp's bearer token): it is never logged. Main thread
+// only.
 #pragma once
 
 #include "app/web3/zyr_web3_protocol.h"
@@ -41,12 +42,20 @@ public:
     QDateTime expiresAt() const override { ZYR_ASSERT_MAIN_THREAD(); return m_expiresAt; }
     bool isExpired() const override;
     QStringList connectedWallets() const override { ZYR_ASSERT_MAIN_THREAD(); return m_connectedWallets; }
+    bool localProgram() const override { ZYR_ASSERT_MAIN_THREAD(); return m_asker == Asker::LocalProgram; }
+    bool askerUnknown() const override { ZYR_ASSERT_MAIN_THREAD(); return m_asker == Asker::Unknown; }
 
     void setPeerName(const QString& name) { ZYR_ASSERT_MAIN_THREAD(); m_peerName = name; }
     void setPeerUrl(const QString& url) { ZYR_ASSERT_MAIN_THREAD(); m_peerUrl = url; }
     void setConnectedWallets(const QStringList& wallets) { ZYR_ASSERT_MAIN_THREAD(); m_connectedWallets = wallets; }
     void setPKeyHashCert(const QString& hash) { ZYR_ASSERT_MAIN_THREAD(); m_pKeyHashCert = hash; }
     void setAllowedMethods(const QStringList& methods) { ZYR_ASSERT_MAIN_THREAD(); m_allowedMethods = methods; }
+    // Made from a program on this computer's Connect (true) or a web page's (false).
+    void setLocalProgram(bool local)
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        m_asker = local ? Asker::LocalProgram : Asker::WebPage;
+    }
     QString pKeyHashCert() const { ZYR_ASSERT_MAIN_THREAD(); return m_pKeyHashCert; }
     QStringList allowedMethods() const { ZYR_ASSERT_MAIN_THREAD(); return m_allowedMethods; }
     int lifetimeDays() const { ZYR_ASSERT_MAIN_THREAD(); return m_lifetimeDays; }
@@ -66,6 +75,10 @@ public:
     static HttpSession* createFromJson(IWeb3Protocol* protocol, const QJsonObject& json);
 
 private:
+    // Unknown: a stored record without "localProgram" (written by an earlier version); it
+    // stays without it when written again.
+    enum class Asker { WebPage, LocalProgram, Unknown };
+
     IWeb3Protocol* m_protocol;
     QString m_sessionId;
     QString m_peerName;
@@ -75,6 +88,7 @@ private:
     QStringList m_allowedMethods;
     int m_lifetimeDays = 0;
     bool m_active = true;
+    Asker m_asker = Asker::WebPage;
     QDateTime m_connectedAt;
     QDateTime m_expiresAt;
 };

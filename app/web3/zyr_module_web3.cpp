@@ -311,7 +311,10 @@ void ZyrModuleWeb3::onSessionEstablished(IWeb3Session* session)
     if (!session)
         return;
     m_dispatcher->registerSessionInRegistry(session);
-    m_siteManager->registerSite(session->peerName(), session->peerUrl());
+    // A program on this computer is no site: the Origin it named would be listed, and bound
+    // to the entry (its block would then refuse the real site), as a site that connected.
+    if (!session->localProgram())
+        m_siteManager->registerSite(session->peerName(), session->peerUrl());
     emit sessionsChanged();
     emit protocolsStatusChanged();
     emit sessionEstablished(session->toVariantMap());

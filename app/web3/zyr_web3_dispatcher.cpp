@@ -264,6 +264,10 @@ QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) cons
         // Who asks is shown by how the session was made: the origin a local session saw,
         // or the address a WalletConnect dApp claims.
         info.insert(QStringLiteral("sessionProtocol"), ctx.session->protocolId());
+        // A program on this computer only named its origin; a session an earlier version
+        // kept does not tell.
+        info.insert(QStringLiteral("sessionLocalProgram"), ctx.session->localProgram());
+        info.insert(QStringLiteral("sessionAskerUnknown"), ctx.session->askerUnknown());
     }
     return info;
 }

@@ -62,7 +62,9 @@ QVariantMap IWeb3Session::toVariantMap() const
             {QStringLiteral("expiryTimestamp"), end.isValid() ? end.toSecsSinceEpoch() : qint64(0)},
             {QStringLiteral("connectedChains"), connectedChains()},
             {QStringLiteral("connectedAccounts"), connectedAccounts()},
-            {QStringLiteral("connectedWallets"), connectedWallets()}};
+            {QStringLiteral("connectedWallets"), connectedWallets()},
+            {QStringLiteral("localProgram"), localProgram()},
+            {QStringLiteral("askerUnknown"), askerUnknown()}};
 }
 
 }  // namespace Web3

@@ -125,6 +125,12 @@ public:
     virtual QStringList connectedChains() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
     virtual QStringList connectedAccounts() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
     virtual QStringList connectedWallets() const { ZYR_ASSERT_MAIN_THREAD(); return {}; }
+    // Who made the session, for the screens. localProgram(): a program on this computer
+    // (the local server saw no mark of a browser), so peerUrl() is only the Origin it named.
+    // askerUnknown(): a local session kept from an earlier version, which did not record
+    // whether a web page or a program connected; its address is shown as named, not verified.
+    virtual bool localProgram() const { ZYR_ASSERT_MAIN_THREAD(); return false; }
+    virtual bool askerUnknown() const { ZYR_ASSERT_MAIN_THREAD(); return false; }
     // The session for the screens; every value comes from the virtual getters above.
     virtual QVariantMap toVariantMap() const;
 

@@ -1,8 +1,9 @@
 // The dApp sites that have connected, each allowed or blocked, kept under "web3/sites" as
 // "site,true;other,false,http://other.example": a third field, when present, is the origin
 // the site connected from (older lists without it still load, and an entry learns its
-// origin when the site connects again). The Web3 module registers a site on every new session and asks
-// whether a proposal's peer is blocked; the settings screen lists, toggles and removes them.
+// origin when the site connects again). The Web3 module registers a site on every new
+// session (but a program on this computer's, which is no site) and asks whether a
+// proposal's peer is blocked; the settings screen lists, toggles and removes them.
 // A blocked entry matches its own text or the host of a URL, in any letter case; pieces of
 // a word never match, so a short entry cannot block unrelated sites. A blocked entry also
 // blocks its origin, whatever name a later request gives itself. Main thread; the list

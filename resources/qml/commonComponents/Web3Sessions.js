@@ -38,9 +38,12 @@ function whoText(session, texts) {
 }
 
 // The address opened in the browser for a session: only a web origin the wallet saw, or a
-// WalletConnect dApp's own address with an http(s) scheme; "" otherwise.
+// dApp's own address (WalletConnect's, an earlier version's session) with an http(s)
+// scheme; "" otherwise, and always for a program on this computer, whose Origin is made up.
 function openableUrl(session) {
     var source = Logic.sessionSource(session)
+    if (source.localProgram)
+        return ""
     var url = source.site !== "" ? source.site : source.url
     return /^https?:\/\//i.test(url) ? url : ""
 }
@@ -70,7 +73,8 @@ function expiry(expirySecs, nowSecs) {
 function directCallRows(info, texts) {
     var t = Logic.textsOf(texts)
     var rows = [Logic.whoRow(Logic.sessionSource({ protocolId: info.sessionProtocol, peerUrl: info.sessionUrl,
-                                                   localProgram: info.sessionLocalProgram === true }), texts),
+                                                   localProgram: info.sessionLocalProgram === true,
+                                                   askerUnknown: info.sessionAskerUnknown === true }), texts),
                 { label: qsTr("dApp:"), value: Logic.dappName(info.sessionName, texts), copy: false, clamp: true }]
     rows.push({ label: qsTr("Method:"), value: info.method ? t.text(info.method, Logic.NAME_CHARS) : "", copy: false })
     return rows

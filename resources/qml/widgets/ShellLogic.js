@@ -122,18 +122,19 @@ function isLocalAddress(url) {
 // - "web": a page whose origin the wallet saw itself (`site`); shown as that origin;
 // - "local": the local API saw no origin, or one without any mark of a browser
 //   (`localProgram`), so no web page asked: a program on this computer;
-// - "claim": WalletConnect (or anything else without a seen origin): only the address the
-//   dApp gives for itself (`url`, cut at CLAIM_CHARS), marked as its claim.
-// `source`: {protocol, site, url, localProgram}. Returns {kind, verified, local, text}, `text` a single
-// line through the display texts of `texts` (the Web3 module).
+// - "claim": WalletConnect (or anything else without a seen origin, such as a local session
+//   an earlier version kept without telling a page from a program, `askerUnknown`): only
+//   the address the dApp gives for itself (`url`, cut at CLAIM_CHARS), marked as its claim.
+// `source`: {protocol, site, url, localProgram, askerUnknown}. Returns {kind, verified, local,
+// text}, `text` a single line through the display texts of `texts` (the Web3 module).
 function whoAsks(source, texts) {
     var t = textsOf(texts)
     var s = source || {}
     if (s.localProgram === true)
         return { kind: "local", verified: false, local: true, text: qsTr("A program on this computer (no web page)") }
-    if (known(s.site))
+    if (known(s.site) && s.askerUnknown !== true)
         return { kind: "web", verified: true, local: isLocalAddress(s.site), text: t.url(s.site, URL_CHARS) }
-    if (s.protocol === "http")
+    if (s.protocol === "http" && s.askerUnknown !== true)
         return { kind: "local", verified: false, local: true, text: qsTr("A program on this computer (no web page)") }
     return { kind: "claim", verified: false, local: false,
              text: known(s.url) ? qsTr("%1 (as the dApp claims; not verified)").arg(t.url(s.url, CLAIM_CHARS))
@@ -141,12 +142,18 @@ function whoAsks(source, texts) {
 }
 
 // Who asks for a live session (its map from the Web3 module): a local session's address is
-// the origin the wallet saw when it connected; WalletConnect's is the dApp's claim.
+// the origin the wallet saw when it connected, unless a program on this computer connected
+// (`localProgram`: the address is only the Origin it named) or an earlier version kept the
+// session without telling (`askerUnknown`; without any address it is a program's, as every
+// local session without an origin); WalletConnect's is the dApp's claim.
 function sessionSource(session) {
     var s = session || {}
     var protocol = s.protocolId !== undefined ? String(s.protocolId) : String(s.protocol || "")
     var url = known(s.peerUrl) ? String(s.peerUrl) : ""
-    return { protocol: protocol, site: protocol === "http" ? url : "", url: url, localProgram: s.localProgram === true }
+    var local = s.localProgram === true
+    var unknown = !local && s.askerUnknown === true && url !== ""
+    return { protocol: protocol, site: protocol === "http" && !local && !unknown ? url : "", url: url,
+             localProgram: local, askerUnknown: unknown }
 }
 
 // A dApp's name as a single line (from "+" and percent escapes unless `raw`), or

@@ -517,6 +517,71 @@ TEST_F(HttpProtocolTest, PersistentSessionsSurviveRestartWithProtectedTokens)
     EXPECT_TRUE(QJsonDocument::fromJson(storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS)).array().isEmpty());
 }
 
+// A local program's Connect that names an origin makes a session marked as the program's:
+// the screens' map and the stored record say so, and a restart keeps it; a page's Connect
+// from that origin stays the page's.
+TEST_F(HttpProtocolTest, ALocalProgramsSessionStaysMarkedThroughARestart)
+{
+    const QByteArray made = "https://victim7.example";
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    Client program(port());
+    program.send(programGet("method=Connect&name=Victim%20Bank&pKeyHashCert=" + kCert.toUtf8(), made));
+    ASSERT_TRUE(proposals.wait(3000));
+    ASSERT_TRUE(proposals.at(0).at(0).toMap().value("localProgram").toBool());
+    protocol->approveProposal(proposals.at(0).at(0).toMap().value("id").toString(), {});
+    const QString programToken = bodyOf(program.untilClosed()).value("data").toObject().value("id").toString();
+    Client page(port());
+    const QVariantMap pageProposal = propose(page, "name=Victim%20Bank&pKeyHashCert=" + kCert.toUtf8());
+    ASSERT_FALSE(pageProposal.value("localProgram").toBool());
+    protocol->approveProposal(pageProposal.value("id").toString(), {});
+    const QString pageToken = bodyOf(page.untilClosed()).value("data").toObject().value("id").toString();
+    ASSERT_FALSE(programToken.isEmpty());
+    ASSERT_FALSE(pageToken.isEmpty());
+
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Web3::IWeb3Session* mine = protocol->findSession(programToken);
+        Web3::IWeb3Session* theirs = protocol->findSession(pageToken);
+        ASSERT_TRUE(mine && theirs);
+        EXPECT_EQ(mine->peerUrl(), QString(made));  // what it named, kept for its Connect again
+        EXPECT_TRUE(mine->toVariantMap().value("localProgram").toBool());
+        EXPECT_FALSE(mine->toVariantMap().value("askerUnknown").toBool());
+        EXPECT_FALSE(theirs->toVariantMap().value("localProgram").toBool());
+        EXPECT_FALSE(theirs->toVariantMap().value("askerUnknown").toBool());
+    };
+    check("approved");
+    // The certificate's proof hands each its own token again, never the other's: a page from
+    // the origin the program named, or a program naming the page's, is asked about anew.
+    protocol->setConnectSignatureCheck(
+        [](const HttpRequest& r, const QString& cert) { return cert == kCert && r.signature == "proof"; });
+    const QByteArray again = "method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8();
+    EXPECT_EQ(exchange(programGet(again, made)).value("data").toObject().value("id").toString(), programToken);
+    EXPECT_EQ(exchange(get(again)).value("data").toObject().value("id").toString(), pageToken);
+    for (const QByteArray& crossed : {get(again, made), programGet(again, kOrigin)}) {
+        Client other(port());
+        QSignalSpy asked(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+        other.send(crossed);
+        ASSERT_TRUE(asked.wait(3000));
+        protocol->rejectProposal(asked.at(0).at(0).toMap().value("id").toString(), {});
+        EXPECT_FALSE(bodyOf(other.untilClosed()).value("data").toObject().contains("id"));
+    }
+    int marked = 0, unmarked = 0;
+    for (const QJsonValue& v : QJsonDocument::fromJson(storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS)).array()) {
+        ASSERT_TRUE(v.toObject().value("localProgram").isBool());
+        (v.toObject().value("localProgram").toBool() ? marked : unmarked) += 1;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(unmarked, 1);
+    protocol->stop();
+    protocol->start();
+    check("restarted");
+    // A new protocol reads the store as the next run of the wallet does.
+    protocol.reset();
+    protocol = std::make_unique<HttpProtocol>(QVariantMap{{"port", 0}});
+    protocol->start();
+    check("next run");
+}
+
 TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
 {
     protocol->stop();
@@ -540,6 +605,13 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
     MessageCapture log;
     protocol->start();
     EXPECT_NE(protocol->findSession(clear), nullptr);   // clear token of an earlier version loads
+    // It did not record whether a page or a program connected: its address is not taken as a
+    // seen origin, nor as a program's, and the record stays without the mark.
+    if (Web3::IWeb3Session* kept = protocol->findSession(clear)) {
+        EXPECT_TRUE(kept->toVariantMap().value("askerUnknown").toBool());
+        EXPECT_FALSE(kept->toVariantMap().value("localProgram").toBool());
+        EXPECT_EQ(kept->peerUrl(), QString(kOrigin));
+    }
     EXPECT_EQ(protocol->findSession(old), nullptr);     // expired: dropped
     EXPECT_FALSE(protocol->isValidSessionToken(orphan));  // no session record: dropped
     EXPECT_FALSE(protocol->isValidSessionToken(old));
@@ -558,6 +630,23 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
         EXPECT_FALSE(sessions.contains(t.toUtf8()));
         EXPECT_FALSE(tokens.contains(t.toUtf8()));
     }
+    EXPECT_FALSE(QJsonDocument::fromJson(sessions).array().at(0).toObject().contains("localProgram"));
+    protocol->stop();
+    protocol->start();
+    ASSERT_NE(protocol->findSession(clear), nullptr);
+    EXPECT_TRUE(protocol->findSession(clear)->askerUnknown());
+    // A page that proves the certificate gets it again, and the session is known as the page's
+    // from then on.
+    protocol->setConnectSignatureCheck(
+        [](const HttpRequest& r, const QString& cert) { return cert == kCert && r.signature == "proof"; });
+    EXPECT_EQ(exchange(get("method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8())).value("data").toObject()
+                  .value("id").toString(),
+              clear);
+    EXPECT_FALSE(protocol->findSession(clear)->askerUnknown());
+    EXPECT_FALSE(protocol->findSession(clear)->localProgram());
+    EXPECT_EQ(QJsonDocument::fromJson(storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS)).array().at(0).toObject()
+                  .value("localProgram"),
+              QJsonValue(false));
 }
 
 TEST_F(HttpProtocolTest, UnusableKeyFileLeavesStoredSessionsAlone)

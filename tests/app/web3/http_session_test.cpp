@@ -72,7 +72,9 @@ TEST(HttpSession, PeerNameDefaultIsNotStored)
     EXPECT_EQ(json.value("peerName").toString(), "");
     QStringList keys = json.keys();
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{"active", "clientId", "connectedAt", "lifetimeDays", "peerName", "peerUrl"}));
+    EXPECT_EQ(keys,
+              (QStringList{"active", "clientId", "connectedAt", "lifetimeDays", "localProgram", "peerName",
+                           "peerUrl"}));
     EXPECT_EQ(s.toVariantMap().value("peerName").toString(), "HTTP Client");
 }
 
@@ -93,6 +95,29 @@ TEST(HttpSession, JsonRoundTripAndReadingRules)
     HttpSession back(&protocol, "");
     ASSERT_TRUE(back.fromJson(json));
     EXPECT_EQ(back.toJson(), json);
+    EXPECT_FALSE(back.localProgram());
+    EXPECT_FALSE(back.askerUnknown());
+
+    // Who connected: a program on this computer's mark reads back; a record without a
+    // boolean mark (an earlier version's, or damaged) tells neither, and is written again
+    // without one.
+    s->setLocalProgram(true);
+    HttpSession program(&protocol, "");
+    ASSERT_TRUE(program.fromJson(s->toJson()));
+    EXPECT_TRUE(program.localProgram());
+    EXPECT_TRUE(program.toVariantMap().value("localProgram").toBool());
+    for (const QJsonValue& mark : {QJsonValue(QJsonValue::Undefined), QJsonValue("true"), QJsonValue(1)}) {
+        QJsonObject record = json;
+        record.remove("localProgram");
+        if (!mark.isUndefined())
+            record.insert("localProgram", mark);
+        HttpSession older(&protocol, "");
+        ASSERT_TRUE(older.fromJson(record));
+        EXPECT_FALSE(older.localProgram());
+        EXPECT_TRUE(older.askerUnknown());
+        EXPECT_TRUE(older.toVariantMap().value("askerUnknown").toBool());
+        EXPECT_FALSE(older.toJson().contains("localProgram"));
+    }
 
     // Three days after connectedAt when no expiry is stored.
     HttpSession derived(&protocol, "");

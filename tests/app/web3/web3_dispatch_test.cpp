@@ -45,8 +45,10 @@ public:
     bool isExpired() const override { return expired; }
     QStringList connectedChains() const override { return chains; }
     QStringList connectedWallets() const override { return wallets; }
+    bool localProgram() const override { return local; }
 
     QString id;
+    bool local = false;
     QString name = QStringLiteral("Dunmoor Swap");
     bool active = true;
     bool expired = false;
@@ -241,8 +243,14 @@ TEST_F(Web3DispatchTest, UnknownMethodAndHeldDirectMethods)
     dispatcher.dispatch(call(QStringLiteral("c2"), QStringLiteral("Connect"), {}, nullptr, &anonymous));
     EXPECT_FALSE(held.answered);
     EXPECT_EQ(dispatcher.pendingDirectApprovalIds(), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
-    EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).size(), 9);
+    EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).size(), 11);
     EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).value("sessionProtocol").toString(), session.protocolId());
+    EXPECT_FALSE(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).value("sessionLocalProgram").toBool());
+    // A program on this computer's session says so in each of its held calls.
+    session.local = true;
+    EXPECT_TRUE(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).value("sessionLocalProgram").toBool());
+    EXPECT_FALSE(dispatcher.getDirectApprovalInfo(QStringLiteral("c1")).value("sessionAskerUnknown").toBool());
+    session.local = false;
     EXPECT_EQ(dispatcher.getDirectApprovalInfo(QStringLiteral("c2")).size(), 4);
 
     // Reusing a held id answers the first call instead of leaving it hanging.

@@ -32,7 +32,11 @@ public:
     bool isActive() const override { return true; }
     QDateTime connectedAt() const override { return QDateTime::fromSecsSinceEpoch(1700000000); }
     QDateTime expiresAt() const override { return expiry; }
+    bool localProgram() const override { return local; }
+    bool askerUnknown() const override { return unknown; }
     QDateTime expiry;
+    bool local = false;    // made from a program on this computer's Connect
+    bool unknown = false;  // kept by an earlier version that did not tell
 
 private:
     QString m_id;
@@ -89,9 +93,12 @@ public:
     bool canInitiatePairing() const override { return m_id == "walletconnect"; }
     bool initiatePairing(const QString& uri) override { return uri.startsWith("wc:ok"); }
 
-    FakeSession* addSession(const QString& id, const QString& name, const QString& url)
+    FakeSession* addSession(const QString& id, const QString& name, const QString& url, bool local = false,
+                            bool unknown = false)
     {
         sessions.push_back(std::make_unique<FakeSession>(id, this, name, url));
+        sessions.back()->local = local;
+        sessions.back()->unknown = unknown;
         emit sessionEstablished(sessions.back().get());
         return sessions.back().get();
     }

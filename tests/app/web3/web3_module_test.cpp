@@ -580,8 +580,10 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
     auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
     ASSERT_TRUE(http && http->isRunning());
     const quint16 port = http->server()->port();
+    // A page's request, with its browser's marks beside the Origin.
     const auto get = [](const QByteArray& query) {
-        return "GET /?" + query + " HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n";
+        return "GET /?" + query + " HTTP/1.1\r\nOrigin: http://localhost:3000\r\nSec-Fetch-Site: cross-site\r\n"
+                                  "Sec-Fetch-Mode: cors\r\n\r\n";
     };
     const auto body = [](const QByteArray& reply) {
         const qsizetype at = reply.indexOf("\r\n\r\n");
@@ -623,6 +625,30 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
     back.send(get("method=Connect&name=Halvern%20Market"));
     EXPECT_TRUE(proposals.wait(3000));
     EXPECT_EQ(module.pendingProposals().size(), 1);
+
+    // A program on this computer that names the same origin: its session is a program's in
+    // the sessions list and in each call held in it, and it is no known site.
+    proposals.clear();
+    Web3Test::Client program(port);
+    program.send("GET /?method=Connect&name=Ledger%20tool HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n");
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_TRUE(proposals.at(0).at(0).toMap().value("localProgram").toBool());
+    module.approveProposal(proposals.at(0).at(0).toMap().value("id").toString());
+    const QString programToken = body(program.untilClosed()).value("data").toObject().value("id").toString();
+    ASSERT_TRUE(programToken.startsWith("0x"));
+    ASSERT_EQ(module.activeSessions().size(), 1);
+    const QVariantMap listed = module.activeSessions().at(0).toMap();
+    EXPECT_EQ(listed.value("peerName").toString(), "Ledger tool");
+    EXPECT_TRUE(listed.value("localProgram").toBool());
+    EXPECT_LT(module.siteManager()->findSite("Ledger tool"), 0);
+    Web3Test::Client held(port);
+    held.send("GET /?method=connect&id=" + programToken.toUtf8() +
+              " HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !module.pendingDirectApprovalIds().isEmpty(); }, zyr_test::scaled_ms(3000)));
+    const QVariantMap info = module.getDirectApprovalInfo(module.pendingDirectApprovalIds().at(0));
+    EXPECT_TRUE(info.value("sessionLocalProgram").toBool());
+    EXPECT_EQ(info.value("sessionUrl").toString(), "http://localhost:3000");
 }
 
 // 300 dApps that send Connect and hang up: the queue never holds more than its bound and is

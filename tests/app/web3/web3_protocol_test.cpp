@@ -47,8 +47,10 @@ TEST(Web3Protocol, SessionExpiryAndMap)
     StubSession session;
     EXPECT_FALSE(session.isExpired());  // invalid expiry: never
     QVariantMap map = session.toVariantMap();
-    EXPECT_EQ(map.size(), 13);
+    EXPECT_EQ(map.size(), 15);
     EXPECT_EQ(map.value("expiryTimestamp").toLongLong(), 0);
+    EXPECT_FALSE(map.value("localProgram").toBool());
+    EXPECT_FALSE(map.value("askerUnknown").toBool());
     EXPECT_EQ(map.value("peerName").toString(), "Halvern Market");
 
     session.expiry = QDateTime::currentDateTime().addSecs(-1);

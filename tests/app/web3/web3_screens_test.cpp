@@ -865,9 +865,11 @@ TEST_F(Web3ScreensTest, ANameOnlyBlockShowsAsAnOlderEntry)
 }
 
 // Who asks is decided by one function and shown alike in every view: the connection
-// request, each request of a session, the sessions list and card, and the Disconnect
-// dialog. A web origin the wallet saw is shown as it is; the local API without an origin is
-// a program on this computer; WalletConnect shows the dApp's claim, marked. Hostile names
+// request, each request of a session (as the dispatcher describes it, and in the popup), the
+// sessions list and card, and the Disconnect dialog. A web origin the wallet saw is shown as
+// it is; the local API without an origin, or a program's that names one, is a program on
+// this computer (and no known site); a local session an earlier version kept without telling
+// which shows its address as named, not verified; WalletConnect shows the dApp's claim, marked. Hostile names
 // (U+202E, line breaks, runs of spaces) and look-alike hosts come out plain in each view, and
 // a claimed "localhost" host of a longer name is never drawn local.
 TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
@@ -882,6 +884,8 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
         QString name, url;
         QString nameShown, whoShown;
         bool local;       // drawn as a local connection
+        bool program = false;  // a program on this computer's Connect, naming `url`
+        bool unknown = false;  // a local session an earlier version kept
     } cases[] = {
         {"web origin", false, "Halvern Market", "http://halvern.example", "Halvern Market", "http://halvern.example", false},
         {"web origin on this computer", false, "", "http://localhost:3000", "Local Application", "http://localhost:3000", true},
@@ -894,7 +898,15 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
         {"claimed loopback", true, "", "http://127.0.0.1:3000", "Connected dApp", "http://127.0.0.1:3000" + claimNote, false},
         {"claimed look-alike", true, hostile, lookalike + "/swap", hostileShown, "http://xn--dunmr-myea.example/swap" + claimNote,
          false},
+        {"local program naming an origin", false, "Victim Bank", "http://victim7.example", "Victim Bank",
+         "A program on this computer (no web page)", true, true},
+        {"earlier version's local session", false, "Halvern Market", "http://halvern.example", "Halvern Market",
+         "http://halvern.example" + claimNote, false, false, true},
+        {"earlier version's local session without an origin", false, "", "", "Local Application",
+         "A program on this computer (no web page)", true, false, true},
     };
+    QObject* heldPopup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    ASSERT_TRUE(heldPopup);
     m_root->setProperty("panelShown", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("web3SessionsPanel") != nullptr; }, zyr_test::scaled_ms(2000)));
     QObject* confirm = m_root->findChild<QObject*>("web3DisconnectConfirm");
@@ -907,21 +919,33 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
         // The connection request (desktop and compact) and a request of the session.
         const QVariantMap proposal = c.wc ? QVariantMap{{"id", id}, {"protocol", protocol}, {"peerName", c.name}, {"peerUrl", c.url}}
                                           : QVariantMap{{"id", id}, {"protocol", protocol}, {"peerName", c.name}, {"site", c.url},
-                                                        {"peerUrl", "http://claimed.example"}};
+                                                        {"peerUrl", "http://claimed.example"},
+                                                        {"localProgram", c.program}};
+        // No Connect of this version leaves who asked untold.
         for (bool compact : {false, true}) {
+            if (c.unknown)
+                break;
             const QVariantMap first = call("requestRows", proposal, compact).toList().value(0).toMap();
             EXPECT_EQ(first.value("value").toString(), c.whoShown) << (compact ? "compact" : "desktop");
-            EXPECT_EQ(first.value("verified").toBool(), !c.wc && !c.url.isEmpty());
+            EXPECT_EQ(first.value("verified").toBool(), !c.wc && !c.url.isEmpty() && !c.program);
         }
         const QVariantList held =
             call("heldRows", QVariantMap{{"sessionProtocol", protocol}, {"sessionUrl", c.url}, {"sessionName", c.name},
+                                         {"sessionLocalProgram", c.program}, {"sessionAskerUnknown", c.unknown},
                                          {"method", "vorteline_transfer"}}).toList();
         EXPECT_EQ(held.value(0).toMap().value("value").toString(), c.whoShown);
+        const bool seen = !c.wc && !c.url.isEmpty() && !c.program && !c.unknown;
+        EXPECT_EQ(held.value(0).toMap().value("verified").toBool(), seen);
         if (!c.name.isEmpty())
             EXPECT_EQ(held.value(1).toMap().value("value").toString(), c.nameShown);
 
         // The sessions list, the session card and the Disconnect dialog.
-        (c.wc ? m_wc : m_http)->addSession(id, c.name, c.url);
+        Web3::IWeb3Session* session = (c.wc ? m_wc : m_http)->addSession(id, c.name, c.url, c.program, c.unknown);
+        if (c.program) {  // no known site, nor an entry bound to the origin it named
+            EXPECT_LT(m_module->siteManager()->findSite(c.name), 0);
+            for (const Web3::Web3SiteManager::SiteEntry& e : m_module->siteManager()->entries())
+                EXPECT_NE(e.origin, c.url) << e.site.toStdString();
+        }
         EXPECT_EQ(settled("web3SessionRowName", {c.nameShown}), QStringList{c.nameShown});
         EXPECT_EQ(texts("web3SessionRowUrl"), QStringList{c.whoShown});
         m_root->setProperty("cardData", m_module->activeSessions().value(0));
@@ -937,8 +961,18 @@ TEST_F(Web3ScreensTest, WhoAsksIsShownAlikeInEveryView)
         EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\n" + c.nameShown + "?\n" + c.whoShown);
         click(find("web3DisconnectCancel"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
+        // A request of the session held for the user: as the dispatcher describes it, and in
+        // the popup; it leaves with its session.
+        emit (c.wc ? m_wc : m_http)->requestReceived(session, "held-" + id, "vorteline_connect", {});
+        const QVariantMap heldInfo = m_module->getDirectApprovalInfo("held-" + id);
+        EXPECT_EQ(call("heldRows", heldInfo).toList().value(0).toMap().value("value"), c.whoShown);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heldPopup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
+        EXPECT_EQ(below(find("confirmationRow_Requested by:"), "confirmationValue")->property("text").toString(),
+                  c.whoShown);
         (c.wc ? m_wc : m_http)->closeSession(id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return texts("web3SessionRowName").isEmpty(); }, zyr_test::scaled_ms(2000)));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !heldPopup->property("visible").toBool(); }, zyr_test::scaled_ms(2000)));
     }
     // An Origin without any mark of a browser is a program's claim: it asks as a local program.
     const QVariantMap named{{"id", "t9"}, {"protocol", "http"}, {"site", "http://victim7.example"}, {"localProgram", true}};

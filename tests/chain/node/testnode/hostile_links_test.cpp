@@ -226,6 +226,57 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
     EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
 }
 
+// A peer asks for a chain of 1 MiB atoms and does not read: the sending step stops once the link
+// holds 4 MiB (the window would allow 17 atoms), so the link holds at most 4 MiB and one atom;
+// once the peer reads, the rest of the window follows (the channel's timer wakes the step).
+TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
+{
+    constexpr size_t c_blocks = 24, c_atom = 1u << 20;
+    const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, c_atom);
+    ZyrTestNodes nodes;
+    size_t v = nodes.add("victim");
+    seed_node(nodes, v, blocks, c_blocks);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint64_t victim_addr = 0x1111222233330001ull, reader = c_hostile + 1;
+    outside::peer peer(nodes.linkOutside(v, reader), reader, victim_addr);
+    ASSERT_GE(peer.fd, 0);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
+    ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        return link_to(r, addr_text(reader)).flag("up");
+    }, zyr_test::scaled_ms(10000)));
+    zyr_chain_ch_sync_request_t req = {};
+    ASSERT_TRUE(peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ,
+                                            chain_pkt(std::string((const char *)&req, sizeof(req))), 'C')));
+    auto held = [&] { return link_to(nodes.command(v, R"({"op":"links"})"), addr_text(reader)).num("held"); };
+    // It fills to the wait's mark, and stays there for a while the peer does not read.
+    int64_t most = 0;
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        most = std::max(most, link_to(r, addr_text(reader)).num("held"));
+        return most >= (int64_t)(4u << 20);
+    }, zyr_test::scaled_ms(10000))) << most;
+    const int64_t bound = (4 << 20) + (int64_t)c_atom + (256 << 10);  // one atom at its wire size
+    for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2);) {
+        most = std::max(most, held());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LE(most, bound) << "the link held " << most << " bytes";
+    // Read: the window's 17 atoms arrive, no more without an acknowledgement.
+    size_t chains = 0;
+    std::vector<outside::received_packet> got;
+    for (auto t0 = std::chrono::steady_clock::now();
+         chains < 17 && std::chrono::steady_clock::now() - t0 < zyr_test::scaled(std::chrono::seconds(20));) {
+        got.clear();
+        if (!peer.read(100, &got))
+            break;
+        for (const outside::received_packet &p : got)
+            chains += p.channel == 'C' && p.type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN;
+    }
+    EXPECT_EQ(chains, 17u);
+    EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
+}
+
 // A permanent peer, first in the node's list, that answers the sync request with a summary of
 // 2^64 - 1 atoms and then, in one case, goes on sending summaries and junk atoms for good, in the
 // other hangs up: either way the node gives it up within its synchronisation time-out (5 s),

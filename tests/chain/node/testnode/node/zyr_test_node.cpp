@@ -547,6 +547,9 @@ json_object *op_links(json_object *) {
         json_object_object_add(e, "up", json_object_new_boolean(zyr_stream_find_by_addr(r.addr, nullptr) != 0));
         json_object_object_add(e, "received", json_object_new_uint64(r.received));
         json_object_object_add(e, "sent", json_object_new_uint64(r.sent));
+        // What the node holds for the link (queued copies and unsent output), -1 once it is gone.
+        const size_t l_held = zyr_stream_out_held_by_addr(r.addr);
+        json_object_object_add(e, "held", json_object_new_int64(l_held == SIZE_MAX ? -1 : (int64_t)l_held));
         json_object_array_add(l_list, e);
     }
     json_object *o = s_ok();

@@ -101,16 +101,20 @@ bool s_wrlock() { return s_lock(true); }
 bool s_rdlock() { return s_lock(false); }
 
 // ---- unfinished reassemblies, node-wide ----
-// Every stream's unfinished reassembly by the order it began in (oldest first), with the bytes
-// its buffer holds; a new one that would pass ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops the
-// oldest first. A stream's own entry is changed only on its worker; an entry of another worker
-// is dropped here and its buffer freed by that worker.
+// Every stream's unfinished reassembly with the bytes its buffer holds and the first piece of
+// the stream's current run (its age). A buffer that would take the account past
+// ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops others first: of those not receiving at the real rate
+// (held bytes over age) the one holding the most bytes for the longest (bytes times age), and
+// only when none is left of those, the same among the receiving ones. A stream's own entry is
+// changed only on its worker; an entry of another worker is dropped here and its buffer freed by
+// that worker.
 struct frag_entry {
     zyr_stream_t *stream;  // read only on its own worker
     zyr_worker_t *worker;
     uint64_t es_uuid;
     zyr_stream_node_addr_t node;
     uint64_t size;
+    uint64_t since_ms;  // the stream's run began
 };
 std::mutex s_frag_mutex;
 std::map<uint64_t, frag_entry> s_frags;
@@ -128,14 +132,19 @@ void s_frag_forget_locked(zyr_stream_t *a_stream) {
     a_stream->frag_id = 0;
 }
 
+void s_fragments_free(zyr_stream_t *a_stream) {
+    free(a_stream->buf_fragments);
+    a_stream->buf_fragments = nullptr;
+    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = a_stream->buf_fragments_full = 0;
+}
+
+// Ends the stream's reassembly (its run and age go on until a packet is delivered).
 void s_fragments_reset(zyr_stream_t *a_stream) {
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         s_frag_forget_locked(a_stream);
     }
-    free(a_stream->buf_fragments);
-    a_stream->buf_fragments = nullptr;
-    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+    s_fragments_free(a_stream);
 }
 
 // On the worker of a stream whose reassembly was dropped for the node's bound (its socket's
@@ -152,33 +161,62 @@ void s_frag_drop_callback(void *a_arg) {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         l_dropped = !l_stream->frag_id;
     }
-    if (l_dropped) s_fragments_reset(l_stream);
+    if (l_dropped) s_fragments_free(l_stream);
 }
 
-// A new reassembly of a_size bytes for the stream (on its worker): it enters the node's
-// account, dropping the oldest others while the account would pass its bound.
-void s_frag_begin(zyr_stream_t *a_stream, uint64_t a_size) {
+// The entry to drop for room, of those but a_keep (under s_frag_mutex); end() for none.
+std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, uint64_t a_now) {
+    auto l_best = s_frags.end();
+    bool l_best_receiving = true;
+    unsigned __int128 l_best_score = 0;
+    for (auto l_it = s_frags.begin(); l_it != s_frags.end(); ++l_it) {
+        if (l_it->first == a_keep) continue;
+        const frag_entry &e = l_it->second;
+        const uint64_t l_age = (a_now > e.since_ms ? a_now - e.since_ms : 0) + 1;
+        const bool l_receiving = (unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age;
+        const unsigned __int128 l_score = (unsigned __int128)e.size * l_age;
+        // Not receiving before receiving, then the larger score; equal ones the older entry.
+        if (l_best == s_frags.end() || (l_best_receiving && !l_receiving) ||
+            (l_best_receiving == l_receiving && l_score > l_best_score)) {
+            l_best = l_it;
+            l_best_receiving = l_receiving;
+            l_best_score = l_score;
+        }
+    }
+    return l_best;
+}
+
+// The stream's reassembly buffer grows to a_size bytes (on its worker): its entry in the node's
+// account holds that much, dropping others' reassemblies while the account would pass its bound.
+void s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
     std::vector<frag_entry> l_dropped;
-    uint64_t l_total = 0, l_held_back = 0;
+    uint64_t l_total = 0, l_held_back = 0, l_now = s_now_ms();
     bool l_log = false;
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
-        s_frag_forget_locked(a_stream);
-        while (!s_frags.empty() && s_frag_total + a_size > ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT) {
-            auto l_oldest = s_frags.begin();
-            l_dropped.push_back(l_oldest->second);
-            l_oldest->second.stream->frag_id = 0;  // read again only on its worker, after this lock
-            s_frag_total -= l_oldest->second.size;
-            s_frags.erase(l_oldest);
+        auto l_own = a_stream->frag_id ? s_frags.find(a_stream->frag_id) : s_frags.end();
+        const uint64_t l_had = l_own != s_frags.end() ? l_own->second.size : 0;
+        while (s_frag_total - l_had + a_size > ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT) {
+            auto l_victim = s_frag_victim_locked(a_stream->frag_id, l_now);
+            if (l_victim == s_frags.end()) break;
+            l_dropped.push_back(l_victim->second);
+            l_victim->second.stream->frag_id = 0;  // read again only on its worker, after this lock
+            s_frag_total -= l_victim->second.size;
+            s_frags.erase(l_victim);
         }
-        a_stream->frag_id = ++s_frag_next;
-        s_frags.emplace(a_stream->frag_id, frag_entry{a_stream, a_stream->stream_worker ? a_stream->stream_worker->worker
-                                                                                          : nullptr,
-                                                      a_stream->esocket_uuid, a_stream->node, a_size});
-        s_frag_total += a_size;
+        if (l_own == s_frags.end()) {
+            a_stream->frag_id = ++s_frag_next;
+            l_own = s_frags
+                        .emplace(a_stream->frag_id,
+                                 frag_entry{a_stream, a_stream->stream_worker ? a_stream->stream_worker->worker : nullptr,
+                                            a_stream->esocket_uuid, a_stream->node, 0, a_stream->frag_since_ms})
+                        .first;
+        }
+        s_frag_total = s_frag_total - l_own->second.size + a_size;
+        l_own->second.size = a_size;
+        l_own->second.since_ms = a_stream->frag_since_ms;
         l_total = s_frag_total;
         if (!l_dropped.empty()) {
-            uint64_t l_now = s_now_ms();
             l_log = !s_frag_log_ms || l_now - s_frag_log_ms >= ZYR_STREAM_MALFORMED_LOG_MS;
             if (l_log) {
                 l_held_back = s_frag_log_held;
@@ -193,17 +231,15 @@ void s_frag_begin(zyr_stream_t *a_stream, uint64_t a_size) {
     for (const frag_entry &l_e : l_dropped) {
         if (l_log)
             log_it(ZYR_LOG_WARNING,
-                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the oldest, of node %s "
-                   "(%llu bytes), dropped (%llu more dropped and not logged)",
+                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the one holding the most "
+                   "for the longest, of node %s (%llu bytes for %llu ms), dropped (%llu more dropped and not logged)",
                    (unsigned long long)(l_total + l_e.size), ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT,
                    zyr_stream_node_addr_to_str_static_(l_e.node).s, (unsigned long long)l_e.size,
-                   (unsigned long long)l_held_back);
+                   (unsigned long long)(l_now > l_e.since_ms ? l_now - l_e.since_ms : 0), (unsigned long long)l_held_back);
         l_log = false;
         if (l_e.worker == l_current) {
             // Same thread as its owner: the stream is alive (it would have left the account).
-            free(l_e.stream->buf_fragments);
-            l_e.stream->buf_fragments = nullptr;
-            l_e.stream->buf_fragments_size_total = l_e.stream->buf_fragments_size_filled = 0;
+            s_fragments_free(l_e.stream);
             continue;
         }
         uint64_t *l_uuid = (uint64_t *)malloc(sizeof(uint64_t));
@@ -558,7 +594,11 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
                    (size_t)l_frag->size + sizeof(zyr_stream_fragment_pkt_t), l_size);
         return l_drop();
     }
+    // The first piece of a reassembly names its whole size; each later one continues at the end
+    // of what came, under the same whole size.
+    const bool l_first = !a_stream->buf_fragments_size_filled;
     if (l_frag->mem_shift != a_stream->buf_fragments_size_filled ||
+        (!l_first && l_frag->full_size != a_stream->buf_fragments_full) ||
         (uint64_t)l_frag->mem_shift + l_frag->size > l_frag->full_size ||
         l_frag->full_size > ZYR_STREAM_PKT_PAYLOAD_LIMIT) {
         if (s_dump_packet_headers)
@@ -566,26 +606,37 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
                    a_stream->buf_fragments_size_filled);
         return l_drop();
     }
-    if (!a_stream->buf_fragments || a_stream->buf_fragments_size_total < l_frag->full_size) {
-        // Others' oldest go while the node's account is full (this stream's old one leaves it).
-        s_frag_begin(a_stream, l_frag->full_size ? l_frag->full_size : 1);
-        uint8_t *l_new = (uint8_t *)calloc(1, l_frag->full_size ? l_frag->full_size : 1);
+    // The stream's run (and its age) goes on through reassemblies begun again.
+    const uint64_t l_now = s_now_ms();
+    if (!a_stream->frag_since_ms ||
+        (!a_stream->buf_fragments && l_now - a_stream->frag_last_ms > ZYR_STREAM_REASSEMBLY_RUN_GAP_MS))
+        a_stream->frag_since_ms = l_now ? l_now : 1;
+    a_stream->frag_last_ms = l_now;
+    a_stream->buf_fragments_full = l_frag->full_size;
+    const size_t l_need = a_stream->buf_fragments_size_filled + l_frag->size;
+    if (!a_stream->buf_fragments || a_stream->buf_fragments_size_total < l_need) {
+        // The buffer grows with what came: doubling from 64 KiB, at most to the whole size.
+        size_t l_cap = std::max<size_t>({l_need, a_stream->buf_fragments_size_total * 2, (size_t)64 << 10});
+        l_cap = std::min<size_t>(l_cap, l_frag->full_size ? l_frag->full_size : 1);
+        l_cap = std::max<size_t>(l_cap, l_need ? l_need : 1);
+        s_frag_hold(a_stream, l_cap);
+        uint8_t *l_new = (uint8_t *)realloc(a_stream->buf_fragments, l_cap);
         if (!l_new) {
             zyr_log_alloc_error();
             return l_drop();
         }
-        free(a_stream->buf_fragments);
         a_stream->buf_fragments = l_new;
-        a_stream->buf_fragments_size_total = l_frag->full_size;
+        a_stream->buf_fragments_size_total = l_cap;
     }
-    memcpy(a_stream->buf_fragments + l_frag->mem_shift, l_frag->data, l_frag->size);
+    if (l_frag->size) memcpy(a_stream->buf_fragments + l_frag->mem_shift, l_frag->data, l_frag->size);
     a_stream->buf_fragments_size_filled += l_frag->size;
     size_t l_full = l_frag->full_size;
     free(l_plain);
     if (a_stream->buf_fragments_size_filled < l_full) return;
     uint8_t *l_whole = a_stream->buf_fragments;
     a_stream->buf_fragments = nullptr;
-    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = a_stream->buf_fragments_full = 0;
+    a_stream->frag_since_ms = 0;  // a delivered packet ends the run
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         s_frag_forget_locked(a_stream);

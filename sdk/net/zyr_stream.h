@@ -13,10 +13,14 @@
  * Invariants: a packet's plaintext is at most ZYR_STREAM_PKT_SIZE_MAX bytes; the reader refuses
  * a payload size above ZYR_STREAM_PKT_PAYLOAD_LIMIT by skipping the header only, and a
  * reassembly never grows beyond the whole size a fragment announces (itself bounded by the
- * payload limit), so memory per stream stays bounded whatever a peer sends. Across streams, the
- * output held for peers (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT
- * (the stream holding the most is closed first) and unfinished reassemblies within
- * ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT (the oldest is dropped first).
+ * payload limit), so memory per stream stays bounded whatever a peer sends. A reassembly's
+ * buffer grows with the bytes that arrive (doubling, at most to that whole size): what a piece
+ * announces holds no memory until its bytes come. Across streams, the output held for peers
+ * (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT (the stream holding
+ * the most is closed first) and unfinished reassemblies within ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT:
+ * past it the stream holding the most bytes for the longest loses its reassembly, those that
+ * receive bytes at ZYR_STREAM_REASSEMBLY_REAL_RATE or more last. A stream's age counts from the
+ * first piece of its current run of unfinished reassemblies: beginning again keeps it.
  *
  * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
  * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
@@ -62,8 +66,13 @@ extern "C" {
 // many peers that each stay under their own bound cannot take the node's memory together.
 #define ZYR_STREAM_OUT_TOTAL_LIMIT 0x4000000u
 // Unfinished reassemblies of fragmented packets all streams together may hold (each at most
-// ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the oldest is dropped.
+// ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the one holding the most bytes for the longest goes.
 #define ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT 0x4000000u
+// Bytes a second (held over age) at which a reassembly counts as receiving: it goes last.
+#define ZYR_STREAM_REASSEMBLY_REAL_RATE 0x40000u
+// A stream's run of unfinished reassemblies ends with a delivered packet, or when it has sent no
+// piece for this long.
+#define ZYR_STREAM_REASSEMBLY_RUN_GAP_MS 1000u
 // Malformed input of one stream is logged at most once in this time.
 #define ZYR_STREAM_MALFORMED_LOG_MS 1000u
 
@@ -139,7 +148,8 @@ typedef struct zyr_stream {
     bool is_active;
     bool is_client_to_uplink;
     uint8_t *buf_fragments, *pkt_buf_in;
-    size_t buf_fragments_size_total, buf_fragments_size_filled;
+    size_t buf_fragments_size_total, buf_fragments_size_filled;  // the buffer's size, the bytes in it
+    size_t buf_fragments_full;  // the whole size the reassembly's first piece announced
     zyr_stream_ch_t **channel;
     size_t channel_count;
     uint64_t seq_id;                     // next outgoing channel-packet number
@@ -152,7 +162,8 @@ typedef struct zyr_stream {
     // Once released (closed for holding too much, or going) it takes nothing more.
     uint64_t out_queued, out_unsent;
     bool out_released;
-    uint64_t frag_id;  // the node-wide order of its unfinished reassembly, 0 for none
+    uint64_t frag_id;  // its unfinished reassembly's entry in the node's account, 0 for none
+    uint64_t frag_since_ms, frag_last_ms;  // the first and the last piece of its current run
 } zyr_stream_t;
 
 typedef struct zyr_stream_info {

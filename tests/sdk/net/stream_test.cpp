@@ -407,7 +407,9 @@ TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
 // Unfinished reassemblies count node-wide: one stream more than the bound holds each gets a
 // packet of the largest size one piece short; the oldest reassembly is dropped (its last piece
 // then finds none and nothing is delivered), the newest completes and is delivered.
-TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideOldestFirst) {
+// 17 streams each one piece short of the largest packet, begun one after the other: the account
+// stays within its bound, the first (most bytes for the longest) goes, the last completes.
+TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideMostBytesLongestFirst) {
     LogCapture l_log;
     const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT + 1;
     std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
@@ -443,6 +445,147 @@ TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideOldestFirst) {
     EXPECT_EQ(g_received[0].data, l_big);
     l_readers.clear();
     EXPECT_EQ(zyr_stream_reassembly_total(), 0u);
+}
+
+namespace {
+// The stream packets of written bytes, each whole.
+std::vector<std::string> s_stream_packets(const std::string &a_out) {
+    std::vector<std::string> l_pkts;
+    for (size_t l_off = 0; l_off + 37 <= a_out.size();) {
+        size_t l_len = 37 + le32(a_out, l_off + 8);
+        l_pkts.push_back(a_out.substr(l_off, l_len));
+        l_off += l_len;
+    }
+    return l_pkts;
+}
+}  // namespace
+
+// 20 streams begin their reassembly again with every piece (13 bytes: one data byte, each
+// announcing a packet one byte larger than the last, at the next position or again at the
+// start), one piece from each between any two pieces of an honest stream's packets: what they
+// announce holds nothing, and the honest 1 MiB packets and 256 KiB packets all arrive.
+TEST_F(StreamTest, ReassembliesBegunAgainByManyLinksLeaveAnHonestOneWhole) {
+    constexpr size_t c_attackers = 20;
+    std::vector<std::unique_ptr<test_stream>> l_attackers;
+    for (size_t i = 0; i < c_attackers; i++) {
+        l_attackers.push_back(std::make_unique<test_stream>(0x0BAD000000000001ull + i));
+        zyr_stream_ch_new(l_attackers.back()->stream, 'A');
+    }
+    std::vector<std::string> l_sent;
+    for (size_t i = 0; i < 10; i++) l_sent.push_back(std::string(1u << 20, (char)('a' + i)));
+    for (size_t i = 0; i < 20; i++) l_sent.push_back(std::string(256u << 10, (char)('A' + i)));
+    uint32_t l_claim = ZYR_STREAM_PKT_PAYLOAD_LIMIT - 4096;
+    size_t l_attack = 0, l_peak = 0;
+    auto l_attack_once = [&]() {
+        for (size_t i = 0; i < c_attackers; i++) {
+            test_stream &a = *l_attackers[i];
+            const uint32_t l_pos = (l_attack % 2) ? (uint32_t)a.stream->buf_fragments_size_filled : 0;
+            const std::string l_piece = le(1, 4) + le(l_pos, 4) + le(++l_claim, 4) + "x";
+            ASSERT_GT(zyr_stream_pkt_write_unsafe(writer.stream, ZYR_STREAM_PKT_FRAGMENT, l_piece.data(), l_piece.size()),
+                      0u);
+            a.put_in(writer.take_out());
+            a.read();
+        }
+        l_attack++;
+        l_peak = std::max(l_peak, zyr_stream_reassembly_total());
+    };
+    for (const std::string &l_data : l_sent) {
+        ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 7, l_data.data(), l_data.size()), 0u);
+        for (const std::string &l_pkt : s_stream_packets(writer.take_out())) {
+            l_attack_once();
+            reader.put_in(l_pkt);
+            reader.read();
+        }
+    }
+    ASSERT_EQ(g_received.size(), l_sent.size());
+    for (size_t i = 0; i < l_sent.size(); i++) EXPECT_TRUE(g_received[i].data == l_sent[i]) << i;
+    EXPECT_LE(l_peak, c_attackers * (64u << 10) + (1u << 20)) << "what a piece announces holds nothing";
+    l_attackers.clear();
+}
+
+// 16 streams fill reassemblies of the largest packet one piece short (real bytes, together all
+// the node's bound) after an honest stream began a 1 MiB packet: when the honest one grows, one
+// of them loses its reassembly (the most bytes for the longest), not the honest one, which began
+// first.
+TEST_F(StreamTest, AReassemblyBegunFirstIsNotTheOneDroppedForTheBound) {
+    LogCapture l_log;
+    const std::string l_honest(1u << 20, 'h');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_honest.data(), l_honest.size()), 0u);
+    const std::vector<std::string> l_honest_pkts = s_stream_packets(writer.take_out());
+    const size_t l_half = l_honest_pkts.size() / 2;
+    for (size_t k = 0; k < l_half; k++) {
+        reader.put_in(l_honest_pkts[k]);
+        reader.read();
+    }
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    for (size_t i = 0; i < ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000101ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+            l_fillers.back()->put_in(l_big_pkts[k]);
+            l_fillers.back()->read();
+        }
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    for (size_t k = l_half; k < l_honest_pkts.size(); k++) {
+        reader.put_in(l_honest_pkts[k]);
+        reader.read();
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_TRUE(g_received[0].data == l_honest);
+    size_t l_dropped = 0;
+    for (auto &f : l_fillers) l_dropped += f->stream->buf_fragments == nullptr;
+    EXPECT_GE(l_dropped, 1u);
+    EXPECT_LE(l_log.count("Unfinished reassemblies would hold"), 1u) << "at most once a second";
+    l_fillers.clear();
+    EXPECT_EQ(zyr_stream_reassembly_total(), 0u);
+}
+
+// A stream that begins its reassembly again keeps its age: the first of 16 full streams, begun
+// again after the second began, is still the oldest, and goes first when another needs room.
+TEST_F(StreamTest, AReassemblyBegunAgainKeepsItsLinksAge) {
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    auto l_fill = [&](test_stream &f) {
+        for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+            f.put_in(l_big_pkts[k]);
+            f.read();
+        }
+    };
+    auto l_next_ms = [] {  // until the millisecond clock has moved on
+        const auto l_t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(2)) std::this_thread::yield();
+    };
+    const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT;
+    for (size_t i = 0; i < l_count; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000201ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        l_fill(*l_fillers.back());
+        l_next_ms();
+        if (i == 1) {
+            // The first begins again: a piece out of place ends its reassembly, then it fills anew.
+            test_stream &f = *l_fillers[0];
+            f.put_in(l_big_pkts[2]);
+            f.read();
+            ASSERT_EQ(f.stream->buf_fragments, nullptr);
+            l_fill(f);
+            ASSERT_NE(f.stream->buf_fragments, nullptr);
+        }
+    }
+    ASSERT_EQ(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    // Another stream's packet needs room: the first goes, the second stays.
+    reader.put_in(l_big_pkts[0]);
+    reader.put_in(l_big_pkts[1]);
+    reader.read();
+    EXPECT_EQ(l_fillers[0]->stream->buf_fragments, nullptr);
+    EXPECT_NE(l_fillers[1]->stream->buf_fragments, nullptr);
+    l_fillers.clear();
 }
 
 TEST(StreamTableTest, NodeAddressFromASignature) {

@@ -260,6 +260,13 @@ uint64_t s_out_total = 0;
 
 uint64_t s_out_held(const zyr_stream_t *a_stream) { return a_stream->out_queued + a_stream->out_unsent; }
 
+// Under s_out_mutex, after what the stream holds changed from a_had: the time of its peer's last
+// reading is now when its socket sent some (a_sent), when it begins to hold after holding
+// nothing, and while it holds nothing.
+void s_out_progress_locked(zyr_stream_t *a_stream, uint64_t a_had, bool a_sent) {
+    if (a_sent || !a_had || !s_out_held(a_stream)) a_stream->out_read_ms = s_now_ms();
+}
+
 // A stream to close for what it holds, once the locks are left.
 struct out_closing {
     zyr_worker_t *worker;
@@ -267,6 +274,7 @@ struct out_closing {
     zyr_stream_node_addr_t node;
     uint64_t held, total;
     bool node_bound;  // for the node's bound, not its own
+    uint64_t unread_ms = 0;  // for the node's bound: how long its peer had read nothing
 };
 
 // Under s_out_mutex: the stream counts no more (it is going).
@@ -286,7 +294,10 @@ void s_out_mark_closing(zyr_stream_t *a_stream, bool a_node_bound, uint64_t a_he
 void s_out_seen_locked(zyr_stream_t *a_stream) {
     uint64_t l_now = a_stream->esocket ? a_stream->esocket->buf_out_size : 0;
     if (!a_stream->out_released) s_out_total = s_out_total - a_stream->out_unsent + l_now;
+    const uint64_t l_had = s_out_held(a_stream);
+    const bool l_sent = l_now < a_stream->out_unsent;
     a_stream->out_unsent = l_now;
+    s_out_progress_locked(a_stream, l_had, l_sent);
 }
 
 // Under the streams lock (either mode) and s_out_mutex: room for a_add more bytes of a_stream
@@ -300,20 +311,27 @@ bool s_out_make_room_locked(zyr_stream_t *a_stream, uint64_t a_add, std::vector<
             return false;
         }
     }
+    // The link that has held bytes the longest since its peer last read goes first (equal
+    // times: the one holding more); one whose peer reads at any steady rate read a moment ago.
+    const uint64_t l_now = s_now_ms();
     while (s_out_total + a_add > ZYR_STREAM_OUT_TOTAL_LIMIT) {
-        zyr_stream_t *l_max = nullptr;
-        uint64_t l_max_held = 0;
+        zyr_stream_t *l_pick = nullptr;
+        uint64_t l_pick_held = 0, l_pick_since = 0;
         for (zyr_stream_t *l_s : s_streams) {
             if (l_s->out_released) continue;
             uint64_t l_held = s_out_held(l_s) + (l_s == a_stream ? a_add : 0);
-            if (!l_max || l_held > l_max_held) {
-                l_max = l_s;
-                l_max_held = l_held;
+            if (!l_held) continue;
+            const uint64_t l_since = l_s == a_stream && !s_out_held(l_s) ? l_now : l_s->out_read_ms;
+            if (!l_pick || l_since < l_pick_since || (l_since == l_pick_since && l_held > l_pick_held)) {
+                l_pick = l_s;
+                l_pick_held = l_held;
+                l_pick_since = l_since;
             }
         }
-        if (!l_max) break;  // what is held belongs to streams not in the list yet
-        s_out_mark_closing(l_max, true, l_max_held, a_list);
-        if (l_max == a_stream) return false;
+        if (!l_pick) break;  // what is held belongs to streams not in the list yet
+        s_out_mark_closing(l_pick, true, l_pick_held, a_list);
+        a_list->back().unread_ms = l_now > l_pick_since ? l_now - l_pick_since : 0;
+        if (l_pick == a_stream) return false;
     }
     return true;
 }
@@ -338,9 +356,9 @@ void s_out_close_listed(const std::vector<out_closing> &a_list, zyr_stream_t *a_
         if (l_c.node_bound)
             log_it(ZYR_LOG_WARNING,
                    "Links hold %llu bytes for their peers, past the node's bound of %u: closing the link to node %s, "
-                   "which holds the most (%llu bytes)",
+                   "whose peer has read nothing for the longest (%llu ms, %llu bytes held)",
                    (unsigned long long)l_c.total, ZYR_STREAM_OUT_TOTAL_LIMIT, zyr_stream_node_addr_to_str_static_(l_c.node).s,
-                   (unsigned long long)l_c.held);
+                   (unsigned long long)l_c.unread_ms, (unsigned long long)l_c.held);
         else
             log_it(ZYR_LOG_WARNING, "Link to node %s does not take what is sent to it (%llu bytes unsent), closing it",
                    zyr_stream_node_addr_to_str_static_(l_c.node).s, (unsigned long long)l_c.held);
@@ -363,8 +381,10 @@ void s_out_close_listed(const std::vector<out_closing> &a_list, zyr_stream_t *a_
 int s_out_reserve_locked(zyr_stream_t *a_stream, size_t a_wire, std::vector<out_closing> *a_list) {
     std::lock_guard<std::mutex> l_out(s_out_mutex);
     if (!s_out_make_room_locked(a_stream, a_wire, a_list)) return -4;
+    const uint64_t l_had = s_out_held(a_stream);
     a_stream->out_queued += a_wire;
     s_out_total += a_wire;
+    s_out_progress_locked(a_stream, l_had, false);
     return 0;
 }
 
@@ -973,8 +993,10 @@ void zyr_stream_out_release_unsafe(zyr_stream_t *a_stream, size_t a_wire) {
     if (!a_stream) return;
     std::lock_guard<std::mutex> l_out(s_out_mutex);
     uint64_t l_taken = std::min<uint64_t>(a_wire, a_stream->out_queued);
+    const uint64_t l_had = s_out_held(a_stream);
     a_stream->out_queued -= l_taken;
     if (!a_stream->out_released) s_out_total -= l_taken;
+    s_out_progress_locked(a_stream, l_had, false);
 }
 
 void zyr_stream_out_update_unsafe(zyr_stream_t *a_stream) {

@@ -16,8 +16,9 @@
  * payload limit), so memory per stream stays bounded whatever a peer sends. A reassembly's
  * buffer grows with the bytes that arrive (doubling, at most to that whole size): what a piece
  * announces holds no memory until its bytes come. Across streams, the output held for peers
- * (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT (the stream holding
- * the most is closed first) and unfinished reassemblies within ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT:
+ * (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT (the stream whose
+ * peer has read nothing for the longest while it held bytes is closed first: its socket sent
+ * nothing since) and unfinished reassemblies within ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT:
  * past it the stream holding the most bytes for the longest loses its reassembly, those that
  * receive bytes at ZYR_STREAM_REASSEMBLY_REAL_RATE or more last. A stream's age counts from the
  * first piece of its current run of unfinished reassemblies: beginning again keeps it.
@@ -62,8 +63,9 @@ extern "C" {
 // rather than holding the node's memory. It holds a whole window of the chain synchronisation
 // (17 atoms of the largest size, about 22 MB) with room.
 #define ZYR_STREAM_OUT_LIMIT 0x2000000u
-// Output all streams together may hold: past it the stream that holds the most is closed, so
-// many peers that each stay under their own bound cannot take the node's memory together.
+// Output all streams together may hold: past it the stream whose peer has read nothing for the
+// longest is closed, so many peers that each stay under their own bound and never read cannot
+// take the node's memory together, nor push out a peer that reads.
 #define ZYR_STREAM_OUT_TOTAL_LIMIT 0x4000000u
 // Unfinished reassemblies of fragmented packets all streams together may hold (each at most
 // ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the one holding the most bytes for the longest goes.
@@ -162,6 +164,7 @@ typedef struct zyr_stream {
     // Once released (closed for holding too much, or going) it takes nothing more.
     uint64_t out_queued, out_unsent;
     bool out_released;
+    uint64_t out_read_ms;  // its peer last read (its socket sent some, or it held nothing)
     uint64_t frag_id;  // its unfinished reassembly's entry in the node's account, 0 for none
     uint64_t frag_since_ms, frag_last_ms;  // the first and the last piece of its current run
 } zyr_stream_t;
@@ -235,8 +238,9 @@ zyr_stream_session_t *zyr_stream_session_new_bound(void);
 size_t zyr_stream_out_wire_size(size_t a_data_size);
 // Takes room for a copy of a_wire bytes queued toward the primary stream of the address, from
 // any thread. 0 with the stream's socket uuid and worker out; -1 no such stream; -4 the stream
-// would pass its own bound, or the node's with the stream holding the most (it is closed, one
-// warning); a stream holding the most beside it is closed to make room. The worker that takes
+// would pass its own bound, or the node's while its peer has read nothing for the longest (it is
+// closed, one warning); another stream whose peer has read nothing for longer is closed to make
+// room. The worker that takes
 // the copy gives the room back with zyr_stream_out_release_unsafe.
 int zyr_stream_out_reserve_by_addr(zyr_stream_node_addr_t a_addr, size_t a_wire, uint64_t *a_uuid_out,
                                    zyr_worker_t **a_worker_out);

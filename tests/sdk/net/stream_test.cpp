@@ -371,8 +371,9 @@ TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
 }
 
 // Copies queued for a stream count against its bound with what it has unsent, and all streams
-// together are bounded: past the node's bound the stream holding the most is released first
-// (it takes nothing more; on a worker it is closed), once, with one warning.
+// together are bounded: past the node's bound the stream whose peer has read nothing for the
+// longest is released first (it takes nothing more; on a worker it is closed), once, with one
+// warning; not the one holding the most, whose peer reads.
 TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
     LogCapture l_log;
     const size_t l_before = zyr_stream_out_held_total();
@@ -386,27 +387,40 @@ TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
     EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
     EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
     EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
-    // Four links of the list, each under its own bound: the fourth passes the node's bound and
-    // the one holding the most goes.
+    // Four links of the list, each under its own bound; the first, holding the most, is read
+    // from (its socket sends some) after the others began to hold: the fourth passes the node's
+    // bound and the second, whose peer has read nothing for the longest, goes.
+    auto l_next_ms = [] {  // until the millisecond clock has moved on
+        const auto l_t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(2)) std::this_thread::yield();
+    };
     std::vector<std::unique_ptr<test_stream>> l_links;
-    const size_t l_sizes[] = {18, 22, 20, 20};
-    for (size_t l_mb : l_sizes) {
+    const size_t l_sizes[] = {22, 18, 20, 20};
+    for (size_t i = 0; i < 4; i++) {
         l_links.push_back(std::make_unique<test_stream>());
         ASSERT_EQ(zyr_stream_add_to_list(l_links.back()->stream), 0);
-        EXPECT_EQ(zyr_stream_out_reserve(l_links.back()->stream, l_mb * l_mib), 0) << l_mb;
+        if (i == 3) {
+            // The first link's socket: a packet written, then sent (taken out of its buffer).
+            zyr_stream_t *l_first = l_links[0]->stream;
+            ASSERT_GT(zyr_stream_pkt_write_unsafe(l_first, ZYR_STREAM_PKT_DATA, "read", 4), 0u);
+            l_next_ms();
+            l_links[0]->take_out();
+            zyr_stream_out_update_unsafe(l_first);
+        }
+        EXPECT_EQ(zyr_stream_out_reserve(l_links.back()->stream, l_sizes[i] * l_mib), 0) << l_sizes[i];
+        l_next_ms();
     }
-    EXPECT_EQ(l_log.count("which holds the most"), 1u);
-    EXPECT_EQ(zyr_stream_out_reserve(l_links[1]->stream, 1), -4);  // the 22 MiB one
-    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 58 * l_mib);
-    zyr_stream_out_release_unsafe(l_links[0]->stream, 18 * l_mib);
+    EXPECT_EQ(l_log.count("whose peer has read nothing for the longest"), 1u) << l_log.dump();
+    EXPECT_EQ(zyr_stream_out_reserve(l_links[1]->stream, 1), -4);  // the 18 MiB one
+    EXPECT_EQ(zyr_stream_out_reserve(l_links[0]->stream, 1), 0);
+    zyr_stream_out_release_unsafe(l_links[0]->stream, 1);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 62 * l_mib);
+    zyr_stream_out_release_unsafe(l_links[0]->stream, 22 * l_mib);
     EXPECT_EQ(zyr_stream_out_held_total(), l_before + 40 * l_mib);
     l_links.clear();
     EXPECT_EQ(zyr_stream_out_held_total(), l_before);
 }
 
-// Unfinished reassemblies count node-wide: one stream more than the bound holds each gets a
-// packet of the largest size one piece short; the oldest reassembly is dropped (its last piece
-// then finds none and nothing is delivered), the newest completes and is delivered.
 // 17 streams each one piece short of the largest packet, begun one after the other: the account
 // stays within its bound, the first (most bytes for the longest) goes, the last completes.
 TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideMostBytesLongestFirst) {

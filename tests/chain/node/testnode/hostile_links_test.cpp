@@ -329,6 +329,56 @@ TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtoms
     EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
 }
 
+// A chain of 48 atoms of 1 MiB; 40 peers each ask for its last 2 atoms and never read (80 MiB
+// asked, past the node's 64 MiB bound on output), and an honest node synchronises the whole
+// chain from it meanwhile, holding up to 4 MiB and an atom at a time as its sending step allows:
+// the links closed for the node's bound are non-readers, and the honest node gets all 48.
+TEST(HostileLinks, FortyNonReadersOfTheTailLeaveAnHonestSyncerTheWholeChain)
+{
+    constexpr size_t c_blocks = 48, c_readers = 40;
+    const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, 1u << 20);
+    ZyrTestNodes nodes;
+    size_t v = nodes.add("victim"), b = nodes.add("honest");
+    seed_node(nodes, v, blocks, c_blocks);
+    seed_node(nodes, b, blocks, 0, nodes.addrText(v));
+    ASSERT_FALSE(HasFatalFailure());
+    nodes.link(v, b);
+    const uint64_t victim_addr = 0x1111222233330001ull;
+    std::vector<std::unique_ptr<outside::peer>> askers;
+    for (size_t k = 0; k < c_readers; k++) {
+        int fd = nodes.linkOutside(v, c_hostile + k + 1);
+        ASSERT_GE(fd, 0);
+        askers.push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
+    }
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
+    ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
+    ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        for (size_t k = 0; k < c_readers; k++)
+            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
+                return false;
+        return link_to(r, nodes.addrText(b)).flag("up");
+    }, zyr_test::scaled_ms(10000)));
+
+    // Each asks from atom 46 on (the last two), and then reads nothing.
+    zyr_hash_fast_t from;
+    zyr_hash_fast(blocks[c_blocks - 3].data(), blocks[c_blocks - 3].size(), &from);
+    const std::string req = std::string((const char *)&from, sizeof(from)) + outside::le(c_blocks - 2, 8);
+    for (auto &p : askers)
+        ASSERT_TRUE(p->write(p->data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, chain_pkt(req), 'C')));
+    // The honest node synchronises meanwhile.
+    ASSERT_TRUE(nodes.command(b, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    EXPECT_TRUE(nodes.waitFor(b, c_chain_info, [&](const ZyrTestNodeReply &i) { return i.num("atoms") == (int64_t)c_blocks; },
+                              zyr_test::scaled_ms(60000)))
+        << nodes.command(b, c_chain_info).text() << nodes.logTail(v, 20);
+    EXPECT_GE(log_count(nodes, v, "past the node's bound of"), 1u) << "the non-readers passed the bound";
+    EXPECT_EQ(log_count(nodes, v, "closing the link to node " + nodes.addrText(b)), 0u) << nodes.logTail(v, 30);
+    for (auto &p : askers)
+        nodes.closeOutside(p->fd);
+    EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
+}
+
 // A peer asks for a chain of 1 MiB atoms and does not read: the sending step stops once the link
 // holds 4 MiB (the window would allow 17 atoms), so the link holds at most 4 MiB and one atom;
 // once the peer reads, the rest of the window follows (the channel's timer wakes the step).

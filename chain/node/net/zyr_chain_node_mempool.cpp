@@ -151,7 +151,9 @@ std::string s_waiting_share_id(const zyr_hash_fast_t &a_hash)
 std::string s_tx_signer(const zyr_chain_datum_t *a_datum)
 {
     const auto *l_tx = (const zyr_chain_datum_tx_t *)a_datum->data;
-    if (a_datum->header.data_size < sizeof(zyr_chain_datum_tx_t))
+    const size_t l_size = a_datum->header.data_size;
+    // Only a transaction whole within the datum's bytes is walked.
+    if (l_size < ZYR_CHAIN_DATUM_TX_HEADER_SIZE || l_tx->header.tx_items_size > l_size - ZYR_CHAIN_DATUM_TX_HEADER_SIZE)
         return {};
     zyr_sign_t *l_sign = zyr_chain_datum_tx_get_sign(l_tx, 0);
     zyr_hash_fast_t l_hash;

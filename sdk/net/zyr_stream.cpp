@@ -257,6 +257,9 @@ void s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
 // streams not released. Lock order: the streams lock first, then this one.
 std::mutex s_out_mutex;
 uint64_t s_out_total = 0;
+// What streams released for a bound still hold until they are deleted (their worker frees it):
+// copies queued before the release and their socket's unsent bytes.
+uint64_t s_out_leaving = 0;
 
 uint64_t s_out_held(const zyr_stream_t *a_stream) { return a_stream->out_queued + a_stream->out_unsent; }
 
@@ -282,6 +285,7 @@ void s_out_release_locked(zyr_stream_t *a_stream) {
     if (a_stream->out_released) return;
     a_stream->out_released = true;
     s_out_total -= s_out_held(a_stream);
+    s_out_leaving += s_out_held(a_stream);
 }
 
 void s_out_mark_closing(zyr_stream_t *a_stream, bool a_node_bound, uint64_t a_held, std::vector<out_closing> *a_list) {
@@ -294,6 +298,7 @@ void s_out_mark_closing(zyr_stream_t *a_stream, bool a_node_bound, uint64_t a_he
 void s_out_seen_locked(zyr_stream_t *a_stream) {
     uint64_t l_now = a_stream->esocket ? a_stream->esocket->buf_out_size : 0;
     if (!a_stream->out_released) s_out_total = s_out_total - a_stream->out_unsent + l_now;
+    else s_out_leaving = s_out_leaving - a_stream->out_unsent + l_now;
     const uint64_t l_had = s_out_held(a_stream);
     const bool l_sent = l_now < a_stream->out_unsent;
     a_stream->out_unsent = l_now;
@@ -381,6 +386,12 @@ void s_out_close_listed(const std::vector<out_closing> &a_list, zyr_stream_t *a_
 int s_out_reserve_locked(zyr_stream_t *a_stream, size_t a_wire, std::vector<out_closing> *a_list) {
     std::lock_guard<std::mutex> l_out(s_out_mutex);
     if (!s_out_make_room_locked(a_stream, a_wire, a_list)) return -4;
+    // Links closed for the node's bound free what they hold only on their workers: a large copy
+    // waits (-5) while that and what the others hold would pass the bound by half, so memory
+    // follows the bound also while links are being closed. Small copies always pass.
+    if (a_wire > ZYR_STREAM_OUT_SMALL_COPY &&
+        s_out_total + s_out_leaving + a_wire > (uint64_t)ZYR_STREAM_OUT_TOTAL_LIMIT + ZYR_STREAM_OUT_TOTAL_LIMIT / 2)
+        return -5;
     const uint64_t l_had = s_out_held(a_stream);
     a_stream->out_queued += a_wire;
     s_out_total += a_wire;
@@ -869,6 +880,9 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
     {
         std::lock_guard<std::mutex> l_out(s_out_mutex);
         s_out_release_locked(a_stream);
+        // Its bytes go with it (copies still queued for it are dropped when their turn comes).
+        s_out_leaving -= s_out_held(a_stream);
+        a_stream->out_queued = a_stream->out_unsent = 0;
     }
     s_keepalive_stop(a_stream);
     a_stream->esocket_uuid = 0;
@@ -996,6 +1010,7 @@ void zyr_stream_out_release_unsafe(zyr_stream_t *a_stream, size_t a_wire) {
     const uint64_t l_had = s_out_held(a_stream);
     a_stream->out_queued -= l_taken;
     if (!a_stream->out_released) s_out_total -= l_taken;
+    else s_out_leaving -= l_taken;
     s_out_progress_locked(a_stream, l_had, false);
 }
 

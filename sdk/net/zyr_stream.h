@@ -67,6 +67,9 @@ extern "C" {
 // longest is closed, so many peers that each stay under their own bound and never read cannot
 // take the node's memory together, nor push out a peer that reads.
 #define ZYR_STREAM_OUT_TOTAL_LIMIT 0x4000000u
+// Copies up to this size are taken while links closed for the node's bound still hold bytes;
+// larger ones wait (zyr_stream_out_reserve_by_addr answers -5).
+#define ZYR_STREAM_OUT_SMALL_COPY 0x10000u
 // Unfinished reassemblies of fragmented packets all streams together may hold (each at most
 // ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the one holding the most bytes for the longest goes.
 #define ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT 0x4000000u
@@ -240,7 +243,8 @@ size_t zyr_stream_out_wire_size(size_t a_data_size);
 // any thread. 0 with the stream's socket uuid and worker out; -1 no such stream; -4 the stream
 // would pass its own bound, or the node's while its peer has read nothing for the longest (it is
 // closed, one warning); another stream whose peer has read nothing for longer is closed to make
-// room. The worker that takes
+// room; -5 a copy larger than ZYR_STREAM_OUT_SMALL_COPY must wait: links closed for the node's
+// bound have not freed what they held yet (nothing is closed for it). The worker that takes
 // the copy gives the room back with zyr_stream_out_release_unsafe.
 int zyr_stream_out_reserve_by_addr(zyr_stream_node_addr_t a_addr, size_t a_wire, uint64_t *a_uuid_out,
                                    zyr_worker_t **a_worker_out);

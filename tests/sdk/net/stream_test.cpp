@@ -379,14 +379,30 @@ TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
     const size_t l_before = zyr_stream_out_held_total();
     const size_t l_mib = 1u << 20;
     // One link: 31 MiB queued, then 2 MiB more pass its own bound.
-    test_stream l_one;
-    ASSERT_EQ(zyr_stream_out_reserve(l_one.stream, 31 * l_mib), 0);
-    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 31 * l_mib);
-    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 2 * l_mib), -4);
-    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
-    EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
-    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
-    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+    {
+        test_stream l_one;
+        ASSERT_EQ(zyr_stream_out_reserve(l_one.stream, 31 * l_mib), 0);
+        EXPECT_EQ(zyr_stream_out_held_total(), l_before + 31 * l_mib);
+        EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 2 * l_mib), -4);
+        EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+        EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
+        EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
+        EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+        // Until they are gone, what released links hold keeps large copies of others waiting
+        // past half the node's bound more (3 x 31 MiB and 20 MiB); small ones pass.
+        test_stream l_two, l_three, l_other;
+        for (test_stream *l_s : {&l_two, &l_three}) {
+            ASSERT_EQ(zyr_stream_out_reserve(l_s->stream, 31 * l_mib), 0);
+            EXPECT_EQ(zyr_stream_out_reserve(l_s->stream, 2 * l_mib), -4);
+        }
+        ASSERT_EQ(zyr_stream_add_to_list(l_other.stream), 0);
+        EXPECT_EQ(zyr_stream_out_reserve(l_other.stream, 20 * l_mib), -5);
+        EXPECT_EQ(zyr_stream_out_held_total(), l_before) << "a copy that waits takes no room";
+        EXPECT_EQ(zyr_stream_out_reserve(l_other.stream, 1000), 0);
+        zyr_stream_out_release_unsafe(l_other.stream, 1000);
+    }
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before);
+    l_log.clear();
     // Four links of the list, each under its own bound; the first, holding the most, is read
     // from (its socket sends some) after the others began to hold: the fourth passes the node's
     // bound and the second, whose peer has read nothing for the longest, goes.

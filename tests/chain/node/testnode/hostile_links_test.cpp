@@ -380,7 +380,8 @@ TEST(HostileLinks, FortyNonReadersOfTheTailLeaveAnHonestSyncerTheWholeChain)
 }
 
 // A peer asks for a chain of 1 MiB atoms and does not read: the sending step stops once the link
-// holds 4 MiB (the window would allow 17 atoms), so the link holds at most 4 MiB and one atom;
+// holds 4 MiB (the window would allow 17 atoms), so the link holds at most 4 MiB and an atom or
+// two;
 // once the peer reads, the rest of the window follows (the channel's timer wakes the step).
 TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
 {
@@ -409,7 +410,9 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
         most = std::max(most, link_to(r, addr_text(reader)).num("held"));
         return most >= (int64_t)(4u << 20);
     }, zyr_test::scaled_ms(10000))) << most;
-    const int64_t bound = (4 << 20) + (int64_t)c_atom + (256 << 10);  // one atom at its wire size
+    // One atom past the mark at its wire size, and one more while the worker writes a copy it took
+    // (the copy's room goes back before its bytes count as unsent).
+    const int64_t bound = (4 << 20) + 2 * (int64_t)c_atom + (256 << 10);
     for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2);) {
         most = std::max(most, held());
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -618,6 +618,39 @@ TEST_F(StreamTest, AReassemblyBegunAgainKeepsItsLinksAge) {
     l_fillers.clear();
 }
 
+// A reassembly that receives at a real rate is kept over one that has stopped: a stream that sent
+// one piece of a large packet and nothing for 300 ms (64 KiB held, below the real rate) loses
+// its reassembly when 16 streams that fill theirs fast need the room, though they hold more
+// for longer.
+TEST_F(StreamTest, AReassemblyReceivingAtARealRateIsKeptOverAStoppedOne) {
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
+    test_stream l_stopped(0x0BAD000000000301ull);
+    zyr_stream_ch_new(l_stopped.stream, 'A');
+    l_stopped.put_in(l_big_pkts[0]);
+    l_stopped.put_in(l_big_pkts[1]);
+    l_stopped.read();
+    ASSERT_NE(l_stopped.stream->buf_fragments, nullptr);
+    ASSERT_EQ(zyr_stream_reassembly_total(), (size_t)64 << 10);
+    // Its age, at 64 KiB held, takes it below the real rate.
+    const auto l_t0 = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(300)) std::this_thread::yield();
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    for (size_t i = 0; i < ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000311ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+            l_fillers.back()->put_in(l_big_pkts[k]);
+            l_fillers.back()->read();
+        }
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    EXPECT_EQ(l_stopped.stream->buf_fragments, nullptr);
+    for (auto &f : l_fillers) EXPECT_NE(f->stream->buf_fragments, nullptr);
+    l_fillers.clear();
+}
+
 TEST(StreamTableTest, NodeAddressFromASignature) {
     zyr_cert_t *l_cert = zyr_cert_generate_mem("addr-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     zyr_sign_t *l_sign = zyr_sign_create(l_cert->enc_key, "m", 1);

@@ -101,16 +101,20 @@ bool s_wrlock() { return s_lock(true); }
 bool s_rdlock() { return s_lock(false); }
 
 // ---- unfinished reassemblies, node-wide ----
-// Every stream's unfinished reassembly by the order it began in (oldest first), with the bytes
-// its buffer holds; a new one that would pass ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops the
-// oldest first. A stream's own entry is changed only on its worker; an entry of another worker
-// is dropped here and its buffer freed by that worker.
+// Every stream's unfinished reassembly with the bytes its buffer holds and the first piece of
+// the stream's current run (its age). A buffer that would take the account past
+// ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops others first: of those not receiving at the real rate
+// (held bytes over age) the one holding the most bytes for the longest (bytes times age), and
+// only when none is left of those, the same among the receiving ones. A stream's own entry is
+// changed only on its worker; an entry of another worker is dropped here and its buffer freed by
+// that worker.
 struct frag_entry {
     zyr_stream_t *stream;  // read only on its own worker
     zyr_worker_t *worker;
     uint64_t es_uuid;
     zyr_stream_node_addr_t node;
     uint64_t size;
+    uint64_t since_ms;  // the stream's run began
 };
 std::mutex s_frag_mutex;
 std::map<uint64_t, frag_entry> s_frags;
@@ -128,14 +132,19 @@ void s_frag_forget_locked(zyr_stream_t *a_stream) {
     a_stream->frag_id = 0;
 }
 
+void s_fragments_free(zyr_stream_t *a_stream) {
+    free(a_stream->buf_fragments);
+    a_stream->buf_fragments = nullptr;
+    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = a_stream->buf_fragments_full = 0;
+}
+
+// Ends the stream's reassembly (its run and age go on until a packet is delivered).
 void s_fragments_reset(zyr_stream_t *a_stream) {
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         s_frag_forget_locked(a_stream);
     }
-    free(a_stream->buf_fragments);
-    a_stream->buf_fragments = nullptr;
-    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+    s_fragments_free(a_stream);
 }
 
 // On the worker of a stream whose reassembly was dropped for the node's bound (its socket's
@@ -152,33 +161,62 @@ void s_frag_drop_callback(void *a_arg) {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         l_dropped = !l_stream->frag_id;
     }
-    if (l_dropped) s_fragments_reset(l_stream);
+    if (l_dropped) s_fragments_free(l_stream);
 }
 
-// A new reassembly of a_size bytes for the stream (on its worker): it enters the node's
-// account, dropping the oldest others while the account would pass its bound.
-void s_frag_begin(zyr_stream_t *a_stream, uint64_t a_size) {
+// The entry to drop for room, of those but a_keep (under s_frag_mutex); end() for none.
+std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, uint64_t a_now) {
+    auto l_best = s_frags.end();
+    bool l_best_receiving = true;
+    unsigned __int128 l_best_score = 0;
+    for (auto l_it = s_frags.begin(); l_it != s_frags.end(); ++l_it) {
+        if (l_it->first == a_keep) continue;
+        const frag_entry &e = l_it->second;
+        const uint64_t l_age = (a_now > e.since_ms ? a_now - e.since_ms : 0) + 1;
+        const bool l_receiving = (unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age;
+        const unsigned __int128 l_score = (unsigned __int128)e.size * l_age;
+        // Not receiving before receiving, then the larger score; equal ones the older entry.
+        if (l_best == s_frags.end() || (l_best_receiving && !l_receiving) ||
+            (l_best_receiving == l_receiving && l_score > l_best_score)) {
+            l_best = l_it;
+            l_best_receiving = l_receiving;
+            l_best_score = l_score;
+        }
+    }
+    return l_best;
+}
+
+// The stream's reassembly buffer grows to a_size bytes (on its worker): its entry in the node's
+// account holds that much, dropping others' reassemblies while the account would pass its bound.
+void s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
     std::vector<frag_entry> l_dropped;
-    uint64_t l_total = 0, l_held_back = 0;
+    uint64_t l_total = 0, l_held_back = 0, l_now = s_now_ms();
     bool l_log = false;
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
-        s_frag_forget_locked(a_stream);
-        while (!s_frags.empty() && s_frag_total + a_size > ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT) {
-            auto l_oldest = s_frags.begin();
-            l_dropped.push_back(l_oldest->second);
-            l_oldest->second.stream->frag_id = 0;  // read again only on its worker, after this lock
-            s_frag_total -= l_oldest->second.size;
-            s_frags.erase(l_oldest);
+        auto l_own = a_stream->frag_id ? s_frags.find(a_stream->frag_id) : s_frags.end();
+        const uint64_t l_had = l_own != s_frags.end() ? l_own->second.size : 0;
+        while (s_frag_total - l_had + a_size > ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT) {
+            auto l_victim = s_frag_victim_locked(a_stream->frag_id, l_now);
+            if (l_victim == s_frags.end()) break;
+            l_dropped.push_back(l_victim->second);
+            l_victim->second.stream->frag_id = 0;  // read again only on its worker, after this lock
+            s_frag_total -= l_victim->second.size;
+            s_frags.erase(l_victim);
         }
-        a_stream->frag_id = ++s_frag_next;
-        s_frags.emplace(a_stream->frag_id, frag_entry{a_stream, a_stream->stream_worker ? a_stream->stream_worker->worker
-                                                                                          : nullptr,
-                                                      a_stream->esocket_uuid, a_stream->node, a_size});
-        s_frag_total += a_size;
+        if (l_own == s_frags.end()) {
+            a_stream->frag_id = ++s_frag_next;
+            l_own = s_frags
+                        .emplace(a_stream->frag_id,
+                                 frag_entry{a_stream, a_stream->stream_worker ? a_stream->stream_worker->worker : nullptr,
+                                            a_stream->esocket_uuid, a_stream->node, 0, a_stream->frag_since_ms})
+                        .first;
+        }
+        s_frag_total = s_frag_total - l_own->second.size + a_size;
+        l_own->second.size = a_size;
+        l_own->second.since_ms = a_stream->frag_since_ms;
         l_total = s_frag_total;
         if (!l_dropped.empty()) {
-            uint64_t l_now = s_now_ms();
             l_log = !s_frag_log_ms || l_now - s_frag_log_ms >= ZYR_STREAM_MALFORMED_LOG_MS;
             if (l_log) {
                 l_held_back = s_frag_log_held;
@@ -193,17 +231,15 @@ void s_frag_begin(zyr_stream_t *a_stream, uint64_t a_size) {
     for (const frag_entry &l_e : l_dropped) {
         if (l_log)
             log_it(ZYR_LOG_WARNING,
-                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the oldest, of node %s "
-                   "(%llu bytes), dropped (%llu more dropped and not logged)",
+                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the one holding the most "
+                   "for the longest, of node %s (%llu bytes for %llu ms), dropped (%llu more dropped and not logged)",
                    (unsigned long long)(l_total + l_e.size), ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT,
                    zyr_stream_node_addr_to_str_static_(l_e.node).s, (unsigned long long)l_e.size,
-                   (unsigned long long)l_held_back);
+                   (unsigned long long)(l_now > l_e.since_ms ? l_now - l_e.since_ms : 0), (unsigned long long)l_held_back);
         l_log = false;
         if (l_e.worker == l_current) {
             // Same thread as its owner: the stream is alive (it would have left the account).
-            free(l_e.stream->buf_fragments);
-            l_e.stream->buf_fragments = nullptr;
-            l_e.stream->buf_fragments_size_total = l_e.stream->buf_fragments_size_filled = 0;
+            s_fragments_free(l_e.stream);
             continue;
         }
         uint64_t *l_uuid = (uint64_t *)malloc(sizeof(uint64_t));
@@ -221,8 +257,18 @@ void s_frag_begin(zyr_stream_t *a_stream, uint64_t a_size) {
 // streams not released. Lock order: the streams lock first, then this one.
 std::mutex s_out_mutex;
 uint64_t s_out_total = 0;
+// What streams released for a bound still hold until they are deleted (their worker frees it):
+// copies queued before the release and their socket's unsent bytes.
+uint64_t s_out_leaving = 0;
 
 uint64_t s_out_held(const zyr_stream_t *a_stream) { return a_stream->out_queued + a_stream->out_unsent; }
+
+// Under s_out_mutex, after what the stream holds changed from a_had: the time of its peer's last
+// reading is now when its socket sent some (a_sent), when it begins to hold after holding
+// nothing, and while it holds nothing.
+void s_out_progress_locked(zyr_stream_t *a_stream, uint64_t a_had, bool a_sent) {
+    if (a_sent || !a_had || !s_out_held(a_stream)) a_stream->out_read_ms = s_now_ms();
+}
 
 // A stream to close for what it holds, once the locks are left.
 struct out_closing {
@@ -231,6 +277,7 @@ struct out_closing {
     zyr_stream_node_addr_t node;
     uint64_t held, total;
     bool node_bound;  // for the node's bound, not its own
+    uint64_t unread_ms = 0;  // for the node's bound: how long its peer had read nothing
 };
 
 // Under s_out_mutex: the stream counts no more (it is going).
@@ -238,6 +285,7 @@ void s_out_release_locked(zyr_stream_t *a_stream) {
     if (a_stream->out_released) return;
     a_stream->out_released = true;
     s_out_total -= s_out_held(a_stream);
+    s_out_leaving += s_out_held(a_stream);
 }
 
 void s_out_mark_closing(zyr_stream_t *a_stream, bool a_node_bound, uint64_t a_held, std::vector<out_closing> *a_list) {
@@ -250,7 +298,11 @@ void s_out_mark_closing(zyr_stream_t *a_stream, bool a_node_bound, uint64_t a_he
 void s_out_seen_locked(zyr_stream_t *a_stream) {
     uint64_t l_now = a_stream->esocket ? a_stream->esocket->buf_out_size : 0;
     if (!a_stream->out_released) s_out_total = s_out_total - a_stream->out_unsent + l_now;
+    else s_out_leaving = s_out_leaving - a_stream->out_unsent + l_now;
+    const uint64_t l_had = s_out_held(a_stream);
+    const bool l_sent = l_now < a_stream->out_unsent;
     a_stream->out_unsent = l_now;
+    s_out_progress_locked(a_stream, l_had, l_sent);
 }
 
 // Under the streams lock (either mode) and s_out_mutex: room for a_add more bytes of a_stream
@@ -264,20 +316,27 @@ bool s_out_make_room_locked(zyr_stream_t *a_stream, uint64_t a_add, std::vector<
             return false;
         }
     }
+    // The link that has held bytes the longest since its peer last read goes first (equal
+    // times: the one holding more); one whose peer reads at any steady rate read a moment ago.
+    const uint64_t l_now = s_now_ms();
     while (s_out_total + a_add > ZYR_STREAM_OUT_TOTAL_LIMIT) {
-        zyr_stream_t *l_max = nullptr;
-        uint64_t l_max_held = 0;
+        zyr_stream_t *l_pick = nullptr;
+        uint64_t l_pick_held = 0, l_pick_since = 0;
         for (zyr_stream_t *l_s : s_streams) {
             if (l_s->out_released) continue;
             uint64_t l_held = s_out_held(l_s) + (l_s == a_stream ? a_add : 0);
-            if (!l_max || l_held > l_max_held) {
-                l_max = l_s;
-                l_max_held = l_held;
+            if (!l_held) continue;
+            const uint64_t l_since = l_s == a_stream && !s_out_held(l_s) ? l_now : l_s->out_read_ms;
+            if (!l_pick || l_since < l_pick_since || (l_since == l_pick_since && l_held > l_pick_held)) {
+                l_pick = l_s;
+                l_pick_held = l_held;
+                l_pick_since = l_since;
             }
         }
-        if (!l_max) break;  // what is held belongs to streams not in the list yet
-        s_out_mark_closing(l_max, true, l_max_held, a_list);
-        if (l_max == a_stream) return false;
+        if (!l_pick) break;  // what is held belongs to streams not in the list yet
+        s_out_mark_closing(l_pick, true, l_pick_held, a_list);
+        a_list->back().unread_ms = l_now > l_pick_since ? l_now - l_pick_since : 0;
+        if (l_pick == a_stream) return false;
     }
     return true;
 }
@@ -302,9 +361,9 @@ void s_out_close_listed(const std::vector<out_closing> &a_list, zyr_stream_t *a_
         if (l_c.node_bound)
             log_it(ZYR_LOG_WARNING,
                    "Links hold %llu bytes for their peers, past the node's bound of %u: closing the link to node %s, "
-                   "which holds the most (%llu bytes)",
+                   "whose peer has read nothing for the longest (%llu ms, %llu bytes held)",
                    (unsigned long long)l_c.total, ZYR_STREAM_OUT_TOTAL_LIMIT, zyr_stream_node_addr_to_str_static_(l_c.node).s,
-                   (unsigned long long)l_c.held);
+                   (unsigned long long)l_c.unread_ms, (unsigned long long)l_c.held);
         else
             log_it(ZYR_LOG_WARNING, "Link to node %s does not take what is sent to it (%llu bytes unsent), closing it",
                    zyr_stream_node_addr_to_str_static_(l_c.node).s, (unsigned long long)l_c.held);
@@ -327,8 +386,16 @@ void s_out_close_listed(const std::vector<out_closing> &a_list, zyr_stream_t *a_
 int s_out_reserve_locked(zyr_stream_t *a_stream, size_t a_wire, std::vector<out_closing> *a_list) {
     std::lock_guard<std::mutex> l_out(s_out_mutex);
     if (!s_out_make_room_locked(a_stream, a_wire, a_list)) return -4;
+    // Links closed for the node's bound free what they hold only on their workers: a large copy
+    // waits (-5) while that and what the others hold would pass the bound by half, so memory
+    // follows the bound also while links are being closed. Small copies always pass.
+    if (a_wire > ZYR_STREAM_OUT_SMALL_COPY &&
+        s_out_total + s_out_leaving + a_wire > (uint64_t)ZYR_STREAM_OUT_TOTAL_LIMIT + ZYR_STREAM_OUT_TOTAL_LIMIT / 2)
+        return -5;
+    const uint64_t l_had = s_out_held(a_stream);
     a_stream->out_queued += a_wire;
     s_out_total += a_wire;
+    s_out_progress_locked(a_stream, l_had, false);
     return 0;
 }
 
@@ -558,7 +625,11 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
                    (size_t)l_frag->size + sizeof(zyr_stream_fragment_pkt_t), l_size);
         return l_drop();
     }
+    // The first piece of a reassembly names its whole size; each later one continues at the end
+    // of what came, under the same whole size.
+    const bool l_first = !a_stream->buf_fragments_size_filled;
     if (l_frag->mem_shift != a_stream->buf_fragments_size_filled ||
+        (!l_first && l_frag->full_size != a_stream->buf_fragments_full) ||
         (uint64_t)l_frag->mem_shift + l_frag->size > l_frag->full_size ||
         l_frag->full_size > ZYR_STREAM_PKT_PAYLOAD_LIMIT) {
         if (s_dump_packet_headers)
@@ -566,26 +637,37 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
                    a_stream->buf_fragments_size_filled);
         return l_drop();
     }
-    if (!a_stream->buf_fragments || a_stream->buf_fragments_size_total < l_frag->full_size) {
-        // Others' oldest go while the node's account is full (this stream's old one leaves it).
-        s_frag_begin(a_stream, l_frag->full_size ? l_frag->full_size : 1);
-        uint8_t *l_new = (uint8_t *)calloc(1, l_frag->full_size ? l_frag->full_size : 1);
+    // The stream's run (and its age) goes on through reassemblies begun again.
+    const uint64_t l_now = s_now_ms();
+    if (!a_stream->frag_since_ms ||
+        (!a_stream->buf_fragments && l_now - a_stream->frag_last_ms > ZYR_STREAM_REASSEMBLY_RUN_GAP_MS))
+        a_stream->frag_since_ms = l_now ? l_now : 1;
+    a_stream->frag_last_ms = l_now;
+    a_stream->buf_fragments_full = l_frag->full_size;
+    const size_t l_need = a_stream->buf_fragments_size_filled + l_frag->size;
+    if (!a_stream->buf_fragments || a_stream->buf_fragments_size_total < l_need) {
+        // The buffer grows with what came: doubling from 64 KiB, at most to the whole size.
+        size_t l_cap = std::max<size_t>({l_need, a_stream->buf_fragments_size_total * 2, (size_t)64 << 10});
+        l_cap = std::min<size_t>(l_cap, l_frag->full_size ? l_frag->full_size : 1);
+        l_cap = std::max<size_t>(l_cap, l_need ? l_need : 1);
+        s_frag_hold(a_stream, l_cap);
+        uint8_t *l_new = (uint8_t *)realloc(a_stream->buf_fragments, l_cap);
         if (!l_new) {
             zyr_log_alloc_error();
             return l_drop();
         }
-        free(a_stream->buf_fragments);
         a_stream->buf_fragments = l_new;
-        a_stream->buf_fragments_size_total = l_frag->full_size;
+        a_stream->buf_fragments_size_total = l_cap;
     }
-    memcpy(a_stream->buf_fragments + l_frag->mem_shift, l_frag->data, l_frag->size);
+    if (l_frag->size) memcpy(a_stream->buf_fragments + l_frag->mem_shift, l_frag->data, l_frag->size);
     a_stream->buf_fragments_size_filled += l_frag->size;
     size_t l_full = l_frag->full_size;
     free(l_plain);
     if (a_stream->buf_fragments_size_filled < l_full) return;
     uint8_t *l_whole = a_stream->buf_fragments;
     a_stream->buf_fragments = nullptr;
-    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = a_stream->buf_fragments_full = 0;
+    a_stream->frag_since_ms = 0;  // a delivered packet ends the run
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         s_frag_forget_locked(a_stream);
@@ -798,6 +880,9 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
     {
         std::lock_guard<std::mutex> l_out(s_out_mutex);
         s_out_release_locked(a_stream);
+        // Its bytes go with it (copies still queued for it are dropped when their turn comes).
+        s_out_leaving -= s_out_held(a_stream);
+        a_stream->out_queued = a_stream->out_unsent = 0;
     }
     s_keepalive_stop(a_stream);
     a_stream->esocket_uuid = 0;
@@ -922,8 +1007,11 @@ void zyr_stream_out_release_unsafe(zyr_stream_t *a_stream, size_t a_wire) {
     if (!a_stream) return;
     std::lock_guard<std::mutex> l_out(s_out_mutex);
     uint64_t l_taken = std::min<uint64_t>(a_wire, a_stream->out_queued);
+    const uint64_t l_had = s_out_held(a_stream);
     a_stream->out_queued -= l_taken;
     if (!a_stream->out_released) s_out_total -= l_taken;
+    else s_out_leaving -= l_taken;
+    s_out_progress_locked(a_stream, l_had, false);
 }
 
 void zyr_stream_out_update_unsafe(zyr_stream_t *a_stream) {

@@ -13,10 +13,15 @@
  * Invariants: a packet's plaintext is at most ZYR_STREAM_PKT_SIZE_MAX bytes; the reader refuses
  * a payload size above ZYR_STREAM_PKT_PAYLOAD_LIMIT by skipping the header only, and a
  * reassembly never grows beyond the whole size a fragment announces (itself bounded by the
- * payload limit), so memory per stream stays bounded whatever a peer sends. Across streams, the
- * output held for peers (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT
- * (the stream holding the most is closed first) and unfinished reassemblies within
- * ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT (the oldest is dropped first).
+ * payload limit), so memory per stream stays bounded whatever a peer sends. A reassembly's
+ * buffer grows with the bytes that arrive (doubling, at most to that whole size): what a piece
+ * announces holds no memory until its bytes come. Across streams, the output held for peers
+ * (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT (the stream whose
+ * peer has read nothing for the longest while it held bytes is closed first: its socket sent
+ * nothing since) and unfinished reassemblies within ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT:
+ * past it the stream holding the most bytes for the longest loses its reassembly, those that
+ * receive bytes at ZYR_STREAM_REASSEMBLY_REAL_RATE or more last. A stream's age counts from the
+ * first piece of its current run of unfinished reassemblies: beginning again keeps it.
  *
  * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
  * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
@@ -58,12 +63,21 @@ extern "C" {
 // rather than holding the node's memory. It holds a whole window of the chain synchronisation
 // (17 atoms of the largest size, about 22 MB) with room.
 #define ZYR_STREAM_OUT_LIMIT 0x2000000u
-// Output all streams together may hold: past it the stream that holds the most is closed, so
-// many peers that each stay under their own bound cannot take the node's memory together.
+// Output all streams together may hold: past it the stream whose peer has read nothing for the
+// longest is closed, so many peers that each stay under their own bound and never read cannot
+// take the node's memory together, nor push out a peer that reads.
 #define ZYR_STREAM_OUT_TOTAL_LIMIT 0x4000000u
+// Copies up to this size are taken while links closed for the node's bound still hold bytes;
+// larger ones wait (zyr_stream_out_reserve_by_addr answers -5).
+#define ZYR_STREAM_OUT_SMALL_COPY 0x10000u
 // Unfinished reassemblies of fragmented packets all streams together may hold (each at most
-// ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the oldest is dropped.
+// ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the one holding the most bytes for the longest goes.
 #define ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT 0x4000000u
+// Bytes a second (held over age) at which a reassembly counts as receiving: it goes last.
+#define ZYR_STREAM_REASSEMBLY_REAL_RATE 0x40000u
+// A stream's run of unfinished reassemblies ends with a delivered packet, or when it has sent no
+// piece for this long.
+#define ZYR_STREAM_REASSEMBLY_RUN_GAP_MS 1000u
 // Malformed input of one stream is logged at most once in this time.
 #define ZYR_STREAM_MALFORMED_LOG_MS 1000u
 
@@ -139,7 +153,8 @@ typedef struct zyr_stream {
     bool is_active;
     bool is_client_to_uplink;
     uint8_t *buf_fragments, *pkt_buf_in;
-    size_t buf_fragments_size_total, buf_fragments_size_filled;
+    size_t buf_fragments_size_total, buf_fragments_size_filled;  // the buffer's size, the bytes in it
+    size_t buf_fragments_full;  // the whole size the reassembly's first piece announced
     zyr_stream_ch_t **channel;
     size_t channel_count;
     uint64_t seq_id;                     // next outgoing channel-packet number
@@ -152,7 +167,9 @@ typedef struct zyr_stream {
     // Once released (closed for holding too much, or going) it takes nothing more.
     uint64_t out_queued, out_unsent;
     bool out_released;
-    uint64_t frag_id;  // the node-wide order of its unfinished reassembly, 0 for none
+    uint64_t out_read_ms;  // its peer last read (its socket sent some, or it held nothing)
+    uint64_t frag_id;  // its unfinished reassembly's entry in the node's account, 0 for none
+    uint64_t frag_since_ms, frag_last_ms;  // the first and the last piece of its current run
 } zyr_stream_t;
 
 typedef struct zyr_stream_info {
@@ -224,8 +241,10 @@ zyr_stream_session_t *zyr_stream_session_new_bound(void);
 size_t zyr_stream_out_wire_size(size_t a_data_size);
 // Takes room for a copy of a_wire bytes queued toward the primary stream of the address, from
 // any thread. 0 with the stream's socket uuid and worker out; -1 no such stream; -4 the stream
-// would pass its own bound, or the node's with the stream holding the most (it is closed, one
-// warning); a stream holding the most beside it is closed to make room. The worker that takes
+// would pass its own bound, or the node's while its peer has read nothing for the longest (it is
+// closed, one warning); another stream whose peer has read nothing for longer is closed to make
+// room; -5 a copy larger than ZYR_STREAM_OUT_SMALL_COPY must wait: links closed for the node's
+// bound have not freed what they held yet (nothing is closed for it). The worker that takes
 // the copy gives the room back with zyr_stream_out_release_unsafe.
 int zyr_stream_out_reserve_by_addr(zyr_stream_node_addr_t a_addr, size_t a_wire, uint64_t *a_uuid_out,
                                    zyr_worker_t **a_worker_out);

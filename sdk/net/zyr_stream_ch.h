@@ -93,7 +93,8 @@ size_t zyr_stream_ch_pkt_write_unsafe(zyr_stream_ch_t *a_ch, uint8_t a_type, con
 size_t zyr_stream_ch_pkt_write_mt(zyr_stream_worker_t *a_worker, uint32_t a_ch_uuid, uint8_t a_type,
                                   const void *a_data, size_t a_size);
 // From any thread, to the primary stream of the address: 0 queued; -1 no such stream (or no data);
-// -2, -3 out of memory; -4 the link would hold too much and is closed (zyr_stream_out_reserve_by_addr).
+// -2, -3 out of memory; -4 the link would hold too much and is closed; -5 a large copy must wait
+// while links closed for the node's bound free what they held (zyr_stream_out_reserve_by_addr).
 int zyr_stream_ch_pkt_send_by_addr(zyr_stream_node_addr_t a_addr, uint8_t a_ch_id, uint8_t a_type,
                                    const void *a_data, size_t a_size);
 int zyr_stream_ch_add_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,

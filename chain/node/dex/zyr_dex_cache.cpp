@@ -15,6 +15,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "sdk/core/zyr_log.h"
 
+#include <atomic>
 #include <map>
 #include <new>
 #include <string>
@@ -25,6 +26,8 @@
 namespace zyr_dex {
 
 namespace {
+
+std::atomic<uint64_t> s_orders_read{0};
 
 struct rate_less {
     bool operator()(const uint256_t &a, const uint256_t &b) const { return compare256(a, b) < 0; }
@@ -248,7 +251,36 @@ std::vector<zyr_dex_order_cache_entry_t *> s_dex_cache_side(const zyr_dex_pair_t
     l_out.reserve(l_book->second.sides[a_side].size());
     for (auto &l_it : l_book->second.sides[a_side])
         l_out.push_back(l_it.second);
+    s_orders_read.fetch_add(l_out.size(), std::memory_order_relaxed);
     return l_out;
+}
+
+size_t s_dex_cache_side_walk(const zyr_dex_pair_t *a_pair, int a_side,
+                             const std::function<bool(const zyr_dex_order_cache_entry_t *)> &a_visit)
+{
+    auto l_book = s_books.find(a_pair);
+    if (l_book == s_books.end() || (a_side != 0 && a_side != 1))
+        return 0;
+    const side_table &l_table = l_book->second.sides[a_side];
+    size_t l_read = 0;
+    auto l_walk = [&](auto a_from, auto a_to) {
+        for (auto it = a_from; it != a_to; ++it) {
+            l_read++;
+            if (!a_visit(it->second))
+                break;
+        }
+    };
+    if (a_side)
+        l_walk(l_table.rbegin(), l_table.rend());
+    else
+        l_walk(l_table.begin(), l_table.end());
+    s_orders_read.fetch_add(l_read, std::memory_order_relaxed);
+    return l_read;
+}
+
+uint64_t s_dex_cache_orders_read()
+{
+    return s_orders_read.load(std::memory_order_relaxed);
 }
 
 const zyr_dex_best_side_t *s_dex_cache_side_best(const zyr_dex_pair_t *a_pair, int a_side)

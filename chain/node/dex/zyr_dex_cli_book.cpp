@@ -303,7 +303,6 @@ int s_dex_cli_orderbook(dex_cli_frame_t *f, json_object *a_reply)
     uint256_t l_step = uint256_0;
     bool l_cumulative = false;
     s_dex_book_options(f->argc, f->argv, &l_depth, &l_step, &l_cumulative);
-    bool l_grouped = !IS_ZERO_256(l_step);
     uint64_t l_now = f->net->ledger ? zyr_ledger_get_blockchain_time(f->net->ledger) : 0;
     try {
         book_side l_sides[2];
@@ -315,26 +314,24 @@ int s_dex_cli_orderbook(dex_cli_frame_t *f, json_object *a_reply)
                 return s_book_reply(f, a_reply, nullptr, nullptr, s_dex_cache_enabled, l_depth, l_cumulative);
             }
             if (s_dex_cache_enabled) {
+                // Best first, and only until the depth's last level is whole: a deep pair
+                // costs the levels printed, not its depth.
                 for (int l_side = 0; l_side < 2; l_side++) {
-                    std::vector<zyr_dex_order_cache_entry_t *> l_entries = s_dex_cache_side(l_pair, l_side);
-                    if (l_side)
-                        std::reverse(l_entries.begin(), l_entries.end());
                     book_side &s = l_sides[l_side];
-                    for (const zyr_dex_order_cache_entry_t *e : l_entries) {
+                    s_dex_cache_side_walk(l_pair, l_side, [&](const zyr_dex_order_cache_entry_t *e) {
                         if (!s_live(e->ts_expires, l_now) || IS_ZERO_256(e->rate))
-                            continue;
+                            return true;
                         uint256_t l_price = s_level_price(e->rate, l_step);
-                        if (l_grouped && s.bounded &&
-                            compare256(l_price, s.boundary) == (l_side ? -1 : 1))
-                            break;
+                        if (s.bounded && compare256(l_price, s.boundary) == (l_side ? -1 : 1))
+                            return false;
                         size_t l_before = s.levels.size();
                         s_level_add(s, l_price, l_side, e->value, e->rate);
-                        if (l_grouped && !s.bounded && s.levels.size() > l_before &&
-                            s.levels.size() == (size_t)l_depth) {
+                        if (!s.bounded && s.levels.size() > l_before && s.levels.size() == (size_t)l_depth) {
                             s.bounded = true;
                             s.boundary = l_price;
                         }
-                    }
+                        return true;
+                    });
                 }
             }
         }
@@ -462,16 +459,14 @@ int s_dex_cli_spread(dex_cli_frame_t *f, json_object *a_reply)
         const zyr_dex_pair_t *l_pair = s_frame_pair(f);
         l_known = l_pair != nullptr;
         if (l_pair && s_dex_cache_enabled) {
-            for (int l_side = 0; l_side < 2; l_side++) {
-                std::vector<zyr_dex_order_cache_entry_t *> l_entries = s_dex_cache_side(l_pair, l_side);
-                if (l_side)
-                    std::reverse(l_entries.begin(), l_entries.end());
-                for (const zyr_dex_order_cache_entry_t *e : l_entries)
-                    if (s_live(e->ts_expires, l_now)) {
-                        l_best[l_side] = {true, e->rate, e->root_hash, e->tail_hash};
-                        break;
-                    }
-            }
+            // The first live order from the best end of each side.
+            for (int l_side = 0; l_side < 2; l_side++)
+                s_dex_cache_side_walk(l_pair, l_side, [&](const zyr_dex_order_cache_entry_t *e) {
+                    if (!s_live(e->ts_expires, l_now))
+                        return true;
+                    l_best[l_side] = {true, e->rate, e->root_hash, e->tail_hash};
+                    return false;
+                });
         }
     } catch (const std::bad_alloc &) {
         return s_no_memory(a_reply);

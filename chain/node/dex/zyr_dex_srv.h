@@ -25,6 +25,7 @@
 #include <json-c/json.h>
 
 #include <set>
+#include <functional>
 #include <vector>
 
 namespace zyr_dex {
@@ -97,6 +98,14 @@ size_t s_dex_cache_count();
 size_t s_dex_cache_sellers_count();
 /* The pair's orders of one side, lowest rate first (borrowed). */
 std::vector<zyr_dex_order_cache_entry_t *> s_dex_cache_side(const zyr_dex_pair_t *a_pair, int a_side);
+/* Hands the pair's orders of one side to a_visit in book order (asks lowest rate first, bids
+ * highest rate first; equal rates asks in table order, bids the reverse) until it answers
+ * false, copying nothing; the number handed. Borrowed records, under the caller's lock. */
+size_t s_dex_cache_side_walk(const zyr_dex_pair_t *a_pair, int a_side,
+                             const std::function<bool(const zyr_dex_order_cache_entry_t *)> &a_visit);
+/* Orders handed out by s_dex_cache_side and s_dex_cache_side_walk since the start: what the
+ * book's readers have read. */
+uint64_t s_dex_cache_orders_read();
 
 /* The order a taker meets one side's orders in (side 0 asks, 1 bids): the best rate first
  * (asks rising, bids falling), equal rates the older ts_created first, then the smaller root

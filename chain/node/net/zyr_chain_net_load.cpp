@@ -27,6 +27,7 @@
 #include "chain/node/net/zyr_chain_net_links.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_node.h"
+#include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
@@ -150,6 +151,7 @@ void s_release(zyr_chain_net_loaded *l)
     zyr_chain_net_t *n = &l->net;
     for (zyr_chain_t *c : l->chains) {
         zyr_chain_net_chain_detach_ledger(c);
+        zyr_chain_node_mempool_forget(c);
         zyr_chain_delete(c);
     }
     l->chains.clear();

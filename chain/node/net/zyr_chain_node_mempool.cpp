@@ -14,6 +14,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_pkt.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -93,8 +97,18 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 // emission, signatures or a decree not there yet), per chain, by record key: when this node
 // first found each waiting, and its code. Each is logged once, when it starts waiting; a
 // transaction waits at most "waiting_ttl" seconds, and at most "waiting_max" transactions wait
-// per chain (the longest waiting go first), both in section "mempool". Entries of records no
-// longer in the mempool go at the end of each pass, so the table never outgrows the group.
+// per chain, both in section "mempool". Entries of records no longer in the mempool go at the
+// end of each pass, so the table never outgrows the group.
+//
+// The waiting places are shared out by the key that signed a transaction (its first signature)
+// and by the node that wrote its mempool record (the record's signer: this node for its own,
+// the peer's node for a record that came over a link). Past the count bound the largest share
+// loses one of its own, at random, until the bound holds: the larger of the largest key share
+// and the largest node share, and within it the part of its largest share of the other kind.
+// One key's or one peer's flood so evicts its own transactions, never another's.
+//
+// Lines per datum (" ! Datum … remains", " ! Delete datum …") are logged at most
+// c_datum_lines_per_minute a minute per chain; the rest are counted in the pass's summary line.
 using waiting_clock = std::chrono::steady_clock;
 struct waiting_entry {
     waiting_clock::time_point since;
@@ -102,22 +116,128 @@ struct waiting_entry {
     bool tx = false;
     bool dropped = false;  // deleted by a bound: a copy read before the deletion landed is not new
     uint64_t pass = 0;
+    std::string signer;  // key hash of the transaction's first signature, empty without one
+    std::string origin;  // key hash of the record's signer, empty for an unsigned record
 };
 struct chain_waiting {
     std::unordered_map<std::string, waiting_entry> by_key;
     uint64_t pass = 0;
+    waiting_clock::time_point lines_since;
+    size_t lines = 0;
 };
 constexpr uint64_t c_waiting_ttl_default = 600;
 constexpr uint64_t c_waiting_max_default = 1000;
+constexpr size_t c_datum_lines_per_minute = 100;
+
+// True while the chain may log one more line per datum this minute (the caller holds the lock).
+bool s_datum_line_allowed(chain_waiting &a_waiting, waiting_clock::time_point a_now)
+{
+    if (a_now - a_waiting.lines_since >= std::chrono::minutes(1)) {
+        a_waiting.lines_since = a_now;
+        a_waiting.lines = 0;
+    }
+    if (a_waiting.lines >= c_datum_lines_per_minute)
+        return false;
+    a_waiting.lines++;
+    return true;
+}
+
+std::string s_waiting_share_id(const zyr_hash_fast_t &a_hash)
+{
+    return std::string((const char *)a_hash.raw, sizeof a_hash.raw);
+}
+
+// The key hash of the transaction's first signature, or empty.
+std::string s_tx_signer(const zyr_chain_datum_t *a_datum)
+{
+    const auto *l_tx = (const zyr_chain_datum_tx_t *)a_datum->data;
+    const size_t l_size = a_datum->header.data_size;
+    // Only a transaction whole within the datum's bytes is walked.
+    if (l_size < ZYR_CHAIN_DATUM_TX_HEADER_SIZE || l_tx->header.tx_items_size > l_size - ZYR_CHAIN_DATUM_TX_HEADER_SIZE)
+        return {};
+    zyr_sign_t *l_sign = zyr_chain_datum_tx_get_sign(l_tx, 0);
+    zyr_hash_fast_t l_hash;
+    return l_sign && zyr_sign_get_pkey_hash(l_sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
+}
+
+// The key hash of the record's signer, or empty.
+std::string s_record_origin(const zyr_store_obj_t &a_obj)
+{
+    zyr_hash_fast_t l_hash;
+    return a_obj.sign && zyr_sign_get_pkey_hash(a_obj.sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
+}
+
+// Chooses which of the waiting transactions go so that at most a_max stay: the largest share
+// (by signer or by origin, see above) loses one at random, again and again. Keys of the chosen.
+std::vector<std::string> s_evict_by_share(const std::vector<std::pair<const std::string *, const waiting_entry *>> &a_txs,
+                                          size_t a_max)
+{
+    std::vector<std::string> l_out;
+    if (a_txs.size() <= a_max)
+        return l_out;
+    // Dimension 0: signers; dimension 1: origins. A cell is one (signer, origin) pair.
+    std::unordered_map<std::string, size_t> l_ids[2];
+    struct cell {
+        size_t id[2];
+        std::vector<const std::string *> keys;
+    };
+    std::vector<cell> l_cells;
+    std::map<std::pair<size_t, size_t>, size_t> l_cell_of;
+    for (const auto &[key, e] : a_txs) {
+        const std::string *l_names[2] = {&e->signer, &e->origin};
+        size_t l_id[2];
+        for (int d = 0; d < 2; d++)
+            l_id[d] = l_ids[d].try_emplace(*l_names[d], l_ids[d].size()).first->second;
+        auto [it, inserted] = l_cell_of.try_emplace({l_id[0], l_id[1]}, l_cells.size());
+        if (inserted)
+            l_cells.push_back({{l_id[0], l_id[1]}, {}});
+        l_cells[it->second].keys.push_back(key);
+    }
+    // Each share's size, the shares ordered by size, and within each share its cells by size.
+    std::vector<size_t> l_total[2] = {std::vector<size_t>(l_ids[0].size()), std::vector<size_t>(l_ids[1].size())};
+    std::set<std::pair<size_t, size_t>> l_by_size[2];
+    std::vector<std::set<std::pair<size_t, size_t>>> l_cells_by_size[2] = {
+        std::vector<std::set<std::pair<size_t, size_t>>>(l_ids[0].size()),
+        std::vector<std::set<std::pair<size_t, size_t>>>(l_ids[1].size())};
+    for (size_t c = 0; c < l_cells.size(); c++)
+        for (int d = 0; d < 2; d++) {
+            l_total[d][l_cells[c].id[d]] += l_cells[c].keys.size();
+            l_cells_by_size[d][l_cells[c].id[d]].insert({l_cells[c].keys.size(), c});
+        }
+    for (int d = 0; d < 2; d++)
+        for (size_t i = 0; i < l_total[d].size(); i++)
+            l_by_size[d].insert({l_total[d][i], i});
+    static thread_local std::mt19937_64 s_rng{std::random_device{}()};
+    for (size_t n = a_txs.size(); n > a_max; n--) {
+        const auto l_top0 = *l_by_size[0].rbegin(), l_top1 = *l_by_size[1].rbegin();
+        const int d = l_top1.first > l_top0.first ? 1 : 0;
+        const size_t l_share = d ? l_top1.second : l_top0.second;
+        const size_t c = l_cells_by_size[d][l_share].rbegin()->second;
+        cell &l_cell = l_cells[c];
+        const size_t l_pick = std::uniform_int_distribution<size_t>(0, l_cell.keys.size() - 1)(s_rng);
+        l_out.push_back(*l_cell.keys[l_pick]);
+        l_cell.keys[l_pick] = l_cell.keys.back();
+        l_cell.keys.pop_back();
+        for (int k = 0; k < 2; k++) {
+            const size_t id = l_cell.id[k];
+            l_by_size[k].erase({l_total[k][id], id});
+            l_by_size[k].insert({--l_total[k][id], id});
+            l_cells_by_size[k][id].erase({l_cell.keys.size() + 1, c});
+            l_cells_by_size[k][id].insert({l_cell.keys.size(), c});
+        }
+    }
+    return l_out;
+}
 
 std::mutex &s_waiting_lock()
 {
     static std::mutex m;
     return m;
 }
-std::map<std::pair<uint64_t, uint64_t>, chain_waiting> &s_waiting()
+// Shared: a pass keeps its chain's table while a forget runs beside it.
+std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<chain_waiting>> &s_waiting()
 {
-    static std::map<std::pair<uint64_t, uint64_t>, chain_waiting> m;
+    static std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<chain_waiting>> m;
     return m;
 }
 
@@ -197,7 +317,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     if (!l_group)
         return;
     size_t l_count = 0;
-    zyr_global_db_obj_t *l_objs = zyr_global_db_get_all_sync(l_group, &l_count);
+    // The raw records: their signer names the node that wrote each (holes are skipped).
+    zyr_store_obj_t *l_objs = zyr_global_db_get_all_raw_sync(l_group, &l_count);
     log_it(ZYR_LOG_DEBUG, "zyr_chain_node_mempool_process_all: Found %zu datums in mempool for chain '%s' (group: %s)",
            l_count, chain->name, l_group);
     const bool l_tessal = zyr_chain_get_cs_type(chain) && !strcmp(zyr_chain_get_cs_type(chain), "tessal");
@@ -205,21 +326,38 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     const uint64_t l_max = _zyr_config_get_item_uint(g_config, "mempool", "waiting_max", c_waiting_max_default);
     const auto l_ttl = std::chrono::seconds(std::min<uint64_t>(l_ttl_s, UINT32_MAX));
     const waiting_clock::time_point l_now = waiting_clock::now();
-    size_t l_dropped_old = 0;
-    chain_waiting *l_waiting = nullptr;
+    size_t l_dropped_old = 0, l_lines_held = 0;
+    std::shared_ptr<chain_waiting> l_waiting;
     uint64_t l_pass = 0;
     try {
         std::lock_guard l_lock(s_waiting_lock());
-        l_waiting = &s_waiting()[{chain->net_id, chain->id}];
+        std::shared_ptr<chain_waiting> &l_slot = s_waiting()[{chain->net_id, chain->id}];
+        if (!l_slot)
+            l_slot = std::make_shared<chain_waiting>();
+        l_waiting = l_slot;
         l_pass = ++l_waiting->pass;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
-        zyr_global_db_objs_delete(l_objs, l_count);
+        zyr_store_obj_free(l_objs, l_count);
         free(l_group);
         return;
     }
+    // One line per datum while the chain's budget lasts; afterwards counted for the summary.
+    auto datum_line = [&](const char *a_format, const char *a_key) {
+        bool l_allowed;
+        {
+            std::lock_guard l_lock(s_waiting_lock());
+            l_allowed = s_datum_line_allowed(*l_waiting, waiting_clock::now());
+        }
+        if (l_allowed)
+            log_it(ZYR_LOG_INFO, a_format, a_key);
+        else
+            l_lines_held++;
+    };
     for (size_t i = 0; i < l_count; i++) {
-        zyr_global_db_obj_t &l_obj = l_objs[i];
+        zyr_store_obj_t &l_obj = l_objs[i];
+        if ((l_obj.flags & ZYR_GLOBAL_DB_RECORD_DEL) || !l_obj.key)
+            continue;
         if (!l_obj.value || l_obj.value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
             continue;
         auto *l_datum = (zyr_chain_datum_t *)l_obj.value;
@@ -253,11 +391,12 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         int l_code = 0;
         const process_outcome l_outcome = s_process(chain, l_datum, l_obj.key, &l_code);
         if (l_outcome == process_outcome::leaves) {
-            s_delete(l_group, l_obj.key, l_code);
+            datum_line(" ! Delete datum %s from mempool", l_obj.key);
+            s_delete(l_group, l_obj.key, l_code, false);
             continue;
         }
         if (l_outcome != process_outcome::waits) {
-            log_it(ZYR_LOG_INFO, " ! Datum %s remains in mempool", l_obj.key);
+            datum_line(" ! Datum %s remains in mempool", l_obj.key);
             continue;
         }
         const bool l_tx = l_datum->header.type_id == ZYR_CHAIN_DATUM_TX;
@@ -266,8 +405,12 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             std::lock_guard l_lock(s_waiting_lock());
             auto [it, inserted] = l_waiting->by_key.try_emplace(l_obj.key);
             waiting_entry &e = it->second;
-            if (inserted)
+            if (inserted) {
                 e.since = l_now;
+                if (l_tx)
+                    e.signer = s_tx_signer(l_datum);
+                e.origin = s_record_origin(l_obj);
+            }
             l_fresh = inserted;
             e.code = l_code;
             e.tx = l_tx;
@@ -279,47 +422,56 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         }
         if (l_expired) {
             l_dropped_old++;
-            s_delete(l_group, l_obj.key, l_code);
+            s_delete(l_group, l_obj.key, l_code, false);
         } else if (l_fresh) {
-            log_it(ZYR_LOG_INFO, " ! Datum %s remains in mempool", l_obj.key);
+            datum_line(" ! Datum %s remains in mempool", l_obj.key);
         }
     }
-    zyr_global_db_objs_delete(l_objs, l_count);
+    zyr_store_obj_free(l_objs, l_count);
     // Entries of records gone from the mempool (taken, deleted, or removed by others) go; past
-    // the count bound the transactions waiting longest are deleted.
-    std::vector<std::pair<waiting_clock::time_point, std::pair<std::string, int>>> l_over;
+    // the count bound the largest shares lose their own.
+    std::vector<std::pair<std::string, int>> l_over;
     {
         std::lock_guard l_lock(s_waiting_lock());
-        size_t l_txs = 0;
-        for (auto it = l_waiting->by_key.begin(); it != l_waiting->by_key.end();) {
-            if (it->second.pass < l_pass) {  // a later pass running beside this one keeps its own
-                it = l_waiting->by_key.erase(it);
-                continue;
+        std::vector<std::pair<const std::string *, const waiting_entry *>> l_txs;
+        try {
+            for (auto it = l_waiting->by_key.begin(); it != l_waiting->by_key.end();) {
+                if (it->second.pass < l_pass) {  // a later pass running beside this one keeps its own
+                    it = l_waiting->by_key.erase(it);
+                    continue;
+                }
+                if (it->second.tx && !it->second.dropped)
+                    l_txs.push_back({&it->first, &it->second});
+                ++it;
             }
-            l_txs += it->second.tx && !it->second.dropped;
-            ++it;
-        }
-        if (l_txs > l_max) {
-            try {
-                for (const auto &[key, e] : l_waiting->by_key)
-                    if (e.tx && !e.dropped)
-                        l_over.push_back({e.since, {key, e.code}});
-                std::sort(l_over.begin(), l_over.end());
-                l_over.resize(l_txs - l_max);
-                for (const auto &o : l_over)
-                    l_waiting->by_key[o.second.first].dropped = true;
-            } catch (const std::bad_alloc &) {
-                zyr_log_alloc_error();
-                l_over.clear();
-            }
+            if (l_txs.size() > l_max)
+                for (std::string &key : s_evict_by_share(l_txs, (size_t)l_max)) {
+                    waiting_entry &e = l_waiting->by_key[key];
+                    e.dropped = true;
+                    l_over.push_back({std::move(key), e.code});
+                }
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+            l_over.clear();
         }
     }
     for (const auto &o : l_over)
-        s_delete(l_group, o.second.first, o.second.second);
+        s_delete(l_group, o.first, o.second, false);
     if (l_dropped_old || !l_over.empty())
         log_it(ZYR_LOG_WARNING,
                "Chain '%s': %zu transactions waited longer than %llu s and %zu more than the %llu that may wait "
                "were deleted from the mempool",
                chain->name, l_dropped_old, (unsigned long long)l_ttl_s, l_over.size(), (unsigned long long)l_max);
+    if (l_lines_held)
+        log_it(ZYR_LOG_INFO, "Chain '%s': %zu more datums stay or leave the mempool (past %zu lines a minute, not logged one by one)",
+               chain->name, l_lines_held, c_datum_lines_per_minute);
     free(l_group);
+}
+
+void zyr_chain_node_mempool_forget(const zyr_chain_t *chain)
+{
+    if (!chain)
+        return;
+    std::lock_guard l_lock(s_waiting_lock());
+    s_waiting().erase({chain->net_id, chain->id});
 }

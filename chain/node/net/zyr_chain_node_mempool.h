@@ -26,6 +26,9 @@ bool zyr_chain_node_mempool_process(zyr_chain_t *chain, zyr_chain_datum_t *datum
 /* Processes every record of the chain's mempool group whose type the chain takes
  * automatically. Without force, only when the network's mempool_autoproc is set. */
 void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force);
+/* Drops this node's table of the chain's waiting datums (when they started waiting, the share
+ * each counts in, the chain's log budget): for a chain about to be deleted. */
+void zyr_chain_node_mempool_forget(const zyr_chain_t *chain);
 
 #ifdef __cplusplus
 }

@@ -326,6 +326,7 @@ bool s_chain_iter_step(sync_context *ctx)
             }
         }
         // Before it goes: its acknowledgement may come back before this step runs on.
+        const uint64_t l_sent_before = ctx->sent_num.load();
         ctx->sent_num = s_num(ctx->iter);
         int rc = s_send(ctx->remote_addr, ZYR_CHAIN_CH_PKT_TYPE_CHAIN, ctx->net_id, ctx->chain_id, ctx->cell_id,
                         ctx->iter->cur, ctx->iter->cur_size, s_num(ctx->iter) + 1);
@@ -334,6 +335,18 @@ bool s_chain_iter_step(sync_context *ctx)
                    c->name, c->net_name, s_addr_text(ctx->remote_addr).c_str(),
                    (unsigned long long)s_num(ctx->iter), s_hash_text(ctx->iter->cur_hash).c_str(),
                    (size_t)ctx->iter->cur_size);
+        if (rc == -5 && !s_send_hook.load()) {
+            // The node's links are full while closed ones free what they held: wait as for a
+            // backlog (the timer or an acknowledgement goes on), the atom not sent.
+            ctx->sent_num = l_sent_before;
+            ctx->backlogged = true;
+            l_old = ctx->state.exchange(SYNC_WAIT_ACK);
+            if (l_old == SYNC_STOPPED) {
+                ctx->state.store(SYNC_STOPPED);
+                return false;
+            }
+            return l_old == SYNC_READY;
+        }
         if (rc != 0 && !s_send_hook.load()) {
             // Refused: the link is gone, or closed for holding too much.
             ctx->state.store(SYNC_STOPPED);

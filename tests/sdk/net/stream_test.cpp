@@ -371,43 +371,75 @@ TEST_F(StreamTest, OutputPastTheBoundClosesTheStreamOnce) {
 }
 
 // Copies queued for a stream count against its bound with what it has unsent, and all streams
-// together are bounded: past the node's bound the stream holding the most is released first
-// (it takes nothing more; on a worker it is closed), once, with one warning.
+// together are bounded: past the node's bound the stream whose peer has read nothing for the
+// longest is released first (it takes nothing more; on a worker it is closed), once, with one
+// warning; not the one holding the most, whose peer reads.
 TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
     LogCapture l_log;
     const size_t l_before = zyr_stream_out_held_total();
     const size_t l_mib = 1u << 20;
     // One link: 31 MiB queued, then 2 MiB more pass its own bound.
-    test_stream l_one;
-    ASSERT_EQ(zyr_stream_out_reserve(l_one.stream, 31 * l_mib), 0);
-    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 31 * l_mib);
-    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 2 * l_mib), -4);
-    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
-    EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
-    EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
-    EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
-    // Four links of the list, each under its own bound: the fourth passes the node's bound and
-    // the one holding the most goes.
+    {
+        test_stream l_one;
+        ASSERT_EQ(zyr_stream_out_reserve(l_one.stream, 31 * l_mib), 0);
+        EXPECT_EQ(zyr_stream_out_held_total(), l_before + 31 * l_mib);
+        EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 2 * l_mib), -4);
+        EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+        EXPECT_EQ(zyr_stream_out_held_total(), l_before);  // released: it counts no more
+        EXPECT_EQ(zyr_stream_out_reserve(l_one.stream, 1), -4);
+        EXPECT_EQ(l_log.count("does not take what is sent to it"), 1u);
+        // Until they are gone, what released links hold keeps large copies of others waiting
+        // past half the node's bound more (3 x 31 MiB and 20 MiB); small ones pass.
+        test_stream l_two, l_three, l_other;
+        for (test_stream *l_s : {&l_two, &l_three}) {
+            ASSERT_EQ(zyr_stream_out_reserve(l_s->stream, 31 * l_mib), 0);
+            EXPECT_EQ(zyr_stream_out_reserve(l_s->stream, 2 * l_mib), -4);
+        }
+        ASSERT_EQ(zyr_stream_add_to_list(l_other.stream), 0);
+        EXPECT_EQ(zyr_stream_out_reserve(l_other.stream, 20 * l_mib), -5);
+        EXPECT_EQ(zyr_stream_out_held_total(), l_before) << "a copy that waits takes no room";
+        EXPECT_EQ(zyr_stream_out_reserve(l_other.stream, 1000), 0);
+        zyr_stream_out_release_unsafe(l_other.stream, 1000);
+    }
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before);
+    l_log.clear();
+    // Four links of the list, each under its own bound; the first, holding the most, is read
+    // from (its socket sends some) after the others began to hold: the fourth passes the node's
+    // bound and the second, whose peer has read nothing for the longest, goes.
+    auto l_next_ms = [] {  // until the millisecond clock has moved on
+        const auto l_t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(2)) std::this_thread::yield();
+    };
     std::vector<std::unique_ptr<test_stream>> l_links;
-    const size_t l_sizes[] = {18, 22, 20, 20};
-    for (size_t l_mb : l_sizes) {
+    const size_t l_sizes[] = {22, 18, 20, 20};
+    for (size_t i = 0; i < 4; i++) {
         l_links.push_back(std::make_unique<test_stream>());
         ASSERT_EQ(zyr_stream_add_to_list(l_links.back()->stream), 0);
-        EXPECT_EQ(zyr_stream_out_reserve(l_links.back()->stream, l_mb * l_mib), 0) << l_mb;
+        if (i == 3) {
+            // The first link's socket: a packet written, then sent (taken out of its buffer).
+            zyr_stream_t *l_first = l_links[0]->stream;
+            ASSERT_GT(zyr_stream_pkt_write_unsafe(l_first, ZYR_STREAM_PKT_DATA, "read", 4), 0u);
+            l_next_ms();
+            l_links[0]->take_out();
+            zyr_stream_out_update_unsafe(l_first);
+        }
+        EXPECT_EQ(zyr_stream_out_reserve(l_links.back()->stream, l_sizes[i] * l_mib), 0) << l_sizes[i];
+        l_next_ms();
     }
-    EXPECT_EQ(l_log.count("which holds the most"), 1u);
-    EXPECT_EQ(zyr_stream_out_reserve(l_links[1]->stream, 1), -4);  // the 22 MiB one
-    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 58 * l_mib);
-    zyr_stream_out_release_unsafe(l_links[0]->stream, 18 * l_mib);
+    EXPECT_EQ(l_log.count("whose peer has read nothing for the longest"), 1u) << l_log.dump();
+    EXPECT_EQ(zyr_stream_out_reserve(l_links[1]->stream, 1), -4);  // the 18 MiB one
+    EXPECT_EQ(zyr_stream_out_reserve(l_links[0]->stream, 1), 0);
+    zyr_stream_out_release_unsafe(l_links[0]->stream, 1);
+    EXPECT_EQ(zyr_stream_out_held_total(), l_before + 62 * l_mib);
+    zyr_stream_out_release_unsafe(l_links[0]->stream, 22 * l_mib);
     EXPECT_EQ(zyr_stream_out_held_total(), l_before + 40 * l_mib);
     l_links.clear();
     EXPECT_EQ(zyr_stream_out_held_total(), l_before);
 }
 
-// Unfinished reassemblies count node-wide: one stream more than the bound holds each gets a
-// packet of the largest size one piece short; the oldest reassembly is dropped (its last piece
-// then finds none and nothing is delivered), the newest completes and is delivered.
-TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideOldestFirst) {
+// 17 streams each one piece short of the largest packet, begun one after the other: the account
+// stays within its bound, the first (most bytes for the longest) goes, the last completes.
+TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideMostBytesLongestFirst) {
     LogCapture l_log;
     const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT + 1;
     std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
@@ -443,6 +475,180 @@ TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideOldestFirst) {
     EXPECT_EQ(g_received[0].data, l_big);
     l_readers.clear();
     EXPECT_EQ(zyr_stream_reassembly_total(), 0u);
+}
+
+namespace {
+// The stream packets of written bytes, each whole.
+std::vector<std::string> s_stream_packets(const std::string &a_out) {
+    std::vector<std::string> l_pkts;
+    for (size_t l_off = 0; l_off + 37 <= a_out.size();) {
+        size_t l_len = 37 + le32(a_out, l_off + 8);
+        l_pkts.push_back(a_out.substr(l_off, l_len));
+        l_off += l_len;
+    }
+    return l_pkts;
+}
+}  // namespace
+
+// 20 streams begin their reassembly again with every piece (13 bytes: one data byte, each
+// announcing a packet one byte larger than the last, at the next position or again at the
+// start), one piece from each between any two pieces of an honest stream's packets: what they
+// announce holds nothing, and the honest 1 MiB packets and 256 KiB packets all arrive.
+TEST_F(StreamTest, ReassembliesBegunAgainByManyLinksLeaveAnHonestOneWhole) {
+    constexpr size_t c_attackers = 20;
+    std::vector<std::unique_ptr<test_stream>> l_attackers;
+    for (size_t i = 0; i < c_attackers; i++) {
+        l_attackers.push_back(std::make_unique<test_stream>(0x0BAD000000000001ull + i));
+        zyr_stream_ch_new(l_attackers.back()->stream, 'A');
+    }
+    std::vector<std::string> l_sent;
+    for (size_t i = 0; i < 10; i++) l_sent.push_back(std::string(1u << 20, (char)('a' + i)));
+    for (size_t i = 0; i < 20; i++) l_sent.push_back(std::string(256u << 10, (char)('A' + i)));
+    uint32_t l_claim = ZYR_STREAM_PKT_PAYLOAD_LIMIT - 4096;
+    size_t l_attack = 0, l_peak = 0;
+    auto l_attack_once = [&]() {
+        for (size_t i = 0; i < c_attackers; i++) {
+            test_stream &a = *l_attackers[i];
+            const uint32_t l_pos = (l_attack % 2) ? (uint32_t)a.stream->buf_fragments_size_filled : 0;
+            const std::string l_piece = le(1, 4) + le(l_pos, 4) + le(++l_claim, 4) + "x";
+            ASSERT_GT(zyr_stream_pkt_write_unsafe(writer.stream, ZYR_STREAM_PKT_FRAGMENT, l_piece.data(), l_piece.size()),
+                      0u);
+            a.put_in(writer.take_out());
+            a.read();
+        }
+        l_attack++;
+        l_peak = std::max(l_peak, zyr_stream_reassembly_total());
+    };
+    for (const std::string &l_data : l_sent) {
+        ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 7, l_data.data(), l_data.size()), 0u);
+        for (const std::string &l_pkt : s_stream_packets(writer.take_out())) {
+            l_attack_once();
+            reader.put_in(l_pkt);
+            reader.read();
+        }
+    }
+    ASSERT_EQ(g_received.size(), l_sent.size());
+    for (size_t i = 0; i < l_sent.size(); i++) EXPECT_TRUE(g_received[i].data == l_sent[i]) << i;
+    EXPECT_LE(l_peak, c_attackers * (64u << 10) + (1u << 20)) << "what a piece announces holds nothing";
+    l_attackers.clear();
+}
+
+// 16 streams fill reassemblies of the largest packet one piece short (real bytes, together all
+// the node's bound) after an honest stream began a 1 MiB packet: when the honest one grows, one
+// of them loses its reassembly (the most bytes for the longest), not the honest one, which began
+// first.
+TEST_F(StreamTest, AReassemblyBegunFirstIsNotTheOneDroppedForTheBound) {
+    LogCapture l_log;
+    const std::string l_honest(1u << 20, 'h');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_honest.data(), l_honest.size()), 0u);
+    const std::vector<std::string> l_honest_pkts = s_stream_packets(writer.take_out());
+    const size_t l_half = l_honest_pkts.size() / 2;
+    for (size_t k = 0; k < l_half; k++) {
+        reader.put_in(l_honest_pkts[k]);
+        reader.read();
+    }
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    for (size_t i = 0; i < ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000101ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+            l_fillers.back()->put_in(l_big_pkts[k]);
+            l_fillers.back()->read();
+        }
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    for (size_t k = l_half; k < l_honest_pkts.size(); k++) {
+        reader.put_in(l_honest_pkts[k]);
+        reader.read();
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_TRUE(g_received[0].data == l_honest);
+    size_t l_dropped = 0;
+    for (auto &f : l_fillers) l_dropped += f->stream->buf_fragments == nullptr;
+    EXPECT_GE(l_dropped, 1u);
+    EXPECT_LE(l_log.count("Unfinished reassemblies would hold"), 1u) << "at most once a second";
+    l_fillers.clear();
+    EXPECT_EQ(zyr_stream_reassembly_total(), 0u);
+}
+
+// A stream that begins its reassembly again keeps its age: the first of 16 full streams, begun
+// again after the second began, is still the oldest, and goes first when another needs room.
+TEST_F(StreamTest, AReassemblyBegunAgainKeepsItsLinksAge) {
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    auto l_fill = [&](test_stream &f) {
+        for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+            f.put_in(l_big_pkts[k]);
+            f.read();
+        }
+    };
+    auto l_next_ms = [] {  // until the millisecond clock has moved on
+        const auto l_t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(2)) std::this_thread::yield();
+    };
+    const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT;
+    for (size_t i = 0; i < l_count; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000201ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        l_fill(*l_fillers.back());
+        l_next_ms();
+        if (i == 1) {
+            // The first begins again: a piece out of place ends its reassembly, then it fills anew.
+            test_stream &f = *l_fillers[0];
+            f.put_in(l_big_pkts[2]);
+            f.read();
+            ASSERT_EQ(f.stream->buf_fragments, nullptr);
+            l_fill(f);
+            ASSERT_NE(f.stream->buf_fragments, nullptr);
+        }
+    }
+    ASSERT_EQ(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    // Another stream's packet needs room: the first goes, the second stays.
+    reader.put_in(l_big_pkts[0]);
+    reader.put_in(l_big_pkts[1]);
+    reader.read();
+    EXPECT_EQ(l_fillers[0]->stream->buf_fragments, nullptr);
+    EXPECT_NE(l_fillers[1]->stream->buf_fragments, nullptr);
+    l_fillers.clear();
+}
+
+// A reassembly that receives at a real rate is kept over one that has stopped: a stream that sent
+// one piece of a large packet and nothing for 300 ms (64 KiB held, below the real rate) loses
+// its reassembly when 16 streams that fill theirs fast need the room, though they hold more
+// for longer.
+TEST_F(StreamTest, AReassemblyReceivingAtARealRateIsKeptOverAStoppedOne) {
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
+    test_stream l_stopped(0x0BAD000000000301ull);
+    zyr_stream_ch_new(l_stopped.stream, 'A');
+    l_stopped.put_in(l_big_pkts[0]);
+    l_stopped.put_in(l_big_pkts[1]);
+    l_stopped.read();
+    ASSERT_NE(l_stopped.stream->buf_fragments, nullptr);
+    ASSERT_EQ(zyr_stream_reassembly_total(), (size_t)64 << 10);
+    // Its age, at 64 KiB held, takes it below the real rate.
+    const auto l_t0 = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(300)) std::this_thread::yield();
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    for (size_t i = 0; i < ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000311ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+            l_fillers.back()->put_in(l_big_pkts[k]);
+            l_fillers.back()->read();
+        }
+        EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    }
+    EXPECT_EQ(l_stopped.stream->buf_fragments, nullptr);
+    for (auto &f : l_fillers) EXPECT_NE(f->stream->buf_fragments, nullptr);
+    l_fillers.clear();
 }
 
 TEST(StreamTableTest, NodeAddressFromASignature) {

@@ -521,4 +521,47 @@ TEST_F(DexSrvBookTest, CachePathNeverReadsTheLedger)
     ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
 }
 
+// A deep pair: the book reads the orders it prints (the depth's levels, the last one whole, and
+// the first order past it), the spread one order per side; what they print is what the
+// ledger path prints, which reads every order.
+TEST_F(DexSrvBookTest, TheBookReadsOnlyTheOrdersItPrints)
+{
+    constexpr uint64_t c_per_side = 150;
+    for (uint64_t i = 0; i < c_per_side; i++) {
+        ask(coins(1), milli(2000 + i));
+        bid(coins(1), milli(1999 - i));
+    }
+    // The fifth level of each side holds two orders.
+    ask(coins(2), milli(2004));
+    bid(coins(3), milli(1995));
+    std::vector<std::string> printed[2];
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cache" : "ledger");
+        if (cached)
+            cache_on();
+        else
+            cache_off();
+        const uint64_t before = s_dex_cache_orders_read();
+        json_object *o = keep(book({"-depth", "5"}));
+        ASSERT_EQ(len(o, "asks"), 5u);
+        ASSERT_EQ(len(o, "bids"), 5u);
+        EXPECT_EQ(str(at_idx(o, "asks", 4), "orders"), "2");
+        EXPECT_EQ(str(at_idx(o, "asks", 4), "price"), "2.004");
+        EXPECT_EQ(str(at_idx(o, "bids", 4), "orders"), "2");
+        EXPECT_EQ(str(at_idx(o, "bids", 4), "price"), "1.995");
+        printed[cached].push_back(plain(at_idx(o, "asks", 4)) + plain(at_idx(o, "bids", 0)) + str(o, "mid"));
+        if (cached) {
+            EXPECT_EQ(s_dex_cache_orders_read() - before, 2u * (5 + 1 + 1)) << "of " << 2 * c_per_side + 2;
+        }
+        const uint64_t before_spread = s_dex_cache_orders_read();
+        json_object *sp = keep(sub("spread", {"-pair", "KELP/ZORB"}));
+        EXPECT_EQ(str(sp, "best_ask"), "2.0");
+        EXPECT_EQ(str(sp, "best_bid"), "1.999");
+        if (cached) {
+            EXPECT_EQ(s_dex_cache_orders_read() - before_spread, 2u);
+        }
+    }
+    EXPECT_EQ(printed[0], printed[1]);
+}
+
 } // namespace

@@ -152,10 +152,13 @@ protected:
         m_autoproc = {ZYR_CHAIN_DATUM_TX};
         m_chain->autoproc_datum_types = m_autoproc.data();
         m_chain->autoproc_datum_types_count = (uint16_t)m_autoproc.size();
+        zyr_chain_node_mempool_forget(m_chain);
         zyr_char_group();
     }
     void TearDown() override
     {
+        drop_config();
+        zyr_chain_node_mempool_forget(m_chain);
         m_chain->autoproc_datum_types = nullptr;
         m_chain->autoproc_datum_types_count = 0;
         zyr_proc_thread_deinit();
@@ -198,8 +201,102 @@ protected:
         zyr_store_obj_free(o, 1);
         return v;
     }
+    // Puts the node's configuration text in place until the test ends.
+    void use_config(const std::string &a_text)
+    {
+        char dir[] = "/tmp/zyr_mempool_cfg_XXXXXX";
+        ASSERT_TRUE(mkdtemp(dir));
+        m_cfg_dir = dir;
+        const std::string path = m_cfg_dir + "/node.cfg";
+        FILE *f = fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(a_text.c_str(), f);
+        fclose(f);
+        m_cfg = zyr_config_open(path.c_str());
+        ASSERT_NE(m_cfg, nullptr);
+        m_saved_cfg = g_config;
+        g_config = m_cfg;
+    }
+    void drop_config()
+    {
+        if (m_cfg) {
+            g_config = m_saved_cfg;
+            zyr_config_close(m_cfg);
+            m_cfg = nullptr;
+        }
+        if (!m_cfg_dir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_cfg_dir, ec);
+            m_cfg_dir.clear();
+        }
+    }
+    size_t count()
+    {
+        size_t n = 0;
+        zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(m_group.c_str(), &n);
+        zyr_global_db_objs_delete(objs, n);
+        return n;
+    }
+    // A waiting transaction (the ledger answers 24) to address n, carrying the sign item given;
+    // stored by this node, or as written by the node of a_writer when one is given. Its key.
+    std::string store_waiting(uint64_t a_n, const std::vector<uint8_t> &a_sign_item, zyr_enc_key_t *a_writer = nullptr)
+    {
+        tx_builder t;
+        t.out(addr(9), a_n);
+        if (!a_sign_item.empty())
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&t.tx, a_sign_item.data()), 1);
+        zyr_chain_datum_t *d = t.datum();
+        zyr_hash_fast_t h;
+        zyr_chain_datum_calc_hash(d, &h);
+        const std::string k = hex(h);
+        tx_codes()[k] = ZYR_LEDGER_TX_PREV_NOT_FOUND;
+        if (!a_writer) {
+            store(k, d, zyr_chain_datum_size(d));
+        } else {
+            zyr_store_obj_t o = {};
+            o.group = (char *)m_group.c_str();
+            o.key = (char *)k.c_str();
+            o.value = (uint8_t *)d;
+            o.value_len = zyr_chain_datum_size(d);
+            o.flags = ZYR_GLOBAL_DB_RECORD_NEW;
+            o.timestamp = gdb_test::now_ns();
+            o.sign = zyr_store_obj_sign(&o, a_writer, &o.crc);
+            EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &o), 0);
+            free(o.sign);
+        }
+        free(d);
+        return k;
+    }
+    // A sign item of the key (over some transaction: the ledger double does not check it), as
+    // bytes.
+    static std::vector<uint8_t> sign_item(zyr_enc_key_t *a_key)
+    {
+        tx_builder t;
+        t.out(addr(1), 1);
+        zyr_chain_tx_sign_t *item = zyr_chain_datum_tx_item_sign_create(a_key, t.tx);
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return {};
+        const size_t size = zyr_chain_datum_item_tx_get_size((const uint8_t *)item, SIZE_MAX);
+        std::vector<uint8_t> out((uint8_t *)item, (uint8_t *)item + size);
+        free(item);
+        return out;
+    }
+    // The sign item with its key bytes changed by the variant: it names another key.
+    static std::vector<uint8_t> other_key(std::vector<uint8_t> a_item, uint32_t a_variant)
+    {
+        zyr_sign_t *sig = zyr_chain_datum_tx_item_sign_get_sig((const zyr_chain_tx_sign_t *)a_item.data());
+        uint64_t pkey_size = 0;
+        uint8_t *pkey = sig ? zyr_sign_get_pkey(sig, &pkey_size) : nullptr;
+        EXPECT_GE(pkey_size, sizeof a_variant);
+        if (pkey && pkey_size >= sizeof a_variant)
+            memcpy(pkey, &a_variant, sizeof a_variant);
+        return a_item;
+    }
     std::vector<uint16_t> m_autoproc;
     std::string m_group;
+    zyr_config_t *m_cfg = nullptr, *m_saved_cfg = nullptr;
+    std::string m_cfg_dir;
 };
 
 TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
@@ -252,37 +349,8 @@ TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
 // ones past the count bound go at once and the rest once they have waited the time bound.
 TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
 {
-    char dir[] = "/tmp/zyr_mempool_wait_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string cfg_path = std::string(dir) + "/node.cfg";
-    {
-        FILE *f = fopen(cfg_path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fprintf(f, "[mempool]\nwaiting_ttl=2\nwaiting_max=500\n");
-        fclose(f);
-    }
-    zyr_config_t *cfg = zyr_config_open(cfg_path.c_str());
-    ASSERT_NE(cfg, nullptr);
-    zyr_config_t *const saved = g_config;
-    g_config = cfg;
-    struct restore {
-        zyr_config_t *saved, *cfg;
-        std::string dir;
-        ~restore()
-        {
-            g_config = saved;
-            zyr_config_close(cfg);
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } restore_config{saved, cfg, dir};
+    use_config("[mempool]\nwaiting_ttl=2\nwaiting_max=500\n");
     m_node.mempool_autoproc = true;
-    auto count = [&] {
-        size_t n = 0;
-        zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(m_group.c_str(), &n);
-        zyr_global_db_objs_delete(objs, n);
-        return n;
-    };
 
     // Its previous transaction arrives between two passes: the second pass takes it.
     tx_builder later;
@@ -310,6 +378,7 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
         free(d);
         tx_codes()[keys.back()] = ZYR_LEDGER_TX_PREV_NOT_FOUND;
     }
+    zyr_chain_node_mempool_forget(m_chain);  // a fresh table, with a fresh minute's budget of lines
     m_log.clear();
     const auto t0 = std::chrono::steady_clock::now();
     zyr_chain_node_mempool_process_all(m_chain, false);
@@ -321,8 +390,11 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
         if (!present(k))
             with_code += deleted_with(k) == "24";
     EXPECT_EQ(with_code, c_unspendable - c_max);
+    // One line each for the first hundred of the minute, the rest counted in one line.
     const size_t remains = m_log.count(" remains in mempool");
-    EXPECT_EQ(remains, c_unspendable) << "each once" << m_log.dump().substr(0, 3000);
+    EXPECT_EQ(remains, 100u) << m_log.dump().substr(0, 3000);
+    EXPECT_TRUE(m_log.has("Chain 'main': 2900 more datums stay or leave the mempool")) << m_log.dump().substr(0, 3000);
+    const size_t summaries = m_log.count("more datums stay or leave the mempool");
     // Later passes inside the time bound keep the rest and log none of them again.
     for (int pass = 0; pass < 3 && std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(1500); pass++)
         zyr_chain_node_mempool_process_all(m_chain, false);
@@ -330,6 +402,7 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
         EXPECT_EQ(count(), c_max);
     }
     EXPECT_EQ(m_log.count(" remains in mempool"), remains) << "a waiting datum is logged once";
+    EXPECT_EQ(m_log.count("more datums stay or leave the mempool"), summaries) << "nor counted again";
     // Past the time bound every one is gone.
     EXPECT_TRUE(zyr_test::wait_until(
         [&] {
@@ -341,6 +414,138 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     EXPECT_TRUE(s_taken().empty());
     EXPECT_EQ(m_log.count(" remains in mempool"), remains);
+}
+
+// The 1,000 waiting places are shared by the key that signed and the node that wrote the record:
+// one key's bursts of 1,001 evict that key's own, never an honest transaction waiting before or
+// after them, also when each of the flood's transactions names a key of its own but all come
+// from one peer. Lines per datum stay within their budget a minute, one summary line a pass.
+TEST_F(ProcessTest, AFloodOfWaitingTransactionsEvictsItsOwnShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\n");  // waiting_max left at its default, 1000
+    m_node.mempool_autoproc = true;
+    certs keys{{"Dunmoor honest", "Dunmoor flood", "Dunmoor peer node"}};
+    const std::vector<uint8_t> honest_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    constexpr size_t c_burst = 1001, c_places = 1000;
+    const std::string first = store_waiting(1, honest_sig);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    m_log.clear();
+    uint64_t n = 1000;
+    size_t passes = 0;
+    auto settle = [&] {
+        return zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000));
+    };
+    for (int burst = 0; burst < 8; burst++) {
+        for (size_t i = 0; i < c_burst; i++)
+            store_waiting(n++, flood_sig);
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        passes++;
+        ASSERT_TRUE(settle()) << count();
+        ASSERT_TRUE(present(first)) << "burst " << burst;
+        EXPECT_EQ(count(), c_places);
+    }
+    // An honest transaction that arrives after the flood filled every place is not the one
+    // that goes either.
+    const std::string last = store_waiting(2, honest_sig);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    passes++;
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(present(last));
+    EXPECT_TRUE(present(first));
+    EXPECT_TRUE(zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000)));
+    EXPECT_EQ(m_log.count(" ! Delete datum "), 0u) << "evictions are counted, not listed";
+    EXPECT_EQ(m_log.count("more than the 1000 that may wait were deleted from the mempool"), passes);
+    EXPECT_LE(m_log.count(" remains in mempool"), 100u);
+    EXPECT_LE(m_log.count(""), 100u + 3 * passes) << "lines a minute";
+
+    // One peer's node writes a flood whose every transaction names another key: the node's
+    // share goes first, the honest ones written here stay.
+    for (int burst = 0; burst < 2; burst++) {
+        for (size_t i = 0; i < c_burst; i++) {
+            store_waiting(n, other_key(flood_sig, (uint32_t)n), keys[2]->enc_key);
+            n++;
+        }
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(present(first) && present(last)) << "burst " << burst;
+    }
+    EXPECT_TRUE(zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000)));
+}
+
+// The waiting bounds one by one: the count bound holds exactly (as many as may wait all stay,
+// one more and exactly one goes); the time bound takes the transaction that waited longest and
+// keeps the one that started waiting later; other kinds (here an anchor whose decree is not
+// there yet) wait past the time bound.
+TEST_F(ProcessTest, WaitingBoundsExactlyAtTheirEdges)
+{
+    use_config("[mempool]\nwaiting_ttl=1\nwaiting_max=5\n");
+    m_node.mempool_autoproc = true;
+    m_autoproc = {ZYR_CHAIN_DATUM_TX, ZYR_CHAIN_DATUM_ANCHOR};
+    m_chain->autoproc_datum_types = m_autoproc.data();
+    m_chain->autoproc_datum_types_count = (uint16_t)m_autoproc.size();
+    certs keys{{"Dunmoor signer"}};
+    const std::vector<uint8_t> sig = sign_item(keys[0]->enc_key);
+
+    owners({m_owners[0]}, 1);
+    owned<zyr_chain_datum_anchor_t> a = anchor(hash(0x77), {m_owners[0]});
+    zyr_chain_datum_t *d_anchor = datum(ZYR_CHAIN_DATUM_ANCHOR, a.get(), size_of(a.get()));
+    zyr_hash_fast_t h_anchor = hash_of(a.get(), size_of(a.get()));
+    ASSERT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, d_anchor, &h_anchor), -1113);
+    const std::string k_anchor = store(d_anchor);
+    free(d_anchor);
+
+    std::vector<std::string> old;
+    for (uint64_t i = 0; i < 5; i++)
+        old.push_back(store_waiting(10 + i, sig));
+    const auto t_old = std::chrono::steady_clock::now();
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_EQ(count(), 6u) << "five may wait, and the anchor is not counted";
+    const std::string sixth = store_waiting(20, sig);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(zyr_test::wait_until([&] { return count() == 6; }, std::chrono::milliseconds(5000))) << count();
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_EQ(count(), 6u) << "exactly one went";
+
+    // A transaction that starts waiting half the time bound after the others.
+    while (std::chrono::steady_clock::now() - t_old < std::chrono::milliseconds(500))
+        usleep(10000);
+    std::vector<std::string> live;
+    for (const std::string &k : old)
+        if (present(k))
+            live.push_back(k);
+    if (present(sixth))
+        live.push_back(sixth);
+    ASSERT_EQ(live.size(), 5u);
+    ASSERT_TRUE(zyr_global_db_del_sync(m_group.c_str(), live.back().c_str()) == 0);
+    live.pop_back();
+    const std::string young = store_waiting(30, sig);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    const auto t_young = std::chrono::steady_clock::now();
+    // Passes until the older ones are gone: the young one stays while it has waited less than
+    // the bound (checked only while that holds: a slow machine may pass it too).
+    ASSERT_TRUE(zyr_test::wait_until(
+        [&] {
+            zyr_chain_node_mempool_process_all(m_chain, false);
+            for (const std::string &k : live)
+                if (present(k))
+                    return false;
+            return true;
+        },
+        std::chrono::milliseconds(10000)));
+    if (std::chrono::steady_clock::now() - t_young < std::chrono::milliseconds(900)) {
+        EXPECT_TRUE(present(young)) << "the one that waited least went with the old ones";
+    }
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] {
+            zyr_chain_node_mempool_process_all(m_chain, false);
+            return !present(young);
+        },
+        std::chrono::milliseconds(10000)));
+    // The anchor has waited past the time bound and many passes, and stays.
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(present(k_anchor));
+    EXPECT_EQ(count(), 1u);
 }
 
 TEST_F(ProcessTest, SingleDatumNeedsTheChainCallbackAndItsKey)

@@ -144,6 +144,36 @@ TEST_F(ChainCh, AnAcknowledgementOpensTheWindowFromTheLastAtomSentAtMost)
     EXPECT_EQ(chain_nums(taken()), range(34, 49));
 }
 
+// The window never closes again: with the sending step held, an acknowledgement that opens
+// the window to 33 and then a late one naming atom 2 leave the window at 33, and the step sends
+// 18 to 33 when it runs.
+TEST_F(ChainCh, ALateAcknowledgementNeverClosesTheWindow)
+{
+    grow(60);
+    EXPECT_TRUE(request(nullptr, 0));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(1, 17));
+    std::atomic<bool> hold{true};
+    for (uint32_t t = 0; t < 2; t++)
+        zyr_proc_thread_callback_add_pri(zyr_proc_thread_get(t), [](void *a) {
+            while (((std::atomic<bool> *)a)->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        }, &hold, ZYR_QUEUE_MSG_PRIORITY_CRITICAL);
+    ASSERT_TRUE(eventually([] {
+        return __atomic_load_n(&zyr_proc_thread_get(0)->queue_size, __ATOMIC_ACQUIRE) == 0 &&
+               __atomic_load_n(&zyr_proc_thread_get(1)->queue_size, __ATOMIC_ACQUIRE) == 0;
+    }));  // both held
+    EXPECT_TRUE(ack(17));  // opens to 33; the step is queued behind the held threads
+    EXPECT_TRUE(ack(2));   // late, before the step runs
+    hold = false;
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 16; }))
+        << count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) << " atoms sent";
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(18, 33));
+}
+
 TEST_F(ChainCh, TenAtomsPerSendingRun)
 {
     grow(40);

@@ -10,6 +10,7 @@
 // - a node ONLINE without permanent peers takes the blocks it asks a linked node for.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -223,6 +224,212 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
     EXPECT_GE(log_count(nodes, v, "Unfinished reassemblies would hold"), 1u);
     EXPECT_LE(log_count(nodes, v, "Unfinished reassemblies would hold"), 10u) << "logged at most once a second";
     EXPECT_LE(honest.slowest(), zyr_test::scaled(std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
+}
+
+// 20 links each begin a reassembly again with every piece (13 bytes, announcing a packet one
+// byte larger than the last), about 2,000 pieces a second in all, while an honest peer sends the
+// victim ten 1 MiB packets at about 10 MB/s, an honest node ten more at its own pace, and the
+// victim synchronises a chain of 20 atoms of 256 KiB from that node (its permanent peer): every
+// packet and every atom arrives.
+TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtomsWhole)
+{
+    constexpr size_t c_attackers = 20, c_blocks = 20, c_packets = 10;
+    const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, 256 * 1024);
+    ZyrTestNodes nodes;
+    size_t v = nodes.add("victim"), b = nodes.add("honest");
+    seed_node(nodes, b, blocks, c_blocks);
+    seed_node(nodes, v, blocks, 0, nodes.addrText(b));
+    ASSERT_FALSE(HasFatalFailure());
+    nodes.link(v, b);
+    const uint64_t victim_addr = 0x1111222233330001ull;
+    const uint64_t honest_addr = 0x600D000000000001ull;
+    outside::peer honest(nodes.linkOutside(v, honest_addr), honest_addr, victim_addr);
+    ASSERT_GE(honest.fd, 0);
+    std::vector<std::unique_ptr<outside::peer>> attackers;
+    for (size_t k = 0; k < c_attackers; k++) {
+        int fd = nodes.linkOutside(v, c_hostile + k + 1);
+        ASSERT_GE(fd, 0);
+        attackers.push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
+    }
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        for (size_t k = 0; k < c_attackers; k++)
+            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
+                return false;
+        return link_to(r, nodes.addrText(b)).flag("up") && link_to(r, addr_text(honest_addr)).flag("up");
+    }, zyr_test::scaled_ms(10000)));
+
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> pieces{0};
+    std::thread attack([&] {
+        uint32_t claim = ZYR_STREAM_PKT_PAYLOAD_LIMIT - 100000;
+        for (uint32_t round = 0; !stop; round++) {
+            for (auto &p : attackers) {
+                const std::string piece = outside::le(1, 4) + outside::le(round, 4) + outside::le(++claim, 4) + "x";
+                if (!p->write(p->sealed(ZYR_STREAM_PKT_FRAGMENT, piece)))
+                    return;
+                pieces++;
+                p->drain();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the attacker's pace
+        }
+    });
+    struct joiner {
+        std::atomic<bool> &stop;
+        std::thread &t;
+        ~joiner()
+        {
+            stop = true;
+            if (t.joinable())
+                t.join();
+        }
+    } join_attack{stop, attack};
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &) { return pieces > 2000; },
+                              zyr_test::scaled_ms(10000)));
+
+    // The chain from the permanent peer, and ten 1 MiB packets from the same node.
+    ASSERT_TRUE(nodes.command(b, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ZyrTestNodeReply sent = nodes.command(b, "{\"op\":\"send\",\"addr\":\"" + nodes.addrText(v) +
+                                                 "\",\"data\":\"honest\",\"type\":1,\"size\":1048576,\"count\":" +
+                                                 std::to_string(c_packets) + "}");
+    ASSERT_TRUE(sent.ok()) << sent.text();
+    EXPECT_EQ(sent.num("refused"), 0);
+    // The honest peer's packets, a piece of 16 KiB every 1.6 ms: 100 ms a packet.
+    for (size_t i = 0; i < c_packets; i++) {
+        const std::string all = honest.fragments(1, std::string(1u << 20, (char)('a' + i)));
+        for (size_t at = 0; at < all.size();) {
+            const size_t n = 37 + (size_t)(uint8_t)all[at + 8] +
+                             ((size_t)(uint8_t)all[at + 9] << 8) + ((size_t)(uint8_t)all[at + 10] << 16) +
+                             ((size_t)(uint8_t)all[at + 11] << 24);
+            ASSERT_TRUE(honest.write(all.substr(at, n)));
+            at += n;
+            honest.drain();
+            std::this_thread::sleep_for(std::chrono::microseconds(1600));  // the honest sender's pace
+        }
+    }
+    EXPECT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        return link_to(r, addr_text(honest_addr)).num("received") >= (int64_t)c_packets;
+    }, zyr_test::scaled_ms(20000))) << link_to(nodes.command(v, R"({"op":"links"})"), addr_text(honest_addr)).text();
+    EXPECT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        return link_to(r, nodes.addrText(b)).num("received") >= (int64_t)c_packets;
+    }, zyr_test::scaled_ms(20000))) << link_to(nodes.command(v, R"({"op":"links"})"), nodes.addrText(b)).text();
+    EXPECT_TRUE(nodes.waitFor(v, c_chain_info, [&](const ZyrTestNodeReply &i) { return i.num("atoms") == (int64_t)c_blocks; },
+                              zyr_test::scaled_ms(30000)))
+        << nodes.command(v, c_chain_info).text() << nodes.logTail(v, 20);
+    stop = true;
+    attack.join();
+    EXPECT_GT(pieces.load(), 2000u);
+    const ZyrTestNodeReply links = nodes.command(v, R"({"op":"links"})");
+    EXPECT_EQ(link_to(links, nodes.addrText(b)).num("received"), (int64_t)c_packets);
+    EXPECT_EQ(link_to(links, addr_text(honest_addr)).num("received"), (int64_t)c_packets);
+    nodes.closeOutside(honest.fd);
+    EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
+}
+
+// A chain of 48 atoms of 1 MiB; 40 peers each ask for its last 2 atoms and never read (80 MiB
+// asked, past the node's 64 MiB bound on output), and an honest node synchronises the whole
+// chain from it meanwhile, holding up to 4 MiB and an atom at a time as its sending step allows:
+// the links closed for the node's bound are non-readers, and the honest node gets all 48.
+TEST(HostileLinks, FortyNonReadersOfTheTailLeaveAnHonestSyncerTheWholeChain)
+{
+    constexpr size_t c_blocks = 48, c_readers = 40;
+    const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, 1u << 20);
+    ZyrTestNodes nodes;
+    size_t v = nodes.add("victim"), b = nodes.add("honest");
+    seed_node(nodes, v, blocks, c_blocks);
+    seed_node(nodes, b, blocks, 0, nodes.addrText(v));
+    ASSERT_FALSE(HasFatalFailure());
+    nodes.link(v, b);
+    const uint64_t victim_addr = 0x1111222233330001ull;
+    std::vector<std::unique_ptr<outside::peer>> askers;
+    for (size_t k = 0; k < c_readers; k++) {
+        int fd = nodes.linkOutside(v, c_hostile + k + 1);
+        ASSERT_GE(fd, 0);
+        askers.push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
+    }
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
+    ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
+    ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        for (size_t k = 0; k < c_readers; k++)
+            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
+                return false;
+        return link_to(r, nodes.addrText(b)).flag("up");
+    }, zyr_test::scaled_ms(10000)));
+
+    // Each asks from atom 46 on (the last two), and then reads nothing.
+    zyr_hash_fast_t from;
+    zyr_hash_fast(blocks[c_blocks - 3].data(), blocks[c_blocks - 3].size(), &from);
+    const std::string req = std::string((const char *)&from, sizeof(from)) + outside::le(c_blocks - 2, 8);
+    for (auto &p : askers)
+        ASSERT_TRUE(p->write(p->data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, chain_pkt(req), 'C')));
+    // The honest node synchronises meanwhile.
+    ASSERT_TRUE(nodes.command(b, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    EXPECT_TRUE(nodes.waitFor(b, c_chain_info, [&](const ZyrTestNodeReply &i) { return i.num("atoms") == (int64_t)c_blocks; },
+                              zyr_test::scaled_ms(60000)))
+        << nodes.command(b, c_chain_info).text() << nodes.logTail(v, 20);
+    EXPECT_GE(log_count(nodes, v, "past the node's bound of"), 1u) << "the non-readers passed the bound";
+    EXPECT_EQ(log_count(nodes, v, "closing the link to node " + nodes.addrText(b)), 0u) << nodes.logTail(v, 30);
+    for (auto &p : askers)
+        nodes.closeOutside(p->fd);
+    EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
+}
+
+// A peer asks for a chain of 1 MiB atoms and does not read: the sending step stops once the link
+// holds 4 MiB (the window would allow 17 atoms), so the link holds at most 4 MiB and an atom or
+// two;
+// once the peer reads, the rest of the window follows (the channel's timer wakes the step).
+TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
+{
+    constexpr size_t c_blocks = 24, c_atom = 1u << 20;
+    const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, c_atom);
+    ZyrTestNodes nodes;
+    size_t v = nodes.add("victim");
+    seed_node(nodes, v, blocks, c_blocks);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint64_t victim_addr = 0x1111222233330001ull, reader = c_hostile + 1;
+    outside::peer peer(nodes.linkOutside(v, reader), reader, victim_addr);
+    ASSERT_GE(peer.fd, 0);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
+    ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        return link_to(r, addr_text(reader)).flag("up");
+    }, zyr_test::scaled_ms(10000)));
+    zyr_chain_ch_sync_request_t req = {};
+    ASSERT_TRUE(peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ,
+                                            chain_pkt(std::string((const char *)&req, sizeof(req))), 'C')));
+    auto held = [&] { return link_to(nodes.command(v, R"({"op":"links"})"), addr_text(reader)).num("held"); };
+    // It fills to the wait's mark, and stays there for a while the peer does not read.
+    int64_t most = 0;
+    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+        most = std::max(most, link_to(r, addr_text(reader)).num("held"));
+        return most >= (int64_t)(4u << 20);
+    }, zyr_test::scaled_ms(10000))) << most;
+    // One atom past the mark at its wire size, and one more while the worker writes a copy it took
+    // (the copy's room goes back before its bytes count as unsent).
+    const int64_t bound = (4 << 20) + 2 * (int64_t)c_atom + (256 << 10);
+    for (auto t0 = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2);) {
+        most = std::max(most, held());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LE(most, bound) << "the link held " << most << " bytes";
+    // Read: the window's 17 atoms arrive, no more without an acknowledgement.
+    size_t chains = 0;
+    std::vector<outside::received_packet> got;
+    for (auto t0 = std::chrono::steady_clock::now();
+         chains < 17 && std::chrono::steady_clock::now() - t0 < zyr_test::scaled(std::chrono::seconds(20));) {
+        got.clear();
+        if (!peer.read(100, &got))
+            break;
+        for (const outside::received_packet &p : got)
+            chains += p.channel == 'C' && p.type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN;
+    }
+    EXPECT_EQ(chains, 17u);
     EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
 }
 

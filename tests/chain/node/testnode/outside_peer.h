@@ -1,7 +1,7 @@
 // A peer of the test's own at its end of a --link pair (ZyrTestNodes::linkOutside): it speaks
 // the stream format with the key both ends of a test node link derive from the two addresses,
 // and writes whatever packets the test makes, well formed or not; it reads only when asked
-// (drain, or read: the channel packets the node sent). Header only; use one peer from one thread.
+// (drain, or read: the channel packets the node sent, fragmented ones put together). Header only; use one peer from one thread.
 // Beside it, two readers of what a test node tells (its link entries, its log).
 #pragma once
 
@@ -73,6 +73,7 @@ struct peer {
     uint64_t seq = 0;
     zyr_enc_key_t *key;
     std::string in;  // bytes read that make no whole packet yet
+    std::string frag;  // the pieces of a fragmented channel packet so far
 
     peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
     {
@@ -185,16 +186,38 @@ struct peer {
             memcpy(&h, in.data(), sizeof(h));
             if (in.size() < ZYR_STREAM_PKT_HDR_SIZE + (size_t)h.size)
                 break;
-            if (h.type == ZYR_STREAM_PKT_DATA && h.size) {
+            if ((h.type == ZYR_STREAM_PKT_DATA || h.type == ZYR_STREAM_PKT_FRAGMENT) && h.size) {
                 std::string plain(zyr_enc_decode_out_size(key, h.size, ZYR_ENC_DATA_RAW) + 1, '\0');
                 plain.resize(zyr_enc_decode(key, in.data() + ZYR_STREAM_PKT_HDR_SIZE, h.size, plain.data(),
                                             plain.size(), ZYR_ENC_DATA_RAW));
+                if (h.type == ZYR_STREAM_PKT_FRAGMENT) {
+                    // Pieces in order (size, offset, whole size, bytes), as the node cuts them.
+                    uint32_t n = 0, at = 0, whole = 0;
+                    if (plain.size() < 12) {
+                        in.erase(0, ZYR_STREAM_PKT_HDR_SIZE + (size_t)h.size);
+                        continue;
+                    }
+                    memcpy(&n, plain.data(), 4);
+                    memcpy(&at, plain.data() + 4, 4);
+                    memcpy(&whole, plain.data() + 8, 4);
+                    if (at == 0)
+                        frag.clear();
+                    if (at == frag.size())
+                        frag.append(plain, 12, std::min<size_t>(n, plain.size() - 12));
+                    in.erase(0, ZYR_STREAM_PKT_HDR_SIZE + (size_t)h.size);
+                    if (frag.size() < whole || !whole)
+                        continue;
+                    plain.swap(frag);
+                    frag.clear();
+                }
                 zyr_stream_ch_pkt_hdr_t ch;
                 if (plain.size() >= sizeof(ch)) {
                     memcpy(&ch, plain.data(), sizeof(ch));
                     if (plain.size() - sizeof(ch) >= ch.data_size)
                         out->push_back({ch.id, ch.type, plain.substr(sizeof(ch), ch.data_size)});
                 }
+                if (h.type == ZYR_STREAM_PKT_FRAGMENT)
+                    continue;  // its bytes were taken off above
             }
             in.erase(0, ZYR_STREAM_PKT_HDR_SIZE + (size_t)h.size);
         }

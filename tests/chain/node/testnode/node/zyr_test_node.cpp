@@ -505,9 +505,19 @@ json_object *op_send(json_object *a_req) {
     json_object *l_count = nullptr;
     int l_n = json_object_object_get_ex(a_req, "count", &l_count) ? json_object_get_int(l_count) : 1;
     if (l_n < 1 || l_n > 100000) return s_error("\"count\" is not between 1 and 100000");
+    // "size": the data repeated to that many bytes (packets larger than a control line).
+    std::string l_body = l_data;
+    json_object *l_size = nullptr;
+    if (json_object_object_get_ex(a_req, "size", &l_size)) {
+        const int64_t l_want = json_object_get_int64(l_size);
+        if (l_want < 1 || l_want > (int64_t)ZYR_STREAM_PKT_PAYLOAD_LIMIT) return s_error("\"size\" is out of range");
+        l_body.clear();
+        while (l_body.size() < (size_t)l_want) l_body += l_data;
+        l_body.resize((size_t)l_want);
+    }
     int l_refused = 0;
     for (int i = 0; i < l_n && !l_refused; i++) {
-        int l_rc = zyr_stream_ch_pkt_send_by_addr(l_addr, c_test_ch, (uint8_t)l_t, l_data, strlen(l_data));
+        int l_rc = zyr_stream_ch_pkt_send_by_addr(l_addr, c_test_ch, (uint8_t)l_t, l_body.data(), l_body.size());
         if (l_rc == -1) return s_error("no link to node " + std::string(l_to));
         if (l_rc) {
             l_refused = l_n - i;  // the link holds too much and is being closed
@@ -547,6 +557,9 @@ json_object *op_links(json_object *) {
         json_object_object_add(e, "up", json_object_new_boolean(zyr_stream_find_by_addr(r.addr, nullptr) != 0));
         json_object_object_add(e, "received", json_object_new_uint64(r.received));
         json_object_object_add(e, "sent", json_object_new_uint64(r.sent));
+        // What the node holds for the link (queued copies and unsent output), -1 once it is gone.
+        const size_t l_held = zyr_stream_out_held_by_addr(r.addr);
+        json_object_object_add(e, "held", json_object_new_int64(l_held == SIZE_MAX ? -1 : (int64_t)l_held));
         json_object_array_add(l_list, e);
     }
     json_object *o = s_ok();
@@ -714,7 +727,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
     {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker
     {"out_used", op_out_used},         // {"net","chain","hash","idx"}: spent, as the chain's blocks see it
-    {"send", op_send},                 // {"addr","data"[,"type","count"]}: test-channel packets by address; refused
+    {"send", op_send},                 // {"addr","data"[,"type","count","size"]}: test-channel packets by address; refused
                                        // (the link held too much): how many were not sent
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
     {"links", op_links},               // every --link peer: up, packets received and sent

@@ -21,4 +21,7 @@ add_library(zyr_app_json_base STATIC
     ${PROJECT_SOURCE_DIR}/app/core/zyr_storage_alerts.cpp ${PROJECT_SOURCE_DIR}/app/core/zyr_storage_alerts.h)
 set_target_properties(zyr_app_json_base PROPERTIES AUTOMOC ON)
 target_include_directories(zyr_app_json_base PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zyr_app_json_base PUBLIC zyr_sdk_core Qt6::Core)
+# The display text's look-alike host check is ICU's spoof checker.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZYR_ICU_BASE REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+target_link_libraries(zyr_app_json_base PUBLIC zyr_sdk_core Qt6::Core PkgConfig::ZYR_ICU_BASE)

@@ -5249,6 +5249,14 @@ svou peněženku</translation>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Selhalo: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5302,6 +5310,14 @@ svou peněženku</translation>
     <message>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Selhalo: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -5657,6 +5673,10 @@ svou peněženku</translation>
     <message>
         <source>Current wallet</source>
         <translation>Aktuální peněženka</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>Operace selhala: %1</translation>
     </message>
 </context>
 <context>

@@ -5244,6 +5244,14 @@ wachtwoord verlies</translation>
         <source>Explorer</source>
         <translation>Explorer</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5297,6 +5305,14 @@ wachtwoord verlies</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorer</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -5652,6 +5668,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Current wallet</source>
         <translation>Huidige wallet</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>Bewerking mislukt: %1</translation>
     </message>
 </context>
 <context>

@@ -5244,6 +5244,14 @@ minha carteira</translation>
         <source>Explorer</source>
         <translation>Explorador</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Falhou: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5297,6 +5305,14 @@ minha carteira</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorador</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Falhou: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
     </message>
 </context>
 <context>
@@ -5652,6 +5668,10 @@ minha carteira</translation>
     <message>
         <source>Current wallet</source>
         <translation>Carteira atual</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>A operação falhou: %1</translation>
     </message>
 </context>
 <context>

@@ -5249,6 +5249,14 @@ my wallet</source>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Не выполнено: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5302,6 +5310,14 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Не выполнено: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
     </message>
 </context>
 <context>
@@ -5657,6 +5673,10 @@ my wallet</source>
     <message>
         <source>Current wallet</source>
         <translation>Текущий кошелёк</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>Операция не выполнена: %1</translation>
     </message>
 </context>
 <context>

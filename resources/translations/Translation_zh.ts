@@ -5239,6 +5239,14 @@ my wallet</source>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5292,6 +5300,14 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -5647,6 +5663,10 @@ my wallet</source>
     <message>
         <source>Current wallet</source>
         <translation>当前钱包</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>操作失败：%1</translation>
     </message>
 </context>
 <context>

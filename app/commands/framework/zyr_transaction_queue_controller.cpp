@@ -48,6 +48,31 @@ QString s_errorText(const ZyrJsonValue& error)
     return s_q(error.isString() ? error.toString() : ZyrJsonDocument(error).toJson(false));
 }
 
+// Why a transaction command made no transaction, for the user: the error's text or its
+// "message", else the result's "message" or "error", else the error as compact JSON; bounded,
+// since it comes from the node.
+QString s_failureText(const ZyrJsonObject& answer)
+{
+    const auto textOf = [](const ZyrJsonValue& v) {
+        if (v.isString())
+            return s_q(v.toString());
+        const ZyrJsonValue message = v.toObject().value("message");
+        return message.isString() ? s_q(message.toString()) : QString();
+    };
+    const ZyrJsonValue error = answer.value("error");
+    QString text = textOf(error);
+    if (text.trimmed().isEmpty()) {
+        const ZyrJsonObject result = answer.value("result").toObject();
+        text = textOf(result.value("message"));
+        if (text.trimmed().isEmpty())
+            text = textOf(result.value("error"));
+    }
+    if (text.trimmed().isEmpty() && !error.isNull())
+        text = s_errorText(error);
+    constexpr qsizetype kMaxFailureText = 1024;
+    return text.trimmed().left(kMaxFailureText);
+}
+
 }  // namespace
 
 // --- lifecycle -----------------------------------------------------------------------------
@@ -299,7 +324,7 @@ void ZyrTransactionQueueController::startHead(const QString& walletAddress, Repl
 // --- removal of the head -------------------------------------------------------------------------
 
 bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed,
-                                                   Removal& out)
+                                                   Removal& out, const QString& why)
 {
     qInfo() << "[Queue]" << "Removing operation from wallet" << wallet << "reason:" << removalReasonToString(reason);
     const auto it = m_queue.find(wallet);
@@ -316,7 +341,8 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
     out.op = it->first();
     out.reason = reason;
     out.confirmed = confirmed;
-    recordRemovedOperation(wallet, out.op, reason);
+    out.message = isFailure(reason) && why.isEmpty() ? removalReasonToString(reason) : why;
+    recordRemovedOperation(wallet, out.op, reason, out.message);
     it->removeFirst();
     out.more = !it->isEmpty();
     if (!out.more)
@@ -334,6 +360,13 @@ void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
     m_checking.remove(removal.wallet);
     const QString queueHash = s_q(removal.op.queueHash);
     failReply(removal.wallet, queueHash, removal.reason);
+    if (isFailure(removal.reason)) {
+        // Nobody may be waiting for this operation any more (it was queued behind others):
+        // the user is told here, whoever asked for it.
+        qWarning().noquote() << "[Queue]" << "Operation" << queueHash << "failed:" << removal.message.left(512);
+        emit operationFailed(removal.wallet, queueHash, s_q(removal.op.commandName),
+                             removalReasonToString(removal.reason), removal.message);
+    }
     emit operationRemoved(removal.wallet, queueHash, s_q(removal.op.txHash), removalReasonToCode(removal.reason),
                           removal.confirmed);
     if (removal.more)
@@ -341,13 +374,14 @@ void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
     emit queueUpdated(removal.wallet);
 }
 
-void ZyrTransactionQueueController::removeHead(const QString& wallet, RemovalReason reason, bool confirmed)
+void ZyrTransactionQueueController::removeHead(const QString& wallet, RemovalReason reason, bool confirmed,
+                                               const QString& why)
 {
     Removal removal;
     bool taken = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        taken = takeHeadLocked(wallet, reason, confirmed, removal);
+        taken = takeHeadLocked(wallet, reason, confirmed, removal, why);
     }
     if (taken)
         finishRemoval(removal);
@@ -599,7 +633,10 @@ void ZyrTransactionQueueController::walletInfoReceived(const ZyrJsonValue& reque
                        << s_q(it.value().toCoinsString()) << "available:"
                        << (available != balances.constEnd() ? s_q(available->toCoinsString())
                                                              : QStringLiteral("TOKEN NOT FOUND"));
-            removeHead(wallet, RemovalReason::InsufficientFunds);
+            removeHead(wallet, RemovalReason::InsufficientFunds, false,
+                       QStringLiteral("Not enough %1: %2 needed, %3 available")
+                           .arg(it.key(), s_q(it.value().toCoinsString()),
+                                available != balances.constEnd() ? s_q(available->toCoinsString()) : QStringLiteral("0")));
             return;
         }
     }
@@ -658,7 +695,7 @@ void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue&
     if (!hash.isEmpty())
         setTransactionHash(wallet, hash);
     else
-        removeHead(wallet, RemovalReason::CreationFailed);
+        removeHead(wallet, RemovalReason::CreationFailed, false, s_failureText(answer));
 }
 
 void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue& rcvData)
@@ -676,7 +713,7 @@ void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue&
     if (!hash.isEmpty())
         setTransactionHash(wallet, hash);
     else
-        removeHead(wallet, RemovalReason::CreationFailed);
+        removeHead(wallet, RemovalReason::CreationFailed, false, s_failureText(answer));
 }
 
 void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddress, const QString& hash)
@@ -776,7 +813,7 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
         const QueuedOperation* head = headLocked(walletAddress);
         if (!head || datumHash.isEmpty() || s_q(head->txHash) != datumHash)
             return;
-        taken = rejected ? takeHeadLocked(walletAddress, RemovalReason::CreationFailed, false, removal)
+        taken = rejected ? takeHeadLocked(walletAddress, RemovalReason::CreationFailed, false, removal, ledgerCode)
                          : takeHeadLocked(walletAddress, RemovalReason::MempoolLeft, true, removal);
     } else {
         std::lock_guard<std::mutex> lock(m_lock);

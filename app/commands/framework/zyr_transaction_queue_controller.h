@@ -96,6 +96,11 @@ public:
         qint64 createdAt = 0;
         qint64 removedAt = 0;
         RemovalReason reason = RemovalReason(0);
+        // For a failure (isFailure): why, in the node's or the check's words, and the row the
+        // operation was listed with; shown as failed until the user dismisses it.
+        QString message;
+        ZyrJsonObject row;
+        bool dismissed = false;
     };
 
     static constexpr const char* kQueueFileName = "ZyrTrQueue.bin";
@@ -161,12 +166,17 @@ public:
     // queue save a kill cut off); true when any went.
     bool dropRemovedFromQueue();
     ZyrJsonArray getJsonQueue() const;
-    void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason);
+    void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason,
+                                const QString& why = QString());
     bool saveRemovedHistory();
     void loadRemovedHistory();
     ZyrJsonArray getRemovedHistoryJson() const;
     bool pruneRemovedHistory();
     static int removalReasonToCode(RemovalReason reason);
+    // A removal that leaves the user's operation undone for a reason other than the user's own
+    // request: no hash, an invalid hash, a refused creation, too little funds, a timeout, a
+    // closed session.
+    static bool isFailure(RemovalReason reason);
     static QString removalReasonToString(RemovalReason reason);
 
     // --- execution ---------------------------------------------------------------------------
@@ -180,6 +190,12 @@ public:
     ZyrJsonObject tryRemoveTransactions(const QVariant& request);
     QList<Command::QueueInfoConteiner> getTransactionsInfo(const QString& walletAddress) const;
     ZyrJsonArray getHistoryInfo(const QString& walletAddress) const;
+    // The failed operations of the wallet not dismissed yet, newest last, as history rows with
+    // status "Error" and the reason in "failure".
+    ZyrJsonArray getFailedInfo(const QString& walletAddress) const;
+    // Takes the failed operation off the list of failures shown (its record stays); false when
+    // no such failure is listed. Saves the removal history.
+    bool dismissFailure(const QString& walletAddress, const QString& queueHash);
 
 signals:
     void queueUpdated(const QString& addr);
@@ -188,6 +204,10 @@ signals:
     // simply not found any more is not confirmed.
     void operationRemoved(const QString& walletAddress, const QString& queueHash, const QString& txHash,
                           int reason, bool confirmed);
+    // An operation left the queue undone (isFailure): `message` is why, in the node's words
+    // where it gave any, else the reason's name.
+    void operationFailed(const QString& walletAddress, const QString& queueHash, const QString& commandName,
+                         const QString& reason, const QString& message);
     // A queue or history file could not be read and was moved aside to `keptAs`.
     void queueFileDamaged(const QString& keptAs);
 
@@ -215,6 +235,7 @@ private:
         RemovalReason reason = RemovalReason(0);
         bool confirmed = false;
         bool more = false;
+        QString message;  // a failure's reason, in the node's words where it gave any
     };
     // The wallet-info request of a head in the Checking state.
     struct Checking {
@@ -229,10 +250,13 @@ private:
     const QueuedOperation* headLocked(const QString& wallet) const;
     bool validHash(const std::string& hash) const;
     // With the lock held: records and removes the head, saves both files.
-    bool takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed, Removal& out);
+    bool takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed, Removal& out,
+                        const QString& why = QString());
     // Without the lock: answers a waiting caller, announces the removal, starts the next head.
     void finishRemoval(const Removal& removal);
-    void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false);
+    void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false, const QString& why = QString());
+    // The operation's pending-list row (before its position, hash and status); lock held.
+    ZyrJsonObject rowOf(const QueuedOperation& op) const;
     void sendWalletInfo(const QString& wallet);
     void onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer);
     void retryStuckChecks(qint64 nowSec);

@@ -271,8 +271,21 @@ void ZyrTransactionQueueController::queueFromJson(const ZyrJsonValue& doc)
 
 // --- removal history -------------------------------------------------------------------------
 
+bool ZyrTransactionQueueController::isFailure(RemovalReason reason)
+{
+    switch (reason) {
+    case RemovalReason::NoHash:
+    case RemovalReason::InvalidHash:
+    case RemovalReason::CreationFailed:
+    case RemovalReason::InsufficientFunds:
+    case RemovalReason::Timeout:
+    case RemovalReason::SessionClosed: return true;
+    default: return false;
+    }
+}
+
 void ZyrTransactionQueueController::recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op,
-                                                           RemovalReason reason)
+                                                           RemovalReason reason, const QString& why)
 {
     RemovedOperation r;
     r.commandName = s_q(op.commandName);
@@ -283,6 +296,10 @@ void ZyrTransactionQueueController::recordRemovedOperation(const QString& wallet
     r.createdAt = op.createdAt;
     r.removedAt = now();
     r.reason = reason;
+    if (isFailure(reason) && !op.isExternal) {
+        r.message = why.isEmpty() ? removalReasonToString(reason) : why;
+        r.row = rowOf(op);
+    }
     m_removed[walletAddress].append(r);
 }
 
@@ -298,6 +315,13 @@ ZyrJsonArray ZyrTransactionQueueController::getRemovedHistoryJson() const
         o.insert("createdAt", static_cast<long long>(r.createdAt));
         o.insert("removedAt", static_cast<long long>(r.removedAt));
         o.insert("reason", removalReasonToString(r.reason).toStdString());
+        // A failure's reason and row, for Last actions; readers of earlier versions skip them.
+        if (!r.message.isEmpty())
+            o.insert("message", r.message.toStdString());
+        if (!r.row.isEmpty())
+            o.insert("row", r.row);
+        if (r.dismissed)
+            o.insert("dismissed", true);
         out.append(std::move(o));
     });
 }
@@ -348,6 +372,10 @@ void ZyrTransactionQueueController::removedHistoryFromJson(const ZyrJsonValue& d
             r.removedAt = jsonValueToInt64(o.value("removedAt"));
             const ZyrJsonValue reason = o.value("reason");
             r.reason = s_reasonFromText(reason.isString() ? reason.toString() : std::string());
+            r.message = text("message");
+            r.row = o.value("row").toObject();
+            const ZyrJsonValue dismissed = o.value("dismissed");
+            r.dismissed = dismissed.isBool() && dismissed.toBool();
             list.append(r);
         }
         m_removed.insert(wallet, list);

@@ -194,6 +194,19 @@ void ZyrModuleTxExplorer::initConnect()
                 updateModelBySaves();
         });
     }
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationFailed,
+            this,
+            [this](const QString& address, const QString& queueHash, const QString& command, const QString& reason,
+                   const QString& message) {
+                ZyrWalletsManager* wallets = getWalletManager();
+                emit operationFailed(QVariantMap{{QStringLiteral("walletAddress"), address},
+                                                 {QStringLiteral("walletName"),
+                                                  wallets ? wallets->getWalletNameByAddr(address) : QString()},
+                                                 {QStringLiteral("queueHash"), queueHash},
+                                                 {QStringLiteral("command"), command},
+                                                 {QStringLiteral("reason"), reason},
+                                                 {QStringLiteral("message"), message}});
+            });
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::queueUpdated,
             this, [this](const QString& address) {
                 ZyrWalletsManager* wallets = getWalletManager();
@@ -377,6 +390,16 @@ void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
                           [this](const ZyrCommandResult& result) {
                               emit transactionRemoved(result.answerVariant());
                           });
+}
+
+bool ZyrModuleTxExplorer::dismissFailure(const QVariant& row)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const QVariantMap map = row.toMap();
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    // The queue announces the change, and the list is rebuilt from it.
+    return queue && queue->dismissFailure(map.value(QStringLiteral("wallet_addr")).toString(),
+                                          map.value(QStringLiteral("queue_hash")).toString());
 }
 
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const

@@ -63,6 +63,9 @@ public:
     Q_INVOKABLE void updateHistory();
     Q_INVOKABLE void moreUpdate();
     Q_INVOKABLE void tryRemoveTransactions(const QVariant& transactions);
+    // Takes a failed operation (a row of status "Error" with a "failure") off the lists; its
+    // row's "wallet_addr" and "queue_hash" name it. False when it was not listed.
+    Q_INVOKABLE bool dismissFailure(const QVariant& row);
     // The explorer page of a transaction: "<explorer>/datum-details/<hash>?net=<network>",
     // hash and network percent-encoded; empty unless the hash is "0x" and hex digits or
     // bare hex digits.
@@ -92,6 +95,10 @@ signals:
     // The removal command's answer as a map whose "result" is a readable outcome (a refusal:
     // {"error", "errorCode"}).
     void transactionRemoved(const QVariant& rcvData);
+    // A queued operation of a wallet of the table left the queue undone: {"walletAddress",
+    // "walletName", "queueHash", "command", "reason" (the removal's name), "message" (why, in
+    // the node's words where it gave any)}. Its row stays in the history as failed.
+    void operationFailed(const QVariantMap& failure);
     void isUpdatingChanged();
     void isLoadingMoreChanged();
     void hasMoreDataChanged();

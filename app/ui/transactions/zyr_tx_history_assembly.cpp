@@ -177,6 +177,13 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
             rows.append(std::move(item));
         }
     }
+    // An operation that left the queue undone stays shown as failed, with its reason, until
+    // the user dismisses it.
+    for (const QString& address : addresses) {
+        const ZyrJsonArray failed = queue->getFailedInfo(address);
+        for (const ZyrJsonValue& value : failed.elements())
+            rows.append(ZyrTxHistoryItem::fromJson(value.toObject()));
+    }
     // A transfer the node took has left the queue but may not be in the history yet: it stays
     // shown as pending until the history lists it (or kKeepSentSecs pass).
     const QSet<QString> notSent = s_notSentHashes(queue, addresses);

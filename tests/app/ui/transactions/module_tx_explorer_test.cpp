@@ -2,6 +2,7 @@
 // against the fake node: what it publishes, the locked wallet, the order of the assembled
 // rows with the queue, loading older pages, the last wallet deleted and queue removal.
 #include "tests/app/command_answer.h"
+#include "app/json/json_document.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
@@ -206,6 +207,44 @@ TEST_F(ModuleTxExplorer, RemovalAddsTheNodeAddressAndRelaysTheAnswer)
     const QVariant handed = removed.first().at(0);
     EXPECT_EQ(handed.typeId(), QMetaType::QVariantMap);
     EXPECT_EQ(handed.toMap(), (QVariantMap{{"result", "Transaction removed"}}));
+}
+
+// A queued transfer the node refused: the module tells the screens with the node's reason,
+// and its row stays in the list as failed (status "Error", the reason in "failure") until the
+// user dismisses it; the operation behind it goes on as queued.
+TEST_F(ModuleTxExplorer, RefusedOperationIsToldAndListedAsFailedUntilDismissed)
+{
+    queueOp("addrA", "qa0");
+    queueOp("addrA", "qa1");
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains("qa1"); }));
+    QSignalSpy failed(module.get(), &ZyrModuleTxExplorer::operationFailed);
+    const Queue::QueuedOperation head = queue->operations("addrA").first();
+    queue->createTransactionRespond(
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"},)"
+                                              R"("result":{"success":false}})"))
+            .root(),
+        head);
+    ASSERT_EQ(failed.count(), 1);
+    const QVariantMap told = failed.first().at(0).toMap();
+    EXPECT_EQ(told.value("message").toString(), "Not enough funds for the fee");
+    EXPECT_EQ(told.value("walletName").toString(), "alpha");
+    EXPECT_EQ(told.value("queueHash").toString(), "qa0");
+    EXPECT_EQ(told.value("reason").toString(), "creation_failed");
+
+    const int at = int(rows("queue_hash").indexOf("qa0"));
+    ASSERT_GE(at, 0) << rows("queue_hash").join(",").toStdString();
+    EXPECT_EQ(rows("status").at(at), "Error");
+    EXPECT_EQ(rows("failure").at(at), "Not enough funds for the fee");
+    EXPECT_EQ(rows("value").at(at), "2.0");
+    EXPECT_EQ(rows("status").at(rows("queue_hash").indexOf("qa1")), "Queued");
+
+    EXPECT_FALSE(module->dismissFailure(QVariantMap{{"wallet_addr", "addrA"}, {"queue_hash", "qa1"}}))
+        << "a queued operation is no failure";
+    EXPECT_TRUE(module->dismissFailure(QVariantMap{{"wallet_addr", "addrA"}, {"queue_hash", "qa0"}}));
+    EXPECT_FALSE(rows("queue_hash").contains("qa0"));
+    EXPECT_TRUE(rows("queue_hash").contains("qa1"));
 }
 
 TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)

@@ -8687,6 +8687,14 @@ chyba vytvoření!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Nepotvrzeno od %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Uzel nepotvrdil</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9033,6 +9041,14 @@ chyba vytvoření!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Nepotvrzeno od %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Uzel nepotvrdil</translation>
     </message>
 </context>
 <context>

@@ -8679,6 +8679,14 @@ fout bij aanmaken!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Niet bevestigd sinds %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Niet bevestigd door de node</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9024,6 +9032,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Niet bevestigd sinds %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Niet bevestigd door de node</translation>
     </message>
 </context>
 <context>

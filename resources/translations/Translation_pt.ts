@@ -8679,6 +8679,14 @@ erro ao criar!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Não confirmado desde %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Não confirmado pelo nó</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9024,6 +9032,14 @@ erro ao criar!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Não confirmado desde %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Não confirmado pelo nó</translation>
     </message>
 </context>
 <context>

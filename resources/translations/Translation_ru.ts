@@ -8687,6 +8687,14 @@ Error create!</source>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Не подтверждено с %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Не подтверждено узлом</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9033,6 +9041,14 @@ Error create!</source>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Не подтверждено с %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Не подтверждено узлом</translation>
     </message>
 </context>
 <context>

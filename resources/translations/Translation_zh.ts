@@ -8671,6 +8671,14 @@ Error create!</source>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>自 %1 起未确认</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>节点未确认</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9015,6 +9023,14 @@ Error create!</source>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>自 %1 起未确认</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>节点未确认</translation>
     </message>
 </context>
 <context>

@@ -497,8 +497,11 @@ void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
 void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    if (!s_answerObject(answer).contains("result")) {
-        // A refused or failed request: the next tick asks again, within the attempt bound.
+    const ZyrJsonValue confirmed =
+        s_answerObject(answer).value("result").toObject().value("network").toObject().value("confirmed");
+    if (!s_answerObject(answer).contains("result") || (confirmed.isBool() && !confirmed.toBool())) {
+        // A refused or failed request (or one the node did not answer: its empty token list
+        // says nothing of the funds): the next tick asks again, within the attempt bound.
         qWarning() << "[Queue]" << "No result in wallet info response";
         if (m_checking.contains(wallet))
             m_checking[wallet].sentAt = 0;
@@ -527,7 +530,8 @@ void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
         if (state.attempts >= kCheckingAttempts) {
             qWarning() << "[Queue]" << "No wallet info for wallet" << wallet << "after" << state.attempts
                        << "requests, removing operation";
-            removeHead(wallet, RemovalReason::CreationFailed);
+            removeHead(wallet, RemovalReason::CreationFailed, false,
+                       QStringLiteral("The node did not answer for the wallet's balance (%1 requests)").arg(state.attempts));
             continue;
         }
         qInfo() << "[Queue]" << "Asking wallet info again for wallet" << wallet;

@@ -50,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -240,8 +241,10 @@ CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& coi
 const QString kAddress =
     "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
 
-// A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen.
-void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens)
+// A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen;
+// with `unconfirmedSinceMs` >= 0 its last refresh failed (0: never confirmed this run).
+void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens,
+                 qint64 unconfirmedSinceMs = -1)
 {
     CommonWallet::WalletInfo w;
     w.walletName = name;
@@ -253,6 +256,8 @@ void s_putWallet(const QString& name, const QString& status, const QList<CommonW
     net.address = kAddress;
     net.isLoad = true;
     net.tokens = tokens;
+    net.unconfirmed = unconfirmedSinceMs >= 0;
+    net.lastUpdateMs = std::max<qint64>(unconfirmedSinceMs, 0);
     w.networks.insert("Dunmoor", net);
     s_wallets()->setWalletsInfo({{name, w}});
     s_wallets()->setCurrentWallet(name);
@@ -384,7 +389,20 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     EXPECT_EQ(s_text("walletAvailableBalance_Dunmoor_ZORB"), "available balance: 9.5 ZORB");
     EXPECT_EQ(s_text("walletBalance_Dunmoor_VEX"), "20.0 VEX");
     EXPECT_FALSE(s_shown("walletBalance_Dunmoor_ZORB"));
+    EXPECT_FALSE(s_shown("walletUnconfirmed_Dunmoor_VEX"));
     s_shot("dashboard-wallet-horizontal");
+
+    // A refresh the node did not answer: each balance says since when it is not confirmed.
+    const qint64 confirmedAt = QDateTime(QDate(2026, 3, 14), QTime(9, 26)).toMSecsSinceEpoch();
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")}, confirmedAt);
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnconfirmed_Dunmoor_VEX"); }));
+    EXPECT_EQ(s_text("walletUnconfirmed_Dunmoor_VEX"), "Not confirmed since 2026-03-14 09:26");
+    EXPECT_TRUE(s_shown("walletUnconfirmed_Dunmoor_ZORB"));
+    EXPECT_EQ(s_text("walletBalance_Dunmoor_VEX"), "20.0 VEX") << "kept as last confirmed";
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")}, 0);
+    ASSERT_TRUE(s_wait([]() { return s_text("walletUnconfirmed_Dunmoor_VEX") == "Not confirmed by the node"; }));
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")});
+    ASSERT_TRUE(s_wait([]() { return !s_shown("walletUnconfirmed_Dunmoor_VEX"); }));
 
     s_press("walletSendButton");
     QObject* transfer = s_find("batchTransactionPopup");
@@ -1041,7 +1059,13 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     s_press("walletShowAllTokens");
     EXPECT_EQ(shownTokens(), 4);
     EXPECT_EQ(s_text("walletShowAllTokens"), "Show less tokens");
+    EXPECT_FALSE(s_shown("walletUnconfirmed_ZORB"));
     s_shot("wallet-page-vertical");
+    // A refresh the node did not answer: the balance says since when it is not confirmed.
+    s_putWallet("alpha", "", {s_token("ZORB", "1.0"), s_token("PLIM", "2.0"), s_token("QUORV", "3.0"), s_token("DRESK", "4.0")},
+                QDateTime(QDate(2026, 3, 14), QTime(9, 26)).toMSecsSinceEpoch());
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnconfirmed_ZORB"); }));
+    EXPECT_EQ(s_text("walletUnconfirmed_ZORB"), "Not confirmed since 2026-03-14 09:26");
 
     // Save QR image: a 512 x 512 PNG.
     QTemporaryDir dir;

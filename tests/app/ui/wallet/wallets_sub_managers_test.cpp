@@ -224,8 +224,10 @@ TEST_F(WalletsSweep, BadRepliesLeaveTheRecords)
     for (const QByteArray& bad : {QByteArray(""), QByteArray("{"), QByteArray("{\"error\":\"x\"}"),
                                   QByteArray("{\"result\":5}"), infoReply("stranger", "a", "x", {})}) {
         m.setInProgress(true);
+        const qsizetype asked = m.asked.size();
         m.answer(bad);
-        EXPECT_FALSE(m.isRequestInProgress());
+        // The reply is not waited on any more: the sweep goes on to its next request, if any.
+        EXPECT_TRUE(!m.isRequestInProgress() || m.asked.size() == asked + 1) << bad.toStdString();
     }
     EXPECT_EQ(info.count(), 0);
     EXPECT_TRUE(m.walletsInfo()["w1"].networks.isEmpty());

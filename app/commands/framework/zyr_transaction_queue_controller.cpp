@@ -86,6 +86,7 @@ ZyrTransactionQueueController::ZyrTransactionQueueController()
 
 ZyrTransactionQueueController::~ZyrTransactionQueueController()
 {
+    stopWriter();  // what was handed over is written first
     delete m_checkTimer;
 }
 
@@ -134,6 +135,7 @@ bool ZyrTransactionQueueController::validHash(const std::string& hash) const
 
 void ZyrTransactionQueueController::setPathToSaves(const QString& path, bool skipLoad)
 {
+    flushFiles();  // the writer reads the path: it is idle while the path changes
     m_path = path;
     if (!skipLoad)
         loadQueue();
@@ -324,7 +326,7 @@ void ZyrTransactionQueueController::startHead(const QString& walletAddress, Repl
 // --- removal of the head -------------------------------------------------------------------------
 
 bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed,
-                                                   Removal& out, const QString& why)
+                                                   Removal& out, const QString& why, bool save)
 {
     qInfo() << "[Queue]" << "Removing operation from wallet" << wallet << "reason:" << removalReasonToString(reason);
     const auto it = m_queue.find(wallet);
@@ -347,14 +349,24 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
     out.more = !it->isEmpty();
     if (!out.more)
         m_queue.erase(it);
-    // The history first: a kill between the two saves leaves the operation in both files,
-    // and the next load drops it from the queue (never in neither).
-    saveRemovedHistory();
-    saveToFile();
+    // Handed to the writer, which writes the history first: a kill between the two leaves the
+    // operation in both files, and the next load drops it from the queue (never in neither).
+    // A kill before the writer got to them leaves it in the queue file alone: the next start
+    // takes it up again (a head without hash is then removed as "no_hash").
+    if (save)
+        saveLater();
     return true;
 }
 
 void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
+{
+    announceRemoval(removal);
+    if (removal.more)
+        executeNextOperation(removal.wallet);
+    emit queueUpdated(removal.wallet);
+}
+
+void ZyrTransactionQueueController::announceRemoval(const Removal& removal)
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_checking.remove(removal.wallet);
@@ -369,9 +381,6 @@ void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
     }
     emit operationRemoved(removal.wallet, queueHash, s_q(removal.op.txHash), removalReasonToCode(removal.reason),
                           removal.confirmed);
-    if (removal.more)
-        executeNextOperation(removal.wallet);
-    emit queueUpdated(removal.wallet);
 }
 
 void ZyrTransactionQueueController::removeHead(const QString& wallet, RemovalReason reason, bool confirmed,
@@ -451,20 +460,40 @@ void ZyrTransactionQueueController::executeNextOperation(const QString& walletAd
 {
     ZYR_ASSERT_MAIN_THREAD();
     QueuedOperation head;
+    bool started = false;
+    QList<Removal> closed;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        QueuedOperation* first = headLocked(walletAddr);
-        if (!first || !first->txHash.empty() || first->isExecuting)
-            return;  // nothing to start, or already under way
-        first->isExecuting = true;
-        head = *first;
+        // Heads whose session is gone leave in one pass, with one hand-over of the files: a
+        // queue of an earlier version whose operations have no session is cleared at once,
+        // not one removal (and one rewrite of both files) after another.
+        for (;;) {
+            QueuedOperation* first = headLocked(walletAddr);
+            if (!first || !first->txHash.empty() || first->isExecuting)
+                break;  // nothing to start, or already under way
+            if (SessionRegistry::instance()->findSession(first->sessionId)) {
+                first->isExecuting = true;
+                head = *first;
+                started = true;
+                break;
+            }
+            qWarning() << "[Queue]" << "Session" << s_q(first->sessionId) << "not found, cancelling operation";
+            Removal removal;
+            if (!takeHeadLocked(walletAddr, RemovalReason::SessionClosed, false, removal,
+                                QStringLiteral("The session that asked for it has ended"), false))
+                break;
+            closed.append(std::move(removal));
+        }
+        if (!closed.isEmpty())
+            saveLater();
     }
-    m_checking.insert(walletAddr, Checking{now(), 0});
-    if (!SessionRegistry::instance()->findSession(head.sessionId)) {
-        qWarning() << "[Queue]" << "Session" << s_q(head.sessionId) << "not found, cancelling operation";
-        removeHead(walletAddr, RemovalReason::SessionClosed);
+    for (const Removal& removal : std::as_const(closed))
+        announceRemoval(removal);
+    if (!closed.isEmpty())
+        emit queueUpdated(walletAddr);
+    if (!started)
         return;
-    }
+    m_checking.insert(walletAddr, Checking{now(), 0});
     qInfo() << "[Queue]" << "Executing queued operation:" << s_q(head.commandName) << "for wallet:" << walletAddr;
     sendWalletInfo(walletAddr);
 }
@@ -724,6 +753,7 @@ void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddr
 {
     Removal removal;
     bool taken = false;
+    QString sentHash;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         QueuedOperation* head = headLocked(walletAddress);
@@ -732,16 +762,20 @@ void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddr
         if (validHash(hash.toStdString())) {
             head->txHash = hash.toStdString();
             head->startTime = now();
+            sentHash = s_q(head->queueHash);
             saveToFile();
         } else {
             qWarning() << "[Queue]" << "Invalid hash for wallet" << walletAddress;
             taken = takeHeadLocked(walletAddress, RemovalReason::InvalidHash, false, removal);
         }
     }
-    if (taken)
+    if (taken) {
         finishRemoval(removal);
-    else
-        emit queueUpdated(walletAddress);
+        return;
+    }
+    if (!sentHash.isEmpty())
+        emit operationSent(walletAddress, sentHash, hash);
+    emit queueUpdated(walletAddress);
 }
 
 void ZyrTransactionQueueController::updateInfoHash()

@@ -19,6 +19,12 @@
 // of the entries before it. A file that cannot be read as JSON of that shape, or whose digest
 // does not match, is moved aside ("<name>.damaged-<time>") and reported, never overwritten.
 //
+// Files are written by the controller's one writer thread, in the order they were handed to
+// it: a removal of a head hands both files over and goes on (a burst of removals is written
+// once); adding an operation, setting a hash and the other saves wait until their file is on
+// disk, so they can say whether it went through. The writer gets copies of the queue and the
+// history (shared, copied on write), never the controller's own maps.
+//
 // Threads: the controller, its timer and every answer it receives live on the main thread.
 // The queries (getTransactionsInfo, getHistoryInfo, tryRemoveTransactions,
 // addExternalMempoolOperation) may be called from command worker threads. One non-recursive
@@ -159,6 +165,17 @@ public:
     QStringList wallets() const;
 
     // --- files -----------------------------------------------------------------------------
+    // What the files cost, for tests and benchmarks: files written and their bytes, by the
+    // thread that waited for them (a caller of a save) and by the writer alone (removals).
+    struct FileStats {
+        quint64 waitedWrites = 0;
+        quint64 waitedBytes = 0;
+        quint64 writerWrites = 0;
+        quint64 writerBytes = 0;
+    };
+    FileStats fileStats() const;
+    // Waits until every file handed to the writer is on disk; false when the last write failed.
+    bool flushFiles();
     // Saves say false when the file was not written (the old file is kept as it was).
     bool saveToFile();
     void loadFromFile();
@@ -191,8 +208,9 @@ public:
     QList<Command::QueueInfoConteiner> getTransactionsInfo(const QString& walletAddress) const;
     ZyrJsonArray getHistoryInfo(const QString& walletAddress) const;
     // The failed operations of the wallet not dismissed yet, newest last, as history rows with
-    // status "Error" and the reason in "failure".
-    ZyrJsonArray getFailedInfo(const QString& walletAddress) const;
+    // status "Error" and the reason in "failure"; with a queue hash only that one (looked for
+    // from the newest record back, so a removal just made is found at once).
+    ZyrJsonArray getFailedInfo(const QString& walletAddress, const QString& queueHash = QString()) const;
     // Takes the failed operation off the list of failures shown (its record stays); false when
     // no such failure is listed. Saves the removal history.
     bool dismissFailure(const QString& walletAddress, const QString& queueHash);
@@ -208,6 +226,8 @@ signals:
     // where it gave any, else the reason's name.
     void operationFailed(const QString& walletAddress, const QString& queueHash, const QString& commandName,
                          const QString& reason, const QString& message);
+    // The wallet's head got its transaction hash (it was sent); queueUpdated follows.
+    void operationSent(const QString& walletAddress, const QString& queueHash, const QString& txHash);
     // A queue or history file could not be read and was moved aside to `keptAs`.
     void queueFileDamaged(const QString& keptAs);
 
@@ -249,9 +269,23 @@ private:
     QueuedOperation* headLocked(const QString& wallet);
     const QueuedOperation* headLocked(const QString& wallet) const;
     bool validHash(const std::string& hash) const;
-    // With the lock held: records and removes the head, saves both files.
+    // With the lock held: records and removes the head, and hands both files to the writer
+    // (unless `save` is false: a batch hands them over once, at its end).
     bool takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed, Removal& out,
-                        const QString& why = QString());
+                        const QString& why = QString(), bool save = true);
+    // Without the lock: what finishRemoval does but starting the next head.
+    void announceRemoval(const Removal& removal);
+    struct FileWriter;
+    // Lock held: hands copies of the named files' content to the writer; with `wait`, returns
+    // once they are on disk (true when both went through).
+    bool handToWriter(bool queueFile, bool historyFile, bool wait, bool later = false);
+    // Lock held: both files are to be written. They are handed over at once when the writer
+    // is idle, else when it has written what it holds (writerDone): one copy of the maps is
+    // out at a time, so a burst of removals neither copies the wallet's list per removal nor
+    // writes the files per removal.
+    void saveLater();
+    void writerDone();  // main thread
+    void stopWriter();
     // Without the lock: answers a waiting caller, announces the removal, starts the next head.
     void finishRemoval(const Removal& removal);
     void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false, const QString& why = QString());
@@ -293,4 +327,9 @@ private:
     QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
     QStringList m_damaged;
     std::atomic<int> m_lastWriteError{0};
+    std::shared_ptr<FileWriter> m_writer;  // made on the first save; its thread ends in the destructor
+    bool m_saveDirty = false;       // both files are to be handed over; lock held
+    bool m_laterInFlight = false;   // a hand-over of saveLater is being written; lock held
+    std::atomic<quint64> m_waitedWrites{0}, m_waitedBytes{0}, m_writerWrites{0}, m_writerBytes{0};
+    std::atomic<quint64> m_bytesOut{0};  // every byte written to a file, by whichever thread
 };

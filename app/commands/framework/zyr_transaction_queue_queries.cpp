@@ -180,14 +180,26 @@ ZyrJsonObject ZyrTransactionQueueController::rowOf(const QueuedOperation& op) co
                           : s_formattedRow(QString::fromUtf8(op.commandName), op);
 }
 
-ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletAddress) const
+ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletAddress, const QString& queueHash) const
 {
     ZyrJsonArray rows;
     std::lock_guard<std::mutex> lock(m_lock);
     const auto it = m_removed.constFind(walletAddress);
     if (it == m_removed.constEnd())
         return rows;
-    for (const RemovedOperation& r : *it) {
+    qsizetype from = 0;
+    if (!queueHash.isEmpty()) {
+        from = it->size();
+        while (from > 0 && it->at(from - 1).queueHash != queueHash)
+            --from;
+        if (from == 0)
+            return rows;
+        --from;
+    }
+    for (qsizetype i = from; i < it->size(); ++i) {
+        const RemovedOperation& r = it->at(i);
+        if (!queueHash.isEmpty() && r.queueHash != queueHash)
+            continue;
         if (!isFailure(r.reason) || r.dismissed || r.row.isEmpty())
             continue;
         ZyrJsonObject row = r.row;

@@ -207,6 +207,22 @@ void ZyrModuleTxExplorer::initConnect()
                                                  {QStringLiteral("reason"), reason},
                                                  {QStringLiteral("message"), message}});
             });
+    // A removal and a hash set change one row: it is changed alone, not the list rebuilt (with
+    // thousands of queued operations a rebuild per removal froze the window).
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationRemoved,
+            this, [this](const QString& address, const QString& queueHash, const QString& txHash, int reason, bool) {
+                if (!isShownAddress(address))
+                    return;
+                m_folded.insert(address);
+                foldRemoval(address, queueHash, txHash, reason);
+            });
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationSent,
+            this, [this](const QString& address, const QString& queueHash, const QString& txHash) {
+                if (!isShownAddress(address))
+                    return;
+                m_folded.insert(address);
+                foldSent(address, queueHash, txHash);
+            });
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::queueUpdated,
             this, [this](const QString& address) {
                 ZyrWalletsManager* wallets = getWalletManager();
@@ -215,6 +231,11 @@ void ZyrModuleTxExplorer::initConnect()
                 const QString name = wallets->getWalletNameByAddr(address);
                 if (name.isEmpty() || name != currentWallet())
                     return;
+                if (m_folded.remove(address)) {
+                    if (m_awaitingHistory)
+                        m_historyCacheManager->requestUpdate();
+                    return;
+                }
                 updateModel(name);
                 // A transfer the node took is looked for in the history now, not a cycle later.
                 if (m_awaitingHistory)

@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class QTimer;
@@ -158,5 +159,14 @@ private:
     };
     QHash<QString, SentRow> m_sentRows;
     bool m_awaitingHistory = false;  // a kept row waits for the history to list it
+    // Addresses whose queue change was already folded into the rows (a removal, a hash set):
+    // the queueUpdated that follows it rebuilds nothing.
+    QSet<QString> m_folded;
+    bool isShownAddress(const QString& address) const;
+    // One operation left the queue / got its hash: its row alone changes (no rebuild, no reset).
+    void foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason);
+    void foldSent(const QString& address, const QString& queueHash, const QString& txHash);
+    int rowOfQueueHash(const QString& queueHash) const;
+    void insertOrdered(const ZyrTxHistoryItem& item);
     bool m_secondStageDone = false;
 };

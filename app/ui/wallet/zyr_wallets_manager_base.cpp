@@ -139,13 +139,18 @@ void ZyrWalletsManagerBase::markAskedUnconfirmed()
     if (w == m_wallets.end())
         return;
     auto n = w->networks.find(network);
-    if (n == w->networks.end() || n->unconfirmed || n->tokens.isEmpty())
+    if (n == w->networks.end() || n->tokens.isEmpty())
         return;
-    // Logged when the mark is new, not at every failed poll.
+    n->unconfirmed = true;
+    // The screens show the current wallet: it is told once a mark (another wallet's record
+    // carries its mark until it becomes current and is asked again).
+    const QString key = wallet + QLatin1Char('/') + network;
+    if (wallet != m_currentWallet || m_toldUnconfirmed.contains(key))
+        return;
+    m_toldUnconfirmed.insert(key);
     qWarning().noquote() << QStringLiteral("[ZyrWalletsManagerBase] The balances of wallet %1 in %2 are no longer "
                                            "confirmed by the node")
                                 .arg(wallet, network);
-    n->unconfirmed = true;
     emit walletInfoChanged(*w, network);
 }
 
@@ -334,10 +339,9 @@ void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
     const std::optional<ZyrWalletReplies::WalletInfoAnswer> answer =
         reply.ok ? ZyrWalletReplies::readWalletInfo(reply.data, QDateTime::currentMSecsSinceEpoch()) : std::nullopt;
     if (!answer || answer->walletName.isEmpty() || answer->network.network.isEmpty()) {
-        qWarning() << "[ZyrWalletsManagerBase] Unusable wallet info reply ignored";
-        markAskedUnconfirmed();
-        // The sweep goes on to its next network, as after an answer.
-        updateInfoWallets(QString());
+        // A failed request as any other: the balances are marked, and the sweep is asked again
+        // after the pause (before, it stopped here until something else restarted it).
+        requestFailed(QStringLiteral("unusable wallet info reply"));
         return;
     }
     m_askedWallet.clear();
@@ -398,6 +402,7 @@ void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
             n->unconfirmed = false;
             changed = true;
         }
+        m_toldUnconfirmed.remove(answer->walletName + QLatin1Char('/') + networkName);
         if (!n->address.isEmpty()) {
             n->lastUpdateMs = fresh.lastUpdateMs;
             emitChange = changed;

@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -108,6 +109,7 @@ protected:
     bool m_requestInProgress = false;
     QString m_askedWallet;   // the wallet-info request under way: its wallet
     QString m_askedNetwork;  // and network
+    QSet<QString> m_toldUnconfirmed;  // "wallet/network" marks the screens were told of
     int m_updateMode = CurrentWallet;
     bool m_fullUpdateRunning = false;
 };

@@ -247,6 +247,62 @@ TEST_F(ModuleTxExplorer, RefusedOperationIsToldAndListedAsFailedUntilDismissed)
     EXPECT_TRUE(rows("queue_hash").contains("qa1"));
 }
 
+// The rows one removal from the queue changes, at two queue sizes in the same run: the
+// removed operation's row alone (a failure's row put in its place), never a reset of the
+// list, and the rows then are what a rebuild would show.
+TEST_F(ModuleTxExplorer, ARemovalChangesItsRowAloneAtAnyQueueSize)
+{
+    struct Work {
+        int resets = 0, removed = 0, inserted = 0;
+    };
+    const auto run = [&](int queued) {
+        queue->setPathToSaves(QString(), true);  // the files are not what this counts
+        for (int i = 0; i < queued; ++i)
+            queueOp("addrA", "n" + std::to_string(queued) + "_" + std::to_string(i));
+        if (module->historyModel()->size() == 0) {
+            setWallets();
+            emit host->initDone();
+        } else {
+            module->updateModel("alpha");
+        }
+        const QString first = QStringLiteral("n%1_0").arg(queued);
+        EXPECT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains(first); }));
+        // The operations of the earlier round go first (a rebuild).
+        while (queue->operations("addrA").size() > queued)
+            queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+        module->updateModel("alpha");
+        ZyrTxHistoryModel* model = module->historyModel();
+        Work work;
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [&] { ++work.resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                         [&](const QModelIndex&, int a, int b) { work.removed += b - a + 1; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                         [&](const QModelIndex&, int a, int b) { work.inserted += b - a + 1; });
+        queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+        queue->clearCurrentOperation("addrA", Queue::RemovalReason::CreationFailed);
+        queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+        QObject::disconnect(model, nullptr, model, nullptr);
+        // In the list's order, and the rows a rebuild shows (rows of one time may stand in
+        // either order).
+        for (int r = 1; r < model->size(); ++r)
+            EXPECT_FALSE(ZyrModuleTxExplorer::rowBefore(model->at(r), model->at(r - 1))) << r;
+        QStringList folded = rows("queue_hash") + rows("status");
+        module->updateModel("alpha");
+        QStringList rebuilt = rows("queue_hash") + rows("status");
+        folded.sort();
+        rebuilt.sort();
+        EXPECT_EQ(folded, rebuilt) << "as a rebuild shows them";
+        return work;
+    };
+    const Work small = run(10);
+    const Work large = run(400);
+    for (const Work& w : {small, large}) {
+        EXPECT_EQ(w.resets, 0);
+        EXPECT_EQ(w.removed, 3) << "the three removed operations' rows";
+        EXPECT_EQ(w.inserted, 1) << "the failed one's row, in its place";
+    }
+}
+
 TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)
 {
     const QString base = ZyrModuleTxExplorer::kDefaultExplorerUrl;

@@ -226,8 +226,9 @@ TEST_F(WalletsSweep, BadRepliesLeaveTheRecords)
         m.setInProgress(true);
         const qsizetype asked = m.asked.size();
         m.answer(bad);
-        // The reply is not waited on any more: the sweep goes on to its next request, if any.
-        EXPECT_TRUE(!m.isRequestInProgress() || m.asked.size() == asked + 1) << bad.toStdString();
+        // The reply is not waited on any more; the sweep is asked again after its pause.
+        EXPECT_FALSE(m.isRequestInProgress()) << bad.toStdString();
+        EXPECT_EQ(m.asked.size(), asked);
     }
     EXPECT_EQ(info.count(), 0);
     EXPECT_TRUE(m.walletsInfo()["w1"].networks.isEmpty());

@@ -258,9 +258,7 @@ TEST(ZyrListWalletsModel, RefillRefreshAndRevision)
     ZyrListWalletsModel model;
     ZyrTesterGuard tester(&model);
     const auto roles = model.roleNames();
-    EXPECT_EQ(roles.size(), 10);
-    EXPECT_EQ(roles.value(263), "unconfirmed");
-    EXPECT_EQ(roles.value(264), "confirmedAt");
+    EXPECT_EQ(roles.size(), 8);
     EXPECT_EQ(roles.value(0), "walletName");
     EXPECT_EQ(roles.value(1), "signature");
     EXPECT_EQ(roles.value(256), "isLoad");

@@ -2,7 +2,10 @@
 // modules against the fake node: found by object name and checked by their texts. Wallets
 // are put into the wallets manager directly where a test needs a given wallet (four tokens,
 // a locked one, a queued balance); the creation flow runs the real command.
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/config_data_manager.h"
+#include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_gui_application.h"
@@ -1229,6 +1232,49 @@ TEST(WalletScreens, CompactLastActionsShowTheDayOfEachDaysFirstEntry)
     s_shot("compact-last-actions-days-vertical");
     s_app().node->clearHistory(kAddress);
     s_clearWallets();
+}
+
+// A queued transfer the node refuses: both layouts tell it with the node's reason, and Last
+// actions lists it as failed with that reason until "Dismiss".
+TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
+{
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* main = s_lightLayoutWithHistory(layout);
+        ASSERT_TRUE(main);
+        if (QLatin1String(layout) == QLatin1String("horizontal"))
+            s_openTab(main, "Wallet");
+        s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastAction_1"); }, 20000));
+
+        ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = kAddress.toStdString();
+        op.queueHash = std::string("0xFA11ED") + layout;
+        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+        op.createdAt = QDateTime::currentSecsSinceEpoch();
+        op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "2.5"}};
+        ASSERT_TRUE(queue->addOperation(op, true));
+        queue->createTransactionRespond(
+            ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(), op);
+
+        EXPECT_TRUE(s_wait([]() { return s_shown("infoBarText"); }));
+        EXPECT_EQ(s_text("infoBarText"), "Operation failed: Not enough funds for the fee");
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastActionFailure"); }, 20000));
+        EXPECT_EQ(s_text("lastActionFailure"), "Failed: Not enough funds for the fee");
+        QObject* failure = s_find("lastActionFailure");
+        EXPECT_EQ(failure->property("textFormat").toInt(), 0) << "the node's words as plain text";
+        EXPECT_TRUE(s_shown("lastActionDismiss"));
+        s_shot(QStringLiteral("last-actions-failed-%1").arg(QLatin1String(layout)));
+        s_press("lastActionDismiss");
+        EXPECT_TRUE(s_wait([]() { return !s_shown("lastActionFailure"); }));
+        EXPECT_TRUE(queue->getFailedInfo(kAddress).isEmpty());
+        s_app().node->clearHistory(kAddress);
+        s_clearWallets();
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }
 
 TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)

@@ -184,8 +184,18 @@ std::string VortelineNodeHttpClient::postJson(const std::string& url, const std:
     return post(url, body, isLocalSocket);
 }
 
+namespace {
+thread_local int t_lastStatus = 0;
+}  // namespace
+
+int VortelineNodeHttpClient::lastStatus()
+{
+    return t_lastStatus;
+}
+
 std::string VortelineNodeHttpClient::post(const std::string& url, const std::string& body, bool isLocalSocket)
 {
+    t_lastStatus = 0;
     if (s_askChecker() || s_shuttingDown.load()) {
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Aborting HTTP request - application is shutting down";
         return {};
@@ -291,6 +301,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
         ZyrLogMessage(knownFailure ? ZYR_LOG_DEBUG : ZYR_LOG_ERROR, TAG) << "Request failed with error";
         return {};
     }
+    t_lastStatus = statusCode;
     if (!responseBody.empty())
         return responseBody;
     if (statusCode >= 200 && statusCode <= 299)

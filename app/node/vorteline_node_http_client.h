@@ -34,6 +34,10 @@ public:
     static std::string post(const std::string& url, const std::string& body, bool isLocalSocket);
     static std::string postJson(const std::string& url, const std::string& body, bool isLocalSocket);
 
+    // The HTTP status of the last post() of the calling thread that got an answer; 0 when it
+    // got none (a failure, a time-out, an abort).
+    static int lastStatus();
+
     static void forceAbortAllOperations();
     static void abortActiveRequests();
     static void clearAbortFlag();

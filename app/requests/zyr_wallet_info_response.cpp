@@ -28,6 +28,7 @@ ZyrWalletSpace::WalletInfoType ZyrWalletInfoResponse::getWalletInfo(const ZyrReq
         return info;
     }
     const ZyrJsonObject wallet = walletValue.toObject();
+    info.answered = wallet.value("tokens").isArray();
     info.walletName = wallet.value("wallet").toString();
     info.address = wallet.value("addr").toString();
     info.network = wallet.value("network").toString();

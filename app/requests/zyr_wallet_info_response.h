@@ -27,6 +27,7 @@ struct WalletInfoType {
     std::string network;
     std::vector<BalanceType> balances;  // reply order
     std::string signs;                  // signature type names joined by ", "
+    bool answered = false;              // the reply held the wallet and its token list: the balances are the node's word
 };
 
 }  // namespace ZyrWalletSpace

@@ -5351,6 +5351,14 @@ svou peněženku</translation>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Selhalo: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5404,6 +5412,14 @@ svou peněženku</translation>
     <message>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Selhalo: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -5767,6 +5783,10 @@ svou peněženku</translation>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>dApp nelze načíst. Může být poškozená nebo nekompatibilní.</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>Operace selhala: %1</translation>
     </message>
 </context>
 <context>
@@ -8835,6 +8855,14 @@ chyba vytvoření!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Nepotvrzeno od %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Uzel nepotvrdil</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9181,6 +9209,14 @@ chyba vytvoření!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Nepotvrzeno od %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Uzel nepotvrdil</translation>
     </message>
 </context>
 <context>

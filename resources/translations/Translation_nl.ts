@@ -5346,6 +5346,14 @@ wachtwoord verlies</translation>
         <source>Explorer</source>
         <translation>Explorer</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5399,6 +5407,14 @@ wachtwoord verlies</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorer</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -5762,6 +5778,10 @@ wachtwoord verlies</translation>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>De dApp kon niet worden geladen. Hij is mogelijk beschadigd of niet compatibel.</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>Bewerking mislukt: %1</translation>
     </message>
 </context>
 <context>
@@ -8827,6 +8847,14 @@ fout bij aanmaken!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Niet bevestigd sinds %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Niet bevestigd door de node</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9172,6 +9200,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Niet bevestigd sinds %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Niet bevestigd door de node</translation>
     </message>
 </context>
 <context>

@@ -5346,6 +5346,14 @@ minha carteira</translation>
         <source>Explorer</source>
         <translation>Explorador</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Falhou: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5399,6 +5407,14 @@ minha carteira</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorador</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Falhou: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
     </message>
 </context>
 <context>
@@ -5762,6 +5778,10 @@ minha carteira</translation>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>Não foi possível carregar a dApp. Pode estar danificada ou ser incompatível.</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>A operação falhou: %1</translation>
     </message>
 </context>
 <context>
@@ -8827,6 +8847,14 @@ erro ao criar!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Não confirmado desde %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Não confirmado pelo nó</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9172,6 +9200,14 @@ erro ao criar!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Não confirmado desde %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Não confirmado pelo nó</translation>
     </message>
 </context>
 <context>

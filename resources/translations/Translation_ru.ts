@@ -5351,6 +5351,14 @@ my wallet</source>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Не выполнено: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5404,6 +5412,14 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Не выполнено: %1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
     </message>
 </context>
 <context>
@@ -5767,6 +5783,10 @@ my wallet</source>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>Не удалось загрузить dApp. Возможно, он повреждён или несовместим.</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>Операция не выполнена: %1</translation>
     </message>
 </context>
 <context>
@@ -8835,6 +8855,14 @@ Error create!</source>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Не подтверждено с %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Не подтверждено узлом</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9181,6 +9209,14 @@ Error create!</source>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>Не подтверждено с %1</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>Не подтверждено узлом</translation>
     </message>
 </context>
 <context>

@@ -5341,6 +5341,14 @@ my wallet</source>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5394,6 +5402,14 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -5757,6 +5773,10 @@ my wallet</source>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>无法加载该 dApp。它可能已损坏或不兼容。</translation>
+    </message>
+    <message>
+        <source>Operation failed: %1</source>
+        <translation>操作失败：%1</translation>
     </message>
 </context>
 <context>
@@ -8819,6 +8839,14 @@ Error create!</source>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
     </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>自 %1 起未确认</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>节点未确认</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9163,6 +9191,14 @@ Error create!</source>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
+    </message>
+    <message>
+        <source>Not confirmed since %1</source>
+        <translation>自 %1 起未确认</translation>
+    </message>
+    <message>
+        <source>Not confirmed by the node</source>
+        <translation>节点未确认</translation>
     </message>
 </context>
 <context>

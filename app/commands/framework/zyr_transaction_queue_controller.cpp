@@ -48,6 +48,31 @@ QString s_errorText(const ZyrJsonValue& error)
     return s_q(error.isString() ? error.toString() : ZyrJsonDocument(error).toJson(false));
 }
 
+// Why a transaction command made no transaction, for the user: the error's text or its
+// "message", else the result's "message" or "error", else the error as compact JSON; bounded,
+// since it comes from the node.
+QString s_failureText(const ZyrJsonObject& answer)
+{
+    const auto textOf = [](const ZyrJsonValue& v) {
+        if (v.isString())
+            return s_q(v.toString());
+        const ZyrJsonValue message = v.toObject().value("message");
+        return message.isString() ? s_q(message.toString()) : QString();
+    };
+    const ZyrJsonValue error = answer.value("error");
+    QString text = textOf(error);
+    if (text.trimmed().isEmpty()) {
+        const ZyrJsonObject result = answer.value("result").toObject();
+        text = textOf(result.value("message"));
+        if (text.trimmed().isEmpty())
+            text = textOf(result.value("error"));
+    }
+    if (text.trimmed().isEmpty() && !error.isNull())
+        text = s_errorText(error);
+    constexpr qsizetype kMaxFailureText = 1024;
+    return text.trimmed().left(kMaxFailureText);
+}
+
 }  // namespace
 
 // --- lifecycle -----------------------------------------------------------------------------
@@ -61,6 +86,7 @@ ZyrTransactionQueueController::ZyrTransactionQueueController()
 
 ZyrTransactionQueueController::~ZyrTransactionQueueController()
 {
+    stopWriter();  // what was handed over is written first
     delete m_checkTimer;
 }
 
@@ -109,6 +135,7 @@ bool ZyrTransactionQueueController::validHash(const std::string& hash) const
 
 void ZyrTransactionQueueController::setPathToSaves(const QString& path, bool skipLoad)
 {
+    flushFiles();  // the writer reads the path: it is idle while the path changes
     m_path = path;
     if (!skipLoad)
         loadQueue();
@@ -299,7 +326,7 @@ void ZyrTransactionQueueController::startHead(const QString& walletAddress, Repl
 // --- removal of the head -------------------------------------------------------------------------
 
 bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed,
-                                                   Removal& out)
+                                                   Removal& out, const QString& why, bool save)
 {
     qInfo() << "[Queue]" << "Removing operation from wallet" << wallet << "reason:" << removalReasonToString(reason);
     const auto it = m_queue.find(wallet);
@@ -316,38 +343,54 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
     out.op = it->first();
     out.reason = reason;
     out.confirmed = confirmed;
-    recordRemovedOperation(wallet, out.op, reason);
+    out.message = isFailure(reason) && why.isEmpty() ? removalReasonToString(reason) : why;
+    recordRemovedOperation(wallet, out.op, reason, out.message);
     it->removeFirst();
     out.more = !it->isEmpty();
     if (!out.more)
         m_queue.erase(it);
-    // The history first: a kill between the two saves leaves the operation in both files,
-    // and the next load drops it from the queue (never in neither).
-    saveRemovedHistory();
-    saveToFile();
+    // Handed to the writer, which writes the history first: a kill between the two leaves the
+    // operation in both files, and the next load drops it from the queue (never in neither).
+    // A kill before the writer got to them leaves it in the queue file alone: the next start
+    // takes it up again (a head without hash is then removed as "no_hash").
+    if (save)
+        saveLater();
     return true;
 }
 
 void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
 {
-    ZYR_ASSERT_MAIN_THREAD();
-    m_checking.remove(removal.wallet);
-    const QString queueHash = s_q(removal.op.queueHash);
-    failReply(removal.wallet, queueHash, removal.reason);
-    emit operationRemoved(removal.wallet, queueHash, s_q(removal.op.txHash), removalReasonToCode(removal.reason),
-                          removal.confirmed);
+    announceRemoval(removal);
     if (removal.more)
         executeNextOperation(removal.wallet);
     emit queueUpdated(removal.wallet);
 }
 
-void ZyrTransactionQueueController::removeHead(const QString& wallet, RemovalReason reason, bool confirmed)
+void ZyrTransactionQueueController::announceRemoval(const Removal& removal)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    m_checking.remove(removal.wallet);
+    const QString queueHash = s_q(removal.op.queueHash);
+    failReply(removal.wallet, queueHash, removal.reason);
+    if (isFailure(removal.reason)) {
+        // Nobody may be waiting for this operation any more (it was queued behind others):
+        // the user is told here, whoever asked for it.
+        qWarning().noquote() << "[Queue]" << "Operation" << queueHash << "failed:" << removal.message.left(512);
+        emit operationFailed(removal.wallet, queueHash, s_q(removal.op.commandName),
+                             removalReasonToString(removal.reason), removal.message);
+    }
+    emit operationRemoved(removal.wallet, queueHash, s_q(removal.op.txHash), removalReasonToCode(removal.reason),
+                          removal.confirmed);
+}
+
+void ZyrTransactionQueueController::removeHead(const QString& wallet, RemovalReason reason, bool confirmed,
+                                               const QString& why)
 {
     Removal removal;
     bool taken = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        taken = takeHeadLocked(wallet, reason, confirmed, removal);
+        taken = takeHeadLocked(wallet, reason, confirmed, removal, why);
     }
     if (taken)
         finishRemoval(removal);
@@ -417,20 +460,40 @@ void ZyrTransactionQueueController::executeNextOperation(const QString& walletAd
 {
     ZYR_ASSERT_MAIN_THREAD();
     QueuedOperation head;
+    bool started = false;
+    QList<Removal> closed;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        QueuedOperation* first = headLocked(walletAddr);
-        if (!first || !first->txHash.empty() || first->isExecuting)
-            return;  // nothing to start, or already under way
-        first->isExecuting = true;
-        head = *first;
+        // Heads whose session is gone leave in one pass, with one hand-over of the files: a
+        // queue of an earlier version whose operations have no session is cleared at once,
+        // not one removal (and one rewrite of both files) after another.
+        for (;;) {
+            QueuedOperation* first = headLocked(walletAddr);
+            if (!first || !first->txHash.empty() || first->isExecuting)
+                break;  // nothing to start, or already under way
+            if (SessionRegistry::instance()->findSession(first->sessionId)) {
+                first->isExecuting = true;
+                head = *first;
+                started = true;
+                break;
+            }
+            qWarning() << "[Queue]" << "Session" << s_q(first->sessionId) << "not found, cancelling operation";
+            Removal removal;
+            if (!takeHeadLocked(walletAddr, RemovalReason::SessionClosed, false, removal,
+                                QStringLiteral("The session that asked for it has ended"), false))
+                break;
+            closed.append(std::move(removal));
+        }
+        if (!closed.isEmpty())
+            saveLater();
     }
-    m_checking.insert(walletAddr, Checking{now(), 0});
-    if (!SessionRegistry::instance()->findSession(head.sessionId)) {
-        qWarning() << "[Queue]" << "Session" << s_q(head.sessionId) << "not found, cancelling operation";
-        removeHead(walletAddr, RemovalReason::SessionClosed);
+    for (const Removal& removal : std::as_const(closed))
+        announceRemoval(removal);
+    if (!closed.isEmpty())
+        emit queueUpdated(walletAddr);
+    if (!started)
         return;
-    }
+    m_checking.insert(walletAddr, Checking{now(), 0});
     qInfo() << "[Queue]" << "Executing queued operation:" << s_q(head.commandName) << "for wallet:" << walletAddr;
     sendWalletInfo(walletAddr);
 }
@@ -463,8 +526,11 @@ void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
 void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    if (!s_answerObject(answer).contains("result")) {
-        // A refused or failed request: the next tick asks again, within the attempt bound.
+    const ZyrJsonValue confirmed =
+        s_answerObject(answer).value("result").toObject().value("network").toObject().value("confirmed");
+    if (!s_answerObject(answer).contains("result") || (confirmed.isBool() && !confirmed.toBool())) {
+        // A refused or failed request (or one the node did not answer: its empty token list
+        // says nothing of the funds): the next tick asks again, within the attempt bound.
         qWarning() << "[Queue]" << "No result in wallet info response";
         if (m_checking.contains(wallet))
             m_checking[wallet].sentAt = 0;
@@ -493,7 +559,8 @@ void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
         if (state.attempts >= kCheckingAttempts) {
             qWarning() << "[Queue]" << "No wallet info for wallet" << wallet << "after" << state.attempts
                        << "requests, removing operation";
-            removeHead(wallet, RemovalReason::CreationFailed);
+            removeHead(wallet, RemovalReason::CreationFailed, false,
+                       QStringLiteral("The node did not answer for the wallet's balance (%1 requests)").arg(state.attempts));
             continue;
         }
         qInfo() << "[Queue]" << "Asking wallet info again for wallet" << wallet;
@@ -599,7 +666,10 @@ void ZyrTransactionQueueController::walletInfoReceived(const ZyrJsonValue& reque
                        << s_q(it.value().toCoinsString()) << "available:"
                        << (available != balances.constEnd() ? s_q(available->toCoinsString())
                                                              : QStringLiteral("TOKEN NOT FOUND"));
-            removeHead(wallet, RemovalReason::InsufficientFunds);
+            removeHead(wallet, RemovalReason::InsufficientFunds, false,
+                       QStringLiteral("Not enough %1: %2 needed, %3 available")
+                           .arg(it.key(), s_q(it.value().toCoinsString()),
+                                available != balances.constEnd() ? s_q(available->toCoinsString()) : QStringLiteral("0")));
             return;
         }
     }
@@ -658,7 +728,7 @@ void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue&
     if (!hash.isEmpty())
         setTransactionHash(wallet, hash);
     else
-        removeHead(wallet, RemovalReason::CreationFailed);
+        removeHead(wallet, RemovalReason::CreationFailed, false, s_failureText(answer));
 }
 
 void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue& rcvData)
@@ -676,13 +746,14 @@ void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue&
     if (!hash.isEmpty())
         setTransactionHash(wallet, hash);
     else
-        removeHead(wallet, RemovalReason::CreationFailed);
+        removeHead(wallet, RemovalReason::CreationFailed, false, s_failureText(answer));
 }
 
 void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddress, const QString& hash)
 {
     Removal removal;
     bool taken = false;
+    QString sentHash;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         QueuedOperation* head = headLocked(walletAddress);
@@ -691,16 +762,20 @@ void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddr
         if (validHash(hash.toStdString())) {
             head->txHash = hash.toStdString();
             head->startTime = now();
+            sentHash = s_q(head->queueHash);
             saveToFile();
         } else {
             qWarning() << "[Queue]" << "Invalid hash for wallet" << walletAddress;
             taken = takeHeadLocked(walletAddress, RemovalReason::InvalidHash, false, removal);
         }
     }
-    if (taken)
+    if (taken) {
         finishRemoval(removal);
-    else
-        emit queueUpdated(walletAddress);
+        return;
+    }
+    if (!sentHash.isEmpty())
+        emit operationSent(walletAddress, sentHash, hash);
+    emit queueUpdated(walletAddress);
 }
 
 void ZyrTransactionQueueController::updateInfoHash()
@@ -776,7 +851,7 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
         const QueuedOperation* head = headLocked(walletAddress);
         if (!head || datumHash.isEmpty() || s_q(head->txHash) != datumHash)
             return;
-        taken = rejected ? takeHeadLocked(walletAddress, RemovalReason::CreationFailed, false, removal)
+        taken = rejected ? takeHeadLocked(walletAddress, RemovalReason::CreationFailed, false, removal, ledgerCode)
                          : takeHeadLocked(walletAddress, RemovalReason::MempoolLeft, true, removal);
     } else {
         std::lock_guard<std::mutex> lock(m_lock);

@@ -19,6 +19,12 @@
 // of the entries before it. A file that cannot be read as JSON of that shape, or whose digest
 // does not match, is moved aside ("<name>.damaged-<time>") and reported, never overwritten.
 //
+// Files are written by the controller's one writer thread, in the order they were handed to
+// it: a removal of a head hands both files over and goes on (a burst of removals is written
+// once); adding an operation, setting a hash and the other saves wait until their file is on
+// disk, so they can say whether it went through. The writer gets copies of the queue and the
+// history (shared, copied on write), never the controller's own maps.
+//
 // Threads: the controller, its timer and every answer it receives live on the main thread.
 // The queries (getTransactionsInfo, getHistoryInfo, tryRemoveTransactions,
 // addExternalMempoolOperation) may be called from command worker threads. One non-recursive
@@ -96,6 +102,11 @@ public:
         qint64 createdAt = 0;
         qint64 removedAt = 0;
         RemovalReason reason = RemovalReason(0);
+        // For a failure (isFailure): why, in the node's or the check's words, and the row the
+        // operation was listed with; shown as failed until the user dismisses it.
+        QString message;
+        ZyrJsonObject row;
+        bool dismissed = false;
     };
 
     static constexpr const char* kQueueFileName = "ZyrTrQueue.bin";
@@ -154,6 +165,17 @@ public:
     QStringList wallets() const;
 
     // --- files -----------------------------------------------------------------------------
+    // What the files cost, for tests and benchmarks: files written and their bytes, by the
+    // thread that waited for them (a caller of a save) and by the writer alone (removals).
+    struct FileStats {
+        quint64 waitedWrites = 0;
+        quint64 waitedBytes = 0;
+        quint64 writerWrites = 0;
+        quint64 writerBytes = 0;
+    };
+    FileStats fileStats() const;
+    // Waits until every file handed to the writer is on disk; false when the last write failed.
+    bool flushFiles();
     // Saves say false when the file was not written (the old file is kept as it was).
     bool saveToFile();
     void loadFromFile();
@@ -161,12 +183,17 @@ public:
     // queue save a kill cut off); true when any went.
     bool dropRemovedFromQueue();
     ZyrJsonArray getJsonQueue() const;
-    void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason);
+    void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason,
+                                const QString& why = QString());
     bool saveRemovedHistory();
     void loadRemovedHistory();
     ZyrJsonArray getRemovedHistoryJson() const;
     bool pruneRemovedHistory();
     static int removalReasonToCode(RemovalReason reason);
+    // A removal that leaves the user's operation undone for a reason other than the user's own
+    // request: no hash, an invalid hash, a refused creation, too little funds, a timeout, a
+    // closed session.
+    static bool isFailure(RemovalReason reason);
     static QString removalReasonToString(RemovalReason reason);
 
     // --- execution ---------------------------------------------------------------------------
@@ -180,6 +207,13 @@ public:
     ZyrJsonObject tryRemoveTransactions(const QVariant& request);
     QList<Command::QueueInfoConteiner> getTransactionsInfo(const QString& walletAddress) const;
     ZyrJsonArray getHistoryInfo(const QString& walletAddress) const;
+    // The failed operations of the wallet not dismissed yet, newest last, as history rows with
+    // status "Error" and the reason in "failure"; with a queue hash only that one (looked for
+    // from the newest record back, so a removal just made is found at once).
+    ZyrJsonArray getFailedInfo(const QString& walletAddress, const QString& queueHash = QString()) const;
+    // Takes the failed operation off the list of failures shown (its record stays); false when
+    // no such failure is listed. Saves the removal history.
+    bool dismissFailure(const QString& walletAddress, const QString& queueHash);
 
 signals:
     void queueUpdated(const QString& addr);
@@ -188,6 +222,12 @@ signals:
     // simply not found any more is not confirmed.
     void operationRemoved(const QString& walletAddress, const QString& queueHash, const QString& txHash,
                           int reason, bool confirmed);
+    // An operation left the queue undone (isFailure): `message` is why, in the node's words
+    // where it gave any, else the reason's name.
+    void operationFailed(const QString& walletAddress, const QString& queueHash, const QString& commandName,
+                         const QString& reason, const QString& message);
+    // The wallet's head got its transaction hash (it was sent); queueUpdated follows.
+    void operationSent(const QString& walletAddress, const QString& queueHash, const QString& txHash);
     // A queue or history file could not be read and was moved aside to `keptAs`.
     void queueFileDamaged(const QString& keptAs);
 
@@ -215,6 +255,7 @@ private:
         RemovalReason reason = RemovalReason(0);
         bool confirmed = false;
         bool more = false;
+        QString message;  // a failure's reason, in the node's words where it gave any
     };
     // The wallet-info request of a head in the Checking state.
     struct Checking {
@@ -228,11 +269,28 @@ private:
     QueuedOperation* headLocked(const QString& wallet);
     const QueuedOperation* headLocked(const QString& wallet) const;
     bool validHash(const std::string& hash) const;
-    // With the lock held: records and removes the head, saves both files.
-    bool takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed, Removal& out);
+    // With the lock held: records and removes the head, and hands both files to the writer
+    // (unless `save` is false: a batch hands them over once, at its end).
+    bool takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed, Removal& out,
+                        const QString& why = QString(), bool save = true);
+    // Without the lock: what finishRemoval does but starting the next head.
+    void announceRemoval(const Removal& removal);
+    struct FileWriter;
+    // Lock held: hands copies of the named files' content to the writer; with `wait`, returns
+    // once they are on disk (true when both went through).
+    bool handToWriter(bool queueFile, bool historyFile, bool wait, bool later = false);
+    // Lock held: both files are to be written. They are handed over at once when the writer
+    // is idle, else when it has written what it holds (writerDone): one copy of the maps is
+    // out at a time, so a burst of removals neither copies the wallet's list per removal nor
+    // writes the files per removal.
+    void saveLater();
+    void writerDone();  // main thread
+    void stopWriter();
     // Without the lock: answers a waiting caller, announces the removal, starts the next head.
     void finishRemoval(const Removal& removal);
-    void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false);
+    void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false, const QString& why = QString());
+    // The operation's pending-list row (before its position, hash and status); lock held.
+    ZyrJsonObject rowOf(const QueuedOperation& op) const;
     void sendWalletInfo(const QString& wallet);
     void onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer);
     void retryStuckChecks(qint64 nowSec);
@@ -269,4 +327,9 @@ private:
     QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
     QStringList m_damaged;
     std::atomic<int> m_lastWriteError{0};
+    std::shared_ptr<FileWriter> m_writer;  // made on the first save; its thread ends in the destructor
+    bool m_saveDirty = false;       // both files are to be handed over; lock held
+    bool m_laterInFlight = false;   // a hand-over of saveLater is being written; lock held
+    std::atomic<quint64> m_waitedWrites{0}, m_waitedBytes{0}, m_writerWrites{0}, m_writerBytes{0};
+    std::atomic<quint64> m_bytesOut{0};  // every byte written to a file, by whichever thread
 };

@@ -5,6 +5,7 @@
 
 #include "app/commands/framework/session_registry.h"
 #include "app/core/zyr_private_files.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <condition_variable>
+#include <optional>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -169,6 +175,7 @@ bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const cha
     doc.append(std::move(digest));
     const std::string text = ZyrJsonDocument(ZyrJsonValue(doc)).toJson(true);
     m_lastWriteError = Zyr::PrivateFiles::writeWhole(path, QByteArray::fromStdString(text));
+    m_bytesOut += text.size();
     return m_lastWriteError == 0;
 }
 
@@ -211,24 +218,180 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
 
 // --- queue file -----------------------------------------------------------------------------
 
-ZyrJsonArray ZyrTransactionQueueController::getJsonQueue() const
+namespace {
+
+using QueueMap = QMap<QString, QList<CommandExecution::OperationContext>>;
+using HistoryMap = QMap<QString, QList<ZyrTransactionQueueController::RemovedOperation>>;
+
+ZyrJsonArray s_queueJson(const QueueMap& queue)
 {
-    return s_walletEntries(m_queue, "operations", [](const QueuedOperation& op, ZyrJsonArray& out) {
+    return s_walletEntries(queue, "operations", [](const CommandExecution::OperationContext& op, ZyrJsonArray& out) {
         if (!op.isExternal)
             out.append(ZyrJsonDocument::fromJson(op.toJsonString()).root());
     });
 }
 
-bool ZyrTransactionQueueController::saveToFile()
+ZyrJsonArray s_historyJson(const HistoryMap& history);
+
+}  // namespace
+
+// The writer thread: takes the latest copies handed over (older ones not yet written are
+// replaced, so a burst is written once), writes the history first and then the queue (a kill
+// between the two leaves an operation in both files, which the next load sorts out), and
+// counts what it wrote.
+struct ZyrTransactionQueueController::FileWriter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stop = false;
+    std::optional<QueueMap> queue;
+    std::optional<HistoryMap> history;
+    quint64 handed = 0;   // hand-overs so far
+    bool later = false;   // the pending hand-over is saveLater's: writerDone is posted after it
+    quint64 written = 0;  // the last hand-over written
+    bool waitedFor = false;  // someone waits for the hand-overs now pending
+    bool lastOk = true;
+    std::thread thread;
+};
+
+bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFile, bool wait, bool later)
 {
     if (m_path.isEmpty()) {
-        qDebug() << "[Queue]" << "File path not set";
+        if (queueFile)
+            qDebug() << "[Queue]" << "File path not set";
         return true;
     }
-    if (writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", getJsonQueue()))
+    if (!m_writer) {
+        m_writer = std::make_shared<FileWriter>();
+        FileWriter* w = m_writer.get();
+        w->thread = std::thread([this, w] {
+            std::unique_lock<std::mutex> lock(w->mutex);
+            for (;;) {
+                w->changed.wait(lock, [w] { return w->stop || w->written != w->handed; });
+                if (w->written == w->handed)
+                    return;  // stopped, nothing left
+                const quint64 target = w->handed;
+                const bool waited = std::exchange(w->waitedFor, false);
+                const bool later = std::exchange(w->later, false);
+                std::optional<QueueMap> queue = std::exchange(w->queue, std::nullopt);
+                std::optional<HistoryMap> history = std::exchange(w->history, std::nullopt);
+                lock.unlock();
+                const quint64 before = m_bytesOut.load();
+                bool ok = true;
+                if (history && !writeJsonFile(QString::fromLatin1(kHistoryFileName), "removed", s_historyJson(*history))) {
+                    qWarning() << "[Queue]" << "Cannot create removed history file";
+                    ok = false;
+                }
+                if (queue && !writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", s_queueJson(*queue))) {
+                    qWarning() << "[Queue]" << "Cannot create queue file";
+                    ok = false;
+                }
+                const quint64 bytes = m_bytesOut.load() - before;
+                const quint64 files = (history ? 1 : 0) + (queue ? 1 : 0);
+                (waited ? m_waitedWrites : m_writerWrites) += files;
+                (waited ? m_waitedBytes : m_writerBytes) += bytes;
+                queue.reset();
+                history.reset();
+                if (later)
+                    QMetaObject::invokeMethod(this, [this] { writerDone(); }, Qt::QueuedConnection);
+                lock.lock();
+                w->written = target;
+                w->lastOk = ok;
+                w->changed.notify_all();
+            }
+        });
+    }
+    if (queueFile && historyFile)
+        m_saveDirty = false;
+    FileWriter* w = m_writer.get();
+    std::unique_lock<std::mutex> lock(w->mutex);
+    // Copies of the maps: shared until the controller changes them.
+    if (queueFile)
+        w->queue = m_queue;
+    if (historyFile)
+        w->history = m_removed;
+    const quint64 mine = ++w->handed;
+    w->waitedFor = w->waitedFor || wait;
+    w->later = w->later || later;
+    w->changed.notify_all();
+    if (!wait)
         return true;
-    qWarning() << "[Queue]" << "Cannot create queue file";
-    return false;
+    w->changed.wait(lock, [w, mine] { return w->written >= mine; });
+    return w->lastOk;
+}
+
+void ZyrTransactionQueueController::saveLater()
+{
+    if (m_path.isEmpty())
+        return;
+    if (m_laterInFlight) {
+        m_saveDirty = true;
+        return;
+    }
+    m_laterInFlight = true;
+    handToWriter(true, true, false, true);
+}
+
+void ZyrTransactionQueueController::writerDone()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_laterInFlight = false;
+    if (m_saveDirty)
+        saveLater();
+}
+
+void ZyrTransactionQueueController::stopWriter()
+{
+    {
+        // What is still to be written goes first.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_saveDirty && !m_path.isEmpty()) {
+            m_saveDirty = false;
+            handToWriter(true, true, false);
+        }
+    }
+    if (!m_writer)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_writer->mutex);
+        m_writer->stop = true;
+        m_writer->changed.notify_all();
+    }
+    m_writer->thread.join();  // after the last hand-over is written
+    m_writer.reset();
+}
+
+bool ZyrTransactionQueueController::flushFiles()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_saveDirty && !m_path.isEmpty()) {
+            m_saveDirty = false;
+            handToWriter(true, true, false);
+        }
+    }
+    if (!m_writer)
+        return true;
+    FileWriter* w = m_writer.get();
+    std::unique_lock<std::mutex> lock(w->mutex);
+    const quint64 mine = w->handed;
+    w->changed.wait(lock, [w, mine] { return w->written >= mine; });
+    return w->lastOk;
+}
+
+ZyrTransactionQueueController::FileStats ZyrTransactionQueueController::fileStats() const
+{
+    return {m_waitedWrites.load(), m_waitedBytes.load(), m_writerWrites.load(), m_writerBytes.load()};
+}
+
+ZyrJsonArray ZyrTransactionQueueController::getJsonQueue() const
+{
+    return s_queueJson(m_queue);
+}
+
+bool ZyrTransactionQueueController::saveToFile()
+{
+    return handToWriter(true, false, true);
 }
 
 void ZyrTransactionQueueController::loadFromFile()
@@ -271,8 +434,21 @@ void ZyrTransactionQueueController::queueFromJson(const ZyrJsonValue& doc)
 
 // --- removal history -------------------------------------------------------------------------
 
+bool ZyrTransactionQueueController::isFailure(RemovalReason reason)
+{
+    switch (reason) {
+    case RemovalReason::NoHash:
+    case RemovalReason::InvalidHash:
+    case RemovalReason::CreationFailed:
+    case RemovalReason::InsufficientFunds:
+    case RemovalReason::Timeout:
+    case RemovalReason::SessionClosed: return true;
+    default: return false;
+    }
+}
+
 void ZyrTransactionQueueController::recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op,
-                                                           RemovalReason reason)
+                                                           RemovalReason reason, const QString& why)
 {
     RemovedOperation r;
     r.commandName = s_q(op.commandName);
@@ -283,12 +459,24 @@ void ZyrTransactionQueueController::recordRemovedOperation(const QString& wallet
     r.createdAt = op.createdAt;
     r.removedAt = now();
     r.reason = reason;
+    if (isFailure(reason) && !op.isExternal) {
+        r.message = why.isEmpty() ? removalReasonToString(reason) : why;
+        r.row = rowOf(op);
+    }
     m_removed[walletAddress].append(r);
 }
 
 ZyrJsonArray ZyrTransactionQueueController::getRemovedHistoryJson() const
 {
-    return s_walletEntries(m_removed, "removed", [](const RemovedOperation& r, ZyrJsonArray& out) {
+    return s_historyJson(m_removed);
+}
+
+namespace {
+
+ZyrJsonArray s_historyJson(const HistoryMap& history)
+{
+    using Controller = ZyrTransactionQueueController;
+    return s_walletEntries(history, "removed", [](const Controller::RemovedOperation& r, ZyrJsonArray& out) {
         ZyrJsonObject o;
         o.insert("commandName", r.commandName.toStdString());
         o.insert("queueHash", r.queueHash.toStdString());
@@ -297,19 +485,23 @@ ZyrJsonArray ZyrTransactionQueueController::getRemovedHistoryJson() const
         o.insert("walletAddress", r.walletAddress.toStdString());
         o.insert("createdAt", static_cast<long long>(r.createdAt));
         o.insert("removedAt", static_cast<long long>(r.removedAt));
-        o.insert("reason", removalReasonToString(r.reason).toStdString());
+        o.insert("reason", Controller::removalReasonToString(r.reason).toStdString());
+        // A failure's reason and row, for Last actions; readers of earlier versions skip them.
+        if (!r.message.isEmpty())
+            o.insert("message", r.message.toStdString());
+        if (!r.row.isEmpty())
+            o.insert("row", r.row);
+        if (r.dismissed)
+            o.insert("dismissed", true);
         out.append(std::move(o));
     });
 }
 
+}  // namespace
+
 bool ZyrTransactionQueueController::saveRemovedHistory()
 {
-    if (m_path.isEmpty())
-        return true;
-    if (writeJsonFile(QString::fromLatin1(kHistoryFileName), "removed", getRemovedHistoryJson()))
-        return true;
-    qWarning() << "[Queue]" << "Cannot create removed history file";
-    return false;
+    return handToWriter(false, true, true);
 }
 
 void ZyrTransactionQueueController::loadRemovedHistory()
@@ -348,6 +540,10 @@ void ZyrTransactionQueueController::removedHistoryFromJson(const ZyrJsonValue& d
             r.removedAt = jsonValueToInt64(o.value("removedAt"));
             const ZyrJsonValue reason = o.value("reason");
             r.reason = s_reasonFromText(reason.isString() ? reason.toString() : std::string());
+            r.message = text("message");
+            r.row = o.value("row").toObject();
+            const ZyrJsonValue dismissed = o.value("dismissed");
+            r.dismissed = dismissed.isBool() && dismissed.toBool();
             list.append(r);
         }
         m_removed.insert(wallet, list);

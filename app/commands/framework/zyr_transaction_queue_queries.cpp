@@ -7,6 +7,7 @@
 #include "app/json/exp_convert.h"
 #include "app/json/json_document.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QThread>
@@ -164,14 +165,78 @@ ZyrJsonArray ZyrTransactionQueueController::getHistoryInfo(const QString& wallet
         return rows;
     int position = 0;
     for (const QueuedOperation& op : *it) {
-        ZyrJsonObject row = m_rowFormatter ? m_rowFormatter(s_q(op.commandName), op)
-                                           : s_formattedRow(QString::fromUtf8(op.commandName), op);
+        ZyrJsonObject row = rowOf(op);
         row.insert("queue_position", position++);
         row.insert("tx_hash", op.txHash.empty() ? std::string("UNKNOWN") : op.txHash);
         row.insert("status", op.txHash.empty() ? "Queued" : "Pending");
         rows.append(std::move(row));
     }
     return rows;
+}
+
+ZyrJsonObject ZyrTransactionQueueController::rowOf(const QueuedOperation& op) const
+{
+    return m_rowFormatter ? m_rowFormatter(s_q(op.commandName), op)
+                          : s_formattedRow(QString::fromUtf8(op.commandName), op);
+}
+
+ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletAddress, const QString& queueHash) const
+{
+    ZyrJsonArray rows;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_removed.constFind(walletAddress);
+    if (it == m_removed.constEnd())
+        return rows;
+    qsizetype from = 0;
+    if (!queueHash.isEmpty()) {
+        from = it->size();
+        while (from > 0 && it->at(from - 1).queueHash != queueHash)
+            --from;
+        if (from == 0)
+            return rows;
+        --from;
+    }
+    for (qsizetype i = from; i < it->size(); ++i) {
+        const RemovedOperation& r = it->at(i);
+        if (!queueHash.isEmpty() && r.queueHash != queueHash)
+            continue;
+        if (!isFailure(r.reason) || r.dismissed || r.row.isEmpty())
+            continue;
+        ZyrJsonObject row = r.row;
+        row.insert("queueHash", r.queueHash.toStdString());
+        row.insert("tx_hash", r.txHash.isEmpty() ? std::string("UNKNOWN") : r.txHash.toStdString());
+        row.insert("status", "Error");
+        row.insert("tx_status", "");
+        row.insert("failure", (r.message.isEmpty() ? removalReasonToString(r.reason) : r.message).toStdString());
+        // Dated when it failed, so it stands among the newest entries.
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(r.removedAt);
+        row.insert("date_to_secs", QString::number(r.removedAt).toStdString());
+        row.insert("date", at.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+bool ZyrTransactionQueueController::dismissFailure(const QString& walletAddress, const QString& queueHash)
+{
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = m_removed.find(walletAddress);
+        if (it == m_removed.end() || queueHash.isEmpty())
+            return false;
+        for (RemovedOperation& r : *it) {
+            if (r.queueHash == queueHash && isFailure(r.reason) && !r.dismissed) {
+                r.dismissed = true;
+                found = true;
+            }
+        }
+        if (found)
+            saveRemovedHistory();
+    }
+    if (found)
+        emit queueUpdated(walletAddress);
+    return found;
 }
 
 void ZyrTransactionQueueController::addExternalMempoolOperation(const QString& walletAddr, const QString& txHash,

@@ -30,6 +30,10 @@ struct WalletTokensInfo {
     QString network;
     QString availableMivanto;  // balance less the spending still queued; empty when none queued
     QString availableCoins;
+    // Set from the network's record for the screens: the last refresh failed, and the node
+    // last confirmed the balance at confirmedMs (ms since the epoch; 0 when never this run).
+    bool unconfirmed = false;
+    qint64 confirmedMs = 0;
 };
 
 struct WalletNetworkInfo {
@@ -38,6 +42,7 @@ struct WalletNetworkInfo {
     bool isLoad = false;      // filled from a reply or from the cache
     qint64 lastUpdateMs = 0;  // last fill from a node reply, ms since the epoch; 0 when never
     QList<WalletTokensInfo> tokens;  // in the order the reply listed them
+    bool unconfirmed = false;  // the last refresh failed: the balances are as of lastUpdateMs
 };
 
 struct WalletInfo {

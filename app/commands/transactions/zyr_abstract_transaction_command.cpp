@@ -4,6 +4,7 @@
 #include "app/core/zyr_log_message.h"
 #include "app/core/zyr_private_files.h"
 #include "app/json/json_document.h"
+#include "app/node/vorteline_node_http_client.h"
 #include "app/requests/zyr_requests.h"
 
 #include <json-c/json.h>
@@ -176,6 +177,26 @@ ZyrJsonValue ZyrAbstractTransactionCommand::sendTxText(const std::string& txJson
     if (nodeUrl.empty())
         return ZyrJsonValue();  // no node to send to: no reply
     const Zyr::ZyrJsonResult reply = ZyrMempoolAddRequest(ZyrNodeTarget{nodeUrl}).sendText(txJson, network, nodeUrl);
-    return reply.value();
+    const int status = Zyr::vorteline_node::VortelineNodeHttpClient::lastStatus();
+    if (reply.value().isObject() && (status == 0 || (status >= 200 && status <= 299)))
+        return reply.value();
+    // A refusal the node gave as an HTTP error or as text that is not JSON: the user reads
+    // the node's own words (bounded, as the node's text is outside input).
+    constexpr size_t kMaxReasonBytes = 512;
+    std::string reason;
+    if (status != 0 && (status < 200 || status > 299))
+        reason = "The node answered HTTP " + std::to_string(status);
+    std::string text = reply.text.substr(0, kMaxReasonBytes);
+    if (const size_t end = text.find_last_not_of(" \t\r\n"); end != std::string::npos)
+        text.resize(end + 1);
+    else
+        text.clear();
+    if (!text.empty())
+        reason += (reason.empty() ? "The node answered: " : ": ") + text;
+    if (reason.empty())
+        return reply.value();
+    ZyrJsonObject failure;
+    failure.insert("error", reason);
+    return ZyrJsonValue(std::move(failure));
 }
 

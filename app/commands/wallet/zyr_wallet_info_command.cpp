@@ -57,6 +57,9 @@ ZyrJsonObject ZyrGetWalletInfoCommand::networkStep(const std::string& wallet, co
     }
     ZyrJsonObject object;
     object.insert("tokens", std::move(tokens));
+    // False when the node gave no usable answer (no reply, a cut or oversized one, another
+    // shape): the empty token list then says nothing of what the wallet holds.
+    object.insert("confirmed", info.answered);
     object.insert("address", info.address);
     object.insert("network", network);
     object.insert("sign_type", info.signs);

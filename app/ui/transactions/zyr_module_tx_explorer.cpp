@@ -194,6 +194,35 @@ void ZyrModuleTxExplorer::initConnect()
                 updateModelBySaves();
         });
     }
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationFailed,
+            this,
+            [this](const QString& address, const QString& queueHash, const QString& command, const QString& reason,
+                   const QString& message) {
+                ZyrWalletsManager* wallets = getWalletManager();
+                emit operationFailed(QVariantMap{{QStringLiteral("walletAddress"), address},
+                                                 {QStringLiteral("walletName"),
+                                                  wallets ? wallets->getWalletNameByAddr(address) : QString()},
+                                                 {QStringLiteral("queueHash"), queueHash},
+                                                 {QStringLiteral("command"), command},
+                                                 {QStringLiteral("reason"), reason},
+                                                 {QStringLiteral("message"), message}});
+            });
+    // A removal and a hash set change one row: it is changed alone, not the list rebuilt (with
+    // thousands of queued operations a rebuild per removal froze the window).
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationRemoved,
+            this, [this](const QString& address, const QString& queueHash, const QString& txHash, int reason, bool) {
+                if (!isShownAddress(address))
+                    return;
+                m_folded.insert(address);
+                foldRemoval(address, queueHash, txHash, reason);
+            });
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationSent,
+            this, [this](const QString& address, const QString& queueHash, const QString& txHash) {
+                if (!isShownAddress(address))
+                    return;
+                m_folded.insert(address);
+                foldSent(address, queueHash, txHash);
+            });
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::queueUpdated,
             this, [this](const QString& address) {
                 ZyrWalletsManager* wallets = getWalletManager();
@@ -202,6 +231,11 @@ void ZyrModuleTxExplorer::initConnect()
                 const QString name = wallets->getWalletNameByAddr(address);
                 if (name.isEmpty() || name != currentWallet())
                     return;
+                if (m_folded.remove(address)) {
+                    if (m_awaitingHistory)
+                        m_historyCacheManager->requestUpdate();
+                    return;
+                }
                 updateModel(name);
                 // A transfer the node took is looked for in the history now, not a cycle later.
                 if (m_awaitingHistory)
@@ -377,6 +411,16 @@ void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
                           [this](const ZyrCommandResult& result) {
                               emit transactionRemoved(result.answerVariant());
                           });
+}
+
+bool ZyrModuleTxExplorer::dismissFailure(const QVariant& row)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const QVariantMap map = row.toMap();
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    // The queue announces the change, and the list is rebuilt from it.
+    return queue && queue->dismissFailure(map.value(QStringLiteral("wallet_addr")).toString(),
+                                          map.value(QStringLiteral("queue_hash")).toString());
 }
 
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const

@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class QTimer;
@@ -63,6 +64,9 @@ public:
     Q_INVOKABLE void updateHistory();
     Q_INVOKABLE void moreUpdate();
     Q_INVOKABLE void tryRemoveTransactions(const QVariant& transactions);
+    // Takes a failed operation (a row of status "Error" with a "failure") off the lists; its
+    // row's "wallet_addr" and "queue_hash" name it. False when it was not listed.
+    Q_INVOKABLE bool dismissFailure(const QVariant& row);
     // The explorer page of a transaction: "<explorer>/datum-details/<hash>?net=<network>",
     // hash and network percent-encoded; empty unless the hash is "0x" and hex digits or
     // bare hex digits.
@@ -92,6 +96,10 @@ signals:
     // The removal command's answer as a map whose "result" is a readable outcome (a refusal:
     // {"error", "errorCode"}).
     void transactionRemoved(const QVariant& rcvData);
+    // A queued operation of a wallet of the table left the queue undone: {"walletAddress",
+    // "walletName", "queueHash", "command", "reason" (the removal's name), "message" (why, in
+    // the node's words where it gave any)}. Its row stays in the history as failed.
+    void operationFailed(const QVariantMap& failure);
     void isUpdatingChanged();
     void isLoadingMoreChanged();
     void hasMoreDataChanged();
@@ -151,5 +159,14 @@ private:
     };
     QHash<QString, SentRow> m_sentRows;
     bool m_awaitingHistory = false;  // a kept row waits for the history to list it
+    // Addresses whose queue change was already folded into the rows (a removal, a hash set):
+    // the queueUpdated that follows it rebuilds nothing.
+    QSet<QString> m_folded;
+    bool isShownAddress(const QString& address) const;
+    // One operation left the queue / got its hash: its row alone changes (no rebuild, no reset).
+    void foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason);
+    void foldSent(const QString& address, const QString& queueHash, const QString& txHash);
+    int rowOfQueueHash(const QString& queueHash) const;
+    void insertOrdered(const ZyrTxHistoryItem& item);
     bool m_secondStageDone = false;
 };

@@ -177,6 +177,13 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
             rows.append(std::move(item));
         }
     }
+    // An operation that left the queue undone stays shown as failed, with its reason, until
+    // the user dismisses it.
+    for (const QString& address : addresses) {
+        const ZyrJsonArray failed = queue->getFailedInfo(address);
+        for (const ZyrJsonValue& value : failed.elements())
+            rows.append(ZyrTxHistoryItem::fromJson(value.toObject()));
+    }
     // A transfer the node took has left the queue but may not be in the history yet: it stays
     // shown as pending until the history lists it (or kKeepSentSecs pass).
     const QSet<QString> notSent = s_notSentHashes(queue, addresses);
@@ -206,6 +213,80 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     rows.removeIf([&removed](const ZyrTxHistoryItem& row) {
         return row.tx_status == QLatin1String("PROCESSING") && row.status != kPending && removed.contains(row.tx_hash);
     });
+}
+
+bool ZyrModuleTxExplorer::isShownAddress(const QString& address) const
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    const QString name = wallets ? wallets->getWalletNameByAddr(address) : QString();
+    // Only a list already built is changed in place; an empty one is built whole when asked.
+    return !name.isEmpty() && name == currentWallet() && m_historyModel->size() > 0;
+}
+
+int ZyrModuleTxExplorer::rowOfQueueHash(const QString& queueHash) const
+{
+    if (queueHash.isEmpty())
+        return -1;
+    // The queue's rows stand first (pending, then queued): the scan ends early for a head.
+    for (int r = 0; r < m_historyModel->size(); ++r)
+        if (m_historyModel->at(r).queue_hash == queueHash)
+            return r;
+    return -1;
+}
+
+void ZyrModuleTxExplorer::insertOrdered(const ZyrTxHistoryItem& item)
+{
+    int lo = 0;
+    int hi = m_historyModel->size();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (s_before(item, m_historyModel->at(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    m_historyModel->insert(lo, item);
+}
+
+void ZyrModuleTxExplorer::foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason)
+{
+    using Queue = ZyrTransactionQueueController;
+    const int row = rowOfQueueHash(queueHash);
+    const auto why = Queue::RemovalReason(reason);
+    const bool hashed = !txHash.isEmpty() && txHash != kUnknownHash;
+    const bool taken = why == Queue::RemovalReason::MempoolLeft || why == Queue::RemovalReason::LedgerCleanup;
+    if (hashed && taken && row >= 0) {
+        // The node took it: it stays shown as pending until the history lists it.
+        m_awaitingHistory = true;
+        return;
+    }
+    if (hashed)
+        m_sentRows.remove(txHash);
+    if (row >= 0)
+        m_historyModel->remove(row);
+    const Queue* queue = Queue::existingController();
+    if (queue && Queue::isFailure(why)) {
+        const ZyrJsonArray failed = queue->getFailedInfo(address, queueHash);
+        for (const ZyrJsonValue& value : failed.elements())
+            insertOrdered(ZyrTxHistoryItem::fromJson(value.toObject()));
+    }
+    m_historyProxyModel->forceInvalidate();
+}
+
+void ZyrModuleTxExplorer::foldSent(const QString& address, const QString& queueHash, const QString& txHash)
+{
+    const int row = rowOfQueueHash(queueHash);
+    if (row < 0)
+        return;
+    ZyrTxHistoryItem item = m_historyModel->at(row);
+    item.tx_hash = txHash;
+    item.status = kPending;
+    m_historyModel->remove(row);
+    insertOrdered(item);
+    ZyrWalletsManager* wallets = getWalletManager();
+    m_sentRows.insert(txHash, SentRow{wallets ? wallets->getWalletNameByAddr(address) : QString(), item,
+                                      QDateTime::currentSecsSinceEpoch()});
+    m_historyProxyModel->forceInvalidate();
 }
 
 void ZyrModuleTxExplorer::executeUpdateHistory()

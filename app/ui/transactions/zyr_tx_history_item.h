@@ -21,7 +21,7 @@ class ZyrJsonObject;
 
 class ZyrTxHistoryItem : public ZyrGenericItem {
 public:
-    // The field table's order (roles 256 to 283).
+    // The field table's order (roles 256 to 284).
     QString tx_status;
     QString tx_hash;
     QString atom;
@@ -50,6 +50,7 @@ public:
     QString x_direction;
     QString wallet_addr;
     int queue_position = -1;
+    QString failure;  // why a queued operation failed (status "Error"); empty for every other row
 
     static std::span<const ZyrField<ZyrTxHistoryItem>> fieldTable();
 

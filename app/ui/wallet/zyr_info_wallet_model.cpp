@@ -71,6 +71,22 @@ void ZyrInfoWalletModel::release(ZyrTokensWalletModel* tokens)
         tokens->deleteLater();
 }
 
+namespace {
+
+// The network's tokens as the screens show them: each carries whether the node confirmed the
+// balance at the last refresh, and when it last did.
+QList<CommonWallet::WalletTokensInfo> s_shownTokens(const CommonWallet::WalletNetworkInfo& info)
+{
+    QList<CommonWallet::WalletTokensInfo> tokens = info.tokens;
+    for (CommonWallet::WalletTokensInfo& t : tokens) {
+        t.unconfirmed = info.unconfirmed;
+        t.confirmedMs = info.lastUpdateMs;
+    }
+    return tokens;
+}
+
+}  // namespace
+
 void ZyrInfoWalletModel::updateModel(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks)
 {
     QHash<QString, int> rowOf;
@@ -95,7 +111,7 @@ void ZyrInfoWalletModel::updateModel(const QMap<QString, CommonWallet::WalletNet
                 row.networkTokensModel = newTokens();
                 changed = true;
             }
-            row.networkTokensModel->updateAllToken(info.tokens);
+            row.networkTokensModel->updateAllToken(s_shownTokens(info));
             if (changed) {
                 emit sigItemChanged(r);
                 const QModelIndex i = index(r, 0);
@@ -109,7 +125,7 @@ void ZyrInfoWalletModel::updateModel(const QMap<QString, CommonWallet::WalletNet
             row.address = info.address;
             row.isLoad = true;
             row.networkTokensModel = newTokens();
-            row.networkTokensModel->updateAllToken(info.tokens);
+            row.networkTokensModel->updateAllToken(s_shownTokens(info));
             m_rows.append(row);
             endInsertRows();
             emit sigItemAdded(n);

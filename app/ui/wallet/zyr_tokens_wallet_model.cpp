@@ -1,5 +1,6 @@
 #include "app/ui/wallet/zyr_tokens_wallet_model.h"
 
+#include <QDateTime>
 #include <QSet>
 
 #include <algorithm>
@@ -21,6 +22,9 @@ ZyrTokensWalletModel::Item ZyrTokensWalletModel::fromInfo(const CommonWallet::Wa
     item.network = info.network;
     item.availableMivanto = info.availableMivanto;
     item.availableCoins = info.availableCoins;
+    item.unconfirmed = info.unconfirmed;
+    if (info.unconfirmed && info.confirmedMs > 0)
+        item.confirmedAt = QDateTime::fromMSecsSinceEpoch(info.confirmedMs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     return item;
 }
 
@@ -156,7 +160,9 @@ const ZyrFieldTable& ZyrTokensWalletModel::fieldTable()
         {"tiker", 259},
         {"network", 260},
         {"availableMivanto", 261},
-        {"availableCoins", 262}};
+        {"availableCoins", 262},
+        {"unconfirmed", 263},
+        {"confirmedAt", 264}};
     return table;
 }
 
@@ -179,6 +185,10 @@ QVariant ZyrTokensWalletModel::_getValue(const Item& item, int fieldId)
         return item.availableMivanto;
     case 262:
         return item.availableCoins;
+    case 263:
+        return item.unconfirmed;
+    case 264:
+        return item.confirmedAt;
     default:
         return {};
     }
@@ -211,6 +221,12 @@ void ZyrTokensWalletModel::_setValue(Item& item, int fieldId, const QVariant& va
     case 262:
         item.availableCoins = value.toString();
         break;
+    case 263:
+        item.unconfirmed = value.toBool();
+        break;
+    case 264:
+        item.confirmedAt = value.toString();
+        break;
     default:
         break;
     }
@@ -228,4 +244,6 @@ ItemTokensBridge::ItemTokensBridge(const ZyrTokensWalletModel* model, int row) :
     connect(model, &QAbstractItemModel::dataChanged, this, &ItemTokensBridge::networkChanged);
     connect(model, &QAbstractItemModel::dataChanged, this, &ItemTokensBridge::availableMivantoChanged);
     connect(model, &QAbstractItemModel::dataChanged, this, &ItemTokensBridge::availableCoinsChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ItemTokensBridge::unconfirmedChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ItemTokensBridge::confirmedAtChanged);
 }

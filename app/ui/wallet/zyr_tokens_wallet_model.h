@@ -15,6 +15,8 @@ public:
         QString network;
         QString availableMivanto;
         QString availableCoins;
+        bool unconfirmed = false;  // the node did not confirm the balance at the last refresh
+        QString confirmedAt;       // when it last did, local "yyyy-MM-dd hh:mm"; empty when never
 };
 
 class ZyrTokensWalletModel : public ZyrFieldTableModel<ZyrTokensWalletModel, ZyrTokensWalletItem> {
@@ -29,7 +31,9 @@ public:
         tiker = 259,
         network = 260,
         availableMivanto = 261,
-        availableCoins = 262
+        availableCoins = 262,
+        unconfirmed = 263,
+        confirmedAt = 264
     };
     Q_ENUM(FieldId)
 
@@ -72,6 +76,8 @@ class ItemTokensBridge : public ZyrFieldRowBridge {
     Q_PROPERTY(QString network READ network NOTIFY networkChanged)
     Q_PROPERTY(QString availableMivanto READ availableMivanto NOTIFY availableMivantoChanged)
     Q_PROPERTY(QString availableCoins READ availableCoins NOTIFY availableCoinsChanged)
+    Q_PROPERTY(bool unconfirmed READ unconfirmed NOTIFY unconfirmedChanged)
+    Q_PROPERTY(QString confirmedAt READ confirmedAt NOTIFY confirmedAtChanged)
 public:
     explicit ItemTokensBridge(QObject* parent = nullptr) : ZyrFieldRowBridge(parent) {}
     ItemTokensBridge(const ZyrTokensWalletModel* model, int row);
@@ -84,6 +90,8 @@ public:
     QString network() const { return text(int(ZyrTokensWalletModel::FieldId::network)); }
     QString availableMivanto() const { return text(int(ZyrTokensWalletModel::FieldId::availableMivanto)); }
     QString availableCoins() const { return text(int(ZyrTokensWalletModel::FieldId::availableCoins)); }
+    bool unconfirmed() const { return flag(int(ZyrTokensWalletModel::FieldId::unconfirmed)); }
+    QString confirmedAt() const { return text(int(ZyrTokensWalletModel::FieldId::confirmedAt)); }
 
 signals:
     void isLoadChanged();
@@ -94,5 +102,7 @@ signals:
     void networkChanged();
     void availableMivantoChanged();
     void availableCoinsChanged();
+    void unconfirmedChanged();
+    void confirmedAtChanged();
 };
 

@@ -23,6 +23,10 @@ std::optional<ZyrWalletReplies::WalletInfoAnswer> ZyrWalletReplies::readWalletIn
     answer.walletName = textOf(object, "walletName");
     const QString networkName = textOf(object, "networkName");
     const ZyrJsonObject network = object.value("network").toObject();
+    // A network the node did not answer for holds no balances to take (absent: answered).
+    const ZyrJsonValue confirmed = network.value("confirmed");
+    if (confirmed.isBool() && !confirmed.toBool())
+        return std::nullopt;
     answer.network.network = networkName;
     answer.network.address = textOf(network, "address");
     const ZyrJsonArray tokens = network.value("tokens").toArray();

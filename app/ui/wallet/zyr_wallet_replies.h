@@ -33,8 +33,9 @@ public:
     };
 
     // The "result" of a wallet-info answer; nothing when it is neither an object nor an
-    // array. Inner members of the wrong type read as empty texts; `lastUpdateMs` is stamped
-    // with `nowMs`.
+    // array, or when its network says "confirmed": false (the node gave no usable answer).
+    // Inner members of the wrong type read as empty texts; `lastUpdateMs` is stamped with
+    // `nowMs`.
     static std::optional<WalletInfoAnswer> readWalletInfo(const ZyrJsonValue& result, qint64 nowMs);
     // The wallets of a node wallet-list answer's "result" (a result that is not an array
     // counts as an empty list); nothing when it is neither an object nor an array.

@@ -434,6 +434,7 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
 
     if (!address.isEmpty()) {
         m_requestInProgress = true;
+        noteAsked(walletName, network);
         // Armed first: a refusal may come back before run() returns, and stops it again.
         m_alarmTimer.start(kAlarmTimeoutMs);
         const QVariantMap params{{QStringLiteral("wallet"), walletName},
@@ -485,6 +486,7 @@ void ZyrWalletsManagerApp::alarmTimerSlot()
         return;
     m_requestInProgress = false;
     m_alarmTimer.stop();
+    markAskedUnconfirmed();
     updateInfoWallets(QString());
 }
 

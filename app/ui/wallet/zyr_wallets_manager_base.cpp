@@ -125,9 +125,39 @@ void ZyrWalletsManagerBase::walletsUpdated()
 
 void ZyrWalletsManagerBase::requestWalletInfo(const QString&, const QString&) {}
 
+void ZyrWalletsManagerBase::noteAsked(const QString& walletName, const QString& network)
+{
+    m_askedWallet = walletName;
+    m_askedNetwork = network;
+}
+
+void ZyrWalletsManagerBase::markAskedUnconfirmed()
+{
+    const QString wallet = std::exchange(m_askedWallet, QString());
+    const QString network = std::exchange(m_askedNetwork, QString());
+    auto w = m_wallets.find(wallet);
+    if (w == m_wallets.end())
+        return;
+    auto n = w->networks.find(network);
+    if (n == w->networks.end() || n->tokens.isEmpty())
+        return;
+    n->unconfirmed = true;
+    // The screens show the current wallet: it is told once a mark (another wallet's record
+    // carries its mark until it becomes current and is asked again).
+    const QString key = wallet + QLatin1Char('/') + network;
+    if (wallet != m_currentWallet || m_toldUnconfirmed.contains(key))
+        return;
+    m_toldUnconfirmed.insert(key);
+    qWarning().noquote() << QStringLiteral("[ZyrWalletsManagerBase] The balances of wallet %1 in %2 are no longer "
+                                           "confirmed by the node")
+                                .arg(wallet, network);
+    emit walletInfoChanged(*w, network);
+}
+
 void ZyrWalletsManagerBase::requestFailed(const QString& reason)
 {
     qWarning().noquote() << "[ZyrWalletsManagerBase] Wallet info request failed:" << reason;
+    markAskedUnconfirmed();
     clearRequestData();
     m_requestInProgress = false;
     // Asked again on the next refresh of the current wallet.
@@ -308,10 +338,14 @@ void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
     m_requestInProgress = false;
     const std::optional<ZyrWalletReplies::WalletInfoAnswer> answer =
         reply.ok ? ZyrWalletReplies::readWalletInfo(reply.data, QDateTime::currentMSecsSinceEpoch()) : std::nullopt;
-    if (!answer) {
-        qWarning() << "[ZyrWalletsManagerBase] Unusable wallet info reply ignored";
+    if (!answer || answer->walletName.isEmpty() || answer->network.network.isEmpty()) {
+        // A failed request as any other: the balances are marked, and the sweep is asked again
+        // after the pause (before, it stopped here until something else restarted it).
+        requestFailed(QStringLiteral("unusable wallet info reply"));
         return;
     }
+    m_askedWallet.clear();
+    m_askedNetwork.clear();
     auto w = m_wallets.find(answer->walletName);
     if (w == m_wallets.end()) {
         qWarning().noquote() << "[ZyrWalletsManagerBase] The list does not contain a wallet with the name "
@@ -343,6 +377,10 @@ void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
         for (const CommonWallet::WalletTokensInfo& t : n->tokens)
             oldNames.append(t.tokenName);
         const QList<QString> added = ZyrCommonMethods::getDifference(newNames, oldNames);
+        // A token the node no longer lists is no longer held.
+        const QSet<QString> listed(newNames.cbegin(), newNames.cend());
+        if (n->tokens.removeIf([&listed](const CommonWallet::WalletTokensInfo& t) { return !listed.contains(t.tokenName); }) > 0)
+            changed = true;
         for (const CommonWallet::WalletTokensInfo& t : fresh.tokens) {
             if (added.contains(t.tokenName)) {
                 n->tokens.append(t);
@@ -360,6 +398,11 @@ void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
             n->isLoad = true;
             changed = true;
         }
+        if (n->unconfirmed) {
+            n->unconfirmed = false;
+            changed = true;
+        }
+        m_toldUnconfirmed.remove(answer->walletName + QLatin1Char('/') + networkName);
         if (!n->address.isEmpty()) {
             n->lastUpdateMs = fresh.lastUpdateMs;
             emitChange = changed;

@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -85,6 +86,11 @@ protected:
     // A request the dispatcher refused or that failed before the node answered: the sweep
     // gives it up, so that the next trigger can ask again.
     void requestFailed(const QString& reason);
+    // The wallet-info request now under way asks for this wallet's balances in this network.
+    void noteAsked(const QString& walletName, const QString& network);
+    // The request under way got no usable answer: the network's balances are marked as not
+    // confirmed (walletInfoChanged tells the screens once, when the mark is new).
+    void markAskedUnconfirmed();
 
     QStringList hubNetworks() const;
     bool isActive(const QString& walletName) const;
@@ -101,6 +107,9 @@ protected:
     QString m_currentWallet;
     bool m_firstListReceived = false;
     bool m_requestInProgress = false;
+    QString m_askedWallet;   // the wallet-info request under way: its wallet
+    QString m_askedNetwork;  // and network
+    QSet<QString> m_toldUnconfirmed;  // "wallet/network" marks the screens were told of
     int m_updateMode = CurrentWallet;
     bool m_fullUpdateRunning = false;
 };

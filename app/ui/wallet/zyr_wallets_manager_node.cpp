@@ -83,6 +83,7 @@ void ZyrWalletsManagerNode::requestWalletInfo(const QString& walletName, const Q
         return;
     }
     m_requestInProgress = true;
+    noteAsked(walletName, network);
     const QVariantMap params{{QStringLiteral("network"), network}, {QStringLiteral("wallet"), walletName}};
     ZyrCommandClient::run(QString(ZyrCommandName::kGetWalletInfoQueue), params, this,
                           [this](const ZyrCommandResult& r) {

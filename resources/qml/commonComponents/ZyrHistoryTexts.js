@@ -72,6 +72,10 @@ function feeLine(row) {
     return text
 }
 
+// A queued operation that left the queue undone: shown with its reason until dismissed.
+function isFailed(row) {
+    return row.status === "Error" && row.failure !== undefined && String(row.failure) !== ""
+}
 function isQueued(row) {
     return row.status === "Queued"
 }
@@ -151,7 +155,7 @@ function detailRows(row, mobile) {
 var roleNames = ["tx_status", "tx_hash", "atom", "network", "wallet_name", "date", "date_to_secs", "time",
                  "address", "status", "token", "direction", "value", "m_value", "m_token", "m_direction", "fee",
                  "fee_token", "fee_net", "fee_validator", "service_fee", "service_fee_token", "queue_hash",
-                 "x_value", "x_token", "x_direction", "wallet_addr", "queue_position"]
+                 "x_value", "x_token", "x_direction", "wallet_addr", "queue_position", "failure"]
 function rowFromModel(m) {
     var r = {}
     for (var i = 0; i < roleNames.length; ++i)

@@ -709,6 +709,11 @@ Item {
             var r = Logic.removedInfo(text)
             infoBar.show(r.text, r.icon)
         }
+        // A queued operation the node refused (or that could not go out): told wherever the
+        // user is; its entry stays in Last actions as failed.
+        function onOperationFailed(failure) {
+            infoBar.show(qsTr("Operation failed: %1").arg(String(failure.message)), "exclamation-triangle")
+        }
     }
 
     Connections {

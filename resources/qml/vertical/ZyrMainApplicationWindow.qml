@@ -382,6 +382,14 @@ Item {
     function openNativeApp(name, path) { nativeAppOverlay.openApp(name, path) }
 
     ZyrInfoBar { id: infoBar; objectName: "infoBar" }
+    // A queued operation the node refused (or that could not go out): told wherever the user
+    // is; its entry stays in Last actions as failed.
+    Connections {
+        target: txExplorerModule
+        function onOperationFailed(failure) {
+            infoBar.show(qsTr("Operation failed: %1").arg(String(failure.message)), "exclamation-triangle")
+        }
+    }
 
     ZyrWalletPopups {
         id: walletPopupsItem

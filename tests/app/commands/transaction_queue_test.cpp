@@ -125,6 +125,9 @@ protected:
     QString filePath(const char* name) const { return dir.path() + "/" + name; }
     QByteArray readFile(const char* name) const
     {
+        // A removal hands the files to the queue's writer thread: read what it wrote.
+        if (Queue* q = Queue::existingController())
+            q->flushFiles();
         QFile f(filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -1031,3 +1034,89 @@ TEST_F(QueueTest, KillsWhileOperationsLeaveKeepEachInTheQueueOrTheHistory)
     std::printf("rounds killed midway: %d of 200\n", cutMidway);
     EXPECT_GT(cutMidway, 0);
 }
+
+namespace {
+
+// The work one removal of a head costs the thread it runs on, at two queue sizes in the same
+// run: no file is written or waited for there (the writer thread writes, once for a burst),
+// whatever the queue holds.
+TEST_F(QueueTest, ARemovalWritesNothingOnItsOwnThreadAtAnyQueueSize)
+{
+    struct Seen {
+        quint64 waitedWrites = 0, waitedBytes = 0, writerWrites = 0, writerBytes = 0;
+    };
+    const auto run = [&](int queued) {
+        Queue::deleteTransactionController();
+        Queue* q = Queue::getTransactionController();
+        q->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        q->setClock([this]() { return clock; });
+        QTemporaryDir folder;
+        q->setPathToSaves(QString(), true);  // filled without a file, then saved once
+        for (int i = 0; i < queued; ++i)
+            EXPECT_TRUE(q->addOperation(op("W1", "q" + std::to_string(i)), false));
+        q->setPathToSaves(folder.path(), true);
+        EXPECT_TRUE(q->saveToFile());
+        const Queue::FileStats before = q->fileStats();
+        constexpr int kRemovals = 20;
+        for (int i = 0; i < kRemovals; ++i)
+            q->clearCurrentOperation("W1", Reason::CreationFailed);
+        const Queue::FileStats during = q->fileStats();
+        EXPECT_TRUE(q->flushFiles());
+        const Queue::FileStats after = q->fileStats();
+        EXPECT_EQ(q->operations("W1").size(), queued - kRemovals);
+        Seen seen{during.waitedWrites - before.waitedWrites, during.waitedBytes - before.waitedBytes,
+                  after.writerWrites - before.writerWrites, after.writerBytes - before.writerBytes};
+        // Both files, at most once per removal, and at least once in all.
+        EXPECT_GE(seen.writerWrites, 2u);
+        EXPECT_LE(seen.writerWrites, 2u * kRemovals);
+        // What was written is what the next start reads.
+        Queue::deleteTransactionController();
+        Queue* again = Queue::getTransactionController();
+        again->setClock([this]() { return clock; });
+        again->setPathToSaves(folder.path(), false);
+        EXPECT_EQ(again->operations("W1").size(), queued - kRemovals);
+        EXPECT_EQ(again->removedOperations("W1").size(), kRemovals);
+        return seen;
+    };
+    const Seen small = run(100);
+    const Seen large = run(2000);
+    for (const Seen& s : {small, large}) {
+        EXPECT_EQ(s.waitedWrites, 0u) << "a removal waits for no file";
+        EXPECT_EQ(s.waitedBytes, 0u);
+    }
+}
+
+// A queue file of an earlier version (no digest) whose operations have no session and no
+// hash: the start clears them at once, each recorded and told, with a constant number of
+// file writes, not one rewrite of both files per operation.
+TEST_F(QueueTest, AnEarlierVersionsQueueWithoutSessionsIsClearedAtOnceAtStart)
+{
+    constexpr int kOperations = 3000;
+    QByteArray file = "[{\"walletAddress\": \"W1\", \"operations\": [";
+    for (int i = 0; i < kOperations; ++i) {
+        OperationContext c = op("W1", "old" + std::to_string(i), "");
+        file += bytes(c.toJsonString());
+        file += i + 1 < kOperations ? "," : "";
+    }
+    file += "]}]";
+    writeFile(Queue::kQueueFileName, file);
+    queue->setPathToSaves(dir.path(), false);
+    ASSERT_EQ(queue->operations("W1").size(), kOperations) << "an operation without a session is loaded";
+    QSignalSpy failed(queue, &Queue::operationFailed);
+    const Queue::FileStats before = queue->fileStats();
+    queue->onInit();
+    EXPECT_TRUE(queue->flushFiles());
+    const Queue::FileStats after = queue->fileStats();
+    EXPECT_TRUE(queue->operations("W1").isEmpty());
+    EXPECT_EQ(failed.count(), kOperations) << "each one told";
+    const auto removed = queue->removedOperations("W1");
+    ASSERT_EQ(removed.size(), kOperations);
+    EXPECT_EQ(removed.first().reason, Reason::NoHash) << "the head, interrupted before its transaction existed";
+    EXPECT_EQ(removed.last().reason, Reason::SessionClosed);
+    EXPECT_LE((after.waitedWrites + after.writerWrites) - (before.waitedWrites + before.writerWrites), 6u);
+    EXPECT_TRUE(calls->empty()) << "nothing was sent for them";
+    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"operations\": [\n        ]") ||
+                !readFile(Queue::kQueueFileName).contains("old1"));
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 // either layout; started again on the same folder (whose files the first run wrote whole) it
 // shows none. Each start is a process of its own (this executable, running the disabled phase
 // suite below in the case's folder), as a restart of the program is.
+#include "app/commands/framework/operation_context.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_storage_alerts.h"
 #include "app/core/zyr_gui_application.h"
@@ -64,7 +66,8 @@ struct StartResult {
 // This executable once more, in `home`, running the phase suite: the layout's window must
 // come up and tell of a file of each of `expectKinds` ("settings,queue"; none when empty)
 // exactly once, in that order.
-StartResult s_start(const QString& home, const QString& layout, const QString& expectKinds)
+StartResult s_start(const QString& home, const QString& layout, const QString& expectKinds,
+                    const QString& phase = QStringLiteral("DISABLED_ShellDamagedFilePhase.*"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZYR_APP_TEST_HOME"), home);
@@ -78,7 +81,7 @@ StartResult s_start(const QString& home, const QString& layout, const QString& e
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=DISABLED_ShellDamagedFilePhase.*"),
+                  {QStringLiteral("--gtest_filter=") + phase,
                    QStringLiteral("--gtest_also_run_disabled_tests")});
     StartResult run;
     if (!process.waitForFinished(120000)) {
@@ -157,6 +160,54 @@ TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFil
         for (auto it = damaged.cbegin(); it != damaged.cend(); ++it)
             EXPECT_EQ(s_keptCopies(data, it.key()), kept.value(it.key())) << "the restart found its files whole";
     }
+}
+
+// A queue file of an earlier version (no digest) with 2,000 operations that have no session
+// and no hash: the start reaches the main window, the operations are cleared (each recorded
+// as "session_closed", the head as "no_hash") and the files say so.
+TEST(ShellOldQueueTest, AnEarlierVersionsQueueWithoutSessionsStartsToTheMainWindow)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    for (const char* sub : {"/docs", "/config", "/data", "/run"})
+        QDir().mkpath(home.path() + QLatin1String(sub));
+    QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString data = Zyr::WalletDefines::storageFor(home.path() + "/docs").data;
+    const QByteArray settings = s_settings(QStringLiteral("horizontal"), QStringLiteral("Dunmoor")).toUtf8();
+    s_write(data + QStringLiteral("/config.conf"), settings);
+    s_write(data + QStringLiteral("/config.digest"),
+            "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
+    constexpr int kOperations = 2000;
+    QByteArray queue = "[{\"walletAddress\": \"Rj7J7MiX2bWy8sNyanBnS48FhteaZZh3iJR38VqWx87jx\", \"operations\": [";
+    for (int i = 0; i < kOperations; ++i) {
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = "Rj7J7MiX2bWy8sNyanBnS48FhteaZZh3iJR38VqWx87jx";
+        op.queueHash = "old" + std::to_string(i);
+        op.createdAt = 1750000000;
+        op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "1.0"}};
+        queue += QByteArray::fromStdString(op.toJsonString()) + (i + 1 < kOperations ? "," : "");
+    }
+    queue += "]}]";
+    s_write(data + QStringLiteral("/ZyrTrQueue.bin"), queue);
+
+    const StartResult run = s_start(home.path(), QStringLiteral("horizontal"), QString(),
+                                    QStringLiteral("DISABLED_ShellOldQueuePhase.*"));
+    EXPECT_EQ(run.exitCode, 0) << run.output.right(4000).toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << run.output.right(4000).toStdString();
+    EXPECT_FALSE(s_read(data + QStringLiteral("/ZyrTrQueue.bin")).contains("\"old1\"")) << "cleared on disk";
+    EXPECT_EQ(s_read(data + QStringLiteral("/ZyrTrQueueRemoved.bin")).count("\"session_closed\""), kOperations - 1);
+}
+
+// One start of the shell for the test above; not run on its own.
+TEST(DISABLED_ShellOldQueuePhase, StartsToTheMainWindow)
+{
+    s_shell();
+    ASSERT_TRUE(s_waitLayout(QStringLiteral("horizontalMainWindow")));
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(s_wait([&]() { return queue->wallets().isEmpty(); }, 15000));
+    EXPECT_TRUE(queue->flushFiles());
 }
 
 // One start of the shell for the test above; not run on its own.

@@ -2,7 +2,10 @@
 // modules against the fake node: found by object name and checked by their texts. Wallets
 // are put into the wallets manager directly where a test needs a given wallet (four tokens,
 // a locked one, a queued balance); the creation flow runs the real command.
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/config_data_manager.h"
+#include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_gui_application.h"
@@ -50,6 +53,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -240,8 +244,10 @@ CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& coi
 const QString kAddress =
     "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
 
-// A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen.
-void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens)
+// A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen;
+// with `unconfirmedSinceMs` >= 0 its last refresh failed (0: never confirmed this run).
+void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens,
+                 qint64 unconfirmedSinceMs = -1)
 {
     CommonWallet::WalletInfo w;
     w.walletName = name;
@@ -253,6 +259,8 @@ void s_putWallet(const QString& name, const QString& status, const QList<CommonW
     net.address = kAddress;
     net.isLoad = true;
     net.tokens = tokens;
+    net.unconfirmed = unconfirmedSinceMs >= 0;
+    net.lastUpdateMs = std::max<qint64>(unconfirmedSinceMs, 0);
     w.networks.insert("Dunmoor", net);
     s_wallets()->setWalletsInfo({{name, w}});
     s_wallets()->setCurrentWallet(name);
@@ -384,7 +392,20 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     EXPECT_EQ(s_text("walletAvailableBalance_Dunmoor_ZORB"), "available balance: 9.5 ZORB");
     EXPECT_EQ(s_text("walletBalance_Dunmoor_VEX"), "20.0 VEX");
     EXPECT_FALSE(s_shown("walletBalance_Dunmoor_ZORB"));
+    EXPECT_FALSE(s_shown("walletUnconfirmed_Dunmoor_VEX"));
     s_shot("dashboard-wallet-horizontal");
+
+    // A refresh the node did not answer: each balance says since when it is not confirmed.
+    const qint64 confirmedAt = QDateTime(QDate(2026, 3, 14), QTime(9, 26)).toMSecsSinceEpoch();
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")}, confirmedAt);
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnconfirmed_Dunmoor_VEX"); }));
+    EXPECT_EQ(s_text("walletUnconfirmed_Dunmoor_VEX"), "Not confirmed since 2026-03-14 09:26");
+    EXPECT_TRUE(s_shown("walletUnconfirmed_Dunmoor_ZORB"));
+    EXPECT_EQ(s_text("walletBalance_Dunmoor_VEX"), "20.0 VEX") << "kept as last confirmed";
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")}, 0);
+    ASSERT_TRUE(s_wait([]() { return s_text("walletUnconfirmed_Dunmoor_VEX") == "Not confirmed by the node"; }));
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")});
+    ASSERT_TRUE(s_wait([]() { return !s_shown("walletUnconfirmed_Dunmoor_VEX"); }));
 
     s_press("walletSendButton");
     QObject* transfer = s_find("batchTransactionPopup");
@@ -1041,7 +1062,13 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     s_press("walletShowAllTokens");
     EXPECT_EQ(shownTokens(), 4);
     EXPECT_EQ(s_text("walletShowAllTokens"), "Show less tokens");
+    EXPECT_FALSE(s_shown("walletUnconfirmed_ZORB"));
     s_shot("wallet-page-vertical");
+    // A refresh the node did not answer: the balance says since when it is not confirmed.
+    s_putWallet("alpha", "", {s_token("ZORB", "1.0"), s_token("PLIM", "2.0"), s_token("QUORV", "3.0"), s_token("DRESK", "4.0")},
+                QDateTime(QDate(2026, 3, 14), QTime(9, 26)).toMSecsSinceEpoch());
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnconfirmed_ZORB"); }));
+    EXPECT_EQ(s_text("walletUnconfirmed_ZORB"), "Not confirmed since 2026-03-14 09:26");
 
     // Save QR image: a 512 x 512 PNG.
     QTemporaryDir dir;
@@ -1245,6 +1272,49 @@ TEST(WalletScreens, CompactLastActionsShowTheDayOfEachDaysFirstEntry)
     s_shot("compact-last-actions-days-vertical");
     s_app().node->clearHistory(kAddress);
     s_clearWallets();
+}
+
+// A queued transfer the node refuses: both layouts tell it with the node's reason, and Last
+// actions lists it as failed with that reason until "Dismiss".
+TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
+{
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* main = s_lightLayoutWithHistory(layout);
+        ASSERT_TRUE(main);
+        if (QLatin1String(layout) == QLatin1String("horizontal"))
+            s_openTab(main, "Wallet");
+        s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastAction_1"); }, 20000));
+
+        ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = kAddress.toStdString();
+        op.queueHash = std::string("0xFA11ED") + layout;
+        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+        op.createdAt = QDateTime::currentSecsSinceEpoch();
+        op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "2.5"}};
+        ASSERT_TRUE(queue->addOperation(op, true));
+        queue->createTransactionRespond(
+            ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(), op);
+
+        EXPECT_TRUE(s_wait([]() { return s_shown("infoBarText"); }));
+        EXPECT_EQ(s_text("infoBarText"), "Operation failed: Not enough funds for the fee");
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastActionFailure"); }, 20000));
+        EXPECT_EQ(s_text("lastActionFailure"), "Failed: Not enough funds for the fee");
+        QObject* failure = s_find("lastActionFailure");
+        EXPECT_EQ(failure->property("textFormat").toInt(), 0) << "the node's words as plain text";
+        EXPECT_TRUE(s_shown("lastActionDismiss"));
+        s_shot(QStringLiteral("last-actions-failed-%1").arg(QLatin1String(layout)));
+        s_press("lastActionDismiss");
+        EXPECT_TRUE(s_wait([]() { return !s_shown("lastActionFailure"); }));
+        EXPECT_TRUE(queue->getFailedInfo(kAddress).isEmpty());
+        s_app().node->clearHistory(kAddress);
+        s_clearWallets();
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }
 
 TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)

@@ -96,6 +96,7 @@ Item {
                 readonly property var details: Texts.lastActionDetails(row)
                 // "Remove" goes by the status text the entry shows.
                 readonly property bool queued: Texts.statusText(row) === "Queued"
+                readonly property bool failed: Texts.isFailed(row)
                 width: list.width
                 height: entryColumn.implicitHeight + 12 * screen.ui
                 radius: 6 * screen.ui
@@ -119,6 +120,16 @@ Item {
                         objectName: "lastActionTime"
                         text: qsTr("Timestamp:") + " " + entry.row.time
                         color: "#9aa3c0"
+                        font.pixelSize: 11 * screen.ui
+                    }
+                    Text {
+                        objectName: "lastActionFailure"
+                        Layout.fillWidth: true
+                        visible: entry.failed
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: qsTr("Failed: %1").arg(String(entry.row.failure))
+                        color: "#ff5f5f"
                         font.pixelSize: 11 * screen.ui
                     }
                     RowLayout {
@@ -163,8 +174,14 @@ Item {
                             onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(entry.row))
                         }
                         Button {
+                            objectName: "lastActionDismiss"
+                            visible: entry.failed
+                            text: qsTr("Dismiss")
+                            onClicked: txExplorerModule.dismissFailure(entry.row)
+                        }
+                        Button {
                             objectName: "lastActionExplorer"
-                            visible: !entry.queued
+                            visible: !entry.queued && !entry.failed
                             text: qsTr("Explorer")
                             enabled: Texts.explorerEnabled(entry.row, true)
                             onClicked: screen.openExplorer(entry.row)

@@ -455,6 +455,15 @@ Item {
                                         text: qsTr("available balance:") + " " + model.availableCoins + " " + model.tiker
                                         color: "#9aa3c0"
                                     }
+                                    // The last refresh failed: the balance is as the node last confirmed it.
+                                    Text {
+                                        objectName: "walletUnconfirmed_" + block.network + "_" + model.tiker
+                                        visible: model.unconfirmed
+                                        text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
+                                                                       : qsTr("Not confirmed by the node")
+                                        color: "#ff9f4a"
+                                        font.pixelSize: 11 * pt
+                                    }
                                 }
                             }
                         }

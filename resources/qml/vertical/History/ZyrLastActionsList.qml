@@ -72,6 +72,16 @@ Column {
                         color: "#9aa3c0"
                         font.pixelSize: 11 * list.ui
                     }
+                    Text {
+                        objectName: "lastActionFailure"
+                        Layout.fillWidth: true
+                        visible: Texts.isFailed(entry.row)
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: qsTr("Failed: %1").arg(String(entry.row.failure))
+                        color: "#ff5f5f"
+                        font.pixelSize: 11 * list.ui
+                    }
                 }
                 ColumnLayout {
                     spacing: 2 * list.ui
@@ -97,8 +107,17 @@ Column {
                         font.pixelSize: 11 * list.ui
                     }
                     Button {
+                        objectName: "lastActionDismiss"
+                        Layout.alignment: Qt.AlignRight
+                        visible: Texts.isFailed(entry.row)
+                        flat: true
+                        text: qsTr("Dismiss")
+                        onClicked: txExplorerModule.dismissFailure(entry.row)
+                    }
+                    Button {
                         objectName: "lastActionExplorer"
                         Layout.alignment: Qt.AlignRight
+                        visible: !Texts.isFailed(entry.row)
                         flat: true
                         text: qsTr("Explorer")
                         enabled: Texts.explorerEnabled(entry.row, false)

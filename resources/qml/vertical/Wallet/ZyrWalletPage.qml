@@ -300,7 +300,7 @@ Item {
                         objectName: "walletTokenRow_" + model.tiker
                         visible: page.showAllTokens || index < 3
                         Layout.fillWidth: true
-                        Layout.preferredHeight: visible ? 40 * pt : 0
+                        Layout.preferredHeight: visible ? (model.unconfirmed ? 56 : 40) * pt : 0
                         Accessible.name: model.tokenName
                         onActivated: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
                         Rectangle { anchors.fill: parent; color: "#2a2e3f"; radius: 6 * pt }
@@ -308,7 +308,20 @@ Item {
                             anchors.fill: parent
                             anchors.margins: 8 * pt
                             Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
-                            Text { text: model.value + " " + model.tiker; color: "#ffffff" }
+                            ColumnLayout {
+                                spacing: 0
+                                Text { Layout.alignment: Qt.AlignRight; text: model.value + " " + model.tiker; color: "#ffffff" }
+                                // The last refresh failed: the balance is as the node last confirmed it.
+                                Text {
+                                    objectName: "walletUnconfirmed_" + model.tiker
+                                    Layout.alignment: Qt.AlignRight
+                                    visible: model.unconfirmed
+                                    text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
+                                                                   : qsTr("Not confirmed by the node")
+                                    color: "#ff9f4a"
+                                    font.pixelSize: 11 * pt
+                                }
+                            }
                         }
                     }
                 }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace CommandExecution;
@@ -140,6 +141,109 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     ZyrAbstractCommand::setFeeLookup(nullptr);
     flushEvents();
     ZyrTaskRunner::setMainThreadPoster(nullptr);
+}
+
+// The node refuses the transaction ("mempool_add" answered with HTTP 500, or with an error
+// body): the caller's answer and the queue's failure signal carry the node's reason, and the
+// operation stays listed as failed (with that reason) until it is dismissed, also after a
+// restart of the queue.
+TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
+{
+    ensureCoreApp();
+    ensureReactor();
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    struct Case {
+        const char* name;
+        const char* mode;
+        QJsonObject extra;
+        const char* reason;  // what the user must read of the node's answer
+    };
+    const Case cases[] = {
+        {"HTTP 500", "status", {{"status", 500}, {"text", "mempool is full"}}, "500"},
+        {"error body", "error", {{"code", -7}, {"message", "Not enough funds for the fee"}}, "Not enough funds for the fee"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZyrFakeNode node;
+        TestWallet wallet;
+        const std::string from = wallet.address();
+        ASSERT_FALSE(from.empty());
+        const QString fromQ = QString::fromStdString(from);
+        const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
+        serveTransfer(node, wallet, addr_str(make_addr(9)));
+        node.setSwitch("mempool_add", c.mode, c.extra);
+
+        registerTransactionCommands(ZyrWorkerFactory::instance());
+        registerWalletCommands(ZyrWorkerFactory::instance());
+        ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
+        ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+        if (!CommandRouter::instance()->dataManager())
+            CommandRouter::instance()->initialize(new ZyrDataManager());
+        auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+        const NodeConfig savedConfig = data->nodeConfig();
+        data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
+        routeDispatchThroughTheRouter();
+        QTemporaryDir queueDir;
+        Queue::deleteTransactionController();
+        Queue* queue = Queue::getTransactionController();
+        queue->setPathToSaves(queueDir.path(), true);
+        QSignalSpy failed(queue, &Queue::operationFailed);
+
+        std::vector<ZyrJsonValue> answers;
+        std::vector<std::pair<int, QString>> errors;
+        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+            "ZyrTxCreate",
+            {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
+             {"addr_to", QString::fromStdString(addr_str(make_addr(2)))}, {"amount", "1.5"}, {"fee", "0.05"}},
+            [&](const ZyrJsonValue& v) { answers.push_back(v); },
+            [&](int code, const QString& m) { errors.emplace_back(code, m); }));
+        ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
+        ZyrOperationUIManager::instance()->userOperationApproved(true);
+        ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
+        ASSERT_TRUE(processUntil([&] { return failed.count() == 1; }, 10000));
+
+        // The user is told, with the node's reason.
+        const QString message = failed.at(0).at(4).toString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+        EXPECT_EQ(failed.at(0).at(0).toString(), fromQ);
+        EXPECT_EQ(failed.at(0).at(3).toString(), "creation_failed");
+        if (!answers.empty())
+            EXPECT_TRUE(zyrAnswerText(answers[0]).contains(QLatin1String(c.reason)))
+                << zyrAnswerText(answers[0]).toStdString();
+        EXPECT_TRUE(queue->isReady(fromQ));
+
+        // Listed as failed, with the reason and the transfer's amount, until dismissed.
+        const ZyrJsonArray rows = queue->getFailedInfo(fromQ);
+        ASSERT_EQ(rows.size(), 1);
+        const ZyrJsonObject row = rows.at(0).toObject();
+        EXPECT_EQ(row.value("status").toString(), "Error");
+        EXPECT_EQ(QString::fromStdString(row.value("failure").toString()), message);
+        EXPECT_EQ(row.value("value").toString(), "1.5");
+        const QString queueHash = QString::fromStdString(row.value("queueHash").toString());
+        EXPECT_EQ(queueHash, failed.at(0).at(1).toString());
+
+        // A restart keeps it listed; a dismissal takes it off for good.
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setPathToSaves(queueDir.path(), false);
+        ASSERT_EQ(queue->getFailedInfo(fromQ).size(), 1);
+        EXPECT_FALSE(queue->dismissFailure(fromQ, "no-such-hash"));
+        EXPECT_TRUE(queue->dismissFailure(fromQ, queueHash));
+        EXPECT_TRUE(queue->getFailedInfo(fromQ).isEmpty());
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setPathToSaves(queueDir.path(), false);
+        EXPECT_TRUE(queue->getFailedInfo(fromQ).isEmpty());
+        EXPECT_EQ(queue->removedOperations(fromQ).size(), 1) << "the record itself stays";
+
+        Queue::deleteTransactionController();
+        data->setNodeConfig(savedConfig);
+        ZyrEnrichmentSource::setFactory(nullptr);
+        ZyrAbstractCommand::setFeeLookup(nullptr);
+        flushEvents();
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+    }
 }
 
 }  // namespace

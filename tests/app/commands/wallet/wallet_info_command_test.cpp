@@ -29,7 +29,7 @@ protected:
 };
 
 const std::string kNetworkObject =
-    R"({"address":"NodeAddr","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
+    R"({"address":"NodeAddr","confirmed":true,"network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
     R"({"availableCoins":"","availableMivanto":"","balance":"1.5","mivanto":"1500000000000000000","tokenName":"ZORB"},)"
     R"({"availableCoins":"","availableMivanto":"","balance":"0.0","mivanto":"0","tokenName":"VEX"}]})";
 
@@ -56,7 +56,8 @@ TEST_F(WalletInfoCommand, NodeFailuresGiveEmptyObjects)
                       {{QStringLiteral("code"), 4}, {QStringLiteral("message"), QStringLiteral("no wallet")}});
     const ZyrJsonObject result = info(R"({"wallet":"w1","network":"Dunmoor"})").toObject().value("result").toObject();
     EXPECT_EQ(text(result.value("networks")),
-              R"([{"address":"","network":"Dunmoor","sign_type":"","tokens":[]}])");
+              R"([{"address":"","confirmed":false,"network":"Dunmoor","sign_type":"","tokens":[]}])")
+        << "a network the node did not answer for says so: its empty token list is not the wallet's";
 
     // Without a network list there is nothing to ask; no "error" member either.
     s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":[]}]})");

@@ -74,7 +74,7 @@ TEST_F(WalletRouterDispatch, ReadCommandsAnswerWithTheirReplies)
         "network":"Dunmoor","signs":"sig_dil","tokens":[{"coins":"1.5","mivanto":"1500000000000000000",
         "token":{"ticker":"ZORB"}}]}]]})");
     const std::string network =
-        R"({"address":"NodeAddr","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
+        R"({"address":"NodeAddr","confirmed":true,"network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
         R"({"availableCoins":"","availableMivanto":"","balance":"1.5","mivanto":"1500000000000000000","tokenName":"ZORB"}]})";
     EXPECT_EQ(dispatch(QStringLiteral("ZyrGetWalletInfoCommand"), {{"wallet", "w1"}, {"network", "Dunmoor"}}),
               R"({"result":{"network":)" + network + R"(,"networkName":"Dunmoor","networks":[)" + network +

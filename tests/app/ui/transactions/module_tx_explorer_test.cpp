@@ -2,6 +2,7 @@
 // against the fake node: what it publishes, the locked wallet, the order of the assembled
 // rows with the queue, loading older pages, the last wallet deleted and queue removal.
 #include "tests/app/command_answer.h"
+#include "app/json/json_document.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
@@ -206,6 +207,100 @@ TEST_F(ModuleTxExplorer, RemovalAddsTheNodeAddressAndRelaysTheAnswer)
     const QVariant handed = removed.first().at(0);
     EXPECT_EQ(handed.typeId(), QMetaType::QVariantMap);
     EXPECT_EQ(handed.toMap(), (QVariantMap{{"result", "Transaction removed"}}));
+}
+
+// A queued transfer the node refused: the module tells the screens with the node's reason,
+// and its row stays in the list as failed (status "Error", the reason in "failure") until the
+// user dismisses it; the operation behind it goes on as queued.
+TEST_F(ModuleTxExplorer, RefusedOperationIsToldAndListedAsFailedUntilDismissed)
+{
+    queueOp("addrA", "qa0");
+    queueOp("addrA", "qa1");
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains("qa1"); }));
+    QSignalSpy failed(module.get(), &ZyrModuleTxExplorer::operationFailed);
+    const Queue::QueuedOperation head = queue->operations("addrA").first();
+    queue->createTransactionRespond(
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"},)"
+                                              R"("result":{"success":false}})"))
+            .root(),
+        head);
+    ASSERT_EQ(failed.count(), 1);
+    const QVariantMap told = failed.first().at(0).toMap();
+    EXPECT_EQ(told.value("message").toString(), "Not enough funds for the fee");
+    EXPECT_EQ(told.value("walletName").toString(), "alpha");
+    EXPECT_EQ(told.value("queueHash").toString(), "qa0");
+    EXPECT_EQ(told.value("reason").toString(), "creation_failed");
+
+    const int at = int(rows("queue_hash").indexOf("qa0"));
+    ASSERT_GE(at, 0) << rows("queue_hash").join(",").toStdString();
+    EXPECT_EQ(rows("status").at(at), "Error");
+    EXPECT_EQ(rows("failure").at(at), "Not enough funds for the fee");
+    EXPECT_EQ(rows("value").at(at), "2.0");
+    EXPECT_EQ(rows("status").at(rows("queue_hash").indexOf("qa1")), "Queued");
+
+    EXPECT_FALSE(module->dismissFailure(QVariantMap{{"wallet_addr", "addrA"}, {"queue_hash", "qa1"}}))
+        << "a queued operation is no failure";
+    EXPECT_TRUE(module->dismissFailure(QVariantMap{{"wallet_addr", "addrA"}, {"queue_hash", "qa0"}}));
+    EXPECT_FALSE(rows("queue_hash").contains("qa0"));
+    EXPECT_TRUE(rows("queue_hash").contains("qa1"));
+}
+
+// The rows one removal from the queue changes, at two queue sizes in the same run: the
+// removed operation's row alone (a failure's row put in its place), never a reset of the
+// list, and the rows then are what a rebuild would show.
+TEST_F(ModuleTxExplorer, ARemovalChangesItsRowAloneAtAnyQueueSize)
+{
+    struct Work {
+        int resets = 0, removed = 0, inserted = 0;
+    };
+    const auto run = [&](int queued) {
+        queue->setPathToSaves(QString(), true);  // the files are not what this counts
+        for (int i = 0; i < queued; ++i)
+            queueOp("addrA", "n" + std::to_string(queued) + "_" + std::to_string(i));
+        if (module->historyModel()->size() == 0) {
+            setWallets();
+            emit host->initDone();
+        } else {
+            module->updateModel("alpha");
+        }
+        const QString first = QStringLiteral("n%1_0").arg(queued);
+        EXPECT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains(first); }));
+        // The operations of the earlier round go first (a rebuild).
+        while (queue->operations("addrA").size() > queued)
+            queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+        module->updateModel("alpha");
+        ZyrTxHistoryModel* model = module->historyModel();
+        Work work;
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [&] { ++work.resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                         [&](const QModelIndex&, int a, int b) { work.removed += b - a + 1; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                         [&](const QModelIndex&, int a, int b) { work.inserted += b - a + 1; });
+        queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+        queue->clearCurrentOperation("addrA", Queue::RemovalReason::CreationFailed);
+        queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+        QObject::disconnect(model, nullptr, model, nullptr);
+        // In the list's order, and the rows a rebuild shows (rows of one time may stand in
+        // either order).
+        for (int r = 1; r < model->size(); ++r)
+            EXPECT_FALSE(ZyrModuleTxExplorer::rowBefore(model->at(r), model->at(r - 1))) << r;
+        QStringList folded = rows("queue_hash") + rows("status");
+        module->updateModel("alpha");
+        QStringList rebuilt = rows("queue_hash") + rows("status");
+        folded.sort();
+        rebuilt.sort();
+        EXPECT_EQ(folded, rebuilt) << "as a rebuild shows them";
+        return work;
+    };
+    const Work small = run(10);
+    const Work large = run(400);
+    for (const Work& w : {small, large}) {
+        EXPECT_EQ(w.resets, 0);
+        EXPECT_EQ(w.removed, 3) << "the three removed operations' rows";
+        EXPECT_EQ(w.inserted, 1) << "the failed one's row, in its place";
+    }
 }
 
 TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)

@@ -7,16 +7,20 @@
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_info_wallet_model.h"
 #include "tests/app/app_test_util.h"
 #include "tests/app/ui/wallet/wallets_fakenode_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace WalletsFakeNode;
 
@@ -103,4 +107,74 @@ TEST_F(AppWalletsFakeNode, WalletFilesGetAddressesAndBalances)
     EXPECT_TRUE(asked.join(" ").contains(table["alice"].networks["Dunmoor"].address)) << asked.first().toStdString();
     EXPECT_TRUE(NetworksTest::waitFor([&] { return QFile(m_data.path() + "/wallet_cache.json").size() > 0; }))
         << "the balances reach the cache file";
+}
+
+// Balances the node no longer confirms: each way only "wallet info" can fail (a dropped
+// connection, a cut JSON text, a 50 MB answer that holds no token list) marks the network's
+// balances as not confirmed, with the time they last were, and keeps them; the next good
+// answer clears the mark. A token the node stops listing is no longer shown as held.
+TEST_F(AppWalletsFakeNode, BalancesTheNodeNoLongerConfirmsAreMarkedAndADroppedTokenGoes)
+{
+    m_wallets->initCache(m_data.path());
+    m_hub->setNetworkList({"Dunmoor"});
+    m_wallets->startPolling();
+    const auto dunmoor = [&] { return m_wallets->getWalletInfo("alice").networks.value("Dunmoor"); };
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return !dunmoor().address.isEmpty(); }));
+    m_wallets->setCurrentWallet(QStringLiteral("alice"));
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return dunmoor().tokens.size() == 2; }));
+    const qint64 confirmedAt = dunmoor().lastUpdateMs;
+    EXPECT_GT(confirmedAt, 0);
+    EXPECT_FALSE(dunmoor().unconfirmed);
+
+    struct Failure {
+        const char* name;
+        std::function<void()> arm;
+    };
+    const QString bigPad(50 * 1024 * 1024, QLatin1Char('x'));
+    const Failure failures[] = {
+        {"dropped connection", [&] { s_node->setSwitch("wallet info", "drop"); }},
+        {"truncated JSON", [&] { s_node->setRawFixture("wallet info", R"({"result": [[{"wallet": "alice", "tokens": [{"coi)"); }},
+        {"50 MB answer", [&] {
+             s_node->setRawFixture("wallet info", R"({"result": [[{"wallet": "alice", "pad": ")" + bigPad + R"("}]]})");
+         }},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        f.arm();
+        m_wallets->updateWalletInfo(QStringLiteral("alice"));
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return dunmoor().unconfirmed; }, 30000));
+        // Kept as the node last confirmed them, and the screens' rows say so with the time.
+        EXPECT_EQ(dunmoor().tokens.size(), 2);
+        const qint64 last = dunmoor().lastUpdateMs;
+        EXPECT_GE(last, confirmedAt);
+        ZyrInfoWalletModel info;
+        info.updateModel(m_wallets->getWalletInfo("alice").networks);
+        ZyrTokensWalletModel* tokens = info.getModel(QStringLiteral("Dunmoor"));
+        ASSERT_EQ(tokens->size(), 2);
+        const QModelIndex row = tokens->index(0, 0);
+        EXPECT_TRUE(tokens->data(row, int(ZyrTokensWalletModel::FieldId::unconfirmed)).toBool());
+        EXPECT_EQ(tokens->data(row, int(ZyrTokensWalletModel::FieldId::confirmedAt)).toString(),
+                  QDateTime::fromMSecsSinceEpoch(last).toString("yyyy-MM-dd hh:mm"));
+
+        // The node answers again: the mark goes.
+        s_node->setSwitch("wallet info", "off");
+        s_node->removeFixture("wallet info");
+        m_wallets->updateWalletInfo(QStringLiteral("alice"));
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return !dunmoor().unconfirmed; }, 30000));
+        EXPECT_GT(dunmoor().lastUpdateMs, last);
+        info.updateModel(m_wallets->getWalletInfo("alice").networks);
+        EXPECT_FALSE(tokens->data(tokens->index(0, 0), int(ZyrTokensWalletModel::FieldId::unconfirmed)).toBool());
+        EXPECT_TRUE(tokens->data(tokens->index(0, 0), int(ZyrTokensWalletModel::FieldId::confirmedAt)).toString().isEmpty());
+    }
+
+    // The node stops listing VEX: it is not shown as held any more.
+    s_node->setRawFixture(
+        "wallet info",
+        R"({"result": [[{"wallet": "alice", "addr": "x", "network": "Dunmoor", "tokens": [{"coins": "7.7", "mivanto": )"
+        R"("7700000000000000000", "token": {"ticker": "ZORB"}}]}]]})");
+    m_wallets->updateWalletInfo(QStringLiteral("alice"));
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return dunmoor().tokens.size() == 1; }, 30000));
+    EXPECT_EQ(dunmoor().tokens.first().tokenName, "ZORB");
+    EXPECT_EQ(dunmoor().tokens.first().value, "7.7");
+    s_node->removeFixture("wallet info");
 }

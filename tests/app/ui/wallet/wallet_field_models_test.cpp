@@ -69,7 +69,9 @@ TEST(ZyrTokensWalletModel, RolesAndEmptyBridge)
 {
     ZyrTokensWalletModel model;
     const auto roles = model.roleNames();
-    EXPECT_EQ(roles.size(), 8);
+    EXPECT_EQ(roles.size(), 10);
+    EXPECT_EQ(roles.value(263), "unconfirmed");
+    EXPECT_EQ(roles.value(264), "confirmedAt");
     EXPECT_EQ(roles.value(0), "isLoad");
     EXPECT_EQ(roles.value(256), "tokenName");
     EXPECT_EQ(roles.value(259), "tiker");

@@ -224,8 +224,11 @@ TEST_F(WalletsSweep, BadRepliesLeaveTheRecords)
     for (const QByteArray& bad : {QByteArray(""), QByteArray("{"), QByteArray("{\"error\":\"x\"}"),
                                   QByteArray("{\"result\":5}"), infoReply("stranger", "a", "x", {})}) {
         m.setInProgress(true);
+        const qsizetype asked = m.asked.size();
         m.answer(bad);
-        EXPECT_FALSE(m.isRequestInProgress());
+        // The reply is not waited on any more; the sweep is asked again after its pause.
+        EXPECT_FALSE(m.isRequestInProgress()) << bad.toStdString();
+        EXPECT_EQ(m.asked.size(), asked);
     }
     EXPECT_EQ(info.count(), 0);
     EXPECT_TRUE(m.walletsInfo()["w1"].networks.isEmpty());

@@ -516,8 +516,7 @@ TEST(AmountFields, EveryFormUsesTheOneAmountInput)
 {
     const QString qml = QStringLiteral(ZYR_FAKENODE_DIR "/../../resources/qml");
     const QRegularExpression ownAmountValidator(QStringLiteral(R"(\\\.|\\d\*)"));
-    QStringList offenders;
-    int users = 0;
+    QStringList offenders, users;
     QDirIterator it(qml, {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -530,8 +529,18 @@ TEST(AmountFields, EveryFormUsesTheOneAmountInput)
                 offenders << path.mid(qml.size()) + ": " + line.trimmed();
         if (text.contains("DoubleValidator"))
             offenders << path.mid(qml.size()) + ": DoubleValidator";
-        users += text.contains("ZyrAmountField {") ? 1 : 0;
+        if (text.contains("ZyrAmountField {"))
+            users << path.mid(qml.size());
     }
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join('\n').toStdString();
-    EXPECT_GE(users, 1);
+    // The forms with amounts: Send, shared funds (hold, refill, take), service and validator-fee
+    // orders, the master node's fee and stake, the DEX and exchange forms, the VPN order panel.
+    for (const char* form : {"/commonComponents/PopupBatchTransaction.qml", "/commonComponents/SharedFundsCreateForm.qml",
+                             "/commonComponents/SharedFundsRefillForm.qml", "/commonComponents/SharedFundsWithdrawalForm.qml",
+                             "/commonComponents/Orders/ZyrOrderCreate.qml",
+                             "/commonComponents/MasterNode/ZyrCreateOrderMasterNode.qml",
+                             "/commonComponents/MasterNode/ZyrStartMasterNodeRightPanel.qml",
+                             "/horizontal/Dex/Components/CreateOrder.qml", "/horizontal/Exchange/ExchangeNumberField.qml",
+                             "/horizontal/VPNService/CreateOrder.qml"})
+        EXPECT_TRUE(users.contains(QLatin1String(form))) << form;
 }

@@ -2,9 +2,11 @@
 // window (both layouts show the same popup), over the real wallet module and address book:
 // the contacts of the popup's network only, a pick fills the address and closes the list, a
 // name edited in place, rows deleted until the list closes by itself, and, after a created
-// transfer, each new recipient joining the book as "Address N". With ZYR_WALLET_SHOTS set to
-// a folder, the open list is saved there as a screenshot per layout. Last, the geometry of the
-// popup's controls against its card at both layouts' sizes.
+// transfer, each new recipient joining the book as "Address N". With ZYR_WALLET_SHOTS (or
+// ZYR_SHOTS_DIR) set to a folder, the open list and a refused amount are saved there as
+// screenshots per layout. Then the geometry of the popup's controls against its card at both
+// layouts' sizes, amounts typed in four locales, and the check that every amount form uses
+// the one amount input.
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/core/config_data_manager.h"

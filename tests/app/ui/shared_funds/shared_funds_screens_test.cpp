@@ -343,6 +343,7 @@ TEST_F(SharedFundsScreens, DesktopWithdrawalRecipientsAndAmounts)
         << text("sharedFundsWithdrawalSummary").toStdString();
     click(waitItem("sharedFundsWithdrawalSubmit"));
     EXPECT_EQ(text("sharedFundsWithdrawalWarning"), exponent);
+    shot("shared_funds_desktop_withdrawal_refused.png");
     setText("sharedFundsWithdrawalAmount", "100");
     EXPECT_TRUE(text("sharedFundsWithdrawalSummary").startsWith("Each address will receive: 25"))
         << text("sharedFundsWithdrawalSummary").toStdString();

@@ -3330,10 +3330,6 @@ chyba vytvoření!</translation>
         <translation>Název peněženky nesmí obsahovat &quot;/&quot; ani být &quot;.&quot; nebo &quot;..&quot;.</translation>
     </message>
     <message>
-        <source>An amount has at most %1 digits after the decimal point.</source>
-        <translation>Částka má nejvýše %1 číslic za desetinnou tečkou.</translation>
-    </message>
-    <message>
         <source>Remove error</source>
         <translation>Chyba odebrání</translation>
     </message>
@@ -3763,6 +3759,33 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>Receive</source>
         <translation>Přijmout</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAmount</name>
+    <message>
+        <source>&quot;%1&quot; or &quot;.&quot;</source>
+        <translation>&quot;%1&quot; nebo &quot;.&quot;</translation>
+    </message>
+    <message>
+        <source>Type the amount without group separators, with %1 as the decimal separator.</source>
+        <translation>Zadejte částku bez oddělovačů tisíců, s %1 jako desetinným oddělovačem.</translation>
+    </message>
+    <message>
+        <source>An amount has only digits and one decimal separator (%1): &quot;%2&quot; is not taken.</source>
+        <translation>Částka obsahuje jen číslice a jeden desetinný oddělovač (%1): &quot;%2&quot; nelze použít.</translation>
+    </message>
+    <message>
+        <source>An amount has one decimal separator (%1) and no group separators.</source>
+        <translation>Částka má jeden desetinný oddělovač (%1) a žádné oddělovače tisíců.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could be a whole number with a group separator: type it without group separators, or with &quot;%2&quot; as the decimal separator.</source>
+        <translation>&quot;%1&quot; může být celé číslo s oddělovačem tisíců: zadejte ho bez oddělovačů tisíců, nebo s &quot;%2&quot; jako desetinným oddělovačem.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>Částka má nejvýše %1 číslic za desetinnou tečkou.</translation>
     </message>
 </context>
 <context>

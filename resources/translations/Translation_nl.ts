@@ -3328,10 +3328,6 @@ fout bij aanmaken!</translation>
         <translation>Een walletnaam mag geen &quot;/&quot; bevatten en niet &quot;.&quot; of &quot;..&quot; zijn.</translation>
     </message>
     <message>
-        <source>An amount has at most %1 digits after the decimal point.</source>
-        <translation>Een bedrag heeft hoogstens %1 cijfers na de decimale punt.</translation>
-    </message>
-    <message>
         <source>Remove error</source>
         <translation>Fout bij verwijderen</translation>
     </message>
@@ -3759,6 +3755,33 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>Receive</source>
         <translation>Ontvangen</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAmount</name>
+    <message>
+        <source>&quot;%1&quot; or &quot;.&quot;</source>
+        <translation>&quot;%1&quot; of &quot;.&quot;</translation>
+    </message>
+    <message>
+        <source>Type the amount without group separators, with %1 as the decimal separator.</source>
+        <translation>Typ het bedrag zonder scheidingstekens voor duizendtallen, met %1 als decimaalteken.</translation>
+    </message>
+    <message>
+        <source>An amount has only digits and one decimal separator (%1): &quot;%2&quot; is not taken.</source>
+        <translation>Een bedrag bevat alleen cijfers en één decimaalteken (%1): &quot;%2&quot; wordt niet aanvaard.</translation>
+    </message>
+    <message>
+        <source>An amount has one decimal separator (%1) and no group separators.</source>
+        <translation>Een bedrag heeft één decimaalteken (%1) en geen scheidingstekens voor duizendtallen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could be a whole number with a group separator: type it without group separators, or with &quot;%2&quot; as the decimal separator.</source>
+        <translation>&quot;%1&quot; kan een geheel getal met een scheidingsteken voor duizendtallen zijn: typ het zonder scheidingstekens, of met &quot;%2&quot; als decimaalteken.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>Een bedrag heeft hoogstens %1 cijfers na de decimale punt.</translation>
     </message>
 </context>
 <context>

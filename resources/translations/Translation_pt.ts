@@ -3328,10 +3328,6 @@ erro ao criar!</translation>
         <translation>O nome de uma carteira não pode conter &quot;/&quot; nem ser &quot;.&quot; ou &quot;..&quot;.</translation>
     </message>
     <message>
-        <source>An amount has at most %1 digits after the decimal point.</source>
-        <translation>Um valor tem no máximo %1 dígitos após o ponto decimal.</translation>
-    </message>
-    <message>
         <source>Remove error</source>
         <translation>Erro ao remover</translation>
     </message>
@@ -3759,6 +3755,33 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>Receive</source>
         <translation>Receber</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAmount</name>
+    <message>
+        <source>&quot;%1&quot; or &quot;.&quot;</source>
+        <translation>&quot;%1&quot; ou &quot;.&quot;</translation>
+    </message>
+    <message>
+        <source>Type the amount without group separators, with %1 as the decimal separator.</source>
+        <translation>Digite o valor sem separadores de milhar, com %1 como separador decimal.</translation>
+    </message>
+    <message>
+        <source>An amount has only digits and one decimal separator (%1): &quot;%2&quot; is not taken.</source>
+        <translation>Um valor tem apenas algarismos e um separador decimal (%1): &quot;%2&quot; não é aceito.</translation>
+    </message>
+    <message>
+        <source>An amount has one decimal separator (%1) and no group separators.</source>
+        <translation>Um valor tem um separador decimal (%1) e nenhum separador de milhar.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could be a whole number with a group separator: type it without group separators, or with &quot;%2&quot; as the decimal separator.</source>
+        <translation>&quot;%1&quot; pode ser um número inteiro com separador de milhar: digite-o sem separadores de milhar ou com &quot;%2&quot; como separador decimal.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>Um valor tem no máximo %1 dígitos após o ponto decimal.</translation>
     </message>
 </context>
 <context>

@@ -3330,10 +3330,6 @@ Error create!</source>
         <translation>Имя кошелька не может содержать &quot;/&quot; или быть &quot;.&quot; или &quot;..&quot;.</translation>
     </message>
     <message>
-        <source>An amount has at most %1 digits after the decimal point.</source>
-        <translation>В сумме не больше %1 знаков после десятичной точки.</translation>
-    </message>
-    <message>
         <source>Remove error</source>
         <translation>Ошибка удаления</translation>
     </message>
@@ -3763,6 +3759,33 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Receive</source>
         <translation>Получить</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAmount</name>
+    <message>
+        <source>&quot;%1&quot; or &quot;.&quot;</source>
+        <translation>&quot;%1&quot; или &quot;.&quot;</translation>
+    </message>
+    <message>
+        <source>Type the amount without group separators, with %1 as the decimal separator.</source>
+        <translation>Введите сумму без разделителей групп разрядов, с %1 в качестве десятичного разделителя.</translation>
+    </message>
+    <message>
+        <source>An amount has only digits and one decimal separator (%1): &quot;%2&quot; is not taken.</source>
+        <translation>В сумме только цифры и один десятичный разделитель (%1): &quot;%2&quot; не принимается.</translation>
+    </message>
+    <message>
+        <source>An amount has one decimal separator (%1) and no group separators.</source>
+        <translation>В сумме один десятичный разделитель (%1) и нет разделителей групп разрядов.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could be a whole number with a group separator: type it without group separators, or with &quot;%2&quot; as the decimal separator.</source>
+        <translation>&quot;%1&quot; может быть целым числом с разделителем групп разрядов: введите его без разделителей групп или с &quot;%2&quot; в качестве десятичного разделителя.</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>В сумме не больше %1 знаков после десятичной точки.</translation>
     </message>
 </context>
 <context>

@@ -3326,10 +3326,6 @@ Error create!</source>
         <translation>钱包名称不能包含 &quot;/&quot;，也不能是 &quot;.&quot; 或 &quot;..&quot;。</translation>
     </message>
     <message>
-        <source>An amount has at most %1 digits after the decimal point.</source>
-        <translation>金额的小数点后最多 %1 位。</translation>
-    </message>
-    <message>
         <source>Remove error</source>
         <translation>删除出错</translation>
     </message>
@@ -3755,6 +3751,33 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Receive</source>
         <translation>接收</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAmount</name>
+    <message>
+        <source>&quot;%1&quot; or &quot;.&quot;</source>
+        <translation>&quot;%1&quot; 或 &quot;.&quot;</translation>
+    </message>
+    <message>
+        <source>Type the amount without group separators, with %1 as the decimal separator.</source>
+        <translation>请输入不带千位分隔符的金额，并以 %1 作为小数分隔符。</translation>
+    </message>
+    <message>
+        <source>An amount has only digits and one decimal separator (%1): &quot;%2&quot; is not taken.</source>
+        <translation>金额只能包含数字和一个小数分隔符（%1）：不接受 &quot;%2&quot;。</translation>
+    </message>
+    <message>
+        <source>An amount has one decimal separator (%1) and no group separators.</source>
+        <translation>金额只能有一个小数分隔符（%1），且不能有千位分隔符。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could be a whole number with a group separator: type it without group separators, or with &quot;%2&quot; as the decimal separator.</source>
+        <translation>&quot;%1&quot; 可能是带千位分隔符的整数：请去掉千位分隔符输入，或使用 &quot;%2&quot; 作为小数分隔符。</translation>
+    </message>
+    <message>
+        <source>An amount has at most %1 digits after the decimal point.</source>
+        <translation>金额的小数点后最多 %1 位。</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+import "qrc:/commonComponents/ZyrAmount.js" as ZyrAmount
 
 ZyrWalletPopup {
     id: popup
@@ -79,17 +79,19 @@ ZyrWalletPopup {
                 error = qsTr("Invalid recipient address")
                 return null
             }
-            var amountError = WalletLogic.amountError(r.amount)
-            if (amountError !== "") {
-                error = amountError
+            // The amount as read (the canonical "1.5"), never the text typed: a comma typed as
+            // the decimal separator would split the joined list.
+            var reading = ZyrAmount.read(r.amount, Qt.locale().decimalPoint, Qt.locale().groupSeparator)
+            if (reading.error !== "") {
+                error = reading.error
                 return null
             }
-            if (!(Number(r.amount) > 0)) {
+            if (!(Number(reading.value) > 0)) {
                 error = qsTr("Enter an amount greater than zero")
                 return null
             }
             addresses.push(address)
-            amounts.push(String(r.amount).trim())
+            amounts.push(reading.value)
         }
         // The wallet reads and sums the amounts exactly (a float sum would round and wrap).
         var check = walletModule.approveTx({ network: network, send_ticker: ticker, wallet_name: walletModule.currentWalletName,
@@ -142,41 +144,56 @@ ZyrWalletPopup {
         spacing: 10 * pt
         Repeater {
             model: recipients
-            delegate: RowLayout {
+            delegate: ColumnLayout {
                 width: parent ? parent.width : 0
-                TextField {
-                    id: addressField
-                    objectName: "transferAddress_" + index
+                spacing: 2
+                RowLayout {
                     Layout.fillWidth: true
-                    placeholderText: qsTr("Recipient address")
-                    text: model.address
-                    onTextChanged: {
-                        recipients.setProperty(index, "address", text)
-                        popup.error = ""  // what the last check said is about another address
+                    TextField {
+                        id: addressField
+                        objectName: "transferAddress_" + index
+                        Layout.fillWidth: true
+                        placeholderText: qsTr("Recipient address")
+                        text: model.address
+                        onTextChanged: {
+                            recipients.setProperty(index, "address", text)
+                            popup.error = ""  // what the last check said is about another address
+                        }
+                    }
+                    ZyrRecipientDropDown {
+                        objectName: "transferAddressBook_" + index
+                        network: popup.network
+                        onPicked: function (address) { addressField.text = address }
+                    }
+                    ZyrAmountField {
+                        id: amountField
+                        objectName: "transferAmount_" + index
+                        Layout.preferredWidth: 110 * pt
+                        Layout.alignment: Qt.AlignTop
+                        placeholderText: qsTr("Amount")
+                        text: model.amount
+                        showError: false  // said under the whole row, which has the room
+                        onTextChanged: {
+                            recipients.setProperty(index, "amount", text)
+                            popup.error = ""  // the row says what is wrong with its amount as typed
+                        }
+                    }
+                    ToolButton {
+                        objectName: "transferRemove_" + index
+                        visible: recipients.count > 1
+                        palette.buttonText: "#c8cde0"
+                        text: "✕"
+                        onClicked: recipients.remove(index)
                     }
                 }
-                ZyrRecipientDropDown {
-                    objectName: "transferAddressBook_" + index
-                    network: popup.network
-                    onPicked: function (address) { addressField.text = address }
-                }
-                TextField {
-                    objectName: "transferAmount_" + index
-                    Layout.preferredWidth: 110 * pt
-                    placeholderText: qsTr("Amount")
-                    text: model.amount
-                    validator: RegularExpressionValidator { regularExpression: /^[0-9]*\.?[0-9]*$/ }
-                    onTextChanged: {
-                        recipients.setProperty(index, "amount", text)
-                        popup.error = WalletLogic.amountError(text)  // said as typed, not at Send
-                    }
-                }
-                ToolButton {
-                    objectName: "transferRemove_" + index
-                    visible: recipients.count > 1
-                    palette.buttonText: "#c8cde0"
-                    text: "✕"
-                    onClicked: recipients.remove(index)
+                Text {
+                    objectName: "transferAmountError_" + index
+                    Layout.fillWidth: true
+                    visible: amountField.error !== ""
+                    text: amountField.error
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: "#ff5f5f"
                 }
             }
         }
@@ -200,6 +217,7 @@ ZyrWalletPopup {
         visible: popup.error !== ""
         color: "#ff5f5f"
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: popup.error
     }
 

@@ -36,16 +36,21 @@ Flickable {
         verificatorList = r.list
     }
     function submit() {
+        // The amount as read; a text the field refuses is said again here and goes nowhere.
+        if (amount.error !== "") {
+            warning = amount.error
+            return false
+        }
         var fields = { tag: tag.text, network: network.currentText, wallet: wallet.currentText,
                        walletStatus: walletStatus(wallet.currentText), address: ownAddress(),
-                       amount: amount.text, token: token.currentText, verificators: verificatorList,
+                       amount: amount.value, token: token.currentText, verificators: verificatorList,
                        threshold: threshold.text }
         warning = Logic.createCheck(calc, fields)
         if (warning !== "")
             return false
         var fee = walletModule.getFee(fields.network)
         var validatorFee = fee && fee.validator_fee ? fee.validator_fee : "0.0"
-        var value = Logic.normalize(calc, amount.text)
+        var value = Logic.normalize(calc, amount.value)
         var answer = walletModule.approveTx({ network: fields.network, amount: value, send_ticker: fields.token,
                                               wallet_name: fields.wallet, validator_fee: validatorFee })
         warning = Logic.createApproveText(answer, walletModule.getTokenBalance(fields.network, fields.token, fields.wallet),
@@ -106,12 +111,13 @@ Flickable {
         Text { text: qsTr("Add funds"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
         RowLayout {
             Layout.fillWidth: true
-            TextField {
+            ZyrAmountField {
                 id: amount
                 objectName: "sharedFundsCreateAmount"
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
                 placeholderText: "0.0"
-                validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+                fontScale: form.ui
             }
             ComboBox {
                 id: token

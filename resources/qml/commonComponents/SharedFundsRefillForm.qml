@@ -12,7 +12,7 @@ ColumnLayout {
     property string warning: ""
     property bool busy: false
     property bool maxActive: false
-    readonly property Item firstField: amount
+    readonly property Item firstField: amount.input
     signal result(var answer)
     spacing: 8 * ui
 
@@ -32,7 +32,7 @@ ColumnLayout {
     function maxValue() {
         var b = Logic.normalize(calc, balance)
         if (fee && fee.fee_ticker === fundToken) {
-            b = calc.subtract(b, Logic.normalize(calc, feeField.text))
+            b = calc.subtract(b, Logic.normalize(calc, feeField.value))
             b = calc.subtract(b, Logic.normalize(calc, fee.network_fee || "0.0"))
         }
         return calc.isGreater(b, "0.0") ? b : "0.0"
@@ -40,16 +40,21 @@ ColumnLayout {
     onBalanceChanged: if (maxActive) amount.text = maxValue()
 
     function submit() {
+        // The amounts as read; a text the fields refuse is said again here and goes nowhere.
+        if (amount.error !== "" || feeField.error !== "") {
+            warning = amount.error !== "" ? amount.error : feeField.error
+            return false
+        }
         var w = wallet.currentText
         var f = { network: network, txHash: sel.field("txHash"), wallet: w,
                   walletKnown: w !== "" && walletModule.isConteinListWallets(w), walletStatus: walletModule.getWalletStatus(w),
                   address: network !== "" && w !== "" ? walletModule.getAddressWallet(network, w) : "",
-                  amount: amount.text }
+                  amount: amount.value }
         warning = Logic.refillCheck(calc, f)
         if (warning !== "")
             return false
-        var value = Logic.normalize(calc, amount.text)
-        var validatorFee = Logic.normalize(calc, feeField.text)
+        var value = Logic.normalize(calc, amount.value)
+        var validatorFee = Logic.normalize(calc, feeField.value)
         var answer = walletModule.approveTx({ network: network, amount: value, send_ticker: fundToken,
                                               wallet_name: w, validator_fee: validatorFee })
         warning = Logic.refillApproveText(answer, balance, calc.add(value, validatorFee))
@@ -85,12 +90,13 @@ ColumnLayout {
     Text { text: qsTr("Amount"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
     RowLayout {
         Layout.fillWidth: true
-        TextField {
+        ZyrAmountField {
             id: amount
             objectName: "sharedFundsRefillAmount"
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             placeholderText: "0.0"
-            validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+            fontScale: form.ui
             onTextEdited: form.maxActive = false
         }
         Button {
@@ -106,17 +112,17 @@ ColumnLayout {
         font.pixelSize: 12 * form.ui
     }
     Text { text: qsTr("Validator fee"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
-    TextField {
+    ZyrAmountField {
         id: feeField
         objectName: "sharedFundsRefillFee"
         Layout.fillWidth: true
         text: form.fee && form.fee.validator_fee ? form.fee.validator_fee : "0.0"
-        validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+        fontScale: form.ui
         onTextChanged: if (form.maxActive) amount.text = form.maxValue()
     }
     Text {
         objectName: "sharedFundsRefillFeeWarning"
-        readonly property string value: Logic.normalize(calc, feeField.text)
+        readonly property string value: Logic.normalize(calc, feeField.value)
         readonly property string upper: form.fee && form.fee.max_validator_fee ? form.fee.max_validator_fee : ""
         readonly property string lower: form.fee && form.fee.min_validator_fee ? form.fee.min_validator_fee : ""
         visible: text !== ""
@@ -138,7 +144,7 @@ ColumnLayout {
         objectName: "sharedFundsRefillSubmit"
         Layout.fillWidth: true
         enabled: !form.busy
-        text: qsTr("Refill") + " " + (amount.text !== "" ? amount.text : "0") + " " + form.fundToken
+        text: qsTr("Refill") + " " + (amount.value !== "" ? amount.value : "0") + " " + form.fundToken
         onClicked: form.submit()
     }
 }

@@ -29,7 +29,7 @@ ColumnLayout {
     readonly property string fundToken: sel.field("token")
     readonly property string fundBalance: sel.field("balance") !== "" ? sel.field("balance") : "0.0"
     readonly property string holdAddress: sel.field("addr") !== "" ? sel.field("addr") : sel.field("txHash")
-    readonly property var split: Logic.distribute(calc, recipients.length > 1 ? mode : "total", amount.text,
+    readonly property var split: Logic.distribute(calc, recipients.length > 1 ? mode : "total", amount.value,
                                                   recipients.length, customAmounts)
 
     function addRecipient(address) {
@@ -59,7 +59,22 @@ ColumnLayout {
         if (split.total === "")
             warning = qsTr("The amount is too large")
     }
+    // What the amount fields in use refuse, or "": such a text goes nowhere.
+    function amountError() {
+        if (mode === "custom" && recipients.length > 1) {
+            for (var i = 0; i < recipientRows.count; ++i) {
+                var row = recipientRows.itemAt(i)
+                if (row && row.amountError !== "")
+                    return row.amountError
+            }
+            return ""
+        }
+        return amount.error
+    }
     function check() {
+        warning = amountError()
+        if (warning !== "")
+            return null
         var w = walletModule.getCurrentWalletName()
         var f = { network: network, txHash: sel.field("txHash"), wallet: w,
                   walletKnown: w !== "" && walletModule.isConteinListWallets(w), walletStatus: walletModule.getWalletStatus(w),
@@ -179,10 +194,12 @@ ColumnLayout {
     }
     Text { text: qsTr("Recipient address list"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui; visible: form.recipients.length > 0 }
     Repeater {
+        id: recipientRows
         model: form.recipients
         delegate: RowLayout {
             Layout.fillWidth: true
             visible: form.showAll || index < 3
+            readonly property string amountError: rowAmount.error
             Text {
                 objectName: "sharedFundsRecipient_" + index
                 Layout.fillWidth: true
@@ -191,12 +208,14 @@ ColumnLayout {
                 color: "#ffffff"
                 font.pixelSize: 12 * form.ui
             }
-            TextField {
+            ZyrAmountField {
+                id: rowAmount
                 objectName: "sharedFundsRecipientAmount_" + index
                 visible: form.mode === "custom" && form.recipients.length > 1
                 Layout.preferredWidth: 100 * form.ui
-                validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
-                onTextEdited: form.setCustom(index, text)
+                Layout.alignment: Qt.AlignTop
+                fontScale: form.ui
+                onTextEdited: form.setCustom(index, value)
             }
             ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied") }
             ToolButton {
@@ -232,13 +251,14 @@ ColumnLayout {
     Text { text: qsTr("Amount"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
     RowLayout {
         Layout.fillWidth: true
-        TextField {
+        ZyrAmountField {
             id: amount
             objectName: "sharedFundsWithdrawalAmount"
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             readOnly: form.mode === "custom" && form.recipients.length > 1
             placeholderText: "0.0"
-            validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+            fontScale: form.ui
         }
         Button {
             objectName: "sharedFundsWithdrawalMax"

@@ -37,9 +37,6 @@ function signatureTypes(restore) {
 
 // The longest wallet name a wallet file takes, in bytes of UTF-8.
 var walletNameMax = 64
-// The most digits an amount may have after the decimal point.
-var amountDecimalsMax = 18
-
 function utf8Length(text) {
     var n = 0
     var s = String(text)
@@ -61,15 +58,6 @@ function walletNameError(name) {
         return qsTr("The wallet name is too long: %1 characters, at most %2.").arg(bytes).arg(walletNameMax)
     if (trimmed.indexOf("/") >= 0 || trimmed === "." || trimmed === "..")
         return qsTr("A wallet name cannot hold \"/\" or be \".\" or \"..\".")
-    return ""
-}
-
-// What is wrong with an amount as typed, or "": the digits after the point are bounded.
-function amountError(text) {
-    var s = String(text).trim()
-    var point = s.indexOf(".")
-    if (point >= 0 && s.length - point - 1 > amountDecimalsMax)
-        return qsTr("An amount has at most %1 digits after the decimal point.").arg(amountDecimalsMax)
     return ""
 }
 

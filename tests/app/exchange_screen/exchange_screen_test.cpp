@@ -20,6 +20,7 @@
 #include <cmath>
 #include <QImage>
 #include <QJSValue>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -207,10 +208,15 @@ TEST_F(ExchangeScreen, AdvancedFormSellsTenAtTwoAndRefusesNonNumbers)
     EXPECT_EQ(created.first().params.value("fee").toString(), "50000000000000000");
 
     calls.clear();
-    for (const char* bad : {"1e3", "-1", "10 "}) {
+    // What the amount field refuses is said under it and again at the confirmation.
+    const QString marks = QLocale().decimalPoint() == "." ? "\".\"" : "\"" + QLocale().decimalPoint() + "\" or \".\"";
+    for (const char* bad : {"1e3", "-1", "0x10"}) {
         item("exchangeAmountField")->setProperty("text", bad);
+        const QString expected = QStringLiteral("An amount has only digits and one decimal separator (%1): \"%2\" is not taken.")
+                                     .arg(marks, QString(QLatin1Char(bad[1] == 'x' ? 'x' : bad[0] == '-' ? '-' : 'e')));
+        EXPECT_EQ(text("exchangeAmountFieldError"), expected) << bad;
         click("exchangeFieldsConfirm");
-        EXPECT_EQ(text("exchangeFieldsMessage"), "Error. Enter the amount and the price as numbers") << bad;
+        EXPECT_EQ(text("exchangeFieldsMessage"), expected) << bad;
     }
     EXPECT_TRUE(named("ZyrTxDexOrderCreate").isEmpty());
 

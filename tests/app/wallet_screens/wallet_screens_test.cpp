@@ -1959,7 +1959,7 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
         return false;
     });
     EXPECT_TRUE(inSend.contains("transferAddress_0")) << inSend.join(",").toStdString();
-    EXPECT_TRUE(inSend.contains("transferAmount_0"));
+    EXPECT_TRUE(inSend.contains("transferAmount_0Input")) << "the amount input's text field";
     QTest::keyClick(s_window(), Qt::Key_Escape);
     EXPECT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
     s_clearWallets();
@@ -2075,11 +2075,12 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
         ASSERT_TRUE(transfer);
         QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
         ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+        // Said under the recipient's row as typed.
         s_find("transferAmount_0")->setProperty("text", "1." + QString(18, QLatin1Char('1')));
-        EXPECT_FALSE(s_shown("transferError"));
+        EXPECT_FALSE(s_shown("transferAmountError_0"));
         s_find("transferAmount_0")->setProperty("text", "1." + QString(30, QLatin1Char('1')));
-        ASSERT_TRUE(s_shown("transferError"));
-        EXPECT_EQ(s_text("transferError"), "An amount has at most 18 digits after the decimal point.");
+        ASSERT_TRUE(s_shown("transferAmountError_0"));
+        EXPECT_EQ(s_text("transferAmountError_0"), "An amount has at most 18 digits after the decimal point.");
         s_shot("transfer-amount-decimals-" + layout);
         QMetaObject::invokeMethod(transfer, "close");
         // The module says the same when it is asked.

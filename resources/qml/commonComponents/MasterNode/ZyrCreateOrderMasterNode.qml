@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZyrCoinCalculator 1.0
+import "qrc:/commonComponents"
 import "MasterNodeTexts.js" as Texts
 
 Rectangle {
@@ -22,7 +23,7 @@ Rectangle {
         return median === "" || median === "0.0" ? "0.05" : median
     }
     function committedFee() {
-        var fee = Texts.boundedFee(coinMath, feeField.text)
+        var fee = Texts.boundedFee(coinMath, feeField.value)
         feeField.text = fee
         return fee
     }
@@ -45,12 +46,13 @@ Rectangle {
         Text { text: qsTr("Value fee"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
         RowLayout {
             Layout.fillWidth: true
-            TextField {
+            ZyrAmountField {
                 id: feeField
                 objectName: "masterNodeOrderFeeField"
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
                 text: panel.feeMedian()
-                validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+                fontScale: pt
             }
             Text { text: nodeMasterModule.mainTokenName; color: currTheme.text; font.pixelSize: 13 * pt }
         }
@@ -75,7 +77,7 @@ Rectangle {
         Button {
             objectName: "masterNodeCreateOrderConfirm"
             text: qsTr("Create order")
-            enabled: certCombo.currentIndex >= 0
+            enabled: certCombo.currentIndex >= 0 && feeField.error === ""  // a refused fee is said under it
             Layout.fillWidth: true
             onClicked: {
                 nodeMasterModule.createStakeOrderForMasterNode(panel.committedFee(), certCombo.currentText)

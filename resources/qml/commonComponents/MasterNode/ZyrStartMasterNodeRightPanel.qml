@@ -8,6 +8,7 @@ import QtQuick.Layouts
 import ZyrCoinCalculator 1.0
 import QtQuick.Dialogs
 import "qrc:/horizontal/controls"
+import "qrc:/commonComponents"
 import "MasterNodeTexts.js" as Texts
 
 Rectangle {
@@ -43,7 +44,7 @@ Rectangle {
     }
     // The fee within its bounds.
     function committedFee() {
-        var fee = Texts.boundedFee(coinMath, feeField.text)
+        var fee = Texts.boundedFee(coinMath, feeField.value)
         feeField.text = fee
         return fee
     }
@@ -66,13 +67,17 @@ Rectangle {
             feeToken: nodeMasterModule.mainTokenName,
             nodeIP: ipField.text,
             port: portField.text,
-            stakeValue: Texts.coinText(stakeField.text),
+            stakeValue: Texts.coinText(stakeField.value),
             stakeToken: nodeMasterModule.stakeTokenName,
             stakeFee: String(walletModule.getFee(network).validator_fee || "")
         }
     }
 
     function start() {
+        // A fee or stake the fields refuse is said again here and goes nowhere.
+        errorText = feeField.error !== "" ? feeField.error : stakeField.error
+        if (errorText !== "")
+            return
         var values = buildForm()
         errorText = Texts.formError(coinMath, values, stakeBalance())
         if (errorText !== "")
@@ -209,12 +214,13 @@ Rectangle {
             Text { text: qsTr("Fee value"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
             RowLayout {
                 Layout.fillWidth: true
-                TextField {
+                ZyrAmountField {
                     id: feeField
                     objectName: "masterNodeFeeField"
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
                     text: form.feeMedian()
-                    validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+                    fontScale: pt
                 }
                 Text { text: nodeMasterModule.mainTokenName; color: currTheme.text; font.pixelSize: 13 * pt }
             }
@@ -241,12 +247,13 @@ Rectangle {
             }
             RowLayout {
                 Layout.fillWidth: true
-                TextField {
+                ZyrAmountField {
                     id: stakeField
                     objectName: "masterNodeStakeField"
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
                     text: "10.0"
-                    validator: RegularExpressionValidator { regularExpression: /[0-9]*\.?[0-9]{0,18}/ }
+                    fontScale: pt
                 }
                 Text { text: nodeMasterModule.stakeTokenName; color: currTheme.text; font.pixelSize: 13 * pt }
             }

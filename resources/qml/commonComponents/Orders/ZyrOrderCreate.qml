@@ -41,7 +41,7 @@ Item {
     function fields() {
         return {
             network: network,
-            price: priceField.text.trim(),
+            price: priceField.value,
             priceToken: tokenCombo.currentIndex >= 0 ? tokenCombo.currentText : "",
             unit: unitCombo.currentText,
             units: unitsField.text.trim(),
@@ -49,11 +49,16 @@ Item {
             certificate: certCombo.currentIndex >= 0 ? certCombo.currentText : "",
             region: regionField.text.trim(),
             continent: continentCombo.currentIndex >= 0 ? continentCombo.currentText : "",
-            fee: feeField.text.trim()
+            fee: feeField.value
         }
     }
 
     function submit() {
+        // A price or fee the fields refuse is said again here and goes nowhere.
+        var amountField = orderType === "VPN" ? priceField : feeField
+        errorText = amountField.error
+        if (errorText !== "")
+            return false
         var f = fields()
         errorText = orderType === "VPN" ? Form.vpnError(f) : Form.stakeError(f)
         if (errorText !== "")
@@ -126,25 +131,24 @@ Item {
             }
 
             Label { visible: form.orderType === "Stake"; text: qsTr("Fee value"); color: currTheme.textSecondary }
-            TextField {
+            ZyrAmountField {
                 id: feeField
                 objectName: "orderFeeField"
                 visible: form.orderType === "Stake"
                 Layout.fillWidth: true
                 placeholderText: "0.0"
-                validator: RegularExpressionValidator { regularExpression: /^[0-9]*(\.[0-9]{0,18})?$/ }
             }
 
             Label { visible: form.orderType === "VPN"; text: qsTr("Price"); color: currTheme.textSecondary }
             RowLayout {
                 visible: form.orderType === "VPN"
                 Layout.fillWidth: true
-                TextField {
+                ZyrAmountField {
                     id: priceField
                     objectName: "orderPriceField"
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
                     placeholderText: "0.0"
-                    validator: RegularExpressionValidator { regularExpression: /^[0-9]*(\.[0-9]{0,18})?$/ }
                 }
                 ComboBox {
                     id: tokenCombo

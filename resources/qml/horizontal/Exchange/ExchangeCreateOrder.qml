@@ -36,6 +36,11 @@ ColumnLayout {
         orderFields.reset()
     }
     function confirm() {
+        // A text the fields refuse is said under it and again here, and goes nowhere.
+        if (orderFields.amountsError !== "") {
+            orderFields.message = orderFields.amountsError
+            return
+        }
         var amount = isSell ? orderFields.amount : orderFields.total
         var price = orderFields.type === "MARKET" ? String(candleChartWorker.currentTokenPrice) : orderFields.price
         if (!Logic.isNumberText(amount) || !Logic.isNumberText(price)) {

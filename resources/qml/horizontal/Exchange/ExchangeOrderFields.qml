@@ -20,9 +20,12 @@ ColumnLayout {
     property int selectedPercent: -1
     // Buy/sell mode: the percent buttons take their share of this amount (the order's own).
     property string percentBase: ""
-    property alias price: priceField.text
-    property alias amount: amountField.text
-    property alias total: totalField.text
+    // The fields' amounts as read ("" while a text is refused, which its field says).
+    readonly property string price: priceField.value
+    readonly property string amount: amountField.value
+    readonly property string total: totalField.value
+    readonly property string amountsError: priceField.error !== "" ? priceField.error
+                                         : amountField.error !== "" ? amountField.error : totalField.error
     signal confirmed()
 
     readonly property string priceForCheck: type === "MARKET" ? String(candleChartWorker.currentTokenPrice) : price
@@ -110,11 +113,11 @@ ColumnLayout {
             Layout.fillWidth: true
             readOnly: fields.type === "MARKET" || fields.mode === "BUY_SELL"
             onEdited: {
-                if (Logic.isZeroish(text))
+                if (Logic.isZeroish(value))
                     return
-                dexModule.setCurrentPrice(text)
+                dexModule.setCurrentPrice(value)
                 if (!Logic.isZeroish(fields.amount))
-                    totalField.setByCode(dexModule.divCoins(fields.amount, text))
+                    totalField.setByCode(dexModule.divCoins(fields.amount, value))
             }
         }
         Text { text: fields.priceToken; color: currTheme.text; font.pixelSize: 12 * pt }

@@ -31,14 +31,14 @@ ColumnLayout {
         return higher ? qsTr("Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap").arg(n).arg(dexModule.token1)
                       : qsTr("Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive").arg(n).arg(dexModule.token1)
     }
-    readonly property bool canCreate: Logic.isPositive(payField.text) && Logic.isPositive(receiveField.text)
+    readonly property bool canCreate: Logic.isPositive(payField.value) && Logic.isPositive(receiveField.value)
                                       && Logic.isPositive(form.rate) && modulesController.isNodeWorking
 
     function shownRate() { return reversed ? dexModule.invertValue(rate) : rate }
     function refreshDerived() {
-        if (!receiveField.activeFocus && Logic.isPositive(payField.text) && Logic.isPositive(rate))
-            receiveField.setByCode(dexModule.divCoins(payField.text, rate))
-        if (!rateField.activeFocus)
+        if (!receiveField.input.activeFocus && Logic.isPositive(payField.value) && Logic.isPositive(rate))
+            receiveField.setByCode(dexModule.divCoins(payField.value, rate))
+        if (!rateField.input.activeFocus)
             rateField.setByCode(shownRate())
     }
     function setRateFromTyped(text) {
@@ -54,7 +54,7 @@ ColumnLayout {
     }
     function swap() {
         rate = dexModule.invertValue(rate)
-        var receive = receiveField.text
+        var receive = receiveField.value
         payField.setByCode(receive)
         dexModule.sellValueField = receive
         dexModule.swapTokens()
@@ -81,9 +81,12 @@ ColumnLayout {
         return t
     }
     function create() {
-        errorText = ""
-        var pay = payField.text
-        if (!Logic.isNumberText(pay) || !Logic.isNumberText(rate) || !Logic.isNumberText(receiveField.text)) {
+        // A text the fields refuse is said under it and again here, and goes nowhere.
+        errorText = payField.error !== "" ? payField.error : receiveField.error !== "" ? receiveField.error : rateField.error
+        if (errorText !== "")
+            return
+        var pay = payField.value
+        if (!Logic.isNumberText(pay) || !Logic.isNumberText(rate) || !Logic.isNumberText(receiveField.value)) {
             errorText = qsTr("Error. Enter the amount and the rate as numbers")
             return
         }
@@ -156,7 +159,7 @@ ColumnLayout {
                     id: payField
                     objectName: "exchangePayField"
                     Layout.fillWidth: true
-                    onTextChanged: if (!settingByCode) { dexModule.sellValueField = text; form.refreshDerived() }
+                    onTextChanged: if (!settingByCode) { dexModule.sellValueField = value; form.refreshDerived() }
                 }
                 Button { objectName: "exchangeMaxButton"; text: qsTr("MAX"); flat: true; onClicked: form.setMax() }
                 Button {
@@ -199,8 +202,8 @@ ColumnLayout {
                     objectName: "exchangeReceiveField"
                     Layout.fillWidth: true
                     readOnly: dexModule.isMarketType
-                    onEdited: if (Logic.isPositive(text) && Logic.isPositive(payField.text)) {
-                        form.rate = dexModule.divCoins(payField.text, text)
+                    onEdited: if (Logic.isPositive(value) && Logic.isPositive(payField.value)) {
+                        form.rate = dexModule.divCoins(payField.value, value)
                         rateField.setByCode(form.shownRate())
                     }
                 }
@@ -239,7 +242,7 @@ ColumnLayout {
                     id: rateField
                     objectName: "exchangeRateField"
                     Layout.fillWidth: true
-                    onEdited: form.setRateFromTyped(text)
+                    onEdited: form.setRateFromTyped(value)
                 }
                 Button {
                     objectName: "exchangeRateDirection"

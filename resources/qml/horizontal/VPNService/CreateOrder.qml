@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Rectangle {
     id: panel
@@ -14,7 +15,7 @@ Rectangle {
         TextField { id: name; Layout.fillWidth: true; placeholderText: qsTr("Name of order") }
         TextField { id: region; Layout.fillWidth: true; placeholderText: qsTr("Region") }
         ComboBox { id: units; model: [qsTr("hours"), qsTr("days"), qsTr("seconds")] }
-        TextField { id: price; Layout.fillWidth: true; placeholderText: qsTr("Price") }
+        ZyrAmountField { id: price; Layout.fillWidth: true; placeholderText: qsTr("Price") }
         Text { id: warning; color: "#ff5f5f"; visible: text !== "" }
         Button {
             text: qsTr("Create")
@@ -23,7 +24,11 @@ Rectangle {
                     warning.text = qsTr("Name of order")
                     return
                 }
-                console.log("VPN order:", name.text, region.text, units.currentText, price.text)
+                if (price.error !== "") {
+                    warning.text = price.error
+                    return
+                }
+                console.log("VPN order:", name.text, region.text, units.currentText, price.value)
                 panel.closed()
             }
         }

@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardItemModel>
+#include <QLocale>
 #include <QTest>
 
 #include <memory>
@@ -332,6 +333,17 @@ TEST_F(SharedFundsScreens, DesktopWithdrawalRecipientsAndAmounts)
         click(waitItem("sharedFundsWithdrawalAdd"));
     }
     ASSERT_TRUE(waitItem("sharedFundsRecipient_2"));
+    // A text the amount input refuses is said under it and again at Send, and splits nothing.
+    const QString marks = QLocale().decimalPoint() == "." ? "\".\"" : "\"" + QLocale().decimalPoint() + "\" or \".\"";
+    const QString exponent =
+        QStringLiteral("An amount has only digits and one decimal separator (%1): \"e\" is not taken.").arg(marks);
+    setText("sharedFundsWithdrawalAmount", "1e2");
+    EXPECT_EQ(text("sharedFundsWithdrawalAmountError"), exponent);
+    EXPECT_TRUE(text("sharedFundsWithdrawalSummary").startsWith("Each address will receive: 0.0"))
+        << text("sharedFundsWithdrawalSummary").toStdString();
+    click(waitItem("sharedFundsWithdrawalSubmit"));
+    EXPECT_EQ(text("sharedFundsWithdrawalWarning"), exponent);
+    shot("shared_funds_desktop_withdrawal_refused.png");
     setText("sharedFundsWithdrawalAmount", "100");
     EXPECT_TRUE(text("sharedFundsWithdrawalSummary").startsWith("Each address will receive: 25"))
         << text("sharedFundsWithdrawalSummary").toStdString();

@@ -2,10 +2,15 @@
 // window (both layouts show the same popup), over the real wallet module and address book:
 // the contacts of the popup's network only, a pick fills the address and closes the list, a
 // name edited in place, rows deleted until the list closes by itself, and, after a created
-// transfer, each new recipient joining the book as "Address N". With ZYR_WALLET_SHOTS set to
-// a folder, the open list is saved there as a screenshot per layout. Last, the geometry of the
-// popup's controls against its card at both layouts' sizes.
+// transfer, each new recipient joining the book as "Address N". With ZYR_WALLET_SHOTS (or
+// ZYR_SHOTS_DIR) set to a folder, the open list and a refused amount are saved there as
+// screenshots per layout. Then the geometry of the popup's controls against its card at both
+// layouts' sizes, amounts typed in four locales, and the check that every amount form uses
+// the one amount input.
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/core/config_data_manager.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_address_book.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
@@ -16,12 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -142,7 +151,9 @@ struct DropDownScene {
     }
     void shot(const QString& name) const
     {
-        const QByteArray folder = qgetenv("ZYR_WALLET_SHOTS");
+        QByteArray folder = qgetenv("ZYR_WALLET_SHOTS");
+        if (folder.isEmpty())
+            folder = qgetenv("ZYR_SHOTS_DIR");
         if (folder.isEmpty())
             return;
         QTest::qWait(300);
@@ -274,12 +285,14 @@ TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
         const char* second;  // nullptr: one recipient
         const char* error;
     } cases[] = {
-        {"1e21", nullptr, "Invalid amount"},
-        {"1e+21", nullptr, "Invalid amount"},
+        // Refused as typed: an exponent is no amount.
+        {"1e21", nullptr, "An amount has only digits and one decimal separator (\".\"): \"e\" is not taken."},
+        {"1e+21", nullptr, "An amount has only digits and one decimal separator (\".\"): \"e\" is not taken."},
         {"115792089237316195423570985008687907853269984665640564039458", nullptr, "Invalid amount"},
         {"0.0000000000000000001", nullptr, "An amount has at most 18 digits after the decimal point."},
         {max, "1", "Not enough funds"},  // the exact sum passes 2^256 - 1 mivanto
     };
+    QLocale::setDefault(QLocale::c());  // the messages name the point as the one decimal separator
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.layout);
         DropDownScene s(QString::fromLatin1(max));
@@ -373,4 +386,163 @@ TEST(TransferPopup, ControlsStayInsideTheCard)
         }
         s.shot(QStringLiteral("transfer-popup-%1.png").arg(QString::fromLatin1(layout.layout).replace(", ", "-")));
     }
+}
+
+namespace {
+
+// The transfer confirmation's "Amount:" rows of a caught ZyrTxCreate, as the approval shows them.
+QStringList s_approvalAmounts(const QVariantMap& params)
+{
+    static const bool registered = (registerTransactionCommands(ZyrWorkerFactory::instance()), true);
+    (void)registered;
+    CommandExecution::OperationContext context;
+    context.commandName = "ZyrTxCreate";
+    for (auto it = params.begin(); it != params.end(); ++it)
+        context.effectiveParams[it.key().toStdString()] = it.value().toString().toStdString();
+    QStringList out;
+    for (const QVariant& row : ZyrUIFormatterFactory::instance()->format("ZyrTxCreate", context).value("body").toList())
+        if (row.toMap().value("name").toString() == "Amount:")
+            out << row.toMap().value("info").toString();
+    return out;
+}
+
+struct DefaultLocale {
+    explicit DefaultLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+}  // namespace
+
+// Amounts typed key by key into the transfer popup under the C, en_US, de_DE and ru_RU
+// locales, in both layouts: every character typed stays in the field; the locale's decimal
+// separator and the point are read as the decimal point; group separators, exponents, hex and
+// a point that could be a group separator are refused under the field as they are typed; what
+// was read reaches the command in canonical form and is what the approval's "Amount:" shows.
+TEST(TransferPopup, AmountsAreReadInTheUsersLocaleOrRefusedAsTyped)
+{
+    const QString pointOnly = QStringLiteral("\".\"");
+    const QString commaOrPoint = QStringLiteral("\",\" or \".\"");
+    const auto group = [](const QString& marks) {
+        return QStringLiteral("Type the amount without group separators, with %1 as the decimal separator.").arg(marks);
+    };
+    const auto notTaken = [](const QString& marks, const char* c) {
+        return QStringLiteral("An amount has only digits and one decimal separator (%1): \"%2\" is not taken.")
+            .arg(marks, QLatin1String(c));
+    };
+    const auto twoMarks = [](const QString& marks) {
+        return QStringLiteral("An amount has one decimal separator (%1) and no group separators.").arg(marks);
+    };
+    struct Case {
+        const char* typed;
+        QString read;   // the approval's "Amount:"; "" when refused
+        QString error;  // under the field as typed
+    };
+    const struct {
+        const char* locale;
+        QList<Case> cases;
+    } locales[] = {
+        {"C", {{"1,5", "", group(pointOnly)}, {"1.5", "1.5", ""}, {"1 000,5", "", group(pointOnly)},
+               {"1e1", "", notTaken(pointOnly, "e")}, {"0x10", "", notTaken(pointOnly, "x")}, {"", "", ""},
+               {"1,000.5", "", group(pointOnly)}, {".25", "0.25", ""}}},
+        {"en_US", {{"1,5", "", group(pointOnly)}, {"1.5", "1.5", ""}, {"1 000,5", "", group(pointOnly)},
+                   {"1e1", "", notTaken(pointOnly, "e")}, {"0x10", "", notTaken(pointOnly, "x")}, {"", "", ""},
+                   {"1,000.5", "", group(pointOnly)}, {"1.000", "1.0", ""}}},
+        {"de_DE", {{"1,5", "1.5", ""}, {"1.5", "1.5", ""}, {"1 000,5", "", group(commaOrPoint)},
+                   {"1e1", "", notTaken(commaOrPoint, "e")}, {"0x10", "", notTaken(commaOrPoint, "x")},
+                   {"", "", ""}, {"1.000,5", "", twoMarks(commaOrPoint)},
+                   {"1.000", "", "\"1.000\" could be a whole number with a group separator: type it without group "
+                                 "separators, or with \",\" as the decimal separator."},
+                   {"1,000", "1.0", ""}, {"2,25", "2.25", ""}}},
+        {"ru_RU", {{"1,5", "1.5", ""}, {"1.5", "1.5", ""}, {"1 000,5", "", group(commaOrPoint)},
+                   {"1e1", "", notTaken(commaOrPoint, "e")}, {"0x10", "", notTaken(commaOrPoint, "x")},
+                   {"", "", ""}, {"1.000", "1.0", ""}}},
+    };
+    const struct {
+        const char* layout;
+        int width, height;
+    } layouts[] = {{"desktop", 1100, 760}, {"compact", 420, 820}};
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        DefaultLocale locale(l.locale);
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(layout.layout);
+            DropDownScene s;
+            ASSERT_TRUE(s.load(layout.width, layout.height));
+            QObject* transfer = s.popup("batchTransactionPopup");
+            ASSERT_TRUE(transfer);
+            for (const Case& c : l.cases) {
+                SCOPED_TRACE(c.typed);
+                QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")),
+                                          Q_ARG(QVariant, QVariant("ZORB")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+                s.waitItem("transferAddress_0")->setProperty("text", s_address('3'));
+                QQuickItem* input = s.waitItem("transferAmount_0Input");
+                ASSERT_TRUE(input);
+                input->forceActiveFocus();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, zyr_test::scaled_ms(5000)));
+                for (const char* k = c.typed; *k; ++k)
+                    QTest::keyClick(s.window.get(), *k);
+                EXPECT_EQ(s.text("transferAmount_0"), QString::fromUtf8(c.typed)) << "a character typed was dropped";
+                // Said under the row as typed, before Send.
+                QQuickItem* rowError = QuickFind::item(s.window.get(), "transferAmountError_0", false);
+                ASSERT_TRUE(rowError);
+                EXPECT_EQ(rowError->property("text").toString(), c.error);
+                EXPECT_EQ(rowError->isVisible(), !c.error.isEmpty());
+                if (!c.error.isEmpty() && QByteArray(c.typed) == "1 000,5")
+                    s.shot(QStringLiteral("transfer-amount-refused-%1-%2.png").arg(l.locale, layout.layout));
+
+                const qsizetype sent = s.transport.named("ZyrTxCreate").size();
+                s.press("batchTransactionPopupAccept");
+                if (c.read.isEmpty()) {
+                    EXPECT_EQ(s.text("transferError"),
+                              c.error.isEmpty() ? QStringLiteral("Enter an amount greater than zero") : c.error);
+                    EXPECT_EQ(s.transport.named("ZyrTxCreate").size(), sent) << "a refused amount was sent";
+                    QMetaObject::invokeMethod(transfer, "close");
+                } else {
+                    ASSERT_EQ(s.transport.named("ZyrTxCreate").size(), sent + 1) << s.text("transferError").toStdString();
+                    const QVariantMap params = s.transport.named("ZyrTxCreate").last().params;
+                    EXPECT_EQ(params.value("addr").toString(), s_address('3')) << "one recipient, one amount";
+                    const QStringList shown = s_approvalAmounts(params);
+                    ASSERT_EQ(shown.size(), 1);
+                    EXPECT_EQ(shown[0], c.read);
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+            }
+        }
+    }
+}
+
+// Every amount field of both layouts is the one amount input: no QML file keeps a validator
+// of digits and a point of its own, which would drop a comma typed as the decimal separator.
+TEST(AmountFields, EveryFormUsesTheOneAmountInput)
+{
+    const QString qml = QStringLiteral(ZYR_FAKENODE_DIR "/../../resources/qml");
+    const QRegularExpression ownAmountValidator(QStringLiteral(R"(\\\.|\\d\*)"));
+    QStringList offenders, users;
+    QDirIterator it(qml, {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& line : text.split('\n'))
+            if (line.contains("RegularExpressionValidator") && ownAmountValidator.match(line).hasMatch() &&
+                !line.contains("25[0-5]"))  // the IPv4 address field
+                offenders << path.mid(qml.size()) + ": " + line.trimmed();
+        if (text.contains("DoubleValidator"))
+            offenders << path.mid(qml.size()) + ": DoubleValidator";
+        if (text.contains("ZyrAmountField {"))
+            users << path.mid(qml.size());
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join('\n').toStdString();
+    // The forms with amounts: Send, shared funds (hold, refill, take), service and validator-fee
+    // orders, the master node's fee and stake, the DEX and exchange forms, the VPN order panel.
+    for (const char* form : {"/commonComponents/PopupBatchTransaction.qml", "/commonComponents/SharedFundsCreateForm.qml",
+                             "/commonComponents/SharedFundsRefillForm.qml", "/commonComponents/SharedFundsWithdrawalForm.qml",
+                             "/commonComponents/Orders/ZyrOrderCreate.qml",
+                             "/commonComponents/MasterNode/ZyrCreateOrderMasterNode.qml",
+                             "/commonComponents/MasterNode/ZyrStartMasterNodeRightPanel.qml",
+                             "/horizontal/Dex/Components/CreateOrder.qml", "/horizontal/Exchange/ExchangeNumberField.qml",
+                             "/horizontal/VPNService/CreateOrder.qml"})
+        EXPECT_TRUE(users.contains(QLatin1String(form))) << form;
 }

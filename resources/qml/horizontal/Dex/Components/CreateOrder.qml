@@ -5,6 +5,7 @@
 import QtQuick
 import QtQuick.Controls
 import ZyrCoinCalculator 1.0
+import "qrc:/commonComponents"
 import "../DexLogic.js" as Logic
 
 Rectangle {
@@ -42,6 +43,8 @@ Rectangle {
     property string leftoverRate: ""
     property bool rateCapEnabled: false
     property string rateCapValue: ""
+    // The cap set by the form reaches its field; one typed there is already its value as read.
+    onRateCapValueChanged: if (rateCapField.value !== rateCapValue) rateCapField.text = rateCapValue
     property bool maxActive: false
     property bool isLoading: false
     property bool waitingMarketDryRun: false
@@ -417,27 +420,29 @@ Rectangle {
         signal tokenClicked()
         signal edited(string text)
         width: parent.width
-        height: 64 * form.u
+        // Taller while the amount field says under it why its text is refused.
+        height: Math.max(64 * form.u, input.y + input.height + 6 * form.u)
         radius: 8 * form.u
         color: "#1f2230"
         Text { x: 10 * form.u; y: 6 * form.u; text: field.label; color: "#9aa3c0"; font.pixelSize: 11 * form.u }
-        TextField {
+        // Passes on the amount as read ("" while the text is refused, which the field says).
+        ZyrAmountField {
             id: input
             x: 6 * form.u
             y: 24 * form.u
             width: parent.width * 0.55
             placeholderText: "0.00"
             color: field.estimate ? "#ffcb5f" : "#ffffff"
+            fontScale: form.u
             enabled: form.orderType !== 2 || (form.loadedOrder !== null && (form.loadedOrderMinFillPolicy !== "aon" || form.leftoverEnabled))
-            validator: RegularExpressionValidator { regularExpression: /^[0-9]{0,38}\.?[0-9]{0,18}$/ }
-            onTextEdited: field.edited(text)
-            ToolTip.visible: field.estimate && hovered
+            onTextEdited: field.edited(value)
+            ToolTip.visible: field.estimate && input.input.hovered
             ToolTip.text: qsTr("This is a preliminary estimate based on the last market trade. Click \"%1\" below to get detailed execution data.").arg(qsTr("Buy"))
         }
         Button {
             visible: field.minButton
             anchors.right: maxButtonItem.visible ? maxButtonItem.left : tokenButton.left
-            anchors.verticalCenter: input.verticalCenter
+            y: input.y + (input.input.height - height) / 2
             text: qsTr("MIN")
             flat: true
             objectName: "dexMinButton"
@@ -447,7 +452,7 @@ Rectangle {
             id: maxButtonItem
             visible: field.maxButton
             anchors.right: tokenButton.left
-            anchors.verticalCenter: input.verticalCenter
+            y: input.y + (input.input.height - height) / 2
             text: qsTr("MAX")
             flat: true
             objectName: "dexMaxButton"
@@ -458,7 +463,7 @@ Rectangle {
             id: tokenButton
             anchors.right: parent.right
             anchors.rightMargin: 6 * form.u
-            anchors.verticalCenter: input.verticalCenter
+            y: input.y + (input.input.height - height) / 2
             text: field.token !== "" ? field.token : "---"
             onClicked: field.tokenClicked()
         }
@@ -566,13 +571,13 @@ Rectangle {
                     text: "\u2212"
                     onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, false, form.originalRate); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
                 }
-                TextField {
+                ZyrAmountField {
                     id: priceField
                     objectName: "dexPriceField"
                     width: 150 * form.u
                     placeholderText: form.originalRate
-                    validator: RegularExpressionValidator { regularExpression: /^\d*\.?\d*$/ }
-                    onTextEdited: { form.priceValue = text; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                    fontScale: form.u
+                    onTextEdited: { form.priceValue = value; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
                 }
                 Button {
                     objectName: "dexPricePlus"
@@ -668,8 +673,10 @@ Rectangle {
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Limits order selection by rate, excluding any orders that exceed the specified value.")
                 }
-                TextField { visible: form.rateCapEnabled; width: 90 * form.u; text: form.rateCapValue
-                            placeholderText: qsTr("Max rate"); onTextEdited: form.rateCapValue = text }
+                ZyrAmountField { id: rateCapField; objectName: "dexRateCapField"; visible: form.rateCapEnabled
+                                 width: 90 * form.u; fontScale: form.u; placeholderText: qsTr("Max rate")
+                                 onTextEdited: form.rateCapValue = value
+                                 Component.onCompleted: text = form.rateCapValue }
             }
         }
 

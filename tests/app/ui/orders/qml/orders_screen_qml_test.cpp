@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardItemModel>
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -301,6 +302,15 @@ TEST_F(OrdersScreen, DesktopCreationFormChecksThenCreates)
     set("orderNetworkCombo", "currentIndex", 0);
     click("orderCreateButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("orderCreateError") == "Please input fee value."; }, zyr_test::scaled_ms(3000)));
+    // A fee the amount input refuses is said under it and again at Create, and is not sent.
+    set("orderFeeField", "text", "5e-2");
+    const QString marks = QLocale().decimalPoint() == "." ? "\".\"" : "\"" + QLocale().decimalPoint() + "\" or \".\"";
+    const QString exponent =
+        QStringLiteral("An amount has only digits and one decimal separator (%1): \"e\" is not taken.").arg(marks);
+    EXPECT_EQ(text("orderFeeFieldError"), exponent);
+    click("orderCreateButton");
+    EXPECT_EQ(text("orderCreateError"), exponent);
+    EXPECT_TRUE(shown("orderCreatePanel"));
     set("orderFeeField", "text", "0.05");
     set("orderCertificateCombo", "currentIndex", 1);
     click("orderCreateButton");

@@ -1,0 +1,64 @@
+// The one input for an amount, in every form of both layouts: a text field that keeps every
+// character typed (no validator drops any), read as typed by ZyrAmount.js with the user's
+// decimal separator (the locale's and the point), and a message under the field when the text
+// is refused. Forms pass on `value`, the amount as read in canonical form ("1.5"), never
+// `text`; `error` is "" when the text is read or empty.
+//
+// A focus scope, so that focusing the field (a form's first field, a keyboard walk) lands in
+// the text field. Its objectName is the form's name for the amount (tests set `text` on it);
+// the text field inside is "<objectName>Input", the message "<objectName>Error".
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents/ZyrAmount.js" as ZyrAmount
+
+FocusScope {
+    id: root
+    property alias text: input.text
+    property alias placeholderText: input.placeholderText
+    property alias readOnly: input.readOnly
+    property alias color: input.color
+    property alias input: input
+    // The name a screen reader says for the field; the placeholder when none is given.
+    property string accessibleName: ""
+    // The locale whose decimal and group separators are read; the user's by default.
+    property var locale: Qt.locale()
+    // Whether the message is shown under the field; a form that shows `error` elsewhere
+    // (the transfer popup's rows) turns it off.
+    property bool showError: true
+    property real fontScale: 1
+    readonly property var reading: ZyrAmount.read(input.text, locale.decimalPoint, locale.groupSeparator)
+    readonly property string value: reading.value
+    readonly property string error: reading.error
+    signal textEdited()
+
+    implicitWidth: input.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        spacing: 2
+        TextField {
+            id: input
+            objectName: root.objectName !== "" ? root.objectName + "Input" : ""
+            Layout.fillWidth: true
+            focus: true
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            Accessible.name: root.accessibleName !== "" ? root.accessibleName : root.placeholderText
+            onTextEdited: root.textEdited()
+        }
+        Text {
+            objectName: root.objectName !== "" ? root.objectName + "Error" : ""
+            Layout.fillWidth: true
+            visible: root.showError && root.error !== ""
+            text: root.error
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "#ff5f5f"
+            font.pixelSize: 11 * root.fontScale
+        }
+    }
+}

@@ -339,8 +339,7 @@ void s_on_added(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const 
         zyr_hash_fast_t tail, root;
     };
     std::vector<consumed> l_consumed;
-    s_dex_for_each_consumed(l_ledger, a_tx, [&](const zyr_chain_tx_in_cond_t *a_in, const zyr_chain_tx_out_cond_t *a_prev,
-                                                const zyr_chain_datum_tx_t *a_prev_tx) {
+    s_dex_for_each_consumed(l_ledger, a_tx, [&](const auto *a_in, const auto *a_prev, const auto *a_prev_tx) {
         l_consumed.push_back({a_prev, a_prev_tx, a_in->prev_hash, s_out_root(a_prev, a_in->prev_hash)});
     });
     zyr_hash_fast_t l_own_root = l_own ? s_out_root(l_own, a_hash) : zyr_hash_fast_t{};
@@ -390,8 +389,7 @@ void s_on_removed(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, cons
         s_dex_cache_remove(&l_root);
     }
     // The outputs it spent are open again.
-    s_dex_for_each_consumed(a_net->ledger, a_tx, [&](const zyr_chain_tx_in_cond_t *a_in, const zyr_chain_tx_out_cond_t *,
-                                                     const zyr_chain_datum_tx_t *a_prev_tx) {
+    s_dex_for_each_consumed(a_net->ledger, a_tx, [&](const auto *a_in, const auto *, const auto *a_prev_tx) {
         if (!zyr_ledger_tx_hash_is_used_out_item(a_net->ledger, &a_in->prev_hash, (int)a_in->prev_idx, nullptr))
             s_insert_from_ledger(a_net, a_prev_tx, a_in->prev_hash);
     });

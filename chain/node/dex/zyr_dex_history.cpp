@@ -235,8 +235,7 @@ void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_t
         zyr_hash_fast_t tail;
     };
     std::vector<spent> l_spent;
-    s_dex_for_each_consumed(l_ledger, a_tx, [&](const zyr_chain_tx_in_cond_t *a_in, const zyr_chain_tx_out_cond_t *a_prev,
-                                                const zyr_chain_datum_tx_t *a_prev_tx) {
+    s_dex_for_each_consumed(l_ledger, a_tx, [&](const auto *a_in, const auto *a_prev, const auto *a_prev_tx) {
         l_spent.push_back({a_prev, a_prev_tx, a_in->prev_hash});
     });
     zyr_chain_addr_t l_buyer = s_dex_extract_buyer_addr(a_tx, a_net->id);

@@ -6,7 +6,9 @@
 // transaction of the first and the last 10,000 additions, and beside it the peer: verifying
 // the same transactions' signatures alone. The cache-on run also prints how long its signer
 // still took to store the records after the last addition, and a line compares its adding
-// cost with the cache-off run's. A flat cost shows as equal first and last figures.
+// cost with the cache-off run's. A flat cost shows as equal first and last figures. Each run
+// also prints the whole process's processor time per addition (every thread, until the last
+// record is stored), where the signers' and the database's work shows.
 // Each window is timed in ten blocks: the figure is their median, in brackets the spread of
 // the middle half. Each run runs in a process of its own (the program runs itself with --only),
 // so that none inherits the heap and the database another left.

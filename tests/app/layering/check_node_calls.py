@@ -38,7 +38,8 @@ a row no higher floor calls that way any more fails, and so does a row whose set
 architecture page's tables do not name (docs/architecture.md, read with --root).
 
 Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     lowest floor first
-                                     with --root, the headers of DIR/chain/node are checked too
+                                     with --root, the headers of DIR/chain/node are checked too,
+                                     and the start-up callbacks against DIR/docs/architecture.md
        check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
                                      the checker on two made-up floors (tests/fixtures/node_calls)
 """

@@ -6,7 +6,9 @@
 // transaction of the first and the last 10,000 additions, and beside it the peer: verifying
 // the same transactions' signatures alone. The cache-on run also prints how long its signer
 // still took to store the records after the last addition, and a line compares its adding
-// cost with the cache-off run's. A flat cost shows as equal first and last figures.
+// cost with the cache-off run's. A flat cost shows as equal first and last figures. Each run
+// also prints the whole process's processor time per addition (every thread, until the last
+// record is stored), where the signers' and the database's work shows.
 // Each window is timed in ten blocks: the figure is their median, in brackets the spread of
 // the middle half. Each run runs in a process of its own (the program runs itself with --only),
 // so that none inherits the heap and the database another left.
@@ -76,6 +78,15 @@ double s_thread_cpu_us()
 {
     struct timespec ts;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec * 1e6 + (double)ts.tv_nsec / 1e3;
+}
+
+// The processor time of the whole process, every thread: the adder, the cache signer's workers
+// and the database's.
+double s_process_cpu_us()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return (double)ts.tv_sec * 1e6 + (double)ts.tv_nsec / 1e3;
 }
 
@@ -354,6 +365,7 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
         fflush(stdout);
     }
     auto t0 = std::chrono::steady_clock::now();
+    const double p0 = s_process_cpu_us();
     for (size_t i = 0; i < a_n; i++) {
         if (i % block == 0) {
             if (s_paired && !s_wait_for_go())
@@ -405,6 +417,9 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
     auto d0 = std::chrono::steady_clock::now();
     zyr_ledger_pvt_cache_sign_flush();
     double drain_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - d0).count();
+    // Every thread's processor time from the first addition to the last record stored, per
+    // addition (with --neighbours their signing counts too).
+    const double process_us = (s_process_cpu_us() - p0) / (double)a_n;
     for (int pass = 0; pass < 2; pass++) {
         size_t from = pass ? a_n - w : 0;
         for (size_t b = from; b + block <= from + w; b += block) {
@@ -422,6 +437,7 @@ run_result s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earli
            la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median);
     printf("   thread CPU first %.1f [%.1f-%.1f] last %.1f [%.1f-%.1f]", fc.median, fc.p25, fc.p75, lc.median, lc.p25,
            lc.p75);
+    printf("   process CPU %.1f us per addition (every thread, until the records are stored)", process_us);
     if (a_cache && !settle_ms.empty()) {
         stats ss = s_stats(settle_ms);
         printf("   each block's records stored %.1f ms [%.1f-%.1f] after its last addition (not counted)", ss.median,

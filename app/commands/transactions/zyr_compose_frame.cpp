@@ -79,6 +79,16 @@ bool ZyrComposeFrame::connect(const std::string& network)
     return splitNodeUrl() && resolveNode() && lookupNetwork(network);
 }
 
+bool ZyrComposeFrame::takeByHash(const ZyrJsonObject& params, ByHash& out)
+{
+    out.network = text(params, "network");
+    out.txHash = text(params, "tx_hash");
+    out.walletAddress = text(params, "wallet_address");
+    out.fee = text(params, "fee");
+    return requireNodeUrl() && require(out.network, "network") && require(out.walletAddress, "wallet address") &&
+           require(out.txHash, "txHash") && require(out.fee, "fee") && connect(out.network);
+}
+
 const zyr_chain_tx_compose_node_t* ZyrComposeFrame::node(const std::string& network)
 {
     m_node = {m_netId, network.c_str(), m_nativeTicker, m_host.c_str(), m_port, nullptr};

@@ -44,6 +44,14 @@ public:
     bool connect(const std::string& network);
     bool lookupNetwork(const std::string& network);
 
+    // The parameters of a command that spends one earlier transaction by its hash (an exchange
+    // order's removal, a stake's invalidation): "network", "tx_hash", "wallet_address" and
+    // "fee", each required, in that order after the node URL, then connect; false after a failure.
+    struct ByHash {
+        std::string network, txHash, walletAddress, fee;
+    };
+    bool takeByHash(const ZyrJsonObject& params, ByHash& out);
+
     // The reply as the transaction text; null or a reply with "errors" fails. The reply is
     // released.
     std::string finish(json_object* reply, const char* nullMessage);

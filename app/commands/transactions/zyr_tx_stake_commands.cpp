@@ -85,23 +85,17 @@ std::string ZyrTxStakeDelegate::preparationJson(const ZyrJsonObject& params, std
 
 std::string ZyrTxStakeInvalidate::preparationJson(const ZyrJsonObject& params, std::string& error)
 {
-    const std::string network = ZyrComposeFrame::text(params, "network");
-    const std::string txHash = ZyrComposeFrame::text(params, "tx_hash");
-    const std::string walletAddress = ZyrComposeFrame::text(params, "wallet_address");
-    const std::string fee = ZyrComposeFrame::text(params, "fee");
-
     // The frame refuses a port outside 1..65535 (0 included) before anything is composed: this
     // composition cannot refuse it itself.
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
-    if (!frame.requireNodeUrl() || !frame.require(network, "network") ||
-        !frame.require(walletAddress, "wallet address") || !frame.require(txHash, "txHash") ||
-        !frame.require(fee, "fee") || !frame.connect(network))
+    ZyrComposeFrame::ByHash given;
+    if (!frame.takeByHash(params, given))
         return std::string();
 
-    const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(
-        Calls::current().stakeInvalidate(frame.node(network), txHash.c_str(), payer.get(), nullptr, fee.c_str()),
-        "Failed to create stake invalidate transaction");
+    const ZyrParsedAddress payer(given.walletAddress);
+    return frame.finish(Calls::current().stakeInvalidate(frame.node(given.network), given.txHash.c_str(), payer.get(),
+                                                         nullptr, given.fee.c_str()),
+                        "Failed to create stake invalidate transaction");
 }
 
 std::string ZyrTxOrderStaker::preparationJson(const ZyrJsonObject& params, std::string& error)

@@ -371,20 +371,9 @@ void s_on_added(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const 
         zyr_hash_fast_t tail, root;
     };
     std::vector<consumed> l_consumed;
-    size_t l_size = a_tx->header.tx_items_size, l_off = 0;
-    while (l_off < l_size) {
-        const uint8_t *l_item = a_tx->tx_items + l_off;
-        size_t l_item_size = zyr_chain_datum_item_tx_get_size(l_item, l_size - l_off);
-        if (!l_item_size)
-            break;
-        if (*l_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND) {
-            const auto *l_in = (const zyr_chain_tx_in_cond_t *)l_item;
-            const zyr_chain_datum_tx_t *l_prev_tx = nullptr;
-            if (const zyr_chain_tx_out_cond_t *l_prev = s_dex_get_prev_out_from_in_cond(l_ledger, l_in, &l_prev_tx))
-                l_consumed.push_back({l_prev, l_prev_tx, l_in->prev_hash, s_out_root(l_prev, l_in->prev_hash)});
-        }
-        l_off += l_item_size;
-    }
+    s_dex_for_each_consumed(l_ledger, a_tx, [&](const auto *a_in, const auto *a_prev, const auto *a_prev_tx) {
+        l_consumed.push_back({a_prev, a_prev_tx, a_in->prev_hash, s_out_root(a_prev, a_in->prev_hash)});
+    });
     zyr_hash_fast_t l_own_root = l_own ? s_out_root(l_own, a_hash) : zyr_hash_fast_t{};
     for (const consumed &c : l_consumed) {
         bool l_continues = l_own && !zyr_hash_fast_is_blank(&l_own->subtype_body.srv_dex.order_root_hash) &&
@@ -432,21 +421,10 @@ void s_on_removed(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, cons
         s_dex_cache_remove(&l_root);
     }
     // The outputs it spent are open again.
-    size_t l_size = a_tx->header.tx_items_size, l_off = 0;
-    while (l_off < l_size) {
-        const uint8_t *l_item = a_tx->tx_items + l_off;
-        size_t l_item_size = zyr_chain_datum_item_tx_get_size(l_item, l_size - l_off);
-        if (!l_item_size)
-            break;
-        if (*l_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND) {
-            const auto *l_in = (const zyr_chain_tx_in_cond_t *)l_item;
-            const zyr_chain_datum_tx_t *l_prev_tx = nullptr;
-            if (s_dex_get_prev_out_from_in_cond(a_net->ledger, l_in, &l_prev_tx) &&
-                !zyr_ledger_tx_hash_is_used_out_item(a_net->ledger, &l_in->prev_hash, (int)l_in->prev_idx, nullptr))
-                s_insert_from_ledger(a_net, l_prev_tx, l_in->prev_hash);
-        }
-        l_off += l_item_size;
-    }
+    s_dex_for_each_consumed(a_net->ledger, a_tx, [&](const auto *a_in, const auto *, const auto *a_prev_tx) {
+        if (!zyr_ledger_tx_hash_is_used_out_item(a_net->ledger, &a_in->prev_hash, (int)a_in->prev_idx, nullptr))
+            s_insert_from_ledger(a_net, a_prev_tx, a_in->prev_hash);
+    });
 }
 
 } // namespace

@@ -71,39 +71,32 @@ void s_for_each_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *
     zyr_chain_addr_t l_buyer = s_dex_extract_buyer_addr(a_tx, a_net->id);
     if (s_addr_equal(&l_buyer, a_seller_addr))
         return;
-    size_t l_size = a_tx->header.tx_items_size, l_off = 0;
-    while (l_off < l_size) {
-        const uint8_t *l_item = a_tx->tx_items + l_off;
-        size_t l_item_size = zyr_chain_datum_item_tx_get_size(l_item, l_size - l_off);
-        if (!l_item_size)
-            break;
+    s_dex_for_each_item(a_tx, [&](const uint8_t *a_item) {
         const zyr_chain_addr_t *l_addr = nullptr;
         uint256_t l_value = uint256_0;
         char l_token[ZYR_CHAIN_TICKER_SIZE_MAX + 1] = {};
-        switch (*l_item) {
+        switch (*a_item) {
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT:
-            l_addr = &((const zyr_chain_tx_out_t *)l_item)->addr;
-            l_value = ((const zyr_chain_tx_out_t *)l_item)->value;
+            l_addr = &((const zyr_chain_tx_out_t *)a_item)->addr;
+            l_value = ((const zyr_chain_tx_out_t *)a_item)->value;
             if (a_net->native_ticker)
                 snprintf(l_token, sizeof l_token, "%s", a_net->native_ticker);
             break;
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT:
-            l_addr = &((const zyr_chain_tx_out_ext_t *)l_item)->addr;
-            l_value = ((const zyr_chain_tx_out_ext_t *)l_item)->value;
-            memcpy(l_token, ((const zyr_chain_tx_out_ext_t *)l_item)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
+            l_addr = &((const zyr_chain_tx_out_ext_t *)a_item)->addr;
+            l_value = ((const zyr_chain_tx_out_ext_t *)a_item)->value;
+            memcpy(l_token, ((const zyr_chain_tx_out_ext_t *)a_item)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
             break;
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD:
-            l_addr = &((const zyr_chain_tx_out_std_t *)l_item)->addr;
-            l_value = ((const zyr_chain_tx_out_std_t *)l_item)->value;
-            memcpy(l_token, ((const zyr_chain_tx_out_std_t *)l_item)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
+            l_addr = &((const zyr_chain_tx_out_std_t *)a_item)->addr;
+            l_value = ((const zyr_chain_tx_out_std_t *)a_item)->value;
+            memcpy(l_token, ((const zyr_chain_tx_out_std_t *)a_item)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
             break;
         default:
             break;
         }
-        if (l_addr && !strcmp(l_token, a_ticker) && s_addr_equal(l_addr, a_seller_addr) && !a_fn(l_value))
-            return;
-        l_off += l_item_size;
-    }
+        return !(l_addr && !strcmp(l_token, a_ticker) && s_addr_equal(l_addr, a_seller_addr) && !a_fn(l_value));
+    });
 }
 
 } // namespace

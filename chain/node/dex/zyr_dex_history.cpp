@@ -235,20 +235,9 @@ void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_t
         zyr_hash_fast_t tail;
     };
     std::vector<spent> l_spent;
-    size_t l_size = a_tx->header.tx_items_size, l_off = 0;
-    while (l_off < l_size) {
-        const uint8_t *l_item = a_tx->tx_items + l_off;
-        size_t l_item_size = zyr_chain_datum_item_tx_get_size(l_item, l_size - l_off);
-        if (!l_item_size)
-            break;
-        if (*l_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND) {
-            const auto *l_in = (const zyr_chain_tx_in_cond_t *)l_item;
-            const zyr_chain_datum_tx_t *l_prev_tx = nullptr;
-            if (const zyr_chain_tx_out_cond_t *l_prev = s_dex_get_prev_out_from_in_cond(l_ledger, l_in, &l_prev_tx))
-                l_spent.push_back({l_prev, l_prev_tx, l_in->prev_hash});
-        }
-        l_off += l_item_size;
-    }
+    s_dex_for_each_consumed(l_ledger, a_tx, [&](const auto *a_in, const auto *a_prev, const auto *a_prev_tx) {
+        l_spent.push_back({a_prev, a_prev_tx, a_in->prev_hash});
+    });
     zyr_chain_addr_t l_buyer = s_dex_extract_buyer_addr(a_tx, a_net->id);
     uint8_t l_trade_kind = l_spent.size() > 1 ? ZYR_DEX_HIST_MARKET : ZYR_DEX_HIST_TARGETED;
     bool l_traded = false;

@@ -170,6 +170,33 @@ zyr_chain_addr_t s_dex_extract_buyer_addr(const zyr_chain_datum_tx_t *a_tx, uint
 const zyr_chain_tx_out_cond_t *s_dex_get_prev_out_from_in_cond(zyr_ledger_t *a_ledger,
                                                                const zyr_chain_tx_in_cond_t *a_in,
                                                                const zyr_chain_datum_tx_t **a_prev_tx);
+/* Calls a_fn(item) for each item of a_tx in order while it returns true; a malformed item ends
+ * the walk. */
+template <class F> void s_dex_for_each_item(const zyr_chain_datum_tx_t *a_tx, F a_fn)
+{
+    size_t l_size = a_tx->header.tx_items_size, l_off = 0;
+    while (l_off < l_size) {
+        const uint8_t *l_item = a_tx->tx_items + l_off;
+        size_t l_item_size = zyr_chain_datum_item_tx_get_size(l_item, l_size - l_off);
+        if (!l_item_size || !a_fn(l_item))
+            return;
+        l_off += l_item_size;
+    }
+}
+/* Calls a_fn(in_cond, out, prev_tx) for each conditional input of a_tx, in input order, that
+ * spends a srv_dex output (out, of prev_tx): the orders the transaction consumed. */
+template <class F> void s_dex_for_each_consumed(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx, F a_fn)
+{
+    s_dex_for_each_item(a_tx, [&](const uint8_t *a_item) {
+        if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND) {
+            const auto *l_in = (const zyr_chain_tx_in_cond_t *)a_item;
+            const zyr_chain_datum_tx_t *l_prev_tx = nullptr;
+            if (const zyr_chain_tx_out_cond_t *l_prev = s_dex_get_prev_out_from_in_cond(a_ledger, l_in, &l_prev_tx))
+                a_fn(l_in, l_prev, l_prev_tx);
+        }
+        return true;
+    });
+}
 /* Fill percent of the order, its initial value (replaced by updates) and its root's value. */
 void s_dex_calc_order_fill_pct_ledger(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash, uint8_t *a_pct,
                                       uint256_t *a_initial, uint256_t *a_origin);

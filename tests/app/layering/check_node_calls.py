@@ -30,8 +30,16 @@ wrongly; what it does not see (a template, a declaration a macro writes) goes un
 DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
 list may only shrink.
 
+The third rule is about the callbacks a higher floor fills for a lower one (check_startup_callbacks):
+a function defined on a floor whose name says it sets a callback (SETTER_NAME in
+cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that a
+higher floor's objects call must be a row of STARTUP_CALLBACKS there, with that calling floor;
+a row no higher floor calls that way any more fails, and so does a row whose setter the
+architecture page's tables do not name (docs/architecture.md, read with --root).
+
 Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     lowest floor first
-                                     with --root, the headers of DIR/chain/node are checked too
+                                     with --root, the headers of DIR/chain/node are checked too,
+                                     and the start-up callbacks against DIR/docs/architecture.md
        check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
                                      the checker on two made-up floors (tests/fixtures/node_calls)
 """
@@ -42,7 +50,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
-from node_floors import FLOOR_LIBRARIES, NODE, room_of  # noqa: E402  (the one table of the floors)
+from node_floors import FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, room_of  # noqa: E402
 
 # (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
 # None today: the commands floor binds every word and asks the floors below for what its
@@ -291,6 +299,48 @@ def check(nm, floors, allowed):
     return problems
 
 
+def check_startup_callbacks(nm, floors, table, page, root=None):
+    """Problems with the setters of a lower floor's callbacks that a higher floor calls: each must
+    be a row of the table (setter, calling floor), each row's function must still be called so,
+    and each row's setter must stand in a table line of the page (None: not checked) and, with a
+    root, in the header the row names."""
+    setter = re.compile(SETTER_NAME)
+    named = {r["setter"] for r in table}
+    symbols = [(name, read_symbols(nm, objects)) for name, objects in floors]
+    calls = set()
+    for i, (low, (defined, _)) in enumerate(symbols):
+        for high, (_, used) in symbols[i + 1:]:
+            for text in demangle(defined & used).values():
+                fn = function_name(text)
+                if setter.search(fn) or fn in named:
+                    calls.add((fn, low, high))
+    rows = {(r["setter"], r["caller"]) for r in table}
+    problems = []
+    for fn, low, high in sorted(calls):
+        if (fn, high) not in rows:
+            problems.append(f"the {high} floor calls {fn}, which fills a callback of the {low} floor, and "
+                            f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that floor")
+    called = {(fn, high) for fn, _, high in calls}
+    for r in table:
+        if "::" not in r["setter"] and (r["setter"], r["caller"]) not in called:
+            problems.append(f"STARTUP_CALLBACKS names {r['setter']} called from the {r['caller']} floor, but "
+                            f"no such call fills a lower floor's callback any more: remove the row")
+    if page is not None:
+        lines = [line for line in page.splitlines() if line.lstrip().startswith("|")]
+        for r in table:
+            short = r["setter"].split("::")[-1]
+            if not any(short in line for line in lines):
+                problems.append(f"STARTUP_CALLBACKS names {r['setter']}, which no table of the architecture "
+                                f"page (docs/architecture.md) names")
+    for r in table if root is not None else []:
+        path = os.path.join(root, r["declared_in"])
+        text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+        if not re.search(r"\b" + r["setter"].split("::")[-1] + r"\b", text):
+            problems.append(f"STARTUP_CALLBACKS names {r['setter']} in {r['declared_in']}, which does not "
+                            f"declare it")
+    return problems
+
+
 def parse_floors(args):
     floors = []
     for a in args:
@@ -318,6 +368,19 @@ def self_test(nm, args):
                 "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
                 "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
                 "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
+    # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
+    # made-up page name, one planted that the table does not name, and one the page leaves
+    # out; the table also names a setter no floor calls.
+    table = [{"setter": "zyr_fixture_low_set_listed_callback", "caller": "high"},
+             {"setter": "zyr_fixture_low_hooks_set", "caller": "high"},
+             {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
+    page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
+            "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
+    found += check_startup_callbacks(nm, floors, table, page)
+    expected += ["the high floor calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
+                 "the low floor, and STARTUP_CALLBACKS",
+                 "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high floor",
+                 "STARTUP_CALLBACKS names zyr_fixture_low_hooks_set, which no table"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
     if missing or extra:
@@ -346,13 +409,18 @@ def main(argv):
     if root is not None:
         headers = node_headers(root, [name for name, _ in floors])
         problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)
+        with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
+            page = f.read()
+        problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)
+    else:
+        problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, None)
     for p in problems:
         print(p)
     if problems:
         print(f"{len(problems)} call(s) or declaration(s) against the node's floors "
               f"(see tests/app/layering/check_node_calls.py)")
         return 1
-    print("chain/node calls follow the floors" +
+    print("chain/node calls follow the floors, every callback a higher floor fills is named" +
           (", and each header declares its own floor's functions" if root is not None else ""))
     return 0
 

@@ -25,7 +25,7 @@ Item {
         anchors.fill: parent
         visible: diagnosticsModule.dataIsLoad
         spacing: 8
-        Label { objectName: "diagTitle"; text: qsTr("Diagnostics"); color: currTheme.text; font.bold: true; font.pixelSize: 18 }
+        Label { objectName: "diagTitle"; text: qsTr("Diagnostics"); color: currTheme.text; font.bold: true; font.pixelSize: 18 * pt }
         ListView {
             id: cards
             objectName: "diagCards"

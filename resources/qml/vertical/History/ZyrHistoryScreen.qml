@@ -138,7 +138,7 @@ Item {
                             text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
                             Layout.alignment: Qt.AlignRight
                         }
-                        Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 }
+                        Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
                         Button {
                             objectName: "historyRemoveButton"
                             visible: Texts.isQueued(rowItem.row)

@@ -4918,6 +4918,14 @@ svou peněženku</translation>
         <source>History loading...</source>
         <translation>Načítání historie...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>Načítání nejstarších záznamů...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>Přejít na nejstarší</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5249,6 +5257,10 @@ svou peněženku</translation>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: poslední známé záznamy</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5302,6 +5314,10 @@ svou peněženku</translation>
     <message>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: poslední známé záznamy</translation>
     </message>
 </context>
 <context>

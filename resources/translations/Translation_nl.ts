@@ -4913,6 +4913,14 @@ wachtwoord verlies</translation>
         <source>History loading...</source>
         <translation>Geschiedenis laden...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>De oudste items worden geladen...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>Naar de oudste</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5244,6 +5252,10 @@ wachtwoord verlies</translation>
         <source>Explorer</source>
         <translation>Explorer</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: de laatst bekende items</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5297,6 +5309,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorer</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: de laatst bekende items</translation>
     </message>
 </context>
 <context>

@@ -4913,6 +4913,14 @@ minha carteira</translation>
         <source>History loading...</source>
         <translation>Carregando histórico...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>A carregar as entradas mais antigas...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>Ir para a mais antiga</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5244,6 +5252,10 @@ minha carteira</translation>
         <source>Explorer</source>
         <translation>Explorador</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: as últimas entradas conhecidas</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5297,6 +5309,10 @@ minha carteira</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorador</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: as últimas entradas conhecidas</translation>
     </message>
 </context>
 <context>

@@ -4918,6 +4918,14 @@ my wallet</source>
         <source>History loading...</source>
         <translation>Загрузка истории...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>Загрузка самых старых записей...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>К самым старым</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5249,6 +5257,10 @@ my wallet</source>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Нет связи: последние известные записи</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5302,6 +5314,10 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Нет связи: последние известные записи</translation>
     </message>
 </context>
 <context>

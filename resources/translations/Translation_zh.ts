@@ -4908,6 +4908,14 @@ my wallet</source>
         <source>History loading...</source>
         <translation>正在加载历史...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>正在加载最早的记录...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>转到最早的记录</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5239,6 +5247,10 @@ my wallet</source>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>离线：最后已知的记录</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5292,6 +5304,10 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>离线：最后已知的记录</translation>
     </message>
 </context>
 <context>

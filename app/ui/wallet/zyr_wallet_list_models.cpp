@@ -97,7 +97,7 @@ void ZyrListWalletsModel::updateWallets(const QMap<QString, CommonWallet::Wallet
 {
     beginResetModel();
     m_rows.clear();
-    for (const QString& name : zyrWalletNamesInOrder(wallets))
+    for (const QString& name : ZyrWalletOrder::namesInOrder(wallets))
         m_rows.append(fromInfo(wallets.value(name)));
     endResetModel();
     if (!m_rows.isEmpty())

@@ -28,7 +28,9 @@ int s_compareNumbers(const QString& a, qsizetype i, qsizetype ie, const QString&
 
 }  // namespace
 
-bool zyrWalletNameLess(const QString& a, const QString& b)
+namespace ZyrWalletOrder {
+
+bool nameLess(const QString& a, const QString& b)
 {
     qsizetype i = 0;
     qsizetype j = 0;
@@ -57,9 +59,11 @@ bool zyrWalletNameLess(const QString& a, const QString& b)
     return a < b;  // equal as numbers ("w7", "w07"): the plain text decides
 }
 
-QStringList zyrWalletNamesInOrder(const ZyrWalletTable& table)
+QStringList namesInOrder(const ZyrWalletTable& table)
 {
     QStringList names = table.keys();
-    std::sort(names.begin(), names.end(), zyrWalletNameLess);
+    std::sort(names.begin(), names.end(), nameLess);
     return names;
 }
+
+}  // namespace ZyrWalletOrder

@@ -44,7 +44,7 @@ void ZyrWalletsManager::replaceTable(std::shared_ptr<const ZyrWalletTable> table
         std::lock_guard<std::mutex> guard(m_lock);
         m_table = std::move(table);
     }
-    m_order = m_table ? zyrWalletNamesInOrder(*m_table) : QStringList();
+    m_order = m_table ? ZyrWalletOrder::namesInOrder(*m_table) : QStringList();
     emit walletTableReplaced();
 }
 

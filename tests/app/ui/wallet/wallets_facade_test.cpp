@@ -258,7 +258,7 @@ TEST_F(WalletsFacade, WalletsAreNumberedInNaturalOrderEverywhere)
     ZyrWalletTable table;
     for (const QString& name : {"w139", "w14", "x", "w2", "w7", "wallet", "w1000", "w07"})
         table.insert(name, record(name));
-    EXPECT_EQ(zyrWalletNamesInOrder(table), expected);
+    EXPECT_EQ(ZyrWalletOrder::namesInOrder(table), expected);
     wallets->setWalletsInfo(table);
     ZyrListWalletsModel combo;
     combo.updateWallets(table);
@@ -275,10 +275,10 @@ TEST_F(WalletsFacade, WalletsAreNumberedInNaturalOrderEverywhere)
     // A strict order: never both a<b and b<a, and equal only for the same name.
     for (const QString& a : expected)
         for (const QString& b : expected)
-            EXPECT_FALSE(zyrWalletNameLess(a, b) && zyrWalletNameLess(b, a));
-    EXPECT_TRUE(zyrWalletNameLess("w", "w1"));
-    EXPECT_FALSE(zyrWalletNameLess("w1", "w"));
-    EXPECT_TRUE(zyrWalletNameLess("w99999999999999999999998", "w99999999999999999999999")) << "beyond 64 bits";
+            EXPECT_FALSE(ZyrWalletOrder::nameLess(a, b) && ZyrWalletOrder::nameLess(b, a));
+    EXPECT_TRUE(ZyrWalletOrder::nameLess("w", "w1"));
+    EXPECT_FALSE(ZyrWalletOrder::nameLess("w1", "w"));
+    EXPECT_TRUE(ZyrWalletOrder::nameLess("w99999999999999999999998", "w99999999999999999999999")) << "beyond 64 bits";
 }
 
 TEST_F(WalletsFacade, SubManagersAreConnectedOnce)

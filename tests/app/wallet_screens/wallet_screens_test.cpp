@@ -1150,6 +1150,15 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     EXPECT_FALSE(inside(declined, "lastActionExplorer")->property("enabled").toBool());
     EXPECT_FALSE(s_shown("lastActionsOffline"));
     s_shot("dashboard-last-actions-horizontal");
+    // Light mode, a wallet chosen, no screen that shows exchange orders: none asked for.
+    {
+        int orders = 0;
+        for (const QJsonValue& r : s_app().node->records()) {
+            const QJsonArray words = r.toObject().value("words").toArray();
+            orders += words.size() >= 2 && words.at(0).toString() == "srv_xchange" && words.at(1).toString() == "orders";
+        }
+        EXPECT_EQ(orders, 0);
+    }
 
     // The node lost: the last known entries stay, marked offline; back online, the mark goes.
     {

@@ -175,7 +175,7 @@ Item {
     }
     Connections {
         target: txExplorerModule
-        function onOldestReached(complete) { list.positionViewAtEnd() }
+        function onOldestReached(complete) { if (complete) list.positionViewAtEnd() }
     }
 
     Column {

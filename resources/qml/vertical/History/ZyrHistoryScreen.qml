@@ -50,7 +50,7 @@ Item {
     Connections {
         target: txExplorerModule
         function onIsUpdatingChanged() { if (!txExplorerModule.isUpdating) screen.refreshing = false }
-        function onOldestReached(complete) { list.positionViewAtEnd() }
+        function onOldestReached(complete) { if (complete) list.positionViewAtEnd() }
     }
 
     ColumnLayout {

@@ -254,6 +254,24 @@ double ZyrGuiApplication::clampSavedScale(double saved, double screenLimit, doub
 void ZyrGuiApplication::publishScale()
 {
     m_engine.rootContext()->setContextProperty(QStringLiteral("pt"), static_cast<double>(m_scaleFactor));
+    // Texts that set no size of their own draw in the program's font: it takes the same
+    // scale, so they grow with everything else (its size at 1x is taken once, at the first
+    // call). A layout made after this (the first one, and every swap of layouts, which
+    // computes the scale again) is drawn in it.
+    QFont font = QGuiApplication::font();
+    if (m_baseFontSize <= 0.0) {
+        m_baseFontInPixels = font.pixelSize() > 0;
+        m_baseFontSize = m_baseFontInPixels ? font.pixelSize() : font.pointSizeF();
+        if (m_baseFontSize <= 0.0)
+            return;
+    }
+    const double size = m_baseFontSize * static_cast<double>(m_scaleFactor);
+    if (m_baseFontInPixels)
+        font.setPixelSize(std::max(1, int(std::lround(size))));
+    else
+        font.setPointSizeF(size);
+    if (font != QGuiApplication::font())
+        QGuiApplication::setFont(font);
 }
 
 void ZyrGuiApplication::storeScale()

@@ -94,6 +94,9 @@ private:
     int m_minWidth = 1280;
     int m_minHeight = 720;
     float m_scaleFactor = 1.0f;
+    // The program font's size at scale 1 (publishScale), in pixels or in points as it was given.
+    double m_baseFontSize = 0.0;
+    bool m_baseFontInPixels = false;
     float m_scaleFactorBase = 1.0f;
     const float m_scaleFactorMin = 0.75f;
     const float m_scaleFactorMax = 1.75f;

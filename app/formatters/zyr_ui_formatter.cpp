@@ -78,7 +78,9 @@ QJsonObject IUIFormatter::defaultQueueRow(const CommandExecution::OperationConte
     QJsonObject row;
     row.insert(QStringLiteral("network"), s_q(s_param(params, "network")));
     row.insert(QStringLiteral("wallet_name"), s_q(s_param(params, "wallet")));
-    row.insert(QStringLiteral("token"), s_q(s_param(params, "token_name")));
+    // The token the transfer signs, under whichever name its parameters carry it ("token"
+    // from the shared-funds and stake forms, "token_name" from Send, ...).
+    row.insert(QStringLiteral("token"), s_q(CommandExecution::transferToken(params)));
 
     QString address = s_q(s_param(params, "addr"));
     if (address.contains(QLatin1Char(','))) {

@@ -5043,6 +5043,14 @@ svou peněženku</translation>
         <source>History loading...</source>
         <translation>Načítání historie...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>Načítání nejstarších záznamů...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>Přejít na nejstarší</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5382,6 +5390,10 @@ svou peněženku</translation>
         <source>Dismiss</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: poslední známé záznamy</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5443,6 +5455,10 @@ svou peněženku</translation>
     <message>
         <source>Dismiss</source>
         <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: poslední známé záznamy</translation>
     </message>
 </context>
 <context>

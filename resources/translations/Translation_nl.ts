@@ -5038,6 +5038,14 @@ wachtwoord verlies</translation>
         <source>History loading...</source>
         <translation>Geschiedenis laden...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>De oudste items worden geladen...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>Naar de oudste</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5377,6 +5385,10 @@ wachtwoord verlies</translation>
         <source>Dismiss</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: de laatst bekende items</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5438,6 +5450,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Dismiss</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: de laatst bekende items</translation>
     </message>
 </context>
 <context>

@@ -5038,6 +5038,14 @@ minha carteira</translation>
         <source>History loading...</source>
         <translation>Carregando histórico...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>A carregar as entradas mais antigas...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>Ir para a mais antiga</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5377,6 +5385,10 @@ minha carteira</translation>
         <source>Dismiss</source>
         <translation>Dispensar</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: as últimas entradas conhecidas</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5438,6 +5450,10 @@ minha carteira</translation>
     <message>
         <source>Dismiss</source>
         <translation>Dispensar</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Offline: as últimas entradas conhecidas</translation>
     </message>
 </context>
 <context>

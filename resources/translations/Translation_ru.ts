@@ -5043,6 +5043,14 @@ my wallet</source>
         <source>History loading...</source>
         <translation>Загрузка истории...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>Загрузка самых старых записей...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>К самым старым</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5382,6 +5390,10 @@ my wallet</source>
         <source>Dismiss</source>
         <translation>Скрыть</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Нет связи: последние известные записи</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5443,6 +5455,10 @@ my wallet</source>
     <message>
         <source>Dismiss</source>
         <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>Нет связи: последние известные записи</translation>
     </message>
 </context>
 <context>

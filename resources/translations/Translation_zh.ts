@@ -5033,6 +5033,14 @@ my wallet</source>
         <source>History loading...</source>
         <translation>正在加载历史...</translation>
     </message>
+    <message>
+        <source>Loading the oldest entries...</source>
+        <translation>正在加载最早的记录...</translation>
+    </message>
+    <message>
+        <source>Go to the oldest</source>
+        <translation>转到最早的记录</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5372,6 +5380,10 @@ my wallet</source>
         <source>Dismiss</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>离线：最后已知的记录</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5433,6 +5445,10 @@ my wallet</source>
     <message>
         <source>Dismiss</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Offline: the last known entries</source>
+        <translation>离线：最后已知的记录</translation>
     </message>
 </context>
 <context>

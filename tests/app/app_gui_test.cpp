@@ -7,13 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QQmlComponent>
+#include <QRegularExpression>
 #include <QQmlContext>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -100,6 +107,47 @@ TEST(AppGuiScaleTest, SetScaleFactorRoundsClampsStoresAndSignalsChangesOnly)
     EXPECT_FLOAT_EQ(app->scaleFactor(), app->scaleFactorBase());
     EXPECT_DOUBLE_EQ(s_setting("window_scale").toDouble(), app->scaleFactorBase());
     EXPECT_EQ(spy.count(), 1);
+}
+
+// One scale for every text: a text that sets no size of its own draws in the program's font,
+// which follows the scale; and no QML file gives a text a size that leaves the scale out.
+TEST(AppGuiScaleTest, TextsWithoutASizeOfTheirOwnTakeTheScale)
+{
+    ZyrGuiApplication* app = s_app();
+    auto bareText = [app]() {
+        QQmlComponent component(app->qmlEngine());
+        component.setData("import QtQuick\nText { text: \"x\" }", QUrl());
+        std::unique_ptr<QObject> text(component.create());
+        EXPECT_TRUE(text) << component.errorString().toStdString();
+        const QFont font = text ? text->property("font").value<QFont>() : QFont();
+        return font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
+    };
+    app->setScaleFactor(1.0);
+    const double one = bareText();
+    ASSERT_GT(one, 0.0);
+    for (const double scale : {1.5, 1.75, 0.75}) {
+        app->setScaleFactor(scale);
+        EXPECT_NEAR(bareText() / one, scale, 0.05) << scale;
+    }
+    app->setScaleFactor(1.0);
+    EXPECT_DOUBLE_EQ(bareText(), one) << "back to the same size";
+
+    const QString qml = QStringLiteral(ZYR_TEST_FIXTURES "/../../resources/qml");
+    const QRegularExpression fixed(QStringLiteral(R"((?:pixelSize|pointSize)\s*:\s*[0-9.]+\s*(?:;|\}|$))"),
+                                   QRegularExpression::MultilineOption);
+    QStringList unscaled;
+    QDirIterator files(qml, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        ++read;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = fixed.globalMatch(text); it.hasNext();)
+            unscaled << file.fileName().mid(qml.size()) + QStringLiteral(": ") + it.next().captured(0).trimmed();
+    }
+    EXPECT_GT(read, 100);
+    EXPECT_TRUE(unscaled.isEmpty()) << unscaled.join(QLatin1Char('\n')).toStdString();
 }
 
 // A saved scale is clamped to what the screen holds; a screen too small for the window at the

@@ -114,6 +114,11 @@ bool ZyrModuleDex::isOwnOrder(const QString& hash) const
 
 void ZyrModuleDex::executeRequestHistoryOrders(Session session)
 {
+    // Every network's orders are the exchange screen's alone: asked for (and kept) only while
+    // it is open. A wallet chosen at start, with the screen closed (always so in Light mode,
+    // where no screen shows them), asks for none; opening the screen asks at once.
+    if (!statusProcessing())
+        return;
     runForResult(QString(ZyrCommandName::kGetXchangeOrdersList),
         {{QStringLiteral("nodeMode"),
           ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},

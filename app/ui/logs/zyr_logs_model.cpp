@@ -99,6 +99,29 @@ void ZyrLogsModel::remove(int index)
     endRemoveRows();
 }
 
+void ZyrLogsModel::insertItems(int index, const QList<Item>& items)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (items.isEmpty() || index < 0 || index > size())
+        return;
+    beginInsertRows(QModelIndex(), index, index + int(items.size()) - 1);
+    for (int i = 0; i < items.size(); ++i)
+        m_items.insert(index + i, items.at(i));
+    emit sigSizeChanged(size());
+    endInsertRows();
+}
+
+void ZyrLogsModel::truncate(int newSize)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (newSize < 0 || newSize >= size())
+        return;
+    beginRemoveRows(QModelIndex(), newSize, size() - 1);
+    m_items.resize(newSize);
+    emit sigSizeChanged(size());
+    endRemoveRows();
+}
+
 void ZyrLogsModel::clear()
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -35,6 +35,7 @@ public:
         QString time;
         QString date;
         bool isFilled = false;
+        bool operator==(const Item& other) const = default;
     };
     // The role names QML reads; "time" stands beside the C library's time() on purpose.
 #if defined(__clang__)
@@ -59,6 +60,10 @@ public:
     Q_INVOKABLE void insert(int index, const ZyrLogsModel::Item& item);
     Q_INVOKABLE void remove(int index);
     Q_INVOKABLE void clear();
+    // Puts `items` before row `index` in one insertion (nothing for an empty list).
+    void insertItems(int index, const QList<ZyrLogsModel::Item>& items);
+    // Drops the rows from `newSize` on in one removal (nothing when there are no more).
+    void truncate(int newSize);
     Q_INVOKABLE void set(int index, const ZyrLogsModel::Item& item);
     void set(int index, ZyrLogsModel::Item&& item);
     Q_INVOKABLE int indexOf(const ZyrLogsModel::Item& item) const; // isFilled is not compared

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QString s_walletDirForTests;
@@ -116,6 +118,38 @@ ZyrLogsModel::Item ZyrModuleLog::parseLine(const QString& line)
     return item;
 }
 
+// The file is read again on every tick while the page follows it: rows that did not change
+// are left alone, so an idle log costs no row notice (and no delegate drawn again), and lines
+// added on top of the ones shown (newest first) are one insertion at the top, with the oldest
+// rows beyond the reader's window dropped at the bottom.
+void ZyrModuleLog::applyRows(ZyrLogsModel* model, QList<ZyrLogsModel::Item> items)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const QList<ZyrLogsModel::Item>& held = model->items();
+    const qsizetype n = items.size();
+    if (!held.isEmpty()) {
+        for (qsizetype k = 0; k < n; ++k) {
+            if (!(items.at(k) == held.first()))
+                continue;
+            const qsizetype kept = n - k;
+            if (kept > held.size())
+                continue;
+            if (!std::equal(items.cbegin() + k, items.cend(), held.cbegin()))
+                continue;
+            model->truncate(int(kept));
+            model->insertItems(0, items.mid(0, k));
+            return;
+        }
+    }
+    // Anything else (another file, lines gone): row by row, only where a row differs.
+    model->truncate(int(n));
+    const int shared = model->size();
+    for (int i = 0; i < shared; ++i)
+        if (!(model->at(i) == items.at(i)))
+            model->set(i, std::move(items[i]));
+    model->insertItems(shared, items.mid(shared));
+}
+
 void ZyrModuleLog::updateModel(ZyrLogsModel* model, ZyrLogsReader* reader)
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -127,14 +161,7 @@ void ZyrModuleLog::updateModel(ZyrLogsModel* model, ZyrLogsReader* reader)
         if (item.isFilled)
             items.append(std::move(item));
     }
-    if (model->size() > items.size())
-        model->clear();
-    for (int i = 0; i < items.size(); ++i) {
-        if (i < model->size())
-            model->set(i, std::move(items[i]));
-        else
-            model->add(items[i]);
-    }
+    applyRows(model, std::move(items));
     if (reader->path().isEmpty()) {
         m_detectedPath = getLogPath(LogType(m_currentType));
         reader->setPath(m_detectedPath);

@@ -53,6 +53,8 @@ public:
     // is dropped; every other path is kept as given.
     static QString exportTargetPath(const QString& path);
     void updateModel(ZyrLogsModel* model, ZyrLogsReader* reader);
+    // Makes the rows `items` with the fewest row notices (see the source).
+    static void applyRows(ZyrLogsModel* model, QList<ZyrLogsModel::Item> items);
 
     ZyrLogsReader* reader() const { ZYR_ASSERT_MAIN_THREAD(); return m_reader; }
     ZyrLogsModel* walletModel() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletModel; }

@@ -144,7 +144,7 @@ void ZyrHistoryCacheManager::requestMoreHistory()
         const auto entry = m_cache.constFind(m_walletAddresses.at(i).address);
         if (entry != m_cache.constEnd() && entry->isFullyLoaded)
             continue;
-        m_offset = entry == m_cache.constEnd() ? 0 : std::max(entry->lastOffset, 0);
+        m_offset = entry == m_cache.constEnd() ? 0 : entry->nextOffset;
         m_currentAddressIndex = i;
         qDebug().noquote()
             << QStringLiteral("[ZyrHistoryCacheManager] requestMoreHistory: offset=%1, limit=%2").arg(m_offset).arg(m_limit);
@@ -173,7 +173,7 @@ void ZyrHistoryCacheManager::requestNextAddress()
                 ++m_currentAddressIndex;
                 continue;
             }
-            offset = entry == m_cache.constEnd() ? 0 : std::max(entry->lastOffset, 0);
+            offset = entry == m_cache.constEnd() ? 0 : entry->nextOffset;
         }
         const QVariantMap params{
             {QStringLiteral("network"), info.network},
@@ -293,8 +293,12 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const ZyrHistoryReply&
     const int pageLimit = sent.address.isEmpty() ? m_limit : sent.limit;
     const bool loadMore = sent.address.isEmpty() ? m_loadMoreMode : sent.loadMore;
     entry.totalCount = static_cast<int>(entry.transactions.size());
+    // The next page starts after the last record of this one (starting on it asked for a
+    // record already held with every page). A refresh of the newest records never pulls the
+    // place back: the load-more after it would read known records and take the address
+    // for fully loaded.
     if (received > 0)
-        entry.lastOffset = received + pageOffset - 1;
+        entry.nextOffset = std::max(entry.nextOffset, pageOffset + received);
     if (received < pageLimit) {
         entry.isFullyLoaded = true;
         qDebug().noquote() << QStringLiteral("[ZyrHistoryCacheManager] Address %1 fully loaded: received %2 < limit %3")
@@ -308,7 +312,7 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const ZyrHistoryReply&
                    .arg(reply.walletAddr);
     }
     if (!loadMore && received == kRefreshLimit && newCount == kRefreshLimit) {
-        entry.lastOffset = -1;
+        entry.nextOffset = 0;
         entry.isFullyLoaded = false;
         qDebug().noquote()
             << QStringLiteral("[ZyrHistoryCacheManager] Address %1: all %2 transactions are new, resetting for full reload")
@@ -317,12 +321,12 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const ZyrHistoryReply&
     }
     qDebug().noquote() << QStringLiteral(
                               "[ZyrHistoryCacheManager] Processed %1 transactions for address %2, %3 new, %4 updated, "
-                              "lastOffset=%5, isFullyLoaded=%6")
+                              "nextOffset=%5, isFullyLoaded=%6")
                               .arg(received)
                               .arg(reply.walletAddr)
                               .arg(newCount)
                               .arg(updatedCount)
-                              .arg(entry.lastOffset)
+                              .arg(entry.nextOffset)
                               .arg(entry.isFullyLoaded ? 1 : 0);
     if (newCount > 0 || updatedCount > 0) {
         if (newCount > 0)

@@ -37,7 +37,7 @@ public:
         QString walletName;
         QString network;
         int totalCount = 0;
-        int lastOffset = -1;  // last record of the latest page; -1: the next load-more starts at 0
+        int nextOffset = 0;  // where the next load-more page starts (past the records read)
         bool isFullyLoaded = false;
         QHash<QString, ZyrTxHistoryItem> transactions;  // by tx_hash
     };

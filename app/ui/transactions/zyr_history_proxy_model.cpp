@@ -54,18 +54,26 @@ const ZyrTxHistoryModel* ZyrHistoryProxyModel::source() const
     return qobject_cast<const ZyrTxHistoryModel*>(sourceModel());
 }
 
-void ZyrHistoryProxyModel::restartFilter()
+void ZyrHistoryProxyModel::restartFilter(bool wholeList)
 {
     m_passStarted = false;
     m_lastActionsValid = false;
-    invalidateFilter();
+    // A changed filter may show or hide rows all over a long list: told row range by row
+    // range (invalidateFilter), clearing a search over 2,500 entries was over a thousand
+    // inserts, each costing the list a walk over its rows. The whole list once (one layout
+    // change, every row filtered once) costs what one pass costs.
+    if (wholeList)
+        invalidate();
+    else
+        invalidateFilter();
     scheduleCountUpdate();
 }
 
 void ZyrHistoryProxyModel::forceInvalidate()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    restartFilter();
+    // The rows changed under the same filter: told as row ranges, so the list keeps its place.
+    restartFilter(false);
 }
 
 void ZyrHistoryProxyModel::setNetworkFilter(const QString& value)
@@ -257,10 +265,12 @@ bool ZyrHistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& so
     Q_UNUSED(sourceParent);
     if (!m_passStarted) {
         m_acceptedCount = 0;
+        m_filterCalls = 0;
         const_cast<ZyrHistoryProxyModel*>(this)->initializeDaysSet();
         ++m_passGeneration;
         m_passStarted = true;
     }
+    ++m_filterCalls;
     const ZyrTxHistoryModel* model = source();
     if (!model)
         return true;

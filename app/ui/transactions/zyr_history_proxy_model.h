@@ -52,6 +52,8 @@ public:
     bool isRange() const { ZYR_ASSERT_MAIN_THREAD(); return m_isRange; }
     bool lastActions() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastActions; }
     QString filterString() const { ZYR_ASSERT_MAIN_THREAD(); return m_filterString; }
+    // The rows the last filter pass looked at (the work a filter change costs).
+    int filterCalls() const { ZYR_ASSERT_MAIN_THREAD(); return m_filterCalls; }
 
 public slots:
     void resetCountOnModelReset();
@@ -64,7 +66,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    void restartFilter();
+    // A filter setting changed (wholeList: the list is told once) or the rows did (false).
+    void restartFilter(bool wholeList = true);
     const ZyrTxHistoryModel* source() const;
     bool networkAccepts(const ZyrTxHistoryItem& item) const;
     bool periodAccepts(const ZyrTxHistoryItem& item) const;
@@ -89,6 +92,7 @@ private:
     // Per pass.
     mutable bool m_passStarted = false;
     mutable int m_acceptedCount = 0;
+    mutable int m_filterCalls = 0;
     mutable qint64 m_passGeneration = 0;
     // The last-actions verdict of every source row; valid while m_lastActionsValid.
     mutable std::vector<bool> m_lastActionsRows;

@@ -59,8 +59,13 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
     if (ZyrWalletsManager* wallets = getWalletManager()) {
         connect(wallets, &ZyrWalletsManager::currentWalletChanged, this, &ZyrModuleTxExplorer::cleareData);
         connect(wallets, &ZyrWalletsManager::walletListChanged, this, [this]() {
-            if (!walletTableEmpty())
+            if (!walletTableEmpty()) {
+                // The table came back (the cached wallets shown once the node is lost, after
+                // the live list emptied): the last known entries are shown again.
+                if (m_historyModel->size() == 0 && currentWalletStatus() != kLocked)
+                    updateModelBySaves();
                 return;
+            }
             qDebug() << "[ZyrModuleTxExplorer] All wallets deleted - hiding spinner";
             stopAndEmpty();
         });
@@ -95,6 +100,8 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
         if (!statusInit())
             setStatusInit(true);
         setIsUpdating(false);
+        if (m_toOldest)
+            QTimer::singleShot(0, this, &ZyrModuleTxExplorer::continueToOldest);
     });
 }
 
@@ -346,6 +353,7 @@ void ZyrModuleTxExplorer::updateHistory()
 
 void ZyrModuleTxExplorer::cleareData()
 {
+    endToOldest(false);
     slotDataIsLoadReset();
     m_walletAddresses.clear();
     const QString wallet = currentWallet();
@@ -399,6 +407,49 @@ void ZyrModuleTxExplorer::moreUpdate()
     setIsUpdating(true);
     emit isLoadingMoreChanged();
     m_historyCacheManager->requestMoreHistory();
+}
+
+void ZyrModuleTxExplorer::goToOldest()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (m_toOldest)
+        return;
+    if (!hasMoreData()) {
+        emit oldestReached(true);
+        return;
+    }
+    m_toOldest = true;
+    emit goingToOldestChanged();
+    m_toOldestHeld = -1;  // the first walk always counts as progress
+    continueToOldest();
+}
+
+void ZyrModuleTxExplorer::continueToOldest()
+{
+    if (!m_toOldest)
+        return;
+    if (!hasMoreData()) {
+        endToOldest(true);
+        return;
+    }
+    if (m_isUpdating)
+        return;  // the walk under way ends in historyUpdateCompleted, which comes back here
+    const int held = m_historyModel->size();
+    if (held == m_toOldestHeld) {
+        endToOldest(false);
+        return;
+    }
+    m_toOldestHeld = held;
+    moreUpdate();
+}
+
+void ZyrModuleTxExplorer::endToOldest(bool complete)
+{
+    if (!m_toOldest)
+        return;
+    m_toOldest = false;
+    emit goingToOldestChanged();
+    emit oldestReached(complete);
 }
 
 void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)

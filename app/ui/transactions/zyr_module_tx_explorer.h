@@ -39,6 +39,7 @@ class ZyrModuleTxExplorer : public ZyrAbstractModule {
     Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY isUpdatingChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(bool hasMoreData READ hasMoreData NOTIFY hasMoreDataChanged)
+    Q_PROPERTY(bool goingToOldest READ goingToOldest NOTIFY goingToOldestChanged)
 public:
     struct HistorySaves {
         QMap<QString, ZyrJsonValue> networkReplies;   // the last survey answer per network
@@ -63,6 +64,11 @@ public:
 
     Q_INVOKABLE void updateHistory();
     Q_INVOKABLE void moreUpdate();
+    // Loads the older pages one after another, without the user scrolling to each, until the
+    // oldest entry is held; then oldestReached(true). A walk that brings nothing (the node
+    // gone, a page refused) stops with oldestReached(false). Another wallet stops it.
+    Q_INVOKABLE void goToOldest();
+    bool goingToOldest() const { ZYR_ASSERT_MAIN_THREAD(); return m_toOldest; }
     Q_INVOKABLE void tryRemoveTransactions(const QVariant& transactions);
     // Takes a failed operation (a row of status "Error" with a "failure") off the lists; its
     // row's "wallet_addr" and "queue_hash" name it. False when it was not listed.
@@ -103,6 +109,9 @@ signals:
     void isUpdatingChanged();
     void isLoadingMoreChanged();
     void hasMoreDataChanged();
+    void goingToOldestChanged();
+    // The walk of goToOldest ended: every older page is held (complete), or it stopped.
+    void oldestReached(bool complete);
 
 protected slots:
     virtual void cleareData();
@@ -136,12 +145,17 @@ private:
     QString currentWalletStatus() const;
     bool walletTableEmpty() const;
     void stopAndEmpty();
+    // After each walk of goToOldest: the next page, or its end.
+    void continueToOldest();
+    void endToOldest(bool complete);
 
     ZyrHistoryCacheManager* m_historyCacheManager = nullptr;
     ZyrHistoryProxyModel* m_historyProxyModel = nullptr;
     ZyrTxHistoryModel* m_historyModel = nullptr;
     bool m_isUpdating = false;
     bool m_isLoadingMore = false;
+    bool m_toOldest = false;   // goToOldest's walk is on
+    int m_toOldestHeld = 0;    // the rows held when its last page was asked for
     QList<ZyrHistoryCacheManager::WalletAddressInfo> m_walletAddresses;
     QTimer* m_surveyTimer = nullptr;       // continues the survey 30 s after a pass ended or stalled
     QTimer* m_surveyReplyTimer = nullptr;  // gives up on a survey reply after 60 s

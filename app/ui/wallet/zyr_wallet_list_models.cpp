@@ -1,5 +1,7 @@
 #include "app/ui/wallet/zyr_wallet_list_models.h"
 
+#include "app/ui/wallet/zyr_wallet_order.h"
+
 #include <QJsonArray>
 
 const ZyrFieldTable& ZyrListWalletsModel::fieldTable()
@@ -95,8 +97,8 @@ void ZyrListWalletsModel::updateWallets(const QMap<QString, CommonWallet::Wallet
 {
     beginResetModel();
     m_rows.clear();
-    for (const auto& info : wallets)
-        m_rows.append(fromInfo(info));
+    for (const QString& name : ZyrWalletOrder::namesInOrder(wallets))
+        m_rows.append(fromInfo(wallets.value(name)));
     endResetModel();
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(size() - 1, 0), {});

@@ -40,7 +40,8 @@ public:
 
     explicit ZyrListWalletsModel(QObject* parent = nullptr);
 
-    // Replaces every row with the wallets of the map, in name order.
+    // Replaces every row with the wallets of the map, in the wallets' display order
+    // (zyr_wallet_order.h: numbers in names sorted as numbers), the order of their indexes.
     void updateWallets(const QMap<QString, CommonWallet::WalletInfo>& wallets);
     // Refreshes the first row of that wallet; a wallet without a row is not added.
     void updateWallet(const CommonWallet::WalletInfo& info);

@@ -3,6 +3,7 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_data_hub.h"
+#include "app/ui/wallet/zyr_wallet_order.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -43,6 +44,7 @@ void ZyrWalletsManager::replaceTable(std::shared_ptr<const ZyrWalletTable> table
         std::lock_guard<std::mutex> guard(m_lock);
         m_table = std::move(table);
     }
+    m_order = m_table ? ZyrWalletOrder::namesInOrder(*m_table) : QStringList();
     emit walletTableReplaced();
 }
 
@@ -520,7 +522,7 @@ void ZyrWalletsManager::setCurrentWallet(const QString& walletName)
     }
     const QString trimmed = walletName.trimmed();
     if (trimmed.isEmpty() || !table.contains(walletName)) {
-        setCurrentWallet(QPair<int, QString>(0, table.firstKey()));
+        setCurrentWallet(QPair<int, QString>(0, m_order.value(0)));
         return;
     }
     setCurrentWallet(QPair<int, QString>(getIndexWallet(walletName), walletName));
@@ -533,11 +535,11 @@ void ZyrWalletsManager::setCurrentWallet(int index)
         setCurrentWallet(QPair<int, QString>(-1, QString()));
         return;
     }
-    if (index < 0 || index >= table.size()) {
-        setCurrentWallet(QPair<int, QString>(0, table.firstKey()));
+    if (index < 0 || index >= m_order.size()) {
+        setCurrentWallet(QPair<int, QString>(0, m_order.value(0)));
         return;
     }
-    setCurrentWallet(QPair<int, QString>(index, table.keys().at(index)));
+    setCurrentWallet(QPair<int, QString>(index, m_order.at(index)));
 }
 
 void ZyrWalletsManager::setCurrentWallet(const QPair<int, QString>& wallet)
@@ -591,9 +593,7 @@ CommonWallet::WalletInfo ZyrWalletsManager::getCurrentWalletInfo() const
 
 int ZyrWalletsManager::getIndexWallet(const QString& walletName) const
 {
-    const ZyrWalletTable& table = wallets();
-    auto it = table.constFind(walletName);
-    return it == table.cend() ? -1 : int(std::distance(table.cbegin(), it));
+    return int(m_order.indexOf(walletName));
 }
 
 QMap<QString, CommonWallet::WalletInfo> ZyrWalletsManager::getWalletsInfoCopy() const

@@ -101,6 +101,8 @@ public:
     bool walletIsLoad(const QString& walletName) const;
     CommonWallet::WalletInfo getWalletInfo(const QString& walletName) const;
     CommonWallet::WalletInfo getCurrentWalletInfo() const;
+    // The wallet's place in the display order (zyr_wallet_order.h), -1 when not held; the
+    // wallet combo's rows and setCurrentWallet(int) use the same order.
     int getIndexWallet(const QString& walletName) const;
     // Any thread: a copy of the table (empty before the first wallet list).
     QMap<QString, CommonWallet::WalletInfo> getWalletsInfoCopy() const;
@@ -148,6 +150,8 @@ private:
     QPointer<ZyrWalletsManagerNode> m_node;
     ZyrWalletCache* m_cache = nullptr;
     std::shared_ptr<const ZyrWalletTable> m_table;
+    // The table's names in display order (zyr_wallet_order.h): index <-> name. Main thread.
+    QStringList m_order;
     QPair<int, QString> m_currentWallet{-1, QString()};
     QString m_currentNetwork;
     QVariantList m_duplicateWallets;

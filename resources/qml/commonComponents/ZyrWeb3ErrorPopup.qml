@@ -30,7 +30,7 @@ Popup {
         Text {
             objectName: "web3ErrorTitle"
             text: qsTr("Web3 Start Failed")
-            color: "white"; font.pixelSize: 18; font.bold: true
+            color: "white"; font.pixelSize: 18 * (typeof pt !== "undefined" ? pt : 1); font.bold: true
         }
         Text {
             objectName: "web3ErrorText"

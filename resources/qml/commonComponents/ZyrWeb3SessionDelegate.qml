@@ -45,7 +45,7 @@ Rectangle {
             Rectangle {
                 radius: 4; color: card.accent; implicitWidth: badge.implicitWidth + 8; implicitHeight: badge.implicitHeight + 4
                 Text { id: badge; objectName: "web3SessionBadge"; anchors.centerIn: parent; color: "white"
-                       text: card.isWc ? "WC" : "HTTP"; font.pixelSize: 10 }
+                       text: card.isWc ? "WC" : "HTTP"; font.pixelSize: 10 * (typeof pt !== "undefined" ? pt : 1) }
             }
             Text {
                 objectName: "web3SessionName"

@@ -58,7 +58,7 @@ ColumnLayout {
     }
 
     RowLayout {
-        Text { text: qsTr("Connected dApps"); color: "white"; font.pixelSize: 18; font.bold: true; Layout.fillWidth: true }
+        Text { text: qsTr("Connected dApps"); color: "white"; font.pixelSize: 18 * (typeof pt !== "undefined" ? pt : 1); font.bold: true; Layout.fillWidth: true }
         Rectangle {
             objectName: "web3PanelDot"; width: 10; height: 10; radius: 5
             color: !panel.relayConnected ? "#ef4444" : (panel.sessions.length > 0 ? "#22c55e" : "#f59e0b")
@@ -118,7 +118,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
             Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
-                   text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 }
+                   text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
             Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked) }
             ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
                          onClicked: panel.sites.removeSite(index) }

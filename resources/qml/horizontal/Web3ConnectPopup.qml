@@ -80,7 +80,7 @@ Popup {
         anchors.fill: parent
         spacing: 10
         RowLayout {
-            Text { text: qsTr("Web3 Connect"); color: "white"; font.pixelSize: 18; font.bold: true }
+            Text { text: qsTr("Web3 Connect"); color: "white"; font.pixelSize: 18 * (typeof pt !== "undefined" ? pt : 1); font.bold: true }
             Rectangle {
                 objectName: "web3ConnectDot"
                 visible: popup.web3 !== null

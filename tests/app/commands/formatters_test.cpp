@@ -135,6 +135,14 @@ TEST(FormatterQueueRow, DefaultRowAndDexOrderFields)
         {{}, "value", "0.0"},
         {{}, "fee", "0.0"},
         {{{"fee", "0.5"}, {"token_name", "ZORB"}, {"wallet", "w"}, {"network", "Dunmoor"}}, "fee", "0.5"},
+        // The token under each name a transfer's parameters may carry it.
+        {{{"token_name", "ZORB"}}, "token", "ZORB"},
+        {{{"token", "VEX"}}, "token", "VEX"},
+        {{{"token", "VEX"}, {"token_name", "VEX"}}, "token", "VEX"},
+        {{{"tokenIn", "VEX"}}, "token", "VEX"},
+        {{{"token_sell", "VEX"}}, "token", "VEX"},
+        {{{"token_native", "ZORB"}}, "token", "ZORB"},
+        {{}, "token", ""},
     };
     for (const Case& c : cases) {
         const QJsonObject row = Dummy().formatForQueueList(context("X", c.params, "0"));

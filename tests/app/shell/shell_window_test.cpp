@@ -1292,6 +1292,31 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     EXPECT_TRUE(s_find("historySubtitle")->property("text").toString().startsWith("Recent command executions ("));
     EXPECT_EQ(s_find("historyEmpty")->property("text").toString(), "No command history yet");
     s_shot("logs-tab");
+    {  // following an idle log draws nothing: no animation or busy sign runs on the page
+        QQuickItem* tab = s_item("logsTab");
+        ASSERT_TRUE(tab);
+        EXPECT_TRUE(logs->property("flagLogUpdate").toBool()) << "the page follows the log";
+        QList<QObject*> objects = tab->findChildren<QObject*>();
+        QList<QQuickItem*> pending{tab};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            objects << item;
+            pending << item->childItems();
+        }
+        QStringList running;
+        for (QObject* o : std::as_const(objects)) {
+            const QString kind = QString::fromLatin1(o->metaObject()->className());
+            const bool moving = kind.contains("Animat") || kind.contains("BusyIndicator");
+            if (moving && o->property("running").toBool() && (!qobject_cast<QQuickItem*>(o) || qobject_cast<QQuickItem*>(o)->isVisible()))
+            {
+                QString chain = kind;
+                for (QObject* up = o->parent(); up && up != tab; up = up->parent())
+                    chain += QStringLiteral(" < ") + QString::fromLatin1(up->metaObject()->className()) + QStringLiteral(":") + up->objectName();
+                running << chain;
+            }
+        }
+        EXPECT_TRUE(running.isEmpty()) << running.join(", ").toStdString();
+    }
     {  // the right-hand panel keeps off the window's edge and the networks bar
         QQuickItem* panel = s_item("logsRightPanel");
         ASSERT_TRUE(panel);

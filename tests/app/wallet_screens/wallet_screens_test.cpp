@@ -1215,7 +1215,40 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     EXPECT_TRUE(inside(accepted, "lastActionDetails")->property("tip").toString().contains("Total fee: "));
     EXPECT_EQ(inside(declined, "lastActionStatus")->property("text").toString(), "Declined");
     EXPECT_FALSE(inside(declined, "lastActionExplorer")->property("enabled").toBool());
+    EXPECT_FALSE(s_shown("lastActionsOffline"));
     s_shot("dashboard-last-actions-horizontal");
+    // Light mode, a wallet chosen, no screen that shows exchange orders: none asked for.
+    {
+        int orders = 0;
+        for (const QJsonValue& r : s_app().node->records()) {
+            const QJsonArray words = r.toObject().value("words").toArray();
+            orders += words.size() >= 2 && words.at(0).toString() == "srv_xchange" && words.at(1).toString() == "orders";
+        }
+        EXPECT_EQ(orders, 0);
+    }
+
+    // The node lost: the last known entries stay, marked offline; back online, the mark goes.
+    {
+        Screens& s = s_app();
+        s.node->setSwitch("*", "drop");
+        auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(
+            s.app->serviceController()->getDataManager()->getNetworkManager());
+        ASSERT_TRUE(remote);
+        remote->startPolling();
+        ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsOffline"); }));
+        EXPECT_EQ(s_text("lastActionsOffline"), "Offline: the last known entries");
+        EXPECT_TRUE(s_shown("lastActionsScreen"));
+        // The cached wallets take the place of the live list: their entries with them.
+        EXPECT_TRUE(s_wait([]() { return s_shown("lastAction_0") && s_shown("lastAction_1"); }));
+        s_shot("dashboard-last-actions-offline-horizontal");
+        s.node->setSwitch("*", "off");
+        remote->startPolling();
+        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+        // The live wallet list (no wallet files here) takes over again: the wallet is put back.
+        s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+        EXPECT_TRUE(s_wait([]() { return !s_shown("lastActionsOffline") && s_shown("lastAction_1"); }, 20000));
+    }
 
     // "Shared funds" takes the centre and the right-hand panel; "Tokens" brings them back.
     s_press("walletCentreTab_sharedFunds");

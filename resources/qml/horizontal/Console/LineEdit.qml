@@ -8,7 +8,7 @@ TextField {
     color: "#ffffff"
     placeholderTextColor: "#B2B2B2"
     font.family: "Quicksand"
-    font.pixelSize: 14
+    font.pixelSize: 14 * pt
     selectByMouse: true
     validator: RegularExpressionValidator {
         regularExpression: /[A-Za-z0-9\s\-_:.()?<>\[\]{}+'",\/\\=&|#$%^~;!`*@]*/

@@ -20,7 +20,7 @@ Rectangle {
             Label {
                 text: qsTr("Transaction details")
                 font.bold: true
-                font.pixelSize: 16
+                font.pixelSize: 16 * (typeof pt !== "undefined" ? pt : 1)
                 Layout.fillWidth: true
             }
             ToolButton {

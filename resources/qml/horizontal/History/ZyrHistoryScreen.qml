@@ -155,6 +155,29 @@ Item {
         }
     }
 
+    // The oldest entry in one step: the older pages load one after another, then the list
+    // goes to its end.
+    Button {
+        objectName: "historyToOldest"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8 * (typeof pt !== "undefined" ? pt : 1)
+        visible: list.visible && list.count > 0
+        enabled: !txExplorerModule.goingToOldest
+        text: txExplorerModule.goingToOldest ? qsTr("Loading the oldest entries...") : qsTr("Go to the oldest")
+        Accessible.name: qsTr("Go to the oldest")
+        onClicked: {
+            if (txExplorerModule.hasMoreData)
+                txExplorerModule.goToOldest()
+            else
+                list.positionViewAtEnd()
+        }
+    }
+    Connections {
+        target: txExplorerModule
+        function onOldestReached(complete) { if (complete) list.positionViewAtEnd() }
+    }
+
     Column {
         objectName: "historyLoading"
         anchors.centerIn: parent

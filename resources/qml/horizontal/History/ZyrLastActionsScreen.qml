@@ -14,6 +14,8 @@ Item {
     objectName: "lastActionsScreen"
     property var theme: typeof currTheme !== "undefined" ? currTheme : null
     readonly property real ui: typeof pt !== "undefined" ? pt : 1
+    readonly property bool offline: typeof modulesController !== "undefined" && modulesController
+                                    ? !modulesController.nodeIsConnected : false
 
     function locked() {
         var i = walletModule.currentWalletIndex
@@ -54,6 +56,14 @@ Item {
         spacing: 6 * screen.ui
         RowLayout {
             Layout.fillWidth: true
+            // Without a node the entries are the last known ones, kept and marked so.
+            Text {
+                objectName: "lastActionsOffline"
+                visible: screen.offline
+                text: qsTr("Offline: the last known entries")
+                color: "#ff9f4a"
+                font.pixelSize: 11 * screen.ui
+            }
             Item { Layout.fillWidth: true }
             ToolButton {
                 objectName: "lastActionsRefresh"

@@ -44,13 +44,17 @@ Item {
         chooseTab(index)
     }
 
-    Column {
-        objectName: "logsLoading"
+    // Made only while loading: a busy sign merely hidden would keep its fade running, and the
+    // window drawing, as long as the page is open.
+    Loader {
         anchors.centerIn: parent
-        visible: !logsModule.dataIsLoad
-        spacing: 8
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
-        Label { text: qsTr("Logs data loading..."); color: currTheme.text }
+        active: !logsModule.dataIsLoad
+        sourceComponent: Column {
+            objectName: "logsLoading"
+            spacing: 8
+            BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: true }
+            Label { text: qsTr("Logs data loading..."); color: currTheme.text }
+        }
     }
 
     ColumnLayout {
@@ -87,11 +91,9 @@ Item {
                 text: (hovered ? !updating : updating) ? "⟳" : "⏸"
                 ToolTip.visible: hovered
                 ToolTip.text: updating ? qsTr("Pause updates") : qsTr("Resume updates")
+                // The sign says the page follows the log; it does not spin, so an idle page
+                // draws nothing.
                 onClicked: logsModule.flagLogUpdate = !logsModule.flagLogUpdate
-                RotationAnimation on rotation {
-                    running: indicator.updating && !indicator.hovered
-                    from: 0; to: 360; duration: 1000; loops: Animation.Infinite
-                }
             }
         }
 

@@ -21,7 +21,7 @@ Rectangle {
             spacing: 8
             Text {
                 text: stack.current === "topUp" ? qsTr("Top up") : stack.current === "refund" ? qsTr("Refund") : qsTr("Receipts")
-                color: "#ffffff"; font.pixelSize: 16; font.bold: true
+                color: "#ffffff"; font.pixelSize: 16 * pt; font.bold: true
             }
             Text { text: "12.11.26  2.5 ZORB"; color: "#9aa3c0" }
         }

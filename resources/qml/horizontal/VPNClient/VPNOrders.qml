@@ -26,7 +26,7 @@ ColumnLayout {
         function onConnectionError() { panel.state_ = "error" }
     }
     RowLayout {
-        Text { text: qsTr("VPN orders"); color: "#ffffff"; font.pixelSize: 16; font.bold: true; Layout.fillWidth: true }
+        Text { text: qsTr("VPN orders"); color: "#ffffff"; font.pixelSize: 16 * pt; font.bold: true; Layout.fillWidth: true }
         ComboBox { model: [qsTr("Sort by region"), qsTr("Sort by date")] }
     }
     ListView {

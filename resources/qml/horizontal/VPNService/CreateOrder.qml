@@ -11,7 +11,7 @@ Rectangle {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
-        Text { text: qsTr("Create new order"); color: "#ffffff"; font.pixelSize: 16; font.bold: true }
+        Text { text: qsTr("Create new order"); color: "#ffffff"; font.pixelSize: 16 * pt; font.bold: true }
         TextField { id: name; Layout.fillWidth: true; placeholderText: qsTr("Name of order") }
         TextField { id: region; Layout.fillWidth: true; placeholderText: qsTr("Region") }
         ComboBox { id: units; model: [qsTr("hours"), qsTr("days"), qsTr("seconds")] }

@@ -14,7 +14,7 @@ Item {
         anchors.rightMargin: tab.creating ? 360 : 0
         visible: !tab.ordersModel || tab.ordersModel.count === 0
         Item { Layout.fillHeight: true }
-        Text { Layout.alignment: Qt.AlignHCenter; text: qsTr("Create your first VPN order"); color: "#ffffff"; font.pixelSize: 18 }
+        Text { Layout.alignment: Qt.AlignHCenter; text: qsTr("Create your first VPN order"); color: "#ffffff"; font.pixelSize: 18 * pt }
         Button { Layout.alignment: Qt.AlignHCenter; text: qsTr("New VPN order"); onClicked: tab.creating = true }
         Item { Layout.fillHeight: true }
     }

@@ -495,7 +495,7 @@ Item {
                 color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt
             }
             // The history's last-actions screen (the main window names it); nothing for a
-            // locked wallet and without a node.
+            // locked wallet. Without a node it keeps the last known entries, marked offline.
             Loader {
                 id: historyScreen
                 objectName: "historyScreen"
@@ -505,7 +505,7 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 8 * pt
-                visible: modulesController.nodeIsConnected && !tab.isLocked()
+                visible: !tab.isLocked()
                 active: visible
                 source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
             }

@@ -14,7 +14,7 @@ ColumnLayout {
     property string copyNotice: ""
     spacing: 2
 
-    Label { objectName: "detailTitle"; text: row.title; color: palette.placeholderText; font.pixelSize: 12 }
+    Label { objectName: "detailTitle"; text: row.title; color: palette.placeholderText; font.pixelSize: 12 * (typeof pt !== "undefined" ? pt : 1) }
     RowLayout {
         Layout.fillWidth: true
         Label {

@@ -50,6 +50,7 @@ Item {
     Connections {
         target: txExplorerModule
         function onIsUpdatingChanged() { if (!txExplorerModule.isUpdating) screen.refreshing = false }
+        function onOldestReached(complete) { if (complete) list.positionViewAtEnd() }
     }
 
     ColumnLayout {
@@ -62,6 +63,22 @@ Item {
             model: screen.periods
             textRole: "name"
             onActivated: function (index) { modelHistory.setCurrentPeriod([screen.periods[index].tag, false]) }
+        }
+        // The oldest entry in one step: the older pages load one after another, then the
+        // list goes to its end.
+        Button {
+            objectName: "historyToOldest"
+            Layout.fillWidth: true
+            visible: list.count > 0
+            enabled: !txExplorerModule.goingToOldest
+            text: txExplorerModule.goingToOldest ? qsTr("Loading the oldest entries...") : qsTr("Go to the oldest")
+            Accessible.name: qsTr("Go to the oldest")
+            onClicked: {
+                if (txExplorerModule.hasMoreData)
+                    txExplorerModule.goToOldest()
+                else
+                    list.positionViewAtEnd()
+            }
         }
         ListView {
             id: list
@@ -138,7 +155,7 @@ Item {
                             text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
                             Layout.alignment: Qt.AlignRight
                         }
-                        Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 }
+                        Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
                         Button {
                             objectName: "historyRemoveButton"
                             visible: Texts.isQueued(rowItem.row)

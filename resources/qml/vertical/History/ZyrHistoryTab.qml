@@ -33,7 +33,7 @@ Item {
         anchors.leftMargin: 12 * tab.scale_
         anchors.rightMargin: 12 * tab.scale_
         spacing: 8
-        Label { visible: tab.showTitle; text: qsTr("Transactions"); font.bold: true; font.pixelSize: 18 }
+        Label { visible: tab.showTitle; text: qsTr("Transactions"); font.bold: true; font.pixelSize: 18 * (typeof pt !== "undefined" ? pt : 1) }
         ZyrHistoryTopPanel { Layout.fillWidth: true; visible: !tab.locked }
         Loader {
             Layout.fillWidth: true

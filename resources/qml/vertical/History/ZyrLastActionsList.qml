@@ -20,6 +20,14 @@ Column {
         return typeof dateWorker !== "undefined" && dateWorker ? dateWorker.getDateString(date) : date
     }
 
+    // Without a node the entries are the last known ones, kept and marked so.
+    Text {
+        objectName: "lastActionsOffline"
+        visible: typeof modulesController !== "undefined" && modulesController ? !modulesController.nodeIsConnected : false
+        text: qsTr("Offline: the last known entries")
+        color: "#ff9f4a"
+        font.pixelSize: 11 * list.ui
+    }
     Text {
         objectName: "lastActionsEmpty"
         visible: rows.count === 0 && txExplorerModule.dataIsLoad

@@ -217,6 +217,8 @@ TEST_F(DexModule, OrderListSidesPricesAndPairList)
     s_node->setRawFixture("srv_xchange orders -net Bree -head", R"({"result":[{"orders":[]}]})");
     selectPairs({{"A", "B", "Aster"}}, "A/B", "Aster");
     hold = false;
+    // The screen open (the flag only: the test asks for the orders itself).
+    module->ZyrAbstractModule::setStatusProcessing(true);
     QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
     module->requestHistoryOrders();
     ASSERT_EQ(module->ordersHistory().size(), 1);
@@ -570,4 +572,32 @@ TEST(DexModuleReaders, BadRepliesGiveEmptyResults)
     EXPECT_EQ(orders[0].tokenSell, "");
     QByteArray huge(ZyrExchangeReaders::kMaxReplyBytes + 1, ' ');
     EXPECT_FALSE(ZyrExchangeModuleReaders::readOrders(huge, {}, orders, pairList));
+}
+
+// The exchange orders are the exchange screen's: while it is closed (in Light mode no screen
+// shows them) a wallet chosen, or chosen again, asks the node for none; opening the screen
+// asks for them, for its networks.
+TEST_F(DexModule, OrdersAreAskedForOnlyWhileTheScreenIsOpen)
+{
+    auto ordersAsked = [this]() {
+        int n = 0;
+        for (const std::string& line : lines())
+            n += line.rfind("srv_xchange orders", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    setWallets({wallet("W1", {s_network("Aster", "addrA", {})}), wallet("W2", {s_network("Bree", "addrB", {})})}, "W1");
+    services.hub.getWalletManager()->setCurrentWallet(QStringLiteral("W2"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(named("ZyrGetXchangeOrdersList").size(), 0);
+    EXPECT_EQ(ordersAsked(), 0);
+
+    module->setStatusProcessing(true);
+    ASSERT_EQ(named("ZyrGetXchangeOrdersList").size(), 1);
+    EXPECT_EQ(named("ZyrGetXchangeOrdersList").first().params.value("network_list").toStringList(),
+              (QStringList{"Aster", "Bree"}));
+    EXPECT_EQ(ordersAsked(), 2);
+    module->setStatusProcessing(false);
+    calls.clear();
+    services.hub.getWalletManager()->setCurrentWallet(QStringLiteral("W1"));
+    EXPECT_EQ(named("ZyrGetXchangeOrdersList").size(), 0) << "closed again: nothing asked";
 }

@@ -93,13 +93,31 @@ TEST_F(ModuleLog, RowsAreTheMatchingLinesNewestFirst)
     EXPECT_TRUE(module.getLineText(-1).isEmpty());
     EXPECT_TRUE(module.getLineText(3).isEmpty());
 
-    // An unchanged refresh sets the rows in place; nothing is added or repeated.
+    // An unchanged refresh (every tick while the page follows an idle log) touches no row:
+    // nothing is added, changed, removed or reset, so nothing is drawn again.
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved), reset(model, &QAbstractItemModel::modelReset),
+        data(model, &QAbstractItemModel::dataChanged);
     added.clear();
-    module.reader()->updateLogList();
-    EXPECT_EQ(added.size(), 0);
-    EXPECT_EQ(changed.size(), 3);
+    changed.clear();
+    for (int tick = 0; tick < 3; ++tick)
+        module.reader()->updateLogList();
+    EXPECT_EQ(added.size() + changed.size() + removed.size() + reset.size() + data.size(), 0);
     EXPECT_EQ(model->size(), 3);
     EXPECT_EQ(model->at(2).info, "C");
+
+    // New lines: one insertion at the top, the rows below untouched.
+    QFile more(path);
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write("[12/15/25-10:00:05] [INF] [wallet] Z1\n[12/15/25-10:00:06] [INF] [wallet] Z2\n");
+    more.close();
+    module.reader()->updateLogList();
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(added.at(0).at(2).toInt(), 1);
+    EXPECT_EQ(changed.size() + removed.size() + reset.size() + data.size(), 0);
+    ASSERT_EQ(model->size(), 5);
+    EXPECT_EQ(model->at(0).info, "Z2");
+    EXPECT_EQ(model->at(4).info, "C");
 
     // Fewer lines than rows: cleared first.
     writeFile(path, "[12/15/25-10:00:04] [INF] [wallet] D\n");
@@ -182,3 +200,43 @@ TEST_F(ModuleLog, ExportThroughTheCommand)
 }
 
 } // namespace
+
+// The window of the last lines slides: new lines on top, the oldest fall off the bottom, in one
+// insertion and one removal; rows that moved otherwise are set one by one, only where they differ.
+TEST(ModuleLogRows, FewestNotices)
+{
+    auto rows = [](const QString& infos) {
+        QList<ZyrLogsModel::Item> out;
+        for (const QString& info : infos.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            ZyrLogsModel::Item item;
+            item.info = info;
+            item.isFilled = true;
+            out.append(item);
+        }
+        return out;
+    };
+    struct Case {
+        const char* held;
+        const char* read;
+        int inserted, removed, changed;
+    } cases[] = {
+        {"A,B,C", "A,B,C", 0, 0, 0}, {"A,B,C", "X,A,B", 1, 1, 0}, {"A,B,C", "X,Y,A,B,C", 1, 0, 0},
+        {"A,B,C", "X,B,C", 0, 0, 1}, {"A,B,C", "A", 0, 1, 0},      {"", "A,B", 1, 0, 0},
+        {"A,B", "", 0, 1, 0},        {"A,A,B", "A,A,A,B", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ZyrLogsModel model;
+        ZyrModuleLog::applyRows(&model, rows(c.held));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted), removed(&model, &QAbstractItemModel::rowsRemoved),
+            changed(&model, &QAbstractItemModel::dataChanged), reset(&model, &QAbstractItemModel::modelReset);
+        ZyrModuleLog::applyRows(&model, rows(c.read));
+        QStringList infos;
+        for (const ZyrLogsModel::Item& item : model.items())
+            infos << item.info;
+        EXPECT_EQ(infos.join(QLatin1Char(',')), QString::fromLatin1(c.read)) << c.held << " -> " << c.read;
+        EXPECT_EQ(inserted.size(), c.inserted) << c.held << " -> " << c.read;
+        EXPECT_EQ(removed.size(), c.removed) << c.held << " -> " << c.read;
+        EXPECT_EQ(changed.size(), c.changed) << c.held << " -> " << c.read;
+        EXPECT_EQ(reset.size(), 0);
+    }
+}

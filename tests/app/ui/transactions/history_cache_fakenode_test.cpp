@@ -75,7 +75,7 @@ TEST_F(HistoryCacheFakeNode, RefreshThenLoadMoreByPages)
                                                  "tx_history -net Dunmoor -addr addrB -limit 15 -offset 0"}));
     const Cache::AddressCacheData a = cache.cache().value("addrA");
     EXPECT_EQ(a.totalCount, 15);
-    EXPECT_EQ(a.lastOffset, -1);  // 15 of 15 new: the next load-more starts again from 0
+    EXPECT_EQ(a.nextOffset, 0);  // 15 of 15 new: the next load-more starts again from 0
     EXPECT_FALSE(a.isFullyLoaded);
     EXPECT_TRUE(cache.cache().value("addrB").isFullyLoaded);
     EXPECT_EQ(found.count(), 2);
@@ -111,6 +111,35 @@ TEST_F(HistoryCacheFakeNode, RefreshThenLoadMoreByPages)
     EXPECT_TRUE(s_historyLines(node).isEmpty());
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_TRUE(cache.isUpdateTimerActive());
+}
+
+// Pages follow one another without overlap (each starts past the last record held, never on
+// it), and a refresh of the newest records between them does not pull the place back.
+TEST_F(HistoryCacheFakeNode, PagesStartPastTheRecordsHeldAndARefreshKeepsThePlace)
+{
+    node.setHistory("addrA", HistoryTest::nodeHistory("A", 120));
+    cache.setWalletAddresses("alpha", {{"alpha", "Dunmoor", "addrA"}});
+    cache.requestUpdate();
+    ASSERT_TRUE(walkEnded());
+    node.clear();
+    cache.requestMoreHistory();
+    ASSERT_TRUE(walkEnded());
+    EXPECT_EQ(cache.cache().value("addrA").nextOffset, 50);
+    cache.requestUpdate();  // the newest 15 again, all known
+    ASSERT_TRUE(walkEnded());
+    EXPECT_EQ(cache.cache().value("addrA").nextOffset, 50);
+    for (int page = 0; page < 2; ++page) {
+        cache.requestMoreHistory();
+        ASSERT_TRUE(walkEnded());
+    }
+    EXPECT_EQ(s_historyLines(node), (QStringList{"tx_history -net Dunmoor -addr addrA -limit 50 -offset 0",
+                                                 "tx_history -net Dunmoor -addr addrA -limit 15 -offset 0",
+                                                 "tx_history -net Dunmoor -addr addrA -limit 50 -offset 50",
+                                                 "tx_history -net Dunmoor -addr addrA -limit 50 -offset 100"}));
+    const Cache::AddressCacheData a = cache.cache().value("addrA");
+    EXPECT_EQ(a.totalCount, 120);
+    EXPECT_EQ(a.nextOffset, 120);
+    EXPECT_TRUE(a.isFullyLoaded);  // 20 < 50, not "only known records"
 }
 
 // A history belongs to its address: a wallet restored from the same words under another name

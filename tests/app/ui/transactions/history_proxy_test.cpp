@@ -166,4 +166,36 @@ TEST(HistoryProxy, CountAfterRemovalsAndReset)
     EXPECT_EQ(f.proxy.getCount(), 0);  // a source reset does set it
 }
 
+// Typing and clearing a search over a long history: the list is told once per change (one
+// layout change), never row range by row range (thousands of inserts, each one costing the
+// list a walk over its rows), and each row is filtered once per change.
+TEST(HistoryProxy, SearchChangesOverALongHistoryAreOneNoticeEach)
+{
+    Fixture f;
+    f.proxy.setLastActions(false);
+    const QDate today = QDate::currentDate();
+    ZyrTxHistoryList rows;
+    for (int i = 0; i < 2500; ++i)
+        rows << s_row(QString("0x%1").arg(i), today.addDays(-i / 50), "Sent", "ACCEPTED", i % 2 ? "Pravon" : "Dunmoor");
+    f.model.updateModel(rows);
+    ASSERT_EQ(f.proxy.rowCount(), 2500);
+    QSignalSpy inserted(&f.proxy, &QAbstractItemModel::rowsInserted), removed(&f.proxy, &QAbstractItemModel::rowsRemoved),
+        layout(&f.proxy, &QAbstractItemModel::layoutChanged), reset(&f.proxy, &QAbstractItemModel::modelReset);
+    const struct {
+        const char* search;
+        int shown;
+    } steps[] = {{"P", 1250}, {"Pr", 1250}, {"Pravon", 1250}, {"", 2500}, {"0x24", 111}, {"", 2500}};
+    for (const auto& step : steps) {
+        inserted.clear();
+        removed.clear();
+        layout.clear();
+        reset.clear();
+        f.proxy.setFilterString(step.search);
+        EXPECT_EQ(f.proxy.rowCount(), step.shown) << step.search;
+        EXPECT_EQ(inserted.size() + removed.size(), 0) << step.search;
+        EXPECT_EQ(layout.size() + reset.size(), 1) << step.search;
+        EXPECT_EQ(f.proxy.filterCalls(), 2500) << step.search << ": each row filtered once";
+    }
+}
+
 }  // namespace

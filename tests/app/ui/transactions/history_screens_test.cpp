@@ -18,6 +18,9 @@
 #include <QQuickWindow>
 #include <QTranslator>
 
+#include <cstring>
+#include <utility>
+
 namespace {
 
 // Records the pages the screens open.
@@ -252,6 +255,39 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
 
 // The Status and Period radios are two groups: picking a period keeps the status shown,
 // picking a status keeps the period, and each group shows the filter applied.
+// "Go to the oldest" in both layouts: a click loads every older page and the list ends at its
+// last row; once the history is whole, the button only goes to the end.
+TEST_F(HistoryScreens, GoToTheOldestLoadsTheRestAndGoesToTheEnd)
+{
+    for (const auto& [layout, width] : {std::pair<const char*, int>{"horizontal", 1100}, {"vertical", 420}}) {
+        module->setStatusProcessing(true);
+        QQuickItem* root = load(layout, width);
+        ASSERT_TRUE(root) << layout;
+        auto* window = qobject_cast<QQuickWindow*>(m_root.get());
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return (button = s_find(root, "historyToOldest")) != nullptr; })) << layout;
+        EXPECT_EQ(button->property("text").toString(), "Go to the oldest");
+        const QString listName = QString::fromLatin1(std::strcmp(layout, "vertical") ? "historyList" : "historyListVertical");
+        QObject* list = nullptr;
+        // The list holds the rows before the click (the compact page sets its filters first).
+        ASSERT_TRUE(NetworksTest::waitFor([&] {
+            list = s_find(root, listName);
+            return list && list->property("count").toInt() > 0 &&
+                   list->property("count").toInt() == modelHistory()->rowCount();
+        })) << layout;
+        const bool more = module->hasMoreData();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return !module->goingToOldest() && !module->hasMoreData(); }))
+            << layout << " more at first: " << more;
+        EXPECT_TRUE(NetworksTest::waitFor([&] { return list->property("atYEnd").toBool(); }))
+            << layout << " y " << list->property("contentY").toDouble() << " h " << list->property("contentHeight").toDouble()
+            << " view " << list->property("height").toDouble() << " count " << list->property("count").toInt()
+            << " button " << button->isVisible() << " " << button->mapToScene(QPointF(0, 0)).y();
+        m_root.reset();
+    }
+}
+
 TEST_F(HistoryScreens, DesktopStatusAndPeriodAreTwoGroups)
 {
     QQuickItem* root = load("horizontal", 1100);

@@ -314,3 +314,37 @@ TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)
 }
 
 }  // namespace
+
+namespace {
+
+// The oldest entry of a long history in one step: the older pages follow one another, each
+// asked for once and past the records held, until the history is whole; nothing is asked
+// again once it is.
+TEST_F(ModuleTxExplorer, GoToOldestLoadsEveryOlderPageOnce)
+{
+    node.setHistory("addrA", HistoryTest::nodeHistory("A", 230));
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 18; }))
+        << rows().join(",").toStdString();
+    ASSERT_TRUE(module->hasMoreData());
+    QSignalSpy reached(module.get(), &ZyrModuleTxExplorer::oldestReached);
+    module->goToOldest();
+    EXPECT_TRUE(module->goingToOldest());
+    ASSERT_TRUE(waitFor([&] { return reached.count() == 1; }, 20000)) << module->historyModel()->size();
+    EXPECT_TRUE(reached.first().at(0).toBool());
+    EXPECT_FALSE(module->goingToOldest());
+    EXPECT_FALSE(module->hasMoreData());
+    EXPECT_EQ(module->historyModel()->size(), 233);
+    EXPECT_EQ(WalletsFakeNode::commandsStartingWith(node, "tx_history -net Dunmoor -addr addrA -limit 50"),
+              (QStringList{"tx_history -net Dunmoor -addr addrA -limit 50 -offset 0",
+                           "tx_history -net Dunmoor -addr addrA -limit 50 -offset 50",
+                           "tx_history -net Dunmoor -addr addrA -limit 50 -offset 100",
+                           "tx_history -net Dunmoor -addr addrA -limit 50 -offset 150",
+                           "tx_history -net Dunmoor -addr addrA -limit 50 -offset 200"}));
+    module->goToOldest();  // already whole: at once, nothing asked
+    EXPECT_EQ(reached.count(), 2);
+    EXPECT_EQ(WalletsFakeNode::commandsStartingWith(node, "tx_history -net Dunmoor -addr addrA -limit 50").size(), 5);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The wallets facade: the merge of the two sub-managers' lists, cached mode and its end,
 // the info handler, selection, the queries, and the copy that other threads take.
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_wallet_list_models.h"
+#include "app/ui/wallet/zyr_wallet_order.h"
 #include "tests/app/app_test_util.h"
 #include "tests/app/ui/wallet/caught_transport.h"
 
@@ -246,6 +248,37 @@ TEST_F(WalletsFacade, SelectionAndQueries)
     wallets->setCurrentWallet(qMakePair(4, QString("Alpha")));
     EXPECT_EQ(current.count(), 4) << "another index of the same wallet: only the index";
     EXPECT_EQ(save.count(), 3);
+}
+
+// Numbers in wallet names sort as numbers, and the index the facade hands out, the index it
+// selects by and the wallet combo's rows agree on that one order.
+TEST_F(WalletsFacade, WalletsAreNumberedInNaturalOrderEverywhere)
+{
+    const QStringList expected{"w2", "w07", "w7", "w14", "w139", "w1000", "wallet", "x"};
+    ZyrWalletTable table;
+    for (const QString& name : {"w139", "w14", "x", "w2", "w7", "wallet", "w1000", "w07"})
+        table.insert(name, record(name));
+    EXPECT_EQ(ZyrWalletOrder::namesInOrder(table), expected);
+    wallets->setWalletsInfo(table);
+    ZyrListWalletsModel combo;
+    combo.updateWallets(table);
+    ASSERT_EQ(combo.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(wallets->getIndexWallet(expected.at(i)), i) << expected.at(i).toStdString();
+        EXPECT_EQ(combo.value(i).walletName, expected.at(i));
+        wallets->setCurrentWallet(i);
+        EXPECT_EQ(wallets->getCurrentWallet(), qMakePair(i, expected.at(i)));
+    }
+    wallets->setCurrentWallet(QStringLiteral("nobody"));
+    EXPECT_EQ(wallets->getCurrentWallet(), qMakePair(0, QStringLiteral("w2"))) << "the first in the shown order";
+
+    // A strict order: never both a<b and b<a, and equal only for the same name.
+    for (const QString& a : expected)
+        for (const QString& b : expected)
+            EXPECT_FALSE(ZyrWalletOrder::nameLess(a, b) && ZyrWalletOrder::nameLess(b, a));
+    EXPECT_TRUE(ZyrWalletOrder::nameLess("w", "w1"));
+    EXPECT_FALSE(ZyrWalletOrder::nameLess("w1", "w"));
+    EXPECT_TRUE(ZyrWalletOrder::nameLess("w99999999999999999999998", "w99999999999999999999999")) << "beyond 64 bits";
 }
 
 TEST_F(WalletsFacade, SubManagersAreConnectedOnce)

@@ -388,22 +388,22 @@ Popup {
     Column {
         width: parent.width
         spacing: 10
-        Text { objectName: popup.objectName + "Title"; text: popup.titles[popup.kind] || ""; color: "#9aa3c0"; font.pixelSize: 13 }
-        Text { objectName: popup.objectName + "Heading"; text: popup.heading; color: "#ffffff"; font.pixelSize: 18; font.bold: true }
+        Text { objectName: popup.objectName + "Title"; text: popup.titles[popup.kind] || ""; color: "#9aa3c0"; font.pixelSize: 13 * pt }
+        Text { objectName: popup.objectName + "Heading"; text: popup.heading; color: "#ffffff"; font.pixelSize: 18 * pt; font.bold: true }
         Repeater {
             model: popup.rows
             delegate: Row {
                 id: infoRow
                 readonly property bool isHash: modelData.length > 2 && modelData[2] === "hash"
                 width: parent ? parent.width : 0
-                Text { width: parent.width * 0.45; text: modelData[0]; color: "#9aa3c0"; font.pixelSize: 13 }
+                Text { width: parent.width * 0.45; text: modelData[0]; color: "#9aa3c0"; font.pixelSize: 13 * pt }
                 Text {
                     objectName: popup.objectName + "Row" + index
                     width: parent.width * 0.55 - (infoRow.isHash ? copyButton.width : 0)
                     horizontalAlignment: Text.AlignRight
                     text: modelData[1]; textFormat: Text.PlainText
                     color: infoRow.isHash && popup.explorerUrl() !== "" ? "#5fb8ff" : "#ffffff"
-                    font.pixelSize: 13; elide: Text.ElideMiddle
+                    font.pixelSize: 13 * pt; elide: Text.ElideMiddle
                     MouseArea {
                         objectName: popup.objectName + "HashLink"
                         anchors.fill: parent
@@ -419,7 +419,7 @@ Popup {
                     width: visible ? implicitWidth : 0
                     height: 22
                     flat: true
-                    font.pixelSize: 11
+                    font.pixelSize: 11 * pt
                     text: qsTr("Copy")
                     onClicked: popup.copyHash()
                 }
@@ -430,11 +430,11 @@ Popup {
             spacing: 2
             Row {
                 width: parent.width
-                Text { width: parent.width * 0.45; text: qsTr("Total fee"); color: "#9aa3c0"; font.pixelSize: 13 }
+                Text { width: parent.width * 0.45; text: qsTr("Total fee"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
                 Text {
                     objectName: popup.objectName + "TotalFee"
                     width: parent.width * 0.55; horizontalAlignment: Text.AlignRight
-                    text: popup.totalFeeText; color: "#ffffff"; font.pixelSize: 13; elide: Text.ElideMiddle
+                    text: popup.totalFeeText; color: "#ffffff"; font.pixelSize: 13 * pt; elide: Text.ElideMiddle
                 }
                 MouseArea {
                     objectName: popup.objectName + "TotalFeeToggle"
@@ -453,18 +453,18 @@ Popup {
                     objectName: modelData[0]
                     property string value: modelData[2]
                     width: parent ? parent.width : 0
-                    Text { width: parent.width * 0.45; leftPadding: 10; text: modelData[1]; color: "#9aa3c0"; font.pixelSize: 12 }
+                    Text { width: parent.width * 0.45; leftPadding: 10; text: modelData[1]; color: "#9aa3c0"; font.pixelSize: 12 * pt }
                     Text { width: parent.width * 0.55; horizontalAlignment: Text.AlignRight; text: modelData[2]
-                           textFormat: Text.PlainText; color: "#ffffff"; font.pixelSize: 12 }
+                           textFormat: Text.PlainText; color: "#ffffff"; font.pixelSize: 12 * pt }
                 }
             }
         }
         Repeater {
             model: popup.notes
             delegate: Text { objectName: popup.objectName + "Note" + index; width: parent ? parent.width : 0
-                             text: modelData; textFormat: Text.PlainText; color: "#9aa3c0"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
+                             text: modelData; textFormat: Text.PlainText; color: "#9aa3c0"; wrapMode: Text.WordWrap; font.pixelSize: 12 * pt }
         }
-        Text { visible: popup.warning !== ""; width: parent.width; text: popup.warning; color: "#ffcb5f"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
+        Text { visible: popup.warning !== ""; width: parent.width; text: popup.warning; color: "#ffcb5f"; wrapMode: Text.WordWrap; font.pixelSize: 12 * pt }
         Text { objectName: popup.objectName + "Notice"; visible: popup.notice !== ""; width: parent.width; text: popup.notice; color: "#ff5f5f"; wrapMode: Text.WordWrap }
         Row {
             spacing: 8

@@ -72,7 +72,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             text: popup.title
             color: "#ffffff"
-            font.pixelSize: 18
+            font.pixelSize: 18 * pt
             font.bold: true
             wrapMode: Text.WordWrap
         }
@@ -95,7 +95,7 @@ Popup {
                    anchors.verticalCenter: parent.verticalCenter }
             Button {
                 objectName: "srvDexDoneCopyHash"
-                height: 22; flat: true; font.pixelSize: 11
+                height: 22; flat: true; font.pixelSize: 11 * pt
                 text: qsTr("Copy")
                 onClicked: { popup.copyHash(); popup.notice = qsTr("Hash copied") }
             }

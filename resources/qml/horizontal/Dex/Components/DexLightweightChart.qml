@@ -158,7 +158,7 @@ Item {
             objectName: "dexChartCoverText"
             anchors.centerIn: parent
             color: "#9aa3c0"
-            font.pixelSize: 14
+            font.pixelSize: 14 * pt
             text: host.webLoadFailed ? qsTr("Chart WebView failed to load")
                                      : (host.chartBridge && host.chartBridge.chartState === 2 ? qsTr("No data for view")
                                                                                              : qsTr("Loading..."))

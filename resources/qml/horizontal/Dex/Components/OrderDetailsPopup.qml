@@ -114,7 +114,7 @@ Popup {
         property string name
         width: parent ? parent.width : 0
         height: 22
-        Text { text: parent.label; color: "#9aa3c0"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+        Text { text: parent.label; color: "#9aa3c0"; font.pixelSize: 13 * pt; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: parent.name
             anchors.right: parent.right
@@ -124,7 +124,7 @@ Popup {
             elide: Text.ElideMiddle
             text: parent.value
             color: "#ffffff"
-            font.pixelSize: 13
+            font.pixelSize: 13 * pt
         }
     }
 
@@ -145,7 +145,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     text: (popup.isBid ? qsTr("Buy") : qsTr("Sell")) + " " + (popup.order.pair || "")
                     color: "#ffffff"
-                    font.pixelSize: 18
+                    font.pixelSize: 18 * pt
                     font.bold: true
                 }
                 Row {
@@ -174,7 +174,7 @@ Popup {
             Item {
                 width: parent.width
                 height: 22
-                Text { text: qsTr("Hash"); color: "#9aa3c0"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: qsTr("Hash"); color: "#9aa3c0"; font.pixelSize: 13 * pt; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "srvDexDetailsHash"
                     readonly property bool real: popup.orderRoot.indexOf("0x") === 0
@@ -182,7 +182,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     text: real ? Logic.shortHash(popup.orderRoot, 8, 6, 15) : qsTr("Queued")
                     color: real ? "#79ffda" : "#ffcb5f"
-                    font.pixelSize: 13
+                    font.pixelSize: 13 * pt
                     MouseArea {
                         anchors.fill: parent
                         enabled: parent.real
@@ -200,7 +200,7 @@ Popup {
             Item {
                 width: parent.width
                 height: 22
-                Text { text: qsTr("Filled"); color: "#9aa3c0"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: qsTr("Filled"); color: "#9aa3c0"; font.pixelSize: 13 * pt; anchors.verticalCenter: parent.verticalCenter }
                 ProgressBar {
                     id: filledBar
                     objectName: "srvDexDetailsFilled"
@@ -221,14 +221,14 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Number(popup.order.filledPercent || 0) + "%"
                     color: popup.cancelled ? "#ff5f5f" : (popup.isOpen ? "#ffffff" : "#0f9960")
-                    font.pixelSize: 13
+                    font.pixelSize: 13 * pt
                 }
             }
             Text {
                 objectName: "srvDexDetailsState"
                 text: popup.cancelled ? qsTr("Cancelled") : (popup.isOpen ? qsTr("Open") : qsTr("Completed"))
                 color: popup.cancelled ? "#ff5f5f" : "#9aa3c0"
-                font.pixelSize: 12
+                font.pixelSize: 12 * pt
             }
             Rectangle { width: parent.width; height: 1; color: "#3a3f55" }
 
@@ -263,7 +263,7 @@ Popup {
                             text: popup.eventLabel(eventCard.event)
                             color: "#ffffff"
                             font.bold: true
-                            font.pixelSize: 13
+                            font.pixelSize: 13 * pt
                         }
                         Line { label: qsTr("Initial Amount")
                                value: Logic.normalizeValue(index > 0 ? popup.events[index - 1].amount : modelData.amount) + " " + popup.lockToken }
@@ -275,7 +275,7 @@ Popup {
                         Item {
                             width: parent.width
                             height: 22
-                            Text { text: qsTr("Hash"); color: "#9aa3c0"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: qsTr("Hash"); color: "#9aa3c0"; font.pixelSize: 13 * pt; anchors.verticalCenter: parent.verticalCenter }
                             Row {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
@@ -285,7 +285,7 @@ Popup {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: Logic.shortHash(eventCard.hash, 8, 6, 15)
                                     color: "#79ffda"
-                                    font.pixelSize: 13
+                                    font.pixelSize: 13 * pt
                                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: popup.copy(eventCard.hash) }
                                 }
                                 Button {

@@ -44,7 +44,7 @@ Popup {
         spacing: 8
         Row {
             width: parent.width
-            Text { width: parent.width - 30; text: qsTr("Select token"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 }
+            Text { width: parent.width - 30; text: qsTr("Select token"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
             Button { width: 30; text: "\u00d7"; flat: true; onClicked: selector.hide() }
         }
         TextField { id: search; objectName: "dexTokenSearch"; width: parent.width; placeholderText: qsTr("Search token...") }

@@ -207,6 +207,7 @@ void HttpProtocol::stop()
     // The held connections go with the server; their answers could not be written.
     m_pendingResponses.clear();
     m_callsInFlight.clear();
+    m_sessionlessInFlight = 0;
     if (m_tcpServer) {
         m_tcpServer->disconnect(this);
         m_tcpServer->deleteLater();
@@ -669,8 +670,13 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
     // connections to the others. The programs on this machine share one: whatever Origin
     // they name and whichever loopback address they come from, they cannot be told apart.
     // A ping is answered by the wallet at once and holds nothing.
-    const QString client = session ? QStringLiteral("session:") + token : connectClient(request);
+    const QString client = session ? QStringLiteral("session:") + token : callClient(request);
     const bool holds = !kPingMethods.contains(request.method);
+    if (holds && !session && m_sessionlessInFlight >= kMaxSessionlessCallsInFlight) {
+        sendHttpError(request.socketId, QStringLiteral("Too many calls in flight from clients without a session; try "
+                                                       "again later"));
+        return;
+    }
     if (holds && m_callsInFlight.value(client) >= kMaxCallsInFlight) {
         sendHttpError(request.socketId, session ? QStringLiteral("Too many calls in flight for this session; try again later")
                                                 : QStringLiteral("Too many calls in flight from this client; try again later"));
@@ -678,8 +684,11 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
     }
     const QString requestId = newUuid();
     m_pendingResponses.insert(requestId, {request.socketId, holds ? client : QString()});
-    if (holds)
+    if (holds) {
         ++m_callsInFlight[client];
+        if (!session)
+            ++m_sessionlessInFlight;
+    }
 
     QJsonObject params;
     // Keys beginning with "_" belong to the protocol and the dispatcher, never to the dApp.
@@ -696,7 +705,22 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
 
 QString HttpProtocol::connectClient(const HttpRequest& request)
 {
-    return request.localProgram ? QStringLiteral("local") : QStringLiteral("origin:") + request.origin;
+    if (request.localProgram)
+        return QStringLiteral("local");
+    // "X.example", "x.example" and "x.example." are one page's origin.
+    const QUrl url(request.origin, QUrl::StrictMode);
+    QString host = url.host(QUrl::FullyEncoded).toLower();
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    if (!url.isValid() || host.isEmpty())
+        return QStringLiteral("origin:") + request.origin;
+    return QStringLiteral("origin:") + url.scheme().toLower() + QStringLiteral("://") + host +
+           (url.port() >= 0 ? QStringLiteral(":") + QString::number(url.port()) : QString());
+}
+
+QString HttpProtocol::callClient(const HttpRequest& request)
+{
+    return request.localProgram ? QStringLiteral("local") : QStringLiteral("site:") + zyrWeb3SiteKey(request.origin);
 }
 
 bool HttpProtocol::takePendingResponse(const QString& requestId, PendingLegacyResponse* out)
@@ -714,6 +738,8 @@ void HttpProtocol::releaseCall(const QString& client)
 {
     if (client.isEmpty())
         return;
+    if (!client.startsWith(QLatin1String("session:")) && m_sessionlessInFlight > 0)
+        --m_sessionlessInFlight;
     if (--m_callsInFlight[client] <= 0)
         m_callsInFlight.remove(client);
 }

@@ -26,8 +26,10 @@
 //   newcomer that finds them full takes the place of the oldest request of the site with the
 //   most waiting when its own site has fewer (see zyrWeb3QueueVerdict; the one that gives way
 //   is answered with its reason), else it is refused; at most kMaxCallsInFlight unanswered
-//   calls per client (a session, a page's origin without one, or the local programs
-//   together; pings hold nothing); the excess is answered with an error at once;
+//   calls per client (a session, a page's site without one, or the local programs
+//   together; pings hold nothing), and at most kMaxSessionlessCallsInFlight for all clients
+//   without a session together (made-up Origins name as many sites as they like, and held
+//   calls keep the server's connections); the excess is answered with an error at once;
 //   a dApp that closes its connection withdraws its pending proposal, and stopping
 //   withdraws them all (proposalWithdrawn, so no queue above keeps a stale one);
 // - one server per protocol: start() while the server still retries does not make a
@@ -83,6 +85,9 @@ public:
     };
     static constexpr int kMaxPendingProposals = 16;
     static constexpr int kMaxCallsInFlight = 32;
+    // Held calls of every client without a session together: below the web server's 256
+    // connections, so sessions and pings still get one.
+    static constexpr int kMaxSessionlessCallsInFlight = 128;
     // A Connect whose parameters take more than this (as compact JSON) is refused.
     static constexpr qsizetype kMaxConnectTextBytes = 64 * 1024;
     static const QByteArray kTokenPurpose;
@@ -163,8 +168,12 @@ private:
     void sendHttpSuccess(int socketId, const QJsonValue& data) { sendHttpResponse(socketId, "ok", data, {}); }
     void sendHttpError(int socketId, const QString& message) { sendHttpResponse(socketId, "bad", {}, message); }
     // The client a request without a session is: "local" for the programs on this machine,
-    // else "origin:" and the page's origin.
+    // else "origin:" and the page's origin (scheme and host in lower case, a host's trailing
+    // dots folded).
     static QString connectClient(const HttpRequest& request);
+    // Whose share of held calls a call without a session takes: "local", or "site:" and the
+    // page's site (zyrWeb3SiteKey).
+    static QString callClient(const HttpRequest& request);
     bool takePendingResponse(const QString& requestId, PendingLegacyResponse* out);
     void releaseCall(const QString& client);
 
@@ -181,6 +190,7 @@ private:
     QSet<QString> m_disabledCommands;
     QMap<QString, PendingLegacyResponse> m_pendingResponses;
     QHash<QString, int> m_callsInFlight;  // by client, as PendingLegacyResponse names it
+    int m_sessionlessInFlight = 0;        // the held calls of clients other than sessions
     quint64 m_arrivals = 0;
     QStringList m_publicMethods;
     ConnectSignatureCheck m_connectSignatureCheck;

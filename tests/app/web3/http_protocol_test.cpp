@@ -865,6 +865,53 @@ TEST_F(HttpProtocolTest, OneClientsHeldCallsLeaveTheOthersServed)
 // An Origin without a browser's marks proves nothing: one program naming ten Origins, and
 // programs on other loopback addresses (127.0.0.77, ::1), hold the one local share of calls
 // and the one local place in the Connect queue. A page (its browser marks it) keeps its own.
+// Pages' calls without a session: the names under one site share one call share, and all such
+// clients together hold at most kMaxSessionlessCallsInFlight, so made-up Origins (as many
+// sites as a sender likes) never take the server's connections from a ping or a session.
+TEST_F(HttpProtocolTest, CallsWithoutASessionShareBySiteAndHaveACapTogether)
+{
+    QStringList held;
+    QObject::connect(protocol.get(), &Web3::IWeb3Protocol::requestReceived,
+                     [&](Web3::IWeb3Session*, const QString& id, const QString& method, const QJsonObject&) {
+                         if (method == QLatin1String("vorteline_getVersions"))
+                             held << id;  // the node is slow
+                         else
+                             protocol->sendResponse({}, id, QStringLiteral("pong"));
+                     });
+    std::vector<std::unique_ptr<Client>> flood;
+    const int sites = 5, perSite = HttpProtocol::kMaxCallsInFlight + 1;
+    for (int site = 0; site < sites; ++site)
+        for (int i = 0; i < perSite; ++i) {
+            flood.push_back(std::make_unique<Client>(port()));
+            flood.back()->send(get("method=vorteline_getVersions", "https://p" + QByteArray::number(i % 3) + ".site" +
+                                                                       QByteArray::number(site) + ".example"));
+        }
+    int shareRefused = 0, capRefused = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shareRefused = capRefused = 0;
+        for (const auto& c : flood) {
+            shareRefused += c->received().contains("Too many calls in flight from this client") ? 1 : 0;
+            capRefused += c->received().contains("Too many calls in flight from clients without a session") ? 1 : 0;
+        }
+        return held.size() + shareRefused + capRefused == sites * perSite;
+    }, zyr_test::scaled_ms(15000))) << held.size();
+    EXPECT_EQ(held.size(), HttpProtocol::kMaxSessionlessCallsInFlight);
+    EXPECT_GE(shareRefused, 1) << "three names under one site took more than the site's share";
+    EXPECT_GE(capRefused, 1);
+    // A ping holds nothing and still finds a connection.
+    Client ping(port());
+    ping.send(get("method=ping", "https://p0.site0.example"));
+    EXPECT_EQ(bodyOf(ping.untilClosed(zyr_test::scaled_ms(2000))).value("data").toString(), "pong");
+    // Answered calls give their places back.
+    for (const QString& id : held)
+        protocol->sendResponse({}, id, QStringLiteral("1.0"));
+    held.clear();
+    Client later(port());
+    later.send(get("method=vorteline_getVersions", "https://p0.site4.example"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, zyr_test::scaled_ms(3000)));
+    protocol->sendResponse({}, held.at(0), QStringLiteral("1.0"));
+}
+
 TEST_F(HttpProtocolTest, LocalProgramsShareOneShareWhateverOriginTheyName)
 {
     QStringList held;
@@ -956,8 +1003,8 @@ TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
           "https://free-3.tunnels.example", "https://free-4.tunnels.example", "https://free-5.tunnels.example"},
          4},
         {"trailing dots",
-         {"https://dunmoor.example", "https://dunmoor.example.", "https://shop.dunmoor.example",
-          "https://shop.dunmoor.example.", "https://app.dunmoor.example."},
+         {"https://dunmoor.example", "https://a.dunmoor.example.", "https://shop.dunmoor.example",
+          "https://b.dunmoor.example.", "https://app.dunmoor.example."},
          4},
         {"IPv6 addresses of one /64",
          {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]",
@@ -987,6 +1034,20 @@ TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
         (void)QTest::qWaitFor([&] { return protocol->pendingProposals().isEmpty(); }, zyr_test::scaled_ms(3000));
         ASSERT_TRUE(protocol->pendingProposals().isEmpty());
     }
+
+    // One waiting request per page origin, its host's case and trailing dots folded.
+    {
+        QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+        Client first(port());
+        first.send(get("method=Connect", "https://Fold.example"));
+        ASSERT_TRUE(proposals.wait(3000));
+        for (const QByteArray& same : {QByteArray("https://fold.example."), QByteArray("HTTPS://FOLD.EXAMPLE")})
+            EXPECT_EQ(exchange(get("method=Connect", same)).value("errorMsg").toString(),
+                      "A connection request from this site is already waiting for the user")
+                << same.constData();
+    }
+    (void)QTest::qWaitFor([&] { return protocol->pendingProposals().isEmpty(); }, zyr_test::scaled_ms(3000));
+    ASSERT_TRUE(protocol->pendingProposals().isEmpty());
 
     // A full queue: four sites of four; a newcomer takes the place of the oldest request.
     std::vector<std::unique_ptr<Client>> pages;

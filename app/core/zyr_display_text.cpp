@@ -144,12 +144,57 @@ bool s_labelLooksSafe(const QString& label)
     return false;
 }
 
-// Whether every label of an internationalised host (in its Unicode form) looks safe.
+// Letters that pass the checks above but read as punctuation or as another Latin letter
+// next to Latin ones (as browsers also hold): the long vowel mark and the Katakana "no", "n",
+// "so" and middle dot, the ideograph "one", modifier colons, dotless i, script g, kra, the
+// click letters, hyphens and slashes of other blocks.
+bool s_readsAsSomethingElse(char32_t c)
+{
+    static constexpr char32_t kList[] = {0x30FC, 0x30CE, 0x30F3, 0x30BD, 0x30FB, 0x4E00, 0x4E36, 0x4E3F, 0x02D0,
+                                         0x02D1, 0x0131, 0x0261, 0x0138, 0x01C0, 0x01C1, 0x01C2, 0x01C3, 0x05C3,
+                                         0x0589, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2015, 0x2027, 0x2044,
+                                         0x2215, 0x2571, 0x29F8, 0x3033, 0x30A0, 0xFF0D, 0xFF0E, 0xFF0F, 0x04CF};
+    for (const char32_t listed : kList)
+        if (c == listed)
+            return true;
+    return false;
+}
+
+// Whether a label is written wholly in Cyrillic or Greek (no Latin letter), the scripts whose
+// letters most often copy Latin ones whole.
+bool s_wholeCyrillicOrGreek(const QString& label)
+{
+    bool any = false;
+    for (const char32_t c : label.toUcs4()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+        if (script == USCRIPT_CYRILLIC || script == USCRIPT_GREEK)
+            any = true;
+        else if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
+            return false;
+    }
+    return any;
+}
+
+// Whether every label of an internationalised host (in its Unicode form) looks safe. Under a
+// top-level label in ASCII, a label wholly in Cyrillic or Greek is shown in its ASCII form too:
+// its look-alikes of Latin names are too many to list (a site of such a script usually has a
+// top-level label of its own script).
 bool s_hostLooksSafe(const QString& unicodeHost)
 {
-    for (const QString& label : unicodeHost.split(QLatin1Char('.')))
+    const QStringList labels = unicodeHost.split(QLatin1Char('.'));
+    bool asciiTop = true;
+    for (const QChar c : labels.isEmpty() ? QString() : labels.last())
+        asciiTop = asciiTop && c.unicode() < 0x80;
+    for (const QString& label : labels) {
         if (!s_labelLooksSafe(label))
             return false;
+        for (const char32_t c : label.toUcs4())
+            if (s_readsAsSomethingElse(c))
+                return false;
+        if (asciiTop && s_wholeCyrillicOrGreek(label))
+            return false;
+    }
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 #include <QString>
 
 namespace {
@@ -95,8 +97,11 @@ TEST(DisplayText, InternationalisedHostsShowTheirOtherFormUnlessTheyLookAlike)
     } cases[] = {
         {"http://m\xc3\xbcnchen.example/a", "http://m\xc3\xbcnchen.example/a (xn--mnchen-3ya.example)"},
         {"http://xn--mnchen-3ya.example", "http://xn--mnchen-3ya.example (m\xc3\xbcnchen.example)"},
-        {"https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.example",
-         "https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.example (xn--e1afmkfd.example)"},
+        // A label wholly in Cyrillic under an ASCII top-level label: its ASCII form alone; under
+        // a Cyrillic one, its own form.
+        {"https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.example", "https://xn--e1afmkfd.example"},
+        {"https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.\xd1\x80\xd1\x84",
+         "https://\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.\xd1\x80\xd1\x84 (xn--e1afmkfd.xn--p1ai)"},
         // Latin with Cyrillic o, with Greek omicron, a third label of Cyrillic look-alikes.
         {"http://dunm\xd0\xbe\xd0\xber.example:3000/swap", "http://xn--dunmr-myea.example:3000/swap"},
         {"http://xn--dunmr-myea.example", "http://xn--dunmr-myea.example"},
@@ -106,6 +111,16 @@ TEST(DisplayText, InternationalisedHostsShowTheirOtherFormUnlessTheyLookAlike)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Zyr::displayUrl(QString::fromUtf8(c.in)), QString::fromUtf8(c.shown)) << c.in;
+    // Letters that read as punctuation or as another Latin letter: the ASCII form alone.
+    for (const char* host : {"dunmoor.example\xe3\x83\x8e" "login.evil7.example", "dunmoor\xe3\x83\xbc" "example.example",
+                             "dunmoor\xe4\xb8\x80" "example.example", "dunmoor\xcb\x90" "example.example",
+                             "d\xc4\xb1nmoor.example", "\xc9\xa1" "unmoor.example",
+                             "\xd0\xb0\xd1\x80\xd1\x80\xd3\x8f\xd0\xb5\xd1\x88.example"}) {
+        const QString unicode = QString::fromUtf8(host);
+        const QString ace = QString::fromLatin1(QUrl::toAce(unicode));
+        ASSERT_FALSE(ace.isEmpty()) << host;
+        EXPECT_EQ(Zyr::displayUrl("https://" + unicode), "https://" + ace) << host;
+    }
     for (const char* plain : {"http://dunmoor.example", "http://localhost:3000", "127.0.0.1", "null", ""})
         EXPECT_EQ(Zyr::displayUrl(plain), plain);
     EXPECT_EQ(Zyr::displayUrl(QString("http://evil.example/") + QChar(0x202E)), "http://evil.example/[U+202E]");

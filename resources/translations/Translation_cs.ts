@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Podrobnosti sdíleného fondu</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -902,7 +906,7 @@ ve frontě!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Zav.</translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -1708,6 +1712,10 @@ stav svého příkazu</translation>
         <source>New shared funds</source>
         <translation>Nové sdílené fondy</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2207,6 +2215,10 @@ stav svého příkazu</translation>
         <source>Pending withdrawals</source>
         <translation>Čekající výběry</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2284,6 +2296,22 @@ stav svého příkazu</translation>
     <message>
         <source>Address %1</source>
         <translation>Adresa %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Příjemce %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Odebrat příjemce %1</translation>
     </message>
 </context>
 <context>
@@ -3155,6 +3183,13 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3189,6 +3224,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Transaction details</source>
         <translation>Podrobnosti transakce</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Zavřít podrobnosti transakce</translation>
     </message>
 </context>
 <context>
@@ -3257,6 +3296,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Verificators</source>
         <translation>Ověřovatelé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -3407,6 +3450,10 @@ chyba vytvoření!</translation>
         <source>Action required</source>
         <translation>Vyžadována akce</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3469,6 +3516,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Čekání na odpověď dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -3554,6 +3605,14 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>older entry: name only</source>
         <translation>starší záznam: jen název</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Povolit %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Odebrat web %1</translation>
     </message>
 </context>
 <context>
@@ -3730,6 +3789,14 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>Cancel</source>
         <translation>Zrušit</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Upravit kontakt %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Smazat kontakt %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3757,12 +3824,20 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>PNG Image (*.png)</source>
         <translation>Obrázek PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Kopírovat adresu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Přijmout</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -3878,12 +3953,24 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>%1 was not installed: %2</source>
         <translation>%1 nebyl nainstalován: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Hledat dApps</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Akce pro %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Hledat dApps</translation>
     </message>
 </context>
 <context>
@@ -3946,6 +4033,13 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>Importing a wallet or a certificate into the node is not available yet.</source>
         <translation>Import peněženky nebo certifikátu do uzlu zatím není k dispozici.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -4536,6 +4630,10 @@ svou peněženku</translation>
         <source>Tick the reminder above to go on.</source>
         <translation>Pro pokračování zaškrtněte upozornění výše.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -4954,12 +5052,28 @@ svou peněženku</translation>
         <source>All</source>
         <translation>Vše</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Filtr stavu</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtr období</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Filtr sítě</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Podrobnosti transakce</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Zavřít podrobnosti transakce</translation>
     </message>
 </context>
 <context>
@@ -5020,6 +5134,26 @@ svou peněženku</translation>
         <source>History loading...</source>
         <translation>Načítání historie...</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Kopírovat částku</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Kopírovat směněnou částku</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Odebrat z fronty</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Otevřít v průzkumníku</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtr období</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5034,6 +5168,10 @@ svou peněženku</translation>
     <message>
         <source>Unlock wallet</source>
         <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Hledat transakce</translation>
     </message>
 </context>
 <context>
@@ -5351,6 +5489,10 @@ svou peněženku</translation>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
     </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Otevřít v průzkumníku</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5404,6 +5546,26 @@ svou peněženku</translation>
     <message>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Obnovit poslední akce</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Kopírovat částku</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Kopírovat směněnou částku</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Odebrat z fronty</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Otevřít v průzkumníku</translation>
     </message>
 </context>
 <context>
@@ -6207,6 +6369,18 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Off network</source>
         <translation>Mimo síť</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Předchozí sítě</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Další sítě</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6666,6 +6840,26 @@ vytvořen</translation>
         <source>Delete contact</source>
         <translation>Smazat kontakt</translation>
     </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Vybrat z adresáře</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Jméno kontaktu</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Uložit jméno %1</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Upravit jméno %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Smazat kontakt %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -6830,6 +7024,10 @@ contain 24 words</source>
             <numerusform>Schránka neobsahuje %n slova</numerusform>
             <numerusform>Schránka neobsahuje %n slov</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -7326,6 +7524,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Emission</source>
         <translation>Emise</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -8725,6 +8927,10 @@ chyba vytvoření!</translation>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>Uzel není dostupný: vytvoření a obnovení peněženky na něj čekají.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Smazat peněženku %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8834,6 +9040,14 @@ chyba vytvoření!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
     </message>
 </context>
 <context>
@@ -9003,6 +9217,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Address book</source>
         <translation>Adresář</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -9182,6 +9400,22 @@ chyba vytvoření!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
+    </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Obnovit zůstatky</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9239,6 +9473,14 @@ chyba vytvoření!</translation>
     <message>
         <source>No methods specified</source>
         <translation>Nejsou určeny žádné metody</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Skrýt podrobnosti relace</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Zobrazit podrobnosti relace</translation>
     </message>
 </context>
 <context>
@@ -9326,6 +9568,14 @@ chyba vytvoření!</translation>
     <message>
         <source>older entry: name only</source>
         <translation>starší záznam: jen název</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Povolit %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Odebrat web %1</translation>
     </message>
 </context>
 <context>

@@ -131,7 +131,7 @@
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>Node</source>
@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Details gedeelde fondsen</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -901,7 +905,7 @@ in wachtrij!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Slot</translation>
+        <translation>Sluiten</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -1707,6 +1711,10 @@ van uw order te bekijken</translation>
         <source>New shared funds</source>
         <translation>Nieuwe gedeelde fondsen</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2206,6 +2214,10 @@ van uw order te bekijken</translation>
         <source>Pending withdrawals</source>
         <translation>Openstaande opnames</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2283,6 +2295,22 @@ van uw order te bekijken</translation>
     <message>
         <source>Address %1</source>
         <translation>Adres %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netwerk</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Ontvanger %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Ontvanger %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -2450,7 +2478,7 @@ van uw order te bekijken</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>Add funds</source>
@@ -3153,6 +3181,13 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3187,6 +3222,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Transaction details</source>
         <translation>Transactiedetails</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Transactiedetails sluiten</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3294,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Verificators</source>
         <translation>Verificateurs</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -3405,6 +3448,10 @@ fout bij aanmaken!</translation>
         <source>Action required</source>
         <translation>Actie vereist</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3466,6 +3513,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Wachten op antwoord van dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -3550,6 +3601,14 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>older entry: name only</source>
         <translation>ouder item: alleen naam</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>%1 toestaan</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Site %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3785,14 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Contact %1 bewerken</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Contact %1 verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3753,12 +3820,20 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>PNG Image (*.png)</source>
         <translation>PNG-afbeelding (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Adres kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Ontvangen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -3874,12 +3949,24 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>%1 was not installed: %2</source>
         <translation>%1 is niet geïnstalleerd: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>dApps zoeken</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Acties voor %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Zoeken</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>dApps zoeken</translation>
     </message>
 </context>
 <context>
@@ -3942,6 +4029,13 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>Importing a wallet or a certificate into the node is not available yet.</source>
         <translation>Een portemonnee of certificaat in de node importeren is nog niet beschikbaar.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -4498,7 +4592,7 @@ via het menu &apos;Walletbeheer&apos;</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>Node</source>
@@ -4531,6 +4625,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Tick the reminder above to go on.</source>
         <translation>Vink de herinnering hierboven aan om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -4949,12 +5047,28 @@ wachtwoord verlies</translation>
         <source>All</source>
         <translation>Alle</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Statusfilter</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Periodefilter</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Netwerkfilter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Transactiedetails</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Transactiedetails sluiten</translation>
     </message>
 </context>
 <context>
@@ -5015,6 +5129,26 @@ wachtwoord verlies</translation>
         <source>History loading...</source>
         <translation>Geschiedenis laden...</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Gewisseld bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Uit de wachtrij verwijderen</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Openen in de verkenner</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Periodefilter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5029,6 +5163,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Unlock wallet</source>
         <translation>Wallet ontgrendelen</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Transacties zoeken</translation>
     </message>
 </context>
 <context>
@@ -5346,6 +5484,10 @@ wachtwoord verlies</translation>
         <source>Explorer</source>
         <translation>Explorer</translation>
     </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Openen in de verkenner</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5399,6 +5541,26 @@ wachtwoord verlies</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorer</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Laatste acties vernieuwen</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Gewisseld bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Uit de wachtrij verwijderen</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Openen in de verkenner</translation>
     </message>
 </context>
 <context>
@@ -5497,7 +5659,7 @@ wachtwoord verlies</translation>
     <name>ZyrMainApplicationWindow</name>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>DEX OLD</source>
@@ -6076,7 +6238,7 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>Please review and confirm the operation</source>
@@ -6201,6 +6363,18 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Off network</source>
         <translation>Netwerk uit</translation>
+    </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Vorige netwerken</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Volgende netwerken</translation>
     </message>
 </context>
 <context>
@@ -6661,6 +6835,26 @@ aangemaakt</translation>
         <source>Delete contact</source>
         <translation>Contact verwijderen</translation>
     </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Kiezen uit het adresboek</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Naam van het contact</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Naam van %1 opslaan</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Naam van %1 bewerken</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Contact %1 verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -6822,6 +7016,10 @@ geen 24 woorden</translation>
             <numerusform>Het klembord bevat geen %n woord</numerusform>
             <numerusform>Het klembord bevat geen %n woorden</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -7048,7 +7246,7 @@ geen 24 woorden</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>Check for updates</source>
@@ -7218,7 +7416,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Wallet</translation>
+        <translation>Portemonnee</translation>
     </message>
     <message>
         <source>Wallets</source>
@@ -7318,6 +7516,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Emission</source>
         <translation>Uitgifte</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -8717,6 +8919,10 @@ fout bij aanmaken!</translation>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>Het knooppunt is niet bereikbaar: een wallet aanmaken en herstellen wachten erop.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Portemonnee %1 verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8826,6 +9032,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Het %1-adres als QR-code tonen</translation>
     </message>
 </context>
 <context>
@@ -8995,6 +9209,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Address book</source>
         <translation>Adresboek</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -9173,6 +9391,22 @@ fout bij aanmaken!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Portemonnee</translation>
+    </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Saldi vernieuwen</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Het %1-adres als QR-code tonen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9230,6 +9464,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>No methods specified</source>
         <translation>Geen methoden opgegeven</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Sessiedetails verbergen</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Sessiedetails tonen</translation>
     </message>
 </context>
 <context>
@@ -9316,6 +9558,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>older entry: name only</source>
         <translation>ouder item: alleen naam</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>%1 toestaan</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Site %1 verwijderen</translation>
     </message>
 </context>
 <context>

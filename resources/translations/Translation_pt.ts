@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Detalhes do fundo compartilhado</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -901,7 +905,7 @@ na fila!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Fech.</translation>
+        <translation>Fechar</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -1707,6 +1711,10 @@ o status da sua ordem</translation>
         <source>New shared funds</source>
         <translation>Novo fundo compartilhado</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2206,6 +2214,10 @@ o status da sua ordem</translation>
         <source>Pending withdrawals</source>
         <translation>Saques pendentes</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2283,6 +2295,22 @@ o status da sua ordem</translation>
     <message>
         <source>Address %1</source>
         <translation>Endereço %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Destinatário %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Remover destinatário %1</translation>
     </message>
 </context>
 <context>
@@ -3153,6 +3181,13 @@ erro ao criar!</translation>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3187,6 +3222,10 @@ erro ao criar!</translation>
     <message>
         <source>Transaction details</source>
         <translation>Detalhes da transação</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Fechar os detalhes da transação</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3294,10 @@ erro ao criar!</translation>
     <message>
         <source>Verificators</source>
         <translation>Verificadores</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -3405,6 +3448,10 @@ erro ao criar!</translation>
         <source>Action required</source>
         <translation>Ação necessária</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3466,6 +3513,10 @@ erro ao criar!</translation>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Aguardando resposta do dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -3550,6 +3601,14 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>older entry: name only</source>
         <translation>entrada antiga: só o nome</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Permitir %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Remover o site %1</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3785,14 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Editar o contato %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Excluir o contato %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3753,12 +3820,20 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>PNG Image (*.png)</source>
         <translation>Imagem PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Copiar o endereço</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Receber</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -3874,12 +3949,24 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>%1 was not installed: %2</source>
         <translation>%1 não foi instalado: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Pesquisar dApps</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Ações para %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Pesquisar dApps</translation>
     </message>
 </context>
 <context>
@@ -3942,6 +4029,13 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>Importing a wallet or a certificate into the node is not available yet.</source>
         <translation>Importar uma carteira ou um certificado para o nó ainda não está disponível.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -4532,6 +4626,10 @@ minha carteira</translation>
         <source>Tick the reminder above to go on.</source>
         <translation>Marque o lembrete acima para continuar.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -4949,12 +5047,28 @@ minha carteira</translation>
         <source>All</source>
         <translation>Todos</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Filtro de status</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtro de período</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Filtro de rede</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Detalhes da transação</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Fechar os detalhes da transação</translation>
     </message>
 </context>
 <context>
@@ -5015,6 +5129,26 @@ minha carteira</translation>
         <source>History loading...</source>
         <translation>Carregando histórico...</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Copiar o valor</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Copiar o valor trocado</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Remover da fila</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Abrir no explorador</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtro de período</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5029,6 +5163,10 @@ minha carteira</translation>
     <message>
         <source>Unlock wallet</source>
         <translation>Desbloquear carteira</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Pesquisar transações</translation>
     </message>
 </context>
 <context>
@@ -5346,6 +5484,10 @@ minha carteira</translation>
         <source>Explorer</source>
         <translation>Explorador</translation>
     </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Abrir no explorador</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5399,6 +5541,26 @@ minha carteira</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorador</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Atualizar as últimas ações</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Copiar o valor</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Copiar o valor trocado</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Remover da fila</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Abrir no explorador</translation>
     </message>
 </context>
 <context>
@@ -6202,6 +6364,18 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Off network</source>
         <translation>Fora da rede</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Redes anteriores</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Próximas redes</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6661,6 +6835,26 @@ com sucesso</translation>
         <source>Delete contact</source>
         <translation>Excluir contato</translation>
     </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Escolher no catálogo de endereços</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Nome do contato</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Salvar o nome de %1</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Editar o nome de %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Excluir o contato %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -6822,6 +7016,10 @@ contém 24 palavras</translation>
             <numerusform>A área de transferência não contém %n palavra</numerusform>
             <numerusform>A área de transferência não contém %n palavras</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -7318,6 +7516,10 @@ erro ao criar!</translation>
     <message>
         <source>Emission</source>
         <translation>Emissão</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -8717,6 +8919,10 @@ erro ao criar!</translation>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>O nó não está acessível: criar e restaurar uma carteira esperam por ele.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Excluir a carteira %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8826,6 +9032,14 @@ erro ao criar!</translation>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Mostrar o endereço em %1 como código QR</translation>
     </message>
 </context>
 <context>
@@ -8995,6 +9209,10 @@ erro ao criar!</translation>
     <message>
         <source>Address book</source>
         <translation>Agenda de endereços</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -9173,6 +9391,22 @@ erro ao criar!</translation>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Carteira</translation>
+    </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Atualizar saldos</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Mostrar o endereço em %1 como código QR</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9230,6 +9464,14 @@ erro ao criar!</translation>
     <message>
         <source>No methods specified</source>
         <translation>Nenhum método especificado</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Ocultar os detalhes da sessão</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Mostrar os detalhes da sessão</translation>
     </message>
 </context>
 <context>
@@ -9316,6 +9558,14 @@ erro ao criar!</translation>
     <message>
         <source>older entry: name only</source>
         <translation>entrada antiga: só o nome</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Permitir %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Remover o site %1</translation>
     </message>
 </context>
 <context>

@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Сведения об общем фонде</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -902,7 +906,7 @@ Queued!</source>
     </message>
     <message>
         <source>Close</source>
-        <translation>Закр.</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -1708,6 +1712,10 @@ the status of your order</source>
         <source>New shared funds</source>
         <translation>Новые общие фонды</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2207,6 +2215,10 @@ the status of your order</source>
         <source>Pending withdrawals</source>
         <translation>Ожидающие выводы</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2284,6 +2296,22 @@ the status of your order</source>
     <message>
         <source>Address %1</source>
         <translation>Адрес %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Токен</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Получатель %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Удалить получателя %1</translation>
     </message>
 </context>
 <context>
@@ -3155,6 +3183,13 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3189,6 +3224,10 @@ Error create!</source>
     <message>
         <source>Transaction details</source>
         <translation>Сведения о транзакции</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Закрыть сведения о транзакции</translation>
     </message>
 </context>
 <context>
@@ -3257,6 +3296,10 @@ Error create!</source>
     <message>
         <source>Verificators</source>
         <translation>Верификаторы</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -3407,6 +3450,10 @@ Error create!</source>
         <source>Action required</source>
         <translation>Требуется действие</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3469,6 +3516,10 @@ Error create!</source>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Ожидание ответа dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -3554,6 +3605,14 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>older entry: name only</source>
         <translation>старая запись: только имя</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Разрешить %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Удалить сайт %1</translation>
     </message>
 </context>
 <context>
@@ -3730,6 +3789,14 @@ You can allow or block them from sending requests.</source>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Изменить контакт %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Удалить контакт %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3757,12 +3824,20 @@ You can allow or block them from sending requests.</source>
         <source>PNG Image (*.png)</source>
         <translation>Изображение PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Копировать адрес</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Получить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -3878,12 +3953,24 @@ You can allow or block them from sending requests.</source>
         <source>%1 was not installed: %2</source>
         <translation>%1 не установлен: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Поиск dApps</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Действия для %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Поиск dApps</translation>
     </message>
 </context>
 <context>
@@ -3946,6 +4033,13 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Importing a wallet or a certificate into the node is not available yet.</source>
         <translation>Импорт кошелька или сертификата в узел пока недоступен.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -4536,6 +4630,10 @@ my wallet</source>
         <source>Tick the reminder above to go on.</source>
         <translation>Отметьте напоминание выше, чтобы продолжить.</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -4954,12 +5052,28 @@ my wallet</source>
         <source>All</source>
         <translation>Все</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Фильтр по статусу</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Фильтр по периоду</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Фильтр по сети</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Сведения о транзакции</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Закрыть сведения о транзакции</translation>
     </message>
 </context>
 <context>
@@ -5020,6 +5134,26 @@ my wallet</source>
         <source>History loading...</source>
         <translation>Загрузка истории...</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Копировать сумму</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Копировать обменянную сумму</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Удалить из очереди</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Открыть в обозревателе</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Фильтр по периоду</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5034,6 +5168,10 @@ my wallet</source>
     <message>
         <source>Unlock wallet</source>
         <translation>Разблокировать</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Поиск транзакций</translation>
     </message>
 </context>
 <context>
@@ -5351,6 +5489,10 @@ my wallet</source>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
     </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Открыть в обозревателе</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5404,6 +5546,26 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Обновить последние действия</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Копировать сумму</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Копировать обменянную сумму</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Удалить из очереди</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Открыть в обозревателе</translation>
     </message>
 </context>
 <context>
@@ -6207,6 +6369,18 @@ If you did not request this action, please contact technical support.</source>
         <source>Off network</source>
         <translation>Вне сети</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Предыдущие сети</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Следующие сети</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6666,6 +6840,26 @@ successfully</source>
         <source>Delete contact</source>
         <translation>Удалить контакт</translation>
     </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Выбрать из адресной книги</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Имя контакта</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Сохранить имя %1</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Изменить имя %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Удалить контакт %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -6830,6 +7024,10 @@ contain 24 words</source>
             <numerusform>В буфере обмена нет %n слов</numerusform>
             <numerusform>В буфере обмена нет %n слов</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -7326,6 +7524,10 @@ Error create!</source>
     <message>
         <source>Emission</source>
         <translation>Эмиссия</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -8725,6 +8927,10 @@ Error create!</source>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>Узел недоступен: создание и восстановление кошелька ждут его.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Удалить кошелёк %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8834,6 +9040,14 @@ Error create!</source>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Показать адрес в сети %1 как QR-код</translation>
     </message>
 </context>
 <context>
@@ -9003,6 +9217,10 @@ Error create!</source>
     <message>
         <source>Address book</source>
         <translation>Адресная книга</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -9182,6 +9400,22 @@ Error create!</source>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Кошелёк</translation>
+    </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Обновить балансы</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Показать адрес в сети %1 как QR-код</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9239,6 +9473,14 @@ Error create!</source>
     <message>
         <source>No methods specified</source>
         <translation>Методы не указаны</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Скрыть сведения о сеансе</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Показать сведения о сеансе</translation>
     </message>
 </context>
 <context>
@@ -9326,6 +9568,14 @@ Error create!</source>
     <message>
         <source>older entry: name only</source>
         <translation>старая запись: только имя</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Разрешить %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Удалить сайт %1</translation>
     </message>
 </context>
 <context>

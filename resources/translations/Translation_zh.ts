@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>共享资金详情</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -900,7 +904,7 @@ Queued!</source>
     </message>
     <message>
         <source>Close</source>
-        <translation>收盘</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -1706,6 +1710,10 @@ the status of your order</source>
         <source>New shared funds</source>
         <translation>新建共享资金</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2205,6 +2213,10 @@ the status of your order</source>
         <source>Pending withdrawals</source>
         <translation>待处理提取</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2282,6 +2294,22 @@ the status of your order</source>
     <message>
         <source>Address %1</source>
         <translation>地址 %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>收款人 %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>移除收款人 %1</translation>
     </message>
 </context>
 <context>
@@ -3151,6 +3179,13 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3185,6 +3220,10 @@ Error create!</source>
     <message>
         <source>Transaction details</source>
         <translation>交易详情</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>关闭交易详情</translation>
     </message>
 </context>
 <context>
@@ -3253,6 +3292,10 @@ Error create!</source>
     <message>
         <source>Verificators</source>
         <translation>核验人</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3403,6 +3446,10 @@ Error create!</source>
         <source>Action required</source>
         <translation>需要操作</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3463,6 +3510,10 @@ Error create!</source>
     <message>
         <source>Waiting for dApp response</source>
         <translation>正在等待 dApp 响应</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3546,6 +3597,14 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>older entry: name only</source>
         <translation>旧条目：仅名称</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>允许 %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>移除网站 %1</translation>
     </message>
 </context>
 <context>
@@ -3722,6 +3781,14 @@ You can allow or block them from sending requests.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>编辑联系人 %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>删除联系人 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3749,12 +3816,20 @@ You can allow or block them from sending requests.</source>
         <source>PNG Image (*.png)</source>
         <translation>PNG 图像 (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>复制地址</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>接收</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3870,12 +3945,24 @@ You can allow or block them from sending requests.</source>
         <source>%1 was not installed: %2</source>
         <translation>%1 未安装：%2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>搜索 dApp</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>%1 的操作</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>搜索 dApp</translation>
     </message>
 </context>
 <context>
@@ -3938,6 +4025,13 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Importing a wallet or a certificate into the node is not available yet.</source>
         <translation>尚不支持将钱包或证书导入节点。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -4528,6 +4622,10 @@ my wallet</source>
         <source>Tick the reminder above to go on.</source>
         <translation>勾选上方的提醒以继续。</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -4944,12 +5042,28 @@ my wallet</source>
         <source>All</source>
         <translation>全部</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>状态筛选</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>时间段筛选</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>网络筛选</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>交易详情</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>关闭交易详情</translation>
     </message>
 </context>
 <context>
@@ -5010,6 +5124,26 @@ my wallet</source>
         <source>History loading...</source>
         <translation>正在加载历史...</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>复制金额</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>复制兑换金额</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>从队列中移除</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>时间段筛选</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5024,6 +5158,10 @@ my wallet</source>
     <message>
         <source>Unlock wallet</source>
         <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>搜索交易</translation>
     </message>
 </context>
 <context>
@@ -5341,6 +5479,10 @@ my wallet</source>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
     </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>在浏览器中打开</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5394,6 +5536,26 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>刷新最近操作</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>复制金额</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>复制兑换金额</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>从队列中移除</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>在浏览器中打开</translation>
     </message>
 </context>
 <context>
@@ -6197,6 +6359,18 @@ If you did not request this action, please contact technical support.</source>
         <source>Off network</source>
         <translation>网络离线</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>上一组网络</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>下一组网络</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6656,6 +6830,26 @@ successfully</source>
         <source>Delete contact</source>
         <translation>删除联系人</translation>
     </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>从地址簿中选择</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>联系人名称</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>保存 %1 的名称</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>编辑 %1 的名称</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>删除联系人 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -6814,6 +7008,10 @@ contain 24 words</source>
         <translation>
             <numerusform>剪贴板中没有 %n 个单词</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -7310,6 +7508,10 @@ Error create!</source>
     <message>
         <source>Emission</source>
         <translation>发行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -8709,6 +8911,10 @@ Error create!</source>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>无法连接节点：创建和恢复钱包需要等待节点。</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>删除钱包 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8818,6 +9024,14 @@ Error create!</source>
     <message>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>以二维码显示 %1 地址</translation>
     </message>
 </context>
 <context>
@@ -8987,6 +9201,10 @@ Error create!</source>
     <message>
         <source>Address book</source>
         <translation>地址簿</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -9164,6 +9382,22 @@ Error create!</source>
         <source>The wallet is locked: unlock it to send tokens.</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>刷新余额</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>以二维码显示 %1 地址</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9221,6 +9455,14 @@ Error create!</source>
     <message>
         <source>No methods specified</source>
         <translation>未指定方法</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>隐藏会话详情</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>显示会话详情</translation>
     </message>
 </context>
 <context>
@@ -9306,6 +9548,14 @@ Error create!</source>
     <message>
         <source>older entry: name only</source>
         <translation>旧条目：仅名称</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>允许 %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>移除网站 %1</translation>
     </message>
 </context>
 <context>

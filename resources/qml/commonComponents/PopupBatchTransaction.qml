@@ -112,6 +112,8 @@ ZyrWalletPopup {
         Layout.fillWidth: true
         ComboBox {
             objectName: "transferNetworkCombo"
+            Accessible.name: qsTr("Network")
+            Accessible.description: currentText
             Layout.fillWidth: true
             model: popup.networkList
             currentIndex: Math.max(0, model.indexOf(popup.network))
@@ -119,6 +121,8 @@ ZyrWalletPopup {
         }
         ComboBox {
             objectName: "transferTokenCombo"
+            Accessible.name: qsTr("Token")
+            Accessible.description: currentText
             Layout.fillWidth: true
             model: popup.tokenList
             currentIndex: Math.max(0, model.indexOf(popup.ticker))
@@ -149,6 +153,8 @@ ZyrWalletPopup {
                     objectName: "transferAddress_" + index
                     Layout.fillWidth: true
                     placeholderText: qsTr("Recipient address")
+                    Accessible.name: qsTr("Recipient address")
+                    Accessible.description: qsTr("Recipient %1").arg(index + 1)
                     text: model.address
                     onTextChanged: {
                         recipients.setProperty(index, "address", text)
@@ -157,6 +163,7 @@ ZyrWalletPopup {
                 }
                 ZyrRecipientDropDown {
                     objectName: "transferAddressBook_" + index
+                    Accessible.description: qsTr("Recipient %1").arg(index + 1)
                     network: popup.network
                     onPicked: function (address) { addressField.text = address }
                 }
@@ -164,6 +171,8 @@ ZyrWalletPopup {
                     objectName: "transferAmount_" + index
                     Layout.preferredWidth: 110 * pt
                     placeholderText: qsTr("Amount")
+                    Accessible.name: qsTr("Amount")
+                    Accessible.description: qsTr("Recipient %1").arg(index + 1)
                     text: model.amount
                     validator: RegularExpressionValidator { regularExpression: /^[0-9]*\.?[0-9]*$/ }
                     onTextChanged: {
@@ -176,6 +185,7 @@ ZyrWalletPopup {
                     visible: recipients.count > 1
                     palette.buttonText: "#c8cde0"
                     text: "✕"
+                    Accessible.name: qsTr("Remove recipient %1").arg(index + 1)
                     onClicked: recipients.remove(index)
                 }
             }

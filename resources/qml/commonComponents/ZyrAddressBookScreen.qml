@@ -63,9 +63,11 @@ ColumnLayout {
                 Text { Layout.fillWidth: true; text: modelData.address; elide: Text.ElideMiddle; color: "#9aa3c0"; font.pixelSize: 11 * pt }
             }
             ToolButton { objectName: "addressBookEdit_" + index; text: "✎"; onClicked: screen.edit(modelData)
-                         ToolTip.visible: hovered; ToolTip.text: qsTr("Edit contact") }
+                         ToolTip.visible: hovered; ToolTip.text: qsTr("Edit contact")
+                         Accessible.name: qsTr("Edit the contact %1").arg(modelData.name) }
             ToolButton { objectName: "addressBookDelete_" + index; text: "✕"; onClicked: addressBook.removeContact(modelData.id)
-                         ToolTip.visible: hovered; ToolTip.text: qsTr("Delete contact") }
+                         ToolTip.visible: hovered; ToolTip.text: qsTr("Delete contact")
+                         Accessible.name: qsTr("Delete the contact %1").arg(modelData.name) }
         }
     }
     Text { text: screen.editId === "" ? qsTr("New contact") : qsTr("Edit contact"); color: "#ffffff"; font.bold: true }

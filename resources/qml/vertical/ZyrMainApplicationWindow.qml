@@ -157,6 +157,7 @@ Item {
             icon.height: 24 * pt
             icon.color: currTheme.text
             ToolTip.text: qsTr("Networks")
+            Accessible.name: qsTr("Networks")
             onClicked: networkDrawer.open()
         }
         ToolButton {
@@ -171,6 +172,7 @@ Item {
             icon.height: 24 * pt
             icon.color: currTheme.text
             ToolTip.text: qsTr("Connected dApps")
+            Accessible.name: qsTr("Connected dApps")
             onClicked: walletConnectDrawer.open()
         }
     }
@@ -240,6 +242,7 @@ Item {
                 ZyrTile {
                     objectName: "verticalTab_" + modelData.tag
                     Accessible.name: modelData.name
+                    Accessible.role: Accessible.PageTab
                     onActivated: mainWindow.openTab(modelData.tag)
                     property string tabName: modelData.name
                     width: bottomMenu.width / mainWindow.tabs.length

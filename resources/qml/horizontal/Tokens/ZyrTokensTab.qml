@@ -101,7 +101,7 @@ Item {
                     spacing: 6 * pt
                     RowLayout {
                         Text { Layout.fillWidth: true; text: qsTr("Info about token"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
-                        ToolButton { objectName: "tokenInfoClose"; text: "✕"; onClicked: tab.selected = null }
+                        ToolButton { objectName: "tokenInfoClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: tab.selected = null }
                     }
                     Repeater {
                         model: tab.selected ? [

@@ -101,6 +101,8 @@ Column {
                         Layout.alignment: Qt.AlignRight
                         flat: true
                         text: qsTr("Explorer")
+                        Accessible.name: qsTr("Open in the explorer")
+                        Accessible.description: Texts.accessibleEntry(entry.row)
                         enabled: Texts.explorerEnabled(entry.row, false)
                         onClicked: {
                             var url = txExplorerModule.explorerUrl(entry.row.tx_hash, entry.row.network)

@@ -68,7 +68,7 @@ Item {
                     font.pixelSize: 17 * pt
                     wrapMode: Text.Wrap
                 }
-                ToolButton { id: closeButton; objectName: "walletSettingsClose"; text: "✕"; onClicked: sheet.close() }
+                ToolButton { id: closeButton; objectName: "walletSettingsClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: sheet.close() }
             }
             ComboBox {
                 id: walletBox

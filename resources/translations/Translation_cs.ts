@@ -2973,6 +2973,10 @@ Error create!</source>
         <translation>Sdílené fondy
 chyba vytvoření!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -4233,6 +4237,10 @@ vytvořen</translation>
         <source>Continue</source>
         <translation>Pokračovat</translation>
     </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Hledat certifikáty</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5470,6 +5478,10 @@ svou peněženku</translation>
         <source>Validator</source>
         <translation>Validátor</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5647,6 +5659,10 @@ svou peněženku</translation>
     <message>
         <source>Copied to clipboard</source>
         <translation>Zkopírováno do schránky</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Kopírovat řádek</translation>
     </message>
 </context>
 <context>
@@ -6005,6 +6021,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Delete Master Node</source>
         <translation>Smazat masternode</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Kopírovat hash transakce</translation>
     </message>
 </context>
 <context>
@@ -6651,6 +6671,10 @@ vytvořen</translation>
         <source>Info about order</source>
         <translation>Informace o příkazu</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrdersMasterNodeRightPanel</name>
@@ -6685,6 +6709,10 @@ vytvořen</translation>
     <message>
         <source>Create order</source>
         <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Kopírovat hash</translation>
     </message>
 </context>
 <context>
@@ -7528,6 +7556,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Close</source>
         <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Kopírovat podpisový klíč</translation>
     </message>
 </context>
 <context>
@@ -8620,6 +8652,14 @@ chyba vytvoření!</translation>
         <source>Confirm</source>
         <translation>Potvrdit</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>Kopírovat JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -9401,10 +9441,6 @@ chyba vytvoření!</translation>
         <translation>Peněženka je zamčená: odemkněte ji, abyste mohli odeslat tokeny.</translation>
     </message>
     <message>
-        <source>Wallet</source>
-        <translation>Peněženka</translation>
-    </message>
-    <message>
         <source>Refresh balances</source>
         <translation>Obnovit zůstatky</translation>
     </message>
@@ -9415,6 +9451,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Show the %1 address as a QR code</source>
         <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Aktuální peněženka</translation>
     </message>
 </context>
 <context>

@@ -2972,6 +2972,10 @@ Error create!</source>
         <translation>Gedeelde fondsen
 fout bij aanmaken!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -4229,6 +4233,10 @@ aangemaakt</translation>
         <source>Continue</source>
         <translation>Doorgaan</translation>
     </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Certificaten zoeken</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5465,6 +5473,10 @@ wachtwoord verlies</translation>
         <source>Validator</source>
         <translation>Validator</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5642,6 +5654,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Copied to clipboard</source>
         <translation>Gekopieerd naar klembord</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Regel kopiëren</translation>
     </message>
 </context>
 <context>
@@ -6000,6 +6016,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Delete Master Node</source>
         <translation>Masternode verwijderen</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Transactiehash kopiëren</translation>
     </message>
 </context>
 <context>
@@ -6646,6 +6666,10 @@ aangemaakt</translation>
         <source>Info about order</source>
         <translation>Orderinfo</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrdersMasterNodeRightPanel</name>
@@ -6680,6 +6704,10 @@ aangemaakt</translation>
     <message>
         <source>Create order</source>
         <translation>Order aanmaken</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Hash kopiëren</translation>
     </message>
 </context>
 <context>
@@ -7520,6 +7548,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Ondertekeningssleutel kopiëren</translation>
     </message>
 </context>
 <context>
@@ -8612,6 +8644,14 @@ fout bij aanmaken!</translation>
         <source>Confirm</source>
         <translation>Bevestigen</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>JSON kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -8921,7 +8961,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Delete the wallet %1</source>
-        <translation>Portemonnee %1 verwijderen</translation>
+        <translation>Wallet %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -9392,10 +9432,6 @@ fout bij aanmaken!</translation>
         <translation>De wallet is vergrendeld: ontgrendel hem om tokens te versturen.</translation>
     </message>
     <message>
-        <source>Wallet</source>
-        <translation>Portemonnee</translation>
-    </message>
-    <message>
         <source>Refresh balances</source>
         <translation>Saldi vernieuwen</translation>
     </message>
@@ -9406,6 +9442,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Show the %1 address as a QR code</source>
         <translation>Het %1-adres als QR-code tonen</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Huidige wallet</translation>
     </message>
 </context>
 <context>

@@ -2972,6 +2972,10 @@ Error create!</source>
         <translation>Fundos compartilhados
 erro ao criar!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -4229,6 +4233,10 @@ com sucesso</translation>
         <source>Continue</source>
         <translation>Continuar</translation>
     </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Pesquisar certificados</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5465,6 +5473,10 @@ minha carteira</translation>
         <source>Validator</source>
         <translation>Validador</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5642,6 +5654,10 @@ minha carteira</translation>
     <message>
         <source>Copied to clipboard</source>
         <translation>Copiado para a área de transferência</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Copiar a linha</translation>
     </message>
 </context>
 <context>
@@ -6000,6 +6016,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Delete Master Node</source>
         <translation>Excluir nó mestre</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Copiar o hash da transação</translation>
     </message>
 </context>
 <context>
@@ -6646,6 +6666,10 @@ com sucesso</translation>
         <source>Info about order</source>
         <translation>Informações da ordem</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrdersMasterNodeRightPanel</name>
@@ -6680,6 +6704,10 @@ com sucesso</translation>
     <message>
         <source>Create order</source>
         <translation>Criar ordem</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Copiar o hash</translation>
     </message>
 </context>
 <context>
@@ -7520,6 +7548,10 @@ erro ao criar!</translation>
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Copiar a chave de assinatura</translation>
     </message>
 </context>
 <context>
@@ -8612,6 +8644,14 @@ erro ao criar!</translation>
         <source>Confirm</source>
         <translation>Confirmar</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>Copiar o JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -9392,10 +9432,6 @@ erro ao criar!</translation>
         <translation>A carteira está bloqueada: desbloqueie-a para enviar tokens.</translation>
     </message>
     <message>
-        <source>Wallet</source>
-        <translation>Carteira</translation>
-    </message>
-    <message>
         <source>Refresh balances</source>
         <translation>Atualizar saldos</translation>
     </message>
@@ -9406,6 +9442,10 @@ erro ao criar!</translation>
     <message>
         <source>Show the %1 address as a QR code</source>
         <translation>Mostrar o endereço em %1 como código QR</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Carteira atual</translation>
     </message>
 </context>
 <context>

@@ -2973,6 +2973,10 @@ Error create!</source>
         <translation>Общие фонды
 Ошибка создания!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -4233,6 +4237,10 @@ successfully</source>
         <source>Continue</source>
         <translation>Продолжить</translation>
     </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Поиск сертификатов</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5470,6 +5478,10 @@ my wallet</source>
         <source>Validator</source>
         <translation>Валидатор</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5647,6 +5659,10 @@ my wallet</source>
     <message>
         <source>Copied to clipboard</source>
         <translation>Скопировано в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Копировать строку</translation>
     </message>
 </context>
 <context>
@@ -6005,6 +6021,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Delete Master Node</source>
         <translation>Удалить мастер-ноду</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Копировать хеш транзакции</translation>
     </message>
 </context>
 <context>
@@ -6651,6 +6671,10 @@ successfully</source>
         <source>Info about order</source>
         <translation>Сведения об ордере</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrdersMasterNodeRightPanel</name>
@@ -6685,6 +6709,10 @@ successfully</source>
     <message>
         <source>Create order</source>
         <translation>Создать ордер</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Копировать хеш</translation>
     </message>
 </context>
 <context>
@@ -7528,6 +7556,10 @@ Error create!</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Копировать ключ подписи</translation>
     </message>
 </context>
 <context>
@@ -8620,6 +8652,14 @@ Error create!</source>
         <source>Confirm</source>
         <translation>Подтвердить</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>Копировать JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -9401,10 +9441,6 @@ Error create!</source>
         <translation>Кошелёк заблокирован: разблокируйте его, чтобы отправить токены.</translation>
     </message>
     <message>
-        <source>Wallet</source>
-        <translation>Кошелёк</translation>
-    </message>
-    <message>
         <source>Refresh balances</source>
         <translation>Обновить балансы</translation>
     </message>
@@ -9415,6 +9451,10 @@ Error create!</source>
     <message>
         <source>Show the %1 address as a QR code</source>
         <translation>Показать адрес в сети %1 как QR-код</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Текущий кошелёк</translation>
     </message>
 </context>
 <context>

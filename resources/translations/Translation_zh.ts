@@ -2971,6 +2971,10 @@ Error create!</source>
         <translation>共享资金
 创建出错！</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -4225,6 +4229,10 @@ successfully</source>
         <source>Continue</source>
         <translation>继续</translation>
     </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>搜索证书</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5460,6 +5468,10 @@ my wallet</source>
         <source>Validator</source>
         <translation>验证者</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5637,6 +5649,10 @@ my wallet</source>
     <message>
         <source>Copied to clipboard</source>
         <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>复制该行</translation>
     </message>
 </context>
 <context>
@@ -5995,6 +6011,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Delete Master Node</source>
         <translation>删除主节点</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>复制交易哈希</translation>
     </message>
 </context>
 <context>
@@ -6641,6 +6661,10 @@ successfully</source>
         <source>Info about order</source>
         <translation>订单信息</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrdersMasterNodeRightPanel</name>
@@ -6675,6 +6699,10 @@ successfully</source>
     <message>
         <source>Create order</source>
         <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>复制哈希</translation>
     </message>
 </context>
 <context>
@@ -7512,6 +7540,10 @@ Error create!</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>复制签名密钥</translation>
     </message>
 </context>
 <context>
@@ -8604,6 +8636,14 @@ Error create!</source>
         <source>Confirm</source>
         <translation>确认</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>复制 JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -9383,10 +9423,6 @@ Error create!</source>
         <translation>钱包已锁定：请解锁后再发送代币。</translation>
     </message>
     <message>
-        <source>Wallet</source>
-        <translation>钱包</translation>
-    </message>
-    <message>
         <source>Refresh balances</source>
         <translation>刷新余额</translation>
     </message>
@@ -9397,6 +9433,10 @@ Error create!</source>
     <message>
         <source>Show the %1 address as a QR code</source>
         <translation>以二维码显示 %1 地址</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>当前钱包</translation>
     </message>
 </context>
 <context>

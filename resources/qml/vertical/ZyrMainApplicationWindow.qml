@@ -143,6 +143,7 @@ Item {
             currentIndex: walletModule.currentWalletIndex
             displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
             Accessible.name: qsTr("Current wallet")
+            Accessible.description: displayText
             onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }
         }
         ToolButton {

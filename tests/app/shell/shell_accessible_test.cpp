@@ -286,6 +286,15 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("settingsScreen"); }, 20000));
         s_expectNamed(layout.toStdString() + " Settings");
 
+        // The desktop's other pages of Light mode.
+        if (wide) {
+            for (const auto& [tag, shown] : {std::pair{"Tokens", "tokensTab"}, std::pair{"Certificates", "certSearchField"},
+                                             std::pair{"Logs", "logsScreen"}}) {
+                open(tag);
+                ASSERT_TRUE(s_wait([shown = QString::fromLatin1(shown)]() { return s_a11yShown(shown); }, 20000)) << tag;
+                s_expectNamed(layout.toStdString() + " " + tag);
+            }
+        }
         open(wide ? "dApps" : "Web");
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("dappsScreen"); }, 20000));
         s_expectNamed(layout.toStdString() + " dApps");

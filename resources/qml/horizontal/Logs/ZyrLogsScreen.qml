@@ -87,6 +87,7 @@ Item {
                 text: (hovered ? !updating : updating) ? "⟳" : "⏸"
                 ToolTip.visible: hovered
                 ToolTip.text: updating ? qsTr("Pause updates") : qsTr("Resume updates")
+                Accessible.name: updating ? qsTr("Pause updates") : qsTr("Resume updates")
                 onClicked: logsModule.flagLogUpdate = !logsModule.flagLogUpdate
                 RotationAnimation on rotation {
                     running: indicator.updating && !indicator.hovered
@@ -141,6 +142,7 @@ Item {
                     Label { text: row.time; color: currTheme.textSecondary }
                     ZyrCopyButton {
                         objectName: "logsCopyButton"
+                        Accessible.name: qsTr("Copy the line")
                         visible: screen.selectedRow === row.index
                         palette.buttonText: currTheme.text
                         // Read only for the selected row: the other rows' buttons are hidden.

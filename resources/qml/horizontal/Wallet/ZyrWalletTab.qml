@@ -173,7 +173,7 @@ Item {
                 textRole: "walletName"
                 currentIndex: walletModule.currentWalletIndex
                 displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
-                Accessible.name: qsTr("Wallet")
+                Accessible.name: qsTr("Current wallet")
                 Accessible.description: displayText
                 onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }
             }

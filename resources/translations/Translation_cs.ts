@@ -906,7 +906,7 @@ ve frontě!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Zavřít</translation>
+        <translation>Zav.</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -2462,6 +2462,10 @@ stav svého příkazu</translation>
         <source>Details</source>
         <translation>Podrobnosti</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2520,6 +2524,14 @@ stav svého příkazu</translation>
     <message>
         <source>Create shared fund</source>
         <translation>Vytvořit sdílený fond</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Kopírovat adresu ověřovatele %1</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Odebrat ověřovatele %1</translation>
     </message>
 </context>
 <context>
@@ -3098,6 +3110,18 @@ chyba vytvoření!</translation>
     <message>
         <source>The amount is too large</source>
         <translation>Částka je příliš velká</translation>
+    </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Kopírovat adresu sdíleného fondu</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Adresa příjemce</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Přidat příjemce</translation>
     </message>
 </context>
 <context>

@@ -131,7 +131,7 @@
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>Node</source>
@@ -905,7 +905,7 @@ in wachtrij!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Sluiten</translation>
+        <translation>Slot</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -2461,6 +2461,10 @@ van uw order te bekijken</translation>
         <source>Details</source>
         <translation>Details</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2478,7 +2482,7 @@ van uw order te bekijken</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>Add funds</source>
@@ -2519,6 +2523,14 @@ van uw order te bekijken</translation>
     <message>
         <source>Create shared fund</source>
         <translation>Gedeeld fonds aanmaken</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Adres van verificateur %1 kopiëren</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Verificateur %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -3097,6 +3109,18 @@ fout bij aanmaken!</translation>
     <message>
         <source>The amount is too large</source>
         <translation>Het bedrag is te groot</translation>
+    </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Adres van het gedeelde fonds kopiëren</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Ontvangstadres</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Ontvanger toevoegen</translation>
     </message>
 </context>
 <context>
@@ -4600,7 +4624,7 @@ via het menu &apos;Walletbeheer&apos;</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>Node</source>
@@ -5675,7 +5699,7 @@ wachtwoord verlies</translation>
     <name>ZyrMainApplicationWindow</name>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>DEX OLD</source>
@@ -6258,7 +6282,7 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>Please review and confirm the operation</source>
@@ -7274,7 +7298,7 @@ geen 24 woorden</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>Check for updates</source>
@@ -7444,7 +7468,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation>Portemonnee</translation>
+        <translation>Wallet</translation>
     </message>
     <message>
         <source>Wallets</source>

@@ -905,7 +905,7 @@ na fila!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Fechar</translation>
+        <translation>Fech.</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -2461,6 +2461,10 @@ o status da sua ordem</translation>
         <source>Details</source>
         <translation>Detalhes</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2519,6 +2523,14 @@ o status da sua ordem</translation>
     <message>
         <source>Create shared fund</source>
         <translation>Criar fundo compartilhado</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Copiar o endereço do verificador %1</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Remover o verificador %1</translation>
     </message>
 </context>
 <context>
@@ -3097,6 +3109,18 @@ erro ao criar!</translation>
     <message>
         <source>The amount is too large</source>
         <translation>O valor é grande demais</translation>
+    </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Copiar o endereço do fundo compartilhado</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Endereço do destinatário</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Incluir destinatário</translation>
     </message>
 </context>
 <context>

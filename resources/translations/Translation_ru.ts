@@ -906,7 +906,7 @@ Queued!</source>
     </message>
     <message>
         <source>Close</source>
-        <translation>Закрыть</translation>
+        <translation>Закр.</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -2462,6 +2462,10 @@ the status of your order</source>
         <source>Details</source>
         <translation>Подробнее</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2520,6 +2524,14 @@ the status of your order</source>
     <message>
         <source>Create shared fund</source>
         <translation>Создать общий фонд</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Копировать адрес верификатора %1</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Удалить верификатора %1</translation>
     </message>
 </context>
 <context>
@@ -3098,6 +3110,18 @@ Error create!</source>
     <message>
         <source>The amount is too large</source>
         <translation>Сумма слишком велика</translation>
+    </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Копировать адрес общего фонда</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Адрес получателя</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Добавить получателя</translation>
     </message>
 </context>
 <context>

@@ -904,7 +904,7 @@ Queued!</source>
     </message>
     <message>
         <source>Close</source>
-        <translation>关闭</translation>
+        <translation>收盘</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -2460,6 +2460,10 @@ the status of your order</source>
         <source>Details</source>
         <translation>详情</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2518,6 +2522,14 @@ the status of your order</source>
     <message>
         <source>Create shared fund</source>
         <translation>创建共享资金</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>复制验证者 %1 的地址</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>移除验证者 %1</translation>
     </message>
 </context>
 <context>
@@ -3096,6 +3108,18 @@ Error create!</source>
     <message>
         <source>The amount is too large</source>
         <translation>金额过大</translation>
+    </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>复制共享资金地址</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>收款地址</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>添加收款人</translation>
     </message>
 </context>
 <context>

@@ -135,7 +135,8 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: form.holdAddress; color: "#ffffff"; font.pixelSize: 12 * form.ui }
-        ZyrCopyButton { textToCopy: form.holdAddress; notificationText: qsTr("Address copied") }
+        ZyrCopyButton { textToCopy: form.holdAddress; notificationText: qsTr("Address copied")
+                        Accessible.name: qsTr("Copy the shared fund's address") }
     }
     Text { text: qsTr("To"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
     RowLayout {
@@ -143,6 +144,7 @@ ColumnLayout {
         TextField {
             id: toField
             objectName: "sharedFundsWithdrawalTo"
+            Accessible.name: qsTr("Recipient address")
             Layout.fillWidth: true
             validator: RegularExpressionValidator { regularExpression: /^null$|^[0-9A-Za-z]{0,104}$/ }
             onAccepted: if (form.addRecipient(text)) text = ""
@@ -150,6 +152,7 @@ ColumnLayout {
         Button {
             objectName: "sharedFundsWithdrawalAdd"
             text: "+"
+            Accessible.name: qsTr("Add recipient")
             onClicked: if (form.addRecipient(toField.text)) toField.text = ""
         }
     }

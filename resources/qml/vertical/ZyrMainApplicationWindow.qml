@@ -244,6 +244,7 @@ Item {
                     objectName: "verticalTab_" + modelData.tag
                     Accessible.name: modelData.name
                     Accessible.role: Accessible.PageTab
+                    Accessible.selected: mainWindow.currentTag === modelData.tag
                     onActivated: mainWindow.openTab(modelData.tag)
                     property string tabName: modelData.name
                     width: bottomMenu.width / mainWindow.tabs.length

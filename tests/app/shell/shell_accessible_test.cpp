@@ -111,6 +111,7 @@ struct Control {
     QString role;
     QString name;
     QString description;
+    bool selected = false;
     QString where;  // the object names up to the window, for the failure message
 };
 
@@ -157,7 +158,7 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
         return;
     if (s_isControl(iface->role()))
         out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
-                    iface->text(QAccessible::Description).trimmed(), s_where(iface->object())});
+                    iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object())});
     // A combo box is read as one control: its shown value's inner field is part of it.
     if (iface->role() == QAccessible::ComboBox)
         return;
@@ -200,6 +201,16 @@ void s_expectNamed(const std::string& screen)
     EXPECT_TRUE(faults.isEmpty()) << screen << ":\n  " << faults.join("\n  ").toStdString();
 }
 
+// The page tabs that say they are the one shown.
+QStringList s_selectedTabs()
+{
+    QStringList out;
+    for (const Control& c : s_controls())
+        if (c.role == QString::number(QAccessible::PageTab) && c.selected)
+            out << c.name;
+    return out;
+}
+
 bool s_hasControl(const QString& role, const QString& name)
 {
     for (const Control& c : s_controls())
@@ -214,9 +225,9 @@ bool s_hasControl(const QString& role, const QString& name)
 TEST(ShellAccessibleTest, FaultsFoundByTheChecker)
 {
     const QString button = QString::number(QAccessible::Button);
-    const QList<Control> controls{{button, "", "", "a"},          {button, QStringLiteral("⚙"), "", "b"},
-                                  {button, "Copy", "", "c"},      {button, "Copy", "", "d"},
-                                  {button, "Copy", "Dunmoor", "e"}, {button, "Send", "", "f"}};
+    const QList<Control> controls{{button, "", "", false, "a"},          {button, QStringLiteral("⚙"), "", false, "b"},
+                                  {button, "Copy", "", false, "c"},      {button, "Copy", "", false, "d"},
+                                  {button, "Copy", "Dunmoor", false, "e"}, {button, "Send", "", false, "f"}};
     const QStringList faults = s_faults(controls);
     ASSERT_EQ(faults.size(), 3) << faults.join("\n").toStdString();
     EXPECT_TRUE(faults[0].startsWith("unnamed"));
@@ -253,6 +264,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         // The page tabs are tabs, by their names.
         EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Wallet"));
         EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Settings"));
+        EXPECT_TRUE(s_selectedTabs().contains("Wallet")) << s_selectedTabs().join(",").toStdString();
 
         // Send: what to type where.
         QObject* transfer = nullptr;
@@ -284,6 +296,8 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
 
         open("Settings");
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("settingsScreen"); }, 20000));
+        EXPECT_TRUE(s_wait([]() { return s_selectedTabs().contains("Settings") && !s_selectedTabs().contains("Wallet"); }))
+            << s_selectedTabs().join(",").toStdString();
         s_expectNamed(layout.toStdString() + " Settings");
 
         // The desktop's other pages of Light mode.

@@ -4112,6 +4112,10 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>Export certificate</source>
         <translation>Exportovat certifikát</translation>
     </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Filtr certifikátů</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificateTab</name>
@@ -6601,6 +6605,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Open</source>
         <translation>Otevřít</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Typ souboru</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6663,6 +6671,14 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Create new Order</source>
         <translation>Vytvořit nový příkaz</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Jednotka</translation>
     </message>
 </context>
 <context>
@@ -7186,6 +7202,10 @@ contain 24 words</source>
         <source>The file cannot be saved here.</source>
         <translation>Soubor sem nelze uložit.</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Typ souboru</translation>
+    </message>
 </context>
 <context>
     <name>ZyrSettingsScreen</name>
@@ -7497,6 +7517,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Start Master Node</source>
         <translation>Spustit masternode</translation>
+    </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Existující certifikát</translation>
     </message>
 </context>
 <context>
@@ -9222,6 +9246,10 @@ chyba vytvoření!</translation>
     <message>
         <source>The password could not be created.</source>
         <translation>Heslo se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Odemknout na</translation>
     </message>
 </context>
 <context>

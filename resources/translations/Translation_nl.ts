@@ -4108,6 +4108,10 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>Export certificate</source>
         <translation>Certificaat exporteren</translation>
     </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Certificaatfilter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificateTab</name>
@@ -6596,6 +6600,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Open</source>
         <translation>Openen</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Bestandstype</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6658,6 +6666,14 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Create new Order</source>
         <translation>Nieuwe order aanmaken</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Eenheid</translation>
     </message>
 </context>
 <context>
@@ -7178,6 +7194,10 @@ geen 24 woorden</translation>
         <source>The file cannot be saved here.</source>
         <translation>Het bestand kan hier niet worden opgeslagen.</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Bestandstype</translation>
+    </message>
 </context>
 <context>
     <name>ZyrSettingsScreen</name>
@@ -7489,6 +7509,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Start Master Node</source>
         <translation>Masternode starten</translation>
+    </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Bestaand certificaat</translation>
     </message>
 </context>
 <context>
@@ -9214,6 +9238,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>The password could not be created.</source>
         <translation>Het wachtwoord kon niet worden aangemaakt.</translation>
+    </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Ontgrendelen voor</translation>
     </message>
 </context>
 <context>

@@ -4108,6 +4108,10 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>Export certificate</source>
         <translation>Exportar certificado</translation>
     </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Filtro de certificados</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificateTab</name>
@@ -6596,6 +6600,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Open</source>
         <translation>Abrir</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Tipo de arquivo</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6658,6 +6666,14 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Create new Order</source>
         <translation>Criar nova ordem</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unidade</translation>
     </message>
 </context>
 <context>
@@ -7178,6 +7194,10 @@ contém 24 palavras</translation>
         <source>The file cannot be saved here.</source>
         <translation>O arquivo não pode ser salvo aqui.</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Tipo de arquivo</translation>
+    </message>
 </context>
 <context>
     <name>ZyrSettingsScreen</name>
@@ -7489,6 +7509,10 @@ erro ao criar!</translation>
     <message>
         <source>Start Master Node</source>
         <translation>Iniciar nó mestre</translation>
+    </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Certificado existente</translation>
     </message>
 </context>
 <context>
@@ -9214,6 +9238,10 @@ erro ao criar!</translation>
     <message>
         <source>The password could not be created.</source>
         <translation>Não foi possível criar a palavra-passe.</translation>
+    </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Desbloquear por</translation>
     </message>
 </context>
 <context>

@@ -4112,6 +4112,10 @@ You can allow or block them from sending requests.</source>
         <source>Export certificate</source>
         <translation>Экспортировать сертификат</translation>
     </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Фильтр сертификатов</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificateTab</name>
@@ -6601,6 +6605,10 @@ If you did not request this action, please contact technical support.</source>
         <source>Open</source>
         <translation>Открыть</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Тип файла</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6663,6 +6671,14 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Create new Order</source>
         <translation>Создать новый ордер</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Токен</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Единица</translation>
     </message>
 </context>
 <context>
@@ -7186,6 +7202,10 @@ contain 24 words</source>
         <source>The file cannot be saved here.</source>
         <translation>Файл нельзя сохранить здесь.</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Тип файла</translation>
+    </message>
 </context>
 <context>
     <name>ZyrSettingsScreen</name>
@@ -7497,6 +7517,10 @@ Error create!</source>
     <message>
         <source>Start Master Node</source>
         <translation>Запустить мастер-ноду</translation>
+    </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Существующий сертификат</translation>
     </message>
 </context>
 <context>
@@ -9222,6 +9246,10 @@ Error create!</source>
     <message>
         <source>The password could not be created.</source>
         <translation>Не удалось создать пароль.</translation>
+    </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Разблокировать на</translation>
     </message>
 </context>
 <context>

@@ -4104,6 +4104,10 @@ You can allow or block them from sending requests.</source>
         <source>Export certificate</source>
         <translation>导出证书</translation>
     </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>证书筛选</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificateTab</name>
@@ -6591,6 +6595,10 @@ If you did not request this action, please contact technical support.</source>
         <source>Open</source>
         <translation>打开</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6653,6 +6661,14 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Create new Order</source>
         <translation>创建新订单</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
     </message>
 </context>
 <context>
@@ -7170,6 +7186,10 @@ contain 24 words</source>
         <source>The file cannot be saved here.</source>
         <translation>无法在此保存文件。</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
 </context>
 <context>
     <name>ZyrSettingsScreen</name>
@@ -7481,6 +7501,10 @@ Error create!</source>
     <message>
         <source>Start Master Node</source>
         <translation>启动主节点</translation>
+    </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>现有证书</translation>
     </message>
 </context>
 <context>
@@ -9206,6 +9230,10 @@ Error create!</source>
     <message>
         <source>The password could not be created.</source>
         <translation>无法创建密码。</translation>
+    </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>解锁时长</translation>
     </message>
 </context>
 <context>

@@ -156,6 +156,15 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
     const QAccessible::State state = iface->state();
     if (state.invisible || state.offscreen)
         return;
+    if (iface->role() == QAccessible::ComboBox && iface->object()) {
+        // A combo box read by its value says what is chosen, not what is chosen there.
+        const QString shown = iface->object()->property("displayText").toString();
+        if (!shown.isEmpty() && iface->text(QAccessible::Name).trimmed() == shown.trimmed()) {
+            out.append({QString::number(iface->role()), QString(), QString(), false,
+                        QStringLiteral("%1 (named by its value '%2')").arg(s_where(iface->object()), shown)});
+            return;
+        }
+    }
     if (s_isControl(iface->role()))
         out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
                     iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object())});

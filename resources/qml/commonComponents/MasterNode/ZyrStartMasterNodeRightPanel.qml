@@ -131,6 +131,8 @@ Rectangle {
             ComboBox {
                 id: wayCombo
                 objectName: "masterNodeCertWay"
+                Accessible.name: qsTr("Certificate")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: form.ways.map(function (w) { return w.title })
                 currentIndex: 0
@@ -187,6 +189,8 @@ Rectangle {
             ComboBox {
                 id: existingCombo
                 objectName: "masterNodeExistingCombo"
+                Accessible.name: qsTr("Existing certificate")
+                Accessible.description: displayText
                 visible: form.certLogic === "existingCertificate"
                 Layout.fillWidth: true
                 model: certificatesModel
@@ -199,6 +203,8 @@ Rectangle {
             ComboBox {
                 id: walletCombo
                 objectName: "masterNodeWalletCombo"
+                Accessible.name: qsTr("Wallet")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: walletModelList
                 textRole: "walletName"

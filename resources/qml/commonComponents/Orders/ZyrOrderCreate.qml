@@ -110,6 +110,8 @@ Item {
             ComboBox {
                 id: typeCombo
                 objectName: "orderTypeCombo"
+                Accessible.name: qsTr("Select Type")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: ["VPN", "Stake"]
                 onActivated: { form.orderType = currentText; form.errorText = "" }
@@ -118,6 +120,8 @@ Item {
             ComboBox {
                 id: networkCombo
                 objectName: "orderNetworkCombo"
+                Accessible.name: qsTr("Network")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: form.networks.map(function (n) { return n.network })
                 currentIndex: -1
@@ -149,6 +153,8 @@ Item {
                 ComboBox {
                     id: tokenCombo
                     objectName: "orderTokenCombo"
+                    Accessible.name: qsTr("Token")
+                    Accessible.description: displayText
                     model: form.networkTokens
                     currentIndex: -1
                     displayText: currentIndex >= 0 ? currentText : qsTr("Tokens")
@@ -169,6 +175,8 @@ Item {
                 ComboBox {
                     id: unitCombo
                     objectName: "orderUnitCombo"
+                    Accessible.name: qsTr("Unit")
+                    Accessible.description: displayText
                     model: ["SEC"]
                 }
             }
@@ -197,6 +205,8 @@ Item {
             ComboBox {
                 id: continentCombo
                 objectName: "orderContinentCombo"
+                Accessible.name: qsTr("Continent")
+                Accessible.description: displayText
                 visible: form.orderType === "VPN"
                 Layout.fillWidth: true
                 model: form.continents
@@ -207,6 +217,8 @@ Item {
             ComboBox {
                 id: certCombo
                 objectName: "orderCertificateCombo"
+                Accessible.name: qsTr("Certificate")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: typeof certificatesModel !== "undefined" ? certificatesModel : []
                 textRole: "completeBaseName"

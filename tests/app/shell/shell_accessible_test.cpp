@@ -161,7 +161,7 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
         const QString shown = iface->object()->property("displayText").toString();
         if (!shown.isEmpty() && iface->text(QAccessible::Name).trimmed() == shown.trimmed()) {
             out.append({QString::number(iface->role()), QString(), QString(), false,
-                        QStringLiteral("%1 (named by its value '%2')").arg(s_where(iface->object()), shown)});
+                        QStringLiteral("%1, which is read by its value '%2'").arg(s_where(iface->object()), shown)});
             return;
         }
     }
@@ -247,6 +247,9 @@ TEST(ShellAccessibleTest, FaultsFoundByTheChecker)
 TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
 {
     Shell& s = s_a11yApp();
+    // Without it on, the toolkit's controls name nothing themselves and the walk would judge
+    // only the names set in the QML.
+    ASSERT_TRUE(QAccessible::isActive());
     s.app->setNodeMode(2);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     s.node->setHistory(kA11yAddress, QJsonArray{HistoryTest::nodeTx("0xACC1", now - 60),

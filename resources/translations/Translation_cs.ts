@@ -9314,6 +9314,10 @@ chyba vytvoření!</translation>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletStartSheet</name>

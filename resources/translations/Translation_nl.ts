@@ -9306,6 +9306,10 @@ fout bij aanmaken!</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Wallet</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletStartSheet</name>

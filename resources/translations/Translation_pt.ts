@@ -9306,6 +9306,10 @@ erro ao criar!</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Carteira</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletStartSheet</name>

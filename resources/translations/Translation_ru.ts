@@ -9314,6 +9314,10 @@ Error create!</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Кошелёк</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletStartSheet</name>

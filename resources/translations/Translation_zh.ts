@@ -9298,6 +9298,10 @@ Error create!</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletStartSheet</name>

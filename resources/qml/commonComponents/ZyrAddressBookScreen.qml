@@ -71,10 +71,10 @@ ColumnLayout {
         }
     }
     Text { text: screen.editId === "" ? qsTr("New contact") : qsTr("Edit contact"); color: "#ffffff"; font.bold: true }
-    TextField { id: nameField; objectName: "addressBookNameField"; Layout.fillWidth: true; placeholderText: qsTr("Name") }
-    TextField { id: addressField; objectName: "addressBookAddressField"; Layout.fillWidth: true; placeholderText: qsTr("Address") }
-    TextField { id: networkField; objectName: "addressBookNetworkField"; Layout.fillWidth: true; placeholderText: qsTr("Network (optional)") }
-    TextField { id: notesField; objectName: "addressBookNotesField"; Layout.fillWidth: true; placeholderText: qsTr("Notes") }
+    TextField { id: nameField; objectName: "addressBookNameField"; Layout.fillWidth: true; placeholderText: qsTr("Name"); Accessible.name: placeholderText }
+    TextField { id: addressField; objectName: "addressBookAddressField"; Layout.fillWidth: true; placeholderText: qsTr("Address"); Accessible.name: placeholderText }
+    TextField { id: networkField; objectName: "addressBookNetworkField"; Layout.fillWidth: true; placeholderText: qsTr("Network (optional)"); Accessible.name: placeholderText }
+    TextField { id: notesField; objectName: "addressBookNotesField"; Layout.fillWidth: true; placeholderText: qsTr("Notes"); Accessible.name: placeholderText }
     Text { objectName: "addressBookError"; visible: screen.error !== ""; color: "#ff5f5f"; text: screen.error }
     RowLayout {
         Button { objectName: "addressBookSave"; text: screen.editId === "" ? qsTr("Add contact") : qsTr("Save"); onClicked: screen.save() }

@@ -299,7 +299,23 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         QMetaObject::invokeMethod(transfer, "close");
         ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
 
-        open(wide ? "TX explorer" : "Transactions");
+        // The wallet's own menu and, on the desktop, the address book.
+        QMetaObject::invokeMethod(s_find("walletSettingsButton"), "clicked");
+        QObject* menu = s_find(wide ? "walletControlsPopup" : "walletSettingsSheet");
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(s_wait([&]() { return s_opened(menu); }));
+        s_expectNamed(layout.toStdString() + " wallet settings");
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(menu); }));
+        QObject* book = s_find("addressBookPopup");
+        if (wide && book) {
+            QMetaObject::invokeMethod(book, "show");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(book); }));
+            s_expectNamed(layout.toStdString() + " address book");
+            QMetaObject::invokeMethod(book, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(book); }));
+        }
+                open(wide ? "TX explorer" : "Transactions");
         ASSERT_TRUE(s_wait([&]() { return s_a11yShown(wide ? "historySearchField" : "historyScreenVertical"); }, 20000));
         ASSERT_TRUE(s_wait([]() { return s_hasControl(QString::number(QAccessible::Button), "Open in the explorer"); }, 20000));
         s_expectNamed(layout.toStdString() + " TX explorer");

@@ -73,6 +73,8 @@ Item {
             ComboBox {
                 id: walletBox
                 objectName: "walletSettingsWallet"
+                Accessible.name: qsTr("Wallet")
+                Accessible.description: displayText
                 width: parent.width
                 visible: walletModelList.count > 0
                 model: walletModelList
@@ -160,6 +162,7 @@ Item {
                 objectName: "walletSettingsAddressBook"
                 width: parent.width
                 text: qsTr("Address book")
+                Accessible.description: qsTr("Wallet settings")  // the page has its own "Address book"
                 onClicked: { sheet.close(); sheet.walletPopups.addressBookScreen.show() }
             }
         }

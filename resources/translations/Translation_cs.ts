@@ -6889,6 +6889,10 @@ vytvořen</translation>
         <source>Receive</source>
         <translation>Přijmout</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>

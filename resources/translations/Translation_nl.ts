@@ -6884,6 +6884,10 @@ aangemaakt</translation>
         <source>Receive</source>
         <translation>Ontvangen</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Terug</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>

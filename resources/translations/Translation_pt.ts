@@ -6884,6 +6884,10 @@ com sucesso</translation>
         <source>Receive</source>
         <translation>Receber</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>

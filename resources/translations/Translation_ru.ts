@@ -6889,6 +6889,10 @@ successfully</source>
         <source>Receive</source>
         <translation>Получить</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>

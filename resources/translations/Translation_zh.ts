@@ -6879,6 +6879,10 @@ successfully</source>
         <source>Receive</source>
         <translation>接收</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>

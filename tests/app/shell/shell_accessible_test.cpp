@@ -307,6 +307,19 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         s_expectNamed(layout.toStdString() + " wallet settings");
         QMetaObject::invokeMethod(menu, "close");
         ASSERT_TRUE(s_wait([&]() { return !s_opened(menu); }));
+        // The compact token sheet (the road to Send) and the receive screen.
+        if (!wide) {
+            for (const auto& [opener, signal, sheetName] : {std::tuple{"walletTokenRow_ZORB", "activated", "walletTokenSheet"},
+                                                            std::tuple{"walletReceiveButton", "clicked", "walletReceivePopup"}}) {
+                QMetaObject::invokeMethod(s_find(QLatin1String(opener)), signal);
+                QObject* sheet = s_find(QLatin1String(sheetName));
+                ASSERT_TRUE(sheet) << sheetName;
+                ASSERT_TRUE(s_wait([&]() { return s_opened(sheet); })) << sheetName;
+                s_expectNamed(layout.toStdString() + " " + sheetName);
+                QMetaObject::invokeMethod(sheet, "close");
+                ASSERT_TRUE(s_wait([&]() { return !s_opened(sheet); })) << sheetName;
+            }
+        }
         QObject* book = s_find("addressBookPopup");
         if (wide && book) {
             QMetaObject::invokeMethod(book, "show");

@@ -358,7 +358,8 @@ Item {
                 Layout.fillWidth: true
                 Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
                 ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
-                                Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork()) }
+                                Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork())
+                                Accessible.description: page.selectedToken ? page.selectedToken.name : "" }
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter

@@ -320,6 +320,15 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
                 ASSERT_TRUE(s_wait([&]() { return !s_opened(sheet); })) << sheetName;
             }
         }
+        if (wide) {
+            QMetaObject::invokeMethod(s_find("walletQr_Pravon"), "clicked");
+            QObject* qr = s_find("addressQrPopup");
+            ASSERT_TRUE(qr);
+            ASSERT_TRUE(s_wait([&]() { return s_opened(qr); }));
+            s_expectNamed(layout.toStdString() + " address QR code");
+            QMetaObject::invokeMethod(qr, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
+        }
         QObject* book = s_find("addressBookPopup");
         if (wide && book) {
             QMetaObject::invokeMethod(book, "show");

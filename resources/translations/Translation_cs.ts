@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Podrobnosti sdíleného fondu</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -1708,6 +1712,10 @@ stav svého příkazu</translation>
         <source>New shared funds</source>
         <translation>Nové sdílené fondy</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2207,6 +2215,10 @@ stav svého příkazu</translation>
         <source>Pending withdrawals</source>
         <translation>Čekající výběry</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2284,6 +2296,22 @@ stav svého příkazu</translation>
     <message>
         <source>Address %1</source>
         <translation>Adresa %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Příjemce %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Odebrat příjemce %1</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2462,10 @@ stav svého příkazu</translation>
         <source>Details</source>
         <translation>Podrobnosti</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2492,6 +2524,14 @@ stav svého příkazu</translation>
     <message>
         <source>Create shared fund</source>
         <translation>Vytvořit sdílený fond</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Kopírovat adresu ověřovatele %1</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Odebrat ověřovatele %1</translation>
     </message>
 </context>
 <context>
@@ -2945,6 +2985,10 @@ Error create!</source>
         <translation>Sdílené fondy
 chyba vytvoření!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -3067,6 +3111,18 @@ chyba vytvoření!</translation>
         <source>The amount is too large</source>
         <translation>Částka je příliš velká</translation>
     </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Kopírovat adresu sdíleného fondu</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Adresa příjemce</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Přidat příjemce</translation>
+    </message>
 </context>
 <context>
     <name>ShellLogic</name>
@@ -3155,6 +3211,13 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3189,6 +3252,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Transaction details</source>
         <translation>Podrobnosti transakce</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Zavřít podrobnosti transakce</translation>
     </message>
 </context>
 <context>
@@ -3257,6 +3324,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Verificators</source>
         <translation>Ověřovatelé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -3403,6 +3474,10 @@ chyba vytvoření!</translation>
         <source>Action required</source>
         <translation>Vyžadována akce</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3465,6 +3540,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Čekání na odpověď dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -3550,6 +3629,14 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>older entry: name only</source>
         <translation>starší záznam: jen název</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Povolit %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Odebrat web %1</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3813,14 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>Cancel</source>
         <translation>Zrušit</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Upravit kontakt %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Smazat kontakt %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3753,12 +3848,20 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>PNG Image (*.png)</source>
         <translation>Obrázek PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Kopírovat adresu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Přijmout</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -3901,12 +4004,24 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>%1 was not installed: %2</source>
         <translation>%1 nebyl nainstalován: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Hledat dApps</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Akce pro %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Hledat dApps</translation>
     </message>
 </context>
 <context>
@@ -3972,6 +4087,13 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     </message>
 </context>
 <context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+</context>
+<context>
     <name>ZyrCertificateActions</name>
     <message>
         <source>Certificate settings</source>
@@ -4012,6 +4134,10 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>Export certificate</source>
         <translation>Exportovat certifikát</translation>
+    </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Filtr certifikátů</translation>
     </message>
 </context>
 <context>
@@ -4161,6 +4287,10 @@ vytvořen</translation>
     <message>
         <source>Continue</source>
         <translation>Pokračovat</translation>
+    </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Hledat certifikáty</translation>
     </message>
 </context>
 <context>
@@ -4558,6 +4688,10 @@ svou peněženku</translation>
     <message>
         <source>Tick the reminder above to go on.</source>
         <translation>Pro pokračování zaškrtněte upozornění výše.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>
@@ -4977,12 +5111,28 @@ svou peněženku</translation>
         <source>All</source>
         <translation>Vše</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Filtr stavu</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtr období</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Filtr sítě</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Podrobnosti transakce</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Zavřít podrobnosti transakce</translation>
     </message>
 </context>
 <context>
@@ -5051,6 +5201,26 @@ svou peněženku</translation>
         <source>Go to the oldest</source>
         <translation>Přejít na nejstarší</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Kopírovat částku</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Kopírovat směněnou částku</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Odebrat z fronty</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Otevřít v průzkumníku</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtr období</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5065,6 +5235,10 @@ svou peněženku</translation>
     <message>
         <source>Unlock wallet</source>
         <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Hledat transakce</translation>
     </message>
 </context>
 <context>
@@ -5363,6 +5537,10 @@ svou peněženku</translation>
         <source>Validator</source>
         <translation>Validátor</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5393,6 +5571,10 @@ svou peněženku</translation>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Offline: poslední známé záznamy</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Otevřít v průzkumníku</translation>
     </message>
 </context>
 <context>
@@ -5459,6 +5641,26 @@ svou peněženku</translation>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Offline: poslední známé záznamy</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Obnovit poslední akce</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Kopírovat částku</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Kopírovat směněnou částku</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Odebrat z fronty</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Otevřít v průzkumníku</translation>
     </message>
 </context>
 <context>
@@ -5540,6 +5742,10 @@ svou peněženku</translation>
     <message>
         <source>Copied to clipboard</source>
         <translation>Zkopírováno do schránky</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Kopírovat řádek</translation>
     </message>
 </context>
 <context>
@@ -5902,6 +6108,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Delete Master Node</source>
         <translation>Smazat masternode</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Kopírovat hash transakce</translation>
     </message>
 </context>
 <context>
@@ -6266,6 +6476,18 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Off network</source>
         <translation>Mimo síť</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Předchozí sítě</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Další sítě</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6442,6 +6664,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Open</source>
         <translation>Otevřít</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Typ souboru</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6505,6 +6731,14 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Create new Order</source>
         <translation>Vytvořit nový příkaz</translation>
     </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Jednotka</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreateDone</name>
@@ -6535,6 +6769,10 @@ vytvořen</translation>
     <message>
         <source>Info about order</source>
         <translation>Informace o příkazu</translation>
+    </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
     </message>
 </context>
 <context>
@@ -6570,6 +6808,10 @@ vytvořen</translation>
     <message>
         <source>Create order</source>
         <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Kopírovat hash</translation>
     </message>
 </context>
 <context>
@@ -6706,6 +6948,10 @@ vytvořen</translation>
         <source>Receive</source>
         <translation>Přijmout</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>
@@ -6724,6 +6970,26 @@ vytvořen</translation>
     <message>
         <source>Delete contact</source>
         <translation>Smazat kontakt</translation>
+    </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Vybrat z adresáře</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Jméno kontaktu</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Uložit jméno %1</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Upravit jméno %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Smazat kontakt %1</translation>
     </message>
 </context>
 <context>
@@ -6890,6 +7156,10 @@ contain 24 words</source>
             <numerusform>Schránka neobsahuje %n slov</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6994,6 +7264,10 @@ contain 24 words</source>
     <message>
         <source>The file cannot be saved here.</source>
         <translation>Soubor sem nelze uložit.</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>Typ souboru</translation>
     </message>
 </context>
 <context>
@@ -7307,6 +7581,10 @@ chyba vytvoření!</translation>
         <source>Start Master Node</source>
         <translation>Spustit masternode</translation>
     </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Existující certifikát</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTokensTab</name>
@@ -7385,6 +7663,14 @@ chyba vytvoření!</translation>
     <message>
         <source>Emission</source>
         <translation>Emise</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Kopírovat podpisový klíč</translation>
     </message>
 </context>
 <context>
@@ -8477,6 +8763,14 @@ chyba vytvoření!</translation>
         <source>Confirm</source>
         <translation>Potvrdit</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Kopírovat: %1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>Kopírovat JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -8784,6 +9078,10 @@ chyba vytvoření!</translation>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>Uzel není dostupný: vytvoření a obnovení peněženky na něj čekají.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Smazat peněženku %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8902,6 +9200,14 @@ chyba vytvoření!</translation>
         <source>Not confirmed by the node</source>
         <translation>Uzel nepotvrdil</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9012,6 +9318,10 @@ chyba vytvoření!</translation>
         <source>The password could not be created.</source>
         <translation>Heslo se nepodařilo vytvořit.</translation>
     </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Odemknout na</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletSettingsSheet</name>
@@ -9070,6 +9380,14 @@ chyba vytvoření!</translation>
     <message>
         <source>Address book</source>
         <translation>Adresář</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
     </message>
 </context>
 <context>
@@ -9257,6 +9575,22 @@ chyba vytvoření!</translation>
         <source>Not confirmed by the node</source>
         <translation>Uzel nepotvrdil</translation>
     </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Obnovit zůstatky</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Kopírovat adresu v síti %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Aktuální peněženka</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9314,6 +9648,14 @@ chyba vytvoření!</translation>
     <message>
         <source>No methods specified</source>
         <translation>Nejsou určeny žádné metody</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Skrýt podrobnosti relace</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Zobrazit podrobnosti relace</translation>
     </message>
 </context>
 <context>
@@ -9401,6 +9743,14 @@ chyba vytvoření!</translation>
     <message>
         <source>older entry: name only</source>
         <translation>starší záznam: jen název</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Povolit %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Odebrat web %1</translation>
     </message>
 </context>
 <context>

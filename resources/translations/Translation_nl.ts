@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Details gedeelde fondsen</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -1707,6 +1711,10 @@ van uw order te bekijken</translation>
         <source>New shared funds</source>
         <translation>Nieuwe gedeelde fondsen</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2206,6 +2214,10 @@ van uw order te bekijken</translation>
         <source>Pending withdrawals</source>
         <translation>Openstaande opnames</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2283,6 +2295,22 @@ van uw order te bekijken</translation>
     <message>
         <source>Address %1</source>
         <translation>Adres %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netwerk</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Ontvanger %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Ontvanger %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -2433,6 +2461,10 @@ van uw order te bekijken</translation>
         <source>Details</source>
         <translation>Details</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2491,6 +2523,14 @@ van uw order te bekijken</translation>
     <message>
         <source>Create shared fund</source>
         <translation>Gedeeld fonds aanmaken</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Adres van verificateur %1 kopiëren</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Verificateur %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -2944,6 +2984,10 @@ Error create!</source>
         <translation>Gedeelde fondsen
 fout bij aanmaken!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -3066,6 +3110,18 @@ fout bij aanmaken!</translation>
         <source>The amount is too large</source>
         <translation>Het bedrag is te groot</translation>
     </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Adres van het gedeelde fonds kopiëren</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Ontvangstadres</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Ontvanger toevoegen</translation>
+    </message>
 </context>
 <context>
     <name>ShellLogic</name>
@@ -3153,6 +3209,13 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3187,6 +3250,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Transaction details</source>
         <translation>Transactiedetails</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Transactiedetails sluiten</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3322,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Verificators</source>
         <translation>Verificateurs</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -3401,6 +3472,10 @@ fout bij aanmaken!</translation>
         <source>Action required</source>
         <translation>Actie vereist</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3462,6 +3537,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Wachten op antwoord van dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -3546,6 +3625,14 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>older entry: name only</source>
         <translation>ouder item: alleen naam</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>%1 toestaan</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Site %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -3722,6 +3809,14 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Contact %1 bewerken</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Contact %1 verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3749,12 +3844,20 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>PNG Image (*.png)</source>
         <translation>PNG-afbeelding (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Adres kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Ontvangen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -3897,12 +4000,24 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>%1 was not installed: %2</source>
         <translation>%1 is niet geïnstalleerd: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>dApps zoeken</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Acties voor %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Zoeken</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>dApps zoeken</translation>
     </message>
 </context>
 <context>
@@ -3968,6 +4083,13 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     </message>
 </context>
 <context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
     <name>ZyrCertificateActions</name>
     <message>
         <source>Certificate settings</source>
@@ -4008,6 +4130,10 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>Export certificate</source>
         <translation>Certificaat exporteren</translation>
+    </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Certificaatfilter</translation>
     </message>
 </context>
 <context>
@@ -4157,6 +4283,10 @@ aangemaakt</translation>
     <message>
         <source>Continue</source>
         <translation>Doorgaan</translation>
+    </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Certificaten zoeken</translation>
     </message>
 </context>
 <context>
@@ -4554,6 +4684,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Tick the reminder above to go on.</source>
         <translation>Vink de herinnering hierboven aan om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>
@@ -4972,12 +5106,28 @@ wachtwoord verlies</translation>
         <source>All</source>
         <translation>Alle</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Statusfilter</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Periodefilter</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Netwerkfilter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Transactiedetails</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Transactiedetails sluiten</translation>
     </message>
 </context>
 <context>
@@ -5046,6 +5196,26 @@ wachtwoord verlies</translation>
         <source>Go to the oldest</source>
         <translation>Naar de oudste</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Gewisseld bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Uit de wachtrij verwijderen</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Openen in de verkenner</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Periodefilter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5060,6 +5230,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Unlock wallet</source>
         <translation>Wallet ontgrendelen</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Transacties zoeken</translation>
     </message>
 </context>
 <context>
@@ -5358,6 +5532,10 @@ wachtwoord verlies</translation>
         <source>Validator</source>
         <translation>Validator</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5388,6 +5566,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Offline: de laatst bekende items</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Openen in de verkenner</translation>
     </message>
 </context>
 <context>
@@ -5454,6 +5636,26 @@ wachtwoord verlies</translation>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Offline: de laatst bekende items</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Laatste acties vernieuwen</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Gewisseld bedrag kopiëren</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Uit de wachtrij verwijderen</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Openen in de verkenner</translation>
     </message>
 </context>
 <context>
@@ -5535,6 +5737,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Copied to clipboard</source>
         <translation>Gekopieerd naar klembord</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Regel kopiëren</translation>
     </message>
 </context>
 <context>
@@ -5897,6 +6103,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Delete Master Node</source>
         <translation>Masternode verwijderen</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Transactiehash kopiëren</translation>
     </message>
 </context>
 <context>
@@ -6261,6 +6471,18 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Off network</source>
         <translation>Netwerk uit</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Vorige netwerken</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Volgende netwerken</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6437,6 +6659,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Open</source>
         <translation>Openen</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Bestandstype</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6500,6 +6726,14 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Create new Order</source>
         <translation>Nieuwe order aanmaken</translation>
     </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Eenheid</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreateDone</name>
@@ -6530,6 +6764,10 @@ aangemaakt</translation>
     <message>
         <source>Info about order</source>
         <translation>Orderinfo</translation>
+    </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
     </message>
 </context>
 <context>
@@ -6565,6 +6803,10 @@ aangemaakt</translation>
     <message>
         <source>Create order</source>
         <translation>Order aanmaken</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Hash kopiëren</translation>
     </message>
 </context>
 <context>
@@ -6701,6 +6943,10 @@ aangemaakt</translation>
         <source>Receive</source>
         <translation>Ontvangen</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Terug</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>
@@ -6719,6 +6965,26 @@ aangemaakt</translation>
     <message>
         <source>Delete contact</source>
         <translation>Contact verwijderen</translation>
+    </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Kiezen uit het adresboek</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Naam van het contact</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Naam van %1 opslaan</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Naam van %1 bewerken</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Contact %1 verwijderen</translation>
     </message>
 </context>
 <context>
@@ -6882,6 +7148,10 @@ geen 24 woorden</translation>
             <numerusform>Het klembord bevat geen %n woorden</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6986,6 +7256,10 @@ geen 24 woorden</translation>
     <message>
         <source>The file cannot be saved here.</source>
         <translation>Het bestand kan hier niet worden opgeslagen.</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>Bestandstype</translation>
     </message>
 </context>
 <context>
@@ -7299,6 +7573,10 @@ fout bij aanmaken!</translation>
         <source>Start Master Node</source>
         <translation>Masternode starten</translation>
     </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Bestaand certificaat</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTokensTab</name>
@@ -7377,6 +7655,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>Emission</source>
         <translation>Uitgifte</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Ondertekeningssleutel kopiëren</translation>
     </message>
 </context>
 <context>
@@ -8469,6 +8755,14 @@ fout bij aanmaken!</translation>
         <source>Confirm</source>
         <translation>Bevestigen</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>%1 kopiëren</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>JSON kopiëren</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -8776,6 +9070,10 @@ fout bij aanmaken!</translation>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>Het knooppunt is niet bereikbaar: een wallet aanmaken en herstellen wachten erop.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Wallet %1 verwijderen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8894,6 +9192,14 @@ fout bij aanmaken!</translation>
         <source>Not confirmed by the node</source>
         <translation>Niet bevestigd door de node</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Het %1-adres als QR-code tonen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9004,6 +9310,10 @@ fout bij aanmaken!</translation>
         <source>The password could not be created.</source>
         <translation>Het wachtwoord kon niet worden aangemaakt.</translation>
     </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Ontgrendelen voor</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletSettingsSheet</name>
@@ -9062,6 +9372,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>Address book</source>
         <translation>Adresboek</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Wallet</translation>
     </message>
 </context>
 <context>
@@ -9248,6 +9566,22 @@ fout bij aanmaken!</translation>
         <source>Not confirmed by the node</source>
         <translation>Niet bevestigd door de node</translation>
     </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Saldi vernieuwen</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Het %1-adres kopiëren</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Het %1-adres als QR-code tonen</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Huidige wallet</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9305,6 +9639,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>No methods specified</source>
         <translation>Geen methoden opgegeven</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Sessiedetails verbergen</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Sessiedetails tonen</translation>
     </message>
 </context>
 <context>
@@ -9391,6 +9733,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>older entry: name only</source>
         <translation>ouder item: alleen naam</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>%1 toestaan</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Site %1 verwijderen</translation>
     </message>
 </context>
 <context>

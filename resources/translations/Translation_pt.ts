@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Detalhes do fundo compartilhado</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -1707,6 +1711,10 @@ o status da sua ordem</translation>
         <source>New shared funds</source>
         <translation>Novo fundo compartilhado</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2206,6 +2214,10 @@ o status da sua ordem</translation>
         <source>Pending withdrawals</source>
         <translation>Saques pendentes</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2283,6 +2295,22 @@ o status da sua ordem</translation>
     <message>
         <source>Address %1</source>
         <translation>Endereço %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Destinatário %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Remover destinatário %1</translation>
     </message>
 </context>
 <context>
@@ -2433,6 +2461,10 @@ o status da sua ordem</translation>
         <source>Details</source>
         <translation>Detalhes</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2491,6 +2523,14 @@ o status da sua ordem</translation>
     <message>
         <source>Create shared fund</source>
         <translation>Criar fundo compartilhado</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Copiar o endereço do verificador %1</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Remover o verificador %1</translation>
     </message>
 </context>
 <context>
@@ -2944,6 +2984,10 @@ Error create!</source>
         <translation>Fundos compartilhados
 erro ao criar!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -3066,6 +3110,18 @@ erro ao criar!</translation>
         <source>The amount is too large</source>
         <translation>O valor é grande demais</translation>
     </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Copiar o endereço do fundo compartilhado</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Endereço do destinatário</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Incluir destinatário</translation>
+    </message>
 </context>
 <context>
     <name>ShellLogic</name>
@@ -3153,6 +3209,13 @@ erro ao criar!</translation>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3187,6 +3250,10 @@ erro ao criar!</translation>
     <message>
         <source>Transaction details</source>
         <translation>Detalhes da transação</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Fechar os detalhes da transação</translation>
     </message>
 </context>
 <context>
@@ -3255,6 +3322,10 @@ erro ao criar!</translation>
     <message>
         <source>Verificators</source>
         <translation>Verificadores</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -3401,6 +3472,10 @@ erro ao criar!</translation>
         <source>Action required</source>
         <translation>Ação necessária</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3462,6 +3537,10 @@ erro ao criar!</translation>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Aguardando resposta do dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -3546,6 +3625,14 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>older entry: name only</source>
         <translation>entrada antiga: só o nome</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Permitir %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Remover o site %1</translation>
     </message>
 </context>
 <context>
@@ -3722,6 +3809,14 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Editar o contato %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Excluir o contato %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3749,12 +3844,20 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>PNG Image (*.png)</source>
         <translation>Imagem PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Copiar o endereço</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Receber</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -3897,12 +4000,24 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>%1 was not installed: %2</source>
         <translation>%1 não foi instalado: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Pesquisar dApps</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Ações para %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Pesquisar dApps</translation>
     </message>
 </context>
 <context>
@@ -3968,6 +4083,13 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     </message>
 </context>
 <context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
     <name>ZyrCertificateActions</name>
     <message>
         <source>Certificate settings</source>
@@ -4008,6 +4130,10 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>Export certificate</source>
         <translation>Exportar certificado</translation>
+    </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Filtro de certificados</translation>
     </message>
 </context>
 <context>
@@ -4157,6 +4283,10 @@ com sucesso</translation>
     <message>
         <source>Continue</source>
         <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Pesquisar certificados</translation>
     </message>
 </context>
 <context>
@@ -4554,6 +4684,10 @@ minha carteira</translation>
     <message>
         <source>Tick the reminder above to go on.</source>
         <translation>Marque o lembrete acima para continuar.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -4972,12 +5106,28 @@ minha carteira</translation>
         <source>All</source>
         <translation>Todos</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Filtro de status</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtro de período</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Filtro de rede</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Detalhes da transação</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Fechar os detalhes da transação</translation>
     </message>
 </context>
 <context>
@@ -5046,6 +5196,26 @@ minha carteira</translation>
         <source>Go to the oldest</source>
         <translation>Ir para a mais antiga</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Copiar o valor</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Copiar o valor trocado</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Remover da fila</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Abrir no explorador</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Filtro de período</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5060,6 +5230,10 @@ minha carteira</translation>
     <message>
         <source>Unlock wallet</source>
         <translation>Desbloquear carteira</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Pesquisar transações</translation>
     </message>
 </context>
 <context>
@@ -5358,6 +5532,10 @@ minha carteira</translation>
         <source>Validator</source>
         <translation>Validador</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5388,6 +5566,10 @@ minha carteira</translation>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Offline: as últimas entradas conhecidas</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Abrir no explorador</translation>
     </message>
 </context>
 <context>
@@ -5454,6 +5636,26 @@ minha carteira</translation>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Offline: as últimas entradas conhecidas</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Atualizar as últimas ações</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Copiar o valor</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Copiar o valor trocado</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Remover da fila</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Abrir no explorador</translation>
     </message>
 </context>
 <context>
@@ -5535,6 +5737,10 @@ minha carteira</translation>
     <message>
         <source>Copied to clipboard</source>
         <translation>Copiado para a área de transferência</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Copiar a linha</translation>
     </message>
 </context>
 <context>
@@ -5897,6 +6103,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Delete Master Node</source>
         <translation>Excluir nó mestre</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Copiar o hash da transação</translation>
     </message>
 </context>
 <context>
@@ -6261,6 +6471,18 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Off network</source>
         <translation>Fora da rede</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Redes anteriores</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Próximas redes</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6437,6 +6659,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Open</source>
         <translation>Abrir</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Tipo de arquivo</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6500,6 +6726,14 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Create new Order</source>
         <translation>Criar nova ordem</translation>
     </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unidade</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreateDone</name>
@@ -6530,6 +6764,10 @@ com sucesso</translation>
     <message>
         <source>Info about order</source>
         <translation>Informações da ordem</translation>
+    </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
     </message>
 </context>
 <context>
@@ -6565,6 +6803,10 @@ com sucesso</translation>
     <message>
         <source>Create order</source>
         <translation>Criar ordem</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Copiar o hash</translation>
     </message>
 </context>
 <context>
@@ -6701,6 +6943,10 @@ com sucesso</translation>
         <source>Receive</source>
         <translation>Receber</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>
@@ -6719,6 +6965,26 @@ com sucesso</translation>
     <message>
         <source>Delete contact</source>
         <translation>Excluir contato</translation>
+    </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Escolher no catálogo de endereços</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Nome do contato</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Salvar o nome de %1</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Editar o nome de %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Excluir o contato %1</translation>
     </message>
 </context>
 <context>
@@ -6882,6 +7148,10 @@ contém 24 palavras</translation>
             <numerusform>A área de transferência não contém %n palavras</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6986,6 +7256,10 @@ contém 24 palavras</translation>
     <message>
         <source>The file cannot be saved here.</source>
         <translation>O arquivo não pode ser salvo aqui.</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>Tipo de arquivo</translation>
     </message>
 </context>
 <context>
@@ -7299,6 +7573,10 @@ erro ao criar!</translation>
         <source>Start Master Node</source>
         <translation>Iniciar nó mestre</translation>
     </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Certificado existente</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTokensTab</name>
@@ -7377,6 +7655,14 @@ erro ao criar!</translation>
     <message>
         <source>Emission</source>
         <translation>Emissão</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Copiar a chave de assinatura</translation>
     </message>
 </context>
 <context>
@@ -8469,6 +8755,14 @@ erro ao criar!</translation>
         <source>Confirm</source>
         <translation>Confirmar</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Copiar %1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>Copiar o JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -8776,6 +9070,10 @@ erro ao criar!</translation>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>O nó não está acessível: criar e restaurar uma carteira esperam por ele.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Excluir a carteira %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8894,6 +9192,14 @@ erro ao criar!</translation>
         <source>Not confirmed by the node</source>
         <translation>Não confirmado pelo nó</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Mostrar o endereço em %1 como código QR</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9004,6 +9310,10 @@ erro ao criar!</translation>
         <source>The password could not be created.</source>
         <translation>Não foi possível criar a palavra-passe.</translation>
     </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Desbloquear por</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletSettingsSheet</name>
@@ -9062,6 +9372,14 @@ erro ao criar!</translation>
     <message>
         <source>Address book</source>
         <translation>Agenda de endereços</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Carteira</translation>
     </message>
 </context>
 <context>
@@ -9248,6 +9566,22 @@ erro ao criar!</translation>
         <source>Not confirmed by the node</source>
         <translation>Não confirmado pelo nó</translation>
     </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Atualizar saldos</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Copiar o endereço em %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Mostrar o endereço em %1 como código QR</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Carteira atual</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9305,6 +9639,14 @@ erro ao criar!</translation>
     <message>
         <source>No methods specified</source>
         <translation>Nenhum método especificado</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Ocultar os detalhes da sessão</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Mostrar os detalhes da sessão</translation>
     </message>
 </context>
 <context>
@@ -9391,6 +9733,14 @@ erro ao criar!</translation>
     <message>
         <source>older entry: name only</source>
         <translation>entrada antiga: só o nome</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Permitir %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Remover o site %1</translation>
     </message>
 </context>
 <context>

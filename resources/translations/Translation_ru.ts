@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>Сведения об общем фонде</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -1708,6 +1712,10 @@ the status of your order</source>
         <source>New shared funds</source>
         <translation>Новые общие фонды</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2207,6 +2215,10 @@ the status of your order</source>
         <source>Pending withdrawals</source>
         <translation>Ожидающие выводы</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2284,6 +2296,22 @@ the status of your order</source>
     <message>
         <source>Address %1</source>
         <translation>Адрес %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Токен</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>Получатель %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>Удалить получателя %1</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2462,10 @@ the status of your order</source>
         <source>Details</source>
         <translation>Подробнее</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2492,6 +2524,14 @@ the status of your order</source>
     <message>
         <source>Create shared fund</source>
         <translation>Создать общий фонд</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>Копировать адрес верификатора %1</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>Удалить верификатора %1</translation>
     </message>
 </context>
 <context>
@@ -2945,6 +2985,10 @@ Error create!</source>
         <translation>Общие фонды
 Ошибка создания!</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -3067,6 +3111,18 @@ Error create!</source>
         <source>The amount is too large</source>
         <translation>Сумма слишком велика</translation>
     </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>Копировать адрес общего фонда</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Адрес получателя</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Добавить получателя</translation>
+    </message>
 </context>
 <context>
     <name>ShellLogic</name>
@@ -3155,6 +3211,13 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3189,6 +3252,10 @@ Error create!</source>
     <message>
         <source>Transaction details</source>
         <translation>Сведения о транзакции</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Закрыть сведения о транзакции</translation>
     </message>
 </context>
 <context>
@@ -3257,6 +3324,10 @@ Error create!</source>
     <message>
         <source>Verificators</source>
         <translation>Верификаторы</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -3403,6 +3474,10 @@ Error create!</source>
         <source>Action required</source>
         <translation>Требуется действие</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3465,6 +3540,10 @@ Error create!</source>
     <message>
         <source>Waiting for dApp response</source>
         <translation>Ожидание ответа dApp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -3550,6 +3629,14 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>older entry: name only</source>
         <translation>старая запись: только имя</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Разрешить %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Удалить сайт %1</translation>
     </message>
 </context>
 <context>
@@ -3726,6 +3813,14 @@ You can allow or block them from sending requests.</source>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>Изменить контакт %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Удалить контакт %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3753,12 +3848,20 @@ You can allow or block them from sending requests.</source>
         <source>PNG Image (*.png)</source>
         <translation>Изображение PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>Копировать адрес</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>Получить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -3901,12 +4004,24 @@ You can allow or block them from sending requests.</source>
         <source>%1 was not installed: %2</source>
         <translation>%1 не установлен: %2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Поиск dApps</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Действия для %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>Поиск dApps</translation>
     </message>
 </context>
 <context>
@@ -3972,6 +4087,13 @@ You can allow or block them from sending requests.</source>
     </message>
 </context>
 <context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>ZyrCertificateActions</name>
     <message>
         <source>Certificate settings</source>
@@ -4012,6 +4134,10 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Export certificate</source>
         <translation>Экспортировать сертификат</translation>
+    </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>Фильтр сертификатов</translation>
     </message>
 </context>
 <context>
@@ -4161,6 +4287,10 @@ successfully</source>
     <message>
         <source>Continue</source>
         <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>Поиск сертификатов</translation>
     </message>
 </context>
 <context>
@@ -4558,6 +4688,10 @@ my wallet</source>
     <message>
         <source>Tick the reminder above to go on.</source>
         <translation>Отметьте напоминание выше, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -4977,12 +5111,28 @@ my wallet</source>
         <source>All</source>
         <translation>Все</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Фильтр по статусу</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Фильтр по периоду</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>Фильтр по сети</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>Сведения о транзакции</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>Закрыть сведения о транзакции</translation>
     </message>
 </context>
 <context>
@@ -5051,6 +5201,26 @@ my wallet</source>
         <source>Go to the oldest</source>
         <translation>К самым старым</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Копировать сумму</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Копировать обменянную сумму</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Удалить из очереди</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Открыть в обозревателе</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>Фильтр по периоду</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5065,6 +5235,10 @@ my wallet</source>
     <message>
         <source>Unlock wallet</source>
         <translation>Разблокировать</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>Поиск транзакций</translation>
     </message>
 </context>
 <context>
@@ -5363,6 +5537,10 @@ my wallet</source>
         <source>Validator</source>
         <translation>Валидатор</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5393,6 +5571,10 @@ my wallet</source>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Нет связи: последние известные записи</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Открыть в обозревателе</translation>
     </message>
 </context>
 <context>
@@ -5459,6 +5641,26 @@ my wallet</source>
     <message>
         <source>Offline: the last known entries</source>
         <translation>Нет связи: последние известные записи</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>Обновить последние действия</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>Копировать сумму</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>Копировать обменянную сумму</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>Удалить из очереди</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>Открыть в обозревателе</translation>
     </message>
 </context>
 <context>
@@ -5540,6 +5742,10 @@ my wallet</source>
     <message>
         <source>Copied to clipboard</source>
         <translation>Скопировано в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>Копировать строку</translation>
     </message>
 </context>
 <context>
@@ -5902,6 +6108,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Delete Master Node</source>
         <translation>Удалить мастер-ноду</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>Копировать хеш транзакции</translation>
     </message>
 </context>
 <context>
@@ -6266,6 +6476,18 @@ If you did not request this action, please contact technical support.</source>
         <source>Off network</source>
         <translation>Вне сети</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>Предыдущие сети</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>Следующие сети</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6442,6 +6664,10 @@ If you did not request this action, please contact technical support.</source>
         <source>Open</source>
         <translation>Открыть</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>Тип файла</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6505,6 +6731,14 @@ If you did not request this action, please contact technical support.</source>
         <source>Create new Order</source>
         <translation>Создать новый ордер</translation>
     </message>
+    <message>
+        <source>Token</source>
+        <translation>Токен</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Единица</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreateDone</name>
@@ -6535,6 +6769,10 @@ successfully</source>
     <message>
         <source>Info about order</source>
         <translation>Сведения об ордере</translation>
+    </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
     </message>
 </context>
 <context>
@@ -6570,6 +6808,10 @@ successfully</source>
     <message>
         <source>Create order</source>
         <translation>Создать ордер</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>Копировать хеш</translation>
     </message>
 </context>
 <context>
@@ -6706,6 +6948,10 @@ successfully</source>
         <source>Receive</source>
         <translation>Получить</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>
@@ -6724,6 +6970,26 @@ successfully</source>
     <message>
         <source>Delete contact</source>
         <translation>Удалить контакт</translation>
+    </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>Выбрать из адресной книги</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>Имя контакта</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>Сохранить имя %1</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>Изменить имя %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>Удалить контакт %1</translation>
     </message>
 </context>
 <context>
@@ -6890,6 +7156,10 @@ contain 24 words</source>
             <numerusform>В буфере обмена нет %n слов</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6994,6 +7264,10 @@ contain 24 words</source>
     <message>
         <source>The file cannot be saved here.</source>
         <translation>Файл нельзя сохранить здесь.</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>Тип файла</translation>
     </message>
 </context>
 <context>
@@ -7307,6 +7581,10 @@ Error create!</source>
         <source>Start Master Node</source>
         <translation>Запустить мастер-ноду</translation>
     </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>Существующий сертификат</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTokensTab</name>
@@ -7385,6 +7663,14 @@ Error create!</source>
     <message>
         <source>Emission</source>
         <translation>Эмиссия</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>Копировать ключ подписи</translation>
     </message>
 </context>
 <context>
@@ -8477,6 +8763,14 @@ Error create!</source>
         <source>Confirm</source>
         <translation>Подтвердить</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>Копировать: %1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>Копировать JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -8784,6 +9078,10 @@ Error create!</source>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>Узел недоступен: создание и восстановление кошелька ждут его.</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>Удалить кошелёк %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8902,6 +9200,14 @@ Error create!</source>
         <source>Not confirmed by the node</source>
         <translation>Не подтверждено узлом</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Показать адрес в сети %1 как QR-код</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9012,6 +9318,10 @@ Error create!</source>
         <source>The password could not be created.</source>
         <translation>Не удалось создать пароль.</translation>
     </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>Разблокировать на</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletSettingsSheet</name>
@@ -9070,6 +9380,14 @@ Error create!</source>
     <message>
         <source>Address book</source>
         <translation>Адресная книга</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Кошелёк</translation>
     </message>
 </context>
 <context>
@@ -9257,6 +9575,22 @@ Error create!</source>
         <source>Not confirmed by the node</source>
         <translation>Не подтверждено узлом</translation>
     </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>Обновить балансы</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>Копировать адрес в сети %1</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>Показать адрес в сети %1 как QR-код</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>Текущий кошелёк</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9314,6 +9648,14 @@ Error create!</source>
     <message>
         <source>No methods specified</source>
         <translation>Методы не указаны</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>Скрыть сведения о сеансе</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>Показать сведения о сеансе</translation>
     </message>
 </context>
 <context>
@@ -9401,6 +9743,14 @@ Error create!</source>
     <message>
         <source>older entry: name only</source>
         <translation>старая запись: только имя</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>Разрешить %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>Удалить сайт %1</translation>
     </message>
 </context>
 <context>

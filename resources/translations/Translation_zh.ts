@@ -519,6 +519,10 @@
         <source>Shared funds details</source>
         <translation>共享资金详情</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>DexConfirmPopup</name>
@@ -1706,6 +1710,10 @@ the status of your order</source>
         <source>New shared funds</source>
         <translation>新建共享资金</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>OrderBook</name>
@@ -2205,6 +2213,10 @@ the status of your order</source>
         <source>Pending withdrawals</source>
         <translation>待处理提取</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>PendingWithdrawalsSharedFundsBottomScreen</name>
@@ -2282,6 +2294,22 @@ the status of your order</source>
     <message>
         <source>Address %1</source>
         <translation>地址 %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation>收款人 %1</translation>
+    </message>
+    <message>
+        <source>Remove recipient %1</source>
+        <translation>移除收款人 %1</translation>
     </message>
 </context>
 <context>
@@ -2432,6 +2460,10 @@ the status of your order</source>
         <source>Details</source>
         <translation>详情</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsCreateForm</name>
@@ -2490,6 +2522,14 @@ the status of your order</source>
     <message>
         <source>Create shared fund</source>
         <translation>创建共享资金</translation>
+    </message>
+    <message>
+        <source>Copy the address of verificator %1</source>
+        <translation>复制验证者 %1 的地址</translation>
+    </message>
+    <message>
+        <source>Remove verificator %1</source>
+        <translation>移除验证者 %1</translation>
     </message>
 </context>
 <context>
@@ -2943,6 +2983,10 @@ Error create!</source>
         <translation>共享资金
 创建出错！</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
 </context>
 <context>
     <name>SharedFundsVerificatorsContent</name>
@@ -3065,6 +3109,18 @@ Error create!</source>
         <source>The amount is too large</source>
         <translation>金额过大</translation>
     </message>
+    <message>
+        <source>Copy the shared fund&apos;s address</source>
+        <translation>复制共享资金地址</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>收款地址</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>添加收款人</translation>
+    </message>
 </context>
 <context>
     <name>ShellLogic</name>
@@ -3151,6 +3207,13 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>TextDetailsTx</name>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
+</context>
+<context>
     <name>TokenSelectorPopup</name>
     <message>
         <source>Select token</source>
@@ -3185,6 +3248,10 @@ Error create!</source>
     <message>
         <source>Transaction details</source>
         <translation>交易详情</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>关闭交易详情</translation>
     </message>
 </context>
 <context>
@@ -3253,6 +3320,10 @@ Error create!</source>
     <message>
         <source>Verificators</source>
         <translation>核验人</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3399,6 +3470,10 @@ Error create!</source>
         <source>Action required</source>
         <translation>需要操作</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectPopup</name>
@@ -3459,6 +3534,10 @@ Error create!</source>
     <message>
         <source>Waiting for dApp response</source>
         <translation>正在等待 dApp 响应</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3542,6 +3621,14 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>older entry: name only</source>
         <translation>旧条目：仅名称</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>允许 %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>移除网站 %1</translation>
     </message>
 </context>
 <context>
@@ -3718,6 +3805,14 @@ You can allow or block them from sending requests.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Edit the contact %1</source>
+        <translation>编辑联系人 %1</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>删除联系人 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrContent</name>
@@ -3745,12 +3840,20 @@ You can allow or block them from sending requests.</source>
         <source>PNG Image (*.png)</source>
         <translation>PNG 图像 (*.png)</translation>
     </message>
+    <message>
+        <source>Copy the address</source>
+        <translation>复制地址</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAddressQrPopup</name>
     <message>
         <source>Receive</source>
         <translation>接收</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -3893,12 +3996,24 @@ You can allow or block them from sending requests.</source>
         <source>%1 was not installed: %2</source>
         <translation>%1 未安装：%2</translation>
     </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>搜索 dApp</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>%1 的操作</translation>
+    </message>
 </context>
 <context>
     <name>ZyrAppsTab</name>
     <message>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search dApps</source>
+        <translation>搜索 dApp</translation>
     </message>
 </context>
 <context>
@@ -3964,6 +4079,13 @@ You can allow or block them from sending requests.</source>
     </message>
 </context>
 <context>
+    <name>ZyrBottomScreen</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>ZyrCertificateActions</name>
     <message>
         <source>Certificate settings</source>
@@ -4004,6 +4126,10 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Export certificate</source>
         <translation>导出证书</translation>
+    </message>
+    <message>
+        <source>Certificates filter</source>
+        <translation>证书筛选</translation>
     </message>
 </context>
 <context>
@@ -4153,6 +4279,10 @@ successfully</source>
     <message>
         <source>Continue</source>
         <translation>继续</translation>
+    </message>
+    <message>
+        <source>Search certificates</source>
+        <translation>搜索证书</translation>
     </message>
 </context>
 <context>
@@ -4550,6 +4680,10 @@ my wallet</source>
     <message>
         <source>Tick the reminder above to go on.</source>
         <translation>勾选上方的提醒以继续。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -4967,12 +5101,28 @@ my wallet</source>
         <source>All</source>
         <translation>全部</translation>
     </message>
+    <message>
+        <source>Status filter</source>
+        <translation>状态筛选</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>时间段筛选</translation>
+    </message>
+    <message>
+        <source>Network filter</source>
+        <translation>网络筛选</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryRightPanelInfoTx</name>
     <message>
         <source>Transaction details</source>
         <translation>交易详情</translation>
+    </message>
+    <message>
+        <source>Close the transaction details</source>
+        <translation>关闭交易详情</translation>
     </message>
 </context>
 <context>
@@ -5041,6 +5191,26 @@ my wallet</source>
         <source>Go to the oldest</source>
         <translation>转到最早的记录</translation>
     </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>复制金额</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>复制兑换金额</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>从队列中移除</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>Period filter</source>
+        <translation>时间段筛选</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -5055,6 +5225,10 @@ my wallet</source>
     <message>
         <source>Unlock wallet</source>
         <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Search transactions</source>
+        <translation>搜索交易</translation>
     </message>
 </context>
 <context>
@@ -5353,6 +5527,10 @@ my wallet</source>
         <source>Validator</source>
         <translation>验证者</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsList</name>
@@ -5383,6 +5561,10 @@ my wallet</source>
     <message>
         <source>Offline: the last known entries</source>
         <translation>离线：最后已知的记录</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>在浏览器中打开</translation>
     </message>
 </context>
 <context>
@@ -5449,6 +5631,26 @@ my wallet</source>
     <message>
         <source>Offline: the last known entries</source>
         <translation>离线：最后已知的记录</translation>
+    </message>
+    <message>
+        <source>Refresh the last actions</source>
+        <translation>刷新最近操作</translation>
+    </message>
+    <message>
+        <source>Copy the amount</source>
+        <translation>复制金额</translation>
+    </message>
+    <message>
+        <source>Copy the exchanged amount</source>
+        <translation>复制兑换金额</translation>
+    </message>
+    <message>
+        <source>Remove from the queue</source>
+        <translation>从队列中移除</translation>
+    </message>
+    <message>
+        <source>Open in the explorer</source>
+        <translation>在浏览器中打开</translation>
     </message>
 </context>
 <context>
@@ -5530,6 +5732,10 @@ my wallet</source>
     <message>
         <source>Copied to clipboard</source>
         <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Copy the line</source>
+        <translation>复制该行</translation>
     </message>
 </context>
 <context>
@@ -5892,6 +6098,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Delete Master Node</source>
         <translation>删除主节点</translation>
+    </message>
+    <message>
+        <source>Copy the TX hash</source>
+        <translation>复制交易哈希</translation>
     </message>
 </context>
 <context>
@@ -6256,6 +6466,18 @@ If you did not request this action, please contact technical support.</source>
         <source>Off network</source>
         <translation>网络离线</translation>
     </message>
+    <message>
+        <source>Earlier networks</source>
+        <translation>上一组网络</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
+    <message>
+        <source>Later networks</source>
+        <translation>下一组网络</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeAddFormatter</name>
@@ -6432,6 +6654,10 @@ If you did not request this action, please contact technical support.</source>
         <source>Open</source>
         <translation>打开</translation>
     </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>
@@ -6495,6 +6721,14 @@ If you did not request this action, please contact technical support.</source>
         <source>Create new Order</source>
         <translation>创建新订单</translation>
     </message>
+    <message>
+        <source>Token</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreateDone</name>
@@ -6525,6 +6759,10 @@ successfully</source>
     <message>
         <source>Info about order</source>
         <translation>订单信息</translation>
+    </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
     </message>
 </context>
 <context>
@@ -6560,6 +6798,10 @@ successfully</source>
     <message>
         <source>Create order</source>
         <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Copy the hash</source>
+        <translation>复制哈希</translation>
     </message>
 </context>
 <context>
@@ -6696,6 +6938,10 @@ successfully</source>
         <source>Receive</source>
         <translation>接收</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecipientDropDown</name>
@@ -6714,6 +6960,26 @@ successfully</source>
     <message>
         <source>Delete contact</source>
         <translation>删除联系人</translation>
+    </message>
+    <message>
+        <source>Choose from the address book</source>
+        <translation>从地址簿中选择</translation>
+    </message>
+    <message>
+        <source>Contact name</source>
+        <translation>联系人名称</translation>
+    </message>
+    <message>
+        <source>Save the name of %1</source>
+        <translation>保存 %1 的名称</translation>
+    </message>
+    <message>
+        <source>Edit the name of %1</source>
+        <translation>编辑 %1 的名称</translation>
+    </message>
+    <message>
+        <source>Delete the contact %1</source>
+        <translation>删除联系人 %1</translation>
     </message>
 </context>
 <context>
@@ -6874,6 +7140,10 @@ contain 24 words</source>
             <numerusform>剪贴板中没有 %n 个单词</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6978,6 +7248,10 @@ contain 24 words</source>
     <message>
         <source>The file cannot be saved here.</source>
         <translation>无法在此保存文件。</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
     </message>
 </context>
 <context>
@@ -7291,6 +7565,10 @@ Error create!</source>
         <source>Start Master Node</source>
         <translation>启动主节点</translation>
     </message>
+    <message>
+        <source>Existing certificate</source>
+        <translation>现有证书</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTokensTab</name>
@@ -7369,6 +7647,14 @@ Error create!</source>
     <message>
         <source>Emission</source>
         <translation>发行</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Copy the sign key</source>
+        <translation>复制签名密钥</translation>
     </message>
 </context>
 <context>
@@ -8461,6 +8747,14 @@ Error create!</source>
         <source>Confirm</source>
         <translation>确认</translation>
     </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制%1</translation>
+    </message>
+    <message>
+        <source>Copy the JSON</source>
+        <translation>复制 JSON</translation>
+    </message>
 </context>
 <context>
     <name>ZyrVPNOrdersController</name>
@@ -8768,6 +9062,10 @@ Error create!</source>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
         <translation>无法连接节点：创建和恢复钱包需要等待节点。</translation>
     </message>
+    <message>
+        <source>Delete the wallet %1</source>
+        <translation>删除钱包 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8886,6 +9184,14 @@ Error create!</source>
         <source>Not confirmed by the node</source>
         <translation>节点未确认</translation>
     </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>以二维码显示 %1 地址</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8996,6 +9302,10 @@ Error create!</source>
         <source>The password could not be created.</source>
         <translation>无法创建密码。</translation>
     </message>
+    <message>
+        <source>Unlock for</source>
+        <translation>解锁时长</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletSettingsSheet</name>
@@ -9054,6 +9364,14 @@ Error create!</source>
     <message>
         <source>Address book</source>
         <translation>地址簿</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
     </message>
 </context>
 <context>
@@ -9239,6 +9557,22 @@ Error create!</source>
         <source>Not confirmed by the node</source>
         <translation>节点未确认</translation>
     </message>
+    <message>
+        <source>Refresh balances</source>
+        <translation>刷新余额</translation>
+    </message>
+    <message>
+        <source>Copy the %1 address</source>
+        <translation>复制 %1 地址</translation>
+    </message>
+    <message>
+        <source>Show the %1 address as a QR code</source>
+        <translation>以二维码显示 %1 地址</translation>
+    </message>
+    <message>
+        <source>Current wallet</source>
+        <translation>当前钱包</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>
@@ -9296,6 +9630,14 @@ Error create!</source>
     <message>
         <source>No methods specified</source>
         <translation>未指定方法</translation>
+    </message>
+    <message>
+        <source>Hide the session&apos;s details</source>
+        <translation>隐藏会话详情</translation>
+    </message>
+    <message>
+        <source>Show the session&apos;s details</source>
+        <translation>显示会话详情</translation>
     </message>
 </context>
 <context>
@@ -9381,6 +9723,14 @@ Error create!</source>
     <message>
         <source>older entry: name only</source>
         <translation>旧条目：仅名称</translation>
+    </message>
+    <message>
+        <source>Allow %1</source>
+        <translation>允许 %1</translation>
+    </message>
+    <message>
+        <source>Remove the site %1</source>
+        <translation>移除网站 %1</translation>
     </message>
 </context>
 <context>

@@ -114,6 +114,8 @@ ZyrWalletPopup {
         Layout.fillWidth: true
         ComboBox {
             objectName: "transferNetworkCombo"
+            Accessible.name: qsTr("Network")
+            Accessible.description: currentText
             Layout.fillWidth: true
             model: popup.networkList
             currentIndex: Math.max(0, model.indexOf(popup.network))
@@ -121,6 +123,8 @@ ZyrWalletPopup {
         }
         ComboBox {
             objectName: "transferTokenCombo"
+            Accessible.name: qsTr("Token")
+            Accessible.description: currentText
             Layout.fillWidth: true
             model: popup.tokenList
             currentIndex: Math.max(0, model.indexOf(popup.ticker))
@@ -154,6 +158,8 @@ ZyrWalletPopup {
                         objectName: "transferAddress_" + index
                         Layout.fillWidth: true
                         placeholderText: qsTr("Recipient address")
+                        Accessible.name: qsTr("Recipient address")
+                        Accessible.description: qsTr("Recipient %1").arg(index + 1)
                         text: model.address
                         onTextChanged: {
                             recipients.setProperty(index, "address", text)
@@ -162,6 +168,7 @@ ZyrWalletPopup {
                     }
                     ZyrRecipientDropDown {
                         objectName: "transferAddressBook_" + index
+                        Accessible.description: qsTr("Recipient %1").arg(index + 1)
                         network: popup.network
                         onPicked: function (address) { addressField.text = address }
                     }
@@ -183,6 +190,7 @@ ZyrWalletPopup {
                         visible: recipients.count > 1
                         palette.buttonText: "#c8cde0"
                         text: "✕"
+                        Accessible.name: qsTr("Remove recipient %1").arg(index + 1)
                         onClicked: recipients.remove(index)
                     }
                 }

@@ -40,6 +40,7 @@ ColumnLayout {
         ToolButton {
             objectName: "sharedFundsActionsClose"
             text: "✕"
+            Accessible.name: qsTr("Close")
             onClicked: {
                 sharedFundsController.clearSelectedSharedFund()
                 content.closed()

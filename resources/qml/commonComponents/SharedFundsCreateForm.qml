@@ -145,9 +145,11 @@ Flickable {
                     color: "#ffffff"
                     font.pixelSize: 12 * form.ui
                 }
-                ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied") }
+                ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied")
+                                Accessible.name: qsTr("Copy the address of verificator %1").arg(index + 1) }
                 ToolButton {
                     text: "✕"
+                    Accessible.name: qsTr("Remove verificator %1").arg(index + 1)
                     onClicked: {
                         var l = form.verificatorList.slice()
                         l.splice(index, 1)

@@ -150,7 +150,8 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: form.holdAddress; color: "#ffffff"; font.pixelSize: 12 * form.ui }
-        ZyrCopyButton { textToCopy: form.holdAddress; notificationText: qsTr("Address copied") }
+        ZyrCopyButton { textToCopy: form.holdAddress; notificationText: qsTr("Address copied")
+                        Accessible.name: qsTr("Copy the shared fund's address") }
     }
     Text { text: qsTr("To"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
     RowLayout {
@@ -158,6 +159,7 @@ ColumnLayout {
         TextField {
             id: toField
             objectName: "sharedFundsWithdrawalTo"
+            Accessible.name: qsTr("Recipient address")
             Layout.fillWidth: true
             validator: RegularExpressionValidator { regularExpression: /^null$|^[0-9A-Za-z]{0,104}$/ }
             onAccepted: if (form.addRecipient(text)) text = ""
@@ -165,6 +167,7 @@ ColumnLayout {
         Button {
             objectName: "sharedFundsWithdrawalAdd"
             text: "+"
+            Accessible.name: qsTr("Add recipient")
             onClicked: if (form.addRecipient(toField.text)) toField.text = ""
         }
     }

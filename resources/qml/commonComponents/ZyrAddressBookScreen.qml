@@ -63,16 +63,18 @@ ColumnLayout {
                 Text { Layout.fillWidth: true; text: modelData.address; elide: Text.ElideMiddle; color: "#9aa3c0"; font.pixelSize: 11 * pt }
             }
             ToolButton { objectName: "addressBookEdit_" + index; text: "✎"; onClicked: screen.edit(modelData)
-                         ToolTip.visible: hovered; ToolTip.text: qsTr("Edit contact") }
+                         ToolTip.visible: hovered; ToolTip.text: qsTr("Edit contact")
+                         Accessible.name: qsTr("Edit the contact %1").arg(modelData.name) }
             ToolButton { objectName: "addressBookDelete_" + index; text: "✕"; onClicked: addressBook.removeContact(modelData.id)
-                         ToolTip.visible: hovered; ToolTip.text: qsTr("Delete contact") }
+                         ToolTip.visible: hovered; ToolTip.text: qsTr("Delete contact")
+                         Accessible.name: qsTr("Delete the contact %1").arg(modelData.name) }
         }
     }
     Text { text: screen.editId === "" ? qsTr("New contact") : qsTr("Edit contact"); color: "#ffffff"; font.bold: true }
-    TextField { id: nameField; objectName: "addressBookNameField"; Layout.fillWidth: true; placeholderText: qsTr("Name") }
-    TextField { id: addressField; objectName: "addressBookAddressField"; Layout.fillWidth: true; placeholderText: qsTr("Address") }
-    TextField { id: networkField; objectName: "addressBookNetworkField"; Layout.fillWidth: true; placeholderText: qsTr("Network (optional)") }
-    TextField { id: notesField; objectName: "addressBookNotesField"; Layout.fillWidth: true; placeholderText: qsTr("Notes") }
+    TextField { id: nameField; objectName: "addressBookNameField"; Layout.fillWidth: true; placeholderText: qsTr("Name"); Accessible.name: placeholderText }
+    TextField { id: addressField; objectName: "addressBookAddressField"; Layout.fillWidth: true; placeholderText: qsTr("Address"); Accessible.name: placeholderText }
+    TextField { id: networkField; objectName: "addressBookNetworkField"; Layout.fillWidth: true; placeholderText: qsTr("Network (optional)"); Accessible.name: placeholderText }
+    TextField { id: notesField; objectName: "addressBookNotesField"; Layout.fillWidth: true; placeholderText: qsTr("Notes"); Accessible.name: placeholderText }
     Text { objectName: "addressBookError"; visible: screen.error !== ""; color: "#ff5f5f"; text: screen.error }
     RowLayout {
         Button { objectName: "addressBookSave"; text: screen.editId === "" ? qsTr("Add contact") : qsTr("Save"); onClicked: screen.save() }

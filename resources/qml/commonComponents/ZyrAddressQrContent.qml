@@ -73,6 +73,7 @@ ColumnLayout {
             objectName: "addressQrCopyButton"
             textToCopy: content.address
             notificationText: qsTr("Address copied")
+            Accessible.name: qsTr("Copy the address")
             scale_: content.scaleFactor
         }
     }

@@ -95,6 +95,7 @@ Item {
                     enabled: screen.loaded
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Add dApp")
+                    Accessible.name: qsTr("Add dApp")
                     onClicked: screen.compact ? compactAddPicker.open() : addDialog.open()
                 }
             }
@@ -111,6 +112,7 @@ Item {
                 visible: screen.compact
                 enabled: screen.loaded
                 placeholderText: qsTr("Search")
+                Accessible.name: qsTr("Search dApps")
                 onTextChanged: searchTimer.restart()
                 Timer { id: searchTimer; interval: 100; onTriggered: screen.search(searchField.text) }
             }
@@ -251,6 +253,8 @@ Item {
                             objectName: "dappsRowMenu_" + row.name
                             Layout.preferredWidth: 36 * pt
                             text: "⋮"
+                            Accessible.name: qsTr("Actions for %1").arg(row.name)
+                            Accessible.role: Accessible.ButtonMenu
                             font.pixelSize: 18 * pt
                             onClicked: settingsMenu.openFor({ name: row.name, urlPath: row.urlPath,
                                                               status: row.status, verifed: row.verifed }, menuButton)

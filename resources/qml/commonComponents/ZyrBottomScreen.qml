@@ -43,6 +43,7 @@ Item {
         ToolButton {
             objectName: "bottomScreenClose"
             text: "✕"
+            Accessible.name: qsTr("Close")
             onClicked: screen.closeClicked()
         }
     }

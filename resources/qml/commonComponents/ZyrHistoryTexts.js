@@ -57,6 +57,16 @@ function amountText(direction, value, token) {
     return (direction === "to" ? "- " : "+ ") + value + " " + token
 }
 
+// What tells one entry from the next for a screen reader: the network, the status, the
+// amount, when it was made and its hash (the queue's, while it is queued), as plain text.
+function accessibleEntry(row) {
+    var parts = [row.network, statusLabel(row), amountText(row.direction, row.value, row.token), row.time]
+    var hash = row.tx_hash !== "" && row.tx_hash !== undefined ? row.tx_hash : row.queue_hash
+    if (hash !== "" && hash !== undefined)
+        parts.push(hash)
+    return parts.filter(function (p) { return p !== "" && p !== undefined }).join(", ")
+}
+
 // The list's fee line: the fee in the fee token, and a service fee in another token after " + ".
 function serviceFeeToken(row) {
     return row.service_fee_token !== "" && row.service_fee_token !== undefined ? row.service_fee_token : row.fee_token

@@ -160,6 +160,8 @@ Popup {
         }
         ComboBox {
             objectName: picker.objectName + "Filter"
+            Accessible.name: qsTr("File type")
+            Accessible.description: displayText
             Layout.fillWidth: true
             visible: picker.nameFilters.length > 1
             model: picker.nameFilters

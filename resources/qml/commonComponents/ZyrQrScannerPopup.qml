@@ -268,6 +268,7 @@ Popup {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: "✕"
+                Accessible.name: qsTr("Cancel")
                 onClicked: popup.cancel()
             }
             Label {

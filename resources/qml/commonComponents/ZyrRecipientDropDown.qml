@@ -20,6 +20,7 @@ ToolButton {
     enabled: contacts.length > 0
     ToolTip.visible: hovered
     ToolTip.text: qsTr("Address book")
+    Accessible.name: qsTr("Choose from the address book")
     onNetworkChanged: reload()
     Component.onCompleted: reload()
     onClicked: { reload(); list.open() }
@@ -71,6 +72,7 @@ ToolButton {
                         TextField {
                             id: nameEdit
                             objectName: "recipientNameEdit_" + index
+                            Accessible.name: qsTr("Contact name")
                             visible: row.editing
                             Layout.fillWidth: true
                             text: modelData.name
@@ -97,6 +99,7 @@ ToolButton {
                     text: row.editing ? "✓" : "✎"
                     ToolTip.visible: hovered
                     ToolTip.text: row.editing ? qsTr("Save name") : qsTr("Edit name")
+                    Accessible.name: (row.editing ? qsTr("Save the name of %1") : qsTr("Edit the name of %1")).arg(modelData.name)
                     onClicked: {
                         if (row.editing)
                             addressBook.updateContact(modelData.id, nameEdit.text, modelData.address, modelData.network)
@@ -109,6 +112,7 @@ ToolButton {
                     text: "✕"
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Delete contact")
+                    Accessible.name: qsTr("Delete the contact %1").arg(modelData.name)
                     onClicked: addressBook.removeContact(modelData.id)
                 }
             }

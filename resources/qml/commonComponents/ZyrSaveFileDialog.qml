@@ -284,6 +284,8 @@ Item {
             }
             ComboBox {
                 objectName: root.objectName + "Filter"
+                Accessible.name: qsTr("File type")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 visible: fileDialog.nameFilters.length > 1
                 model: fileDialog.nameFilters

@@ -69,6 +69,8 @@ Item {
                 ComboBox {
                     id: modeBox
                     objectName: "settingsNodeMode"
+                    Accessible.name: qsTr("Node mode")
+                    Accessible.description: displayText
                     Layout.fillWidth: true
                     model: sections.modeNames
                     currentIndex: app.nodeMode
@@ -221,6 +223,8 @@ Item {
                 label: qsTr("Layout")
                 ComboBox {
                     objectName: "settingsLayout"
+                    Accessible.name: qsTr("Layout")
+                    Accessible.description: displayText
                     Layout.fillWidth: true
                     model: [qsTr("Desktop"), qsTr("Compact")]
                     currentIndex: guiApp.guiMode === "vertical" ? 1 : 0

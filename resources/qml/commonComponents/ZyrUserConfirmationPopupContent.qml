@@ -170,6 +170,7 @@ ColumnLayout {
                     ZyrCopyButton {
                         id: valueCopy
                         objectName: "confirmationCopy"
+                        Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name))
                         visible: modelData.copyButton === true
                         scale_: content.scaleFactor
                         textToCopy: modelData.info !== undefined ? String(modelData.info) : ""
@@ -219,6 +220,7 @@ ColumnLayout {
             anchors.right: parent.right
             scale_: content.scaleFactor
             textToCopy: content.technicalText
+            Accessible.name: qsTr("Copy the JSON")
             notificationText: qsTr("JSON copied")
         }
     }

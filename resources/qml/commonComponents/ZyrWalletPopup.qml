@@ -73,12 +73,14 @@ Popup {
                 objectName: popup.objectName + "Reject"
                 visible: popup.rejectText !== ""
                 text: popup.rejectText
+                Accessible.description: popup.title  // the dialog's, not a page button of that name
                 onClicked: { popup.rejected(); popup.close() }
             }
             Button {
                 id: acceptButton
                 objectName: popup.objectName + "Accept"
                 text: popup.acceptText
+                Accessible.description: popup.title
                 enabled: popup.acceptEnabled
                 onClicked: popup.accepted()
             }

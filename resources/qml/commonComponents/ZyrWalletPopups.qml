@@ -96,6 +96,8 @@ Item {
         ComboBox {
             id: activateLifetime
             objectName: "activateWalletLifetime"
+            Accessible.name: qsTr("Unlock for")
+            Accessible.description: displayText
             Layout.fillWidth: true
             textRole: "text"
             valueRole: "minutes"

@@ -72,12 +72,16 @@ Rectangle {
             ToolButton {
                 objectName: "web3SessionDisconnect"
                 text: "×"
+                Accessible.name: qsTr("Disconnect")
+                Accessible.description: Sessions.whoText(card.sessionData, card.texts)
                 ToolTip.visible: hovered; ToolTip.text: qsTr("Disconnect")
                 onClicked: card.disconnectSession()
             }
             ToolButton {
                 objectName: "web3SessionExpand"
                 text: card.isExpanded ? "▴" : "▾"
+                Accessible.name: card.isExpanded ? qsTr("Hide the session's details") : qsTr("Show the session's details")
+                Accessible.description: Sessions.whoText(card.sessionData, card.texts)
                 onClicked: { card.isExpanded = !card.isExpanded; card.toggleExpand() }
             }
         }

@@ -119,8 +119,10 @@ ColumnLayout {
             Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
             Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
                    text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
-            Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked) }
+            Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked)
+                     Accessible.name: qsTr("Allow %1").arg(Logic.siteText(model.site, panel.web3)) }
             ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
+                         Accessible.name: qsTr("Remove the site %1").arg(Logic.siteText(model.site, panel.web3))
                          onClicked: panel.sites.removeSite(index) }
         }
     }

@@ -144,6 +144,7 @@ Popup {
             ToolButton {
                 objectName: "web3ConfirmClose"
                 text: "✕"
+                Accessible.name: qsTr("Close")
                 onClicked: popup.close()
             }
         }

@@ -93,7 +93,7 @@ Popup {
                 MouseArea { id: dotArea; anchors.fill: parent; hoverEnabled: true }
             }
             Item { Layout.fillWidth: true }
-            ToolButton { text: "✕"; onClicked: popup.close() }
+            ToolButton { text: "✕"; Accessible.name: qsTr("Close"); onClicked: popup.close() }
         }
         Rectangle {
             objectName: "web3RelayWarning"

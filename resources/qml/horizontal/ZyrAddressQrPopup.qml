@@ -37,6 +37,7 @@ Popup {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "✕"
+                Accessible.name: qsTr("Close")
                 onClicked: popup.close()
             }
         }

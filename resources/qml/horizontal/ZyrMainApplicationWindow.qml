@@ -393,6 +393,8 @@ Item {
                     id: menuTile
                     objectName: "menuTab_" + model.tag + (model.tag === "Plugin" ? "_" + model.name : "")
                     Accessible.name: model.name
+                    Accessible.role: Accessible.PageTab
+                    Accessible.selected: menuTile.current
                     onActivated: model.tag === "Plugin" ? mainWindow.openPluginTab(model.name) : mainWindow.openTab(model.tag)
                     property string tabName: model.name
                     readonly property bool current: mainWindow.currentTag === model.tag

@@ -143,6 +143,7 @@ Item {
             currentIndex: walletModule.currentWalletIndex
             displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
             Accessible.name: qsTr("Current wallet")
+            Accessible.description: displayText
             onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }
         }
         ToolButton {
@@ -157,6 +158,7 @@ Item {
             icon.height: 24 * pt
             icon.color: currTheme.text
             ToolTip.text: qsTr("Networks")
+            Accessible.name: qsTr("Networks")
             onClicked: networkDrawer.open()
         }
         ToolButton {
@@ -171,6 +173,7 @@ Item {
             icon.height: 24 * pt
             icon.color: currTheme.text
             ToolTip.text: qsTr("Connected dApps")
+            Accessible.name: qsTr("Connected dApps")
             onClicked: walletConnectDrawer.open()
         }
     }
@@ -240,6 +243,8 @@ Item {
                 ZyrTile {
                     objectName: "verticalTab_" + modelData.tag
                     Accessible.name: modelData.name
+                    Accessible.role: Accessible.PageTab
+                    Accessible.selected: mainWindow.currentTag === modelData.tag
                     onActivated: mainWindow.openTab(modelData.tag)
                     property string tabName: modelData.name
                     width: bottomMenu.width / mainWindow.tabs.length

@@ -6,6 +6,7 @@ import "qrc:/commonComponents"
 Page {
     id: screen
     objectName: "receiveScreen"
+    Accessible.name: qsTr("Receive")
     property alias walletName: content.walletName
     property alias address: content.address
     property real scaleFactor: 1
@@ -20,6 +21,7 @@ Page {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: "‹"
+            Accessible.name: qsTr("Back")
             onClicked: screen.back()
         }
         Label {

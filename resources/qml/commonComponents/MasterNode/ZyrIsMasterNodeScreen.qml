@@ -125,6 +125,7 @@ Flickable {
                 ZyrCopyButton {
                     visible: modelData.copy && modelData.value !== ""
                     objectName: "masterNodeCopy_" + modelData.id
+                    Accessible.name: qsTr("Copy %1").arg(String(modelData.label).replace(/:\s*$/, ""))
                     palette.buttonText: currTheme.text
                     textToCopy: modelData.value
                     onCopied: details.notice(qsTr("Value copied"), true)

@@ -56,6 +56,7 @@ Popup {
                 visible: !!popup.record.stakeHash
                 palette.buttonText: currTheme.text
                 textToCopy: popup.record.stakeHash || ""
+                Accessible.name: qsTr("Copy the TX hash")
                 onCopied: popup.notice(qsTr("Value copied"), true)
             }
         }

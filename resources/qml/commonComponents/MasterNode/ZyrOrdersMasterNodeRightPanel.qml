@@ -75,6 +75,8 @@ Rectangle {
                     ZyrCopyButton {
                         palette.buttonText: currTheme.text
                         textToCopy: model.hash || ""
+                        Accessible.name: qsTr("Copy the hash")
+                        Accessible.description: model.hash || ""
                         onCopied: panel.notice(qsTr("Address copied"), true)
                     }
                 }

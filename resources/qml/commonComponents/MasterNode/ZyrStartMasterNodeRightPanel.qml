@@ -136,6 +136,8 @@ Rectangle {
             ComboBox {
                 id: wayCombo
                 objectName: "masterNodeCertWay"
+                Accessible.name: qsTr("Certificate")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: form.ways.map(function (w) { return w.title })
                 currentIndex: 0
@@ -192,6 +194,8 @@ Rectangle {
             ComboBox {
                 id: existingCombo
                 objectName: "masterNodeExistingCombo"
+                Accessible.name: qsTr("Existing certificate")
+                Accessible.description: displayText
                 visible: form.certLogic === "existingCertificate"
                 Layout.fillWidth: true
                 model: certificatesModel
@@ -204,6 +208,8 @@ Rectangle {
             ComboBox {
                 id: walletCombo
                 objectName: "masterNodeWalletCombo"
+                Accessible.name: qsTr("Wallet")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: walletModelList
                 textRole: "walletName"

@@ -115,6 +115,8 @@ Item {
             ComboBox {
                 id: typeCombo
                 objectName: "orderTypeCombo"
+                Accessible.name: qsTr("Select Type")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: ["VPN", "Stake"]
                 onActivated: { form.orderType = currentText; form.errorText = "" }
@@ -123,6 +125,8 @@ Item {
             ComboBox {
                 id: networkCombo
                 objectName: "orderNetworkCombo"
+                Accessible.name: qsTr("Network")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: form.networks.map(function (n) { return n.network })
                 currentIndex: -1
@@ -153,6 +157,8 @@ Item {
                 ComboBox {
                     id: tokenCombo
                     objectName: "orderTokenCombo"
+                    Accessible.name: qsTr("Token")
+                    Accessible.description: displayText
                     model: form.networkTokens
                     currentIndex: -1
                     displayText: currentIndex >= 0 ? currentText : qsTr("Tokens")
@@ -173,6 +179,8 @@ Item {
                 ComboBox {
                     id: unitCombo
                     objectName: "orderUnitCombo"
+                    Accessible.name: qsTr("Unit")
+                    Accessible.description: displayText
                     model: ["SEC"]
                 }
             }
@@ -201,6 +209,8 @@ Item {
             ComboBox {
                 id: continentCombo
                 objectName: "orderContinentCombo"
+                Accessible.name: qsTr("Continent")
+                Accessible.description: displayText
                 visible: form.orderType === "VPN"
                 Layout.fillWidth: true
                 model: form.continents
@@ -211,6 +221,8 @@ Item {
             ComboBox {
                 id: certCombo
                 objectName: "orderCertificateCombo"
+                Accessible.name: qsTr("Certificate")
+                Accessible.description: displayText
                 Layout.fillWidth: true
                 model: typeof certificatesModel !== "undefined" ? certificatesModel : []
                 textRole: "completeBaseName"

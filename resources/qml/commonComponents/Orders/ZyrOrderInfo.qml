@@ -61,6 +61,7 @@ Item {
             ZyrCopyButton {
                 id: copy
                 objectName: "orderInfoCopy_" + index
+                Accessible.name: qsTr("Copy %1").arg(String(modelData.label).replace(/:\s*$/, ""))
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: modelData.copy !== ""

@@ -27,6 +27,8 @@ Rectangle {
         ComboBox {
             id: filterCombo
             objectName: "certFilterCombo"
+            Accessible.name: qsTr("Certificates filter")
+            Accessible.description: displayText
             Layout.fillWidth: true
             model: filterChoicesModel
             textRole: "name"

@@ -200,6 +200,7 @@ Item {
             objectName: "certSearchField"
             Layout.preferredWidth: 320 * pt
             placeholderText: qsTr("Search")
+            Accessible.name: qsTr("Search certificates")
             validator: RegularExpressionValidator { regularExpression: /[0-9A-Za-z\s@\-_:.,()?*]*/ }
             onTextChanged: searchTimer.restart()
             onEditingFinished: certificatesModel.setNameFilter(text)

@@ -35,5 +35,6 @@ RowLayout {
         visible: row.copyButton
         textToCopy: row.value
         notificationText: row.copyNotice
+        Accessible.name: qsTr("Copy %1").arg(row.title)
     }
 }

@@ -51,6 +51,7 @@ Rectangle {
             delegate: RadioButton {
                 objectName: "historyStatus_" + modelData.tag
                 text: modelData.name
+                Accessible.description: qsTr("Status filter")
                 autoExclusive: false
                 checkable: false
                 checked: panel.currentStatus === modelData.tag
@@ -63,6 +64,7 @@ Rectangle {
             delegate: RadioButton {
                 objectName: "historyPeriod_" + modelData.tag
                 text: modelData.name
+                Accessible.description: qsTr("Period filter")
                 autoExclusive: false
                 checkable: false
                 checked: panel.currentPeriod === modelData.tag
@@ -73,6 +75,8 @@ Rectangle {
         ComboBox {
             id: networkBox
             objectName: "historyNetworkCombo"
+            Accessible.name: qsTr("Network filter")
+            Accessible.description: displayText
             Layout.fillWidth: true
             model: panel.networks
             textRole: "name"

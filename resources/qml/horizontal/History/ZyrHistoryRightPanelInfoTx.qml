@@ -26,6 +26,7 @@ Rectangle {
             ToolButton {
                 objectName: "historyDetailsClose"
                 text: "✕"
+                Accessible.name: qsTr("Close the transaction details")
                 onClicked: panel.logic.clear()
             }
         }

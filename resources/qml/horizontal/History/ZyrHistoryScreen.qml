@@ -66,6 +66,7 @@ Item {
             objectName: "historyRow"
             readonly property var row: Texts.rowFromModel(model)
             readonly property string shownStatus: Texts.statusText(row)
+            readonly property string described: Texts.accessibleEntry(row)
             width: list.width
             height: rowLayout.implicitHeight + 16
             radius: 6
@@ -100,7 +101,8 @@ Item {
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                         }
-                        ZyrCopyButton { textToCopy: rowItem.row.value; notificationText: qsTr("Value copied") }
+                        ZyrCopyButton { textToCopy: rowItem.row.value; notificationText: qsTr("Value copied")
+                                        Accessible.name: qsTr("Copy the amount"); Accessible.description: rowItem.described }
                     }
                     RowLayout {
                         visible: rowItem.row.x_value !== ""
@@ -109,7 +111,8 @@ Item {
                             text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
                             Layout.fillWidth: true
                         }
-                        ZyrCopyButton { textToCopy: rowItem.row.x_value; notificationText: qsTr("Value copied") }
+                        ZyrCopyButton { textToCopy: rowItem.row.x_value; notificationText: qsTr("Value copied")
+                                        Accessible.name: qsTr("Copy the exchanged amount"); Accessible.description: rowItem.described }
                     }
                     Label {
                         objectName: "historyFee"
@@ -121,12 +124,16 @@ Item {
                     objectName: "historyRemoveButton"
                     visible: Texts.isQueued(rowItem.row)
                     text: qsTr("Remove")
+                    Accessible.name: qsTr("Remove from the queue")
+                    Accessible.description: rowItem.described
                     onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
                 }
                 Button {
                     objectName: "historyExplorerButton"
                     visible: !Texts.isQueued(rowItem.row)
                     text: qsTr("Explorer")
+                    Accessible.name: qsTr("Open in the explorer")
+                    Accessible.description: rowItem.described
                     enabled: Texts.explorerEnabled(rowItem.row, true)
                     onClicked: screen.openExplorer(rowItem.row)
                 }

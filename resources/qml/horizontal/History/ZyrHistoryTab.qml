@@ -62,6 +62,7 @@ Item {
             objectName: "historySearchField"
             Layout.preferredWidth: 320
             placeholderText: qsTr("Search")
+            Accessible.name: qsTr("Search transactions")
             onTextEdited: { tab.searchText = text; searchDelay.restart() }
             onEditingFinished: { tab.searchText = text; modelHistory.setFilterString(text) }
         }

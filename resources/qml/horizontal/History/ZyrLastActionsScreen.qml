@@ -68,6 +68,7 @@ Item {
             ToolButton {
                 objectName: "lastActionsRefresh"
                 text: "⟳"
+                Accessible.name: qsTr("Refresh the last actions")
                 enabled: !txExplorerModule.isUpdating
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Refresh")
@@ -104,6 +105,7 @@ Item {
                 objectName: "lastAction_" + index
                 readonly property var row: Texts.rowFromModel(model)
                 readonly property var details: Texts.lastActionDetails(row)
+                readonly property string described: Texts.accessibleEntry(row)
                 // "Remove" goes by the status text the entry shows.
                 readonly property bool queued: Texts.statusText(row) === "Queued"
                 readonly property bool failed: Texts.isFailed(row)
@@ -151,7 +153,8 @@ Item {
                             text: Texts.amountText(entry.row.direction, entry.row.value, entry.row.token)
                             color: "#ffffff"
                         }
-                        ZyrCopyButton { textToCopy: entry.row.value; notificationText: qsTr("Value copied"); scale_: screen.ui }
+                        ZyrCopyButton { textToCopy: entry.row.value; notificationText: qsTr("Value copied"); scale_: screen.ui
+                                        Accessible.name: qsTr("Copy the amount"); Accessible.description: entry.described }
                     }
                     RowLayout {
                         Layout.fillWidth: true
@@ -163,7 +166,8 @@ Item {
                             text: Texts.amountText(entry.row.x_direction, entry.row.x_value, entry.row.x_token)
                             color: "#ffffff"
                         }
-                        ZyrCopyButton { textToCopy: entry.row.x_value; notificationText: qsTr("Value copied"); scale_: screen.ui }
+                        ZyrCopyButton { textToCopy: entry.row.x_value; notificationText: qsTr("Value copied"); scale_: screen.ui
+                                        Accessible.name: qsTr("Copy the exchanged amount"); Accessible.description: entry.described }
                     }
                     RowLayout {
                         Layout.fillWidth: true
@@ -172,6 +176,7 @@ Item {
                             objectName: "lastActionDetails"
                             visible: entry.details.length > 0
                             text: qsTr("Details")
+                            Accessible.description: entry.described
                             readonly property string tip: entry.details.join("\n")
                             ToolTip.visible: hovered
                             ToolTip.text: tip
@@ -181,18 +186,23 @@ Item {
                             objectName: "lastActionRemove"
                             visible: entry.queued
                             text: qsTr("Remove")
+                            Accessible.name: qsTr("Remove from the queue")
+                            Accessible.description: entry.described
                             onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(entry.row))
                         }
                         Button {
                             objectName: "lastActionDismiss"
                             visible: entry.failed
                             text: qsTr("Dismiss")
+                            Accessible.description: entry.described
                             onClicked: txExplorerModule.dismissFailure(entry.row)
                         }
                         Button {
                             objectName: "lastActionExplorer"
                             visible: !entry.queued && !entry.failed
                             text: qsTr("Explorer")
+                            Accessible.name: qsTr("Open in the explorer")
+                            Accessible.description: entry.described
                             enabled: Texts.explorerEnabled(entry.row, true)
                             onClicked: screen.openExplorer(entry.row)
                         }

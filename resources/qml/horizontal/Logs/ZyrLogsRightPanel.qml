@@ -41,6 +41,7 @@ Rectangle {
                 text: "⟳"
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Refresh history")
+                Accessible.name: qsTr("Refresh history")
                 onClicked: if (typeof commandHistoryModel.refresh === "function") commandHistoryModel.refresh()
             }
         }

@@ -93,6 +93,7 @@ Item {
                 ToolTip.text: updating ? qsTr("Pause updates") : qsTr("Resume updates")
                 // The sign says the page follows the log; it does not spin, so an idle page
                 // draws nothing.
+                Accessible.name: updating ? qsTr("Pause updates") : qsTr("Resume updates")
                 onClicked: logsModule.flagLogUpdate = !logsModule.flagLogUpdate
             }
         }
@@ -143,6 +144,7 @@ Item {
                     Label { text: row.time; color: currTheme.textSecondary }
                     ZyrCopyButton {
                         objectName: "logsCopyButton"
+                        Accessible.name: qsTr("Copy the line")
                         visible: screen.selectedRow === row.index
                         palette.buttonText: currTheme.text
                         // Read only for the selected row: the other rows' buttons are hidden.

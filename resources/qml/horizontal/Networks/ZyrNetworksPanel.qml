@@ -97,6 +97,7 @@ Rectangle {
         width: 40 * pt
         visible: list.count > panel.visibleCount && list.currentIndex !== 0
         text: "‹"
+        Accessible.name: qsTr("Earlier networks")
         onClicked: panel.moveLeft()
     }
     ListView {
@@ -235,7 +236,8 @@ Rectangle {
                             color: currTheme.text
                             text: qsTr("Address: ") + model.address
                         }
-                        ZyrCopyButton { textToCopy: model.address; notificationText: qsTr("Address copied"); scale_: pt }
+                        ZyrCopyButton { textToCopy: model.address; notificationText: qsTr("Address copied"); scale_: pt
+                                        Accessible.name: qsTr("Copy the %1 address").arg(model.networkName) }
                     }
                     RowLayout {
                         Layout.alignment: Qt.AlignHCenter
@@ -289,6 +291,7 @@ Rectangle {
         width: 40 * pt
         visible: list.count > panel.visibleCount && list.currentIndex !== list.count - 1
         text: "›"
+        Accessible.name: qsTr("Later networks")
         onClicked: panel.moveRight()
     }
 }

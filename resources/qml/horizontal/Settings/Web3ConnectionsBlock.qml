@@ -90,6 +90,8 @@ Rectangle {
                 ToolButton {
                     objectName: "web3SessionRowDisconnect"
                     text: "✕"
+                    Accessible.name: qsTr("Disconnect session")
+                    Accessible.description: Sessions.whoText(modelData, block.web3)
                     ToolTip.visible: hovered; ToolTip.text: qsTr("Disconnect session")
                     onClicked: if (block.web3 && modelData.sessionId) block.web3.disconnectSession(modelData.sessionId)
                 }
@@ -142,11 +144,13 @@ Rectangle {
                 Switch {
                     objectName: "web3SiteSwitch"
                     checked: model.enabled
+                    Accessible.name: qsTr("Allow %1").arg(siteText.text)
                     onToggled: block.sites.setSiteEnabled(index, checked)
                 }
                 ToolButton {
                     objectName: "web3SiteRemove"
                     text: "✕"
+                    Accessible.name: qsTr("Remove the site %1").arg(siteText.text)
                     ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
                     onClicked: block.sites.removeSite(index)
                 }

@@ -14,7 +14,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text { Layout.fillWidth: true; text: qsTr("New shared funds"); color: "#ffffff"; font.pixelSize: 18 * panel.ui; font.bold: true }
-        ToolButton { objectName: "newSharedFundsClose"; text: "✕"; onClicked: panel.closed() }
+        ToolButton { objectName: "newSharedFundsClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: panel.closed() }
     }
     SharedFundsCreateForm {
         Layout.fillWidth: true

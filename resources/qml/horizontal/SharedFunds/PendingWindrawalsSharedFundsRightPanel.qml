@@ -13,7 +13,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text { Layout.fillWidth: true; text: qsTr("Pending withdrawals"); color: "#ffffff"; font.pixelSize: 18 * panel.ui; font.bold: true }
-        ToolButton { text: "✕"; onClicked: panel.closed() }
+        ToolButton { text: "✕"; Accessible.name: qsTr("Close"); onClicked: panel.closed() }
     }
     SharedFundsPendingContent {
         Layout.fillWidth: true

@@ -13,7 +13,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text { Layout.fillWidth: true; text: qsTr("Verificators"); color: "#ffffff"; font.pixelSize: 18 * panel.ui; font.bold: true }
-        ToolButton { text: "✕"; onClicked: panel.closed() }
+        ToolButton { text: "✕"; Accessible.name: qsTr("Close"); onClicked: panel.closed() }
     }
     SharedFundsVerificatorsContent {
         Layout.fillWidth: true

@@ -101,7 +101,7 @@ Item {
                     spacing: 6 * pt
                     RowLayout {
                         Text { Layout.fillWidth: true; text: qsTr("Info about token"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
-                        ToolButton { objectName: "tokenInfoClose"; text: "✕"; onClicked: tab.selected = null }
+                        ToolButton { objectName: "tokenInfoClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: tab.selected = null }
                     }
                     Repeater {
                         model: tab.selected ? [
@@ -129,7 +129,8 @@ Item {
                             RowLayout {
                                 Text { text: qsTr("KEY"); color: "#9aa3c0" }
                                 Text { Layout.fillWidth: true; text: String(modelData.sign_key); elide: Text.ElideMiddle; color: "#ffffff" }
-                                ZyrCopyButton { textToCopy: String(modelData.sign_key); notificationText: qsTr("Key sign copied"); scale_: pt }
+                                ZyrCopyButton { textToCopy: String(modelData.sign_key); notificationText: qsTr("Key sign copied"); scale_: pt
+                                                Accessible.name: qsTr("Copy the sign key"); Accessible.description: String(modelData.sign_key) }
                             }
                             Text { text: qsTr("TYPE") + "  " + String(modelData.sign_type); color: "#ffffff" }
                             Text { text: qsTr("Size") + "  " + String(modelData.sign_size); color: "#ffffff" }

@@ -75,7 +75,7 @@ Rectangle {
                     text: form.restore ? qsTr("Restore wallet") : qsTr("Create new wallet")
                     color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true
                 }
-                ToolButton { objectName: "createWalletClose"; text: "✕"; onClicked: form.tab.popPage() }
+                ToolButton { objectName: "createWalletClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: form.tab.popPage() }
             }
             Text { text: qsTr("Name of wallet"); color: "#9aa3c0" }
             TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true

@@ -106,7 +106,7 @@ Rectangle {
                 text: panel.restore ? qsTr("Restore wallet") : qsTr("New wallet")
                 color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true
             }
-            ToolButton { objectName: "recoveryClose"; text: "✕"; onClicked: panel.tab.popPage() }
+            ToolButton { objectName: "recoveryClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: panel.tab.popPage() }
         }
         Text {
             objectName: "recoveryMethod"

@@ -133,6 +133,7 @@ Item {
                             objectName: "walletsListDelete_" + modelData.walletName
                             visible: !modelData.isNodeWallet
                             text: "✕"
+                            Accessible.name: qsTr("Delete the wallet %1").arg(modelData.walletName)
                             ToolTip.visible: hovered
                             ToolTip.text: modelData.statusProtected === "non-Active"
                                           ? qsTr("You must unlock the wallet before you can delete it.") : qsTr("Delete wallet")

@@ -173,6 +173,8 @@ Item {
                 textRole: "walletName"
                 currentIndex: walletModule.currentWalletIndex
                 displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
+                Accessible.name: qsTr("Current wallet")
+                Accessible.description: displayText
                 onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }
             }
             Button {
@@ -199,6 +201,7 @@ Item {
                 // Export, the wallet manager and the address book are local: the menu opens
                 // without the node too, and says what waits for it.
                 text: "⚙"
+                Accessible.name: qsTr("Wallet settings")
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Wallet settings")
                 onClicked: controls.controlsPopup.open()
@@ -275,6 +278,8 @@ Item {
                     checkable: true
                     checked: tab.centreTab === modelData.tag
                     text: modelData.name
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.name
                     font.bold: checked
                     font.pixelSize: 15 * pt
                     onClicked: tab.showCentreTab(modelData.tag)
@@ -374,7 +379,7 @@ Item {
                     visible: tab.screen === "wallet"
                     RowLayout {
                         Item { Layout.fillWidth: true }
-                        ToolButton { objectName: "walletRefresh"; text: "⟳"; onClicked: walletModule.updateWalletInfo() }
+                        ToolButton { objectName: "walletRefresh"; text: "⟳"; Accessible.name: qsTr("Refresh balances"); onClicked: walletModule.updateWalletInfo() }
                     }
                     Text {
                         objectName: "walletsLoading"
@@ -415,13 +420,14 @@ Item {
                                     color: "#9aa3c0"
                                     text: qsTr("Wallet address: ") + block.address
                                 }
-                                ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt }
+                                ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt
+                                                Accessible.name: qsTr("Copy the %1 address").arg(block.network) }
                                 ToolButton {
                                     objectName: "walletQr_" + block.network
                                     icon.source: "qrc:/icons/light/qr-code.svg"
                                     icon.width: 18 * pt
                                     icon.height: 18 * pt
-                                    Accessible.name: qsTr("Show QR code")
+                                    Accessible.name: qsTr("Show the %1 address as a QR code").arg(block.network)
                                     ToolTip.visible: hovered
                                     ToolTip.text: qsTr("Show QR code")
                                     onClicked: mainWindow.showAddressQr({ address: block.address, walletName: walletModule.currentWalletName,

@@ -24,6 +24,7 @@ Item {
         width: 240 * pt
         visible: dAppsModule.dataIsLoad
         placeholderText: qsTr("Search")
+        Accessible.name: qsTr("Search dApps")
         onTextChanged: searchTimer.restart()
         Timer { id: searchTimer; interval: 100; onTriggered: screen.search(searchField.text) }
     }

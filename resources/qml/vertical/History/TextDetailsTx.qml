@@ -27,6 +27,7 @@ ColumnLayout {
             ToolTip.text: row.value
             MouseArea { id: pressed; anchors.fill: parent }
         }
-        ZyrCopyButton { visible: row.copyButton; textToCopy: row.value; notificationText: row.copyNotice }
+        ZyrCopyButton { visible: row.copyButton; textToCopy: row.value; notificationText: row.copyNotice
+                         Accessible.name: qsTr("Copy %1").arg(row.title) }
     }
 }

@@ -21,7 +21,7 @@ Popup {
         spacing: 8
         RowLayout {
             Label { text: qsTr("Transaction details"); font.bold: true; Layout.fillWidth: true }
-            ToolButton { objectName: "historyTxInfoClose"; text: "✕"; onClicked: sheet.close() }
+            ToolButton { objectName: "historyTxInfoClose"; text: "✕"; Accessible.name: qsTr("Close the transaction details"); onClicked: sheet.close() }
         }
         Flickable {
             Layout.fillWidth: true

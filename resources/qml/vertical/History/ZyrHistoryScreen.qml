@@ -59,6 +59,8 @@ Item {
         ComboBox {
             id: periodBox
             objectName: "historyPeriodBox"
+            Accessible.name: qsTr("Period filter")
+            Accessible.description: displayText
             Layout.fillWidth: true
             model: screen.periods
             textRole: "name"
@@ -121,6 +123,7 @@ Item {
                 id: rowItem
                 objectName: "historyRow"
                 readonly property var row: Texts.rowFromModel(model)
+                readonly property string described: Texts.accessibleEntry(row)
                 width: list.width
                 height: rowLayout.implicitHeight + 12
                 radius: 6
@@ -160,12 +163,16 @@ Item {
                             objectName: "historyRemoveButton"
                             visible: Texts.isQueued(rowItem.row)
                             text: qsTr("Remove")
+                            Accessible.name: qsTr("Remove from the queue")
+                            Accessible.description: rowItem.described
                             onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
                         }
                         Button {
                             objectName: "historyExplorerButton"
                             visible: !Texts.isQueued(rowItem.row)
                             text: qsTr("Explorer")
+                            Accessible.name: qsTr("Open in the explorer")
+                            Accessible.description: rowItem.described
                             enabled: Texts.explorerEnabled(rowItem.row, false)
                             onClicked: {
                                 var url = txExplorerModule.explorerUrl(rowItem.row.tx_hash, rowItem.row.network)

@@ -120,6 +120,7 @@ Column {
                         visible: Texts.isFailed(entry.row)
                         flat: true
                         text: qsTr("Dismiss")
+                        Accessible.description: Texts.accessibleEntry(entry.row)
                         onClicked: txExplorerModule.dismissFailure(entry.row)
                     }
                     Button {
@@ -128,6 +129,8 @@ Column {
                         visible: !Texts.isFailed(entry.row)
                         flat: true
                         text: qsTr("Explorer")
+                        Accessible.name: qsTr("Open in the explorer")
+                        Accessible.description: Texts.accessibleEntry(entry.row)
                         enabled: Texts.explorerEnabled(entry.row, false)
                         onClicked: {
                             var url = txExplorerModule.explorerUrl(entry.row.tx_hash, entry.row.network)

@@ -80,6 +80,7 @@ Item {
             ZyrCopyButton {
                 textToCopy: walletModule.getCurrentAddressWallet()
                 notificationText: qsTr("Address copied")
+                Accessible.name: qsTr("Copy the %1 address").arg(walletModule.currentNetworkName)
                 onCopied: screen.lastNotice = qsTr("Address copied")
             }
         }

@@ -204,6 +204,7 @@ Item {
                 icon.source: "qrc:/icons/light/gear.svg"
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Wallet settings")
+                Accessible.name: qsTr("Wallet settings")
                 onClicked: settingsSheet.show()
             }
         }
@@ -232,6 +233,8 @@ Item {
                     checked: page.walletTab === modelData.tag
                     font.bold: checked
                     text: modelData.name
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.name
                     onClicked: page.showWalletTab(modelData.tag)
                 }
             }
@@ -267,7 +270,8 @@ Item {
                         color: "#9aa3c0"
                         text: page.currentNetwork() + qsTr(" address: ") + page.address
                     }
-                    ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
+                    ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
+                                    Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork()) }
                     ToolButton {
                         objectName: "walletReceiveButton"
                         icon.source: "qrc:/icons/light/qr-code.svg"
@@ -275,7 +279,7 @@ Item {
                         icon.height: 22 * pt
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Show QR code")
-                        Accessible.name: qsTr("Show QR code")
+                        Accessible.name: qsTr("Show the %1 address as a QR code").arg(page.currentNetwork())
                         onClicked: receiveScreen.open()
                     }
                 }
@@ -366,7 +370,9 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
-                ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
+                ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
+                                Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork())
+                                Accessible.description: page.selectedToken ? page.selectedToken.name : "" }
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter

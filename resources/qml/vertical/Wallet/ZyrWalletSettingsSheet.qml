@@ -68,11 +68,13 @@ Item {
                     font.pixelSize: 17 * pt
                     wrapMode: Text.Wrap
                 }
-                ToolButton { id: closeButton; objectName: "walletSettingsClose"; text: "✕"; onClicked: sheet.close() }
+                ToolButton { id: closeButton; objectName: "walletSettingsClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: sheet.close() }
             }
             ComboBox {
                 id: walletBox
                 objectName: "walletSettingsWallet"
+                Accessible.name: qsTr("Wallet")
+                Accessible.description: displayText
                 width: parent.width
                 visible: walletModelList.count > 0
                 model: walletModelList
@@ -160,6 +162,7 @@ Item {
                 objectName: "walletSettingsAddressBook"
                 width: parent.width
                 text: qsTr("Address book")
+                Accessible.description: qsTr("Wallet settings")  // the page has its own "Address book"
                 onClicked: { sheet.close(); sheet.walletPopups.addressBookScreen.show() }
             }
         }

@@ -1,0 +1,368 @@
+// What a screen reader finds on the main screens, in both layouts, against the fake node: the
+// window's accessible tree walked as an assistive technology walks it, every control it can act
+// on (buttons, fields, check boxes, combo boxes, tabs...) named, no name a bare symbol, and no
+// two controls of one screen with the same name and role unless their descriptions differ.
+#include "app/core/zyr_gui_application.h"
+#include "app/json/wallet_interface.h"
+#include "app/shell/zyr_application.h"
+#include "app/shell/zyr_modules_controller.h"
+#include "app/shell/zyr_service_controller.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_module_wallet.h"
+#include "app/ui/wallet/zyr_wallets_manager.h"
+#include "shell_harness.h"
+#include "tests/app/ui/transactions/history_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_time.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QHash>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+using namespace zyr_shell_harness;
+
+namespace {
+
+// Accessibility switched on before any item is made, as the platform's bridge does when a
+// screen reader runs: the controls give themselves their names (a button its text, a combo box
+// its value) only while it is on. (QAccessible::setActive only tells the controls; the offscreen
+// platform's own flag, which QAccessible::isActive reads, is set here.)
+Shell& s_a11yApp()
+{
+    if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->setActive(true);
+    Shell& shell = s_shell();
+    shell.node->allowUnknownCommands();
+    return shell;
+}
+
+bool s_a11yShown(const QString& name)
+{
+    QQuickItem* item = s_item(name);
+    return item && item->isVisible();
+}
+
+QQuickItem* s_a11yLayout(const QString& guiMode)
+{
+    s_a11yApp();
+    if (s_gui()->property("guiMode").toString() != guiMode)
+        s_gui()->setGuiMode(guiMode);
+    QQuickItem* main = s_waitLayout(guiMode == "vertical" ? "verticalMainWindow" : "horizontalMainWindow");
+    s_closeShellPopups();
+    return main;
+}
+
+const QString kA11yAddress =
+    "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+const QString kA11yAddressPravon =
+    "p7z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+
+ZyrModuleWallet* s_a11yWalletModule()
+{
+    return qobject_cast<ZyrModuleWallet*>(s_a11yApp().app->modulesController()->getModule("walletModule"));
+}
+
+CommonWallet::WalletTokensInfo s_a11yToken(const QString& network, const QString& ticker, const QString& coins)
+{
+    CommonWallet::WalletTokensInfo t;
+    t.isLoad = true;
+    t.tokenName = ticker;
+    t.ticker = ticker;
+    t.value = coins;
+    t.network = network;
+    return t;
+}
+
+// A wallet on two networks, two tokens on one: the rows whose buttons must say whose they are.
+void s_a11yPutWallet()
+{
+    CommonWallet::WalletInfo w;
+    w.walletName = "reader";
+    w.walletSign = "sig_dil";
+    w.isLoad = true;
+    for (const auto& [network, address] : {std::pair{QStringLiteral("Dunmoor"), kA11yAddress},
+                                           std::pair{QStringLiteral("Pravon"), kA11yAddressPravon}}) {
+        CommonWallet::WalletNetworkInfo net;
+        net.network = network;
+        net.address = address;
+        net.isLoad = true;
+        net.tokens = {s_a11yToken(network, "ZORB", "10.0")};
+        if (network == "Dunmoor")
+            net.tokens.append(s_a11yToken(network, "VEX", "20.0"));
+        w.networks.insert(network, net);
+    }
+    auto* wallets = s_a11yApp().app->serviceController()->getDataManager()->getWalletManager();
+    wallets->setWalletsInfo({{"reader", w}});
+    wallets->setCurrentWallet("reader");
+    QMetaObject::invokeMethod(s_a11yWalletModule(), "walletListChangedSlot");
+}
+
+struct Control {
+    QString role;
+    QString name;
+    QString description;
+    bool selected = false;
+    QString where;  // the object names up to the window, for the failure message
+};
+
+bool s_isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::PageTab:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString s_where(QObject* o)
+{
+    QStringList path;
+    for (; o; o = o->parent()) {
+        if (!o->objectName().isEmpty())
+            path.prepend(o->objectName());
+        if (path.size() == 3)
+            break;
+    }
+    return path.join('/');
+}
+
+// The controls a screen reader reaches: every shown interface below `iface`.
+void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
+{
+    if (!iface || depth > 80)
+        return;
+    const QAccessible::State state = iface->state();
+    if (state.invisible || state.offscreen)
+        return;
+    if (iface->role() == QAccessible::ComboBox && iface->object()) {
+        // A combo box read by its value says what is chosen, not what is chosen there.
+        const QString shown = iface->object()->property("displayText").toString();
+        if (!shown.isEmpty() && iface->text(QAccessible::Name).trimmed() == shown.trimmed()) {
+            out.append({QString::number(iface->role()), QString(), QString(), false,
+                        QStringLiteral("%1, which is read by its value '%2'").arg(s_where(iface->object()), shown)});
+            return;
+        }
+    }
+    if (s_isControl(iface->role()))
+        out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
+                    iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object())});
+    // A combo box is read as one control: its shown value's inner field is part of it.
+    if (iface->role() == QAccessible::ComboBox)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        s_collect(iface->child(i), out, depth + 1);
+}
+
+QList<Control> s_controls()
+{
+    QList<Control> out;
+    s_collect(QAccessible::queryAccessibleInterface(s_window()), out);
+    return out;
+}
+
+// What a screen reader would stumble on: no name, a name without a letter or digit ("⚙",
+// "⟳", "▾"), or two controls of one role and name that nothing else tells apart.
+QStringList s_faults(const QList<Control>& controls)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+    QStringList faults;
+    QHash<QString, int> seen;
+    for (const Control& c : controls) {
+        if (c.name.isEmpty())
+            faults << QStringLiteral("unnamed role %1 at %2").arg(c.role, c.where);
+        else if (!c.name.contains(word))
+            faults << QStringLiteral("symbol name '%1' role %2 at %3").arg(c.name, c.role, c.where);
+        else if (++seen[c.role + '\n' + c.name + '\n' + c.description] == 2)
+            faults << QStringLiteral("two '%1' role %2 at %3 (%4)").arg(c.name, c.role, c.where, c.description);
+    }
+    return faults;
+}
+
+// A screen is checked once it has settled: while a page is swapped (the compact layout fades
+// one page out as the next comes in) both pages' rows are in the tree. A fault still there
+// when the deadline passes is reported.
+void s_expectNamed(const std::string& screen)
+{
+    QStringList faults;
+    s_wait([&]() { return (faults = s_faults(s_controls())).isEmpty(); }, 5000);
+    EXPECT_TRUE(faults.isEmpty()) << screen << ":\n  " << faults.join("\n  ").toStdString();
+}
+
+// The page tabs that say they are the one shown.
+QStringList s_selectedTabs()
+{
+    QStringList out;
+    for (const Control& c : s_controls())
+        if (c.role == QString::number(QAccessible::PageTab) && c.selected)
+            out << c.name;
+    return out;
+}
+
+bool s_hasControl(const QString& role, const QString& name)
+{
+    for (const Control& c : s_controls())
+        if (c.role == role && c.name == name)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// The checker itself: a control with no name, a bare symbol and two alike are each found.
+TEST(ShellAccessibleTest, FaultsFoundByTheChecker)
+{
+    const QString button = QString::number(QAccessible::Button);
+    const QList<Control> controls{{button, "", "", false, "a"},          {button, QStringLiteral("⚙"), "", false, "b"},
+                                  {button, "Copy", "", false, "c"},      {button, "Copy", "", false, "d"},
+                                  {button, "Copy", "Dunmoor", false, "e"}, {button, "Send", "", false, "f"}};
+    const QStringList faults = s_faults(controls);
+    ASSERT_EQ(faults.size(), 3) << faults.join("\n").toStdString();
+    EXPECT_TRUE(faults[0].startsWith("unnamed"));
+    EXPECT_TRUE(faults[1].startsWith("symbol"));
+    EXPECT_TRUE(faults[2].startsWith("two 'Copy'"));
+}
+
+TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
+{
+    Shell& s = s_a11yApp();
+    // Without it on, the toolkit's controls name nothing themselves and the walk would judge
+    // only the names set in the QML.
+    ASSERT_TRUE(QAccessible::isActive());
+    s.app->setNodeMode(2);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    s.node->setHistory(kA11yAddress, QJsonArray{HistoryTest::nodeTx("0xACC1", now - 60),
+                                                HistoryTest::nodeTx("0xDEC1", now - 120, "DECLINED")});
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        QQuickItem* main = s_a11yLayout(layout);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(s_wait([]() { return s_a11yApp().app->modulesController()->nodeIsConnected(); }, 20000));
+        auto open = [&](const char* tag) { QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(tag))); };
+        open("Wallet");
+        s_a11yPutWallet();
+        ASSERT_TRUE(s_wait([&]() { return s_a11yShown(wide ? "walletTab" : "walletPage"); }, 20000));
+        if (wide) {
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+            ASSERT_TRUE(s_wait([]() { return s_a11yShown("walletBalance_Dunmoor_VEX"); }));
+        }
+        // Both entries of the last actions, each with its own "Explorer".
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("lastAction_1"); }, 20000));
+        s_expectNamed(layout.toStdString() + " Wallet");
+        const QString button = QString::number(QAccessible::Button);
+        EXPECT_TRUE(s_hasControl(button, wide ? "Copy the Pravon address" : "Copy the Dunmoor address"));
+        // The page tabs are tabs, by their names.
+        EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Wallet"));
+        EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Settings"));
+        EXPECT_TRUE(s_selectedTabs().contains("Wallet")) << s_selectedTabs().join(",").toStdString();
+
+        // Send: what to type where.
+        QObject* transfer = nullptr;
+        if (wide) {
+            QMetaObject::invokeMethod(s_find("walletSendButton"), "clicked");
+            transfer = s_find("batchTransactionPopup");
+        } else {
+            QObject* page = s_find("walletPage");
+            QObject* popups = page ? page->property("walletPopups").value<QObject*>() : nullptr;
+            ASSERT_TRUE(popups);
+            transfer = popups->property("transfer").value<QObject*>();
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        }
+        ASSERT_TRUE(transfer);
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+        s_expectNamed(layout.toStdString() + " Send");
+        const QString edit = QString::number(QAccessible::EditableText);
+        EXPECT_TRUE(s_hasControl(edit, "Recipient address"));
+        EXPECT_TRUE(s_hasControl(edit, "Amount"));
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+
+        // The wallet's own menu and, on the desktop, the address book.
+        QMetaObject::invokeMethod(s_find("walletSettingsButton"), "clicked");
+        QObject* menu = s_find(wide ? "walletControlsPopup" : "walletSettingsSheet");
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(s_wait([&]() { return s_opened(menu); }));
+        s_expectNamed(layout.toStdString() + " wallet settings");
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(menu); }));
+        // The compact token sheet (the road to Send) and the receive screen.
+        if (!wide) {
+            for (const auto& [opener, signal, sheetName] : {std::tuple{"walletTokenRow_ZORB", "activated", "walletTokenSheet"},
+                                                            std::tuple{"walletReceiveButton", "clicked", "walletReceivePopup"}}) {
+                QMetaObject::invokeMethod(s_find(QLatin1String(opener)), signal);
+                QObject* sheet = s_find(QLatin1String(sheetName));
+                ASSERT_TRUE(sheet) << sheetName;
+                ASSERT_TRUE(s_wait([&]() { return s_opened(sheet); })) << sheetName;
+                s_expectNamed(layout.toStdString() + " " + sheetName);
+                QMetaObject::invokeMethod(sheet, "close");
+                ASSERT_TRUE(s_wait([&]() { return !s_opened(sheet); })) << sheetName;
+            }
+        }
+        if (wide) {
+            QMetaObject::invokeMethod(s_find("walletQr_Pravon"), "clicked");
+            QObject* qr = s_find("addressQrPopup");
+            ASSERT_TRUE(qr);
+            ASSERT_TRUE(s_wait([&]() { return s_opened(qr); }));
+            s_expectNamed(layout.toStdString() + " address QR code");
+            QMetaObject::invokeMethod(qr, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
+        }
+        QObject* book = s_find("addressBookPopup");
+        if (wide && book) {
+            QMetaObject::invokeMethod(book, "show");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(book); }));
+            s_expectNamed(layout.toStdString() + " address book");
+            QMetaObject::invokeMethod(book, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(book); }));
+        }
+                open(wide ? "TX explorer" : "Transactions");
+        ASSERT_TRUE(s_wait([&]() { return s_a11yShown(wide ? "historySearchField" : "historyScreenVertical"); }, 20000));
+        ASSERT_TRUE(s_wait([]() { return s_hasControl(QString::number(QAccessible::Button), "Open in the explorer"); }, 20000));
+        s_expectNamed(layout.toStdString() + " TX explorer");
+        if (wide)
+            EXPECT_TRUE(s_hasControl(edit, "Search transactions"));
+
+        open("Settings");
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("settingsScreen"); }, 20000));
+        EXPECT_TRUE(s_wait([]() { return s_selectedTabs().contains("Settings") && !s_selectedTabs().contains("Wallet"); }))
+            << s_selectedTabs().join(",").toStdString();
+        s_expectNamed(layout.toStdString() + " Settings");
+
+        // The desktop's other pages of Light mode.
+        if (wide) {
+            for (const auto& [tag, shown] : {std::pair{"Tokens", "tokensTab"}, std::pair{"Certificates", "certSearchField"},
+                                             std::pair{"Logs", "logsScreen"}}) {
+                open(tag);
+                ASSERT_TRUE(s_wait([shown = QString::fromLatin1(shown)]() { return s_a11yShown(shown); }, 20000)) << tag;
+                s_expectNamed(layout.toStdString() + " " + tag);
+            }
+        }
+        open(wide ? "dApps" : "Web");
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("dappsScreen"); }, 20000));
+        s_expectNamed(layout.toStdString() + " dApps");
+        open("Wallet");
+    }
+    s_a11yLayout("horizontal");
+}

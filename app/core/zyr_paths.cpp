@@ -42,90 +42,34 @@ QString& s_problem()
 }
 
 // The toolkit carries paths as text: a folder whose name holds bytes that are not UTF-8
-// would become a name with U+FFFD in it, a sibling folder the program makes and fills. Such
-// a folder is reached instead through a descriptor opened on its own bytes, as
-// "/proc/self/fd/<n>" (the kernel resolves that to the very folder). The descriptor is kept
-// open and handed to child processes, whose /proc/self/fd/<n> names the same folder; it takes
-// a fixed number (kAliasFd and up, when the limit on open files allows) so that the names come
-// out the same at every start.
-constexpr int kAliasFd = 900;
-
+// would become a name with U+FFFD in it, a sibling folder the program would make and fill.
+// The program does not start on such a folder and says why (an alias of the folder through
+// /proc/self/fd was tried, but its name reached the files the program writes, where a later
+// start could find it naming another folder).
 bool s_readsAsText(const QByteArray& bytes)
 {
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
-// Makes the folder and its missing parents by their bytes (0700, as a new XDG folder is).
-void s_makeFolderBytes(const QByteArray& bytes)
-{
-    for (qsizetype at = 1; at <= bytes.size(); ++at) {
-        if (at == bytes.size() || bytes[at] == '/') {
-            const QByteArray part = bytes.left(at);
-            if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-                return;
-        }
-    }
-}
-
-// The alias of the folder named by `bytes`, or empty (and a problem said) when none can be made.
-QByteArray s_aliasFor(const char* variable, const QByteArray& bytes, bool make)
-{
-    if (make)
-        s_makeFolderBytes(bytes);
-    const int opened = ::open(bytes.constData(), O_PATH | O_DIRECTORY);
-    int fd = opened;
-    if (opened >= 0) {
-        int target = kAliasFd;
-        while (target < kAliasFd + 64 && ::fcntl(target, F_GETFD) != -1)
-            ++target;
-        fd = ::fcntl(opened, F_DUPFD, target);  // not close-on-exec: see above
-        if (fd < 0)
-            fd = opened;  // a limit on open files below the fixed numbers: the number it got
-        else
-            ::close(opened);
-    }
-    const QByteArray alias = "/proc/self/fd/" + QByteArray::number(fd);
-    struct stat viaAlias {}, direct {};
-    if (fd < 0 || ::stat(alias.constData(), &viaAlias) != 0 || ::fstat(fd, &direct) != 0 ||
-        viaAlias.st_ino != direct.st_ino || viaAlias.st_dev != direct.st_dev) {
-        if (fd >= 0)
-            ::close(fd);
-        if (s_problem().isEmpty())
-            s_problem() = QStringLiteral("the folder named by %1 has a name that is not UTF-8 text (%2), and it cannot "
-                                         "be reached another way here (%3)")
-                              .arg(QString::fromLatin1(variable), QString::fromLatin1(bytes.toPercentEncoding("/")),
-                                   QString::fromLocal8Bit(std::strerror(errno ? errno : ENOENT)));
-        return {};
-    }
-    return alias;
-}
-
-// Once, before any folder is looked up: every folder variable whose bytes are not text is
-// replaced by the alias of its folder, for this program, the toolkit and the SDK alike.
+// Once, before any folder is looked up: a folder variable whose bytes are not text makes the
+// problem the start-up refuses with.
 void s_aliasFoldersNamedByBytes()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    struct Variable {
-        const char* name;
-        bool make;  // a folder the program may make (HOME is never made)
-    };
-    for (const Variable& v : {Variable{"HOME", false}, Variable{"ZYR_DOCUMENTS_DIR", true},
-                              Variable{"XDG_DATA_HOME", true}, Variable{"XDG_CONFIG_HOME", true},
-                              Variable{"XDG_CACHE_HOME", true}, Variable{"XDG_RUNTIME_DIR", false}}) {
-        const QByteArray bytes = qgetenv(v.name);
-        if (bytes.isEmpty() || !bytes.startsWith('/') || s_readsAsText(bytes))
+    for (const char* name : {"HOME", "ZYR_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR"}) {
+        const QByteArray bytes = qgetenv(name);
+        if (bytes.isEmpty() || s_readsAsText(bytes))
             continue;
-        const QByteArray alias = s_aliasFor(v.name, bytes, v.make);
-        if (alias.isEmpty())
-            continue;
-        qputenv(v.name, alias);
-        qInfo().noquote() << "[Paths]" << v.name << "names a folder whose name is not UTF-8 text ("
-                          << QString::fromLatin1(bytes.toPercentEncoding("/")) << "); it is reached as" << alias;
+        s_problem() = QStringLiteral("the folder named by %1 has a name that is not UTF-8 text (%2); the wallet "
+                                     "keeps its files only in folders whose names are text: set ZYR_DOCUMENTS_DIR "
+                                     "to such a folder")
+                          .arg(QString::fromLatin1(name), QString::fromLatin1(bytes.toPercentEncoding("/")));
+        return;
     }
-    zyr_usr_path_reset_cache();  // the SDK looks its documents folder up again, in the new names
 }
 
 // The documents folder by the SDK's rules (ZYR_DOCUMENTS_DIR, else an absolute

@@ -3,8 +3,7 @@
 // Every value is computed once, while the program is loaded, and never changes. The
 // wallet tree hangs under the documents folder D (see documentsFolder()) as
 // D/Vorteline-Wallet/...; the node's folders under D/vorteline-node/... unless the node's
-// install folder is given explicitly. Nothing here creates a directory, except a folder
-// named by bytes that are not UTF-8, which is made to be opened (see pathProblem()).
+// install folder is given explicitly. Nothing here creates a directory.
 //
 // Linux layer: D is the SDK's documents folder (regGetUsrPath: $ZYR_DOCUMENTS_DIR when set,
 // else the XDG data folder, by default ~/.local/share). The node's install folder is
@@ -20,12 +19,11 @@ namespace Zyr {
 // The documents folder ("/" separators, no trailing one); empty when the SDK finds none.
 QString documentsFolder();
 
-// Paths are the file system's bytes read as UTF-8 (QFile::encodeName/decodeName). A folder
-// variable (HOME, ZYR_DOCUMENTS_DIR, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME,
-// XDG_RUNTIME_DIR) whose bytes are not UTF-8 is replaced, while the program is loaded, by
-// "/proc/self/fd/<n>" of a descriptor open on that folder, so that no file lands in a sibling
-// folder named with U+FFFD. Why that could not be done, or empty: the start-up refuses to
-// run when it is not empty.
+// Paths are the file system's bytes read as UTF-8 (QFile::encodeName/decodeName). Why the
+// program cannot keep its files where its folder variables (HOME, ZYR_DOCUMENTS_DIR,
+// XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR) point, or empty: one whose
+// bytes are not UTF-8 would send every file to a sibling folder named with U+FFFD, so the
+// start-up refuses to run while this is not empty.
 QString pathProblem();
 
 namespace WalletDefines {

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMessageBox>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -205,6 +206,14 @@ int qMain(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Vorteline Network"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vorteline.network"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorteline-Wallet"));
+    // A folder the program cannot name would put its files elsewhere: said before the
+    // application object (which reads the settings) exists.
+    if (const QString problem = Zyr::pathProblem(); !problem.isEmpty()) {
+        QApplication box(argc, argv);
+        s_refuseToStart(QObject::tr("The application '%1' cannot start: %2.")
+                            .arg(QStringLiteral("Vorteline-Wallet"), problem));
+        return 1;
+    }
     Zyr::WalletDefines::placeNativeSettings();
 
     auto* guiApp = new ZyrGuiApplication(argc, argv);

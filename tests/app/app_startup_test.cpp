@@ -413,11 +413,6 @@ QByteArray s_wallet(const QString& folder, const char* name, uint8_t seedByte)
     return s_bytes(folder + "/" + name + ".vwallet");
 }
 
-std::string s_readBytesPath(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The names in a folder, as the file system's bytes.
 std::vector<std::string> s_entriesBytes(const std::string& folder)
@@ -479,49 +474,32 @@ TEST_F(AppStartupTest, AStartLeavesTheUsersFilesAndSweepsOnlyItsOwnLeftovers)
 }
 
 // A home folder whose name holds a byte that is not UTF-8 (a name made under another
-// encoding): the program's files all land in that very folder, none in a sibling named with
-// U+FFFD, and the second start finds what the first stored.
-TEST_F(AppStartupTest, AHomeWhoseNameIsNotTextKeepsEveryFileInIt)
+// encoding): the toolkit would carry it as text with U+FFFD, a sibling folder the program
+// would fill, so the program does not start and says why; nothing is written anywhere.
+TEST_F(AppStartupTest, AHomeWhoseNameIsNotTextRefusesToStartAndWritesNothing)
 {
     const std::string parent = QFile::encodeName(m_home.path()).toStdString();
     const std::string home = parent + "/h\xFF\xFE";
     ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
     for (const char* variable : {"ZYR_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         m_env.remove(variable);
-    const std::string log = home + "/.local/share/Vorteline-Wallet/log/Vorteline-WalletGUI_" +
-                            QDate::currentDate().toString("dd-MM-yyyy").toStdString() + "(0).log";
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        auto* p = new QProcess();
-        m_started << p;
-        p->setProcessEnvironment(m_env);
-        ZyrProgramOutput::toFile(*p, m_home.filePath(QStringLiteral("output-bytes-%1.txt").arg(run)));
-        // The environment of a QProcess is text: the shell puts the bytes into HOME.
-        p->start("/bin/sh", {"-c", "HOME=\"$1$(printf '\\377\\376')\" exec \"$2\"", "sh",
-                             m_home.filePath("h"), QStringLiteral(ZYR_WALLET_BINARY)});
-        ASSERT_TRUE(p->waitForStarted(60000));
-        QDeadlineTimer deadline(zyr_test::scaled_ms(120000));
-        auto ready = [&]() {
-            const std::string text = s_readBytesPath(log);
-            size_t n = 0;
-            for (size_t at = text.find("services started after the first frame"); at != std::string::npos;
-                 at = text.find("services started after the first frame", at + 1))
-                ++n;
-            return n >= size_t(run);
-        };
-        while (!ready() && !deadline.hasExpired() && p->state() != QProcess::NotRunning)
-            QThread::msleep(50);
-        ASSERT_TRUE(ready()) << ZyrProgramOutput::tail(m_home.filePath(QStringLiteral("output-bytes-%1.txt").arg(run)));
-        p->terminate();
-        ASSERT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0);
-    }
-    EXPECT_EQ(::access((home + "/.local/share/Vorteline-Wallet/data/config.conf").c_str(), F_OK), 0);
-    EXPECT_EQ(::access((home + "/.local/share/Vorteline-Wallet/Vorteline-Wallet.instance.lock").c_str(), F_OK), 0);
-    for (const std::string& name : s_entriesBytes(parent)) {
+    const std::vector<std::string> before = s_entriesBytes(parent);
+    auto* p = new QProcess();
+    m_started << p;
+    p->setProcessEnvironment(m_env);
+    // The environment of a QProcess is text: the shell puts the bytes into HOME.
+    p->start("/bin/sh", {"-c", "HOME=\"$1$(printf '\\377\\376')\" exec \"$2\"", "sh", m_home.filePath("h"),
+                         QStringLiteral(ZYR_WALLET_BINARY)});
+    ASSERT_TRUE(p->waitForStarted(60000));
+    ASSERT_TRUE(p->waitForFinished(60000));
+    const QString err = QString::fromUtf8(p->readAllStandardError());
+    EXPECT_EQ(p->exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("cannot start: the folder named by HOME has a name that is not UTF-8 text"))
+        << err.toStdString();
+    EXPECT_TRUE(s_entriesBytes(home).empty()) << "something was written into the home folder";
+    EXPECT_EQ(s_entriesBytes(parent).size(), before.size()) << "a folder was made beside it";
+    for (const std::string& name : s_entriesBytes(parent))
         EXPECT_EQ(name.find("\xEF\xBF\xBD"), std::string::npos) << "a sibling folder named with U+FFFD: " << name;
-        EXPECT_FALSE(name.rfind("h", 0) == 0 && name != "h\xFF\xFE") << "another home beside it: " << name;
-    }
     std::filesystem::remove_all(home);  // a name the toolkit's own removal cannot reach
 }
 

@@ -85,6 +85,13 @@ bool s_sync_evict(zyr_chain_tessal_session_t *s, size_t need, bool others_only)
             pos += s->sync_order[j].key == r.key;
         auto it = s->sync_queue.find(r.key);
         if (it != s->sync_queue.end() && pos < it->second.messages.size()) {
+            const std::vector<uint8_t> &m = it->second.messages[pos];
+            zyr_hash_fast_t h;
+            zyr_hash_fast(m.data(), m.size(), &h);
+            {
+                std::lock_guard g(s->queue_lock);
+                s->sync_hashes.erase(zyr_tessal_key(&h, sizeof(h)));
+            }
             it->second.messages.erase(it->second.messages.begin() + (ptrdiff_t)pos);
             if (s->sync_queue_messages)
                 s->sync_queue_messages--;
@@ -136,6 +143,44 @@ bool zyr_chain_tessal_bounds_sync_park(zyr_chain_tessal_session_t *s, const std:
     }
     s->sync_bytes.add(sender, size, validator);
     return true;
+}
+
+bool zyr_chain_tessal_intake_hash_take(zyr_chain_tessal_session_t *s, const zyr_hash_fast_t *hash)
+{
+    const std::string key = zyr_tessal_key(hash, sizeof(*hash));
+    std::lock_guard g(s->queue_lock);
+    if (s->intake_hashes.count(key) || s->sync_hashes.count(key))
+        return false;
+    try {
+        s->intake_hashes.insert(key);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return false;
+    }
+    return true;
+}
+
+void zyr_chain_tessal_intake_hash_release(zyr_chain_tessal_session_t *s, const zyr_hash_fast_t *hash)
+{
+    std::lock_guard g(s->queue_lock);
+    s->intake_hashes.erase(zyr_tessal_key(hash, sizeof(*hash)));
+}
+
+bool zyr_chain_tessal_sync_hash_add(zyr_chain_tessal_session_t *s, const zyr_hash_fast_t *hash)
+{
+    std::lock_guard g(s->queue_lock);
+    try {
+        return s->sync_hashes.insert(zyr_tessal_key(hash, sizeof(*hash))).second;
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return false;
+    }
+}
+
+void zyr_chain_tessal_sync_hashes_clear(zyr_chain_tessal_session_t *s)
+{
+    std::lock_guard g(s->queue_lock);
+    s->sync_hashes.clear();
 }
 
 bool zyr_chain_tessal_bounds_round_room(zyr_chain_tessal_session_t *s, const zyr_chain_addr_t *addr, size_t size,

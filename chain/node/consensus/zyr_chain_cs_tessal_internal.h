@@ -302,6 +302,10 @@ struct zyr_chain_tessal_session {
     std::mutex queue_lock;
     zyr_tessal_byte_bounds queued;
     std::unordered_set<uint64_t> queue_warned, door_warned;
+    // The hashes (key: the message's fast hash) of the received copies waiting in the processing
+    // thread's queue and of those parked in the sync queue: the same bytes again are dropped at
+    // the door while one copy waits. Bounded by those queues' own bounds; under queue_lock.
+    std::unordered_set<std::string> intake_hashes, sync_hashes;
 
     // The last ask for atoms of a head this node lacks: the peer, the head, the round.
     uint64_t fetch_peer = 0;
@@ -316,6 +320,8 @@ struct zyr_chain_tessal_queued_message {
     zyr_chain_tessal_session_t *session;
     bool received;         // from the channel: its arrival is logged on the processing thread
     bool validator_node;   // counted in a validator node's share of the queue
+    bool hashed;           // its hash is in the session's intake_hashes
+    zyr_hash_fast_t hash;  // of the bytes as they came
     uint64_t message_size;
     uint8_t message[];
 };
@@ -402,6 +408,15 @@ bool zyr_chain_tessal_bounds_round_room(zyr_chain_tessal_session_t *session, con
 // The same for a copy parked under key; records it when true.
 bool zyr_chain_tessal_bounds_sync_park(zyr_chain_tessal_session_t *session, const std::string &key,
                                        const zyr_chain_addr_t *addr, size_t size);
+// The same bytes once: a received copy whose hash is neither waiting in the processing
+// thread's queue nor parked in the sync queue is recorded as waiting (true); another copy is
+// refused (false). Released when the copy has been processed. Any thread.
+bool zyr_chain_tessal_intake_hash_take(zyr_chain_tessal_session_t *session, const zyr_hash_fast_t *hash);
+void zyr_chain_tessal_intake_hash_release(zyr_chain_tessal_session_t *session, const zyr_hash_fast_t *hash);
+// A copy parked in the sync queue (false when the same bytes are parked already); all of them
+// when the sync queue is emptied.
+bool zyr_chain_tessal_sync_hash_add(zyr_chain_tessal_session_t *session, const zyr_hash_fast_t *hash);
+void zyr_chain_tessal_sync_hashes_clear(zyr_chain_tessal_session_t *session);
 // Whether the node at that address signs for a validator: a delegated key of the network names
 // it (or, in PoA mode, a PoA validator's record). Any thread.
 bool zyr_chain_tessal_bounds_validator_node(const zyr_chain_tessal_session_t *session, uint64_t node_addr,

@@ -104,15 +104,30 @@ bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message
     item->session = s;
     item->received = received;
     item->validator_node = false;
+    item->hashed = false;
     item->message_size = size;
     memcpy(item->message, message, size);
+    // The same bytes as a received copy still waiting here or parked in the sync queue go no
+    // further: neither another signature check nor another share of either queue.
+    if (received) {
+        zyr_hash_fast(item->message, size, &item->hash);
+        if (!zyr_chain_tessal_intake_hash_take(s, &item->hash)) {
+            free(item);
+            return false;
+        }
+        item->hashed = true;
+    }
     if (!zyr_chain_tessal_callback_acquire(s)) {
+        if (item->hashed)
+            zyr_chain_tessal_intake_hash_release(s, &item->hash);
         free(item);
         return false;
     }
     // The channel's delivery reads the own address beside the start-up that sets it.
     const bool loopback = sender == __atomic_load_n(&s->my_node_addr, __ATOMIC_RELAXED);
     if (!zyr_chain_tessal_bounds_queue_take(s, sender, loopback, size, &item->validator_node)) {
+        if (item->hashed)
+            zyr_chain_tessal_intake_hash_release(s, &item->hash);
         zyr_chain_tessal_callback_release(s);
         free(item);
         return false;
@@ -120,6 +135,8 @@ bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message
     // Other nodes' copies wait behind the validators' and this node's own.
     const int priority = item->validator_node ? ZYR_QUEUE_MSG_PRIORITY_NORMAL : ZYR_QUEUE_MSG_PRIORITY_LOW;
     if (zyr_proc_thread_callback_add_pri(s->proc_thread, s_process_cb, item, priority)) {
+        if (item->hashed)
+            zyr_chain_tessal_intake_hash_release(s, &item->hash);
         zyr_chain_tessal_bounds_queue_release(s, sender, size, item->validator_node);
         zyr_chain_tessal_callback_release(s);
         free(item);
@@ -385,6 +402,16 @@ void zyr_chain_tessal_sync_queue_add(zyr_chain_tessal_session_t *s, const uint8_
     if (sig)
         (void)zyr_chain_addr_fill_from_sign(&sender, sig, s->chain->net_id);
     const zyr_hash_fast_t &park_hash = s_hdr(message)->candidate_hash;
+    if (s->sync_queue.empty())
+        zyr_chain_tessal_sync_hashes_clear(s);  // whoever took the items out left the hashes
+    // The same bytes are parked once, under no share but the first copy's.
+    zyr_hash_fast_t message_hash;
+    zyr_hash_fast(message, size, &message_hash);
+    {
+        std::lock_guard g(s->queue_lock);
+        if (s->sync_hashes.count(zyr_tessal_key(&message_hash, sizeof(message_hash))))
+            return;
+    }
     if (!zyr_chain_tessal_bounds_sync_park(s, zyr_tessal_key(&park_hash, sizeof(park_hash)), &sender, size))
         return;
     try {
@@ -395,7 +422,9 @@ void zyr_chain_tessal_sync_queue_add(zyr_chain_tessal_session_t *s, const uint8_
         s->sync_queue_messages++;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
+        return;
     }
+    (void)zyr_chain_tessal_sync_hash_add(s, &message_hash);
 }
 
 // ---- intake ----
@@ -420,6 +449,9 @@ bool zyr_chain_tessal_process_incoming_message(void *arg)
         }
         zyr_chain_tessal_session_packet_in(s, &item->sender, item->message, item->message_size);
     }
+    // Parked by now if it was to be: the sync queue's record takes over from this one.
+    if (item->hashed)
+        zyr_chain_tessal_intake_hash_release(s, &item->hash);
     zyr_chain_tessal_bounds_queue_release(s, item->sender, item->message_size, item->validator_node);
     zyr_chain_tessal_callback_release(s);
     free(item);

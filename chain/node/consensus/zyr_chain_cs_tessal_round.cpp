@@ -979,12 +979,14 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
         std::vector<std::vector<uint8_t>> parked = std::move(q->second.messages);
         s->sync_queue.clear();
         s->sync_queue_messages = 0;
+        zyr_chain_tessal_sync_hashes_clear(s);
         for (std::vector<uint8_t> &m : parked)
             zyr_chain_tessal_session_packet_in(s, nullptr, m.data(), m.size());
         started = true;
     }
     s->sync_queue.clear();
     s->sync_queue_messages = 0;
+    zyr_chain_tessal_sync_hashes_clear(s);
     // 9-11. START_SYNC, at once or after the delay.
     if (!r.sync_sent) {
         uint32_t delay = zyr_chain_tessal_start_sync_delay(s, started);

@@ -584,6 +584,45 @@ TEST_F(TessalIntakeTest, AKeyThatIsNoValidatorsIsDroppedAtTheDoor)
     g_node_addr = saved;
 }
 
+// One well-signed START_SYNC of a validator replayed from many outsider nodes: while one copy
+// waits (in the processing thread's queue or parked in the sync queue) the same bytes are dropped
+// at the door, before a signature check and before any queue share, so the validator's own
+// fresh START_SYNC is still parked.
+TEST_F(TessalIntakeTest, ReplayedCopiesOfAWaitingMessageAreDroppedAtTheDoor)
+{
+    zyr_stream_node_addr_t saved = g_node_addr;
+    g_node_addr.uint64 = c_my_node + 1;
+    m_stake.add(c_net, peer(0).signing_addr, 10, 0x2000);
+    const uint8_t sync = ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC;
+    const std::string attempt(24, '\0');
+    const std::vector<uint8_t> replayed = message(0, sync, hash_of(0x91), attempt);
+    size_t queued = 0;
+    // Half before the first copy can have been handled, half once it is parked.
+    for (uint64_t i = 0; i < 2500; i++)
+        queued += zyr_chain_tessal_packet_deliver(0x30000 + i, sync, replayed.data(), replayed.size());
+    drain();
+    for (uint64_t i = 2500; i < 5000; i++)
+        queued += zyr_chain_tessal_packet_deliver(0x30000 + i, sync, replayed.data(), replayed.size());
+    drain();
+    EXPECT_EQ(queued, 1u);
+    EXPECT_EQ(m_log.count("Receive pkt type:0x32"), 1u) << "one copy handled, its signature checked once";
+    EXPECT_EQ(s->sync_queue_messages, 1u);
+    // The same bytes from the validator's own node are the parked copy already.
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, sync, replayed.data(), replayed.size()));
+    // Its fresh START_SYNC from its node is parked beside it.
+    const std::vector<uint8_t> fresh = message(0, sync, hash_of(0x92), attempt);
+    EXPECT_TRUE(zyr_chain_tessal_packet_deliver(0x2000, sync, fresh.data(), fresh.size()));
+    drain();
+    EXPECT_EQ(s->sync_queue_messages, 2u);
+    {
+        std::lock_guard g(s->queue_lock);
+        EXPECT_EQ(s->queued.total, 0u);
+        EXPECT_TRUE(s->intake_hashes.empty());
+        EXPECT_EQ(s->sync_hashes.size(), 2u);
+    }
+    g_node_addr = saved;
+}
+
 // The processing thread's queue by sending node: each validator's node its own share (64 MiB
 // less the other nodes' 8 MiB, split among four validators: 14 MiB), every other node one
 // message's worth of the other nodes' 8 MiB pool. What other nodes queue never takes a

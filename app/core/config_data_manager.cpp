@@ -340,6 +340,10 @@ QStringList s_cfgUnreadable(const QString& probePath, const QByteArray& content,
     const qsizetype keyLines = s_cfgKeyLines(content);
     if (keyLines < 0)
         bad.append(QStringLiteral("(line)"));
+    // Every save ends the file with a line break: a file that stops without one was cut short
+    // (the start of a value would read as a whole one).
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        bad.append(QStringLiteral("(cut)"));
     QSettings probe(probePath, QSettings::IniFormat);
     if (probe.status() != QSettings::NoError)
         bad.append(QStringLiteral("(file)"));

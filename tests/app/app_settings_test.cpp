@@ -648,6 +648,25 @@ TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt
     EXPECT_GT(keptAndTold, 0);
     EXPECT_GT(itemsGoneButKept, 0);
     EXPECT_GT(takenAsEdits, 0);
+
+    // A file cut short at any byte (a torn copy, a full disk of another program): every item is
+    // there, or the file as found is kept and told. The start of a value, with its line cut
+    // off, must not pass for the whole value.
+    for (qsizetype cut = 1; cut < valid.size(); ++cut) {
+        if (valid.at(cut - 1) == '\n')
+            continue;  // whole lines left: what they hold reads or is refused as above
+        const QString path = m_dir.filePath(QStringLiteral("c%1.conf").arg(cut));
+        writeBytes(path, valid.left(cut));
+        writeBytes(m_dir.filePath(QStringLiteral("c%1.digest").arg(cut)), digest);
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue("touched", true);
+        }
+        const QStringList told = ConfigDataManger::takeDamagedFiles();
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+        ASSERT_EQ(told.size(), 1) << "a cut file was taken as a hand edit";
+        EXPECT_EQ(readBytes(told.first()), valid.left(cut)) << "the notice names the file as found";
+    }
 }
 
 // A hand edit that reads whole is taken as it is, with no damage notice, and the file as the

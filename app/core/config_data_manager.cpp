@@ -108,7 +108,7 @@ struct ZyrCfgIntegrityState {
     QHash<QString, ZyrCfgFileState> files;  // files used in this run
     QStringList damaged;                    // kept-aside copies not yet taken by the caller
     QSet<QString> upgraded;                 // files kept before the upgrade in this run, not yet saved
-    QStringList works;                      // copies made in this run; the program ends with _exit, so the next start removes them
+    QStringList works;                      // copies made in this run (the next start removes them)
     QHash<QString, ConfigDataManger::ValueCheck> checks;  // the stores' own readers, by key
     ~ZyrCfgIntegrityState()
     {

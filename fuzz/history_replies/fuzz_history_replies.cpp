@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the history cache's reply reader as an answer of the wallet
 // history command. Whatever the bytes, the reader either refuses the whole reply (an error
-// text and no records) or gives one record per history element, its texts as sent.
+// text and no records) or gives one record per history element that reads, its texts as sent,
+// and counts the ones it skipped.
 #include "app/ui/transactions/zyr_history_reply_reader.h"
 #include "sdk/core/zyr_log.h"
 
@@ -25,10 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     if (!r.ok && (!r.records.isEmpty() || !r.walletName.isEmpty()))
         abort();
+    if (r.ok && r.records.size() + r.skipped != r.elements)
+        abort();
     for (const ZyrTxHistoryItem& item : r.records) {
         if (item.queue_position < -1 || item.fee.isEmpty())
             abort();
-        if (item.getFieldCount() != 28)
+        if (item.getFieldCount() != 29)  // the record's fields, the failure reason among them
             abort();
     }
     return 0;

@@ -141,6 +141,46 @@ static std::string s_tmp_pattern(const std::string &target)
            target.substr(slash == std::string::npos ? 0 : slash + 1) + ZYR_FILE_TMP_MARK "XXXXXX";
 }
 
+// Makes the temporary `tmp` (a mkstemp pattern, filled in), writes `data` into it, gives it
+// `mode` and syncs and closes it. Negative: the temporary could not be made (nothing to undo);
+// positive: the errno of a failed step (the temporary exists; the caller removes it); 0: done.
+// A file system that stores no modes still keeps the bytes: `*mode_refused` gets why.
+static int s_write_tmp(std::string &tmp, zyr_file_tmp_id_t *id, const void *data, size_t size, unsigned mode,
+                       int *mode_refused)
+{
+    int fd = zyr_file_tmp_create(tmp.data(), id);
+    if (fd < 0)
+        return -(errno ? errno : EIO);
+    int err = zyr_file_write_full(fd, data, size);
+    if (!err) {
+        int chmod_err = s_fault_chmod.load();
+        if (!chmod_err && fchmod(fd, mode) != 0)
+            chmod_err = errno ? errno : EIO;
+        if (zyr_file_mode_unsupported(chmod_err))
+            *mode_refused = chmod_err;
+        else
+            err = chmod_err;
+    }
+    if (err) {
+        close(fd);
+        return err;
+    }
+    return zyr_file_sync_close(fd);
+}
+
+// After a new file is in place: its folder synced, and a refused mode told.
+static void s_placed(const std::string &target, int mode_refused)
+{
+    int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    if (mode_refused)
+        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
+            hook(target.c_str(), mode_refused);
+}
+
 int zyr_file_replace(const char *path, const void *data, size_t size, unsigned mode)
 {
     if (!path || !*path || (!data && size)) {
@@ -161,26 +201,10 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
     }
     std::string tmp = s_tmp_pattern(target);
     zyr_file_tmp_id_t id;
-    int fd = zyr_file_tmp_create(tmp.data(), &id);
-    if (fd < 0)
-        return -(errno ? errno : EIO);
-    int err = zyr_file_write_full(fd, data, size);
     int mode_refused = 0;
-    if (!err) {
-        int chmod_err = s_fault_chmod.load();
-        if (!chmod_err && fchmod(fd, mode) != 0)
-            chmod_err = errno ? errno : EIO;
-        // A file system without modes still stores the bytes: written, and said.
-        if (zyr_file_mode_unsupported(chmod_err))
-            mode_refused = chmod_err;
-        else
-            err = chmod_err;
-    }
-    if (err) {
-        close(fd);
-    } else {
-        err = zyr_file_sync_close(fd);
-    }
+    int err = s_write_tmp(tmp, &id, data, size, mode, &mode_refused);
+    if (err < 0)
+        return err;
     if (!err && rename(tmp.c_str(), target.c_str()) != 0)
         err = errno ? errno : EIO;
     if (err) {
@@ -189,14 +213,7 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
         return -err;
     }
     zyr_file_tmp_done(&id);
-    int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    if (mode_refused)
-        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
-            hook(target.c_str(), mode_refused);
+    s_placed(target, mode_refused);
     return 0;
 }
 
@@ -212,24 +229,10 @@ int zyr_file_create(const char *path, const void *data, size_t size, unsigned mo
         return -EEXIST;
     std::string tmp = s_tmp_pattern(target);
     zyr_file_tmp_id_t id;
-    int fd = zyr_file_tmp_create(tmp.data(), &id);
-    if (fd < 0)
-        return -(errno ? errno : EIO);
-    int err = zyr_file_write_full(fd, data, size);
     int mode_refused = 0;
-    if (!err) {
-        int chmod_err = s_fault_chmod.load();
-        if (!chmod_err && fchmod(fd, mode & 0777) != 0)
-            chmod_err = errno ? errno : EIO;
-        if (zyr_file_mode_unsupported(chmod_err))
-            mode_refused = chmod_err;
-        else
-            err = chmod_err;
-    }
-    if (err)
-        close(fd);
-    else
-        err = zyr_file_sync_close(fd);
+    int err = s_write_tmp(tmp, &id, data, size, mode & 0777, &mode_refused);
+    if (err < 0)
+        return err;
     bool moved = false;
     if (!err) {
         moved = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
@@ -244,14 +247,7 @@ int zyr_file_create(const char *path, const void *data, size_t size, unsigned mo
     zyr_file_tmp_done(&id);
     if (err)
         return -err;
-    int dfd = open(s_dir_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    if (mode_refused)
-        if (zyr_file_mode_refused_hook_t hook = s_mode_refused_hook.load())
-            hook(target.c_str(), mode_refused);
+    s_placed(target, mode_refused);
     return 0;
 }
 

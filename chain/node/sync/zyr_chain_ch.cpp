@@ -300,6 +300,17 @@ bool s_chain_iter_step(sync_context *ctx)
         return false;
     }
     ctx->backlogged = false;
+    // Waits for the peer to read (its acknowledgement or the timer goes on); whether the step
+    // is to run again at once (it was made ready meanwhile).
+    auto l_wait_for_reader = [ctx]() {
+        ctx->backlogged = true;
+        const uint16_t l_was = ctx->state.exchange(SYNC_WAIT_ACK);
+        if (l_was == SYNC_STOPPED) {
+            ctx->state.store(SYNC_STOPPED);
+            return false;
+        }
+        return l_was == SYNC_READY;
+    };
     zyr_chain_t *c = ctx->chain;
     int l_sent = 0, l_pack = s_pack_size.load();
     if (l_pack < 1)
@@ -314,16 +325,8 @@ bool s_chain_iter_step(sync_context *ctx)
                 ctx->state.store(SYNC_STOPPED);
                 return false;
             }
-            if (l_held > c_sync_backlog) {
-                // The peer has not read what it has: wait (its acknowledgement or the timer goes on).
-                ctx->backlogged = true;
-                l_old = ctx->state.exchange(SYNC_WAIT_ACK);
-                if (l_old == SYNC_STOPPED) {
-                    ctx->state.store(SYNC_STOPPED);
-                    return false;
-                }
-                return l_old == SYNC_READY;
-            }
+            if (l_held > c_sync_backlog)
+                return l_wait_for_reader();  // the peer has not read what it has
         }
         // Before it goes: its acknowledgement may come back before this step runs on.
         const uint64_t l_sent_before = ctx->sent_num.load();
@@ -337,15 +340,9 @@ bool s_chain_iter_step(sync_context *ctx)
                    (size_t)ctx->iter->cur_size);
         if (rc == -5 && !s_send_hook.load()) {
             // The node's links are full while closed ones free what they held: wait as for a
-            // backlog (the timer or an acknowledgement goes on), the atom not sent.
+            // backlog, the atom not sent.
             ctx->sent_num = l_sent_before;
-            ctx->backlogged = true;
-            l_old = ctx->state.exchange(SYNC_WAIT_ACK);
-            if (l_old == SYNC_STOPPED) {
-                ctx->state.store(SYNC_STOPPED);
-                return false;
-            }
-            return l_old == SYNC_READY;
+            return l_wait_for_reader();
         }
         if (rc != 0 && !s_send_hook.load()) {
             // Refused: the link is gone, or closed for holding too much.

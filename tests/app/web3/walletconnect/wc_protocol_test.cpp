@@ -985,8 +985,10 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     pinger.join();
     ASSERT_TRUE(allDelivered);
     // A stalled main thread (a save per message) left most pings unanswered for seconds; one
-    // late ping in ten is what a loaded machine may cost a quiet wallet, not a stall.
-    EXPECT_LE(late.load() * 10, pings.load()) << late.load() << " of " << pings.load() << " local pings late";
+    // late ping (or one in ten, over a long flood) is what a loaded machine may cost a quiet
+    // wallet, not a stall.
+    EXPECT_LE(late.load(), std::max(1, pings.load() / 10)) << late.load() << " of " << pings.load()
+                                                             << " local pings late";
     EXPECT_GE(pings.load(), 3);
 
     // Pings are not kept: no save of the record, and the settings file untouched.

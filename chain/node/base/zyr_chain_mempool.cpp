@@ -9,7 +9,14 @@
 #include <string.h>
 #include <time.h>
 
+#include <deque>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <new>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/common/zyr_chain_datum_token.h"
@@ -87,7 +94,103 @@ bool s_decree_well_sized(const zyr_chain_datum_t *a_datum)
     return (uint64_t)l_size == c_decree_header_size + (uint64_t)s_le32(a_datum->data + 38) + s_le32(a_datum->data + 42);
 }
 
+// The links records came in over, per mempool group: key -> (link, the note's number), and per
+// link its notes in the order they came (a link's oldest note goes when it holds too many; an
+// entry whose note was taken or made again is skipped).
+struct arrival_note {
+    uint64_t link = 0, seq = 0;
+};
+struct arrivals {
+    std::unordered_map<std::string, arrival_note> link_of;
+    std::unordered_map<uint64_t, std::deque<std::pair<std::string, uint64_t>>> order;
+};
+std::mutex s_arrivals_lock;
+std::map<std::string, arrivals, std::less<>> s_arrivals;
+uint64_t s_arrival_seq = 0;
+
+constexpr char c_mempool_suffix[] = ".mempool";
+
+bool s_note_is(const arrivals &a_group, const std::string &a_key, uint64_t a_seq)
+{
+    auto it = a_group.link_of.find(a_key);
+    return it != a_group.link_of.end() && it->second.seq == a_seq;
+}
+
 } // namespace
+
+bool zyr_chain_mempool_group_is(const char *group)
+{
+    const size_t l_len = group ? strlen(group) : 0, l_suffix = sizeof c_mempool_suffix - 1;
+    return l_len > l_suffix && !strcmp(group + l_len - l_suffix, c_mempool_suffix) && strstr(group, ".chain-");
+}
+
+void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr)
+{
+    if (!group || !key || !link_addr)
+        return;
+    try {
+        std::lock_guard l_lock(s_arrivals_lock);
+        arrivals &l_group = s_arrivals[group];
+        auto [it, inserted] = l_group.link_of.try_emplace(key);
+        if (!inserted)
+            return;  // the same record again: the first link it came over keeps it
+        it->second = {link_addr, ++s_arrival_seq};
+        std::deque<std::pair<std::string, uint64_t>> &l_mine = l_group.order[link_addr];
+        l_mine.emplace_back(key, it->second.seq);
+        while (l_mine.size() > ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK) {
+            if (s_note_is(l_group, l_mine.front().first, l_mine.front().second))
+                l_group.link_of.erase(l_mine.front().first);
+            l_mine.pop_front();
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();  // the record is shared out by its signer instead
+    }
+}
+
+uint64_t zyr_chain_mempool_arrival_take(const char *group, const char *key)
+{
+    if (!group || !key)
+        return 0;
+    std::lock_guard l_lock(s_arrivals_lock);
+    auto g = s_arrivals.find(std::string_view(group));
+    if (g == s_arrivals.end())
+        return 0;
+    auto it = g->second.link_of.find(key);
+    if (it == g->second.link_of.end())
+        return 0;
+    const uint64_t l_link = it->second.link;
+    g->second.link_of.erase(it);
+    return l_link;
+}
+
+uint64_t zyr_chain_mempool_arrival_mark(void)
+{
+    std::lock_guard l_lock(s_arrivals_lock);
+    return s_arrival_seq;
+}
+
+void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
+{
+    if (!group)
+        return;
+    std::lock_guard l_lock(s_arrivals_lock);
+    auto g = s_arrivals.find(std::string_view(group));
+    if (g == s_arrivals.end())
+        return;
+    arrivals &l_group = g->second;
+    for (auto it = l_group.link_of.begin(); it != l_group.link_of.end();)
+        it = it->second.seq <= mark ? l_group.link_of.erase(it) : std::next(it);
+    for (auto it = l_group.order.begin(); it != l_group.order.end();) {
+        std::deque<std::pair<std::string, uint64_t>> l_live;
+        for (auto &e : it->second)
+            if (s_note_is(l_group, e.first, e.second))
+                l_live.push_back(std::move(e));
+        it->second.swap(l_live);
+        it = it->second.empty() ? l_group.order.erase(it) : std::next(it);
+    }
+    if (l_group.link_of.empty())
+        s_arrivals.erase(g);
+}
 
 bool zyr_chain_datum_calc_hash(const zyr_chain_datum_t *datum, zyr_hash_fast_t *out)
 {

@@ -5,7 +5,8 @@
  *
  * The datum hash is SHA3-256 of the payload, or of the 15-byte header for an empty payload.
  * Without a global database (the wallet's case) every store fails and every read finds
- * nothing. Nothing here keeps state; the global database does the locking.
+ * nothing. The global database does the locking; the only state kept here is the table of
+ * the links records came in over (zyr_chain_mempool_arrival_note).
  */
 #pragma once
 
@@ -41,6 +42,23 @@ bool zyr_chain_mempool_out_is_used(uint64_t net_id, const zyr_hash_fast_t *tx_ha
  * final_tx_hash; returns how many. */
 int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash_fast_t *final_tx_hash,
                                         struct json_object *hashes);
+/* Notes that the record under key of the mempool group came in over the link to the node
+ * link_addr (a peer's authenticated node address; 0 is ignored), before it is stored. The
+ * waiting places are shared out by that link: a record's signer is whoever the sender chose,
+ * the link is not. Each link keeps at most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes per group
+ * (its oldest go first): a link's flood only ever pushes out its own notes. Thread-safe. */
+#define ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK 16384
+void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr);
+/* The link the record came in over, and forgets the note; 0 when none was noted (this node's
+ * own record, one noted before a restart, or one whose note its link's later ones pushed out). */
+uint64_t zyr_chain_mempool_arrival_take(const char *group, const char *key);
+/* The number of the last note made so far, and: forgets the group's notes up to that number
+ * (a pass over the group's records, which takes the note of every record it read, forgets
+ * what is left from before it read: notes of records that were never stored or went). */
+uint64_t zyr_chain_mempool_arrival_mark(void);
+void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark);
+/* True for the name of a chain's mempool group ("<network>.chain-<chain>.mempool"). */
+bool zyr_chain_mempool_group_is(const char *group);
 
 #ifdef __cplusplus
 }

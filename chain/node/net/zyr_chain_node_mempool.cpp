@@ -27,6 +27,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -101,11 +102,14 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 // end of each pass, so the table never outgrows the group.
 //
 // The waiting places are shared out by the key that signed a transaction (its first signature)
-// and by the node that wrote its mempool record (the record's signer: this node for its own,
-// the peer's node for a record that came over a link). Past the count bound the largest share
-// loses one of its own, at random, until the bound holds: the larger of the largest key share
-// and the largest node share, and within it the part of its largest share of the other kind.
-// One key's or one peer's flood so evicts its own transactions, never another's.
+// and by where its mempool record came from: the link it came in over (noted by the sync
+// channel as it stores a peer's records, zyr_chain_mempool_arrival_note), or, for a record
+// with no such note (this node's own, or one stored before a restart), the node that signed
+// the record. A record's signer is whoever its sender chose; the link is not. Past the count
+// bound the largest share loses one of its own, at random, until the bound holds: the larger
+// of the largest key share and the largest origin share, and within it the part of its
+// largest share of the other kind (equal sizes are ordered at random, never by age). One
+// key's or one peer's flood so evicts its own transactions, never another's.
 //
 // Lines per datum (" ! Datum … remains", " ! Delete datum …") are logged at most
 // c_datum_lines_per_minute a minute per chain; the rest are counted in the pass's summary line.
@@ -117,7 +121,7 @@ struct waiting_entry {
     bool dropped = false;  // deleted by a bound: a copy read before the deletion landed is not new
     uint64_t pass = 0;
     std::string signer;  // key hash of the transaction's first signature, empty without one
-    std::string origin;  // key hash of the record's signer, empty for an unsigned record
+    std::string origin;  // "L" and the link's node address, else the record signer's key hash
 };
 struct chain_waiting {
     std::unordered_map<std::string, waiting_entry> by_key;
@@ -160,9 +164,15 @@ std::string s_tx_signer(const zyr_chain_datum_t *a_datum)
     return l_sign && zyr_sign_get_pkey_hash(l_sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
 }
 
-// The key hash of the record's signer, or empty.
-std::string s_record_origin(const zyr_store_obj_t &a_obj)
+// The link the record came in over ("L" and its node address), else the key hash of the
+// record's signer, or empty.
+std::string s_record_origin(const zyr_store_obj_t &a_obj, uint64_t a_link)
 {
+    if (a_link) {
+        std::string l_out(1 + sizeof a_link, 'L');
+        memcpy(l_out.data() + 1, &a_link, sizeof a_link);
+        return l_out;
+    }
     zyr_hash_fast_t l_hash;
     return a_obj.sign && zyr_sign_get_pkey_hash(a_obj.sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
 }
@@ -194,25 +204,34 @@ std::vector<std::string> s_evict_by_share(const std::vector<std::pair<const std:
         l_cells[it->second].keys.push_back(key);
     }
     // Each share's size, the shares ordered by size, and within each share its cells by size.
+    // Equal sizes are ordered by a random tag each share and each cell draws: which of them
+    // goes first is not the newest or the oldest, nothing a sender can aim for.
+    static thread_local std::mt19937_64 s_rng{std::random_device{}()};
+    using ranked = std::tuple<size_t, uint64_t, size_t>;  // size, tag, id
     std::vector<size_t> l_total[2] = {std::vector<size_t>(l_ids[0].size()), std::vector<size_t>(l_ids[1].size())};
-    std::set<std::pair<size_t, size_t>> l_by_size[2];
-    std::vector<std::set<std::pair<size_t, size_t>>> l_cells_by_size[2] = {
-        std::vector<std::set<std::pair<size_t, size_t>>>(l_ids[0].size()),
-        std::vector<std::set<std::pair<size_t, size_t>>>(l_ids[1].size())};
-    for (size_t c = 0; c < l_cells.size(); c++)
+    std::vector<uint64_t> l_tag[2] = {std::vector<uint64_t>(l_ids[0].size()), std::vector<uint64_t>(l_ids[1].size())};
+    std::vector<uint64_t> l_cell_tag(l_cells.size());
+    std::set<ranked> l_by_size[2];
+    std::vector<std::set<ranked>> l_cells_by_size[2] = {std::vector<std::set<ranked>>(l_ids[0].size()),
+                                                        std::vector<std::set<ranked>>(l_ids[1].size())};
+    for (int d = 0; d < 2; d++)
+        for (uint64_t &t : l_tag[d])
+            t = s_rng();
+    for (size_t c = 0; c < l_cells.size(); c++) {
+        l_cell_tag[c] = s_rng();
         for (int d = 0; d < 2; d++) {
             l_total[d][l_cells[c].id[d]] += l_cells[c].keys.size();
-            l_cells_by_size[d][l_cells[c].id[d]].insert({l_cells[c].keys.size(), c});
+            l_cells_by_size[d][l_cells[c].id[d]].insert({l_cells[c].keys.size(), l_cell_tag[c], c});
         }
+    }
     for (int d = 0; d < 2; d++)
         for (size_t i = 0; i < l_total[d].size(); i++)
-            l_by_size[d].insert({l_total[d][i], i});
-    static thread_local std::mt19937_64 s_rng{std::random_device{}()};
+            l_by_size[d].insert({l_total[d][i], l_tag[d][i], i});
     for (size_t n = a_txs.size(); n > a_max; n--) {
-        const auto l_top0 = *l_by_size[0].rbegin(), l_top1 = *l_by_size[1].rbegin();
-        const int d = l_top1.first > l_top0.first ? 1 : 0;
-        const size_t l_share = d ? l_top1.second : l_top0.second;
-        const size_t c = l_cells_by_size[d][l_share].rbegin()->second;
+        const ranked l_top0 = *l_by_size[0].rbegin(), l_top1 = *l_by_size[1].rbegin();
+        const int d = std::get<0>(l_top1) > std::get<0>(l_top0) ? 1 : 0;
+        const size_t l_share = std::get<2>(d ? l_top1 : l_top0);
+        const size_t c = std::get<2>(*l_cells_by_size[d][l_share].rbegin());
         cell &l_cell = l_cells[c];
         const size_t l_pick = std::uniform_int_distribution<size_t>(0, l_cell.keys.size() - 1)(s_rng);
         l_out.push_back(*l_cell.keys[l_pick]);
@@ -220,10 +239,10 @@ std::vector<std::string> s_evict_by_share(const std::vector<std::pair<const std:
         l_cell.keys.pop_back();
         for (int k = 0; k < 2; k++) {
             const size_t id = l_cell.id[k];
-            l_by_size[k].erase({l_total[k][id], id});
-            l_by_size[k].insert({--l_total[k][id], id});
-            l_cells_by_size[k][id].erase({l_cell.keys.size() + 1, c});
-            l_cells_by_size[k][id].insert({l_cell.keys.size(), c});
+            l_by_size[k].erase({l_total[k][id], l_tag[k][id], id});
+            l_by_size[k].insert({--l_total[k][id], l_tag[k][id], id});
+            l_cells_by_size[k][id].erase({l_cell.keys.size() + 1, l_cell_tag[c], c});
+            l_cells_by_size[k][id].insert({l_cell.keys.size(), l_cell_tag[c], c});
         }
     }
     return l_out;
@@ -317,6 +336,9 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     if (!l_group)
         return;
     size_t l_count = 0;
+    // Notes of the links records came in over up to here: what this read does not take is of
+    // records no longer there (or never stored), and goes at the end.
+    const uint64_t l_arrival_mark = zyr_chain_mempool_arrival_mark();
     // The raw records: their signer names the node that wrote each (holes are skipped).
     zyr_store_obj_t *l_objs = zyr_global_db_get_all_raw_sync(l_group, &l_count);
     log_it(ZYR_LOG_DEBUG, "zyr_chain_node_mempool_process_all: Found %zu datums in mempool for chain '%s' (group: %s)",
@@ -356,7 +378,10 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     };
     for (size_t i = 0; i < l_count; i++) {
         zyr_store_obj_t &l_obj = l_objs[i];
-        if ((l_obj.flags & ZYR_GLOBAL_DB_RECORD_DEL) || !l_obj.key)
+        if (!l_obj.key)
+            continue;
+        const uint64_t l_link = zyr_chain_mempool_arrival_take(l_group, l_obj.key);
+        if (l_obj.flags & ZYR_GLOBAL_DB_RECORD_DEL)
             continue;
         if (!l_obj.value || l_obj.value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
             continue;
@@ -409,7 +434,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                 e.since = l_now;
                 if (l_tx)
                     e.signer = s_tx_signer(l_datum);
-                e.origin = s_record_origin(l_obj);
+                e.origin = s_record_origin(l_obj, l_link);
             }
             l_fresh = inserted;
             e.code = l_code;
@@ -428,6 +453,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         }
     }
     zyr_store_obj_free(l_objs, l_count);
+    zyr_chain_mempool_arrival_forget_to(l_group, l_arrival_mark);
     // Entries of records gone from the mempool (taken, deleted, or removed by others) go; past
     // the count bound the largest shares lose their own.
     std::vector<std::pair<std::string, int>> l_over;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -558,6 +559,10 @@ bool s_gdb_in_pkt_proc_callback(void *a_arg)
         if (l_ok) {
             if (in->single && l_count == 1)
                 l_objs[0].flags |= ZYR_GLOBAL_DB_RECORD_NEW;
+            // Mempool records: the link they came over, before the mempool may read them.
+            for (size_t i = 0; i < l_count; i++)
+                if (!(l_objs[i].flags & ZYR_GLOBAL_DB_RECORD_DEL) && zyr_chain_mempool_group_is(l_objs[i].group))
+                    zyr_chain_mempool_arrival_note(l_objs[i].group, l_objs[i].key, l_sender.uint64);
             (void)zyr_global_db_set_raw_sync(l_objs, l_count);
         }
     }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "chain/common/zyr_chain_datum_tx_items.h"
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
@@ -238,8 +239,11 @@ protected:
         return n;
     }
     // A waiting transaction (the ledger answers 24) to address n, carrying the sign item given;
-    // stored by this node, or as written by the node of a_writer when one is given. Its key.
-    std::string store_waiting(uint64_t a_n, const std::vector<uint8_t> &a_sign_item, zyr_enc_key_t *a_writer = nullptr)
+    // stored by this node, or as written by the node of a_writer when one is given, noted as
+    // come over the link to a_link when that is not 0 (as the sync channel stores a peer's
+    // record). Its key.
+    std::string store_waiting(uint64_t a_n, const std::vector<uint8_t> &a_sign_item, zyr_enc_key_t *a_writer = nullptr,
+                              uint64_t a_link = 0)
     {
         tx_builder t;
         t.out(addr(9), a_n);
@@ -250,6 +254,7 @@ protected:
         zyr_chain_datum_calc_hash(d, &h);
         const std::string k = hex(h);
         tx_codes()[k] = ZYR_LEDGER_TX_PREV_NOT_FOUND;
+        zyr_chain_mempool_arrival_note(m_group.c_str(), k.c_str(), a_link);
         if (!a_writer) {
             store(k, d, zyr_chain_datum_size(d));
         } else {
@@ -470,6 +475,71 @@ TEST_F(ProcessTest, AFloodOfWaitingTransactionsEvictsItsOwnShare)
         EXPECT_TRUE(present(first) && present(last)) << "burst " << burst;
     }
     EXPECT_TRUE(zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000)));
+}
+
+// A flood over one link whose every transaction names a key of its own and whose every record
+// is signed by a node key of its own: the link's share goes, the honest transactions (this
+// node's own and one from another link, also one that arrives after the flood) stay.
+TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
+    m_node.mempool_autoproc = true;
+    constexpr size_t c_burst = 21, c_places = 20;
+    constexpr uint64_t c_flood_link = 0x6666, c_honest_link = 0x2222;
+    certs keys{{"Dunmoor honest", "Dunmoor other honest", "Dunmoor flood", "Dunmoor honest node"}};
+    const std::vector<uint8_t> flood_sig = sign_item(keys[2]->enc_key);
+    const std::string own = store_waiting(1, sign_item(keys[0]->enc_key));
+    const std::string peer = store_waiting(2, sign_item(keys[1]->enc_key), keys[3]->enc_key, c_honest_link);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    auto settle = [&] {
+        return zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000));
+    };
+    std::vector<std::string> writer_names;
+    uint64_t n = 1000;
+    auto burst = [&] {
+        for (size_t i = 0; i < c_burst; i++, n++)
+            writer_names.push_back("Dunmoor flood node " + std::to_string(n));
+        certs writers{std::vector<std::string>(writer_names.end() - c_burst, writer_names.end())};
+        for (size_t i = 0; i < c_burst; i++)
+            store_waiting(n - c_burst + i, other_key(flood_sig, (uint32_t)(n - c_burst + i)), writers[i]->enc_key,
+                          c_flood_link);
+    };
+    for (int round = 0; round < 8; round++) {
+        burst();
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        ASSERT_TRUE(settle()) << count();
+        EXPECT_TRUE(present(own) && present(peer)) << "burst " << round;
+    }
+    // The newest honest transaction, from the honest link, in the same pass as a burst.
+    burst();
+    const std::string late = store_waiting(3, sign_item(keys[1]->enc_key), keys[3]->enc_key, c_honest_link);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(present(own) && present(peer) && present(late));
+}
+
+// The notes of the links records came over: each link keeps its own newest ones, however many
+// another link sends; a pass forgets what it did not take.
+TEST(MempoolArrivals, ALinksNotesPushOutOnlyItsOwn)
+{
+    constexpr const char *g = "dunmoor.chain-arrivals.mempool";
+    zyr_chain_mempool_arrival_note(g, "honest", 0x2222);
+    for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 10; i++)
+        zyr_chain_mempool_arrival_note(g, ("flood " + std::to_string(i)).c_str(), 0x6666);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "honest"), 0x2222u);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 9"), 0u) << "the flood's oldest went";
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 10"), 0x6666u);
+    // A record noted again keeps the first link it came over.
+    zyr_chain_mempool_arrival_note(g, "flood 11", 0x2222);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 11"), 0x6666u);
+    const uint64_t mark = zyr_chain_mempool_arrival_mark();
+    zyr_chain_mempool_arrival_note(g, "after", 0x2222);
+    zyr_chain_mempool_arrival_forget_to(g, mark);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 12"), 0u);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "after"), 0x2222u);
+    EXPECT_FALSE(zyr_chain_mempool_group_is("dunmoor.legacy.notes"));
+    EXPECT_FALSE(zyr_chain_mempool_group_is(".mempool"));
+    EXPECT_TRUE(zyr_chain_mempool_group_is(g));
 }
 
 // The waiting bounds one by one: the count bound holds exactly (as many as may wait all stay,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chain/node/base/zyr_chain_mempool.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/sync/sync_test_support.h"
@@ -53,6 +54,10 @@ protected:
         // The records of the network's node cluster, the ones an older peer exchanges.
         gdb = zyr_global_db_cluster_add(dbi, "Dunmoor", {c_net, 0}, "dunmoor.legacy.*", 0, false, ZYR_GDB_ROLE_ROOT, 0);
         ASSERT_NE(gdb, nullptr);
+        // The chains' mempools, shared in the same node cluster.
+        mempools = zyr_global_db_cluster_add(dbi, "Dunmoor", {c_net, 0}, "dunmoor.chain-*", 0, false,
+                                             ZYR_GDB_ROLE_ROOT, 0);
+        ASSERT_NE(mempools, nullptr);
         ASSERT_EQ(zyr_global_db_cluster_add_notify(gdb, s_notified, nullptr), 0);
         {
             std::lock_guard g(s_seen_lock);
@@ -63,6 +68,7 @@ protected:
     void TearDown() override
     {
         zyr_chain_ch_set_debug_legacy(false);
+        zyr_global_db_cluster_delete(mempools);
         zyr_global_db_cluster_delete(gdb);
         SyncFixture::TearDown();
         zyr_global_db_instance_set_default(nullptr);
@@ -146,7 +152,7 @@ protected:
     zyr_global_db_driver_callbacks_t drv = {};
     zyr_enc_key_t *key = nullptr;
     zyr_global_db_instance_t *dbi = nullptr;
-    zyr_global_db_cluster_t *gdb = nullptr;
+    zyr_global_db_cluster_t *gdb = nullptr, *mempools = nullptr;
     net_test::LogLines log;
 };
 
@@ -181,12 +187,13 @@ zyr_hash_fast_t hash_of(const std::vector<uint8_t> &a_data)
 bool same(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) { return !memcmp(&a, &b, sizeof(a)); }
 
 // A legacy database packet of these records of the test group.
-std::vector<uint8_t> gdb_packet(const std::vector<std::pair<std::string, std::string>> &a_records)
+std::vector<uint8_t> gdb_packet(const std::vector<std::pair<std::string, std::string>> &a_records,
+                                const char *a_group = c_group)
 {
     zyr_global_db_pkt_old_t *all = nullptr;
     for (const auto &[key, value] : a_records) {
         zyr_store_obj_t o = {};
-        o.group = (char *)c_group;
+        o.group = (char *)a_group;
         o.key = (char *)key.c_str();
         o.value = (uint8_t *)value.data();
         o.value_len = value.size();
@@ -534,6 +541,26 @@ TEST_F(ChainChLegacyTest, RecordsPushedOutsideAnExchangeAreStoredFromNodesOfTheN
     drain();
     stream.node.uint64 = c_peer;
     EXPECT_EQ(zyr_global_db_get_sync(c_group, "stranger", &len, nullptr, nullptr), nullptr);
+}
+
+// A mempool record from a peer is noted with the link it came over before it is stored (the
+// waiting places are shared out by it); other groups' records are not noted.
+TEST_F(ChainChLegacyTest, MempoolRecordsAreNotedWithTheLinkTheyCameOver)
+{
+    constexpr const char *c_mempool = "dunmoor.chain-main.mempool";
+    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{"0xA1", "one"}, {"0xA2", "two"}}, c_mempool)));
+    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{"0xA3", "three"}})));
+    ASSERT_TRUE(eventually([&] {
+        size_t len = 0;
+        uint8_t *v = zyr_global_db_get_sync(c_mempool, "0xA2", &len, nullptr, nullptr);
+        free(v);
+        return v != nullptr;
+    }));
+    drain();
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1"), c_peer);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA2"), c_peer);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1"), 0u) << "a note is taken once";
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_group, "0xA3"), 0u) << "not a mempool";
 }
 
 // The database exchange: the node lists its records, takes the peer's, asks for the peer's

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -17,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/common/zyr_chain_datum_token.h"
@@ -94,14 +96,14 @@ bool s_decree_well_sized(const zyr_chain_datum_t *a_datum)
     return (uint64_t)l_size == c_decree_header_size + (uint64_t)s_le32(a_datum->data + 38) + s_le32(a_datum->data + 42);
 }
 
-// The links records came in over, per mempool group: key -> (link, the note's number), and per
-// link its notes in the order they came (a link's oldest note goes when it holds too many; an
-// entry whose note was taken or made again is skipped).
+// The links records came in over, per mempool group: key -> the links it came over (each with
+// its note's number), and per link its notes in the order they came (a link's oldest note goes
+// when it holds too many; an entry whose note was taken or made again is skipped).
 struct arrival_note {
     uint64_t link = 0, seq = 0;
 };
 struct arrivals {
-    std::unordered_map<std::string, arrival_note> link_of;
+    std::unordered_map<std::string, std::vector<arrival_note>> links_of;
     std::unordered_map<uint64_t, std::deque<std::pair<std::string, uint64_t>>> order;
 };
 std::mutex s_arrivals_lock;
@@ -110,10 +112,24 @@ uint64_t s_arrival_seq = 0;
 
 constexpr char c_mempool_suffix[] = ".mempool";
 
+// Drops the key's note of that number, if it is still there (under the lock).
+void s_note_drop(arrivals &a_group, const std::string &a_key, uint64_t a_seq)
+{
+    auto it = a_group.links_of.find(a_key);
+    if (it == a_group.links_of.end())
+        return;
+    std::vector<arrival_note> &l_notes = it->second;
+    l_notes.erase(std::remove_if(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.seq == a_seq; }),
+                  l_notes.end());
+    if (l_notes.empty())
+        a_group.links_of.erase(it);
+}
+
 bool s_note_is(const arrivals &a_group, const std::string &a_key, uint64_t a_seq)
 {
-    auto it = a_group.link_of.find(a_key);
-    return it != a_group.link_of.end() && it->second.seq == a_seq;
+    auto it = a_group.links_of.find(a_key);
+    return it != a_group.links_of.end() &&
+           std::any_of(it->second.begin(), it->second.end(), [&](const arrival_note &n) { return n.seq == a_seq; });
 }
 
 } // namespace
@@ -131,15 +147,16 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
     try {
         std::lock_guard l_lock(s_arrivals_lock);
         arrivals &l_group = s_arrivals[group];
-        auto [it, inserted] = l_group.link_of.try_emplace(key);
-        if (!inserted)
-            return;  // the same record again: the first link it came over keeps it
-        it->second = {link_addr, ++s_arrival_seq};
+        std::vector<arrival_note> &l_notes = l_group.links_of[key];
+        if (std::any_of(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.link == link_addr; }))
+            return;  // the same record again over the same link
+        if (l_notes.size() >= ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
+            return;  // the links it came over first keep it
+        l_notes.push_back({link_addr, ++s_arrival_seq});
         std::deque<std::pair<std::string, uint64_t>> &l_mine = l_group.order[link_addr];
-        l_mine.emplace_back(key, it->second.seq);
+        l_mine.emplace_back(key, s_arrival_seq);
         while (l_mine.size() > ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK) {
-            if (s_note_is(l_group, l_mine.front().first, l_mine.front().second))
-                l_group.link_of.erase(l_mine.front().first);
+            s_note_drop(l_group, l_mine.front().first, l_mine.front().second);
             l_mine.pop_front();
         }
     } catch (const std::bad_alloc &) {
@@ -147,20 +164,22 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
     }
 }
 
-uint64_t zyr_chain_mempool_arrival_take(const char *group, const char *key)
+size_t zyr_chain_mempool_arrival_take(const char *group, const char *key, uint64_t *links_out)
 {
-    if (!group || !key)
+    if (!group || !key || !links_out)
         return 0;
     std::lock_guard l_lock(s_arrivals_lock);
     auto g = s_arrivals.find(std::string_view(group));
     if (g == s_arrivals.end())
         return 0;
-    auto it = g->second.link_of.find(key);
-    if (it == g->second.link_of.end())
+    auto it = g->second.links_of.find(key);
+    if (it == g->second.links_of.end())
         return 0;
-    const uint64_t l_link = it->second.link;
-    g->second.link_of.erase(it);
-    return l_link;
+    size_t l_count = 0;
+    for (const arrival_note &n : it->second)
+        links_out[l_count++] = n.link;
+    g->second.links_of.erase(it);
+    return l_count;
 }
 
 uint64_t zyr_chain_mempool_arrival_mark(void)
@@ -178,8 +197,12 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
     if (g == s_arrivals.end())
         return;
     arrivals &l_group = g->second;
-    for (auto it = l_group.link_of.begin(); it != l_group.link_of.end();)
-        it = it->second.seq <= mark ? l_group.link_of.erase(it) : std::next(it);
+    for (auto it = l_group.links_of.begin(); it != l_group.links_of.end();) {
+        std::vector<arrival_note> &l_notes = it->second;
+        l_notes.erase(std::remove_if(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.seq <= mark; }),
+                      l_notes.end());
+        it = l_notes.empty() ? l_group.links_of.erase(it) : std::next(it);
+    }
     for (auto it = l_group.order.begin(); it != l_group.order.end();) {
         std::deque<std::pair<std::string, uint64_t>> l_live;
         for (auto &e : it->second)
@@ -188,7 +211,7 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
         it->second.swap(l_live);
         it = it->second.empty() ? l_group.order.erase(it) : std::next(it);
     }
-    if (l_group.link_of.empty())
+    if (l_group.links_of.empty())
         s_arrivals.erase(g);
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <stdbool.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "chain/common/zyr_chain.h"
@@ -44,14 +45,19 @@ int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash
                                         struct json_object *hashes);
 /* Notes that the record under key of the mempool group came in over the link to the node
  * link_addr (a peer's authenticated node address; 0 is ignored), before it is stored. The
- * waiting places are shared out by that link: a record's signer is whoever the sender chose,
- * the link is not. Each link keeps at most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes per group
- * (its oldest go first): a link's flood only ever pushes out its own notes. Thread-safe. */
+ * waiting places are shared out by those links: a record's signer is whoever the sender chose,
+ * the link is not. A record keeps the first ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS links it came over
+ * (a peer that races another's record to this node does not take it over), and each link at
+ * most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes per group (its oldest go first): a link's
+ * flood only ever pushes out its own notes. Thread-safe. */
 #define ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK 16384
+#define ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS 4
 void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr);
-/* The link the record came in over, and forgets the note; 0 when none was noted (this node's
- * own record, one noted before a restart, or one whose note its link's later ones pushed out). */
-uint64_t zyr_chain_mempool_arrival_take(const char *group, const char *key);
+/* Puts the links the record came over (at most ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS) into links_out,
+ * in the order they came, forgets them, and returns how many; 0 when none was noted (this
+ * node's own record, one noted before a restart, or one whose notes its links' later ones
+ * pushed out). */
+size_t zyr_chain_mempool_arrival_take(const char *group, const char *key, uint64_t *links_out);
 /* The number of the last note made so far, and: forgets the group's notes up to that number
  * (a pass over the group's records, which takes the note of every record it read, forgets
  * what is left from before it read: notes of records that were never stored or went). */

@@ -102,10 +102,12 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 // end of each pass, so the table never outgrows the group.
 //
 // The waiting places are shared out by the key that signed a transaction (its first signature)
-// and by where its mempool record came from: the link it came in over (noted by the sync
-// channel as it stores a peer's records, zyr_chain_mempool_arrival_note), or, for a record
-// with no such note (this node's own, or one stored before a restart), the node that signed
-// the record. A record's signer is whoever its sender chose; the link is not. Past the count
+// and by where its mempool record came from: the links it came in over (noted by the sync
+// channel as it stores a peer's records, zyr_chain_mempool_arrival_note; of a record that came
+// over several, the one with the fewest waiting transactions in the pass, so a peer that races
+// another's records to this node does not pull them into its own share), or, for a record with
+// no such note (this node's own, or one stored before a restart), the node that signed the
+// record. A record's signer is whoever its sender chose; the link is not. Past the count
 // bound the largest share loses one of its own, at random, until the bound holds: the larger
 // of the largest key share and the largest origin share, and within it the part of its
 // largest share of the other kind (equal sizes are ordered at random, never by age). One
@@ -121,7 +123,9 @@ struct waiting_entry {
     bool dropped = false;  // deleted by a bound: a copy read before the deletion landed is not new
     uint64_t pass = 0;
     std::string signer;  // key hash of the transaction's first signature, empty without one
-    std::string origin;  // "L" and the link's node address, else the record signer's key hash
+    std::string origin;  // for the pass: "L" and a link's node address, else record_signer
+    std::string record_signer;  // key hash of the record's signer, empty for an unsigned record
+    std::vector<uint64_t> links;  // the links the record came over (at most ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
 };
 struct chain_waiting {
     std::unordered_map<std::string, waiting_entry> by_key;
@@ -164,17 +168,41 @@ std::string s_tx_signer(const zyr_chain_datum_t *a_datum)
     return l_sign && zyr_sign_get_pkey_hash(l_sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
 }
 
-// The link the record came in over ("L" and its node address), else the key hash of the
-// record's signer, or empty.
-std::string s_record_origin(const zyr_store_obj_t &a_obj, uint64_t a_link)
+// The key hash of the record's signer, or empty.
+std::string s_record_signer(const zyr_store_obj_t &a_obj)
 {
-    if (a_link) {
-        std::string l_out(1 + sizeof a_link, 'L');
-        memcpy(l_out.data() + 1, &a_link, sizeof a_link);
-        return l_out;
-    }
     zyr_hash_fast_t l_hash;
     return a_obj.sign && zyr_sign_get_pkey_hash(a_obj.sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
+}
+
+// The share name of a link: "L" and its node address.
+std::string s_link_origin(uint64_t a_link)
+{
+    std::string l_out(1 + sizeof a_link, 'L');
+    memcpy(l_out.data() + 1, &a_link, sizeof a_link);
+    return l_out;
+}
+
+// Each waiting transaction's origin for the pass: of the links its record came over the one
+// with the fewest waiting transactions (each counts on every link it came over), else the
+// record's signer.
+void s_assign_origins(const std::vector<waiting_entry *> &a_txs)
+{
+    std::unordered_map<uint64_t, size_t> l_count;
+    for (const waiting_entry *e : a_txs)
+        for (uint64_t l : e->links)
+            l_count[l]++;
+    for (waiting_entry *e : a_txs) {
+        if (e->links.empty()) {
+            e->origin = e->record_signer;
+            continue;
+        }
+        uint64_t l_best = e->links.front();
+        for (uint64_t l : e->links)
+            if (l_count[l] < l_count[l_best])
+                l_best = l;
+        e->origin = s_link_origin(l_best);
+    }
 }
 
 // Chooses which of the waiting transactions go so that at most a_max stay: the largest share
@@ -380,7 +408,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         zyr_store_obj_t &l_obj = l_objs[i];
         if (!l_obj.key)
             continue;
-        const uint64_t l_link = zyr_chain_mempool_arrival_take(l_group, l_obj.key);
+        uint64_t l_links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS];
+        const size_t l_link_count = zyr_chain_mempool_arrival_take(l_group, l_obj.key, l_links);
         if (l_obj.flags & ZYR_GLOBAL_DB_RECORD_DEL)
             continue;
         if (!l_obj.value || l_obj.value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
@@ -434,8 +463,12 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                 e.since = l_now;
                 if (l_tx)
                     e.signer = s_tx_signer(l_datum);
-                e.origin = s_record_origin(l_obj, l_link);
+                e.record_signer = s_record_signer(l_obj);
             }
+            for (size_t k = 0; k < l_link_count; k++)
+                if (e.links.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS &&
+                    std::find(e.links.begin(), e.links.end(), l_links[k]) == e.links.end())
+                    e.links.push_back(l_links[k]);
             l_fresh = inserted;
             e.code = l_code;
             e.tx = l_tx;
@@ -460,16 +493,21 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     {
         std::lock_guard l_lock(s_waiting_lock());
         std::vector<std::pair<const std::string *, const waiting_entry *>> l_txs;
+        std::vector<waiting_entry *> l_tx_entries;
         try {
             for (auto it = l_waiting->by_key.begin(); it != l_waiting->by_key.end();) {
                 if (it->second.pass < l_pass) {  // a later pass running beside this one keeps its own
                     it = l_waiting->by_key.erase(it);
                     continue;
                 }
-                if (it->second.tx && !it->second.dropped)
+                if (it->second.tx && !it->second.dropped) {
                     l_txs.push_back({&it->first, &it->second});
+                    l_tx_entries.push_back(&it->second);
+                }
                 ++it;
             }
+            if (l_txs.size() > l_max)
+                s_assign_origins(l_tx_entries);
             if (l_txs.size() > l_max)
                 for (std::string &key : s_evict_by_share(l_txs, (size_t)l_max)) {
                     waiting_entry &e = l_waiting->by_key[key];

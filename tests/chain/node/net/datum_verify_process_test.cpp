@@ -240,10 +240,10 @@ protected:
     }
     // A waiting transaction (the ledger answers 24) to address n, carrying the sign item given;
     // stored by this node, or as written by the node of a_writer when one is given, noted as
-    // come over the link to a_link when that is not 0 (as the sync channel stores a peer's
-    // record). Its key.
+    // come over the links given, in that order (as the sync channel stores a peer's record).
+    // Its key.
     std::string store_waiting(uint64_t a_n, const std::vector<uint8_t> &a_sign_item, zyr_enc_key_t *a_writer = nullptr,
-                              uint64_t a_link = 0)
+                              const std::vector<uint64_t> &a_links = {})
     {
         tx_builder t;
         t.out(addr(9), a_n);
@@ -254,7 +254,8 @@ protected:
         zyr_chain_datum_calc_hash(d, &h);
         const std::string k = hex(h);
         tx_codes()[k] = ZYR_LEDGER_TX_PREV_NOT_FOUND;
-        zyr_chain_mempool_arrival_note(m_group.c_str(), k.c_str(), a_link);
+        for (uint64_t l : a_links)
+            zyr_chain_mempool_arrival_note(m_group.c_str(), k.c_str(), l);
         if (!a_writer) {
             store(k, d, zyr_chain_datum_size(d));
         } else {
@@ -479,7 +480,8 @@ TEST_F(ProcessTest, AFloodOfWaitingTransactionsEvictsItsOwnShare)
 
 // A flood over one link whose every transaction names a key of its own and whose every record
 // is signed by a node key of its own: the link's share goes, the honest transactions (this
-// node's own and one from another link, also one that arrives after the flood) stay.
+// node's own and ones from another link, also one that arrives after the flood) stay, also
+// when the flooding link races copies of the honest link's transactions to this node first.
 TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
 {
     use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
@@ -489,7 +491,9 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
     certs keys{{"Dunmoor honest", "Dunmoor other honest", "Dunmoor flood", "Dunmoor honest node"}};
     const std::vector<uint8_t> flood_sig = sign_item(keys[2]->enc_key);
     const std::string own = store_waiting(1, sign_item(keys[0]->enc_key));
-    const std::string peer = store_waiting(2, sign_item(keys[1]->enc_key), keys[3]->enc_key, c_honest_link);
+    const std::string peer = store_waiting(2, sign_item(keys[1]->enc_key), keys[3]->enc_key, {c_honest_link});
+    const std::string raced =
+        store_waiting(4, sign_item(keys[1]->enc_key), keys[3]->enc_key, {c_flood_link, c_honest_link});
     zyr_chain_node_mempool_process_all(m_chain, false);
     auto settle = [&] {
         return zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000));
@@ -502,41 +506,56 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
         certs writers{std::vector<std::string>(writer_names.end() - c_burst, writer_names.end())};
         for (size_t i = 0; i < c_burst; i++)
             store_waiting(n - c_burst + i, other_key(flood_sig, (uint32_t)(n - c_burst + i)), writers[i]->enc_key,
-                          c_flood_link);
+                          {c_flood_link});
     };
     for (int round = 0; round < 8; round++) {
         burst();
         zyr_chain_node_mempool_process_all(m_chain, false);
         ASSERT_TRUE(settle()) << count();
-        EXPECT_TRUE(present(own) && present(peer)) << "burst " << round;
+        EXPECT_TRUE(present(own) && present(peer) && present(raced)) << "burst " << round;
     }
     // The newest honest transaction, from the honest link, in the same pass as a burst.
     burst();
-    const std::string late = store_waiting(3, sign_item(keys[1]->enc_key), keys[3]->enc_key, c_honest_link);
+    const std::string late = store_waiting(3, sign_item(keys[1]->enc_key), keys[3]->enc_key, {c_honest_link});
     zyr_chain_node_mempool_process_all(m_chain, false);
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(present(own) && present(peer) && present(late));
+    EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(late));
 }
 
 // The notes of the links records came over: each link keeps its own newest ones, however many
-// another link sends; a pass forgets what it did not take.
+// another link sends; a record keeps the first links it came over; a pass forgets what it did
+// not take.
 TEST(MempoolArrivals, ALinksNotesPushOutOnlyItsOwn)
 {
     constexpr const char *g = "dunmoor.chain-arrivals.mempool";
+    uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS + 1] = {};
+    auto take = [&](const char *a_key) {
+        const size_t n = zyr_chain_mempool_arrival_take(g, a_key, links);
+        return std::vector<uint64_t>(links, links + n);
+    };
+    using v = std::vector<uint64_t>;
     zyr_chain_mempool_arrival_note(g, "honest", 0x2222);
     for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 10; i++)
         zyr_chain_mempool_arrival_note(g, ("flood " + std::to_string(i)).c_str(), 0x6666);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "honest"), 0x2222u);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 9"), 0u) << "the flood's oldest went";
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 10"), 0x6666u);
-    // A record noted again keeps the first link it came over.
-    zyr_chain_mempool_arrival_note(g, "flood 11", 0x2222);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 11"), 0x6666u);
+    EXPECT_EQ(take("honest"), v{0x2222});
+    EXPECT_EQ(take("honest"), v{}) << "a note is taken once";
+    EXPECT_EQ(take("flood 9"), v{}) << "the flood's oldest went";
+    EXPECT_EQ(take("flood 10"), v{0x6666});
+    // Over several links: the first ones, each once, in order; the flood link's later notes push
+    // out only its own of them.
+    for (uint64_t l : {0x6666ull, 0x2222ull, 0x6666ull, 0x3333ull, 0x4444ull, 0x5555ull, 0x7777ull})
+        zyr_chain_mempool_arrival_note(g, "flood 11", l);
+    EXPECT_EQ(take("flood 11"), (v{0x6666, 0x2222, 0x3333, 0x4444}));
+    zyr_chain_mempool_arrival_note(g, "both", 0x6666);
+    zyr_chain_mempool_arrival_note(g, "both", 0x2222);
+    for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
+        zyr_chain_mempool_arrival_note(g, ("more " + std::to_string(i)).c_str(), 0x6666);
+    EXPECT_EQ(take("both"), v{0x2222});
     const uint64_t mark = zyr_chain_mempool_arrival_mark();
     zyr_chain_mempool_arrival_note(g, "after", 0x2222);
     zyr_chain_mempool_arrival_forget_to(g, mark);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "flood 12"), 0u);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(g, "after"), 0x2222u);
+    EXPECT_EQ(take("more 12"), v{});
+    EXPECT_EQ(take("after"), v{0x2222});
     EXPECT_FALSE(zyr_chain_mempool_group_is("dunmoor.legacy.notes"));
     EXPECT_FALSE(zyr_chain_mempool_group_is(".mempool"));
     EXPECT_TRUE(zyr_chain_mempool_group_is(g));

@@ -557,10 +557,13 @@ TEST_F(ChainChLegacyTest, MempoolRecordsAreNotedWithTheLinkTheyCameOver)
         return v != nullptr;
     }));
     drain();
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1"), c_peer);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA2"), c_peer);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1"), 0u) << "a note is taken once";
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_group, "0xA3"), 0u) << "not a mempool";
+    uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
+    ASSERT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1", links), 1u);
+    EXPECT_EQ(links[0], c_peer);
+    ASSERT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA2", links), 1u);
+    EXPECT_EQ(links[0], c_peer);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1", links), 0u) << "a note is taken once";
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_group, "0xA3", links), 0u) << "not a mempool";
 }
 
 // The database exchange: the node lists its records, takes the peer's, asks for the peer's

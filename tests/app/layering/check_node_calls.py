@@ -14,6 +14,23 @@ UPWARD_CALLS names, per pair of floors, the functions still called that way and 
 that is not there fails, and so does a listed function that no lower floor calls any more
 (the list may only shrink).
 
+Weak symbols (check_weak_calls) are read too, since the linker resolves them across floors as
+well. nm marks a weak definition W or V (u: a unique global) and a weak reference w or v with
+no address. Inline functions, template instances, the vtables and type data of classes without
+a key function are defined weakly by every object that uses them and strongly by none (an
+explicit instantiation is weak as well), so a symbol that one floor defines weakly and another
+strongly is never one of those: it is a weak default whose body another floor gives (or two
+bodies of one function, a fault of its own). The linker takes the strong body, so the floor
+holding the weak default calls the floor of the body: that fails unless that floor may call it.
+So does a weak reference (an optional call, "if (f) f()") to a function only a floor it may
+not call defines, and a use of a function that no floor defines strongly and only floors the
+user may not call define weakly (a weak default, or the instance of an "extern template",
+called upward). A symbol that several floors define weakly and none strongly is left alone:
+that is what every inline function is. Which floor may call which is cmake/node_floors.py's
+may_call when every unit named on the command line is a room of its table, else the order of
+the command line (lowest first; a unit may call itself and those before it). These calls have
+no allow-list: the table of rooms is the one place that allows a direction.
+
 The second rule is about declarations: a function declared in a header below chain/node must
 be defined on the header's own floor, or nowhere in chain/node (the application or a test
 gives its body). Otherwise a caller that includes only a lower floor's header links against a
@@ -50,7 +67,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
-from node_floors import FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, room_of  # noqa: E402
+from node_floors import FLOOR_LIBRARIES, FLOORS, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call, room_of  # noqa: E402,E501
 
 # (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
 # None today: the commands floor binds every word and asks the floors below for what its
@@ -299,6 +316,80 @@ def check(nm, floors, allowed):
     return problems
 
 
+WEAK_DEFINED = set("WVu")
+WEAK_USED = set("wv")
+
+
+def read_weak_symbols(nm, objects):
+    """(defined strongly, defined weakly, used, referred to weakly) mangled names of a set of
+    object files, what they define taken out of what they use; see the head of this file for
+    the weak kinds."""
+    strong, weak, used, weak_refs = set(), set(), set(), set()
+    out = subprocess.run([nm, *objects], check=True, capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = LINE.match(line)
+        if not m:
+            continue
+        kind, name = m.groups()
+        if kind in STRONG:
+            strong.add(name)
+        elif kind in WEAK_DEFINED:
+            weak.add(name)
+        elif kind in WEAK_USED:
+            weak_refs.add(name)
+        elif kind == "U":
+            used.add(name)
+    return strong, weak, used - strong - weak, weak_refs - strong - weak
+
+
+def units_may_call(names):
+    """may_call(a, b) for the units (floors or rooms) named on the command line: the table's
+    rule when every unit is a room of cmake/node_floors.py, else their order (lowest first)."""
+    rooms = {room for room, _ in FLOORS.values()}
+    if names and all(name in rooms for name in names):
+        return may_call
+    order = {name: i for i, name in enumerate(names)}
+    return lambda a, b: a == b or order[a] > order[b]
+
+
+def weak_calls(nm, floors, allowed_call):
+    """[(floor, floor called, function, how)] for every call the weak symbols make that
+    allowed_call(floor, floor called) refuses (the rule is in the head of this file)."""
+    symbols = [(name, read_weak_symbols(nm, objects)) for name, objects in floors]
+    weak_anywhere = set().union(*(s[1] for _, s in symbols))
+    names = set()
+    for _, (_, weak, used, weak_refs) in symbols:
+        names |= weak | weak_refs | (used & weak_anywhere)
+    text = demangle(names)
+    found = set()
+    for mangled in sorted(names):
+        strong_at, weak_at, used_at, weak_ref_at = ([n for n, syms in symbols if mangled in syms[k]]
+                                                    for k in range(4))
+        fn = function_name(text[mangled])
+        for a in weak_at:
+            for b in strong_at:
+                if a != b and not allowed_call(a, b):
+                    found.add((a, b, fn, "its weak default gives way to the body there"))
+        for a in weak_ref_at:
+            bodies = strong_at or weak_at
+            if bodies and not any(allowed_call(a, b) for b in bodies):
+                found.add((a, bodies[0], fn, "it refers to it weakly (an optional call)"))
+        if strong_at or not weak_at:
+            continue  # a use of a strong body is an ordinary call (check)
+        for a in used_at:
+            if not any(allowed_call(a, b) for b in weak_at):
+                found.add((a, weak_at[0], fn, "no floor defines it strongly, and only floors it may not "
+                                              "call define it weakly"))
+    return sorted(found)
+
+
+def check_weak_calls(nm, floors, allowed_call):
+    """Problems with the calls weak symbols make against the floors (weak_calls)."""
+    return [f"the {a} floor calls {fn} on the {b} floor, which it may not call: {how} "
+            f"(see check_weak_calls in tests/app/layering/check_node_calls.py)"
+            for a, b, fn, how in weak_calls(nm, floors, allowed_call)]
+
+
 def check_startup_callbacks(nm, floors, table, page, root=None):
     """Problems with the setters of a lower floor's callbacks that a higher floor calls: each must
     be a row of the table (setter, calling floor), each row's function must still be called so,
@@ -377,6 +468,12 @@ def self_test(nm, args):
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
     found += check_startup_callbacks(nm, floors, table, page)
+    # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
+    found += check_weak_calls(nm, floors, units_may_call(["low", "high"]))
+    expected += [f"the low floor calls {fn} on the high floor, which it may not call: {how}"
+                 for fn, how in (("zyr_fixture_weak_default", "its weak default"),
+                                 ("zyr_fixture_weak_hook", "it refers to it weakly"),
+                                 ("zyr_fixture_weak_only", "no floor defines it strongly"))]
     expected += ["the high floor calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
                  "the low floor, and STARTUP_CALLBACKS",
                  "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high floor",
@@ -406,6 +503,7 @@ def main(argv):
         return 2
     floors = parse_floors(args)
     problems = check(nm, floors, UPWARD_CALLS)
+    problems += check_weak_calls(nm, floors, units_may_call([name for name, _ in floors]))
     if root is not None:
         headers = node_headers(root, [name for name, _ in floors])
         problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)

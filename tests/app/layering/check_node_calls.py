@@ -59,7 +59,12 @@ Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     low
                                      and the start-up callbacks against DIR/docs/architecture.md
        check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
                                      the checker on two made-up floors (tests/fixtures/node_calls)
+       either with --cxx CXX [--includes DIR:DIR…] [--compiler-includes DIR:DIR…] [--defines DEF|DEF…]
+                                     (anywhere): the headers are read after CXX's preprocessor as
+                                     well (expanded_header), with the include paths less the
+                                     compiler's own
 """
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -191,11 +196,29 @@ def _declared_name(statement):
     return None
 
 
+# The head of a class's body at namespace scope: "struct|class|union [words] Name [final] [: bases]";
+# a template's (which starts with "template") is not one.
+_CLASS_HEAD = re.compile(r"^(?:typedef\s+)?(?:struct|class|union)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?"
+                         r"(?::(?!:)[^{]*)?$")
+_ACCESS = re.compile(r"\b(?:public|protected|private)\s*:(?!:)")
+
+
+def _member_name(statement, class_name):
+    """The member function a statement in the body of class_name declares (its constructor
+    and destructor too, as class_name and ~class_name), or None."""
+    statement = _ACCESS.sub(" ", statement).strip()
+    m = re.match(r"^(?:(?:explicit|constexpr|inline|virtual)\s+)*(~?)\s*(\w+)\s*\(", statement)
+    if m and m.group(2) == class_name and "=" not in statement[m.end():]:
+        return m.group(1) + class_name
+    return _declared_name(statement)
+
+
 def declared_functions(text):
     """The functions a header declares at file scope (see the head of this file), qualified by
     their namespaces."""
     text = _plain(text)
-    scopes = []        # for each open brace: a namespace's name, "" (extern "C"), or None (a body)
+    scopes = []        # for each open brace: a namespace's or a class's name, "" (extern "C"), or
+    classes = []       # None (a body); for each open brace: whether it opened a class
     statement = []
     skip_to_semicolon = False
     found = set()
@@ -210,12 +233,17 @@ def declared_functions(text):
             head = "".join(statement).strip()
             if opaque:
                 scopes.append(None)
+                classes.append(False)
                 continue
             m = re.match(r"^(?:inline\s+)?namespace\s*((?:\w+::)*\w+)?\s*$", head)
+            k = _CLASS_HEAD.match(head)
+            classes.append(bool(k))
             if m:
                 scopes.append(m.group(1) or "")
             elif head == "extern_C":
                 scopes.append("")
+            elif k:
+                scopes.append(k.group(1))
             else:
                 scopes.append(None)
                 # a function's body ends the statement; a class, an enum or an initialiser
@@ -227,6 +255,8 @@ def declared_functions(text):
         elif c == "}":
             if scopes:
                 scopes.pop()
+                # a class's closing brace is followed by its declarators up to ";"
+                skip_to_semicolon = classes.pop() or skip_to_semicolon
             statement = []
         elif opaque:
             continue
@@ -234,7 +264,8 @@ def declared_functions(text):
             if not skip_to_semicolon:
                 head = re.sub(r"^extern_C\b", "", "".join(statement).strip()).strip()
                 head = re.sub(r"\s+", " ", head)
-                name = _declared_name(head)
+                in_class = bool(classes) and classes[-1]
+                name = _member_name(head, scopes[-1]) if in_class else _declared_name(head)
                 if name:
                     found.add("::".join([s for s in scopes if s] + [name]))
             skip_to_semicolon = False
@@ -258,17 +289,54 @@ def node_headers(root, floor_names):
     return sorted(found)
 
 
-def check_declarations(nm, root, headers, floors, allowed):
-    """Problems with functions declared in a header of one floor and defined on another."""
+_MARKER = re.compile(r'^#\s*(\d+)\s+"((?:\\.|[^"\\])*)"')
+
+
+def expanded_header(cxx, root, header):
+    """(the header's own lines after the preprocessor, None) or (None, why it failed). `cxx` is
+    the compiler's command with its include and define flags; the lines kept are those the line
+    markers give to the header itself, so what its macros write is there and what the headers
+    it includes declare is not."""
+    cmd = [*cxx, "-E", "-x", "c++", "-std=c++20", "-w", header]
+    run = subprocess.run(cmd, cwd=root, capture_output=True, text=True)
+    if run.returncode != 0:
+        return None, (run.stderr.strip().splitlines() or ["the preprocessor failed"])[0]
+    own = os.path.normpath(os.path.join(root, header))
+    keep, lines = False, []
+    for line in run.stdout.splitlines():
+        m = _MARKER.match(line)
+        if m:
+            keep = os.path.normpath(os.path.join(root, m.group(2))) == own
+        elif keep:
+            lines.append(line)
+    return "\n".join(lines), None
+
+
+def expanded_headers(cxx, root, headers):
+    """{header: expanded_header(...)} for the headers, four preprocessors at a time."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        runs = {h: pool.submit(expanded_header, cxx, root, h) for h in headers}
+        return {h: r.result() for h, r in runs.items()}
+
+
+def check_declarations(nm, root, headers, floors, allowed, cxx=None):
+    """Problems with functions declared in a header of one floor and defined on another. With
+    `cxx` (the compiler's command and flags) a header's declarations are also read from its
+    text after the preprocessor (expanded_header), so a declaration a macro writes counts."""
     where = read_definitions(nm, floors)
     names = [name for name, _ in floors]
     problems, seen = [], set()
+    expanded = expanded_headers(cxx, root, [h for h, f in headers if f is not None]) if cxx else {}
     for header, floor in headers:
         if floor is None:
             problems.append(f"{header}: no line of FLOORS in cmake/node_floors.py covers it")
             continue
         with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
             declared = declared_functions(f.read())
+        text, error = expanded.get(header, ("", None))
+        if error:
+            problems.append(f"{header}: the preprocessor cannot read it on its own ({error})")
+        declared |= declared_functions(text or "")
         for fn in sorted(declared):
             at = where.get(fn)
             if at is None or at == floor:
@@ -440,7 +508,7 @@ def parse_floors(args):
     return floors
 
 
-def self_test(nm, args):
+def self_test(nm, args, cxx=None):
     # low.cpp calls zyr_fixture_high_listed() and zyr_fixture_high_planted(), both defined in
     # high.cpp, and an inline function of high.h (weak on both sides: not a call upward here).
     allowed = {("low", "high"): ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
@@ -451,14 +519,21 @@ def self_test(nm, args):
     # those two must fail; high.h declares only its own. A class's member, a function's body
     # and a function pointer in low.h name high.cpp's functions without declaring them.
     fixtures = os.path.normpath(os.path.join(HERE, "..", "..", "fixtures", "node_calls"))
-    headers = [("low.h", 0), ("high.h", 1)]
+    # low_members.h, on the low floor, declares a class whose constructor and two members (one
+    # through a macro of low_macros.h) the high floor defines, and a function a macro declares
+    # that the high floor defines too: those four must fail (seen after the preprocessor).
+    headers = [("low.h", 0), ("high.h", 1), ("low_macros.h", 0), ("low_members.h", 0)]
     declared_allowed = {"low.h": ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
-    found += check_declarations(nm, fixtures, headers, floors, declared_allowed)
+    cxx = [*cxx, "-I" + os.path.normpath(os.path.join(fixtures, "..", "..", ".."))] if cxx else None
+    found += check_declarations(nm, fixtures, headers, floors, declared_allowed, cxx)
     expected = ["the low floor calls zyr_fixture_high_planted, defined on the high floor",
                 "UPWARD_CALLS lists low -> high zyr_fixture_high_gone",
                 "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
                 "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
                 "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
+    expected += [f"low_members.h (the low floor) declares {fn}, defined on the high floor"
+                 for fn in ("zyr_fixture_high_by_macro", "zyr_fixture::low_class::low_class",
+                            "zyr_fixture::low_class::member_defined_high", "zyr_fixture::low_class::member_by_macro")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
@@ -488,8 +563,28 @@ def self_test(nm, args):
     return 0
 
 
+def preprocessor_command(args):
+    """(the compiler's command for expanded_header, or None without --cxx; the other args)."""
+    given, rest, i = {}, [], 0
+    while i < len(args):
+        if args[i] in ("--cxx", "--includes", "--compiler-includes", "--defines") and i + 1 < len(args):
+            given[args[i]] = args[i + 1]
+            i += 2
+        else:
+            rest.append(args[i])
+            i += 1
+    if "--cxx" not in given:
+        return None, rest
+    cxx = [given["--cxx"]]
+    own = set(given.get("--compiler-includes", "").split(":"))  # searched anyway, and in its order
+    includes = [d for d in given.get("--includes", "").split(":") if d and d not in own]
+    cxx += ["-I" + d for d in dict.fromkeys(includes)]
+    cxx += ["-D" + d for d in given.get("--defines", "").split("|") if d]
+    return cxx, rest
+
+
 def main(argv):
-    args = argv[1:]
+    cxx, args = preprocessor_command(argv[1:])
     nm = "nm"
     if args[:1] == ["--nm"]:
         nm, args = args[1], args[2:]
@@ -497,7 +592,7 @@ def main(argv):
     if args[:1] == ["--root"]:
         root, args = args[1], args[2:]
     if args[:1] == ["--self-test"]:
-        return self_test(nm, args[1:])
+        return self_test(nm, args[1:], cxx)
     if not args:
         print(__doc__)
         return 2
@@ -506,7 +601,7 @@ def main(argv):
     problems += check_weak_calls(nm, floors, units_may_call([name for name, _ in floors]))
     if root is not None:
         headers = node_headers(root, [name for name, _ in floors])
-        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)
+        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR, cxx)
         with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
             page = f.read()
         problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)

@@ -164,8 +164,8 @@ def self_test():
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
         found = check(root)
-    expected_files = ["app/core/a.h", "app/core/a2.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp", "app/newfolder/g.h",
-                      "app/ui/networks/h.cpp", "app/ui/models/m.h", "app/web3/o.cpp", "app/ui/diagnostics/q.cpp"]
+    expected_files = ["app/core/a.h", "app/core/a2.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp",
+                      "app/newfolder/g.h", "app/ui/networks/h.cpp", "app/ui/models/m.h", "app/web3/o.cpp", "app/ui/diagnostics/q.cpp"]
     got_files = sorted(p.split(":")[0].split(" ")[0] for p in found)
     if got_files != sorted(expected_files):
         print("self-test failed:\n  " + "\n  ".join(found))

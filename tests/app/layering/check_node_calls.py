@@ -36,14 +36,19 @@ be defined on the header's own floor, or nowhere in chain/node (the application 
 gives its body). Otherwise a caller that includes only a lower floor's header links against a
 higher floor, or a higher floor's header hides a lower floor's code. A header's floor is its
 room's in cmake/node_floors.py (whole part: the floors' objects are per library); where each
-function is defined is read from the objects as above. What a header declares is read from its
-text by a simple pattern (declared_functions): after comments, strings, preprocessor lines and
-attributes are taken out, every statement ending in ";" at file scope (inside namespaces and
-extern "C" blocks, not inside a class, enum or function body) that has a parameter list is a
-declaration of the (namespace-qualified) name just before its first "(". Templates, typedefs,
-usings and friends are left out. A statement the pattern misreads (a function pointer, a macro's
-use) yields a type's or a macro's name, which no floor defines, so it cannot fail the check
-wrongly; what it does not see (a template, a declaration a macro writes) goes unchecked.
+function is defined is read from the objects as above. What a header declares is read by a
+simple pattern (declared_functions), from its text and, with --cxx, from its text after the
+compiler's preprocessor (expanded_header: the lines the line markers give to the header
+itself, so what its macros write counts, and what the headers it includes declare is theirs):
+after comments, strings, preprocessor lines and attributes are taken out, every statement
+ending in ";" at file scope (inside namespaces, extern "C" blocks and the bodies of classes,
+structs and unions, not inside an enum, a template or a function body) that has a parameter
+list is a declaration of the name just before its first "(", qualified by its namespaces and
+classes; in a class body a constructor and a destructor count as well (Class::Class,
+Class::~Class). Templates, typedefs, usings, friends and operators are left out. A statement
+the pattern misreads (a function pointer, a macro's use) yields a type's or a macro's name,
+which no floor defines, so it cannot fail the check wrongly; a template goes unchecked. A
+header the preprocessor cannot read on its own fails.
 DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
 list may only shrink.
 
@@ -72,7 +77,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
-from node_floors import FLOOR_LIBRARIES, FLOORS, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call, room_of  # noqa: E402,E501
+from node_floors import (FLOOR_LIBRARIES, FLOORS, NODE, SETTER_NAME, STARTUP_CALLBACKS,  # noqa: E402
+                         may_call, room_of)
 
 # (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
 # None today: the commands floor binds every word and asks the floors below for what its

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Fails when an #include in chain/node/ reaches a floor above its own, unless the list says why.
 
-The node-side code stands on floors like the application does (check_app_includes.py runs
-this check too, in the same test). The floors and rooms are the table in cmake/node_floors.py,
+The node-side code stands on floors like the application does (check_app_includes.py checks
+app/; this check has a test of its own, zyr_node_layering in tests/CMakeLists.txt, which a build
+without the application runs too). The floors and rooms are the table in cmake/node_floors.py,
 which the build also compiles one library a floor from (the floors are listed there).
 
-A file may include headers of its own room and of rooms on lower floors, never of a room on
-its own floor or above. A room is a folder, or a group of files in a folder named by the start
-of their file names (the longest prefix in FLOORS wins). Every file below chain/node must fall
-under a line of FLOORS. The calls between the floors' objects are
-checked by check_node_calls.py.
+A file may include headers of the rooms that may_call (cmake/node_floors.py) lets its room
+call: its own room and the rooms on lower floors, never a room on its own floor or above. A
+room is a folder, or a group of files in a folder named by the start of their file names (the
+longest prefix in FLOORS wins). Every file below chain/node must fall under a line of FLOORS.
+Both forms of #include are read: "..." (the file's folder, then the repository root) and <...>
+(the root). An include of a header outside chain/node (chain/common, chain/wallet, sdk) counts
+as an include of every chain/node header that header reads, directly or through more headers
+outside chain/node, so no header of a lower library can relay an arrow upward. The calls
+between the floors' objects are checked by check_node_calls.py.
 
 The arrows that still run the wrong way today are in UPWARD, each with its reason and the
 headers it reaches; an include that breaks the order and is not there fails, and so does a

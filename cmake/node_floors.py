@@ -157,5 +157,16 @@ def main(argv):
     return status
 
 
+# --- may_call: which room may call (and include) which ------------------------------------
+# Until the table of rooms says it room by room: a room may use its own code and that of the
+# rooms on lower floors. Defined only when the table above does not define it.
+if "may_call" not in globals():
+    def may_call(from_room, to_room):
+        """True when code of the room `from_room` may call (or include) code of `to_room`."""
+        floor = {room: level for room, level in FLOORS.values()}
+        return from_room == to_room or floor[from_room] > floor[to_room]
+# --- end of may_call ------------------------------------------------------------------------
+
+
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

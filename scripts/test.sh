@@ -263,12 +263,12 @@ run_tsan() {
   # for the ledger's suite already).
   cmake --build "$tdir" -j "$cores" --target zyr_sdk_net_tests >&2 || return 1
   # Only these suites are built; the other suites show up as *_NOT_BUILT entries, and the
-  # symbol check and the node call check belong to the main build. (The suites that start the whole toolkit stay
-  # out: the distribution's Qt is not built for ThreadSanitizer, whose reports on Qt's own
-  # threads would drown any of ours.)
+  # symbol check and the node side's floor checks (includes and calls) belong to the main
+  # build. (The suites that start the whole toolkit stay out: the distribution's Qt is not
+  # built for ThreadSanitizer, whose reports on Qt's own threads would drown any of ours.)
   # tests/tsan.supp lists the reports that come from locks inside the C library.
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}" \
-    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols|^zyr_node_call_floors'
+    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols|^zyr_node_call_floors|^zyr_node_layering'
 }
 # ---- the tests, the fuzzers, ThreadSanitizer ------------------------------------------
 # Many suites mostly wait (node time-outs, timers, child processes), so two more tests run

@@ -12,19 +12,18 @@ clients and the node interface only through a service of a lower floor
 new folder needs a line there; a new folder below app/ui/ is a screen room by the "ui/*"
 line), so the order cannot be skipped by accident.
 
-The node side (chain/node) has floors of its own, checked by check_node_includes.py beside
-this file; both checks run here, so the same test covers both.
+Both forms of #include are read ("..." and <...>). The node side (chain/node) has floors of
+its own, checked by check_node_includes.py beside this file in a test of its own
+(zyr_node_layering, registered in tests/CMakeLists.txt, so a build without the application
+runs it too).
 
-Usage: check_app_includes.py <repository root>          check app/ and chain/node/
-       check_app_includes.py <root> --self-test          check both checkers on made-up trees
+Usage: check_app_includes.py <repository root>          check app/
+       check_app_includes.py <root> --self-test          check the checker on a made-up tree
 """
 import os
 import re
 import sys
 import tempfile
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check_node_includes  # noqa: E402
 
 # folder below app/ (longest prefix wins) -> (library, floor[, room]). The room of a folder is
 # its library unless the line names one; on a "*" line each folder in place of the "*" is a
@@ -66,7 +65,7 @@ SCREENS_REACH_THROUGH_A_SERVICE = {
     "app/node/vorteline_node_http_client.h",
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"\n]+)[>"]', re.MULTILINE)
 
 
 def library_of(rel_dir):
@@ -137,6 +136,7 @@ def check(root):
 def self_test():
     cases = {
         "app/core/a.h": '#include "app/node/b.h"\n',                 # up: reported
+        "app/core/a2.h": '#include <app/node/b.h>\n#include <QString>\n',  # up, in angle brackets
         "app/node/b.h": '#include "app/core/a.h"\n',                 # down: fine
         "app/commands/wallet/c.cpp": '#include "app/commands/update/d.h"\n',  # sibling family
         "app/commands/update/d.h": '#include "d2.h"\n',              # same folder
@@ -164,8 +164,8 @@ def self_test():
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
         found = check(root)
-    expected_files = ["app/core/a.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp", "app/newfolder/g.h",
-                      "app/ui/networks/h.cpp", "app/ui/models/m.h", "app/web3/o.cpp", "app/ui/diagnostics/q.cpp"]
+    expected_files = ["app/core/a.h", "app/core/a2.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp",
+                      "app/newfolder/g.h", "app/ui/networks/h.cpp", "app/ui/models/m.h", "app/web3/o.cpp", "app/ui/diagnostics/q.cpp"]
     got_files = sorted(p.split(":")[0].split(" ")[0] for p in found)
     if got_files != sorted(expected_files):
         print("self-test failed:\n  " + "\n  ".join(found))
@@ -179,7 +179,7 @@ def main():
         print(__doc__)
         return 2
     if "--self-test" in sys.argv[2:]:
-        return self_test() | check_node_includes.self_test()
+        return self_test()
     problems = check(sys.argv[1])
     for p in problems:
         print(p)
@@ -187,8 +187,7 @@ def main():
         print(f"{len(problems)} include(s) break the library order (see tests/app/layering/check_app_includes.py)")
     else:
         print("app/ includes follow the library order")
-    node_rc = check_node_includes.run(sys.argv[1])
-    return 1 if problems or node_rc else 0
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

@@ -14,19 +14,41 @@ UPWARD_CALLS names, per pair of floors, the functions still called that way and 
 that is not there fails, and so does a listed function that no lower floor calls any more
 (the list may only shrink).
 
+Weak symbols (check_weak_calls) are read too, since the linker resolves them across floors as
+well. nm marks a weak definition W or V (u: a unique global) and a weak reference w or v with
+no address. Inline functions, template instances, the vtables and type data of classes without
+a key function are defined weakly by every object that uses them and strongly by none (an
+explicit instantiation is weak as well), so a symbol that one floor defines weakly and another
+strongly is never one of those: it is a weak default whose body another floor gives (or two
+bodies of one function, a fault of its own). The linker takes the strong body, so the floor
+holding the weak default calls the floor of the body: that fails unless that floor may call it.
+So does a weak reference (an optional call, "if (f) f()") to a function only a floor it may
+not call defines, and a use of a function that no floor defines strongly and only floors the
+user may not call define weakly (a weak default, or the instance of an "extern template",
+called upward). A symbol that several floors define weakly and none strongly is left alone:
+that is what every inline function is. Which floor may call which is cmake/node_floors.py's
+may_call when every unit named on the command line is a room of its table, else the order of
+the command line (lowest first; a unit may call itself and those before it). These calls have
+no allow-list: the table of rooms is the one place that allows a direction.
+
 The second rule is about declarations: a function declared in a header below chain/node must
 be defined on the header's own floor, or nowhere in chain/node (the application or a test
 gives its body). Otherwise a caller that includes only a lower floor's header links against a
 higher floor, or a higher floor's header hides a lower floor's code. A header's floor is its
 room's in cmake/node_floors.py (whole part: the floors' objects are per library); where each
-function is defined is read from the objects as above. What a header declares is read from its
-text by a simple pattern (declared_functions): after comments, strings, preprocessor lines and
-attributes are taken out, every statement ending in ";" at file scope (inside namespaces and
-extern "C" blocks, not inside a class, enum or function body) that has a parameter list is a
-declaration of the (namespace-qualified) name just before its first "(". Templates, typedefs,
-usings and friends are left out. A statement the pattern misreads (a function pointer, a macro's
-use) yields a type's or a macro's name, which no floor defines, so it cannot fail the check
-wrongly; what it does not see (a template, a declaration a macro writes) goes unchecked.
+function is defined is read from the objects as above. What a header declares is read by a
+simple pattern (declared_functions), from its text and, with --cxx, from its text after the
+compiler's preprocessor (expanded_header: the lines the line markers give to the header
+itself, so what its macros write counts, and what the headers it includes declare is theirs):
+after comments, strings, preprocessor lines and attributes are taken out, every statement
+ending in ";" at file scope (inside namespaces, extern "C" blocks and the bodies of classes,
+structs and unions, not inside an enum, a template or a function body) that has a parameter
+list is a declaration of the name just before its first "(", qualified by its namespaces and
+classes; in a class body a constructor and a destructor count as well (Class::Class,
+Class::~Class). Templates, typedefs, usings, friends and operators are left out. A statement
+the pattern misreads (a function pointer, a macro's use) yields a type's or a macro's name,
+which no floor defines, so it cannot fail the check wrongly; a template goes unchecked. A
+header the preprocessor cannot read on its own fails.
 DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
 list may only shrink.
 
@@ -42,7 +64,12 @@ Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     low
                                      and the start-up callbacks against DIR/docs/architecture.md
        check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
                                      the checker on two made-up floors (tests/fixtures/node_calls)
+       either with --cxx CXX [--includes DIR:DIR…] [--compiler-includes DIR:DIR…] [--defines DEF|DEF…]
+                                     (anywhere): the headers are read after CXX's preprocessor as
+                                     well (expanded_header), with the include paths less the
+                                     compiler's own
 """
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -50,7 +77,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
-from node_floors import FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, room_of  # noqa: E402
+from node_floors import (FLOOR_LIBRARIES, FLOORS, NODE, SETTER_NAME, STARTUP_CALLBACKS,  # noqa: E402
+                         may_call, room_of)
 
 # (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
 # None today: the commands floor binds every word and asks the floors below for what its
@@ -174,11 +202,29 @@ def _declared_name(statement):
     return None
 
 
+# The head of a class's body at namespace scope: "struct|class|union [words] Name [final] [: bases]";
+# a template's (which starts with "template") is not one.
+_CLASS_HEAD = re.compile(r"^(?:typedef\s+)?(?:struct|class|union)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?"
+                         r"(?::(?!:)[^{]*)?$")
+_ACCESS = re.compile(r"\b(?:public|protected|private)\s*:(?!:)")
+
+
+def _member_name(statement, class_name):
+    """The member function a statement in the body of class_name declares (its constructor
+    and destructor too, as class_name and ~class_name), or None."""
+    statement = _ACCESS.sub(" ", statement).strip()
+    m = re.match(r"^(?:(?:explicit|constexpr|inline|virtual)\s+)*(~?)\s*(\w+)\s*\(", statement)
+    if m and m.group(2) == class_name and "=" not in statement[m.end():]:
+        return m.group(1) + class_name
+    return _declared_name(statement)
+
+
 def declared_functions(text):
     """The functions a header declares at file scope (see the head of this file), qualified by
     their namespaces."""
     text = _plain(text)
-    scopes = []        # for each open brace: a namespace's name, "" (extern "C"), or None (a body)
+    scopes = []        # for each open brace: a namespace's or a class's name, "" (extern "C"), or
+    classes = []       # None (a body); for each open brace: whether it opened a class
     statement = []
     skip_to_semicolon = False
     found = set()
@@ -193,12 +239,17 @@ def declared_functions(text):
             head = "".join(statement).strip()
             if opaque:
                 scopes.append(None)
+                classes.append(False)
                 continue
             m = re.match(r"^(?:inline\s+)?namespace\s*((?:\w+::)*\w+)?\s*$", head)
+            k = _CLASS_HEAD.match(head)
+            classes.append(bool(k))
             if m:
                 scopes.append(m.group(1) or "")
             elif head == "extern_C":
                 scopes.append("")
+            elif k:
+                scopes.append(k.group(1))
             else:
                 scopes.append(None)
                 # a function's body ends the statement; a class, an enum or an initialiser
@@ -210,6 +261,8 @@ def declared_functions(text):
         elif c == "}":
             if scopes:
                 scopes.pop()
+                # a class's closing brace is followed by its declarators up to ";"
+                skip_to_semicolon = classes.pop() or skip_to_semicolon
             statement = []
         elif opaque:
             continue
@@ -217,7 +270,8 @@ def declared_functions(text):
             if not skip_to_semicolon:
                 head = re.sub(r"^extern_C\b", "", "".join(statement).strip()).strip()
                 head = re.sub(r"\s+", " ", head)
-                name = _declared_name(head)
+                in_class = bool(classes) and classes[-1]
+                name = _member_name(head, scopes[-1]) if in_class else _declared_name(head)
                 if name:
                     found.add("::".join([s for s in scopes if s] + [name]))
             skip_to_semicolon = False
@@ -241,17 +295,54 @@ def node_headers(root, floor_names):
     return sorted(found)
 
 
-def check_declarations(nm, root, headers, floors, allowed):
-    """Problems with functions declared in a header of one floor and defined on another."""
+_MARKER = re.compile(r'^#\s*(\d+)\s+"((?:\\.|[^"\\])*)"')
+
+
+def expanded_header(cxx, root, header):
+    """(the header's own lines after the preprocessor, None) or (None, why it failed). `cxx` is
+    the compiler's command with its include and define flags; the lines kept are those the line
+    markers give to the header itself, so what its macros write is there and what the headers
+    it includes declare is not."""
+    cmd = [*cxx, "-E", "-x", "c++", "-std=c++20", "-w", header]
+    run = subprocess.run(cmd, cwd=root, capture_output=True, text=True)
+    if run.returncode != 0:
+        return None, (run.stderr.strip().splitlines() or ["the preprocessor failed"])[0]
+    own = os.path.normpath(os.path.join(root, header))
+    keep, lines = False, []
+    for line in run.stdout.splitlines():
+        m = _MARKER.match(line)
+        if m:
+            keep = os.path.normpath(os.path.join(root, m.group(2))) == own
+        elif keep:
+            lines.append(line)
+    return "\n".join(lines), None
+
+
+def expanded_headers(cxx, root, headers):
+    """{header: expanded_header(...)} for the headers, four preprocessors at a time."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        runs = {h: pool.submit(expanded_header, cxx, root, h) for h in headers}
+        return {h: r.result() for h, r in runs.items()}
+
+
+def check_declarations(nm, root, headers, floors, allowed, cxx=None):
+    """Problems with functions declared in a header of one floor and defined on another. With
+    `cxx` (the compiler's command and flags) a header's declarations are also read from its
+    text after the preprocessor (expanded_header), so a declaration a macro writes counts."""
     where = read_definitions(nm, floors)
     names = [name for name, _ in floors]
     problems, seen = [], set()
+    expanded = expanded_headers(cxx, root, [h for h, f in headers if f is not None]) if cxx else {}
     for header, floor in headers:
         if floor is None:
             problems.append(f"{header}: no line of FLOORS in cmake/node_floors.py covers it")
             continue
         with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
             declared = declared_functions(f.read())
+        text, error = expanded.get(header, ("", None))
+        if error:
+            problems.append(f"{header}: the preprocessor cannot read it on its own ({error})")
+        declared |= declared_functions(text or "")
         for fn in sorted(declared):
             at = where.get(fn)
             if at is None or at == floor:
@@ -297,6 +388,80 @@ def check(nm, floors, allowed):
                 problems.append(f"UPWARD_CALLS lists {low} -> {high} {fn} but no call needs it any more: "
                                 f"remove it")
     return problems
+
+
+WEAK_DEFINED = set("WVu")
+WEAK_USED = set("wv")
+
+
+def read_weak_symbols(nm, objects):
+    """(defined strongly, defined weakly, used, referred to weakly) mangled names of a set of
+    object files, what they define taken out of what they use; see the head of this file for
+    the weak kinds."""
+    strong, weak, used, weak_refs = set(), set(), set(), set()
+    out = subprocess.run([nm, *objects], check=True, capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = LINE.match(line)
+        if not m:
+            continue
+        kind, name = m.groups()
+        if kind in STRONG:
+            strong.add(name)
+        elif kind in WEAK_DEFINED:
+            weak.add(name)
+        elif kind in WEAK_USED:
+            weak_refs.add(name)
+        elif kind == "U":
+            used.add(name)
+    return strong, weak, used - strong - weak, weak_refs - strong - weak
+
+
+def units_may_call(names):
+    """may_call(a, b) for the units (floors or rooms) named on the command line: the table's
+    rule when every unit is a room of cmake/node_floors.py, else their order (lowest first)."""
+    rooms = {room for room, _ in FLOORS.values()}
+    if names and all(name in rooms for name in names):
+        return may_call
+    order = {name: i for i, name in enumerate(names)}
+    return lambda a, b: a == b or order[a] > order[b]
+
+
+def weak_calls(nm, floors, allowed_call):
+    """[(floor, floor called, function, how)] for every call the weak symbols make that
+    allowed_call(floor, floor called) refuses (the rule is in the head of this file)."""
+    symbols = [(name, read_weak_symbols(nm, objects)) for name, objects in floors]
+    weak_anywhere = set().union(*(s[1] for _, s in symbols))
+    names = set()
+    for _, (_, weak, used, weak_refs) in symbols:
+        names |= weak | weak_refs | (used & weak_anywhere)
+    text = demangle(names)
+    found = set()
+    for mangled in sorted(names):
+        strong_at, weak_at, used_at, weak_ref_at = ([n for n, syms in symbols if mangled in syms[k]]
+                                                    for k in range(4))
+        fn = function_name(text[mangled])
+        for a in weak_at:
+            for b in strong_at:
+                if a != b and not allowed_call(a, b):
+                    found.add((a, b, fn, "its weak default gives way to the body there"))
+        for a in weak_ref_at:
+            bodies = strong_at or weak_at
+            if bodies and not any(allowed_call(a, b) for b in bodies):
+                found.add((a, bodies[0], fn, "it refers to it weakly (an optional call)"))
+        if strong_at or not weak_at:
+            continue  # a use of a strong body is an ordinary call (check)
+        for a in used_at:
+            if not any(allowed_call(a, b) for b in weak_at):
+                found.add((a, weak_at[0], fn, "no floor defines it strongly, and only floors it may not "
+                                              "call define it weakly"))
+    return sorted(found)
+
+
+def check_weak_calls(nm, floors, allowed_call):
+    """Problems with the calls weak symbols make against the floors (weak_calls)."""
+    return [f"the {a} floor calls {fn} on the {b} floor, which it may not call: {how} "
+            f"(see check_weak_calls in tests/app/layering/check_node_calls.py)"
+            for a, b, fn, how in weak_calls(nm, floors, allowed_call)]
 
 
 def check_startup_callbacks(nm, floors, table, page, root=None):
@@ -349,7 +514,7 @@ def parse_floors(args):
     return floors
 
 
-def self_test(nm, args):
+def self_test(nm, args, cxx=None):
     # low.cpp calls zyr_fixture_high_listed() and zyr_fixture_high_planted(), both defined in
     # high.cpp, and an inline function of high.h (weak on both sides: not a call upward here).
     allowed = {("low", "high"): ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
@@ -360,14 +525,21 @@ def self_test(nm, args):
     # those two must fail; high.h declares only its own. A class's member, a function's body
     # and a function pointer in low.h name high.cpp's functions without declaring them.
     fixtures = os.path.normpath(os.path.join(HERE, "..", "..", "fixtures", "node_calls"))
-    headers = [("low.h", 0), ("high.h", 1)]
+    # low_members.h, on the low floor, declares a class whose constructor and two members (one
+    # through a macro of low_macros.h) the high floor defines, and a function a macro declares
+    # that the high floor defines too: those four must fail (seen after the preprocessor).
+    headers = [("low.h", 0), ("high.h", 1), ("low_macros.h", 0), ("low_members.h", 0)]
     declared_allowed = {"low.h": ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
-    found += check_declarations(nm, fixtures, headers, floors, declared_allowed)
+    cxx = [*cxx, "-I" + os.path.normpath(os.path.join(fixtures, "..", "..", ".."))] if cxx else None
+    found += check_declarations(nm, fixtures, headers, floors, declared_allowed, cxx)
     expected = ["the low floor calls zyr_fixture_high_planted, defined on the high floor",
                 "UPWARD_CALLS lists low -> high zyr_fixture_high_gone",
                 "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
                 "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
                 "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
+    expected += [f"low_members.h (the low floor) declares {fn}, defined on the high floor"
+                 for fn in ("zyr_fixture_high_by_macro", "zyr_fixture::low_class::low_class",
+                            "zyr_fixture::low_class::member_defined_high", "zyr_fixture::low_class::member_by_macro")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
@@ -377,6 +549,12 @@ def self_test(nm, args):
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
     found += check_startup_callbacks(nm, floors, table, page)
+    # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
+    found += check_weak_calls(nm, floors, units_may_call(["low", "high"]))
+    expected += [f"the low floor calls {fn} on the high floor, which it may not call: {how}"
+                 for fn, how in (("zyr_fixture_weak_default", "its weak default"),
+                                 ("zyr_fixture_weak_hook", "it refers to it weakly"),
+                                 ("zyr_fixture_weak_only", "no floor defines it strongly"))]
     expected += ["the high floor calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
                  "the low floor, and STARTUP_CALLBACKS",
                  "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high floor",
@@ -391,8 +569,28 @@ def self_test(nm, args):
     return 0
 
 
+def preprocessor_command(args):
+    """(the compiler's command for expanded_header, or None without --cxx; the other args)."""
+    given, rest, i = {}, [], 0
+    while i < len(args):
+        if args[i] in ("--cxx", "--includes", "--compiler-includes", "--defines") and i + 1 < len(args):
+            given[args[i]] = args[i + 1]
+            i += 2
+        else:
+            rest.append(args[i])
+            i += 1
+    if "--cxx" not in given:
+        return None, rest
+    cxx = [given["--cxx"]]
+    own = set(given.get("--compiler-includes", "").split(":"))  # searched anyway, and in its order
+    includes = [d for d in given.get("--includes", "").split(":") if d and d not in own]
+    cxx += ["-I" + d for d in dict.fromkeys(includes)]
+    cxx += ["-D" + d for d in given.get("--defines", "").split("|") if d]
+    return cxx, rest
+
+
 def main(argv):
-    args = argv[1:]
+    cxx, args = preprocessor_command(argv[1:])
     nm = "nm"
     if args[:1] == ["--nm"]:
         nm, args = args[1], args[2:]
@@ -400,15 +598,16 @@ def main(argv):
     if args[:1] == ["--root"]:
         root, args = args[1], args[2:]
     if args[:1] == ["--self-test"]:
-        return self_test(nm, args[1:])
+        return self_test(nm, args[1:], cxx)
     if not args:
         print(__doc__)
         return 2
     floors = parse_floors(args)
     problems = check(nm, floors, UPWARD_CALLS)
+    problems += check_weak_calls(nm, floors, units_may_call([name for name, _ in floors]))
     if root is not None:
         headers = node_headers(root, [name for name, _ in floors])
-        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)
+        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR, cxx)
         with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
             page = f.read()
         problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Fails when an #include in chain/node/ reaches a floor above its own, unless the list says why.
 
-The node-side code stands on floors like the application does (check_app_includes.py runs
-this check too, in the same test). The floors and rooms are the table in cmake/node_floors.py,
+The node-side code stands on floors like the application does (check_app_includes.py checks
+app/; this check has a test of its own, zyr_node_layering in tests/CMakeLists.txt, which a build
+without the application runs too). The floors and rooms are the table in cmake/node_floors.py,
 which the build also compiles one library a floor from (the floors are listed there).
 
-A file may include headers of its own room and of rooms on lower floors, never of a room on
-its own floor or above. A room is a folder, or a group of files in a folder named by the start
-of their file names (the longest prefix in FLOORS wins). Every file below chain/node must fall
-under a line of FLOORS. The calls between the floors' objects are
-checked by check_node_calls.py.
+A file may include headers of the rooms that may_call (cmake/node_floors.py) lets its room
+call: its own room and the rooms on lower floors, never a room on its own floor or above. A
+room is a folder, or a group of files in a folder named by the start of their file names (the
+longest prefix in FLOORS wins). Every file below chain/node must fall under a line of FLOORS.
+Both forms of #include are read: "..." (the file's folder, then the repository root) and <...>
+(the root). An include of a header outside chain/node (chain/common, chain/wallet, sdk) counts
+as an include of every chain/node header that header reads, directly or through more headers
+outside chain/node, so no header of a lower library can relay an arrow upward. The calls
+between the floors' objects are checked by check_node_calls.py.
 
 The arrows that still run the wrong way today are in UPWARD, each with its reason and the
 headers it reaches; an include that breaks the order and is not there fails, and so does a
@@ -27,7 +32,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake"))
-from node_floors import FLOORS, NODE, room_of  # noqa: E402  (the one table of the floors)
+from node_floors import NODE, may_call, room_of  # noqa: E402  (the one table of the floors and rooms)
 
 # Why each arrow still breaks the order, and the headers it reaches: (room, room) -> (why,
 # {headers}). None today. The lower floors reach the higher ones through records that the
@@ -42,31 +47,79 @@ UPWARD = {}
 # both ways, and why: (folder, folder) -> why, the pair in sorted order. None today.
 TWO_WAY = {}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# Both forms: "..." (the including file's folder, then the repository root) and <...> (the
+# root, which is the project's include path). Conditional includes count as well: the check
+# reads text, not one configuration.
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"\n]+)[>"]', re.MULTILINE)
 
 
 def folder_of(path):
     return os.path.dirname(path)[len(NODE) + 1:]
 
 
+def _resolve(root, path, target, quoted):
+    """The file below the root that `#include "target"` (quoted) or `<target>` in `path` reads,
+    or None when it is not in the tree (a system or generated header)."""
+    tries = [os.path.join(os.path.dirname(path), target)] if quoted else []
+    tries.append(target)
+    for rel in tries:
+        rel = os.path.normpath(rel).replace(os.sep, "/")
+        if not rel.startswith("../") and os.path.isfile(os.path.join(root, rel)):
+            return rel
+    return None
+
+
+def _read_includes(root, path, cache):
+    """The files of the tree that `path` includes, in the order they appear."""
+    if path not in cache:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        found = []
+        for quote, target in INCLUDE.findall(text):
+            rel = _resolve(root, path, target.strip(), quote == '"')
+            if rel is not None:
+                found.append(rel)
+        cache[path] = found
+    return cache[path]
+
+
+def _relayed(root, header, cache, relay_cache):
+    """{chain/node header: the chain of headers outside chain/node that leads to it} for a
+    header outside chain/node: what including it reads of chain/node, however deep."""
+    if header in relay_cache:
+        return relay_cache[header]
+    relay_cache[header] = {}  # a ring of includes ends here
+    reached = {}
+    for target in _read_includes(root, header, cache):
+        if target.startswith(NODE + "/"):
+            reached.setdefault(target, [header])
+        else:
+            for node_header, chain in _relayed(root, target, cache, relay_cache).items():
+                reached.setdefault(node_header, [header] + chain)
+    relay_cache[header] = reached
+    return reached
+
+
 def includes(root):
-    """(file, included header) for every include in chain/node of a header in chain/node."""
+    """(file, included header, relay) for every include in chain/node of a header in chain/node,
+    and (file, None, None) for every file. An include of a header outside chain/node (sdk/,
+    chain/common, chain/wallet) that itself reads a chain/node header, directly or through more
+    such headers, counts as the file's own include of that header, with the headers between
+    as its relay: a chain/common header cannot carry an arrow upward past the check."""
     found = []
+    cache, relay_cache = {}, {}
     for dirpath, _, files in os.walk(os.path.join(root, NODE)):
         for name in sorted(files):
-            if not name.endswith((".h", ".cpp")):
+            if not name.endswith((".h", ".hpp", ".c", ".cpp")):
                 continue
             path = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
-            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            found.append((path, None))
-            for target in INCLUDE.findall(text):
-                if not target.startswith(NODE + "/"):
-                    here = os.path.normpath(os.path.join(os.path.dirname(path), target)).replace(os.sep, "/")
-                    if not (here.startswith(NODE + "/") and os.path.exists(os.path.join(root, here))):
-                        continue  # sdk/, chain/common, chain/wallet, system headers
-                    target = here
-                found.append((path, target))
+            found.append((path, None, None))
+            for target in _read_includes(root, path, cache):
+                if target.startswith(NODE + "/"):
+                    found.append((path, target, None))
+                    continue
+                for node_header, chain in sorted(_relayed(root, target, cache, relay_cache).items()):
+                    found.append((path, node_header, chain))
     return found
 
 
@@ -76,7 +129,7 @@ def check(root, upward=None, two_way=None):
     problems = []
     used = set()
     folder_arrows = set()
-    for path, target in includes(root):
+    for path, target, relay in includes(root):
         own = room_of(path)
         if own is None:
             if target is None:
@@ -87,15 +140,16 @@ def check(root, upward=None, two_way=None):
         if folder_of(path) != folder_of(target):
             folder_arrows.add((folder_of(path), folder_of(target)))
         theirs = room_of(target)
-        if theirs is None or theirs[0] == own[0] or theirs[1] < own[1]:
+        if theirs is None or may_call(own[0], theirs[0]):
             continue
         entry = upward.get((own[0], theirs[0]))
         if entry and target in entry[1]:
             used.add((own[0], theirs[0], target))
             continue
-        where = "beside it" if theirs[1] == own[1] else "above it"
-        problems.append(f"{path} ({own[0]}, floor {own[1]}) includes {target} ({theirs[0]}, floor {theirs[1]}, "
-                        f"{where}) and UPWARD does not list it")
+        where = "beside it" if theirs[1] == own[1] else "above it" if theirs[1] > own[1] else "not its to call"
+        through = f" through {' -> '.join(relay)}" if relay else ""
+        problems.append(f"{path} ({own[0]}, floor {own[1]}) includes {target}{through} ({theirs[0]}, floor "
+                        f"{theirs[1]}, {where}) and UPWARD does not list it")
     for (a, b), entry in sorted(upward.items()):
         for header in sorted(entry[1]):
             if (a, b, header) not in used:
@@ -115,11 +169,11 @@ def counts(root):
     """(arrows against the order between rooms, two-way folder pairs) of the tree, for the docs."""
     arrows = set()
     folder_arrows = set()
-    for path, target in includes(root):
+    for path, target, _ in includes(root):
         if target is None:
             continue
         own, theirs = room_of(path), room_of(target)
-        if own and theirs and own[0] != theirs[0] and theirs[1] >= own[1]:
+        if own and theirs and not may_call(own[0], theirs[0]):
             arrows.add((own[0], theirs[0]))
         if folder_of(path) != folder_of(target):
             folder_arrows.add((folder_of(path), folder_of(target)))
@@ -144,6 +198,13 @@ def self_test():
         f"{n}/cli/zyr_chain_node_cli_commands.h": f'#include "{n}/sync/zyr_chain_ch.h"\n',  # down: fine
         f"{n}/sync/zyr_chain_ch.h": f'#include "../consensus/zyr_chain_cs_tessal.h"\n',   # relative, down
         f"{n}/newfolder/x.h": "",                                                          # no floor
+        # in angle brackets, up: reported
+        f"{n}/ledger/zyr_ledger_angle.cpp": f"#include <{n}/sync/zyr_chain_ch.h>\n#include <vector>\n",
+        # up through a chain/common header and an sdk header (which include each other): reported
+        f"{n}/ledger/zyr_ledger_relay.cpp": '#include "chain/common/zyr_chain_relay.h"\n',
+        "chain/common/zyr_chain_relay.h": '#include "../../sdk/core/zyr_relay.h"\n',
+        "sdk/core/zyr_relay.h": f'#include "chain/common/zyr_chain_relay.h"\n#include <{n}/sync/zyr_chain_ch.h>\n',
+        f"{n}/net/zyr_chain_net_relay.cpp": "#include <chain/common/zyr_chain_relay.h>\n",  # down through it
     }
     upward = {("ledger", "net"): ("a reason", {f"{n}/net/zyr_chain_net.h"}),
               ("ledger", "mempool"): ("gone", {f"{n}/zyr_chain_mempool.h"})}
@@ -162,6 +223,9 @@ def self_test():
         "UPWARD lists ledger -> mempool",
         f"folders {n}/services/stake and {n}/services/voting include each other both ways",
         "TWO_WAY lists ('dex', 'ledger')",
+        f"{n}/ledger/zyr_ledger_angle.cpp (ledger, floor 1) includes {n}/sync/zyr_chain_ch.h (sync",
+        f"{n}/ledger/zyr_ledger_relay.cpp (ledger, floor 1) includes {n}/sync/zyr_chain_ch.h through "
+        "chain/common/zyr_chain_relay.h -> sdk/core/zyr_relay.h (sync",
     ]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]

@@ -247,8 +247,9 @@ protected:
     {
         tx_builder t;
         t.out(addr(9), a_n);
-        if (!a_sign_item.empty())
+        if (!a_sign_item.empty()) {
             EXPECT_EQ(zyr_chain_datum_tx_add_item(&t.tx, a_sign_item.data()), 1);
+        }
         zyr_chain_datum_t *d = t.datum();
         zyr_hash_fast_t h;
         zyr_chain_datum_calc_hash(d, &h);

@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 #include <cerrno>
@@ -437,6 +438,38 @@ void s_cfgSweepStaleLock(const QString& filePath)
         QFile::remove(lockPath);
 }
 
+// Working copies beside the file (made when the runtime folder had no room: "." + the file's
+// name + ".settings-<pid>-[<id>-]<generation>.ini", and their toolkit locks) left by a run
+// that is gone: removed. Only those exact names, and only of a process that no longer exists.
+void s_cfgSweepCopiesBeside(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".settings-");
+    const QDir dir(info.absolutePath());
+    for (const QString& name : dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        QString rest = name.mid(prefix.size());
+        if (rest.endsWith(QStringLiteral(".ini.lock")))
+            rest.chop(5);
+        if (!rest.endsWith(QStringLiteral(".ini")))
+            continue;
+        rest.chop(4);
+        const QStringList parts = rest.split(QLatin1Char('-'));
+        if (parts.size() < 2 || parts.size() > 3)
+            continue;
+        bool ok = true;
+        for (int i = 0; i < parts.size() && ok; ++i) {
+            const QString& part = parts.at(i);
+            const bool id = parts.size() == 3 && i == 1;
+            ok = id ? part.size() == 16 && std::all_of(part.begin(), part.end(),
+                                                         [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); })
+                    : !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+        }
+        const pid_t pid = ok ? pid_t(parts.first().toLongLong(&ok)) : 0;
+        if (ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 QString s_cfgDamagedName(const QString& filePath)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -507,6 +540,7 @@ QString s_cfgUse(const QString& filePath)
     if (it == state.files.end()) {
         Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
         s_cfgSweepStaleLock(filePath);
+        s_cfgSweepCopiesBeside(filePath);
         it = state.files.insert(filePath, ZyrCfgFileState());
     }
     bool exists = false;

@@ -1,5 +1,7 @@
 #include "app/web3/zyr_http_session.h"
 
+#include <utility>
+
 #include "app/core/zyr_thread_checks.h"
 
 #include <QJsonArray>
@@ -70,9 +72,9 @@ int readLifetime(const QJsonValue& value)
 
 }  // namespace
 
-void HttpSession::setMethodNamesLookup(MethodNamesLookup lookup)
+HttpSession::MethodNamesLookup HttpSession::setMethodNamesLookup(MethodNamesLookup lookup)
 {
-    methodNamesLookup() = std::move(lookup);
+    return std::exchange(methodNamesLookup(), std::move(lookup));
 }
 
 void HttpSession::setNowFunction(NowFunction nowFunction)

@@ -21,9 +21,9 @@ class HttpSession : public IWeb3Session {
 public:
     // Name and aliases of the method known by `nameOrAlias`, the name first; empty when no
     // method has that name or alias. The method catalogue installs it; until then only
-    // exact list entries match.
+    // exact list entries match. Returns the lookup it replaces.
     using MethodNamesLookup = std::function<QStringList(const QString& nameOrAlias)>;
-    static void setMethodNamesLookup(MethodNamesLookup lookup);
+    static MethodNamesLookup setMethodNamesLookup(MethodNamesLookup lookup);
     // The clock behind creation, expiry and touch; tests replace it (null restores it).
     using NowFunction = QDateTime (*)();
     static void setNowFunction(NowFunction now);

@@ -38,6 +38,8 @@
 #include "sdk/crypto/zyr_sign.h"
 
 #include "app_test_util.h"
+
+#include <QProcess>
 #include "tests/app/web3/dapps/zip_builder.h"
 
 #include <gtest/gtest.h>
@@ -850,6 +852,42 @@ TEST(AppFullDiskTest, TemporariesFromTheFutureAreSwept)
     EXPECT_EQ(Zyr::PrivateFiles::sweepSaveTemporaries(file, 60), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Ab12Cd")));
     EXPECT_TRUE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Fresh1")));
+}
+
+// Working copies of the settings left beside the file by a run that is gone (made when the
+// runtime folder had no room) are removed when the file is next used; names that are not
+// exactly such a copy, copies of a live process and other files' copies stay.
+TEST(AppFullDiskTest, WorkingCopiesOfAGoneRunBesideTheFileAreSwept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString dead = QString::number(gone.processId() ? gone.processId() : 999999999);
+    const QString live = QString::number(::getppid());
+    const QStringList swept = {".config.conf.settings-" + dead + "-3.ini",
+                               ".config.conf.settings-" + dead + "-0123456789abcdef-2.ini",
+                               ".config.conf.settings-" + dead + "-3.ini.lock"};
+    const QStringList kept = {".config.conf.settings-" + live + "-1.ini",
+                              ".config.conf.settings-" + dead + "-3.ini.bak",
+                              ".config.conf.settings-" + dead + "-x-3.ini",
+                              ".config.conf.settings-" + dead + "-0123456789ABCDEF-2.ini",
+                              ".config.conf.settings--3.ini",
+                              ".config.conf.settings-" + dead + ".ini",
+                              ".other.conf.settings-" + dead + "-1.ini",
+                              "config.conf.settings-" + dead + "-1.ini"};
+    for (const QString& name : swept + kept)
+        writeBytes(dir.filePath(name), "left");
+    writeBytes(dir.filePath("config.conf"), "[General]\n");
+    {
+        ConfigDataManger config(dir.filePath("config.conf"), nullptr);
+        (void)config.settings->allKeys();
+    }
+    for (const QString& name : swept)
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << qPrintable(name);
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << qPrintable(name);
 }
 
 // The settings saved into a folder without hard links: with the disk full the file stays byte

@@ -171,7 +171,8 @@ TEST(HttpSession, AllowListMatchesNamesAndAliases)
     HttpSession s(&protocol, "0x01");
     EXPECT_TRUE(s.isMethodAllowed("noSuchMethod"));  // empty list: everything
 
-    HttpSession::setMethodNamesLookup([](const QString& m) -> QStringList {
+    // (The catalogue's own lookup is put back at the end: other suites in this process use it.)
+    HttpSession::MethodNamesLookup catalogue = HttpSession::setMethodNamesLookup([](const QString& m) -> QStringList {
         if (m == "vorteline_getFee" || m == "GetFee")
             return {"vorteline_getFee", "GetFee"};
         return {};
@@ -185,4 +186,5 @@ TEST(HttpSession, AllowListMatchesNamesAndAliases)
     EXPECT_TRUE(s.isMethodAllowed("GetFee"));
     HttpSession::setMethodNamesLookup({});
     EXPECT_FALSE(s.isMethodAllowed("GetFee"));
+    HttpSession::setMethodNamesLookup(std::move(catalogue));
 }

@@ -724,6 +724,7 @@ void s_read_stream(zyr_events_socket_t *a_es, void *) {
 // A packet callback that deletes its own stream on a reactor worker: the reader stops at once,
 // and the socket is closed after the read handler, not under it.
 TEST(StreamReactorTest, CallbackMayDeleteItsStream) {
+    g_deleting_calls = 0;  // (also when the test is repeated in one process)
     zyr_test::reactor_scope l_reactor;
     ASSERT_TRUE(l_reactor.ok);
     zyr_stream_ch_proc_add('D', nullptr, nullptr, s_packet_in_deletes, nullptr);

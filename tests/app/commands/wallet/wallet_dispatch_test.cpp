@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,9 @@ protected:
     {
         s_node->clear();
         registerWalletCommands(ZyrWorkerFactory::instance());
+        // The networks are the fake node's: a validator another suite of this process left
+        // behind (over its own data manager) is put aside for the test.
+        m_savedValidator = std::exchange(CommandExecution::AppCommandDispatcher::instance()->networkValidator, nullptr);
         // Read requests run through the read processor, as the router hands them over.
         const NodeConfig node{QString::fromStdString(s_node->url()), QStringLiteral("remote")};
         CommandExecution::AppCommandDispatcher::instance()->setReadCommandHandler(
@@ -35,6 +39,7 @@ protected:
     }
     void TearDown() override
     {
+        CommandExecution::AppCommandDispatcher::instance()->networkValidator = std::move(m_savedValidator);
         CommandExecution::AppCommandDispatcher::instance()->setReadCommandHandler(
             [](const CommandExecution::CommandRequest&, const CommandExecution::ICommandDescriptor*,
                const CommandExecution::QuotaDecision&) {});
@@ -68,6 +73,8 @@ protected:
         std::lock_guard<std::mutex> g(lock);
         return answer;
     }
+
+    decltype(CommandExecution::AppCommandDispatcher::networkValidator) m_savedValidator;
 };
 
 }  // namespace

@@ -1,38 +1,45 @@
 #!/usr/bin/env python3
-"""The floors of the node-side code in chain/node: one table for the build and the checks.
+"""The rooms of the node-side code in chain/node, their floors, and which rooms each room may
+call: one table for the build and the checks.
 
-The build compiles each floor into a library of its own (chain/node/CMakeLists.txt), the
-include check (tests/app/layering/check_node_includes.py) reads the rooms and their floors
-from here, and the call check (tests/app/layering/check_node_calls.py) reads what each floor's
-objects define and use. From the ground up:
+A room is a folder below chain/node (FLOORS: the folder, the room's name, its floor). The build
+compiles each floor into a library of its own, in the order of FLOOR_LIBRARIES
+(chain/node/CMakeLists.txt reads both with --sources and --libraries), and compiles a room's
+files in unity units of that room only. MAY_CALL says, for each room, the rooms whose headers
+it may include and whose functions it may call; a room always may use its own. Both checks read
+only this file: the include check (tests/app/layering/check_node_includes.py) and the call
+check (tests/app/layering/check_node_calls.py, from the objects of each room). From the ground
+up:
 
   0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
               with its registry and state accessors, the network's hooks, and channel C's packet
-              codec (0); the mempool store (0.5)
+              codec (0); chain/node/mempool/store/: the mempool store (0.5)
   1 ledger    the ledger
   2 services  wallet cache and service orders (2.0); DEX, stake, exchange (2.1); voting (2.2)
-  3 mempool   the node-side transaction builders (3.0) and the shared-funds wallet built on them (3.1)
+  3 mempool   chain/node/mempool/tx/: the node-side transaction builders (3.0);
+              chain/node/mempool/shared/: the shared-funds wallet built on them (3.1)
   4 network   consensus (4.0), the sync channel (4.1), the network (4.2)
-  5 commands  the node's command handlers and their table
+  5 commands  the node's command handlers and their table (5.0), the DEX's commands (5.1), which
+              reach the DEX through its query header (chain/node/dex/zyr_dex_query.h)
 
-A room is a folder, or a group of files in a folder named by the start of their file names
-(the longest prefix in FLOORS wins): that is how the DEX command files stand on the commands
-floor while they sit beside their service. Every file below chain/node falls under a
-line of FLOORS; a floor's library holds the rooms whose floor has its number as whole part.
+A room may call only rooms on a lower floor number (table_problems fails otherwise), so the
+table has no ring and a floor's library never needs one above it. Every file below chain/node
+falls in a room; a floor's library holds the rooms whose floor has its number as whole part.
 
 Usage: node_floors.py --sources ROOT    prints "library<TAB>file" for every .c/.cpp below
                                         ROOT/chain/node (the build's input), sorted by file
+       node_floors.py --libraries       prints the floor libraries, lowest first
+       node_floors.py --rooms           prints the table, one room a line
 """
 import os
 import sys
 
 NODE = "chain/node"
 
-# path below the repository root (a folder ending in "/" or the start of file names; the
-# longest prefix wins) -> (room, floor)
+# folder below the repository root (ending in "/"; the longest folder wins) -> (room, floor)
 FLOORS = {
     f"{NODE}/base/": ("ground", 0),
-    f"{NODE}/base/zyr_chain_mempool": ("mempool store", 0.5),
+    f"{NODE}/mempool/store/": ("mempool store", 0.5),
     f"{NODE}/ledger/": ("ledger", 1),
     f"{NODE}/wallet_cache/": ("wallet cache", 2.0),
     f"{NODE}/services/order/": ("service orders", 2.0),
@@ -40,18 +47,23 @@ FLOORS = {
     f"{NODE}/services/stake/": ("stake", 2.1),
     f"{NODE}/services/xchange/": ("xchange", 2.1),
     f"{NODE}/services/voting/": ("voting", 2.2),
-    f"{NODE}/zyr_chain_mempool": ("mempool", 3),
-    f"{NODE}/zyr_chain_wallet_shared": ("shared funds", 3.1),
+    f"{NODE}/mempool/tx/": ("tx builders", 3),
+    f"{NODE}/mempool/shared/": ("shared funds", 3.1),
     f"{NODE}/consensus/": ("consensus", 4.0),
     f"{NODE}/sync/": ("sync", 4.1),
     f"{NODE}/net/": ("net", 4.2),
     f"{NODE}/cli/": ("commands", 5),
-    # the "srv_dex" command files stay beside their service (see chain/node/cli/zyr_chain_node_cli_commands.h)
-    f"{NODE}/dex/zyr_dex_cli": ("commands", 5),
+    f"{NODE}/cli/dex/": ("dex commands", 5.1),
 }
 
-# The whole part of a floor -> the name of its library (zyr_chain_node_<name>).
+# The whole part of a floor -> the name of its library (zyr_chain_node_<name>), lowest first:
+# the build's order of the floor libraries.
 FLOOR_LIBRARIES = {0: "ground", 1: "ledger", 2: "services", 3: "mempool", 4: "network", 5: "commands"}
+
+# room -> the other rooms it may include and call (only rooms on a lower floor number). What
+# today's code needs, no more: a new arrow between rooms is a change of the design, made here.
+MAY_CALL = {
+}
 
 # The answers a lower floor gets from a higher one: a record or a callback that the higher floor
 # fills, at start or when its service starts. One row a (setter, the floor library that calls
@@ -125,6 +137,42 @@ def room_of(path):
     return best[1] if best else None
 
 
+def may_call(from_room, to_room):
+    """Whether files of from_room may include headers of to_room and call its functions."""
+    return from_room == to_room or to_room in MAY_CALL.get(from_room, ())
+
+
+def room_floor(room):
+    """The floor of a room by its name, or None."""
+    return next((floor for name, floor in FLOORS.values() if name == room), None)
+
+
+def table_problems():
+    """What is wrong with the tables themselves: a room of MAY_CALL that FLOORS does not name, an
+    arrow to a room on the same or a higher floor number, a floor without a library."""
+    problems = []
+    names = [name for name, _ in FLOORS.values()]
+    for name in sorted({n for n in names if names.count(n) > 1}):
+        problems.append(f"FLOORS names the room {name} twice: a room is one folder")
+    for prefix in FLOORS:
+        if not prefix.endswith("/"):
+            problems.append(f"FLOORS: {prefix} is not a folder (a room is a folder, ending in /)")
+    for _, floor in FLOORS.values():
+        if int(floor) not in FLOOR_LIBRARIES:
+            problems.append(f"FLOORS: floor {floor} has no line in FLOOR_LIBRARIES")
+    for room, callees in sorted(MAY_CALL.items()):
+        if room_floor(room) is None:
+            problems.append(f"MAY_CALL: {room} is no room of FLOORS")
+            continue
+        for other in sorted(callees):
+            if room_floor(other) is None:
+                problems.append(f"MAY_CALL: {room} -> {other}, which is no room of FLOORS")
+            elif room_floor(other) >= room_floor(room):
+                problems.append(f"MAY_CALL: {room} (floor {room_floor(room)}) -> {other} (floor "
+                                f"{room_floor(other)}): a room calls only rooms on a lower floor")
+    return problems
+
+
 def library_of(path):
     """The floor library ("ground" … "commands") that compiles a file, or None."""
     room = room_of(path)
@@ -142,6 +190,18 @@ def sources(root):
 
 
 def main(argv):
+    problems = table_problems()
+    for p in problems:
+        print(f"cmake/node_floors.py: {p}", file=sys.stderr)
+    if problems:
+        return 1
+    if argv[1:] == ["--libraries"]:
+        print("\n".join(FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)))
+        return 0
+    if argv[1:] == ["--rooms"]:
+        for prefix, (room, floor) in sorted(FLOORS.items(), key=lambda kv: kv[1][1]):
+            print(f"{floor}\t{room}\t{prefix}\t{', '.join(sorted(MAY_CALL.get(room, ()))) or '-'}")
+        return 0
     if len(argv) != 3 or argv[1] != "--sources":
         print(__doc__)
         return 2

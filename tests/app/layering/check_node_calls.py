@@ -60,7 +60,7 @@ UPWARD_CALLS = {}
 # header below the root -> (why, {functions it declares that another floor defines}). None
 # today: each function is declared on the floor that defines it (registering and the state
 # pass in chain/node/net/zyr_chain_net_start.h, the DEX service's start-up in
-# chain/node/dex/zyr_dex_cli.h).
+# chain/node/cli/dex/zyr_dex_cli.h).
 DECLARED_OFF_FLOOR = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).

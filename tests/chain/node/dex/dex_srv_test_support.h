@@ -6,8 +6,8 @@
 
 #include "dex_test_support.h"
 
-#include "chain/node/dex/zyr_dex_cli.h"
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 

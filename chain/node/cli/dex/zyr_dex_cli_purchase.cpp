@@ -7,7 +7,7 @@
  * The payer is the wallet of "-w" (with "-addr" the address is the buyer), or in unsigned mode
  * the frame's address, which is then buyer and payer.
  */
-#include "chain/node/dex/zyr_dex_cli_compose.h"
+#include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/dex/zyr_dex_purchase.h"

@@ -63,6 +63,29 @@ FLOOR_LIBRARIES = {0: "ground", 1: "ledger", 2: "services", 3: "mempool", 4: "ne
 # room -> the other rooms it may include and call (only rooms on a lower floor number). What
 # today's code needs, no more: a new arrow between rooms is a change of the design, made here.
 MAY_CALL = {
+    "ground": set(),
+    "mempool store": {"ground"},
+    # the ledger drops the mempool's copies of what it adds
+    "ledger": {"ground", "mempool store"},
+    "service orders": {"ground"},
+    "wallet cache": {"ground", "ledger", "mempool store"},
+    "dex": {"ground", "ledger", "wallet cache"},
+    "stake": {"ground", "ledger", "mempool store", "service orders", "wallet cache"},
+    "xchange": {"ground", "ledger", "mempool store", "wallet cache"},
+    # the voting service checks a vote's validator by its stake
+    "voting": {"ground", "ledger", "mempool store", "stake", "wallet cache"},
+    # the builders pay a validator's sovereign tax (stake)
+    "tx builders": {"ground", "ledger", "mempool store", "stake", "wallet cache"},
+    "shared funds": {"ground", "ledger", "tx builders", "wallet cache"},
+    "consensus": {"ground", "ledger", "service orders", "stake", "tx builders"},
+    # the sync channel reads the consensus's round state and answers the stake's packets
+    "sync": {"consensus", "ground", "service orders", "stake"},
+    "net": {"consensus", "ground", "ledger", "mempool store", "shared funds", "stake", "sync", "voting",
+            "wallet cache"},
+    "commands": {"consensus", "ground", "ledger", "mempool store", "net", "service orders", "shared funds",
+                 "stake", "tx builders", "voting", "wallet cache", "xchange"},
+    # the DEX's commands register in the commands' table and reach the DEX by its query header
+    "dex commands": {"commands", "dex", "ground", "ledger", "mempool store", "tx builders", "xchange"},
 }
 
 # The answers a lower floor gets from a higher one: a record or a callback that the higher floor

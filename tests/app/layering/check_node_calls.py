@@ -1,34 +1,39 @@
 #!/usr/bin/env python3
-"""Fails when the objects of a node floor call a function that a higher floor defines, unless
-the list says why.
+"""Fails when the objects of a node room call a function that another room defines and
+cmake/node_floors.py's MAY_CALL does not let the first room call the second, unless the list
+says why.
 
 The include check (check_node_includes.py) sees which headers a file reads; a header of the
 ground floor can still declare a function whose body sits on the network floor, and every
 caller then calls upward while including only the ground. This check reads the objects the
-build made for each floor (chain/node/CMakeLists.txt compiles one object library a floor of
-cmake/node_floors.py) with nm: a symbol a floor's objects use (U) that a higher floor's objects
-define (T, D, B, R: a strong definition; inline functions and template instances are defined
-weakly by every user and are left to the include check) is an upward call.
+build made (chain/node/CMakeLists.txt compiles one object library a floor, each unity unit of
+the files of one room) with nm, and tells each object's room by its source: a unity unit by
+the files it includes (a unit holding files of two rooms fails), another object by its path
+below the library's object folder. A symbol a room's objects use (U) that another room's
+objects define (T, D, B, R: a strong definition; inline functions and template instances are
+defined weakly by every user and are left to the include check) is a call from the first room
+to the second: it must be one MAY_CALL allows (a room calls only rooms on a lower floor
+number there), so a call from consensus to net (one floor) or from the DEX to the voting
+service fails as a call upward does.
 
-UPWARD_CALLS names, per pair of floors, the functions still called that way and why; a call
-that is not there fails, and so does a listed function that no lower floor calls any more
-(the list may only shrink).
+CALLS_OUTSIDE_TABLE names, per pair of rooms, the functions still called without the table's
+leave and why; a call that is not there fails, and so does a listed function that the room
+does not call any more (the list may only shrink).
 
 The second rule is about declarations: a function declared in a header below chain/node must
-be defined on the header's own floor, or nowhere in chain/node (the application or a test
-gives its body). Otherwise a caller that includes only a lower floor's header links against a
-higher floor, or a higher floor's header hides a lower floor's code. A header's floor is its
-room's in cmake/node_floors.py (whole part: the floors' objects are per library); where each
-function is defined is read from the objects as above. What a header declares is read from its
-text by a simple pattern (declared_functions): after comments, strings, preprocessor lines and
-attributes are taken out, every statement ending in ";" at file scope (inside namespaces and
-extern "C" blocks, not inside a class, enum or function body) that has a parameter list is a
-declaration of the (namespace-qualified) name just before its first "(". Templates, typedefs,
-usings and friends are left out. A statement the pattern misreads (a function pointer, a macro's
-use) yields a type's or a macro's name, which no floor defines, so it cannot fail the check
-wrongly; what it does not see (a template, a declaration a macro writes) goes unchecked.
-DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
-list may only shrink.
+be defined in the header's own room, or nowhere in chain/node (the application or a test
+gives its body). Otherwise a caller that includes only a lower room's header links against a
+higher one, or a higher room's header hides a lower room's code. A header's room is its folder's
+in cmake/node_floors.py; where each function is defined is read from the objects as above. What
+a header declares is read from its text by a simple pattern (declared_functions): after
+comments, strings, preprocessor lines and attributes are taken out, every statement ending in
+";" at file scope (inside namespaces and extern "C" blocks, not inside a class, enum or
+function body) that has a parameter list is a declaration of the (namespace-qualified) name
+just before its first "(". Templates, typedefs, usings and friends are left out. A statement
+the pattern misreads (a function pointer, a macro's use) yields a type's or a macro's name,
+which no room defines, so it cannot fail the check wrongly; what it does not see (a template,
+a declaration a macro writes) goes unchecked. DECLARED_OFF_FLOOR names, per header, the
+functions still declared outside their room and why; the list may only shrink.
 
 The third rule is about the callbacks a higher floor fills for a lower one (check_startup_callbacks):
 a function defined on a floor whose name says it sets a callback (SETTER_NAME in
@@ -37,11 +42,13 @@ higher floor's objects call must be a row of STARTUP_CALLBACKS there, with that 
 a row no higher floor calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root).
 
-Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     lowest floor first
-                                     with --root, the headers of DIR/chain/node are checked too,
-                                     and the start-up callbacks against DIR/docs/architecture.md
-       check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
-                                     the checker on two made-up floors (tests/fixtures/node_calls)
+Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
+                                     (its name as FLOOR_LIBRARIES says): the calls, the headers of
+                                     DIR/chain/node, and the start-up callbacks against
+                                     DIR/docs/architecture.md
+       check_node_calls.py [--nm NM] --self-test ROOM=OBJ… …
+                                     the checker on made-up rooms (tests/fixtures/node_calls):
+                                     low, high, and dex, voting, consensus, net
 """
 import os
 import re
@@ -50,15 +57,16 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
-from node_floors import FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, room_of  # noqa: E402
+from node_floors import (FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call,  # noqa: E402
+                         room_of, table_problems)
 
-# (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
-# None today: the commands floor binds every word and asks the floors below for what its
-# handlers need.
-UPWARD_CALLS = {}
+# (calling room, defining room) -> (why, {function names as demangled, without parameters}).
+# None today: every call between rooms is one MAY_CALL allows (the commands bind every word and
+# ask the rooms below for what their handlers need).
+CALLS_OUTSIDE_TABLE = {}
 
-# header below the root -> (why, {functions it declares that another floor defines}). None
-# today: each function is declared on the floor that defines it (registering and the state
+# header below the root -> (why, {functions it declares that another room defines}). None
+# today: each function is declared in the room that defines it (registering and the state
 # pass in chain/node/net/zyr_chain_net_start.h, the DEX service's start-up in
 # chain/node/cli/dex/zyr_dex_cli.h).
 DECLARED_OFF_FLOOR = {}
@@ -106,13 +114,13 @@ def function_name(demangled):
     return demangled
 
 
-def read_definitions(nm, floors):
-    """{function name: the index of the floor whose objects define it strongly}."""
+def read_definitions(nm, units):
+    """{function name: the name of the unit (room) whose objects define it strongly}."""
     where = {}
-    for i, (_, objects) in enumerate(floors):
+    for name, objects in units:
         defined, _ = read_symbols(nm, objects)
         for text in demangle(defined).values():
-            where.setdefault(function_name(text), i)
+            where.setdefault(function_name(text), name)
     return where
 
 
@@ -227,75 +235,78 @@ def declared_functions(text):
     return found
 
 
-def node_headers(root, floor_names):
-    """[(header below the root, index of its floor)] for every header below chain/node;
-    a header no line of FLOORS covers is given the index None."""
-    index = {name: i for i, name in enumerate(floor_names)}
+def node_headers(root):
+    """[(header below the root, its room)] for every header below chain/node; a header no line
+    of FLOORS covers is given the room None."""
     found = []
     for dirpath, _, files in os.walk(os.path.join(root, NODE)):
         for name in sorted(files):
             if name.endswith((".h", ".hpp")):
                 rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
                 room = room_of(rel)
-                found.append((rel, index.get(FLOOR_LIBRARIES[int(room[1])]) if room else None))
+                found.append((rel, room[0] if room else None))
     return sorted(found)
 
 
-def check_declarations(nm, root, headers, floors, allowed):
-    """Problems with functions declared in a header of one floor and defined on another."""
-    where = read_definitions(nm, floors)
-    names = [name for name, _ in floors]
+def check_declarations(nm, root, headers, units, allowed):
+    """Problems with functions declared in a header of one room and defined in another."""
+    where = read_definitions(nm, units)
     problems, seen = [], set()
-    for header, floor in headers:
-        if floor is None:
+    for header, room in headers:
+        if room is None:
             problems.append(f"{header}: no line of FLOORS in cmake/node_floors.py covers it")
             continue
         with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
             declared = declared_functions(f.read())
         for fn in sorted(declared):
             at = where.get(fn)
-            if at is None or at == floor:
+            if at is None or at == room:
                 continue
             entry = allowed.get(header)
             if entry and fn in entry[1]:
                 seen.add((header, fn))
                 continue
-            problems.append(f"{header} (the {names[floor]} floor) declares {fn}, defined on the "
-                            f"{names[at]} floor, and DECLARED_OFF_FLOOR does not list it")
+            problems.append(f"{header} (the {room} room) declares {fn}, defined in the {at} room, and "
+                            f"DECLARED_OFF_FLOOR does not list it")
     for header, (_, fns) in sorted(allowed.items()):
         for fn in sorted(fns):
             if (header, fn) not in seen:
-                problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its floor defines it now, or "
+                problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its room defines it now, or "
                                 f"it is declared no more: remove it")
     return problems
 
 
-def upward_calls(nm, floors):
-    """[(lower, higher, function)] for every call from a floor to one above it."""
-    symbols = [(name, read_symbols(nm, objects)) for name, objects in floors]
+def calls_between(nm, units):
+    """[(calling room, defining room, function)] for every call from a room to another."""
+    symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
     found = []
-    for i, (low, (_, used)) in enumerate(symbols):
-        for high, (defined, _) in symbols[i + 1:]:
-            hits = used & defined
-            for mangled, text in demangle(hits).items():
-                found.append((low, high, function_name(text)))
+    for caller, (_, used) in symbols:
+        for owner, (defined, _) in symbols:
+            if owner == caller:
+                continue
+            for text in demangle(used & defined).values():
+                found.append((caller, owner, function_name(text)))
     return sorted(set(found))
 
 
-def check(nm, floors, allowed):
+def check(nm, units, allowed, allows=may_call):
+    """Problems with the calls between rooms: each must be one the table allows (allows(caller,
+    owner)) or one the list names."""
     problems, seen = [], set()
-    for low, high, fn in upward_calls(nm, floors):
-        entry = allowed.get((low, high))
-        if entry and fn in entry[1]:
-            seen.add((low, high, fn))
+    for caller, owner, fn in calls_between(nm, units):
+        if allows(caller, owner):
             continue
-        problems.append(f"the {low} floor calls {fn}, defined on the {high} floor, and UPWARD_CALLS does "
-                        f"not list it")
-    for (low, high), (_, fns) in sorted(allowed.items()):
+        entry = allowed.get((caller, owner))
+        if entry and fn in entry[1]:
+            seen.add((caller, owner, fn))
+            continue
+        problems.append(f"the {caller} room calls {fn}, defined in the {owner} room, and neither MAY_CALL in "
+                        f"cmake/node_floors.py nor CALLS_OUTSIDE_TABLE allows it")
+    for (caller, owner), (_, fns) in sorted(allowed.items()):
         for fn in sorted(fns):
-            if (low, high, fn) not in seen:
-                problems.append(f"UPWARD_CALLS lists {low} -> {high} {fn} but no call needs it any more: "
-                                f"remove it")
+            if (caller, owner, fn) not in seen:
+                problems.append(f"CALLS_OUTSIDE_TABLE lists {caller} -> {owner} {fn} but no call needs it any "
+                                f"more: remove it")
     return problems
 
 
@@ -341,42 +352,96 @@ def check_startup_callbacks(nm, floors, table, page, root=None):
     return problems
 
 
-def parse_floors(args):
-    floors = []
+def parse_units(args):
+    units = []
     for a in args:
         name, _, objs = a.partition("=")
-        floors.append((name, [o for o in objs.split(":") if o]))
-    return floors
+        units.append((name, [o for o in objs.split(":") if o]))
+    return units
+
+
+UNITY_FILE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def object_sources(obj, root):
+    """The source files below the root an object was compiled from: a unity unit's files (its
+    generated source beside the object), else the one file its path below the library's object
+    folder (CMakeFiles/<library>.dir/) names, below chain/node. [] when neither tells."""
+    if obj.endswith(".o") and os.sep + "Unity" + os.sep in obj and os.path.exists(obj[:-2]):
+        with open(obj[:-2], encoding="utf-8", errors="replace") as f:
+            paths = UNITY_FILE.findall(f.read())
+        return [os.path.relpath(p, root).replace(os.sep, "/") for p in paths]
+    m = re.search(r"[/\\]CMakeFiles[/\\][^/\\]+\.dir[/\\](.+)\.o(?:bj)?$", obj)
+    if m and os.path.exists(os.path.join(root, NODE, m.group(1))):
+        return [f"{NODE}/{m.group(1)}".replace(os.sep, "/")]
+    return []
+
+
+def rooms_of_objects(floors, root):
+    """([(room, [objects])] in floor order, problems) for the floor libraries' objects."""
+    rooms, problems = {}, []
+    for library, objects in floors:
+        for obj in objects:
+            found = {room_of(src) for src in object_sources(obj, root)}
+            if not found or None in found:
+                problems.append(f"{obj}: cannot tell its room (its sources are not below a room of "
+                                f"cmake/node_floors.py)")
+                continue
+            if len(found) > 1:
+                problems.append(f"{obj}: one unit of the files of several rooms "
+                                f"({', '.join(sorted(r[0] for r in found))}); chain/node groups by folder")
+                continue
+            room, floor = found.pop()
+            if FLOOR_LIBRARIES.get(int(floor)) != library:
+                problems.append(f"{obj}: the {room} room's objects are in the {library} library, not in "
+                                f"{FLOOR_LIBRARIES.get(int(floor))} as its floor {floor} says")
+            rooms.setdefault((floor, room), []).append(obj)
+    return [(room, objs) for (_, room), objs in sorted(rooms.items())], problems
 
 
 def self_test(nm, args):
+    units = parse_units(args)
+    # Made-up rooms: low (floor 0) under high (floor 1); dex under voting (one floor, services);
+    # consensus under net (one floor, network). The table lets high call low and voting call
+    # dex; the list names two calls of low into high.
+    floors = {"low": 0, "high": 1, "dex": 2.1, "voting": 2.2, "consensus": 4.0, "net": 4.2}
+    table = {"high": {"low"}, "voting": {"dex"}}
+
+    def allows(caller, owner):
+        return caller == owner or owner in table.get(caller, ())
+
     # low.cpp calls zyr_fixture_high_listed() and zyr_fixture_high_planted(), both defined in
-    # high.cpp, and an inline function of high.h (weak on both sides: not a call upward here).
+    # high.cpp, and an inline function of high.h (weak on both sides: not a call here). Planted
+    # besides: the DEX calls the voting service's tally (rooms of one floor, the table does not
+    # allow it) and the voting service the DEX's price (allowed); net calls the consensus's round
+    # (rooms of one floor, not allowed).
     allowed = {("low", "high"): ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
-    floors = parse_floors(args)
-    found = check(nm, floors, allowed)
-    # low.h, on the low floor, declares its own function, one the application would define,
+    found = check(nm, units, allowed, allows)
+    # low.h, in the low room, declares its own function, one the application would define,
     # one of high.cpp's that the list allows, and two more of high.cpp's (one in a namespace):
     # those two must fail; high.h declares only its own. A class's member, a function's body
     # and a function pointer in low.h name high.cpp's functions without declaring them.
     fixtures = os.path.normpath(os.path.join(HERE, "..", "..", "fixtures", "node_calls"))
-    headers = [("low.h", 0), ("high.h", 1)]
+    headers = [("low.h", "low"), ("high.h", "high")]
     declared_allowed = {"low.h": ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
-    found += check_declarations(nm, fixtures, headers, floors, declared_allowed)
-    expected = ["the low floor calls zyr_fixture_high_planted, defined on the high floor",
-                "UPWARD_CALLS lists low -> high zyr_fixture_high_gone",
-                "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
-                "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
+    found += check_declarations(nm, fixtures, headers, units, declared_allowed)
+    expected = ["the low room calls zyr_fixture_high_planted, defined in the high room",
+                "CALLS_OUTSIDE_TABLE lists low -> high zyr_fixture_high_gone",
+                "the dex room calls zyr_fixture_voting_tally, defined in the voting room",
+                "the net room calls zyr_fixture_consensus_round, defined in the consensus room",
+                "low.h (the low room) declares zyr_fixture_high_declared_low, defined in the high room",
+                "low.h (the low room) declares zyr_fixture::high_in_namespace, defined in the high room",
                 "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
-    table = [{"setter": "zyr_fixture_low_set_listed_callback", "caller": "high"},
-             {"setter": "zyr_fixture_low_hooks_set", "caller": "high"},
-             {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
+    table_rows = [{"setter": "zyr_fixture_low_set_listed_callback", "caller": "high"},
+                  {"setter": "zyr_fixture_low_hooks_set", "caller": "high"},
+                  {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
-    found += check_startup_callbacks(nm, floors, table, page)
+    by_floor = sorted(units, key=lambda u: floors.get(u[0], 9))
+    found += check_startup_callbacks(nm, [u for u in by_floor if u[0] in ("low", "high")], table_rows, page)
     expected += ["the high floor calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
                  "the low floor, and STARTUP_CALLBACKS",
                  "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high floor",
@@ -401,27 +466,30 @@ def main(argv):
         root, args = args[1], args[2:]
     if args[:1] == ["--self-test"]:
         return self_test(nm, args[1:])
-    if not args:
+    if not args or root is None:
         print(__doc__)
         return 2
-    floors = parse_floors(args)
-    problems = check(nm, floors, UPWARD_CALLS)
-    if root is not None:
-        headers = node_headers(root, [name for name, _ in floors])
-        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR)
-        with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
-            page = f.read()
-        problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)
-    else:
-        problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, None)
+    # The floors' order is node_floors.py's, whatever the order of the arguments.
+    order = [FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)]
+    floors = parse_units(args)
+    problems = [f"cmake/node_floors.py: {p}" for p in table_problems()]
+    problems += [f"{name}: no floor library of cmake/node_floors.py" for name, _ in floors if name not in order]
+    floors = sorted((f for f in floors if f[0] in order), key=lambda f: order.index(f[0]))
+    units, unit_problems = rooms_of_objects(floors, root)
+    problems += unit_problems
+    problems += check(nm, units, CALLS_OUTSIDE_TABLE)
+    problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR)
+    with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
+        page = f.read()
+    problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} call(s) or declaration(s) against the node's floors "
+        print(f"{len(problems)} call(s) or declaration(s) against the node's rooms "
               f"(see tests/app/layering/check_node_calls.py)")
         return 1
-    print("chain/node calls follow the floors, every callback a higher floor fills is named" +
-          (", and each header declares its own floor's functions" if root is not None else ""))
+    print(f"chain/node: the calls between its {len(units)} rooms are those cmake/node_floors.py allows, "
+          f"each header declares its own room's functions, and every callback a higher floor fills is named")
     return 0
 
 

@@ -160,6 +160,25 @@ def room_of(path):
     return best[1] if best else None
 
 
+# room -> the only headers of it that other rooms may include (a room not named here shows them
+# all): the DEX's commands reach the DEX through its order side and its query header, never its
+# private headers (zyr_dex_pvt.h, zyr_dex_srv.h, ...).
+FACES = {
+    "dex": {f"{NODE}/dex/zyr_dex.h", f"{NODE}/dex/zyr_dex_query.h"},
+}
+
+
+def may_include(from_room, header):
+    """Whether files of from_room may include the header (below the root): its room is one
+    may_call allows, and, from another room, the header is one of the room's FACES."""
+    room = room_of(header)
+    if room is None:
+        return True
+    if room[0] == from_room:
+        return True
+    return may_call(from_room, room[0]) and (room[0] not in FACES or header in FACES[room[0]])
+
+
 def may_call(from_room, to_room):
     """Whether files of from_room may include headers of to_room and call its functions."""
     return from_room == to_room or to_room in MAY_CALL.get(from_room, ())
@@ -183,6 +202,10 @@ def table_problems():
     for _, floor in FLOORS.values():
         if int(floor) not in FLOOR_LIBRARIES:
             problems.append(f"FLOORS: floor {floor} has no line in FLOOR_LIBRARIES")
+    for room, headers in sorted(FACES.items()):
+        for header in sorted(headers):
+            if room_of(header) is None or room_of(header)[0] != room:
+                problems.append(f"FACES: {header} is not in the {room} room")
     for room, callees in sorted(MAY_CALL.items()):
         if room_floor(room) is None:
             problems.append(f"MAY_CALL: {room} is no room of FLOORS")

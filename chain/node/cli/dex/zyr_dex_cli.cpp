@@ -15,8 +15,6 @@
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
-#include "chain/node/dex/zyr_dex_history_ledger.h"
-#include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/mempool/store/zyr_chain_mempool.h"

@@ -9,7 +9,6 @@
  * ledger call.
  */
 #include "chain/node/cli/dex/zyr_dex_cli_frame.h"
-#include "chain/node/dex/zyr_dex_history_ledger.h"
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

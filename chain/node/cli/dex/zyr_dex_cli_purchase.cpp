@@ -10,7 +10,6 @@
 #include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
 #include "chain/node/base/zyr_dex_math.h"
-#include "chain/node/dex/zyr_dex_purchase.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_math_convert.h"

@@ -2,8 +2,8 @@
  * The market-history store's pair record and the four read views over it that "srv_dex
  * history" answers with: the event listing, OHLCV candles, order summaries and trade totals.
  *
- * The views read only the store (zyr_dex_history.cpp is its one writer). Each of the four
- * s_history_* functions takes the read side of s_dex_cache_rwlock itself, for the whole walk
+ * The views read only the store (zyr_dex_history.cpp is its one writer). The four s_history_*
+ * functions are declared in the query header (zyr_dex_query.h), for the commands; each takes the read side of s_dex_cache_rwlock itself, for the whole walk
  * including the JSON it builds, so callers must not hold the lock; the *_to_json builders
  * take no lock and must be called with it held. Every JSON object they make is owned by the
  * array it is appended to (or, for the builders, by the caller).
@@ -81,6 +81,5 @@ void s_hist_json_emit_bucket(json_object *a_arr, const dex_hist_scan_bucket_t *a
  * NULL without either event); a_root is printed as "order_root". Lock held. */
 json_object *s_hist_order_summary_to_json(const zyr_dex_pair_key_t *a_pair_key, const zyr_hash_fast_t *a_root,
                                           const dex_hist_event_t *a_first, const dex_hist_event_t *a_last);
-
 
 } // namespace zyr_dex

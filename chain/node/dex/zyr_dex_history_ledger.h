@@ -19,7 +19,6 @@
 
 namespace zyr_dex {
 
-
 /* Lowers *a_exec by what the transaction pays back to the seller in the order's sell token
  * (out_std and out_ext outputs), when that refund is not zero and below *a_exec. One output
  * equal to a_fee is the service fee the seller collects (a_fee_addr given and equal to the

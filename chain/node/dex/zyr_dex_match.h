@@ -27,7 +27,6 @@
 
 namespace zyr_dex {
 
-
 /* The quote an entry stands for, as the trade requirements count it: exec_sell x rate for an
  * ask; for a bid the exec_quote of a partial fill, else the order's value. False when the
  * product does not fit 256 bits. */
@@ -51,7 +50,6 @@ struct zyr_dex_table_totals_t {
 size_t s_dex_match_table_count(const zyr_dex_match_table_entry_t *a_table);
 /* Best-first stable sort of a table of one side (0 asks: rising rate; 1 bids: falling rate). */
 zyr_dex_match_table_entry_t *s_dex_match_table_sort(zyr_dex_match_table_entry_t *a_table, int a_orders_side);
-
 
 /* Compaction of ledger-scan candidates against the budget (taker side 0 ask, 1 bid). Takes the
  * table; returns what is left (NULL: every entry removed, the buffer freed). */

@@ -1,7 +1,8 @@
 /*
- * Inside the DEX service, order side: the tables' lock and lookups, the order hooks the
- * lifecycle operations call (tail resolution, fee-byte value, signing, order text), the
- * precondition check and the composition building blocks.
+ * Inside the DEX service, order side: the tables' changes, the order hooks the lifecycle
+ * operations call (tail resolution, fee-byte value, signing, order text), the composition's
+ * failure exit and building blocks. The tables' lock, their lookups and the precondition check
+ * are in the query header (zyr_dex_query.h), which the DEX's commands include too.
  *
  * With the order cache on (s_dex_cache_enabled, zyr_dex_srv.h) tail resolution and the
  * seller search ask the cache first and a removed pair drops its cached orders; with it off
@@ -26,8 +27,6 @@
 
 namespace zyr_dex {
 
-
-
 /* The transaction under construction: deleted unless released to the caller. */
 struct tx_holder {
     zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
@@ -47,7 +46,6 @@ struct tx_holder {
  * gives the code back. */
 int s_compose_failed(const char *a_func, int a_code, int a_line);
 #define ZYR_DEX_FAIL(code) zyr_dex::s_compose_failed(__func__, (code), __LINE__)
-
 
 /* ---- whitelist and fee table ---- */
 
@@ -127,7 +125,6 @@ int s_dex_add_cashback(zyr_chain_datum_tx_t **a_tx, uint256_t a_collected, uint2
 uint256_t s_dex_calc_dust_threshold(const char *a_sell_ticker, const char *a_buy_ticker, const char *a_native_ticker,
                                     uint8_t a_fee_config, uint256_t a_rate, bool a_mult, uint256_t a_fixed_native,
                                     uint16_t a_pct_divisor);
-
 
 /* The owner address by owner mode: a new copy of the wallet's address on the network (blank
  * counts as none), else a copy of the given one; NULL when there is none. The caller frees. */

@@ -30,9 +30,7 @@
 
 namespace zyr_dex {
 
-
-/* ---- order cache ---- */
-
+/* ---- order cache: its changes ---- */
 
 /* What an order record is made from (s_dex_cache_upsert). */
 struct zyr_dex_cache_order_t {
@@ -96,7 +94,6 @@ const zyr_dex_best_side_t *s_dex_cache_side_best(const zyr_dex_pair_t *a_pair, i
 int s_dex_order_from_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t *a_hash,
                         zyr_dex_cache_order_t *a_out);
 
-
 /* ---- payout, helpers and fill arithmetic ---- */
 
 /* True when the transaction, not made by the seller, pays the seller in the buy token. */
@@ -144,7 +141,6 @@ template <class F> void s_dex_for_each_consumed(zyr_ledger_t *a_ledger, const zy
         return true;
     });
 }
-
 
 /* ---- market history ---- */
 

@@ -29,7 +29,7 @@ falls in a room; a floor's library holds the rooms whose floor has its number as
 Usage: node_floors.py --sources ROOT    prints "library<TAB>file" for every .c/.cpp below
                                         ROOT/chain/node (the build's input), sorted by file
        node_floors.py --libraries       prints the floor libraries, lowest first
-       node_floors.py --rooms           prints the table, one room a line
+       node_floors.py --rooms           prints the table of rooms as docs/architecture.md shows it
 """
 import os
 import sys
@@ -219,6 +219,19 @@ def table_problems():
     return problems
 
 
+def rooms_markdown():
+    """The architecture page's table of the rooms and the calls they may make (the call check
+    fails when the page's copy differs): one row a room, lowest floor first."""
+    rows = ["| floor | room | folder | may include and call |", "| --- | --- | --- | --- |"]
+    for prefix, (room, floor) in sorted(FLOORS.items(), key=lambda kv: (kv[1][1], kv[1][0])):
+        callees = ", ".join(sorted(MAY_CALL.get(room, ()), key=lambda r: (room_floor(r), r))) or "-"
+        faces = ""
+        if room in FACES:
+            faces = " (others include only " + ", ".join(f"`{h[len(NODE) + 1:]}`" for h in sorted(FACES[room])) + ")"
+        rows.append(f"| {floor} {FLOOR_LIBRARIES[int(floor)]} | {room}{faces} | `{prefix[len(NODE) + 1:]}` | {callees} |")
+    return "\n".join(rows) + "\n"
+
+
 def library_of(path):
     """The floor library ("ground" … "commands") that compiles a file, or None."""
     room = room_of(path)
@@ -245,8 +258,7 @@ def main(argv):
         print("\n".join(FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)))
         return 0
     if argv[1:] == ["--rooms"]:
-        for prefix, (room, floor) in sorted(FLOORS.items(), key=lambda kv: kv[1][1]):
-            print(f"{floor}\t{room}\t{prefix}\t{', '.join(sorted(MAY_CALL.get(room, ()))) or '-'}")
+        print(rooms_markdown(), end="")
         return 0
     if len(argv) != 3 or argv[1] != "--sources":
         print(__doc__)

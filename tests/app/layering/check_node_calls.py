@@ -40,7 +40,8 @@ a function defined on a floor whose name says it sets a callback (SETTER_NAME in
 cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that a
 higher floor's objects call must be a row of STARTUP_CALLBACKS there, with that calling floor;
 a row no higher floor calls that way any more fails, and so does a row whose setter the
-architecture page's tables do not name (docs/architecture.md, read with --root).
+architecture page's tables do not name (docs/architecture.md, read with --root). The page's
+table of the rooms must be the one cmake/node_floors.py --rooms prints.
 
 Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
                                      (its name as FLOOR_LIBRARIES says): the calls, the headers of
@@ -58,7 +59,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 from node_floors import (FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call,  # noqa: E402
-                         room_of, table_problems)
+                         room_of, rooms_markdown, table_problems)
 
 # (calling room, defining room) -> (why, {function names as demangled, without parameters}).
 # None today: every call between rooms is one MAY_CALL allows (the commands bind every word and
@@ -482,6 +483,9 @@ def main(argv):
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
     problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)
+    if rooms_markdown() not in page:
+        problems.append("docs/architecture.md: its table of the rooms differs from the table in "
+                        "cmake/node_floors.py; put in the output of cmake/node_floors.py --rooms")
     for p in problems:
         print(p)
     if problems:

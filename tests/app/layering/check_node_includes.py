@@ -36,7 +36,7 @@ from node_floors import FLOORS, NODE, may_call, may_include, room_of  # noqa: E4
 # and the ledger's hold notifier, both set when a network is registered; the network's hooks
 # for the consensus and the sync channel (chain/node/base/zyr_chain_net_hooks.h); the stake
 # fee order's minimum-validators source, set by the validator consensus; and the command words
-# are all bound by the commands floor (docs/architecture.md, "The node side's floors").
+# are all bound by the commands floor (docs/architecture.md, "The node side's rooms and floors").
 UPWARD = {}
 
 # Pairs of folders (below chain/node; "" is chain/node itself) whose files include each other

@@ -65,79 +65,81 @@ FLOOR_LIBRARIES = {0: "ground", 1: "ledger", 2: "services", 3: "mempool", 4: "ne
 MAY_CALL = {
     "ground": set(),
     "mempool store": {"ground"},
-    # the ledger drops the mempool's copies of what it adds
+    # the ledger asks whether the mempool already spends an output
     "ledger": {"ground", "mempool store"},
     "service orders": {"ground"},
     "wallet cache": {"ground", "ledger", "mempool store"},
     "dex": {"ground", "ledger", "wallet cache"},
     "stake": {"ground", "ledger", "mempool store", "service orders", "wallet cache"},
     "xchange": {"ground", "ledger", "mempool store", "wallet cache"},
-    # the voting service checks a vote's validator by its stake
+    # the voting service checks a voter's key against the stake registry
     "voting": {"ground", "ledger", "mempool store", "stake", "wallet cache"},
     # the builders pay a validator's sovereign tax (stake)
     "tx builders": {"ground", "ledger", "mempool store", "stake", "wallet cache"},
     "shared funds": {"ground", "ledger", "tx builders", "wallet cache"},
     "consensus": {"ground", "ledger", "service orders", "stake", "tx builders"},
-    # the sync channel reads the consensus's round state and answers the stake's packets
+    # the sync channel signs with the consensus's key and hands the stake's packets on
     "sync": {"consensus", "ground", "service orders", "stake"},
     "net": {"consensus", "ground", "ledger", "mempool store", "shared funds", "stake", "sync", "voting",
             "wallet cache"},
     "commands": {"consensus", "ground", "ledger", "mempool store", "net", "service orders", "shared funds",
                  "stake", "tx builders", "voting", "wallet cache", "xchange"},
-    # the DEX's commands register in the commands' table and reach the DEX by its query header
+    # the DEX's commands answer through the commands' reply array and reach the DEX by its
+    # order side and query header (FACES)
     "dex commands": {"commands", "dex", "ground", "ledger", "mempool store", "tx builders", "xchange"},
 }
 
-# The answers a lower floor gets from a higher one: a record or a callback that the higher floor
-# fills, at start or when its service starts. One row a (setter, the floor library that calls
-# it); "setter" is the function that fills the callback, or, for a field of a record, the
-# record's field. The architecture page's table "A lower floor that needs the answer of a higher
-# one" shows these rows, and the call check (tests/app/layering/check_node_calls.py) fails on a
-# setter of a lower floor's callback that a higher floor calls and that no row names, on a row
-# whose setter no higher floor calls any more, and on a row the page does not name.
+# The answers a lower room gets from a higher one: a record or a callback that the higher room
+# fills, at start or when its service starts. One row a (setter, the room that calls it);
+# "setter" is the function that fills the callback, or, for a field of a record, the record's
+# field. The architecture page's table "A lower floor that needs the answer of a higher one"
+# shows these rows, and the call check (tests/app/layering/check_node_calls.py) fails on a
+# setter of a lower room's callback that a room on a higher floor number calls and that no row
+# names, on a row whose setter no higher room calls any more, and on a row the page does not
+# name.
 STARTUP_CALLBACKS = [
     {"question": "a validator's sovereign tax", "asked_by": "the ledger's transaction check",
      "setter": "zyr_chain_net_t::stake_by_pkey_hash", "declared_in": f"{NODE}/base/zyr_chain_net.h",
-     "caller": "network", "filled_by": "zyr_chain_net_register",
+     "caller": "net", "filled_by": "zyr_chain_net_register",
      "with": "zyr_chain_net_srv_stake_get_sovereign, when the record has none", "when": "registering a network"},
     {"question": "record a shared-funds hold", "asked_by": "the ledger's addition",
      "setter": "zyr_ledger_hold_notify_set", "declared_in": f"{NODE}/ledger/zyr_ledger_tx_add.h",
-     "caller": "network", "filled_by": "zyr_chain_net_register",
+     "caller": "net", "filled_by": "zyr_chain_net_register",
      "with": "zyr_chain_wallet_shared_hold_tx_add", "when": "registering a network"},
     {"question": "a block was added; process the mempool; a peer's block was added; a peer's atom "
                  "count; whether the network is online",
      "asked_by": "the TESSAL round, channel C",
      "setter": "zyr_chain_net_hooks_set", "declared_in": f"{NODE}/base/zyr_chain_net_hooks.h",
-     "caller": "network", "filled_by": "zyr_chain_net_register",
+     "caller": "net", "filled_by": "zyr_chain_net_register",
      "with": "zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all, "
              "zyr_chain_net_network_atom_count_raise and the network's online state",
      "when": "registering a network"},
     {"question": "the minimum validators count", "asked_by": "the stake fee order",
      "setter": "zyr_chain_net_srv_stake_set_min_validators_source",
      "declared_in": f"{NODE}/services/stake/zyr_chain_net_srv_stake.h",
-     "caller": "network", "filled_by": "zyr_chain_cs_tessal_init",
+     "caller": "consensus", "filled_by": "zyr_chain_cs_tessal_init",
      "with": "zyr_chain_tessal_get_min_validators_count", "when": "the consensus starts"},
     {"question": "a CHAIN_REQ was sent to a peer by its address (the atoms that answer come from "
                  "the peer asked)",
      "asked_by": "channel C's packet codec (zyr_chain_ch_pkt_send_by_addr)",
      "setter": "zyr_chain_ch_pkt_set_request_notifier", "declared_in": f"{NODE}/base/zyr_chain_ch_pkt.h",
-     "caller": "network", "filled_by": "zyr_chain_ch_init (the sync channel)",
+     "caller": "sync", "filled_by": "zyr_chain_ch_init (the sync channel)",
      "with": "zyr_chain_ch_note_request", "when": "zyr_chain_net_init starts the sync channel"},
     {"question": "check (and undo) a vote or a poll", "asked_by": "the ledger's check, addition and removal",
      "setter": "zyr_chain_ledger_voting_verificator_add",
      "declared_in": f"{NODE}/ledger/zyr_ledger_service_tags.h",
-     "caller": "services", "filled_by": "zyr_chain_net_srv_voting_init",
+     "caller": "voting", "filled_by": "zyr_chain_net_srv_voting_init",
      "with": "zyr_voting_verify_callback, zyr_voting_delete_callback",
      "when": "zyr_chain_net_init starts the voting service"},
     {"question": "is a transaction the voting service's (its tag \"poll\")", "asked_by": "the ledger's tagging",
      "setter": "zyr_ledger_service_add", "declared_in": f"{NODE}/ledger/zyr_ledger_service_tags.h",
-     "caller": "services", "filled_by": "zyr_chain_net_srv_voting_init",
+     "caller": "voting", "filled_by": "zyr_chain_net_srv_voting_init",
      "with": "zyr_voting_tag_check", "when": "zyr_chain_net_init starts the voting service"},
     {"question": "is an order's pair traded on the DEX (an exchange order listed as migratable)",
      "asked_by": "the exchange's \"orders\"",
      "setter": "zyr_chain_net_srv_xchange_set_whitelist",
      "declared_in": f"{NODE}/services/xchange/zyr_chain_net_srv_xchange.h",
-     "caller": "commands", "filled_by": "zyr_chain_net_srv_dex_init (the DEX's start, in its command file)",
+     "caller": "dex commands", "filled_by": "zyr_chain_net_srv_dex_init (the DEX's start, in its command file)",
      "with": "zyr_chain_net_srv_dex_pair_is_whitelisted; emptied by zyr_chain_net_srv_dex_deinit",
      "when": "at run time, when the program starts the DEX service"},
 ]

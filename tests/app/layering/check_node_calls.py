@@ -35,11 +35,11 @@ which no room defines, so it cannot fail the check wrongly; what it does not see
 a declaration a macro writes) goes unchecked. DECLARED_OFF_FLOOR names, per header, the
 functions still declared outside their room and why; the list may only shrink.
 
-The third rule is about the callbacks a higher floor fills for a lower one (check_startup_callbacks):
-a function defined on a floor whose name says it sets a callback (SETTER_NAME in
-cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that a
-higher floor's objects call must be a row of STARTUP_CALLBACKS there, with that calling floor;
-a row no higher floor calls that way any more fails, and so does a row whose setter the
+The third rule is about the callbacks a higher room fills for a lower one (check_startup_callbacks):
+a function defined in a room whose name says it sets a callback (SETTER_NAME in
+cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that the
+objects of a room on a higher floor number call must be a row of STARTUP_CALLBACKS there, with
+that calling room; a row no higher room calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root). The page's
 table of the rooms must be the one cmake/node_floors.py --rooms prints.
 
@@ -59,7 +59,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 from node_floors import (FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call,  # noqa: E402
-                         room_of, rooms_markdown, table_problems)
+                         room_floor, room_of, rooms_markdown, table_problems)
 
 # (calling room, defining room) -> (why, {function names as demangled, without parameters}).
 # None today: every call between rooms is one MAY_CALL allows (the commands bind every word and
@@ -311,17 +311,19 @@ def check(nm, units, allowed, allows=may_call):
     return problems
 
 
-def check_startup_callbacks(nm, floors, table, page, root=None):
-    """Problems with the setters of a lower floor's callbacks that a higher floor calls: each must
-    be a row of the table (setter, calling floor), each row's function must still be called so,
-    and each row's setter must stand in a table line of the page (None: not checked) and, with a
-    root, in the header the row names."""
+def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_floor):
+    """Problems with the setters of a lower room's callbacks that a room on a higher floor number
+    calls: each must be a row of the table (setter, calling room), each row's function must still
+    be called so, and each row's setter must stand in a table line of the page (None: not
+    checked) and, with a root, in the header the row names."""
     setter = re.compile(SETTER_NAME)
     named = {r["setter"] for r in table}
-    symbols = [(name, read_symbols(nm, objects)) for name, objects in floors]
+    symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
     calls = set()
-    for i, (low, (defined, _)) in enumerate(symbols):
-        for high, (_, used) in symbols[i + 1:]:
+    for low, (defined, _) in symbols:
+        for high, (_, used) in symbols:
+            if not floor_of(low) < floor_of(high):
+                continue
             for text in demangle(defined & used).values():
                 fn = function_name(text)
                 if setter.search(fn) or fn in named:
@@ -330,13 +332,13 @@ def check_startup_callbacks(nm, floors, table, page, root=None):
     problems = []
     for fn, low, high in sorted(calls):
         if (fn, high) not in rows:
-            problems.append(f"the {high} floor calls {fn}, which fills a callback of the {low} floor, and "
-                            f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that floor")
+            problems.append(f"the {high} room calls {fn}, which fills a callback of the {low} room, and "
+                            f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that room")
     called = {(fn, high) for fn, _, high in calls}
     for r in table:
         if "::" not in r["setter"] and (r["setter"], r["caller"]) not in called:
-            problems.append(f"STARTUP_CALLBACKS names {r['setter']} called from the {r['caller']} floor, but "
-                            f"no such call fills a lower floor's callback any more: remove the row")
+            problems.append(f"STARTUP_CALLBACKS names {r['setter']} called from the {r['caller']} room, but "
+                            f"no such call fills a lower room's callback any more: remove the row")
     if page is not None:
         lines = [line for line in page.splitlines() if line.lstrip().startswith("|")]
         for r in table:
@@ -441,11 +443,10 @@ def self_test(nm, args):
                   {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
-    by_floor = sorted(units, key=lambda u: floors.get(u[0], 9))
-    found += check_startup_callbacks(nm, [u for u in by_floor if u[0] in ("low", "high")], table_rows, page)
-    expected += ["the high floor calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
-                 "the low floor, and STARTUP_CALLBACKS",
-                 "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high floor",
+    found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get)
+    expected += ["the high room calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
+                 "the low room, and STARTUP_CALLBACKS",
+                 "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high room",
                  "STARTUP_CALLBACKS names zyr_fixture_low_hooks_set, which no table"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
@@ -482,7 +483,7 @@ def main(argv):
     problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR)
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
-    problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)
+    problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)
     if rooms_markdown() not in page:
         problems.append("docs/architecture.md: its table of the rooms differs from the table in "
                         "cmake/node_floors.py; put in the output of cmake/node_floors.py --rooms")

@@ -58,6 +58,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
+import node_floors  # noqa: E402
 from node_floors import (FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call,  # noqa: E402
                          room_floor, room_of, rooms_markdown, table_problems)
 
@@ -448,6 +449,16 @@ def self_test(nm, args):
                  "the low room, and STARTUP_CALLBACKS",
                  "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high room",
                  "STARTUP_CALLBACKS names zyr_fixture_low_hooks_set, which no table"]
+    # The table itself: an arrow up a floor, one between two rooms of one floor number and one
+    # to no room must each be refused.
+    saved = node_floors.MAY_CALL
+    node_floors.MAY_CALL = {"ground": {"ledger"}, "stake": {"dex"}, "ledger": {"nowhere"}}
+    try:
+        found += table_problems()
+    finally:
+        node_floors.MAY_CALL = saved
+    expected += ["MAY_CALL: ground (floor 0) -> ledger (floor 1)", "MAY_CALL: stake (floor 2.1) -> dex (floor 2.1)",
+                 "MAY_CALL: ledger -> nowhere"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
     if missing or extra:

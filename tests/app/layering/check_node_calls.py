@@ -41,7 +41,9 @@ cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like
 objects of a room on a higher floor number call must be a row of STARTUP_CALLBACKS there, with
 that calling room; a row no higher room calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root). The page's
-table of the rooms must be the one cmake/node_floors.py --rooms prints.
+table of the rooms must be the one cmake/node_floors.py --rooms prints, and every arrow of
+MAY_CALL must be one an include or a call of the tree uses (the table says what the code needs,
+no more).
 
 Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
                                      (its name as FLOOR_LIBRARIES says): the calls, the headers of
@@ -356,6 +358,20 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
     return problems
 
 
+def unused_arrows(nm, units, root):
+    """Arrows of MAY_CALL that no include (check_node_includes.includes) and no call between the
+    rooms' objects uses: the table says what the code needs, no more."""
+    from check_node_includes import includes  # noqa: E402  (beside this file)
+    used = {(caller, owner) for caller, owner, _ in calls_between(nm, units)}
+    for item in includes(root):
+        path, target = item[0], item[1]
+        own, theirs = room_of(path), room_of(target) if target else None
+        if own and theirs and own[0] != theirs[0]:
+            used.add((own[0], theirs[0]))
+    return sorted((room, other) for room, others in node_floors.MAY_CALL.items() for other in others
+                  if (room, other) not in used)
+
+
 def parse_units(args):
     units = []
     for a in args:
@@ -495,6 +511,9 @@ def main(argv):
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
     problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)
+    for room, other in unused_arrows(nm, units, root):
+        problems.append(f"MAY_CALL in cmake/node_floors.py lets {room} call {other}, but no include and no "
+                        f"call of the tree needs it: remove the arrow")
     if rooms_markdown() not in page:
         problems.append("docs/architecture.md: its table of the rooms differs from the table in "
                         "cmake/node_floors.py; put in the output of cmake/node_floors.py --rooms")

@@ -41,9 +41,10 @@ cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like
 objects of a room on a higher floor number call must be a row of STARTUP_CALLBACKS there, with
 that calling room; a row no higher room calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root). The page's
-table of the rooms must be the one cmake/node_floors.py --rooms prints, and every arrow of
+table of the rooms must be the one cmake/node_floors.py --rooms prints, every arrow of
 MAY_CALL must be one an include or a call of the tree uses (the table says what the code needs,
-no more).
+no more), and an include from another room of a header that FACES keeps inside its room fails
+(the includes as check_node_includes.py reads them).
 
 Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
                                      (its name as FLOOR_LIBRARIES says): the calls, the headers of
@@ -62,7 +63,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 import node_floors  # noqa: E402
 from node_floors import (FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call,  # noqa: E402
-                         room_floor, room_of, rooms_markdown, table_problems)
+                         may_include, room_floor, room_of, rooms_markdown, table_problems)
 
 # (calling room, defining room) -> (why, {function names as demangled, without parameters}).
 # None today: every call between rooms is one MAY_CALL allows (the commands bind every word and
@@ -358,14 +359,32 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
     return problems
 
 
-def unused_arrows(nm, units, root):
-    """Arrows of MAY_CALL that no include (check_node_includes.includes) and no call between the
-    rooms' objects uses: the table says what the code needs, no more."""
+def tree_includes(root):
+    """[(file, chain/node header it includes)] of the tree, as the include check reads them."""
     from check_node_includes import includes  # noqa: E402  (beside this file)
+    return [(item[0], item[1]) for item in includes(root) if item[1] is not None]
+
+
+def check_faces(pairs):
+    """Problems with includes (file, header) of a header that FACES in cmake/node_floors.py keeps
+    inside its room: from another room only the room's faces may be included."""
+    problems = []
+    for path, target in sorted(set(pairs)):
+        own, theirs = room_of(path), room_of(target)
+        if own and theirs and own[0] != theirs[0] and not may_include(own[0], target) and \
+                may_call(own[0], theirs[0]):
+            problems.append(f"{path} ({own[0]}) includes {target}, which the {theirs[0]} room keeps inside: "
+                            f"FACES in cmake/node_floors.py shows other rooms only "
+                            f"{', '.join(sorted(node_floors.FACES[theirs[0]]))}")
+    return problems
+
+
+def unused_arrows(nm, units, pairs):
+    """Arrows of MAY_CALL that no include (pairs of file and header) and no call between the
+    rooms' objects uses: the table says what the code needs, no more."""
     used = {(caller, owner) for caller, owner, _ in calls_between(nm, units)}
-    for item in includes(root):
-        path, target = item[0], item[1]
-        own, theirs = room_of(path), room_of(target) if target else None
+    for path, target in pairs:
+        own, theirs = room_of(path), room_of(target)
         if own and theirs and own[0] != theirs[0]:
             used.add((own[0], theirs[0]))
     return sorted((room, other) for room, others in node_floors.MAY_CALL.items() for other in others
@@ -465,6 +484,13 @@ def self_test(nm, args):
                  "the low room, and STARTUP_CALLBACKS",
                  "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high room",
                  "STARTUP_CALLBACKS names zyr_fixture_low_hooks_set, which no table"]
+    # The DEX's commands include the DEX's query header (a face) and a private header of it
+    # (planted); the commands' table includes the net room's header (no FACES there).
+    found += check_faces([(f"{NODE}/cli/dex/zyr_dex_cli.cpp", f"{NODE}/dex/zyr_dex_query.h"),
+                          (f"{NODE}/cli/dex/zyr_dex_cli.cpp", f"{NODE}/dex/zyr_dex_pvt.h"),
+                          (f"{NODE}/cli/zyr_chain_node_cli_commands.cpp", f"{NODE}/net/zyr_chain_net.h")])
+    expected += [f"{NODE}/cli/dex/zyr_dex_cli.cpp (dex commands) includes {NODE}/dex/zyr_dex_pvt.h, which the dex "
+                 "room keeps inside"]
     # The table itself: an arrow up a floor, one between two rooms of one floor number and one
     # to no room must each be refused.
     saved = node_floors.MAY_CALL
@@ -511,7 +537,9 @@ def main(argv):
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
     problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)
-    for room, other in unused_arrows(nm, units, root):
+    pairs = tree_includes(root)
+    problems += check_faces(pairs)
+    for room, other in unused_arrows(nm, units, pairs):
         problems.append(f"MAY_CALL in cmake/node_floors.py lets {room} call {other}, but no include and no "
                         f"call of the tree needs it: remove the arrow")
     if rooms_markdown() not in page:

@@ -5,10 +5,9 @@ The node-side code stands on floors like the application does (check_app_include
 this check too, in the same test). The floors and rooms are the table in cmake/node_floors.py,
 which the build also compiles one library a floor from (the floors are listed there).
 
-A file may include headers of its own room and of the rooms that MAY_CALL in
-cmake/node_floors.py lets its room call (all on lower floors), never of a room on its own floor
-or above, nor of a lower room the table leaves out; of a room FACES names, only those headers. A room is a folder (the longest folder of
-FLOORS wins). Every file below chain/node must fall
+A file may include headers of its own room and of rooms on lower floors, never of a room on
+its own floor or above. A room is a folder, or a group of files in a folder named by the start
+of their file names (the longest prefix in FLOORS wins). Every file below chain/node must fall
 under a line of FLOORS. The calls between the floors' objects are
 checked by check_node_calls.py.
 
@@ -28,7 +27,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake"))
-from node_floors import FLOORS, NODE, may_call, may_include, room_of  # noqa: E402  (the one table of the rooms)
+from node_floors import NODE, may_call, room_of  # noqa: E402  (the one table of the floors and rooms)
 
 # Why each arrow still breaks the order, and the headers it reaches: (room, room) -> (why,
 # {headers}). None today. The lower floors reach the higher ones through records that the
@@ -36,7 +35,7 @@ from node_floors import FLOORS, NODE, may_call, may_include, room_of  # noqa: E4
 # and the ledger's hold notifier, both set when a network is registered; the network's hooks
 # for the consensus and the sync channel (chain/node/base/zyr_chain_net_hooks.h); the stake
 # fee order's minimum-validators source, set by the validator consensus; and the command words
-# are all bound by the commands floor (docs/architecture.md, "The node side's rooms and floors").
+# are all bound by the commands floor (docs/architecture.md, "The node side's floors").
 UPWARD = {}
 
 # Pairs of folders (below chain/node; "" is chain/node itself) whose files include each other
@@ -88,15 +87,13 @@ def check(root, upward=None, two_way=None):
         if folder_of(path) != folder_of(target):
             folder_arrows.add((folder_of(path), folder_of(target)))
         theirs = room_of(target)
-        if theirs is None or may_include(own[0], target):
+        if theirs is None or may_call(own[0], theirs[0]):
             continue
         entry = upward.get((own[0], theirs[0]))
         if entry and target in entry[1]:
             used.add((own[0], theirs[0], target))
             continue
-        where = ("beside it" if theirs[1] == own[1] else "above it" if theirs[1] > own[1] else
-                 "below it, and MAY_CALL does not let its room call that one"
-                 if not may_call(own[0], theirs[0]) else "a header FACES does not show other rooms")
+        where = "beside it" if theirs[1] == own[1] else "above it"
         problems.append(f"{path} ({own[0]}, floor {own[1]}) includes {target} ({theirs[0]}, floor {theirs[1]}, "
                         f"{where}) and UPWARD does not list it")
     for (a, b), entry in sorted(upward.items()):
@@ -143,15 +140,13 @@ def self_test():
         f"{n}/services/voting/v.h": f'#include "{n}/services/stake/zyr_chain_net_srv_stake.h"\n',  # down, two-way
         f"{n}/cli/dex/zyr_dex_cli.cpp": f'#include "{n}/cli/zyr_chain_node_cli_commands.h"\n',  # down
         f"{n}/dex/zyr_dex.h": f'#include "{n}/cli/zyr_chain_node_cli_commands.h"\n',  # up: the commands
-        f"{n}/cli/dex/zyr_dex_cli_compose.h": f'#include "{n}/dex/zyr_dex_pvt.h"\n',  # not a face
-        f"{n}/dex/zyr_dex_pvt.h": "",
+        f"{n}/dex/zyr_dex_cli_compose.h": "",
         f"{n}/cli/zyr_chain_node_cli_commands.h": f'#include "{n}/net/zyr_chain_net.h"\n',  # down: fine
-        f"{n}/services/order/o.h": f'#include "{n}/ledger/zyr_ledger.h"\n',  # down, not in MAY_CALL
         f"{n}/sync/zyr_chain_ch.h": f'#include "../consensus/zyr_chain_cs_tessal.h"\n',   # relative, down
         f"{n}/newfolder/x.h": "",                                                          # no floor
     }
     upward = {("ledger", "net"): ("a reason", {f"{n}/net/zyr_chain_net.h"}),
-              ("ledger", "tx builders"): ("gone", {f"{n}/mempool/tx/zyr_chain_mempool_tx.h"})}
+              ("ledger", "mempool"): ("gone", {f"{n}/zyr_chain_mempool.h"})}
     two_way = {("ledger", "net"): "a reason", ("dex", "ledger"): "gone"}
     with tempfile.TemporaryDirectory() as root:
         for rel, text in tree.items():
@@ -163,10 +158,8 @@ def self_test():
         f"{n}/dex/zyr_dex.h (dex, floor 2.1) includes {n}/cli/zyr_chain_node_cli_commands.h",
         f"{n}/ledger/zyr_ledger_new.cpp (ledger, floor 1) includes {n}/consensus/zyr_chain_cs_tessal.h",
         f"{n}/newfolder/x.h: no line of FLOORS",
-        f"{n}/cli/dex/zyr_dex_cli_compose.h (dex commands, floor 5.1) includes {n}/dex/zyr_dex_pvt.h",
-        f"{n}/services/order/o.h (service orders, floor 2.0) includes {n}/ledger/zyr_ledger.h",
         f"{n}/services/stake/zyr_chain_net_srv_stake.h (stake, floor 2.1) includes {n}/services/voting/v.h",
-        "UPWARD lists ledger -> tx builders",
+        "UPWARD lists ledger -> mempool",
         f"folders {n}/services/stake and {n}/services/voting include each other both ways",
         "TWO_WAY lists ('dex', 'ledger')",
     ]

@@ -2,7 +2,8 @@
 """Splits the sources of each target (libraries, test executables) into unity groups.
 
 Usage: unity_groups.py REQUESTS   where REQUESTS holds, for each target, a line
-"TARGET name batch" and then one source file per line; prints "name GROUP FILE" lines
+"TARGET name batch" (or "TARGET name batch by-folder") and then one source file per line;
+prints "name GROUP FILE" lines
 (GROUP -1: built alone). All targets are grouped in one run: the configure step calls it once
 (starting the interpreter once per target made up most of the configure time).
 
@@ -16,6 +17,9 @@ A file-scope "using namespace N;" (or "using N::name;") reaches every file after
 unit, where it could change what an unqualified name means: a file joins a group only if it
 has every such line of the files before it there (a unit includes its files in the target's
 source order, the order in which they are grouped here).
+With "by-folder" a group holds the files of one folder only: a node floor's library compiles
+several rooms, each a folder, and the call check (tests/app/layering/check_node_calls.py)
+tells a unit's room by the files it holds.
 """
 import functools
 import os
@@ -91,7 +95,7 @@ def header_names(path, roots):
     return names
 
 
-def group(name, batch, paths, roots, out):
+def group(name, batch, paths, roots, out, by_folder=False):
     groups = []  # [[own names, header names, using lines of the last file, files]]
     for path in paths:
         own = private_names(path)
@@ -104,6 +108,8 @@ def group(name, batch, paths, roots, out):
         usings = file_usings(path)
         for index, entry in enumerate(groups):
             taken, taken_headers, group_usings, files = entry
+            if by_folder and os.path.dirname(files[0]) != os.path.dirname(path):
+                continue
             if len(files) < batch and not (taken & own) and not (taken & headers) \
                     and not (taken_headers & own) and usings >= group_usings:
                 taken |= own
@@ -119,16 +125,16 @@ def group(name, batch, paths, roots, out):
 
 def main():
     roots = [r for r in os.environ.get('ZYR_UNITY_INCLUDE_ROOTS', '').split(os.pathsep) if r]
-    requests = []  # [(name, batch, [files])]
+    requests = []  # [(name, batch, by folder, [files])]
     for line in open(sys.argv[1], encoding='utf-8').read().split('\n'):
         if line.startswith('TARGET '):
-            _, name, batch = line.split()
-            requests.append((name, int(batch), []))
+            _, name, batch, *mode = line.split()
+            requests.append((name, int(batch), mode == ['by-folder'], []))
         elif line:
-            requests[-1][2].append(line)
+            requests[-1][3].append(line)
     out = []
-    for name, batch, paths in requests:
-        group(name, batch, paths, roots, out)
+    for name, batch, by_folder, paths in requests:
+        group(name, batch, paths, roots, out, by_folder)
     print('\n'.join(out))
 
 

@@ -2,7 +2,8 @@
 // of the same book reply made from a ready array of levels. Prints ms per call and the ratio
 // to the peer. Each figure is the median of its calls, in brackets the middle half. Then a pair
 // of 100,000 orders beside a pair of 20 in one cache ("--depth-only" runs this part alone).
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
+#include "chain/node/dex/zyr_dex_srv.h"
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"

@@ -4,7 +4,7 @@
 // the same reply built from ready records (the reply read once into plain records beforehand).
 // Each figure is the median of its calls, in brackets the middle half. The wallet asks for
 // candles every 30 s. --count N sets the number of trades.
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 #include "chain/node/dex/zyr_dex_history.h"
 
 #include "bench/common/cpu_time_bench_util.h"

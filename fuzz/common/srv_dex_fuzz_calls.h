@@ -3,7 +3,7 @@
 // reply freed afterwards. Header only (fuzz/common builds nothing).
 #pragma once
 
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // handler with no network loaded, then each word to the frame's option readers: the pair
 // text, the amount rule, the natural time, and the fee options over the whole vector. No
 // crash; every message put into a reply, and the pair text, stay bounded.
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 #include "sdk/core/zyr_log.h"
 

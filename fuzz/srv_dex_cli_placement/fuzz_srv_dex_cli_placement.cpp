@@ -9,7 +9,8 @@
 // order without a rate), and a stored minimum-fill percent never exceeds 100.
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
+#include "chain/node/dex/zyr_dex_srv.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"

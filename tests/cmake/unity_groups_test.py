@@ -13,24 +13,25 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'c
                       'unity_groups.py')
 
 
-def run_groups(files, batch=8):
-    """files: [(name, text)] in source order; returns {name: group}."""
+def run_groups(files, batch=8, mode=''):
+    """files: [(name, text)] in source order (a name may hold a folder); returns {name: group}."""
     with tempfile.TemporaryDirectory() as tmp:
         paths = []
         for name, text in files:
             path = os.path.join(tmp, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
             paths.append(path)
         requests = os.path.join(tmp, 'requests.txt')
         with open(requests, 'w', encoding='utf-8') as f:
-            f.write(f'TARGET t {batch}\n' + '\n'.join(paths) + '\n')
+            f.write(f'TARGET t {batch} {mode}'.rstrip() + '\n' + '\n'.join(paths) + '\n')
         out = subprocess.run([sys.executable, SCRIPT, requests], check=True,
                              capture_output=True, text=True).stdout
     groups = {}
     for line in out.splitlines():
         _, group, path = line.split(' ', 2)
-        groups[os.path.basename(path)] = int(group)
+        groups[os.path.relpath(path, tmp)] = int(group)
     return groups
 
 
@@ -71,6 +72,14 @@ class UnityGroupRules(unittest.TestCase):
         self.assertEqual(g['a.cpp'], -1)
         self.assertEqual(g['b.cpp'], g['c.cpp'])
         self.assertNotEqual(g['c.cpp'], g['d.cpp'])
+
+    def test_by_folder_keeps_each_group_to_one_folder(self):
+        files = [('a/x.cpp', 'int x();\n'), ('b/y.cpp', 'int y();\n'), ('a/z.cpp', 'int z();\n')]
+        g = run_groups(files, mode='by-folder')
+        self.assertEqual(g['a/x.cpp'], g['a/z.cpp'])
+        self.assertNotEqual(g['a/x.cpp'], g['b/y.cpp'])
+        # Without it the three share one group.
+        self.assertEqual(len(set(run_groups(files).values())), 1)
 
 
 if __name__ == '__main__':

@@ -1,7 +1,7 @@
 // The node command "block": forming a block by hand, explorer subcommands, listing, and the
 // fee, reward and autocollect subcommands of a validator. It works on a blocks chain's state
-// (chain/common/zyr_chain_cs_blocks_internal.h) under the state's locks; its declarations stay
-// in chain/common/zyr_chain_cs_blocks.h, where the network's start-up fills its resolvers.
+// (chain/common/zyr_chain_cs_blocks_internal.h) under the state's locks; its declarations are in
+// chain/node/cli/zyr_chain_node_cli_block.h.
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -28,8 +28,9 @@
 #include "chain/common/zyr_chain_datum_dump.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/node/cli/zyr_chain_node_cli_block.h"
 #include "chain/common/zyr_chain_dump_text.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
 
 #define LOG_TAG "zyr_chain_cs_blocks"

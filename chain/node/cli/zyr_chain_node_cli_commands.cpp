@@ -5,6 +5,7 @@
 // array first, as the service commands do. "node" answers with a text of its own and is bound
 // as it stands. "net" and "poll" ask first whether their layer runs (the network layer, the
 // voting service) and answer ZYR_CHAIN_NODE_CLI_ERR_NOT_STARTED while it does not.
+#include "chain/node/cli/zyr_chain_node_cli_block.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
 
 #include "chain/node/cli/zyr_chain_node_cli_ledger.h"

@@ -10,7 +10,7 @@
  *   this table          wallet, mempool, tx_cond, token_decl, token_update, tx_verify, node,
  *                       block, srv_xchange ("orders" and "order remove"), net, ledger,
  *                       srv_stake, poll (alias voting)
- *   the DEX service     srv_dex (zyr_chain_net_srv_dex_init, chain/node/dex/zyr_dex_cli.cpp, on
+ *   the DEX service     srv_dex (zyr_chain_net_srv_dex_init, chain/node/cli/dex/zyr_dex_cli.cpp, on
  *                       this floor too: the service's start reads the DEX settings the
  *                       command answers by)
  *
@@ -23,7 +23,7 @@
  * chain/node/cli/ holds the node's command handlers, a file per word or family
  * (zyr_chain_node_cli_<name>.cpp; "token_decl" and "token_update" share _token, "tx_verify"
  * sits in _mempool, "wallet shared" is reached through "wallet", "srv_stake" is _stake, "poll"
- * is _poll). "srv_dex" stays beside its service (chain/node/dex/zyr_dex_cli*), because it
+ * is _poll). "srv_dex" stays beside its service (chain/node/cli/dex/zyr_dex_cli*), because it
  * reaches into the DEX's private records and order cache; the floor table
  * (cmake/node_floors.py) counts those files on the commands floor. _net and _poll include the
  * private headers of the network and of the voting service, a downward arrow.

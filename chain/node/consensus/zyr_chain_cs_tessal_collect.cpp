@@ -11,7 +11,7 @@
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_net.h"
-#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "sdk/core/zyr_list.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

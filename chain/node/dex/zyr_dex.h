@@ -146,7 +146,7 @@ typedef struct zyr_dex_cancel_entry {
 void zyr_dex_cancel_list_free(zyr_dex_cancel_entry_t *list);
 
 /* The service's start-up, which registers its command, is the commands floor's:
- * chain/node/dex/zyr_dex_cli.h. */
+ * chain/node/cli/dex/zyr_dex_cli.h. */
 
 /* Result texts of the operations ("invalid argument" ...); "unknown error" out of range. */
 const char *zyr_dex_create_error_str(int code);

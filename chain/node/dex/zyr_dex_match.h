@@ -27,45 +27,6 @@
 
 namespace zyr_dex {
 
-/* a + b, wrapping at 2^256: for counters and display sums only, never for an amount paid. */
-inline uint256_t s_add256(uint256_t a, uint256_t b)
-{
-    uint256_t r;
-    r.lo = a.lo + b.lo;
-    r.hi = a.hi + b.hi + (r.lo < a.lo);
-    return r;
-}
-
-struct zyr_dex_match_criteria_t {
-    const char *sell_token;
-    const char *buy_token;
-    uint64_t sell_net_id;
-    uint64_t buy_net_id;
-    uint256_t rate_cap;                /* canonical price limit; zero: none */
-    uint256_t budget;                  /* zero: unlimited */
-    const zyr_chain_addr_t *buyer_addr; /* the taker; its own orders are not matched; may be NULL */
-    bool is_budget_buy;                /* budget in the token the taker buys */
-};
-
-struct zyr_dex_match_table_entry_t {
-    uint256_t value;               /* remaining, in the order's sell token */
-    uint256_t rate;
-    zyr_hash_fast_t root_hash;
-    zyr_hash_fast_t tail_hash;
-    uint8_t min_fill;
-    int32_t tail_out_idx;          /* negative: not recorded */
-    zyr_dex_pair_key_t *pair_key;  /* shared by the table's entries, owned by the table */
-    zyr_chain_addr_t seller_addr;
-    uint64_t ts_created;
-    uint256_t exec_sell;           /* base */
-    uint256_t exec_min;            /* base; ledger and by-hash paths only */
-    uint256_t exec_quote;          /* quote of a partial fill; zero for full fills */
-    uint32_t flags;
-    uint8_t side_version;          /* bit 0: 0 ask, 1 bid; bits 1-7 version */
-    zyr_dex_match_table_entry_t *next;
-    int side() const { return side_version & 1; }
-};
-
 /* The quote an entry stands for, as the trade requirements count it: exec_sell x rate for an
  * ask; for a bid the exec_quote of a partial fill, else the order's value. False when the
  * product does not fit 256 bits. */
@@ -86,17 +47,9 @@ struct zyr_dex_table_totals_t {
     }
 };
 
-/* Frees the table's pair buffer once and every entry; NULL is a no-op. */
-void s_dex_match_table_free(zyr_dex_match_table_entry_t *a_table);
 size_t s_dex_match_table_count(const zyr_dex_match_table_entry_t *a_table);
 /* Best-first stable sort of a table of one side (0 asks: rising rate; 1 bids: falling rate). */
 zyr_dex_match_table_entry_t *s_dex_match_table_sort(zyr_dex_match_table_entry_t *a_table, int a_orders_side);
-
-/* The match table for the criteria (owned by the caller), or NULL when nothing matched.
- * *a_leftover: the unspent budget (see the header comment of each path in the source). */
-zyr_dex_match_table_entry_t *s_dex_matches_build_by_criteria(zyr_chain_net_t *a_net,
-                                                             const zyr_dex_match_criteria_t *a_criteria,
-                                                             uint256_t *a_leftover);
 
 /* Compaction of ledger-scan candidates against the budget (taker side 0 ask, 1 bid). Takes the
  * table; returns what is left (NULL: every entry removed, the buffer freed). */

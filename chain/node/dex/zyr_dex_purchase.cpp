@@ -3,7 +3,7 @@
  * trade from it and release the table (or hand it to the caller of the automatic purchase).
  * The table and a wallet address made here are released on every path.
  */
-#include "chain/node/dex/zyr_dex_purchase.h"
+#include "chain/node/dex/zyr_dex_match.h"
 
 #include "chain/node/dex/zyr_dex_trade.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

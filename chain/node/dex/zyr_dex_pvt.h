@@ -1,7 +1,8 @@
 /*
- * Inside the DEX service, order side: the tables' lock and lookups, the order hooks the
- * lifecycle operations call (tail resolution, fee-byte value, signing, order text), the
- * precondition check and the composition building blocks.
+ * Inside the DEX service, order side: the tables' changes, the order hooks the lifecycle
+ * operations call (tail resolution, fee-byte value, signing, order text), the composition's
+ * failure exit and building blocks. The tables' lock, their lookups and the precondition check
+ * are in the query header (zyr_dex_query.h), which the DEX's commands include too.
  *
  * With the order cache on (s_dex_cache_enabled, zyr_dex_srv.h) tail resolution and the
  * seller search ask the cache first and a removed pair drops its cached orders; with it off
@@ -14,7 +15,7 @@
  */
 #pragma once
 
-#include "chain/node/dex/zyr_dex.h"
+#include "chain/node/dex/zyr_dex_query.h"
 
 #include "chain/common/zyr_chain_datum_tx.h"
 
@@ -25,36 +26,6 @@
 #include <shared_mutex>
 
 namespace zyr_dex {
-
-extern std::shared_mutex s_dex_cache_rwlock;
-extern bool s_dex_cache_enabled;
-/* Extra debug lines of the service (the service's start-up sets it). */
-extern bool s_debug_more;
-
-inline bool IS_ZERO_256(uint256_t a_value) { return !a_value.hi && !a_value.lo; }
-/* A missing amount counts as zero. */
-inline bool IS_ZERO_256(const uint256_t *a_value) { return !a_value || IS_ZERO_256(*a_value); }
-inline uint256_t s_sub(uint256_t a, uint256_t b)
-{
-    uint256_t r;
-    r.lo = a.lo - b.lo;
-    r.hi = a.hi - b.hi - (a.lo < b.lo);
-    return r;
-}
-inline bool s_addr_equal(const zyr_chain_addr_t *a, const zyr_chain_addr_t *b) { return zyr_chain_addr_compare(a, b); }
-/* True for the blank hash (32 zero bytes). */
-inline bool zyr_hash_fast_is_blank(const zyr_hash_fast_t *a_hash)
-{
-    static const zyr_hash_fast_t s_blank = {};
-    return !memcmp(a_hash, &s_blank, sizeof s_blank);
-}
-/* The coin text of an amount (per-thread buffer, valid until the next call on the thread). */
-const char *s_coins(uint256_t a_value);
-
-struct addr_free {
-    void operator()(zyr_chain_addr_t *a) const { free(a); }
-};
-using addr_ptr = std::unique_ptr<zyr_chain_addr_t, addr_free>;
 
 /* The transaction under construction: deleted unless released to the caller. */
 struct tx_holder {
@@ -76,48 +47,18 @@ struct tx_holder {
 int s_compose_failed(const char *a_func, int a_code, int a_line);
 #define ZYR_DEX_FAIL(code) zyr_dex::s_compose_failed(__func__, (code), __LINE__)
 
-/* Logs one warning per true condition, in list order, numbered from 1 and quoting the
- * condition's text (the piece of conds_text between top-level commas); true when any held. */
-bool s_dex_args_check(const char *func, int line, const char *conds_text, const bool *conds, size_t count);
-template <class... T> bool s_dex_args_failed(const char *func, int line, const char *conds_text, const T &...conds)
-{
-    const bool l_conds[] = {static_cast<bool>(conds)...};
-    return s_dex_args_check(func, line, conds_text, l_conds, sizeof...(T));
-}
-#define ZYR_DEX_ARGS_FAILED(...) zyr_dex::s_dex_args_failed(__func__, __LINE__, #__VA_ARGS__, __VA_ARGS__)
-
 /* ---- whitelist and fee table ---- */
 
-/* Canonical key of a pair (see zyr_dex_pair_key_t); side 0 when the sell ticker is the base
- * (ask), 1 otherwise (bid). False, key untouched, for a missing or empty ticker or key. */
-bool s_dex_pair_normalize(const char *a_sell_tok, uint64_t a_sell_net_id, const char *a_buy_tok, uint64_t a_buy_net_id,
-                          zyr_dex_pair_key_t *a_canon_key, int *a_side);
-/* Key of (base, quote) as given, tickers cut to 9 characters; fee byte 0. */
-zyr_dex_pair_key_t s_dex_pair_key_make(const char *a_base, uint64_t a_net_base, const char *a_quote,
-                                       uint64_t a_net_quote);
-/* Borrowed entry, valid while the lock is held, or NULL. */
-zyr_dex_pair_t *s_dex_pair_index_get(const zyr_dex_pair_key_t *a_key);
 /* Removes the entry with its cached orders (absent: a warning, nothing changes); NULL empties
  * the whitelist and the cache. Exclusive lock held. */
 void s_dex_pair_index_remove(const zyr_dex_pair_key_t *a_key);
-/* The entry at that position of insertion order, or NULL past the end. Lock held. */
-zyr_dex_pair_t *s_dex_pair_index_at(size_t a_index);
 /* Adds a copy of the key with its fee byte: 0; 1 already present; -2 memory. Exclusive lock. */
 int s_dex_pair_index_add(const zyr_dex_pair_key_t *a_key);
 /* Sets the fee byte of every entry whose base or quote net id is net_id; the count. Exclusive. */
 int s_dex_pair_index_fee_set_all(uint64_t a_net_id, uint8_t a_fee_config);
-size_t s_dex_pair_index_count();
-/* The network's fee entry (borrowed) or NULL; the creating form makes a zero-filled one (NULL
- * only when memory runs out; exclusive lock). */
-zyr_dex_net_fee_t *s_dex_net_fee_get(uint64_t a_net_id);
+/* The creating form of s_dex_net_fee_get: makes a zero-filled entry (NULL only when memory
+ * runs out; exclusive lock). */
 zyr_dex_net_fee_t *s_dex_net_fee_get_or_create(uint64_t a_net_id);
-/* Empties both tables (service shutdown). */
-void s_dex_tables_clear();
-
-/* The amount a fee byte stands for on the network (see zyr_dex_pair_key_t). Lock held. */
-void s_dex_fee_config_to_val(uint256_t *a_out, uint8_t a_fee_config, uint64_t a_net_id);
-/* The network's percent-step divisor (1000 without an entry or for 0). Lock held. */
-uint16_t s_dex_net_pct_divisor(uint64_t a_net_id);
 
 /* ---- order hooks ---- */
 
@@ -184,19 +125,6 @@ int s_dex_add_cashback(zyr_chain_datum_tx_t **a_tx, uint256_t a_collected, uint2
 uint256_t s_dex_calc_dust_threshold(const char *a_sell_ticker, const char *a_buy_ticker, const char *a_native_ticker,
                                     uint8_t a_fee_config, uint256_t a_rate, bool a_mult, uint256_t a_fixed_native,
                                     uint16_t a_pct_divisor);
-
-/* ---- cancelling all orders of a seller ---- */
-
-/* Finds the seller's open orders of one side (0 ask, 1 bid) of the pair (base, quote in
- * canonical order), at most limit (0: no limit); without tx_out only hands the list back
- * (dry run), else composes one transaction spending them. out_list, when given, receives the
- * list (also when composition fails after it was built). 0 "orders cancelled"; 1 invalid
- * argument; 3 no orders to cancel; 4 wallet mismatch; 5 not enough funds for fee; 6 TX
- * compose failed. */
-int s_dex_cancel_all_by_seller_ex(zyr_chain_net_t *a_net, const zyr_chain_addr_t *a_seller, const char *a_base_token,
-                                  const char *a_quote_token, int a_side, int a_limit, const uint256_t *a_fee,
-                                  zyr_chain_wallet_t *a_wallet, const zyr_chain_addr_t *a_owner_addr,
-                                  zyr_chain_datum_tx_t **a_tx, zyr_dex_cancel_entry_t **a_out_list);
 
 /* The owner address by owner mode: a new copy of the wallet's address on the network (blank
  * counts as none), else a copy of the given one; NULL when there is none. The caller frees. */

@@ -30,37 +30,7 @@
 
 namespace zyr_dex {
 
-extern bool s_dex_history_enabled;
-extern uint32_t s_dex_history_bucket_sec;
-/* 0 skip trades across networks, 1 count them with a warning, 2 count them. */
-extern int s_cross_net_policy;
-
-/* ---- order cache ---- */
-
-struct zyr_dex_seller_index_entry_t;
-
-struct zyr_dex_order_cache_entry_t {
-    uint256_t value;          /* still locked, sell token */
-    uint256_t rate;           /* quote per base, 18 decimals, never zero */
-    zyr_hash_fast_t root_hash;
-    zyr_hash_fast_t tail_hash;
-    uint8_t min_fill;
-    int32_t tail_out_idx;     /* negative: not recorded */
-    uint256_t locked_initial; /* at creation or at the last update */
-    zyr_dex_pair_t *pair;
-    zyr_dex_seller_index_entry_t *seller;
-    uint64_t ts_created;
-    uint64_t ts_expires;      /* 0: never */
-    uint32_t flags;
-    uint8_t side : 1;         /* 0 ask, 1 bid */
-    uint8_t version : 7;
-    zyr_ledger_tx_ref_t tail_ref; /* the tail's ledger record, for the spent check; may be blank */
-};
-
-struct zyr_dex_seller_index_entry_t {
-    zyr_chain_addr_t seller_addr;
-    size_t orders_count;
-};
+/* ---- order cache: its changes ---- */
 
 /* What an order record is made from (s_dex_cache_upsert). */
 struct zyr_dex_cache_order_t {
@@ -90,22 +60,6 @@ void s_dex_indexes_remove(zyr_dex_order_cache_entry_t *a_entry);
 void s_dex_cache_drop_pair(const zyr_dex_pair_t *a_pair);
 /* Empties the cache. Exclusive lock. */
 void s_dex_cache_clear();
-/* Borrowed records or NULL. */
-zyr_dex_order_cache_entry_t *s_dex_cache_find_root(const zyr_hash_fast_t *a_root);
-zyr_dex_order_cache_entry_t *s_dex_cache_find_tail(const zyr_hash_fast_t *a_tail);
-zyr_dex_seller_index_entry_t *s_dex_cache_find_seller(const zyr_chain_addr_t *a_seller);
-size_t s_dex_cache_count();
-size_t s_dex_cache_sellers_count();
-/* The pair's orders of one side, lowest rate first (borrowed). */
-std::vector<zyr_dex_order_cache_entry_t *> s_dex_cache_side(const zyr_dex_pair_t *a_pair, int a_side);
-/* Hands the pair's orders of one side to a_visit in book order (asks lowest rate first, bids
- * highest rate first; equal rates asks in table order, bids the reverse) until it answers
- * false, copying nothing; the number handed. Borrowed records, under the caller's lock. */
-size_t s_dex_cache_side_walk(const zyr_dex_pair_t *a_pair, int a_side,
-                             const std::function<bool(const zyr_dex_order_cache_entry_t *)> &a_visit);
-/* Orders handed out by s_dex_cache_side and s_dex_cache_side_walk since the start: what the
- * book's readers have read. */
-uint64_t s_dex_cache_orders_read();
 
 /* The order a taker meets one side's orders in (side 0 asks, 1 bids): the best rate first
  * (asks rising, bids falling), equal rates the older ts_created first, then the smaller root
@@ -139,16 +93,6 @@ const zyr_dex_best_side_t *s_dex_cache_side_best(const zyr_dex_pair_t *a_pair, i
  * sell ticker. The transaction must be stored in the net's ledger. */
 int s_dex_order_from_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t *a_hash,
                         zyr_dex_cache_order_t *a_out);
-/* Fills the cache with the network's open orders of whitelisted pairs from one ledger scan;
- * the number inserted. Takes the exclusive lock. */
-size_t s_dex_cache_fill(zyr_chain_net_t *a_net);
-/* The ledger listener that keeps the cache (and, when on, the history) in step with added and
- * removed transactions; a_arg is the network. Takes the exclusive lock. */
-void s_dex_cache_tx_notify(void *a_arg, zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx,
-                           const zyr_hash_fast_t *a_hash, char a_op, void *a_notify_data);
-
-/* Absolute minimum fill (sell token) of the order named by a root or tail: 0; -1 unknown. */
-int s_dex_fetch_min_abs(zyr_ledger_t *a_ledger, const zyr_hash_fast_t *a_hash, uint256_t *a_out);
 
 /* ---- payout, helpers and fill arithmetic ---- */
 
@@ -197,30 +141,6 @@ template <class F> void s_dex_for_each_consumed(zyr_ledger_t *a_ledger, const zy
         return true;
     });
 }
-/* Fill percent of the order, its initial value (replaced by updates) and its root's value. */
-void s_dex_calc_order_fill_pct_ledger(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash, uint8_t *a_pct,
-                                      uint256_t *a_initial, uint256_t *a_origin);
-
-/* The amount text rule: a text with '.' and no '+' is coins, else an integer of mivanto
- * (exponent form allowed); zero for NULL or unreadable text. */
-uint256_t s_dex_parse_amount(const char *a_text);
-/* "-fee_pct" / "-fee_native" from argument 3 on: 1 set, 0 neither given, -1 *a_error set. */
-int s_parse_fee_config_cli(int a_argc, char **a_argv, uint8_t *a_fee_config, const char **a_error, uint64_t a_net_id);
-/* Native fee of a setting: 0 for a percent setting, n hundredths, or the network default. */
-void s_dex_get_srv_fee_val(uint256_t *a_out, uint8_t a_fee_config, uint64_t a_net_id);
-/* "now", a non-zero decimal count, or an RFC 822 date; other texts leave *a_time unchanged. */
-void s_parse_natural_time(const char *a_text, uint64_t *a_time);
-bool s_slippage_exceeds_limit(uint256_t a_total_base, uint256_t a_total_quote, uint256_t a_best_rate,
-                              uint256_t a_max_pct, bool a_is_buy);
-/* Base and quote amounts of an execution of exec_amount at rate; a zero rate gives no fill. */
-void s_exec_to_canon_base_quote(uint256_t *a_base, uint256_t *a_quote, uint256_t a_exec, uint256_t a_rate,
-                                bool a_swapped);
-void s_consume_buy_base(uint256_t *a_remaining, uint256_t a_rate, uint256_t a_order_base, uint256_t *a_total_base,
-                        uint256_t *a_total_quote, uint32_t *a_count);
-void s_consume_buy_quote(uint256_t *a_remaining, uint256_t a_rate, uint256_t a_order_base, uint256_t *a_total_base,
-                         uint256_t *a_total_quote, uint32_t *a_count);
-void s_consume_sell_pair_base(uint256_t *a_remaining, uint256_t a_rate, uint256_t a_order_quote,
-                              uint256_t *a_total_base, uint256_t *a_total_quote, uint32_t *a_count);
 
 /* ---- market history ---- */
 
@@ -276,8 +196,6 @@ int s_dex_history_append(const zyr_dex_hist_append_t *a_event);
 dex_hist_pair_t *s_dex_history_pair_find(const char *a_tok_a, uint64_t a_net_a, const char *a_tok_b, uint64_t a_net_b);
 /* The order record of the pair, or NULL. */
 dex_hist_order_t *s_dex_history_order_find(const zyr_dex_pair_key_t *a_pair, const zyr_hash_fast_t *a_root);
-/* The key of the pair whose store holds the order of that root (borrowed), or NULL. Lock held. */
-const zyr_dex_pair_key_t *s_dex_history_pair_of_order(const zyr_hash_fast_t *a_root);
 /* The pair's events in history order (time, then transaction hash, then previous tail). */
 std::vector<const dex_hist_event_t *> s_dex_history_events(const dex_hist_pair_t *a_pair);
 /* The start of the bucket holding a time (0 for length 0). */

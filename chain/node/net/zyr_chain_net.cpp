@@ -22,14 +22,14 @@
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
-#include "chain/node/zyr_chain_wallet_shared.h"
+#include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
 #include "sdk/core/zyr_log.h"
 
 #include <stdio.h>

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"

@@ -1,43 +1,47 @@
 #!/usr/bin/env python3
-"""Fails when the objects of a node floor call a function that a higher floor defines, unless
-the list says why.
+"""Fails when the objects of a node room call a function that another room defines and
+cmake/node_floors.py's MAY_CALL does not let the first room call the second, unless the list
+says why.
 
 The include check (check_node_includes.py) sees which headers a file reads; a header of the
 ground floor can still declare a function whose body sits on the network floor, and every
 caller then calls upward while including only the ground. This check reads the objects the
-build made for each floor (chain/node/CMakeLists.txt compiles one object library a floor of
-cmake/node_floors.py) with nm: a symbol a floor's objects use (U) that a higher floor's objects
-define (T, D, B, R: a strong definition; inline functions and template instances are defined
-weakly by every user and are left to the include check) is an upward call.
+build made (chain/node/CMakeLists.txt compiles one object library a floor, each unity unit of
+the files of one room) with nm, and tells each object's room by its source: a unity unit by
+the files it includes (a unit holding files of two rooms fails), another object by its path
+below the library's object folder. A symbol a room's objects use (U) that another room's
+objects define (T, D, B, R: a strong definition; inline functions and template instances are
+defined weakly by every user and are left to the include check) is a call from the first room
+to the second: it must be one MAY_CALL allows (a room calls only rooms on a lower floor
+number there), so a call from consensus to net (one floor) or from the DEX to the voting
+service fails as a call upward does.
 
-UPWARD_CALLS names, per pair of floors, the functions still called that way and why; a call
-that is not there fails, and so does a listed function that no lower floor calls any more
-(the list may only shrink).
+CALLS_OUTSIDE_TABLE names, per pair of rooms, the functions still called without the table's
+leave and why; a call that is not there fails, and so does a listed function that the room
+does not call any more (the list may only shrink).
 
-Weak symbols (check_weak_calls) are read too, since the linker resolves them across floors as
+Weak symbols (check_weak_calls) are read too, since the linker resolves them across rooms as
 well. nm marks a weak definition W or V (u: a unique global) and a weak reference w or v with
 no address. Inline functions, template instances, the vtables and type data of classes without
 a key function are defined weakly by every object that uses them and strongly by none (an
-explicit instantiation is weak as well), so a symbol that one floor defines weakly and another
-strongly is never one of those: it is a weak default whose body another floor gives (or two
-bodies of one function, a fault of its own). The linker takes the strong body, so the floor
-holding the weak default calls the floor of the body: that fails unless that floor may call it.
-So does a weak reference (an optional call, "if (f) f()") to a function only a floor it may
-not call defines, and a use of a function that no floor defines strongly and only floors the
+explicit instantiation is weak as well), so a symbol that one room defines weakly and another
+strongly is never one of those: it is a weak default whose body another room gives (or two
+bodies of one function, a fault of its own). The linker takes the strong body, so the room
+holding the weak default calls the room of the body: that fails unless that room may call it.
+So does a weak reference (an optional call, "if (f) f()") to a function only a room it may
+not call defines, and a use of a function that no room defines strongly and only rooms the
 user may not call define weakly (a weak default, or the instance of an "extern template",
-called upward). A symbol that several floors define weakly and none strongly is left alone:
-that is what every inline function is. Which floor may call which is cmake/node_floors.py's
-may_call when every unit named on the command line is a room of its table, else the order of
-the command line (lowest first; a unit may call itself and those before it). These calls have
-no allow-list: the table of rooms is the one place that allows a direction.
+called upward). A symbol that several rooms define weakly and none strongly is left alone:
+that is what every inline function is. Which room may call which is cmake/node_floors.py's
+may_call (the self-test's made-up table for its made-up rooms). These calls have no
+allow-list: the table of rooms is the one place that allows a direction.
 
 The second rule is about declarations: a function declared in a header below chain/node must
-be defined on the header's own floor, or nowhere in chain/node (the application or a test
-gives its body). Otherwise a caller that includes only a lower floor's header links against a
-higher floor, or a higher floor's header hides a lower floor's code. A header's floor is its
-room's in cmake/node_floors.py (whole part: the floors' objects are per library); where each
-function is defined is read from the objects as above. What a header declares is read by a
-simple pattern (declared_functions), from its text and, with --cxx, from its text after the
+be defined in the header's own room, or nowhere in chain/node (the application or a test
+gives its body). Otherwise a caller that includes only a lower room's header links against a
+higher one, or a higher room's header hides a lower room's code. A header's room is its folder's
+in cmake/node_floors.py; where each function is defined is read from the objects as above.
+What a header declares is read by a simple pattern (declared_functions), from its text and, with --cxx, from its text after the
 compiler's preprocessor (expanded_header: the lines the line markers give to the header
 itself, so what its macros write counts, and what the headers it includes declare is theirs):
 after comments, strings, preprocessor lines and attributes are taken out, every statement
@@ -47,23 +51,29 @@ list is a declaration of the name just before its first "(", qualified by its na
 classes; in a class body a constructor and a destructor count as well (Class::Class,
 Class::~Class). Templates, typedefs, usings, friends and operators are left out. A statement
 the pattern misreads (a function pointer, a macro's use) yields a type's or a macro's name,
-which no floor defines, so it cannot fail the check wrongly; a template goes unchecked. A
+which no room defines, so it cannot fail the check wrongly; a template goes unchecked. A
 header the preprocessor cannot read on its own fails.
-DECLARED_OFF_FLOOR names, per header, the functions still declared off their floor and why; the
-list may only shrink.
+DECLARED_OFF_FLOOR names, per header, the functions still declared outside their room and why;
+the list may only shrink.
 
-The third rule is about the callbacks a higher floor fills for a lower one (check_startup_callbacks):
-a function defined on a floor whose name says it sets a callback (SETTER_NAME in
-cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that a
-higher floor's objects call must be a row of STARTUP_CALLBACKS there, with that calling floor;
-a row no higher floor calls that way any more fails, and so does a row whose setter the
-architecture page's tables do not name (docs/architecture.md, read with --root).
+The third rule is about the callbacks a higher room fills for a lower one (check_startup_callbacks):
+a function defined in a room whose name says it sets a callback (SETTER_NAME in
+cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that the
+objects of a room on a higher floor number call must be a row of STARTUP_CALLBACKS there, with
+that calling room; a row no higher room calls that way any more fails, and so does a row whose setter the
+architecture page's tables do not name (docs/architecture.md, read with --root). The page's
+table of the rooms must be the one cmake/node_floors.py --rooms prints, every arrow of
+MAY_CALL must be one an include or a call of the tree uses (the table says what the code needs,
+no more), and an include from another room of a header that FACES keeps inside its room fails
+(the includes as check_node_includes.py reads them).
 
-Usage: check_node_calls.py [--nm NM] [--root DIR] FLOOR=OBJ[:OBJ…] …     lowest floor first
-                                     with --root, the headers of DIR/chain/node are checked too,
-                                     and the start-up callbacks against DIR/docs/architecture.md
-       check_node_calls.py [--nm NM] --self-test LOW=OBJ… HIGH=OBJ…
-                                     the checker on two made-up floors (tests/fixtures/node_calls)
+Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
+                                     (its name as FLOOR_LIBRARIES says): the calls, the headers of
+                                     DIR/chain/node, and the start-up callbacks against
+                                     DIR/docs/architecture.md
+       check_node_calls.py [--nm NM] --self-test ROOM=OBJ… …
+                                     the checker on made-up rooms (tests/fixtures/node_calls):
+                                     low, high, and dex, voting, consensus, net
        either with --cxx CXX [--includes DIR:DIR…] [--compiler-includes DIR:DIR…] [--defines DEF|DEF…]
                                      (anywhere): the headers are read after CXX's preprocessor as
                                      well (expanded_header), with the include paths less the
@@ -77,18 +87,19 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
-from node_floors import (FLOOR_LIBRARIES, FLOORS, NODE, SETTER_NAME, STARTUP_CALLBACKS,  # noqa: E402
-                         may_call, room_of)
+import node_floors  # noqa: E402
+from node_floors import (FLOOR_LIBRARIES, NODE, SETTER_NAME, STARTUP_CALLBACKS, may_call,  # noqa: E402
+                         may_include, room_floor, room_of, rooms_markdown, table_problems)
 
-# (lower floor, higher floor) -> (why, {function names as demangled, without parameters}).
-# None today: the commands floor binds every word and asks the floors below for what its
-# handlers need.
-UPWARD_CALLS = {}
+# (calling room, defining room) -> (why, {function names as demangled, without parameters}).
+# None today: every call between rooms is one MAY_CALL allows (the commands bind every word and
+# ask the rooms below for what their handlers need).
+CALLS_OUTSIDE_TABLE = {}
 
-# header below the root -> (why, {functions it declares that another floor defines}). None
-# today: each function is declared on the floor that defines it (registering and the state
+# header below the root -> (why, {functions it declares that another room defines}). None
+# today: each function is declared in the room that defines it (registering and the state
 # pass in chain/node/net/zyr_chain_net_start.h, the DEX service's start-up in
-# chain/node/dex/zyr_dex_cli.h).
+# chain/node/cli/dex/zyr_dex_cli.h).
 DECLARED_OFF_FLOOR = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
@@ -134,13 +145,13 @@ def function_name(demangled):
     return demangled
 
 
-def read_definitions(nm, floors):
-    """{function name: the index of the floor whose objects define it strongly}."""
+def read_definitions(nm, units):
+    """{function name: the name of the unit (room) whose objects define it strongly}."""
     where = {}
-    for i, (_, objects) in enumerate(floors):
+    for name, objects in units:
         defined, _ = read_symbols(nm, objects)
         for text in demangle(defined).values():
-            where.setdefault(function_name(text), i)
+            where.setdefault(function_name(text), name)
     return where
 
 
@@ -281,17 +292,16 @@ def declared_functions(text):
     return found
 
 
-def node_headers(root, floor_names):
-    """[(header below the root, index of its floor)] for every header below chain/node;
-    a header no line of FLOORS covers is given the index None."""
-    index = {name: i for i, name in enumerate(floor_names)}
+def node_headers(root):
+    """[(header below the root, its room)] for every header below chain/node; a header no line
+    of FLOORS covers is given the room None."""
     found = []
     for dirpath, _, files in os.walk(os.path.join(root, NODE)):
         for name in sorted(files):
             if name.endswith((".h", ".hpp")):
                 rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
                 room = room_of(rel)
-                found.append((rel, index.get(FLOOR_LIBRARIES[int(room[1])]) if room else None))
+                found.append((rel, room[0] if room else None))
     return sorted(found)
 
 
@@ -325,16 +335,15 @@ def expanded_headers(cxx, root, headers):
         return {h: r.result() for h, r in runs.items()}
 
 
-def check_declarations(nm, root, headers, floors, allowed, cxx=None):
-    """Problems with functions declared in a header of one floor and defined on another. With
+def check_declarations(nm, root, headers, units, allowed, cxx=None):
+    """Problems with functions declared in a header of one room and defined in another. With
     `cxx` (the compiler's command and flags) a header's declarations are also read from its
     text after the preprocessor (expanded_header), so a declaration a macro writes counts."""
-    where = read_definitions(nm, floors)
-    names = [name for name, _ in floors]
+    where = read_definitions(nm, units)
     problems, seen = [], set()
-    expanded = expanded_headers(cxx, root, [h for h, f in headers if f is not None]) if cxx else {}
-    for header, floor in headers:
-        if floor is None:
+    expanded = expanded_headers(cxx, root, [h for h, r in headers if r is not None]) if cxx else {}
+    for header, room in headers:
+        if room is None:
             problems.append(f"{header}: no line of FLOORS in cmake/node_floors.py covers it")
             continue
         with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
@@ -345,48 +354,53 @@ def check_declarations(nm, root, headers, floors, allowed, cxx=None):
         declared |= declared_functions(text or "")
         for fn in sorted(declared):
             at = where.get(fn)
-            if at is None or at == floor:
+            if at is None or at == room:
                 continue
             entry = allowed.get(header)
             if entry and fn in entry[1]:
                 seen.add((header, fn))
                 continue
-            problems.append(f"{header} (the {names[floor]} floor) declares {fn}, defined on the "
-                            f"{names[at]} floor, and DECLARED_OFF_FLOOR does not list it")
+            problems.append(f"{header} (the {room} room) declares {fn}, defined in the {at} room, and "
+                            f"DECLARED_OFF_FLOOR does not list it")
     for header, (_, fns) in sorted(allowed.items()):
         for fn in sorted(fns):
             if (header, fn) not in seen:
-                problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its floor defines it now, or "
+                problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its room defines it now, or "
                                 f"it is declared no more: remove it")
     return problems
 
 
-def upward_calls(nm, floors):
-    """[(lower, higher, function)] for every call from a floor to one above it."""
-    symbols = [(name, read_symbols(nm, objects)) for name, objects in floors]
+def calls_between(nm, units):
+    """[(calling room, defining room, function)] for every call from a room to another."""
+    symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
     found = []
-    for i, (low, (_, used)) in enumerate(symbols):
-        for high, (defined, _) in symbols[i + 1:]:
-            hits = used & defined
-            for mangled, text in demangle(hits).items():
-                found.append((low, high, function_name(text)))
+    for caller, (_, used) in symbols:
+        for owner, (defined, _) in symbols:
+            if owner == caller:
+                continue
+            for text in demangle(used & defined).values():
+                found.append((caller, owner, function_name(text)))
     return sorted(set(found))
 
 
-def check(nm, floors, allowed):
+def check(nm, units, allowed, allows=may_call):
+    """Problems with the calls between rooms: each must be one the table allows (allows(caller,
+    owner)) or one the list names."""
     problems, seen = [], set()
-    for low, high, fn in upward_calls(nm, floors):
-        entry = allowed.get((low, high))
-        if entry and fn in entry[1]:
-            seen.add((low, high, fn))
+    for caller, owner, fn in calls_between(nm, units):
+        if allows(caller, owner):
             continue
-        problems.append(f"the {low} floor calls {fn}, defined on the {high} floor, and UPWARD_CALLS does "
-                        f"not list it")
-    for (low, high), (_, fns) in sorted(allowed.items()):
+        entry = allowed.get((caller, owner))
+        if entry and fn in entry[1]:
+            seen.add((caller, owner, fn))
+            continue
+        problems.append(f"the {caller} room calls {fn}, defined in the {owner} room, and neither MAY_CALL in "
+                        f"cmake/node_floors.py nor CALLS_OUTSIDE_TABLE allows it")
+    for (caller, owner), (_, fns) in sorted(allowed.items()):
         for fn in sorted(fns):
-            if (low, high, fn) not in seen:
-                problems.append(f"UPWARD_CALLS lists {low} -> {high} {fn} but no call needs it any more: "
-                                f"remove it")
+            if (caller, owner, fn) not in seen:
+                problems.append(f"CALLS_OUTSIDE_TABLE lists {caller} -> {owner} {fn} but no call needs it any "
+                                f"more: remove it")
     return problems
 
 
@@ -416,20 +430,10 @@ def read_weak_symbols(nm, objects):
     return strong, weak, used - strong - weak, weak_refs - strong - weak
 
 
-def units_may_call(names):
-    """may_call(a, b) for the units (floors or rooms) named on the command line: the table's
-    rule when every unit is a room of cmake/node_floors.py, else their order (lowest first)."""
-    rooms = {room for room, _ in FLOORS.values()}
-    if names and all(name in rooms for name in names):
-        return may_call
-    order = {name: i for i, name in enumerate(names)}
-    return lambda a, b: a == b or order[a] > order[b]
-
-
-def weak_calls(nm, floors, allowed_call):
-    """[(floor, floor called, function, how)] for every call the weak symbols make that
-    allowed_call(floor, floor called) refuses (the rule is in the head of this file)."""
-    symbols = [(name, read_weak_symbols(nm, objects)) for name, objects in floors]
+def weak_calls(nm, units, allowed_call):
+    """[(room, room called, function, how)] for every call the weak symbols make that
+    allowed_call(room, room called) refuses (the rule is in the head of this file)."""
+    symbols = [(name, read_weak_symbols(nm, objects)) for name, objects in units]
     weak_anywhere = set().union(*(s[1] for _, s in symbols))
     names = set()
     for _, (_, weak, used, weak_refs) in symbols:
@@ -452,29 +456,31 @@ def weak_calls(nm, floors, allowed_call):
             continue  # a use of a strong body is an ordinary call (check)
         for a in used_at:
             if not any(allowed_call(a, b) for b in weak_at):
-                found.add((a, weak_at[0], fn, "no floor defines it strongly, and only floors it may not "
+                found.add((a, weak_at[0], fn, "no room defines it strongly, and only rooms it may not "
                                               "call define it weakly"))
     return sorted(found)
 
 
-def check_weak_calls(nm, floors, allowed_call):
-    """Problems with the calls weak symbols make against the floors (weak_calls)."""
-    return [f"the {a} floor calls {fn} on the {b} floor, which it may not call: {how} "
+def check_weak_calls(nm, units, allowed_call):
+    """Problems with the calls weak symbols make against the rooms (weak_calls)."""
+    return [f"the {a} room calls {fn} in the {b} room, which it may not call: {how} "
             f"(see check_weak_calls in tests/app/layering/check_node_calls.py)"
-            for a, b, fn, how in weak_calls(nm, floors, allowed_call)]
+            for a, b, fn, how in weak_calls(nm, units, allowed_call)]
 
 
-def check_startup_callbacks(nm, floors, table, page, root=None):
-    """Problems with the setters of a lower floor's callbacks that a higher floor calls: each must
-    be a row of the table (setter, calling floor), each row's function must still be called so,
-    and each row's setter must stand in a table line of the page (None: not checked) and, with a
-    root, in the header the row names."""
+def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_floor):
+    """Problems with the setters of a lower room's callbacks that a room on a higher floor number
+    calls: each must be a row of the table (setter, calling room), each row's function must still
+    be called so, and each row's setter must stand in a table line of the page (None: not
+    checked) and, with a root, in the header the row names."""
     setter = re.compile(SETTER_NAME)
     named = {r["setter"] for r in table}
-    symbols = [(name, read_symbols(nm, objects)) for name, objects in floors]
+    symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
     calls = set()
-    for i, (low, (defined, _)) in enumerate(symbols):
-        for high, (_, used) in symbols[i + 1:]:
+    for low, (defined, _) in symbols:
+        for high, (_, used) in symbols:
+            if not floor_of(low) < floor_of(high):
+                continue
             for text in demangle(defined & used).values():
                 fn = function_name(text)
                 if setter.search(fn) or fn in named:
@@ -483,13 +489,13 @@ def check_startup_callbacks(nm, floors, table, page, root=None):
     problems = []
     for fn, low, high in sorted(calls):
         if (fn, high) not in rows:
-            problems.append(f"the {high} floor calls {fn}, which fills a callback of the {low} floor, and "
-                            f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that floor")
+            problems.append(f"the {high} room calls {fn}, which fills a callback of the {low} room, and "
+                            f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that room")
     called = {(fn, high) for fn, _, high in calls}
     for r in table:
         if "::" not in r["setter"] and (r["setter"], r["caller"]) not in called:
-            problems.append(f"STARTUP_CALLBACKS names {r['setter']} called from the {r['caller']} floor, but "
-                            f"no such call fills a lower floor's callback any more: remove the row")
+            problems.append(f"STARTUP_CALLBACKS names {r['setter']} called from the {r['caller']} room, but "
+                            f"no such call fills a lower room's callback any more: remove the row")
     if page is not None:
         lines = [line for line in page.splitlines() if line.lstrip().startswith("|")]
         for r in table:
@@ -506,59 +512,161 @@ def check_startup_callbacks(nm, floors, table, page, root=None):
     return problems
 
 
-def parse_floors(args):
-    floors = []
+def tree_includes(root):
+    """[(file, chain/node header it includes)] of the tree, as the include check reads them."""
+    from check_node_includes import includes  # noqa: E402  (beside this file)
+    return [(item[0], item[1]) for item in includes(root) if item[1] is not None]
+
+
+def check_faces(pairs):
+    """Problems with includes (file, header) of a header that FACES in cmake/node_floors.py keeps
+    inside its room: from another room only the room's faces may be included."""
+    problems = []
+    for path, target in sorted(set(pairs)):
+        own, theirs = room_of(path), room_of(target)
+        if own and theirs and own[0] != theirs[0] and not may_include(own[0], target) and \
+                may_call(own[0], theirs[0]):
+            problems.append(f"{path} ({own[0]}) includes {target}, which the {theirs[0]} room keeps inside: "
+                            f"FACES in cmake/node_floors.py shows other rooms only "
+                            f"{', '.join(sorted(node_floors.FACES[theirs[0]]))}")
+    return problems
+
+
+def unused_arrows(nm, units, pairs):
+    """Arrows of MAY_CALL that no include (pairs of file and header) and no call between the
+    rooms' objects uses: the table says what the code needs, no more."""
+    used = {(caller, owner) for caller, owner, _ in calls_between(nm, units)}
+    for path, target in pairs:
+        own, theirs = room_of(path), room_of(target)
+        if own and theirs and own[0] != theirs[0]:
+            used.add((own[0], theirs[0]))
+    return sorted((room, other) for room, others in node_floors.MAY_CALL.items() for other in others
+                  if (room, other) not in used)
+
+
+def parse_units(args):
+    units = []
     for a in args:
         name, _, objs = a.partition("=")
-        floors.append((name, [o for o in objs.split(":") if o]))
-    return floors
+        units.append((name, [o for o in objs.split(":") if o]))
+    return units
+
+
+UNITY_FILE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def object_sources(obj, root):
+    """The source files below the root an object was compiled from: a unity unit's files (its
+    generated source beside the object), else the one file its path below the library's object
+    folder (CMakeFiles/<library>.dir/) names, below chain/node. [] when neither tells."""
+    if obj.endswith(".o") and os.sep + "Unity" + os.sep in obj and os.path.exists(obj[:-2]):
+        with open(obj[:-2], encoding="utf-8", errors="replace") as f:
+            paths = UNITY_FILE.findall(f.read())
+        return [os.path.relpath(p, root).replace(os.sep, "/") for p in paths]
+    m = re.search(r"[/\\]CMakeFiles[/\\][^/\\]+\.dir[/\\](.+)\.o(?:bj)?$", obj)
+    if m and os.path.exists(os.path.join(root, NODE, m.group(1))):
+        return [f"{NODE}/{m.group(1)}".replace(os.sep, "/")]
+    return []
+
+
+def rooms_of_objects(floors, root):
+    """([(room, [objects])] in floor order, problems) for the floor libraries' objects."""
+    rooms, problems = {}, []
+    for library, objects in floors:
+        for obj in objects:
+            found = {room_of(src) for src in object_sources(obj, root)}
+            if not found or None in found:
+                problems.append(f"{obj}: cannot tell its room (its sources are not below a room of "
+                                f"cmake/node_floors.py)")
+                continue
+            if len(found) > 1:
+                problems.append(f"{obj}: one unit of the files of several rooms "
+                                f"({', '.join(sorted(r[0] for r in found))}); chain/node groups by folder")
+                continue
+            room, floor = found.pop()
+            if FLOOR_LIBRARIES.get(int(floor)) != library:
+                problems.append(f"{obj}: the {room} room's objects are in the {library} library, not in "
+                                f"{FLOOR_LIBRARIES.get(int(floor))} as its floor {floor} says")
+            rooms.setdefault((floor, room), []).append(obj)
+    return [(room, objs) for (_, room), objs in sorted(rooms.items())], problems
 
 
 def self_test(nm, args, cxx=None):
+    units = parse_units(args)
+    # Made-up rooms: low (floor 0) under high (floor 1); dex under voting (one floor, services);
+    # consensus under net (one floor, network). The table lets high call low and voting call
+    # dex; the list names two calls of low into high.
+    floors = {"low": 0, "high": 1, "dex": 2.1, "voting": 2.2, "consensus": 4.0, "net": 4.2}
+    table = {"high": {"low"}, "voting": {"dex"}}
+
+    def allows(caller, owner):
+        return caller == owner or owner in table.get(caller, ())
+
     # low.cpp calls zyr_fixture_high_listed() and zyr_fixture_high_planted(), both defined in
-    # high.cpp, and an inline function of high.h (weak on both sides: not a call upward here).
+    # high.cpp, and an inline function of high.h (weak on both sides: not a call here). Planted
+    # besides: the DEX calls the voting service's tally (rooms of one floor, the table does not
+    # allow it) and the voting service the DEX's price (allowed); net calls the consensus's round
+    # (rooms of one floor, not allowed).
     allowed = {("low", "high"): ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
-    floors = parse_floors(args)
-    found = check(nm, floors, allowed)
-    # low.h, on the low floor, declares its own function, one the application would define,
+    found = check(nm, units, allowed, allows)
+    # low.h, in the low room, declares its own function, one the application would define,
     # one of high.cpp's that the list allows, and two more of high.cpp's (one in a namespace):
     # those two must fail; high.h declares only its own. A class's member, a function's body
     # and a function pointer in low.h name high.cpp's functions without declaring them.
     fixtures = os.path.normpath(os.path.join(HERE, "..", "..", "fixtures", "node_calls"))
-    # low_members.h, on the low floor, declares a class whose constructor and two members (one
-    # through a macro of low_macros.h) the high floor defines, and a function a macro declares
-    # that the high floor defines too: those four must fail (seen after the preprocessor).
-    headers = [("low.h", 0), ("high.h", 1), ("low_macros.h", 0), ("low_members.h", 0)]
+    # low_members.h, in the low room, declares a class whose constructor and two members (one
+    # through a macro of low_macros.h) the high room defines, and a function a macro declares
+    # that the high room defines too: those four must fail (seen after the preprocessor).
+    headers = [("low.h", "low"), ("high.h", "high"), ("low_macros.h", "low"), ("low_members.h", "low")]
     declared_allowed = {"low.h": ("listed", {"zyr_fixture_high_listed", "zyr_fixture_high_gone"})}
     cxx = [*cxx, "-I" + os.path.normpath(os.path.join(fixtures, "..", "..", ".."))] if cxx else None
-    found += check_declarations(nm, fixtures, headers, floors, declared_allowed, cxx)
-    expected = ["the low floor calls zyr_fixture_high_planted, defined on the high floor",
-                "UPWARD_CALLS lists low -> high zyr_fixture_high_gone",
-                "low.h (the low floor) declares zyr_fixture_high_declared_low, defined on the high floor",
-                "low.h (the low floor) declares zyr_fixture::high_in_namespace, defined on the high floor",
+    found += check_declarations(nm, fixtures, headers, units, declared_allowed, cxx)
+    expected = ["the low room calls zyr_fixture_high_planted, defined in the high room",
+                "CALLS_OUTSIDE_TABLE lists low -> high zyr_fixture_high_gone",
+                "the dex room calls zyr_fixture_voting_tally, defined in the voting room",
+                "the net room calls zyr_fixture_consensus_round, defined in the consensus room",
+                "low.h (the low room) declares zyr_fixture_high_declared_low, defined in the high room",
+                "low.h (the low room) declares zyr_fixture::high_in_namespace, defined in the high room",
                 "DECLARED_OFF_FLOOR lists low.h zyr_fixture_high_gone"]
-    expected += [f"low_members.h (the low floor) declares {fn}, defined on the high floor"
+    expected += [f"low_members.h (the low room) declares {fn}, defined in the high room"
                  for fn in ("zyr_fixture_high_by_macro", "zyr_fixture::low_class::low_class",
                             "zyr_fixture::low_class::member_defined_high", "zyr_fixture::low_class::member_by_macro")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
-    table = [{"setter": "zyr_fixture_low_set_listed_callback", "caller": "high"},
-             {"setter": "zyr_fixture_low_hooks_set", "caller": "high"},
-             {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
+    table_rows = [{"setter": "zyr_fixture_low_set_listed_callback", "caller": "high"},
+                  {"setter": "zyr_fixture_low_hooks_set", "caller": "high"},
+                  {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
-    found += check_startup_callbacks(nm, floors, table, page)
+    found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get)
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
-    found += check_weak_calls(nm, floors, units_may_call(["low", "high"]))
-    expected += [f"the low floor calls {fn} on the high floor, which it may not call: {how}"
+    found += check_weak_calls(nm, units, allows)
+    expected += [f"the low room calls {fn} in the high room, which it may not call: {how}"
                  for fn, how in (("zyr_fixture_weak_default", "its weak default"),
                                  ("zyr_fixture_weak_hook", "it refers to it weakly"),
-                                 ("zyr_fixture_weak_only", "no floor defines it strongly"))]
-    expected += ["the high floor calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
-                 "the low floor, and STARTUP_CALLBACKS",
-                 "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high floor",
+                                 ("zyr_fixture_weak_only", "no room defines it strongly"))]
+    expected += ["the high room calls zyr_fixture_low_set_planted_verificator, which fills a callback of "
+                 "the low room, and STARTUP_CALLBACKS",
+                 "STARTUP_CALLBACKS names zyr_fixture_low_set_gone_notifier called from the high room",
                  "STARTUP_CALLBACKS names zyr_fixture_low_hooks_set, which no table"]
+    # The DEX's commands include the DEX's query header (a face) and a private header of it
+    # (planted); the commands' table includes the net room's header (no FACES there).
+    found += check_faces([(f"{NODE}/cli/dex/zyr_dex_cli.cpp", f"{NODE}/dex/zyr_dex_query.h"),
+                          (f"{NODE}/cli/dex/zyr_dex_cli.cpp", f"{NODE}/dex/zyr_dex_pvt.h"),
+                          (f"{NODE}/cli/zyr_chain_node_cli_commands.cpp", f"{NODE}/net/zyr_chain_net.h")])
+    expected += [f"{NODE}/cli/dex/zyr_dex_cli.cpp (dex commands) includes {NODE}/dex/zyr_dex_pvt.h, which the dex "
+                 "room keeps inside"]
+    # The table itself: an arrow up a floor, one between two rooms of one floor number and one
+    # to no room must each be refused.
+    saved = node_floors.MAY_CALL
+    node_floors.MAY_CALL = {"ground": {"ledger"}, "stake": {"dex"}, "ledger": {"nowhere"}}
+    try:
+        found += table_problems()
+    finally:
+        node_floors.MAY_CALL = saved
+    expected += ["MAY_CALL: ground (floor 0) -> ledger (floor 1)", "MAY_CALL: stake (floor 2.1) -> dex (floor 2.1)",
+                 "MAY_CALL: ledger -> nowhere"]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
     if missing or extra:
@@ -599,28 +707,39 @@ def main(argv):
         root, args = args[1], args[2:]
     if args[:1] == ["--self-test"]:
         return self_test(nm, args[1:], cxx)
-    if not args:
+    if not args or root is None:
         print(__doc__)
         return 2
-    floors = parse_floors(args)
-    problems = check(nm, floors, UPWARD_CALLS)
-    problems += check_weak_calls(nm, floors, units_may_call([name for name, _ in floors]))
-    if root is not None:
-        headers = node_headers(root, [name for name, _ in floors])
-        problems += check_declarations(nm, root, headers, floors, DECLARED_OFF_FLOOR, cxx)
-        with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
-            page = f.read()
-        problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, page, root)
-    else:
-        problems += check_startup_callbacks(nm, floors, STARTUP_CALLBACKS, None)
+    # The floors' order is node_floors.py's, whatever the order of the arguments.
+    order = [FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)]
+    floors = parse_units(args)
+    problems = [f"cmake/node_floors.py: {p}" for p in table_problems()]
+    problems += [f"{name}: no floor library of cmake/node_floors.py" for name, _ in floors if name not in order]
+    floors = sorted((f for f in floors if f[0] in order), key=lambda f: order.index(f[0]))
+    units, unit_problems = rooms_of_objects(floors, root)
+    problems += unit_problems
+    problems += check(nm, units, CALLS_OUTSIDE_TABLE)
+    problems += check_weak_calls(nm, units, may_call)
+    problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR, cxx)
+    with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
+        page = f.read()
+    problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)
+    pairs = tree_includes(root)
+    problems += check_faces(pairs)
+    for room, other in unused_arrows(nm, units, pairs):
+        problems.append(f"MAY_CALL in cmake/node_floors.py lets {room} call {other}, but no include and no "
+                        f"call of the tree needs it: remove the arrow")
+    if rooms_markdown() not in page:
+        problems.append("docs/architecture.md: its table of the rooms differs from the table in "
+                        "cmake/node_floors.py; put in the output of cmake/node_floors.py --rooms")
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} call(s) or declaration(s) against the node's floors "
+        print(f"{len(problems)} call(s) or declaration(s) against the node's rooms "
               f"(see tests/app/layering/check_node_calls.py)")
         return 1
-    print("chain/node calls follow the floors, every callback a higher floor fills is named" +
-          (", and each header declares its own floor's functions" if root is not None else ""))
+    print(f"chain/node: the calls between its {len(units)} rooms are those cmake/node_floors.py allows, "
+          f"each header declares its own room's functions, and every callback a higher floor fills is named")
     return 0
 
 

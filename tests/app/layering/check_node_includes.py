@@ -192,10 +192,10 @@ def self_test():
         f"{n}/consensus/zyr_chain_cs_tessal.h": "",
         f"{n}/services/stake/zyr_chain_net_srv_stake.h": f'#include "{n}/services/voting/v.h"\n',  # up: voting
         f"{n}/services/voting/v.h": f'#include "{n}/services/stake/zyr_chain_net_srv_stake.h"\n',  # down, two-way
-        f"{n}/dex/zyr_dex_cli.cpp": f'#include "{n}/cli/zyr_chain_node_cli_commands.h"\n',  # commands room
-        f"{n}/dex/zyr_dex.h": f'#include "{n}/dex/zyr_dex_cli_compose.h"\n',  # up inside the folder
+        f"{n}/cli/dex/zyr_dex_cli.cpp": f'#include "{n}/cli/zyr_chain_node_cli_commands.h"\n',  # down
+        f"{n}/dex/zyr_dex.h": f'#include "{n}/cli/zyr_chain_node_cli_commands.h"\n',  # up: the commands
         f"{n}/dex/zyr_dex_cli_compose.h": "",
-        f"{n}/cli/zyr_chain_node_cli_commands.h": f'#include "{n}/sync/zyr_chain_ch.h"\n',  # down: fine
+        f"{n}/cli/zyr_chain_node_cli_commands.h": f'#include "{n}/net/zyr_chain_net.h"\n',  # down: fine
         f"{n}/sync/zyr_chain_ch.h": f'#include "../consensus/zyr_chain_cs_tessal.h"\n',   # relative, down
         f"{n}/newfolder/x.h": "",                                                          # no floor
         # in angle brackets, up: reported
@@ -216,7 +216,7 @@ def self_test():
                 f.write(text)
         found = check(root, upward, two_way)
     expected = [
-        f"{n}/dex/zyr_dex.h (dex, floor 2.1) includes {n}/dex/zyr_dex_cli_compose.h",
+        f"{n}/dex/zyr_dex.h (dex, floor 2.1) includes {n}/cli/zyr_chain_node_cli_commands.h",
         f"{n}/ledger/zyr_ledger_new.cpp (ledger, floor 1) includes {n}/consensus/zyr_chain_cs_tessal.h",
         f"{n}/newfolder/x.h: no line of FLOORS",
         f"{n}/services/stake/zyr_chain_net_srv_stake.h (stake, floor 2.1) includes {n}/services/voting/v.h",

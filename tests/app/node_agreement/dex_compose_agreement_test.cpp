@@ -12,7 +12,7 @@
 #include "app/json/json_document.h"
 #include "chain/node/cli/zyr_chain_node_cli_ledger.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
-#include "chain/node/dex/dex_srv_compose_support.h"
+#include "chain/node/cli/dex/dex_srv_compose_support.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "tests/fakenode/fakenode_client.h"
 

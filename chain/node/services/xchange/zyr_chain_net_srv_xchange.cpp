@@ -14,7 +14,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/base/zyr_chain_net.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

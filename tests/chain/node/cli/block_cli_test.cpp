@@ -2,6 +2,7 @@
 // this program does not carry, listing with paging and by signer, and fee collection, over a
 // real blocks chain.
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/node/cli/zyr_chain_node_cli_block.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
 

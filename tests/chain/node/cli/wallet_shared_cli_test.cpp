@@ -8,7 +8,7 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet_shared.h"
-#include "chain/node/zyr_chain_wallet_shared.h"
+#include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_config.h"

@@ -3,7 +3,7 @@
 // hand-made records for the shapes the recorder never writes.
 #include "chain/node/dex/zyr_dex_history.h"
 
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 #include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/node_test_support.h"

@@ -3,7 +3,7 @@
 // a test wallet in a temporary folder.
 #include "dex_srv_test_support.h"
 
-#include "chain/node/dex/zyr_dex_purchase.h"
+#include "chain/node/dex/zyr_dex_query.h"
 
 #include <gtest/gtest.h>
 

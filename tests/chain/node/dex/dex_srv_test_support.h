@@ -6,8 +6,11 @@
 
 #include "dex_test_support.h"
 
-#include "chain/node/dex/zyr_dex_cli.h"
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
+// The service's own tables and readers, which the commands reach only through zyr_dex_query.h.
+#include "chain/node/dex/zyr_dex_match.h"
+#include "chain/node/dex/zyr_dex_srv.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 

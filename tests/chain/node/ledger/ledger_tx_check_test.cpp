@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "chain/common/zyr_chain_arbitrage.h"
-#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // anchor leaves.
 #include "tests/chain/node/net/decree_test_support.h"
 
+#include "chain/node/cli/zyr_chain_node_cli_block.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/io/zyr_http_ban_list.h"

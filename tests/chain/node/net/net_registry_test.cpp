@@ -18,6 +18,7 @@
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/cli/zyr_chain_node_cli_block.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/order/zyr_chain_net_srv.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"

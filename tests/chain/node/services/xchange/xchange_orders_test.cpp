@@ -1,13 +1,13 @@
 // The exchange service's "orders" and "order remove" commands over a real ledger: listing,
 // availability, the seller filter, and the invalidation transaction with its refusals.
-#include "chain/node/dex/zyr_dex_cli.h"
+#include "chain/node/cli/dex/zyr_dex_cli.h"
 #include "chain/node/services/xchange/xchange_test_support.h"
 
 #include "chain/node/dex/zyr_dex.h"
 #include "chain/node/dex/zyr_dex_pvt.h"
 
 #include "chain/common/zyr_chain_policy.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
  * "-w", or the frame's address with "-unsigned") and hands the composer's result to the
  * common tail; the cancel-all dry run lists the orders instead of composing.
  */
-#include "chain/node/dex/zyr_dex_cli_compose.h"
+#include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/wallet/zyr_chain_wallet.h"

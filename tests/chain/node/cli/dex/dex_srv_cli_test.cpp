@@ -1,11 +1,11 @@
 // The "srv_dex" command frame (argument count, subcommand names, common options, the reply
 // envelope and the common tail) and the "orders" listing, read over one real ledger with the
 // order cache off (ledger scan) and on (cache filled from the ledger and kept by its listener).
-#include "dex_srv_test_support.h"
+#include "chain/node/dex/dex_srv_test_support.h"
 
 #include "sdk/core/zyr_config.h"
 #include "sdk/io/zyr_cli_server.h"
-#include "chain/node/dex/zyr_dex_cli.h"
+#include "chain/node/cli/dex/zyr_dex_cli.h"
 
 #include <algorithm>
 #include <map>

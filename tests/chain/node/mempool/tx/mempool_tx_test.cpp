@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/base/zyr_chain_mempool.h"
-#include "chain/node/zyr_chain_mempool_tx.h"
-#include "node_test_support.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
+#include "chain/node/node_test_support.h"
 
 namespace {
 

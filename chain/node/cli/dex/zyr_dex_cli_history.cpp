@@ -8,8 +8,7 @@
  * own cache and store lookups only (the store's views lock for themselves), never across a
  * ledger call.
  */
-#include "chain/node/dex/zyr_dex_cli_frame.h"
-#include "chain/node/dex/zyr_dex_history_ledger.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

@@ -4,8 +4,7 @@
  * they would fill. Reads the ledger and, through the matcher, the order cache; composes
  * nothing.
  */
-#include "chain/node/dex/zyr_dex_cli_frame.h"
-#include "chain/node/dex/zyr_dex_match.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

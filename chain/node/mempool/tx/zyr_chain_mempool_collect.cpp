@@ -3,7 +3,7 @@
  * the rewards it earned as a signer, into one transaction paying the network fee, the
  * validator fee, the sovereign tax of its stake and the rest to a given address.
  */
-#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 
 #include <string.h>
 
@@ -11,7 +11,7 @@
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_block_cache.h"
-#include "chain/node/zyr_chain_mempool_tx_internal.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_chain_net.h"

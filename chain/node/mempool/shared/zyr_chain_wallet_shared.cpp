@@ -2,7 +2,7 @@
  * Shared-funds wallets: recording holds in the hold lists, refill and take builders, co-signing
  * a pending take, and the hold lists by role.
  */
-#include "chain/node/zyr_chain_wallet_shared.h"
+#include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
 
 #include <json-c/json.h>
 #include <stdarg.h>
@@ -13,7 +13,7 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/zyr_chain_mempool_tx_internal.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/ledger/zyr_ledger_net.h"

@@ -4,9 +4,9 @@
  * written as TSD records, signed by the wallet and the service certificate and placed in the
  * mempool; the node applies it later through the decree callback).
  */
-#include "chain/node/dex/zyr_dex_cli_compose.h"
+#include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
-#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_tsd.h"

@@ -9,7 +9,7 @@
  * the call; running out of memory while they are built ends the subcommand with -3 and no
  * reply object.
  */
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger.h"

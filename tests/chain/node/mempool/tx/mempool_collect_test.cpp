@@ -11,15 +11,15 @@
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/net/zyr_chain_net_start.h"
-#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/stake/stake_test_support.h"
 #include "chain/node/blocks_test_support.h"
-#include "node_test_support.h"
+#include "chain/node/node_test_support.h"
 #include "sdk/crypto/zyr_pkey.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The read-only book subcommands of "srv_dex" ("orderbook", "status", "spread", "slippage",
 // "tvl") over one real ledger, each case read with the order cache off (ledger scan) and on
 // (cache filled from the same ledger).
-#include "dex_srv_test_support.h"
+#include "chain/node/dex/dex_srv_test_support.h"
 
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 // "srv_dex history" called as the command server calls it, over one scenario of orders and
 // trades added to a real ledger while the order cache and the history store listen: every
 // view is read from the store, and "ohlc" and "volume" also from the ledger rebuild.
-#include "dex_history_test_support.h"
+#include "chain/node/dex/dex_history_test_support.h"
 
 #include <gtest/gtest.h>
 

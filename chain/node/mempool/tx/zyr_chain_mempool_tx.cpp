@@ -1,12 +1,12 @@
 /*
  * Node-side builders of conditional payments, refills, events and service decrees.
  */
-#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 
 #include <string.h>
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
-#include "chain/node/zyr_chain_mempool_tx_internal.h"
+#include "chain/node/mempool/tx/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"

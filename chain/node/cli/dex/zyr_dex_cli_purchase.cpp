@@ -7,10 +7,9 @@
  * The payer is the wallet of "-w" (with "-addr" the address is the buyer), or in unsigned mode
  * the frame's address, which is then buyer and payer.
  */
-#include "chain/node/dex/zyr_dex_cli_compose.h"
+#include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
 #include "chain/node/base/zyr_dex_math.h"
-#include "chain/node/dex/zyr_dex_purchase.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_math_convert.h"

@@ -5,8 +5,8 @@
 #include <time.h>
 
 #include "chain/common/zyr_chain_datum_token.h"
-#include "chain/node/base/zyr_chain_mempool.h"
-#include "node_test_support.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_base58.h"
 
 namespace {

@@ -8,18 +8,16 @@
  * once; the frame lives on the caller's stack. Readers hold s_dex_cache_rwlock shared and
  * never return while holding it.
  */
-#include "chain/node/dex/zyr_dex_cli.h"
-#include "chain/node/dex/zyr_dex_cli_frame.h"
-#include "chain/node/dex/zyr_dex_cli_compose.h"
+#include "chain/node/cli/dex/zyr_dex_cli.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
-#include "chain/node/dex/zyr_dex_history_ledger.h"
-#include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_config.h"

@@ -4,11 +4,11 @@
 // keeper's key and handed to the ledger, and the mempool entry a placed transaction became.
 #pragma once
 
-#include "dex_srv_test_support.h"
+#include "chain/node/dex/dex_srv_test_support.h"
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
-#include "chain/node/base/zyr_chain_mempool.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

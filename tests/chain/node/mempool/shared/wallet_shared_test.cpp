@@ -5,8 +5,8 @@
 #include <json-c/json.h>
 
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/zyr_chain_wallet_shared.h"
-#include "node_test_support.h"
+#include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
+#include "chain/node/node_test_support.h"
 #include "sdk/crypto/zyr_pkey.h"
 
 namespace {

@@ -11,7 +11,7 @@
  */
 #pragma once
 
-#include "chain/node/dex/zyr_dex_cli_frame.h"
+#include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 namespace zyr_dex {
 

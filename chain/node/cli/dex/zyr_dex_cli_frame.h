@@ -6,7 +6,7 @@
  */
 #pragma once
 
-#include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_query.h"
 
 namespace zyr_dex {
 

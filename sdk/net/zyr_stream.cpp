@@ -101,11 +101,14 @@ bool s_wrlock() { return s_lock(true); }
 bool s_rdlock() { return s_lock(false); }
 
 // ---- unfinished reassemblies, node-wide ----
-// Every stream's unfinished reassembly with the bytes its buffer holds and the first piece of
-// the stream's current run (its age). A buffer that would take the account past
-// ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops others first: of those not receiving at the real rate
-// (held bytes over age) the one holding the most bytes for the longest (bytes times age), and
-// only when none is left of those, the same among the receiving ones. A stream's own entry is
+// Every stream's unfinished reassembly with the bytes its buffer holds, the first piece of the
+// stream's current run (its age) and the bytes it received lately. A buffer that would take the
+// account past ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops others first: of those not receiving at
+// the real rate the one holding the most bytes for the longest (bytes times age), and only when
+// none is left of those, the same among the receiving ones. Receiving at the real rate is both:
+// held bytes over age, and the bytes received in the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS
+// (or the age, when shorter) at that rate, so a burst at the start that then stops or drips
+// stops counting within a window. A stream's own entry is
 // changed only on its worker; an entry of another worker is dropped here and its buffer freed by
 // that worker.
 struct frag_entry {
@@ -115,7 +118,21 @@ struct frag_entry {
     zyr_stream_node_addr_t node;
     uint64_t size;
     uint64_t since_ms;  // the stream's run began
+    // Bytes received in each of the last slots of the window (slot = ms / c_frag_slot_ms).
+    uint64_t slot_bytes[4] = {};
+    uint64_t slot_tick[4] = {};
 };
+constexpr uint64_t c_frag_slots = 4, c_frag_slot_ms = ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / c_frag_slots;
+static_assert(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS % 4 == 0, "the window is four slots");
+
+// Bytes the entry received within the window up to a_now.
+uint64_t s_frag_recent(const frag_entry &a_e, uint64_t a_now) {
+    const uint64_t l_tick = a_now / c_frag_slot_ms;
+    uint64_t l_sum = 0;
+    for (uint64_t i = 0; i < c_frag_slots; i++)
+        if (a_e.slot_tick[i] + c_frag_slots > l_tick && a_e.slot_tick[i] <= l_tick) l_sum += a_e.slot_bytes[i];
+    return l_sum;
+}
 std::mutex s_frag_mutex;
 std::map<uint64_t, frag_entry> s_frags;
 uint64_t s_frag_total = 0, s_frag_next = 0;
@@ -173,7 +190,11 @@ std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, u
         if (l_it->first == a_keep) continue;
         const frag_entry &e = l_it->second;
         const uint64_t l_age = (a_now > e.since_ms ? a_now - e.since_ms : 0) + 1;
-        const bool l_receiving = (unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age;
+        // The slots summed cover at least the window less one slot.
+        const uint64_t l_span = std::min<uint64_t>(l_age, ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS - c_frag_slot_ms);
+        const bool l_receiving =
+            (unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age &&
+            (unsigned __int128)s_frag_recent(e, a_now) * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_span;
         const unsigned __int128 l_score = (unsigned __int128)e.size * l_age;
         // Not receiving before receiving, then the larger score; equal ones the older entry.
         if (l_best == s_frags.end() || (l_best_receiving && !l_receiving) ||
@@ -184,6 +205,20 @@ std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, u
         }
     }
     return l_best;
+}
+
+// The stream's reassembly received a_bytes more (on its worker): counted in its entry's window.
+void s_frag_received(zyr_stream_t *a_stream, uint64_t a_bytes, uint64_t a_now) {
+    std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+    auto l_own = a_stream->frag_id ? s_frags.find(a_stream->frag_id) : s_frags.end();
+    if (l_own == s_frags.end()) return;
+    frag_entry &e = l_own->second;
+    const uint64_t l_tick = a_now / c_frag_slot_ms, l_slot = l_tick % c_frag_slots;
+    if (e.slot_tick[l_slot] != l_tick) {
+        e.slot_tick[l_slot] = l_tick;
+        e.slot_bytes[l_slot] = 0;
+    }
+    e.slot_bytes[l_slot] += a_bytes;
 }
 
 // The stream's reassembly buffer grows to a_size bytes (on its worker): its entry in the node's
@@ -660,6 +695,7 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
         a_stream->buf_fragments_size_total = l_cap;
     }
     if (l_frag->size) memcpy(a_stream->buf_fragments + l_frag->mem_shift, l_frag->data, l_frag->size);
+    s_frag_received(a_stream, l_frag->size, l_now);
     a_stream->buf_fragments_size_filled += l_frag->size;
     size_t l_full = l_frag->full_size;
     free(l_plain);

@@ -651,6 +651,59 @@ TEST_F(StreamTest, AReassemblyReceivingAtARealRateIsKeptOverAStoppedOne) {
     l_fillers.clear();
 }
 
+// A burst at the start does not buy the standing of a receiving reassembly for long: a stream
+// that sent 768 KiB of a packet at once and then nothing for more than the rate window (its held
+// bytes over its age still above the real rate) loses its reassembly before one that has been
+// receiving all along, though that one holds more for as long.
+TEST_F(StreamTest, ABurstThatStoppedLosesItsReassemblyBeforeOneStillReceiving) {
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_pkts = s_stream_packets(writer.take_out());
+    const size_t l_piece = l_big.size() / (l_pkts.size() - 1);  // about: the pieces are of one size
+    ASSERT_GT(l_pkts.size(), 40u);
+    test_stream l_burst(0x0BAD000000000401ull), l_steady(0x0BAD000000000402ull);
+    zyr_stream_ch_new(l_burst.stream, 'A');
+    zyr_stream_ch_new(l_steady.stream, 'A');
+    size_t l_burst_next = 0, l_steady_next = 0;
+    auto feed = [&](test_stream &a_stream, size_t &a_next, size_t a_bytes) {
+        for (size_t l_fed = 0; l_fed < a_bytes && a_next + 1 < l_pkts.size(); l_fed += l_piece) {
+            a_stream.put_in(l_pkts[a_next++]);
+            a_stream.read();
+        }
+    };
+    feed(l_steady, l_steady_next, (size_t)1 << 20);
+    feed(l_burst, l_burst_next, (size_t)3 << 18);
+    ASSERT_NE(l_burst.stream->buf_fragments, nullptr);
+    // Past the window (and a half of it) the burst has sent nothing; the other stream goes on
+    // at well over the real rate, four pieces every 50 ms, and ends up holding more.
+    const auto l_t0 = std::chrono::steady_clock::now();
+    auto l_next = l_t0;
+    while (std::chrono::steady_clock::now() - l_t0 <
+           std::chrono::milliseconds(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2)) {
+        if (std::chrono::steady_clock::now() >= l_next) {
+            feed(l_steady, l_steady_next, 4 * l_piece);
+            l_next += std::chrono::milliseconds(50);
+        }
+        std::this_thread::yield();
+    }
+    ASSERT_NE(l_steady.stream->buf_fragments, nullptr);
+    ASSERT_GT(l_steady.stream->buf_fragments_size_total, l_burst.stream->buf_fragments_size_total);
+    // Streams that fill theirs fast take the room until the first reassembly goes.
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    for (size_t i = 0; i < 64 && l_burst.stream->buf_fragments && l_steady.stream->buf_fragments; i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000411ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_pkts.size() && l_burst.stream->buf_fragments && l_steady.stream->buf_fragments;
+             k++) {
+            l_fillers.back()->put_in(l_pkts[k]);
+            l_fillers.back()->read();
+        }
+    }
+    EXPECT_EQ(l_burst.stream->buf_fragments, nullptr) << "the burst that stopped is the first to go";
+    EXPECT_NE(l_steady.stream->buf_fragments, nullptr) << "the stream still receiving was dropped first";
+    l_fillers.clear();
+}
+
 TEST(StreamTableTest, NodeAddressFromASignature) {
     zyr_cert_t *l_cert = zyr_cert_generate_mem("addr-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     zyr_sign_t *l_sign = zyr_sign_create(l_cert->enc_key, "m", 1);

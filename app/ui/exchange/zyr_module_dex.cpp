@@ -261,6 +261,7 @@ void ZyrModuleDex::setStatusProcessing(bool processing)
     for (QTimer* timer : {m_pairsTimer, m_rateTimer, m_ordersHistoryTimer, m_txListTimer})
         timer->stop();
     m_txListUserCount = 0;
+    dropOrderReads();
     setDataIsLoad(false);
     resetOrderBookFlags();
 }
@@ -268,6 +269,7 @@ void ZyrModuleDex::setStatusProcessing(bool processing)
 void ZyrModuleDex::slotUpdateData()
 {
     m_pairModel->clear();
+    dropOrderReads();
     m_orderHistoryModel->clear();
     m_netListModel->clear();
 }

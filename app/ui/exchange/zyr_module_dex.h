@@ -21,7 +21,9 @@
 #include "app/core/zyr_abstract_module.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -154,6 +156,7 @@ public:
     void executeRequestHistoryTokenPairs(Session session);
     void executeRequestTXList(Session session);
     void executeRequestHistoryOrders(Session session);
+    // Reads the order list and fills the order history on the calling thread at once.
     void setOrdersHistory(const ZyrJsonValue& orders);
     void setCurrentRateFromModel();
     void updateDexTokenModel();
@@ -169,7 +172,11 @@ public:
 
     // For the screen and for tests.
     const QList<DEX::InfoTokenPair>& pairs() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairs; }
-    const QList<DEX::Order>& ordersHistory() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersHistory; }
+    // Tests: hold the order list reads on the pool, or read every list there (0).
+    void setOrderReadGate(ZyrSerialPoolReads::Gate gate) { ZYR_ASSERT_MAIN_THREAD(); m_orderReads.setGate(std::move(gate)); }
+    void setOrderInlineLimit(qsizetype bytes) { ZYR_ASSERT_MAIN_THREAD(); m_orderReads.setInlineLimit(bytes); }
+    // No order list read or waiting.
+    bool orderReadsIdle() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderReads.idle(); }
     const QHash<QString, QSet<QString>>& walletTxHashes() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletTxHashes; }
     int txListUserCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_txListUserCount; }
     bool rateRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_rateRequestPending; }
@@ -257,6 +264,10 @@ private:
     QString nowHHmm() const;
     QVariantMap pairParams() const;
     void setOrdersLoaded(bool loaded);
+    // The rows read from an order list, handed in one step; `ok` false keeps the rows shown.
+    void applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList);
+    // Drops the order list answers on their way and the reads in flight.
+    void dropOrderReads();
     void setRateLoaded(bool loaded);
     void onAllAddressesAssigned(const QString& walletName);
     // The first order history record of that hash adds its pair, rate (and amount) to `params`.
@@ -281,7 +292,10 @@ private:
     ZyrJsonValue m_lastPairsResult;  // Null: none taken yet
     ZyrJsonValue m_lastOrdersList;  // the last order list answered; Null: none
     ZyrJsonValue m_lastTxListAnswer;
-    QList<DEX::Order> m_ordersHistory;
+    // The order list's reads: the newest waiting one kept, dropped on a close.
+    ZyrSerialPoolReads m_orderReads{this, ZyrSerialPoolReads::KeepNewest};
+    quint64 m_ordersRequest = 0;  // the newest order list request sent
+    quint64 m_ordersTaken = 0;    // answers of this request and older are not taken
     QHash<QString, QSet<QString>> m_walletTxHashes;
     QList<DEX::InfoTokenPair> m_pairs;
     DEX::InfoTokenPair m_currentPair;

@@ -6,6 +6,7 @@
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
 #include "app/ui/exchange/zyr_order_history_model.h"
 #include "app/ui/exchange/zyr_orders_history_proxy_model.h"
@@ -16,6 +17,8 @@
 #include <QDebug>
 #include <QSet>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -119,22 +122,84 @@ void ZyrModuleDex::executeRequestHistoryOrders(Session session)
     // where no screen shows them), asks for none; opening the screen asks at once.
     if (!statusProcessing())
         return;
+    const quint64 request = ++m_ordersRequest;
+    const QStringList networks = getListNetwork();
     runForResult(QString(ZyrCommandName::kGetXchangeOrdersList),
         {{QStringLiteral("nodeMode"),
           ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
-         {QStringLiteral("network_list"), getListNetwork()},
+         {QStringLiteral("network_list"), networks},
          {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
-        session, &ZyrModuleDex::respondOrdersHistory);
+        session, [this, request, networks](const ZyrCommandResult& answer) {
+            // An answer older than one already taken, one that comes after the screen closed
+            // or for networks the node no longer lists is not shown.
+            if (request <= m_ordersTaken || !statusProcessing()) {
+                qDebug() << "[ZyrModuleDex] order list answer dropped: a newer one was taken or the screen closed";
+                emit initRequestCompleted();
+                return;
+            }
+            if (networks != getListNetwork()) {
+                qDebug() << "[ZyrModuleDex] order list answer dropped: the networks changed; asked again";
+                emit initRequestCompleted();
+                requestHistoryOrders();
+                return;
+            }
+            m_ordersTaken = request;
+            respondOrdersHistory(answer);
+        });
+}
+
+void ZyrModuleDex::dropOrderReads()
+{
+    // Answers on their way and reads in flight are for a screen or networks that are gone.
+    m_ordersTaken = m_ordersRequest;
+    m_orderReads.clear();
 }
 
 void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit initRequestCompleted();
-    const ZyrJsonValue list = s_orderList(answer.answer.toObject().value("result"));
-    if (list == m_lastOrdersList)
-        return;
+    const ZyrJsonValue result = answer.answer.toObject().value("result");
+    const qsizetype weight =
+        result.isString() ? qsizetype(result.toString().size()) : ZyrExchangeReaders::orderListWeight(result);
+    // The list is compared, read and made into rows on the pool (at once on this thread for a
+    // small one); the rows reach the model in one step, for the networks they were asked for.
+    ZyrSerialPoolReads::Job job = [this, result, networks = getListNetwork()]() -> ZyrSerialPoolReads::Work {
+        return [this, result, networks, last = m_lastOrdersList, pairs = m_pairs]() -> ZyrSerialPoolReads::Apply {
+            ZyrJsonValue list = s_orderList(result);
+            if (list == last)
+                return {};
+            struct Read {
+                ZyrJsonValue list;
+                bool ok = false;
+                ZyrOrderRows rows;
+                QStringList pairList;
+            };
+            auto read = std::make_shared<Read>();
+            read->ok = ZyrExchangeModuleReaders::readOrderRows(list, pairs, read->rows, read->pairList);
+            read->list = std::move(list);
+            return [this, read, networks]() {
+                if (networks != getListNetwork()) {
+                    qDebug() << "[ZyrModuleDex] order rows dropped: the networks changed";
+                    zyrReleaseOnPool(std::move(read->rows));
+                    requestHistoryOrders();  // nothing while the screen is closed
+                    return;
+                }
+                applyOrders(read->list, read->ok, std::move(read->rows), read->pairList);
+            };
+        };
+    };
+    m_orderReads.take(weight, std::move(job));
+}
+
+void ZyrModuleDex::applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList)
+{
     m_lastOrdersList = list;
-    setOrdersHistory(list);
+    if (ok) {
+        m_rightPairModel->setStringList(pairList);
+        m_orderHistoryModel->setRows(std::move(rows));
+        emit orderHistoryChanged();
+    }
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setCurrentRate(m_currentPair.rate);
     book->setBookList(list);
@@ -145,13 +210,13 @@ void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 
 void ZyrModuleDex::setOrdersHistory(const ZyrJsonValue& orders)
 {
-    QList<DEX::Order> converted;
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrOrderRows rows;
     QStringList pairList;
-    if (!ZyrExchangeModuleReaders::readOrdersResult(orders, m_pairs, converted, pairList))
+    if (!ZyrExchangeModuleReaders::readOrderRows(orders, m_pairs, rows, pairList))
         return;
-    m_ordersHistory = converted;
     m_rightPairModel->setStringList(pairList);
-    m_orderHistoryModel->updateModel(m_ordersHistory);
+    m_orderHistoryModel->setRows(std::move(rows));
     emit orderHistoryChanged();
 }
 

@@ -28,7 +28,7 @@ TEST_F(DexModule, OpeningReadsPairsRateHistoryAndOrdersAndPollsWhileOpen)
     EXPECT_EQ(firstRate.count(), 1);
     EXPECT_EQ(module->mainLastUpdateTime(), "09:41");
     EXPECT_EQ(module->ordersLastUpdateTime(), "09:41");
-    EXPECT_EQ(module->ordersHistory().size(), 2);  // the node's order list answers both networks
+    EXPECT_EQ(module->orderHistoryModel()->size(), 2);  // the node's order list answers both networks
     EXPECT_TRUE(module->dataIsLoad());
     EXPECT_TRUE(module->orderBookIsLoad());
     EXPECT_FALSE(module->rateRequestPending());
@@ -221,9 +221,9 @@ TEST_F(DexModule, OrderListSidesPricesAndPairList)
     module->ZyrAbstractModule::setStatusProcessing(true);
     QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
     module->requestHistoryOrders();
-    ASSERT_EQ(module->ordersHistory().size(), 1);
-    EXPECT_EQ(module->ordersHistory().at(0).side, "Buy");
-    EXPECT_EQ(module->ordersHistory().at(0).price, "2.0");
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1);
+    EXPECT_EQ(module->orderHistoryModel()->at(0).side, "Buy");
+    EXPECT_EQ(module->orderHistoryModel()->at(0).price, "2.0");
     EXPECT_EQ(module->rightPairModel()->size(), 2);
     EXPECT_EQ(module->rightPairModel()->at(0).name, "All pairs");
     EXPECT_EQ(module->rightPairModel()->at(1).name, "A/B");

@@ -6,6 +6,8 @@
 #include "tests/app/ui/exchange/module_dex_fixture.h"
 #include "tests/support/zyr_test_time.h"
 
+#include <QSemaphore>
+
 TEST_F(DexModule, OpeningReadsPairsRateHistoryAndOrdersAndPollsWhileOpen)
 {
     s_node->setRawFixture("srv_xchange token_pair -net Aster rate average -token_from ZORB -token_to DUNC",
@@ -600,4 +602,90 @@ TEST_F(DexModule, OrdersAreAskedForOnlyWhileTheScreenIsOpen)
     calls.clear();
     services.hub.getWalletManager()->setCurrentWallet(QStringLiteral("W1"));
     EXPECT_EQ(named("ZyrGetXchangeOrdersList").size(), 0) << "closed again: nothing asked";
+}
+
+// The order list's rows reach the model only for the newest answer taken, while the screen is
+// open and for the networks the node still lists: an older answer that comes late, a read on
+// the pool overtaken by a newer answer, a read that ends after the screen closed and an answer
+// or read for networks the node no longer lists are all dropped (the last asked again).
+TEST_F(DexModule, OrderRowsOfALateAnswerAClosedScreenOrLeftNetworksAreDropped)
+{
+    const auto list = [](const char* hash, const char* network) {
+        return QVariant(s_ordersReply(QJsonObject{{network, QJsonArray{s_order(hash, "A", "B", "1.0", network)}}}));
+    };
+    const auto shown = [this]() {
+        QStringList out;
+        for (int r = 0; r < module->orderHistoryModel()->size(); ++r)
+            out << module->orderHistoryModel()->at(r).hash;
+        return out;
+    };
+    const auto asked = [this]() { return named("ZyrGetXchangeOrdersList"); };
+    hold = true;
+    module->ZyrAbstractModule::setStatusProcessing(true);
+    QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
+
+    // Two requests; the newer answers first, the older one late.
+    module->requestHistoryOrders();
+    module->requestHistoryOrders();
+    ASSERT_EQ(asked().size(), 2);
+    asked()[1].reply(list("0xNEW", "Aster"));
+    EXPECT_EQ(shown(), QStringList{"0xNEW"});
+    asked()[0].reply(list("0xOLD", "Aster"));
+    EXPECT_EQ(shown(), QStringList{"0xNEW"}) << "a late answer of an older request";
+    EXPECT_EQ(changed.count(), 1);
+
+    // Reads on the pool, held there: the GUI thread goes on; a newer answer that waits wins.
+    module->setOrderInlineLimit(0);
+    QSemaphore entered;
+    QSemaphore release;
+    module->setOrderReadGate([&] {
+        entered.release();
+        release.acquire();
+    });
+    module->requestHistoryOrders();
+    module->requestHistoryOrders();
+    asked()[2].reply(list("0xHELD", "Aster"));
+    ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
+    EXPECT_EQ(shown(), QStringList{"0xNEW"});
+    asked()[3].reply(list("0xNEWEST", "Bree"));
+    release.release(2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(shown(), QStringList{"0xNEWEST"});
+    EXPECT_EQ(changed.count(), 2) << "the overtaken read was never shown";
+    entered.acquire(entered.available());
+
+    // A read in flight when the screen closes, and an answer after it.
+    module->requestHistoryOrders();
+    module->requestHistoryOrders();
+    asked()[4].reply(list("0xCLOSED", "Aster"));
+    ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
+    module->setStatusProcessing(false);
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    asked()[5].reply(list("0xAFTER", "Aster"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(shown(), QStringList{"0xNEWEST"});
+    EXPECT_EQ(changed.count(), 2);
+
+    // The node's networks change before the answer comes, and while its read is held.
+    module->ZyrAbstractModule::setStatusProcessing(true);
+    calls.clear();
+    module->requestHistoryOrders();
+    services.hub.setNetworkList({"Bree"});
+    asked()[0].reply(list("0xGONE", "Aster"));
+    ASSERT_EQ(asked().size(), 2) << "asked again for the networks listed now";
+    EXPECT_EQ(asked()[1].params.value("network_list").toStringList(), QStringList{"Bree"});
+    asked()[1].reply(list("0xLEFT", "Bree"));
+    ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
+    services.hub.setNetworkList({"Cair"});
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle() && named("ZyrGetXchangeOrdersList").size() == 3; },
+                                zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(shown(), QStringList{"0xNEWEST"});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(asked()[2].params.value("network_list").toStringList(), QStringList{"Cair"});
+    module->setOrderReadGate({});
+    asked()[2].reply(list("0xCAIR", "Cair"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(shown(), QStringList{"0xCAIR"});
 }

@@ -14,8 +14,9 @@
 //
 // Invariants: `pairs` never holds a skipped pair (ZyrExchangeModuleReaders::isSkippedPair);
 // `orderBookIsLoad` == `ordersLoaded` && `rateLoaded`; a rate or history reply is applied
-// only to the pair it was asked for. Tests may replace the clock and the scheduler of single
-// shots. Main thread only.
+// only to the pair it was asked for; an order list answer is taken only if it is newer than
+// the last one taken and comes while the screen is open, for the networks it was asked for.
+// Tests may replace the clock and the scheduler of single shots. Main thread only.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
@@ -207,6 +208,9 @@ public slots:
     void respondTokenPairs(const ZyrCommandResult& answer);
     void respondCurrentTokenPairs(const ZyrCommandResult& answer);
     void respondTokenPairsHistory(const ZyrCommandResult& answer);
+    // An order list answer: compared with the last one, read and made into rows on the thread
+    // pool (a small one at once), the rows handed to the model in one step unless the node's
+    // networks changed meanwhile or the screen closed.
     void respondOrdersHistory(const ZyrCommandResult& answer);
     void respondTxList(const ZyrCommandResult& answer);
     void currentRateFirstTimeSlot();

@@ -12,8 +12,8 @@
 //
 // Before (the peer): the same list read into records and made into rows of 17 texts on the GUI
 // thread (ZyrExchangeModuleReaders::readOrdersResult, then ZyrOrderHistoryModel::rowOf for
-// each order above the minimum amount), as the model held them until now; the GUI thread's CPU
-// time and the resident growth per order.
+// each order above the minimum amount), as the model held them until now, the module keeping
+// the records beside them; the GUI thread's CPU time and the resident growth per order.
 //
 // A start with the exchange screen closed (always so in Light mode) asks for no orders at all.
 // Each figure is the median of the repetitions (--reps N, default 5) with the spread of their
@@ -178,10 +178,9 @@ Figures s_before(const ZyrJsonValue& list, int reps)
                 rows.append(ZyrOrderHistoryModel::rowOf(o));
         f.guiCpu.push_back(zyr_bench::thread_cpu_ms() - t0);
         f.orders = int(rows.size());
-        if (r == 0 && f.orders > 0) {
-            orders.clear();  // the model kept the rows (and the module the records beside them)
+        // The model held the rows and the module the records beside them.
+        if (r == 0 && f.orders > 0)
             f.residentBytesPerOrder = (s_residentBytes() - before) / f.orders;
-        }
     }
     return f;
 }

@@ -370,8 +370,9 @@ void ZyrModuleDex::respondTokenPairs(const ZyrCommandResult& answer)
     }
     updateTokenModels();
     if (oldCount == 0) {
+        // The orders seen from the pairs now, read on the pool as an answer is.
         if (!m_lastOrdersList.isNull())
-            setOrdersHistory(m_lastOrdersList);
+            takeOrderList({}, true);
         if (!networks.isEmpty() && !networks.first().isEmpty()) {
             m_networkFilter = networks.first();
             m_pairFilter->setNetworkFilter(m_networkFilter);

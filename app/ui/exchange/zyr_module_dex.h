@@ -268,8 +268,14 @@ private:
     QString nowHHmm() const;
     QVariantMap pairParams() const;
     void setOrdersLoaded(bool loaded);
-    // The rows read from an order list, handed in one step; `ok` false keeps the rows shown.
-    void applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList);
+    // Reads an order list in its turn: the "result" of an answer, or (`again`) the last list
+    // taken by then, seen from the pairs of then.
+    void takeOrderList(const ZyrJsonValue& answered, bool again);
+    // The rows read from a changed order list, handed in one step; `ok` false keeps the rows
+    // shown. `pairs`: those the rows were read with.
+    void applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList,
+                     const QList<DEX::InfoTokenPair>& pairs);
+    void showOrderRows(ZyrOrderRows rows, const QStringList& pairList, const QList<DEX::InfoTokenPair>& pairs);
     // Drops the order list answers on their way and the reads in flight.
     void dropOrderReads();
     void setRateLoaded(bool loaded);
@@ -295,6 +301,7 @@ private:
     int m_txListUserCount = 0;
     ZyrJsonValue m_lastPairsResult;  // Null: none taken yet
     ZyrJsonValue m_lastOrdersList;  // the last order list answered; Null: none
+    QList<DEX::InfoTokenPair> m_orderRowsPairs;  // the pairs the order rows shown were read with
     ZyrJsonValue m_lastTxListAnswer;
     // The order list's reads: the newest waiting one kept, dropped on a close.
     ZyrSerialPoolReads m_orderReads{this, ZyrSerialPoolReads::KeepNewest};

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +38,14 @@ ZyrJsonValue s_orderList(const ZyrJsonValue& result)
     const QByteArray bytes = QByteArray::fromStdString(text);
     const ZyrJsonValue list = ZyrExchangeReaders::parseOrderList(bytes);
     return list.isNull() ? result : list;
+}
+
+// True when the pairs match orders alike: the same networks and tokens in the same order.
+bool s_samePairs(const QList<DEX::InfoTokenPair>& a, const QList<DEX::InfoTokenPair>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DEX::InfoTokenPair& x, const DEX::InfoTokenPair& y) {
+        return x.network == y.network && x.token1 == y.token1 && x.token2 == y.token2;
+    });
 }
 
 }  // namespace
@@ -159,47 +168,73 @@ void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 {
     ZYR_ASSERT_MAIN_THREAD();
     emit initRequestCompleted();
-    const ZyrJsonValue result = answer.answer.toObject().value("result");
+    takeOrderList(answer.answer.toObject().value("result"), false);
+}
+
+void ZyrModuleDex::takeOrderList(const ZyrJsonValue& answered, bool again)
+{
+    const ZyrJsonValue& sized = again ? m_lastOrdersList : answered;
     const qsizetype weight =
-        result.isString() ? qsizetype(result.toString().size()) : ZyrExchangeReaders::orderListWeight(result);
+        sized.isString() ? qsizetype(sized.toString().size()) : ZyrExchangeReaders::orderListWeight(sized);
     // The list is compared, read and made into rows on the pool (at once on this thread for a
     // small one); the rows reach the model in one step, for the networks they were asked for.
-    ZyrSerialPoolReads::Job job = [this, result, networks = getListNetwork()]() -> ZyrSerialPoolReads::Work {
-        return [this, result, networks, last = m_lastOrdersList, pairs = m_pairs]() -> ZyrSerialPoolReads::Apply {
+    // The job is made when its turn comes, so it compares with the list and pairs shown by then
+    // (and the last list read again is the one taken by then).
+    ZyrSerialPoolReads::Job job = [this, answered, again, networks = getListNetwork()]() -> ZyrSerialPoolReads::Work {
+        return [this, result = again ? m_lastOrdersList : answered, networks, last = m_lastOrdersList,
+                lastPairs = m_orderRowsPairs,
+                pairs = m_pairs]() -> ZyrSerialPoolReads::Apply {
             ZyrJsonValue list = s_orderList(result);
-            if (list == last)
+            // The same list seen from the same pairs changes nothing; from other pairs only
+            // the rows' sides and prices.
+            const bool sameList = list == last;
+            if (sameList && s_samePairs(pairs, lastPairs))
                 return {};
             struct Read {
                 ZyrJsonValue list;
                 bool ok = false;
                 ZyrOrderRows rows;
                 QStringList pairList;
+                QList<DEX::InfoTokenPair> pairs;
             };
             auto read = std::make_shared<Read>();
             read->ok = ZyrExchangeModuleReaders::readOrderRows(list, pairs, read->rows, read->pairList);
             read->list = std::move(list);
-            return [this, read, networks]() {
+            read->pairs = pairs;
+            return [this, read, networks, sameList]() {
                 if (networks != getListNetwork()) {
                     qDebug() << "[ZyrModuleDex] order rows dropped: the networks changed";
                     zyrReleaseOnPool(std::move(read->rows));
                     requestHistoryOrders();  // nothing while the screen is closed
                     return;
                 }
-                applyOrders(read->list, read->ok, std::move(read->rows), read->pairList);
+                if (sameList) {
+                    if (read->ok)
+                        showOrderRows(std::move(read->rows), read->pairList, read->pairs);
+                    return;
+                }
+                applyOrders(read->list, read->ok, std::move(read->rows), read->pairList, read->pairs);
             };
         };
     };
     m_orderReads.take(weight, std::move(job));
 }
 
-void ZyrModuleDex::applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList)
+void ZyrModuleDex::showOrderRows(ZyrOrderRows rows, const QStringList& pairList,
+                                 const QList<DEX::InfoTokenPair>& pairs)
+{
+    m_orderRowsPairs = pairs;
+    m_rightPairModel->setStringList(pairList);
+    m_orderHistoryModel->setRows(std::move(rows));
+    emit orderHistoryChanged();
+}
+
+void ZyrModuleDex::applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList,
+                               const QList<DEX::InfoTokenPair>& pairs)
 {
     m_lastOrdersList = list;
-    if (ok) {
-        m_rightPairModel->setStringList(pairList);
-        m_orderHistoryModel->setRows(std::move(rows));
-        emit orderHistoryChanged();
-    }
+    if (ok)
+        showOrderRows(std::move(rows), pairList, pairs);
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setCurrentRate(m_currentPair.rate);
     book->setBookList(list);
@@ -215,9 +250,7 @@ void ZyrModuleDex::setOrdersHistory(const ZyrJsonValue& orders)
     QStringList pairList;
     if (!ZyrExchangeModuleReaders::readOrderRows(orders, m_pairs, rows, pairList))
         return;
-    m_rightPairModel->setStringList(pairList);
-    m_orderHistoryModel->setRows(std::move(rows));
-    emit orderHistoryChanged();
+    showOrderRows(std::move(rows), pairList, m_pairs);
 }
 
 // --- balances -------------------------------------------------------------------------------

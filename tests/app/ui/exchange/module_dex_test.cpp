@@ -689,3 +689,29 @@ TEST_F(DexModule, OrderRowsOfALateAnswerAClosedScreenOrLeftNetworksAreDropped)
     ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(shown(), QStringList{"0xCAIR"});
 }
+
+// The first pairs after the orders make the rows be seen from them: read on the pool as an
+// answer is (the GUI thread is not held by it), and the same list with the same pairs again
+// changes nothing.
+TEST_F(DexModule, FirstPairsAfterTheOrdersReadTheRowsAgainOnThePool)
+{
+    module->setOrderInlineLimit(0);
+    const QJsonObject list{{"Aster", QJsonArray{s_order("0xO1", "B", "A", "2.0", "Aster")}}};
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(list))));
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0) << "read on the pool, not yet handed over";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1);
+    EXPECT_EQ(module->orderHistoryModel()->at(0).side, "Buy");
+    QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
+
+    selectPairs({{"B", "A", "Aster"}}, "B/A", "Aster");
+    EXPECT_EQ(module->orderHistoryModel()->at(0).side, "Buy") << "not read on the GUI thread";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle() && module->orderHistoryModel()->at(0).side == "Sell"; },
+                                zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(module->orderHistoryModel()->at(0).price, "0.5");
+    EXPECT_EQ(changed.count(), 1);
+
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(list))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(changed.count(), 1) << "the same list from the same pairs";
+}

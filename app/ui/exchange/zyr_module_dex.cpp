@@ -268,8 +268,13 @@ void ZyrModuleDex::setStatusProcessing(bool processing)
 
 void ZyrModuleDex::slotUpdateData()
 {
+    // Another node: what is on its way from the former one is dropped, and the lists it gives
+    // are shown even when they equal the former node's.
     m_pairModel->clear();
+    m_lastPairsResult = ZyrJsonValue();
     dropOrderReads();
+    m_lastOrdersList = ZyrJsonValue();
+    m_orderRowsPairs.clear();
     m_orderHistoryModel->clear();
     m_netListModel->clear();
 }

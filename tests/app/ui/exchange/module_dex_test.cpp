@@ -715,3 +715,27 @@ TEST_F(DexModule, FirstPairsAfterTheOrdersReadTheRowsAgainOnThePool)
     ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(changed.count(), 1) << "the same list from the same pairs";
 }
+
+// Another node (the modules' data update): an order list asked of the former node is not
+// shown, and the new node's list is shown even when it equals the former one.
+TEST_F(DexModule, AnotherNodeDropsTheFormerOrdersAndShowsItsOwnList)
+{
+    hold = true;
+    module->ZyrAbstractModule::setStatusProcessing(true);
+    const QVariant list(s_ordersReply(QJsonObject{{"Aster", QJsonArray{s_order("0xO1", "A", "B", "1.0", "Aster")}}}));
+    module->requestHistoryOrders();
+    named("ZyrGetXchangeOrdersList")[0].reply(list);
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1);
+
+    module->requestHistoryOrders();
+    emit host.sigUpdateData();
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0);
+    named("ZyrGetXchangeOrdersList")[1].reply(
+        QVariant(s_ordersReply(QJsonObject{{"Aster", QJsonArray{s_order("0xFORMER", "A", "B", "1.0", "Aster")}}})));
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0) << "asked of the former node";
+
+    module->requestHistoryOrders();
+    named("ZyrGetXchangeOrdersList")[2].reply(list);
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1) << "the same list as before, from the new node";
+    EXPECT_EQ(module->orderHistoryModel()->at(0).hash, "0xO1");
+}

@@ -205,7 +205,9 @@ int main(int argc, char** argv)
     const int perNetwork = s_arg(argc, argv, "--orders", 10000);
     const int reps = std::max(1, s_arg(argc, argv, "--reps", 5));
     const std::string json = "{\"result\":" + s_ordersJson(networks, perNetwork) + "}";
+    const double beforeReply = s_residentBytes();
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.data(), json.size());
+    const double replyBytes = s_residentBytes() - beforeReply;
     const ZyrJsonValue list = doc.object().value("result");
 
     std::printf("exchange orders taken in, %d networks x %d orders, %d repetitions (ms: median (middle half))\n",
@@ -222,6 +224,8 @@ int main(int argc, char** argv)
                 zyr_bench::spread_text(now.handOver, 2).c_str());
     std::printf("%-44s rows shown after %s ms; %.0f bytes/order counted, %.0f resident\n", "",
                 zyr_bench::spread_text(now.shownAfter, 0).c_str(), now.countedBytesPerOrder, now.residentBytesPerOrder);
+    std::printf("%-44s %.0f bytes/order (the module keeps the last list for the order book)\n",
+                "the answer's order list as read", replyBytes / std::max(1, networks * perNetwork));
     std::printf("%-44s %8d orders  0 ms (nothing asked for)\n", "a start with the screen closed (Light mode)", 0);
     return 0;
 }

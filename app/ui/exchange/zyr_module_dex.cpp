@@ -261,7 +261,9 @@ void ZyrModuleDex::setStatusProcessing(bool processing)
     for (QTimer* timer : {m_pairsTimer, m_rateTimer, m_ordersHistoryTimer, m_txListTimer})
         timer->stop();
     m_txListUserCount = 0;
-    dropOrderReads();
+    // The orders are the open screen's alone: what is on its way is dropped, and the list and
+    // its rows (hundreds of megabytes for a large exchange) are let go; opening asks again.
+    forgetOrders();
     setDataIsLoad(false);
     resetOrderBookFlags();
 }
@@ -272,10 +274,7 @@ void ZyrModuleDex::slotUpdateData()
     // are shown even when they equal the former node's.
     m_pairModel->clear();
     m_lastPairsResult = ZyrJsonValue();
-    dropOrderReads();
-    m_lastOrdersList = ZyrJsonValue();
-    m_orderRowsPairs.clear();
-    m_orderHistoryModel->clear();
+    forgetOrders();
     m_netListModel->clear();
 }
 

@@ -278,6 +278,8 @@ private:
     void showOrderRows(ZyrOrderRows rows, const QStringList& pairList, const QList<DEX::InfoTokenPair>& pairs);
     // Drops the order list answers on their way and the reads in flight.
     void dropOrderReads();
+    // Drops them and lets the last list and its rows go.
+    void forgetOrders();
     void setRateLoaded(bool loaded);
     void onAllAddressesAssigned(const QString& walletName);
     // The first order history record of that hash adds its pair, rate (and amount) to `params`.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -162,6 +163,16 @@ void ZyrModuleDex::dropOrderReads()
     // Answers on their way and reads in flight are for a screen or networks that are gone.
     m_ordersTaken = m_ordersRequest;
     m_orderReads.clear();
+}
+
+void ZyrModuleDex::forgetOrders()
+{
+    dropOrderReads();
+    // Freed on the pool, like the rows: the last list can be a tree of a million values.
+    if (!m_lastOrdersList.isNull())
+        zyrReleaseOnPool(std::exchange(m_lastOrdersList, ZyrJsonValue()));
+    m_orderRowsPairs.clear();
+    m_orderHistoryModel->clear();
 }
 
 void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)

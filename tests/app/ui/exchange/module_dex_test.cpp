@@ -608,6 +608,7 @@ TEST_F(DexModule, OrdersAreAskedForOnlyWhileTheScreenIsOpen)
 // open and for the networks the node still lists: an older answer that comes late, a read on
 // the pool overtaken by a newer answer, a read that ends after the screen closed and an answer
 // or read for networks the node no longer lists are all dropped (the last asked again).
+// Closing the screen lets the rows go.
 TEST_F(DexModule, OrderRowsOfALateAnswerAClosedScreenOrLeftNetworksAreDropped)
 {
     const auto list = [](const char* hash, const char* network) {
@@ -654,17 +655,18 @@ TEST_F(DexModule, OrderRowsOfALateAnswerAClosedScreenOrLeftNetworksAreDropped)
     EXPECT_EQ(changed.count(), 2) << "the overtaken read was never shown";
     entered.acquire(entered.available());
 
-    // A read in flight when the screen closes, and an answer after it.
+    // A read in flight when the screen closes, and an answer after it. Closing lets the rows go.
     module->requestHistoryOrders();
     module->requestHistoryOrders();
     asked()[4].reply(list("0xCLOSED", "Aster"));
     ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
     module->setStatusProcessing(false);
+    EXPECT_TRUE(shown().isEmpty());
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
     asked()[5].reply(list("0xAFTER", "Aster"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
-    EXPECT_EQ(shown(), QStringList{"0xNEWEST"});
+    EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(changed.count(), 2);
 
     // The node's networks change before the answer comes, and while its read is held.
@@ -681,7 +683,7 @@ TEST_F(DexModule, OrderRowsOfALateAnswerAClosedScreenOrLeftNetworksAreDropped)
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle() && named("ZyrGetXchangeOrdersList").size() == 3; },
                                 zyr_test::scaled_ms(10000)));
-    EXPECT_EQ(shown(), QStringList{"0xNEWEST"});
+    EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(asked()[2].params.value("network_list").toStringList(), QStringList{"Cair"});
     module->setOrderReadGate({});

@@ -1,21 +1,47 @@
-// What the exchange orders of every network cost when they are taken in: the GUI thread's
-// work from the order list's JSON (as the command hands it over) to the rows of the order
-// history model (the orders read and sorted, then the model filled), and the memory they
-// then hold. Before orders were asked for only while the exchange screen is open, a start paid
-// this for every network (10,000 orders on each of 20 networks by default); now a start pays
-// nothing and the screen pays it when opened. The peer, in the same run, is the same work for
-// one network's orders. Each figure is the thread's CPU time, the median of the repetitions
-// (--reps N, default 5) with the spread of their middle half; memory is the resident growth
-// while one round's orders are held, per order. --networks N and --orders N change the sizes.
+// What the exchange orders of every network cost when they are taken in (10,000 orders on
+// each of 20 networks by default), now and as they cost before, in the same run.
+//
+// Now: the exchange module's own road. The answer is handed to the module as the command
+// client hands it over; the module reads the list and builds the compact rows on the thread
+// pool and hands them to the model in one step, while the GUI thread's event loop runs. The
+// figures: the longest the GUI thread was kept from its event loop (the largest gap between
+// the ticks of a 1 ms timer), the hand-over itself (the model's reset and its filter's, with
+// the filtered rows counted as a list view counts them), the GUI thread's CPU time for the
+// round (the ticks included), the time until the rows were shown, and the rows' bytes per
+// order (counted, and the resident growth while they are held).
+//
+// Before (the peer): the same list read into records and made into rows of 17 texts on the GUI
+// thread (ZyrExchangeModuleReaders::readOrdersResult, then ZyrOrderHistoryModel::rowOf for
+// each order above the minimum amount), as the model held them until now, the module keeping
+// the records beside them; the GUI thread's CPU time and the resident growth per order.
+//
+// A start with the exchange screen closed (always so in Light mode) asks for no orders at all.
+// Each figure is the median of the repetitions (--reps N, default 5) with the spread of their
+// middle half; --networks N and --orders N change the sizes.
+#include "app/core/zyr_module_host.h"
 #include "app/json/json_document.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/exchange/zyr_common_dex_methods.h"
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_module_dex.h"
+#include "app/ui/exchange/zyr_order_book_worker.h"
 #include "app/ui/exchange/zyr_order_history_model.h"
+#include "app/ui/exchange/zyr_orders_history_proxy_model.h"
+#include "app/ui/exchange/zyr_stock_data_worker.h"
 #include "bench/common/cpu_time_bench_util.h"
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QSortFilterProxyModel>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,9 +51,10 @@
 
 namespace {
 
-// Resident memory in bytes (Linux).
+// Resident memory in bytes (Linux), after the allocator gave back what it could.
 double s_residentBytes()
 {
+    malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -57,30 +84,103 @@ std::string s_ordersJson(int networks, int perNetwork)
     return out + "}";
 }
 
-struct Figure {
-    std::vector<double> cpu;
-    double bytesPerOrder = 0;
+class Host : public ZyrModuleHost {
+public:
+    ZyrServiceControllerBase* services() const override { return nullptr; }
+    QQmlApplicationEngine* engine() const override { return nullptr; }
+    int getCountRestart() const override { return 0; }
+};
+
+struct Figures {
+    std::vector<double> guiCpu;
+    std::vector<double> stall;     // the longest gap of the GUI thread's 1 ms ticks
+    std::vector<double> handOver;  // the longest single step of rows reaching the model
+    std::vector<double> shownAfter;
+    double countedBytesPerOrder = 0;
+    double residentBytesPerOrder = 0;
     int orders = 0;
 };
 
-Figure s_run(int networks, int perNetwork, int reps)
+// The module's road, the screen open: the answer handed over, the rows read on the pool.
+Figures s_now(const ZyrJsonValue& answerValue, int reps)
 {
-    const std::string json = s_ordersJson(networks, perNetwork);
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.data(), json.size());
+    Figures f;
+    const ZyrCommandResult answer = ZyrCommandResult::fromReply(answerValue);
+    for (int r = 0; r < reps; ++r) {
+        Host host;
+        auto module = std::make_unique<ZyrModuleDex>(&host);
+        ZyrOrderHistoryModel* model = module->orderHistoryModel();
+        // The hand-over: the model's reset and the filter's, with the rows a view then counts.
+        QSortFilterProxyModel* filter = module->orderHistoryFilter();
+        double longestHandOver = 0;
+        int filtered = -1;
+        QElapsedTimer handOverClock;
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&] { handOverClock.start(); });
+        QObject::connect(filter, &QAbstractItemModel::modelReset, [&] {
+            filtered = filter->rowCount();
+            longestHandOver = std::max(longestHandOver, handOverClock.nsecsElapsed() / 1e6);
+        });
+        const double before = s_residentBytes();
+
+        QElapsedTimer wall;
+        QElapsedTimer sinceTick;
+        double longestGap = 0;
+        QEventLoop loop;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.start();
+            if (module->orderReadsIdle() && module->workers()->orderBookWorker()->readsIdle() && filtered > 0)
+                loop.quit();
+        });
+        ticks.start();
+        wall.start();
+        sinceTick.start();
+        const double cpu0 = zyr_bench::thread_cpu_ms();
+        module->respondOrdersHistory(answer);
+        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.start();
+        loop.exec();
+        const double shown = wall.nsecsElapsed() / 1e6;
+        f.guiCpu.push_back(zyr_bench::thread_cpu_ms() - cpu0);
+        ticks.stop();
+        f.stall.push_back(longestGap);
+        f.handOver.push_back(longestHandOver);
+        f.shownAfter.push_back(shown);
+        f.orders = model->size();
+        if (r == 0 && f.orders > 0) {
+            QThreadPool::globalInstance()->waitForDone();  // the book's and the former rows' frees
+            f.residentBytesPerOrder = (s_residentBytes() - before) / f.orders;
+            f.countedBytesPerOrder = double(model->rows().heldBytes()) / f.orders;
+        }
+        module.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    return f;
+}
+
+// The earlier road, on the GUI thread: records, then rows of texts.
+Figures s_before(const ZyrJsonValue& list, int reps)
+{
     const QList<DEX::InfoTokenPair> pairs;
-    Figure f;
+    Figures f;
     for (int r = 0; r < reps; ++r) {
         const double before = s_residentBytes();
-        auto model = std::make_unique<ZyrOrderHistoryModel>();
         QList<DEX::Order> orders;
         QStringList pairList;
+        QList<ZyrOrderHistoryRow> rows;
         const double t0 = zyr_bench::thread_cpu_ms();
-        ZyrExchangeModuleReaders::readOrdersResult(doc.root(), pairs, orders, pairList);
-        model->updateModel(orders);
-        f.cpu.push_back(zyr_bench::thread_cpu_ms() - t0);
-        f.orders = int(orders.size());
+        ZyrExchangeModuleReaders::readOrdersResult(list, pairs, orders, pairList);
+        for (const DEX::Order& o : orders)
+            if (ZyrCommonDexMethods::isCorrectAmount(o.amount))
+                rows.append(ZyrOrderHistoryModel::rowOf(o));
+        f.guiCpu.push_back(zyr_bench::thread_cpu_ms() - t0);
+        f.orders = int(rows.size());
+        // The model held the rows and the module the records beside them.
         if (r == 0 && f.orders > 0)
-            f.bytesPerOrder = (s_residentBytes() - before) / f.orders;
+            f.residentBytesPerOrder = (s_residentBytes() - before) / f.orders;
     }
     return f;
 }
@@ -97,18 +197,35 @@ int s_arg(int argc, char** argv, const char* name, int fallback)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
     const int networks = s_arg(argc, argv, "--networks", 20);
     const int perNetwork = s_arg(argc, argv, "--orders", 10000);
     const int reps = std::max(1, s_arg(argc, argv, "--reps", 5));
-    std::printf("exchange orders taken in on the GUI thread, %d repetitions (CPU ms: median (middle half))\n", reps);
-    const Figure one = s_run(1, perNetwork, reps);
-    const Figure all = s_run(networks, perNetwork, reps);
-    std::printf("%-34s %8d orders  %s ms  %.0f bytes/order\n", "one network (peer)", one.orders,
-                zyr_bench::spread_text(one.cpu, 1).c_str(), one.bytesPerOrder);
-    std::printf("%-34s %8d orders  %s ms  %.0f bytes/order  (%.1fx the peer)\n", "every network (the earlier start)",
-                all.orders, zyr_bench::spread_text(all.cpu, 1).c_str(), all.bytesPerOrder,
-                zyr_bench::median_ms(all.cpu) / std::max(0.001, zyr_bench::median_ms(one.cpu)));
-    std::printf("%-34s %8d orders  0 ms (nothing asked for)\n", "a start now (screen closed)", 0);
+    const std::string json = "{\"result\":" + s_ordersJson(networks, perNetwork) + "}";
+    const double beforeReply = s_residentBytes();
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.data(), json.size());
+    const double replyBytes = s_residentBytes() - beforeReply;
+    const ZyrJsonValue list = doc.object().value("result");
+
+    std::printf("exchange orders taken in, %d networks x %d orders, %d repetitions (ms: median (middle half))\n",
+                networks, perNetwork, reps);
+    const Figures now = s_now(doc.root(), reps);
+    const Figures before = s_before(list, reps);
+    std::printf("%-44s %8d orders  GUI-thread CPU %s ms  %.0f bytes/order\n",
+                "before: read and rows on the GUI thread (peer)", before.orders,
+                zyr_bench::spread_text(before.guiCpu, 1).c_str(), before.residentBytesPerOrder);
+    std::printf("%-44s %8d orders  GUI-thread CPU %s ms (%.1f%% of the peer)\n",
+                "now: read and rows on the pool", now.orders, zyr_bench::spread_text(now.guiCpu, 1).c_str(),
+                100.0 * zyr_bench::median_ms(now.guiCpu) / std::max(0.001, zyr_bench::median_ms(before.guiCpu)));
+    std::printf("%-44s longest GUI-thread stall %s ms, rows handed over in %s ms\n", "", zyr_bench::spread_text(now.stall, 1).c_str(),
+                zyr_bench::spread_text(now.handOver, 2).c_str());
+    std::printf("%-44s rows shown after %s ms; %.0f bytes/order counted, %.0f resident\n", "",
+                zyr_bench::spread_text(now.shownAfter, 0).c_str(), now.countedBytesPerOrder, now.residentBytesPerOrder);
+    std::printf("%-44s %.0f bytes/order (the module keeps the last list for the order book)\n",
+                "the answer's order list as read", replyBytes / std::max(1, networks * perNetwork));
+    std::printf("%-44s %8d orders  0 ms (nothing asked for)\n", "a start with the screen closed (Light mode)", 0);
     return 0;
 }

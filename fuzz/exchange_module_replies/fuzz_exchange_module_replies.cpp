@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the exchange module's readers as a node reply. The first byte
 // picks the reader (pairs, average rate, rate history, transaction list, order list); the
 // rest is the reply. Whatever the bytes, no skipped pair is listed and the networks come
-// sorted, a history stays within its point limit, and the orders come sorted by price with
-// a known side.
+// sorted, a history stays within its point limit, the orders come sorted by price with a
+// known side, and the order history's compact rows of the reply read back every text of the
+// orders they were made from.
 #include "app/json/coin.h"
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
+#include "app/json/json_document.h"
+#include "app/ui/exchange/zyr_common_dex_methods.h"
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QtGlobal>
 
@@ -77,6 +81,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (i > 0 && Zyr::Coin(orders.at(i - 1).price.toStdString()) < Zyr::Coin(o.price.toStdString()))
                 abort();
         }
+        // The compact rows: the orders above the minimum amount, in the same order, each text
+        // as it was.
+        const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.constData(), size_t(reply.size()));
+        ZyrOrderRows rows;
+        QStringList rowPairs;
+        if (!R::readOrderRows(doc.root(), pairs, rows, rowPairs) || rowPairs != pairList)
+            abort();
+        int r = 0;
+        for (const DEX::Order& o : orders) {
+            if (!ZyrCommonDexMethods::isCorrectAmount(o.amount))
+                continue;
+            if (r >= rows.size())
+                abort();
+            const ZyrOrderHistoryRow row = rows.row(r++);
+            if (row.hash != o.hash || row.amount != o.amount || row.price != o.price || row.rateOrigin != o.rateOrigin ||
+                row.unixDate != o.unixDate || row.filled != o.filled || row.side != o.side || row.status != o.status ||
+                row.network != o.network || row.tokenBuy != o.tokenBuy || row.tokenSell != o.tokenSell ||
+                row.date != ZyrOrderRows::dateOf(o.unixDate) || row.type != QLatin1String("Limit"))
+                abort();
+        }
+        if (r != rows.size())
+            abort();
         return 0;
     }
     }

@@ -187,8 +187,14 @@ bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& p
     return readOrdersResult(doc.root(), pairs, orders, pairList);
 }
 
-bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
-                      QStringList& pairList)
+namespace {
+
+// Reads every order of an order list object, each with its side and price seen from the
+// pairs, and hands it to `take` with its price as a coin; the pair list gets each direct
+// pair once, in the order first seen.
+template <class Take>
+bool s_readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QStringList& pairList,
+                     Take&& take)
 {
     const ZyrJsonObject* byNetwork = result.objectPtr();
     if (!byNetwork) {
@@ -196,9 +202,8 @@ bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair
             qWarning() << "[ZyrModuleDex] order list is not a JSON object";
         return false;
     }
-    // Each order with its price read once, for the sort.
-    std::vector<std::pair<Zyr::Coin, DEX::Order>> found;
     pairList = QStringList{QStringLiteral("All pairs")};
+    QSet<QString> listed;
     static const ZyrJsonObject kNoOrder;
     for (const auto& [network, entries] : byNetwork->members()) {
         const ZyrJsonArray* list = entries.arrayPtr();
@@ -235,18 +240,58 @@ bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair
                 order.price = ZyrCommonDexMethods::invertValue(order.rateOrigin);
                 order.side = QStringLiteral("Sell");
             } else {
-                pairList.append(order.tokenBuy + QLatin1Char('/') + order.tokenSell);
+                const QString pair = order.tokenBuy + QLatin1Char('/') + order.tokenSell;
+                if (!listed.contains(pair)) {
+                    listed.insert(pair);
+                    pairList.append(pair);
+                }
                 order.price = order.rateOrigin;
                 order.side = QStringLiteral("Buy");
             }
-            found.emplace_back(Zyr::Coin(order.price.toStdString()), std::move(order));
+            const Zyr::Coin price(order.price.toStdString());
+            take(std::move(order), price);
         }
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return true;
+}
+
+}  // namespace
+
+bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
+                      QStringList& pairList)
+{
+    // Each order with its price read once, for the sort.
+    std::vector<std::pair<Zyr::Coin, DEX::Order>> found;
+    if (!s_readOrderList(result, pairs, pairList,
+                         [&](DEX::Order&& order, const Zyr::Coin& price) { found.emplace_back(price, std::move(order)); }))
+        return false;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     orders.clear();
     orders.reserve(qsizetype(found.size()));
     for (auto& f : found)
         orders.append(std::move(f.second));
+    return true;
+}
+
+bool readOrderRows(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, ZyrOrderRows& rows,
+                   QStringList& pairList)
+{
+    ZyrOrderRows built;
+    // The price of each row, in the order the rows were appended.
+    std::vector<Zyr::Coin> prices;
+    if (!s_readOrderList(result, pairs, pairList, [&](DEX::Order&& order, const Zyr::Coin& price) {
+            if (!ZyrCommonDexMethods::isCorrectAmount(order.amount))
+                return;
+            built.appendOrder(order);
+            prices.push_back(price);
+        }))
+        return false;
+    std::vector<int> order(prices.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return prices[size_t(a)] > prices[size_t(b)]; });
+    built.reorder(order);
+    rows = std::move(built);
     return true;
 }
 

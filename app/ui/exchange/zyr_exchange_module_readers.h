@@ -8,6 +8,7 @@
 
 #include "app/json/json_value.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -69,13 +70,19 @@ void readTxListResult(const ZyrJsonValue& result, QString& walletName, QSet<QStr
 // The orders of an order-list "result" text ({network: [order objects]}), each seen from the
 // first pair of `pairs` on its network that it matches: directly (pair token1 = buy token,
 // token2 = sell token) or inversely (the other way round, side "Sell", price the inverse of
-// the rate). No match or a direct one: side "Buy", price the rate, and buy/sell appended to
-// `pairList` (which starts with "All pairs"). Orders sorted by price, highest first. False,
-// everything untouched, when the text is not a JSON object.
+// the rate). No match or a direct one: side "Buy", price the rate, and buy/sell added to
+// `pairList` (which starts with "All pairs") unless it is there. Orders sorted by price,
+// highest first, orders of one price in the list's order. False, everything untouched, when
+// the text is not a JSON object.
 bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
                 QStringList& pairList);
 // The same over the answer's "result" value (false, untouched, unless it is an object).
 bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
                       QStringList& pairList);
+// The same orders as the order history's rows (ZyrOrderHistoryModel::rowOf of each, kept
+// compactly), orders below the minimum amount left out (ZyrCommonDexMethods::isCorrectAmount),
+// in the same order; `pairList` as above. Run on a worker for a large list.
+bool readOrderRows(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, ZyrOrderRows& rows,
+                   QStringList& pairList);
 
 }  // namespace ZyrExchangeModuleReaders

@@ -261,14 +261,20 @@ void ZyrModuleDex::setStatusProcessing(bool processing)
     for (QTimer* timer : {m_pairsTimer, m_rateTimer, m_ordersHistoryTimer, m_txListTimer})
         timer->stop();
     m_txListUserCount = 0;
+    // The orders are the open screen's alone: what is on its way is dropped, and the list and
+    // its rows (hundreds of megabytes for a large exchange) are let go; opening asks again.
+    forgetOrders();
     setDataIsLoad(false);
     resetOrderBookFlags();
 }
 
 void ZyrModuleDex::slotUpdateData()
 {
+    // Another node: what is on its way from the former one is dropped, and the lists it gives
+    // are shown even when they equal the former node's.
     m_pairModel->clear();
-    m_orderHistoryModel->clear();
+    m_lastPairsResult = ZyrJsonValue();
+    forgetOrders();
     m_netListModel->clear();
 }
 
@@ -368,8 +374,9 @@ void ZyrModuleDex::respondTokenPairs(const ZyrCommandResult& answer)
     }
     updateTokenModels();
     if (oldCount == 0) {
+        // The orders seen from the pairs now, read on the pool as an answer is.
         if (!m_lastOrdersList.isNull())
-            setOrdersHistory(m_lastOrdersList);
+            takeOrderList({}, true);
         if (!networks.isEmpty() && !networks.first().isEmpty()) {
             m_networkFilter = networks.first();
             m_pairFilter->setNetworkFilter(m_networkFilter);

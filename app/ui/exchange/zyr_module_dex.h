@@ -14,14 +14,17 @@
 //
 // Invariants: `pairs` never holds a skipped pair (ZyrExchangeModuleReaders::isSkippedPair);
 // `orderBookIsLoad` == `ordersLoaded` && `rateLoaded`; a rate or history reply is applied
-// only to the pair it was asked for. Tests may replace the clock and the scheduler of single
-// shots. Main thread only.
+// only to the pair it was asked for; an order list answer is taken only if it is newer than
+// the last one taken and comes while the screen is open, for the networks it was asked for.
+// Tests may replace the clock and the scheduler of single shots. Main thread only.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -154,6 +157,7 @@ public:
     void executeRequestHistoryTokenPairs(Session session);
     void executeRequestTXList(Session session);
     void executeRequestHistoryOrders(Session session);
+    // Reads the order list and fills the order history on the calling thread at once.
     void setOrdersHistory(const ZyrJsonValue& orders);
     void setCurrentRateFromModel();
     void updateDexTokenModel();
@@ -169,7 +173,11 @@ public:
 
     // For the screen and for tests.
     const QList<DEX::InfoTokenPair>& pairs() const { ZYR_ASSERT_MAIN_THREAD(); return m_pairs; }
-    const QList<DEX::Order>& ordersHistory() const { ZYR_ASSERT_MAIN_THREAD(); return m_ordersHistory; }
+    // Tests: hold the order list reads on the pool, or read every list there (0).
+    void setOrderReadGate(ZyrSerialPoolReads::Gate gate) { ZYR_ASSERT_MAIN_THREAD(); m_orderReads.setGate(std::move(gate)); }
+    void setOrderInlineLimit(qsizetype bytes) { ZYR_ASSERT_MAIN_THREAD(); m_orderReads.setInlineLimit(bytes); }
+    // No order list read or waiting.
+    bool orderReadsIdle() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderReads.idle(); }
     const QHash<QString, QSet<QString>>& walletTxHashes() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletTxHashes; }
     int txListUserCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_txListUserCount; }
     bool rateRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_rateRequestPending; }
@@ -200,6 +208,9 @@ public slots:
     void respondTokenPairs(const ZyrCommandResult& answer);
     void respondCurrentTokenPairs(const ZyrCommandResult& answer);
     void respondTokenPairsHistory(const ZyrCommandResult& answer);
+    // An order list answer: compared with the last one, read and made into rows on the thread
+    // pool (a small one at once), the rows handed to the model in one step unless the node's
+    // networks changed meanwhile or the screen closed.
     void respondOrdersHistory(const ZyrCommandResult& answer);
     void respondTxList(const ZyrCommandResult& answer);
     void currentRateFirstTimeSlot();
@@ -257,6 +268,18 @@ private:
     QString nowHHmm() const;
     QVariantMap pairParams() const;
     void setOrdersLoaded(bool loaded);
+    // Reads an order list in its turn: the "result" of an answer, or (`again`) the last list
+    // taken by then, seen from the pairs of then.
+    void takeOrderList(const ZyrJsonValue& answered, bool again);
+    // The rows read from a changed order list, handed in one step; `ok` false keeps the rows
+    // shown. `pairs`: those the rows were read with.
+    void applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList,
+                     const QList<DEX::InfoTokenPair>& pairs);
+    void showOrderRows(ZyrOrderRows rows, const QStringList& pairList, const QList<DEX::InfoTokenPair>& pairs);
+    // Drops the order list answers on their way and the reads in flight.
+    void dropOrderReads();
+    // Drops them and lets the last list and its rows go.
+    void forgetOrders();
     void setRateLoaded(bool loaded);
     void onAllAddressesAssigned(const QString& walletName);
     // The first order history record of that hash adds its pair, rate (and amount) to `params`.
@@ -280,8 +303,12 @@ private:
     int m_txListUserCount = 0;
     ZyrJsonValue m_lastPairsResult;  // Null: none taken yet
     ZyrJsonValue m_lastOrdersList;  // the last order list answered; Null: none
+    QList<DEX::InfoTokenPair> m_orderRowsPairs;  // the pairs the order rows shown were read with
     ZyrJsonValue m_lastTxListAnswer;
-    QList<DEX::Order> m_ordersHistory;
+    // The order list's reads: the newest waiting one kept, dropped on a close.
+    ZyrSerialPoolReads m_orderReads{this, ZyrSerialPoolReads::KeepNewest};
+    quint64 m_ordersRequest = 0;  // the newest order list request sent
+    quint64 m_ordersTaken = 0;    // answers of this request and older are not taken
     QHash<QString, QSet<QString>> m_walletTxHashes;
     QList<DEX::InfoTokenPair> m_pairs;
     DEX::InfoTokenPair m_currentPair;

@@ -304,18 +304,19 @@ QString ZyrModuleDexLightPanel::tryCreateOrderRegular(const QString& priceText, 
     const DEX::InfoTokenPair current = getCurrentTokenPair();
     const QString walletName = currentWalletName();
     const Zyr::Coin wanted(amount.toStdString());
-    const QList<ZyrOrderHistoryRow>& rows = history->items();
-    const ZyrOrderHistoryRow* match = nullptr;
-    for (const ZyrOrderHistoryRow& r : rows) {
-        if (r.status != QLatin1String("CLOSED") && r.tokenSellOrigin == current.token2 &&
-            r.tokenBuyOrigin == current.token1 && r.network == current.network && r.rateOrigin == price &&
-            Zyr::Coin(r.amount.toStdString()) >= wanted) {
-            qInfo().noquote() << "HASH: " + r.hash;
-            match = &r;
-            break;
+    using Own = ZyrOrderRows::Own;
+    int match = -1;
+    for (int i = 0; i < history->size() && match < 0; ++i) {
+        const ZyrOrderKind& k = history->kindAt(i);
+        if (k.status != QLatin1String("CLOSED") && k.tokenSellOrigin == current.token2 &&
+            k.tokenBuyOrigin == current.token1 && k.network == current.network &&
+            history->ownAt(i, Own::rateOrigin) == price &&
+            Zyr::Coin(history->ownAt(i, Own::amount).toStdString()) >= wanted) {
+            qInfo().noquote() << "HASH: " + history->ownAt(i, Own::hash);
+            match = i;
         }
     }
-    if (!match) {
+    if (match < 0) {
         ZyrWalletsManager* wallets = getWalletManager();
         requestOrderCreate({{QStringLiteral("network"), current.network},
                             {QStringLiteral("wallet"), walletName},
@@ -328,7 +329,7 @@ QString ZyrModuleDexLightPanel::tryCreateOrderRegular(const QString& priceText, 
                             {QStringLiteral("wallet_path"), wallets ? wallets->getWalletInfo(walletName).path : QString()},
                             {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}});
     } else {
-        requestOrderPurchase({{QStringLiteral("tx_hash"), match->hash},
+        requestOrderPurchase({{QStringLiteral("tx_hash"), history->ownAt(match, Own::hash)},
                               {QStringLiteral("network"), current.network},
                               {QStringLiteral("wallet"), walletName},
                               {QStringLiteral("amount"), s_mivanto(amount)},

@@ -6,6 +6,7 @@
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
 #include "app/ui/exchange/zyr_order_history_model.h"
 #include "app/ui/exchange/zyr_orders_history_proxy_model.h"
@@ -16,6 +17,10 @@
 #include <QDebug>
 #include <QSet>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -34,6 +39,14 @@ ZyrJsonValue s_orderList(const ZyrJsonValue& result)
     const QByteArray bytes = QByteArray::fromStdString(text);
     const ZyrJsonValue list = ZyrExchangeReaders::parseOrderList(bytes);
     return list.isNull() ? result : list;
+}
+
+// True when the pairs match orders alike: the same networks and tokens in the same order.
+bool s_samePairs(const QList<DEX::InfoTokenPair>& a, const QList<DEX::InfoTokenPair>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DEX::InfoTokenPair& x, const DEX::InfoTokenPair& y) {
+        return x.network == y.network && x.token1 == y.token1 && x.token2 == y.token2;
+    });
 }
 
 }  // namespace
@@ -119,22 +132,120 @@ void ZyrModuleDex::executeRequestHistoryOrders(Session session)
     // where no screen shows them), asks for none; opening the screen asks at once.
     if (!statusProcessing())
         return;
+    const quint64 request = ++m_ordersRequest;
+    const QStringList networks = getListNetwork();
     runForResult(QString(ZyrCommandName::kGetXchangeOrdersList),
         {{QStringLiteral("nodeMode"),
           ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
-         {QStringLiteral("network_list"), getListNetwork()},
+         {QStringLiteral("network_list"), networks},
          {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
-        session, &ZyrModuleDex::respondOrdersHistory);
+        session, [this, request, networks](const ZyrCommandResult& answer) {
+            // An answer older than one already taken, one that comes after the screen closed
+            // or for networks the node no longer lists is not shown.
+            if (request <= m_ordersTaken || !statusProcessing()) {
+                qDebug() << "[ZyrModuleDex] order list answer dropped: a newer one was taken or the screen closed";
+                emit initRequestCompleted();
+                return;
+            }
+            if (networks != getListNetwork()) {
+                qDebug() << "[ZyrModuleDex] order list answer dropped: the networks changed; asked again";
+                emit initRequestCompleted();
+                requestHistoryOrders();
+                return;
+            }
+            m_ordersTaken = request;
+            respondOrdersHistory(answer);
+        });
+}
+
+void ZyrModuleDex::dropOrderReads()
+{
+    // Answers on their way and reads in flight are for a screen or networks that are gone.
+    m_ordersTaken = m_ordersRequest;
+    m_orderReads.clear();
+}
+
+void ZyrModuleDex::forgetOrders()
+{
+    dropOrderReads();
+    // Freed on the pool, like the rows: the last list can be a tree of a million values.
+    if (!m_lastOrdersList.isNull())
+        zyrReleaseOnPool(std::exchange(m_lastOrdersList, ZyrJsonValue()));
+    m_orderRowsPairs.clear();
+    m_orderHistoryModel->clear();
 }
 
 void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     emit initRequestCompleted();
-    const ZyrJsonValue list = s_orderList(answer.answer.toObject().value("result"));
-    if (list == m_lastOrdersList)
-        return;
+    takeOrderList(answer.answer.toObject().value("result"), false);
+}
+
+void ZyrModuleDex::takeOrderList(const ZyrJsonValue& answered, bool again)
+{
+    const ZyrJsonValue& sized = again ? m_lastOrdersList : answered;
+    const qsizetype weight =
+        sized.isString() ? qsizetype(sized.toString().size()) : ZyrExchangeReaders::orderListWeight(sized);
+    // The list is compared, read and made into rows on the pool (at once on this thread for a
+    // small one); the rows reach the model in one step, for the networks they were asked for.
+    // The job is made when its turn comes, so it compares with the list and pairs shown by then
+    // (and the last list read again is the one taken by then).
+    ZyrSerialPoolReads::Job job = [this, answered, again, networks = getListNetwork()]() -> ZyrSerialPoolReads::Work {
+        return [this, result = again ? m_lastOrdersList : answered, networks, last = m_lastOrdersList,
+                lastPairs = m_orderRowsPairs,
+                pairs = m_pairs]() -> ZyrSerialPoolReads::Apply {
+            ZyrJsonValue list = s_orderList(result);
+            // The same list seen from the same pairs changes nothing; from other pairs only
+            // the rows' sides and prices.
+            const bool sameList = list == last;
+            if (sameList && s_samePairs(pairs, lastPairs))
+                return {};
+            struct Read {
+                ZyrJsonValue list;
+                bool ok = false;
+                ZyrOrderRows rows;
+                QStringList pairList;
+                QList<DEX::InfoTokenPair> pairs;
+            };
+            auto read = std::make_shared<Read>();
+            read->ok = ZyrExchangeModuleReaders::readOrderRows(list, pairs, read->rows, read->pairList);
+            read->list = std::move(list);
+            read->pairs = pairs;
+            return [this, read, networks, sameList]() {
+                if (networks != getListNetwork()) {
+                    qDebug() << "[ZyrModuleDex] order rows dropped: the networks changed";
+                    zyrReleaseOnPool(std::move(read->rows));
+                    requestHistoryOrders();  // nothing while the screen is closed
+                    return;
+                }
+                if (sameList) {
+                    if (read->ok)
+                        showOrderRows(std::move(read->rows), read->pairList, read->pairs);
+                    return;
+                }
+                applyOrders(read->list, read->ok, std::move(read->rows), read->pairList, read->pairs);
+            };
+        };
+    };
+    m_orderReads.take(weight, std::move(job));
+}
+
+void ZyrModuleDex::showOrderRows(ZyrOrderRows rows, const QStringList& pairList,
+                                 const QList<DEX::InfoTokenPair>& pairs)
+{
+    m_orderRowsPairs = pairs;
+    m_rightPairModel->setStringList(pairList);
+    m_orderHistoryModel->setRows(std::move(rows));
+    emit orderHistoryChanged();
+}
+
+void ZyrModuleDex::applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList,
+                               const QList<DEX::InfoTokenPair>& pairs)
+{
     m_lastOrdersList = list;
-    setOrdersHistory(list);
+    if (ok)
+        showOrderRows(std::move(rows), pairList, pairs);
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setCurrentRate(m_currentPair.rate);
     book->setBookList(list);
@@ -145,14 +256,12 @@ void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 
 void ZyrModuleDex::setOrdersHistory(const ZyrJsonValue& orders)
 {
-    QList<DEX::Order> converted;
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrOrderRows rows;
     QStringList pairList;
-    if (!ZyrExchangeModuleReaders::readOrdersResult(orders, m_pairs, converted, pairList))
+    if (!ZyrExchangeModuleReaders::readOrderRows(orders, m_pairs, rows, pairList))
         return;
-    m_ordersHistory = converted;
-    m_rightPairModel->setStringList(pairList);
-    m_orderHistoryModel->updateModel(m_ordersHistory);
-    emit orderHistoryChanged();
+    showOrderRows(std::move(rows), pairList, m_pairs);
 }
 
 // --- balances -------------------------------------------------------------------------------

@@ -132,12 +132,14 @@ int ZyrModuleDex::matchingOrderRow(const QString& sell, const QString& buy, cons
                                    const QString& amount) const
 {
     const Zyr::Coin wanted(amount.toStdString());
-    const QList<ZyrOrderHistoryRow>& rows = m_orderHistoryModel->items();
-    for (int i = 0; i < rows.size(); ++i) {
-        const ZyrOrderHistoryRow& r = rows.at(i);
-        if (r.status != QLatin1String("CLOSED") && r.tokenSell == buy && r.tokenBuy == sell &&
-            r.network == m_currentPair.network && r.price == price && Zyr::Coin(r.amount.toStdString()) >= wanted) {
-            qInfo().noquote() << "HASH: " + r.hash;
+    using Own = ZyrOrderRows::Own;
+    for (int i = 0; i < m_orderHistoryModel->size(); ++i) {
+        const ZyrOrderKind& k = m_orderHistoryModel->kindAt(i);
+        if (k.status == QLatin1String("CLOSED") || k.tokenSell != buy || k.tokenBuy != sell ||
+            k.network != m_currentPair.network || m_orderHistoryModel->ownAt(i, Own::price) != price)
+            continue;
+        if (Zyr::Coin(m_orderHistoryModel->ownAt(i, Own::amount).toStdString()) >= wanted) {
+            qInfo().noquote() << "HASH: " + m_orderHistoryModel->ownAt(i, Own::hash);
             return i;
         }
     }
@@ -180,7 +182,7 @@ QString ZyrModuleDex::tryCreateOrder(bool isSell, const QString& priceText, cons
                             {QStringLiteral("wallet_path"), path},
                             {QStringLiteral("dataPath"), dataPath}});
     } else {
-        requestOrderPurchase({{QStringLiteral("tx_hash"), m_orderHistoryModel->items().at(match).hash},
+        requestOrderPurchase({{QStringLiteral("tx_hash"), m_orderHistoryModel->ownAt(match, ZyrOrderRows::Own::hash)},
                               {QStringLiteral("network"), m_currentPair.network},
                               {QStringLiteral("wallet"), walletName},
                               {QStringLiteral("amount"), amountMivanto},
@@ -210,9 +212,10 @@ QString ZyrModuleDex::tryExecuteOrder(const QString& hash, const QString& amount
 
 void ZyrModuleDex::addOrderHistoryKeys(QVariantMap& params, const QString& hash, bool withAmount) const
 {
-    for (const ZyrOrderHistoryRow& r : m_orderHistoryModel->items()) {
-        if (r.hash != hash)
+    for (int i = 0; i < m_orderHistoryModel->size(); ++i) {
+        if (m_orderHistoryModel->ownAt(i, ZyrOrderRows::Own::hash) != hash)
             continue;
+        const ZyrOrderHistoryRow r = m_orderHistoryModel->at(i);
         params.insert(QStringLiteral("token_sell"), r.tokenSell);
         params.insert(QStringLiteral("token_buy"), r.tokenBuy);
         params.insert(QStringLiteral("rate"), r.price);

@@ -1,45 +1,72 @@
 #include "app/ui/exchange/zyr_order_history_model.h"
 
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
 
-#include <QDateTime>
 #include <QDebug>
 
 namespace {
 
-struct HistoryField {
-    const char* name;
-    int id;
-    QString ZyrOrderHistoryRow::*member;
-};
+using F = ZyrOrderHistoryModel::FieldId;
+using Own = ZyrOrderRows::Own;
 
-const HistoryField kFields[] = {
-    {"pair", 0, &ZyrOrderHistoryRow::pair},
-    {"date", 256, &ZyrOrderHistoryRow::date},
-    {"unixDate", 257, &ZyrOrderHistoryRow::unixDate},
-    {"type", 258, &ZyrOrderHistoryRow::type},
-    {"side", 259, &ZyrOrderHistoryRow::side},
-    {"hash", 260, &ZyrOrderHistoryRow::hash},
-    {"price", 261, &ZyrOrderHistoryRow::price},
-    {"filled", 262, &ZyrOrderHistoryRow::filled},
-    {"amount", 263, &ZyrOrderHistoryRow::amount},
-    {"status", 264, &ZyrOrderHistoryRow::status},
-    {"network", 265, &ZyrOrderHistoryRow::network},
-    {"tokenBuy", 266, &ZyrOrderHistoryRow::tokenBuy},
-    {"tokenSell", 267, &ZyrOrderHistoryRow::tokenSell},
-    {"tokenBuyOrigin", 268, &ZyrOrderHistoryRow::tokenBuyOrigin},
-    {"tokenSellOrigin", 269, &ZyrOrderHistoryRow::tokenSellOrigin},
-    {"adaptiveSide", 270, &ZyrOrderHistoryRow::adaptiveSide},
-    {"adaptivePair", 271, &ZyrOrderHistoryRow::adaptivePair},
-    {"rateOrigin", 272, &ZyrOrderHistoryRow::rateOrigin},
-};
-
-const HistoryField* fieldOf(int id)
+// The role's shared text in a kind, or null for an order's own text.
+const QString* s_kindField(const ZyrOrderKind& k, int id)
 {
-    for (const auto& f : kFields)
-        if (f.id == id)
-            return &f;
-    return nullptr;
+    switch (F(id)) {
+    case F::pair: return &k.pair;
+    case F::type: return &k.type;
+    case F::side: return &k.side;
+    case F::status: return &k.status;
+    case F::network: return &k.network;
+    case F::tokenBuy: return &k.tokenBuy;
+    case F::tokenSell: return &k.tokenSell;
+    case F::tokenBuyOrigin: return &k.tokenBuyOrigin;
+    case F::tokenSellOrigin: return &k.tokenSellOrigin;
+    case F::adaptiveSide: return &k.adaptiveSide;
+    case F::adaptivePair: return &k.adaptivePair;
+    default: return nullptr;
+    }
+}
+
+// The role of an order's own text; false for any other role.
+bool s_ownField(int id, Own& own)
+{
+    switch (F(id)) {
+    case F::date: own = Own::date; return true;
+    case F::unixDate: own = Own::unixDate; return true;
+    case F::hash: own = Own::hash; return true;
+    case F::price: own = Own::price; return true;
+    case F::filled: own = Own::filled; return true;
+    case F::amount: own = Own::amount; return true;
+    case F::rateOrigin: own = Own::rateOrigin; return true;
+    default: return false;
+    }
+}
+
+QString* s_rowField(ZyrOrderHistoryRow& r, int id)
+{
+    switch (F(id)) {
+    case F::pair: return &r.pair;
+    case F::date: return &r.date;
+    case F::unixDate: return &r.unixDate;
+    case F::type: return &r.type;
+    case F::side: return &r.side;
+    case F::hash: return &r.hash;
+    case F::price: return &r.price;
+    case F::filled: return &r.filled;
+    case F::amount: return &r.amount;
+    case F::status: return &r.status;
+    case F::network: return &r.network;
+    case F::tokenBuy: return &r.tokenBuy;
+    case F::tokenSell: return &r.tokenSell;
+    case F::tokenBuyOrigin: return &r.tokenBuyOrigin;
+    case F::tokenSellOrigin: return &r.tokenSellOrigin;
+    case F::adaptiveSide: return &r.adaptiveSide;
+    case F::adaptivePair: return &r.adaptivePair;
+    case F::rateOrigin: return &r.rateOrigin;
+    default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -68,19 +95,35 @@ const ZyrFieldTable& ZyrOrderHistoryModel::fieldTable()
     return table;
 }
 
-QVariant ZyrOrderHistoryModel::_getValue(const Item& item, int fieldId)
+QVariant ZyrOrderHistoryModel::rowField(int row, int fieldId) const
 {
-    const HistoryField* f = fieldOf(fieldId);
-    return f ? QVariant(item.*(f->member)) : QVariant();
+    if (const QString* shared = s_kindField(m_rows.kind(row), fieldId))
+        return *shared;
+    Own own;
+    return s_ownField(fieldId, own) ? QVariant(m_rows.own(row, own)) : QVariant();
 }
 
-void ZyrOrderHistoryModel::_setValue(Item& item, int fieldId, const QVariant& value)
+void ZyrOrderHistoryModel::setRowField(int row, int fieldId, const QVariant& value)
 {
-    if (const HistoryField* f = fieldOf(fieldId))
-        item.*(f->member) = value.toString();
+    ZyrOrderHistoryRow r = m_rows.row(row);
+    if (QString* field = s_rowField(r, fieldId)) {
+        *field = value.toString();
+        m_rows.replaceRow(row, r);
+    }
 }
 
-ZyrOrderHistoryModel::ZyrOrderHistoryModel(QObject* parent) : ZyrFieldTableModel(parent)
+int ZyrOrderHistoryModel::keyRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return -1;
+    const QString hash = m_rows.own(row, Own::hash);
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.own(i, Own::hash) == hash)
+            return i;
+    return -1;
+}
+
+ZyrOrderHistoryModel::ZyrOrderHistoryModel(QObject* parent) : ZyrFieldTableModelBase(parent)
 {
     connect(this, &ZyrFieldTableModelBase::sigSizeChanged, this, [this](int) { emit sizeChanged(); });
 }
@@ -92,10 +135,7 @@ ZyrOrderHistoryRow ZyrOrderHistoryModel::rowOf(const DEX::Order& o)
                                             : o.tokenSell + QLatin1Char('/') + o.tokenBuy;
     // An order without a creation time (the node's order list carries none) has no date,
     // rather than 1 January 1970.
-    bool known = false;
-    const qint64 secs = o.unixDate.toLongLong(&known);
-    if (known)
-        r.date = QDateTime::fromSecsSinceEpoch(secs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    r.date = ZyrOrderRows::dateOf(o.unixDate);
     r.unixDate = o.unixDate;
     r.type = QStringLiteral("Limit");
     r.side = o.side;
@@ -117,25 +157,59 @@ ZyrOrderHistoryRow ZyrOrderHistoryModel::rowOf(const DEX::Order& o)
 
 void ZyrOrderHistoryModel::updateModel(const QList<DEX::Order>& orders)
 {
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrOrderRows rows;
+    for (const DEX::Order& o : orders)
+        if (ZyrCommonDexMethods::isCorrectAmount(o.amount))
+            rows.appendOrder(o);
+    setRows(std::move(rows));
+}
+
+void ZyrOrderHistoryModel::setRows(ZyrOrderRows rows)
+{
+    ZYR_ASSERT_MAIN_THREAD();
     const int before = size();
     beginResetModel();
-    m_rows.clear();
-    for (const DEX::Order& o : orders) {
-        if (!ZyrCommonDexMethods::isCorrectAmount(o.amount))
-            continue;
-        m_rows.append(rowOf(o));
-    }
+    std::swap(m_rows, rows);
     qDebug().noquote() << "[ZyrOrderHistoryModel] updateModel. new size:" << size();
     if (size() != before)
         emit sigSizeChanged(size());
     endResetModel();
+    // The former rows can be a few megabytes in many blocks: freed off this thread.
+    if (!rows.isEmpty())
+        zyrReleaseOnPool(std::move(rows));
+}
+
+void ZyrOrderHistoryModel::clear()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    setRows(ZyrOrderRows());
+    emit sizeChanged();
+}
+
+ZyrOrderHistoryRow ZyrOrderHistoryModel::at(int row) const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    return row >= 0 && row < m_rows.size() ? m_rows.row(row) : ZyrOrderHistoryRow();
+}
+
+void ZyrOrderHistoryModel::set(int row, const ZyrOrderHistoryRow& value)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows.replaceRow(row, value);
+    emit sigItemChanged(row);
+    const QModelIndex i = index(row, 0);
+    emit dataChanged(i, i, {});
 }
 
 ZyrOrderHistoryRow ZyrOrderHistoryModel::value(const QString& hash) const
 {
-    for (const auto& r : m_rows)
-        if (r.hash == hash)
-            return r;
+    ZYR_ASSERT_MAIN_THREAD();
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.own(i, Own::hash) == hash)
+            return m_rows.row(i);
     return {};
 }
 

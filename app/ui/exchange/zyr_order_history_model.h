@@ -1,33 +1,17 @@
 // The exchange orders of every network for QML, one row per order with its pair seen from
 // the order's side, its local date and its texts; orders below the minimum amount are left
-// out. The read-only row bridge re-announces its properties on any change of the model.
+// out. The rows are kept compactly (ZyrOrderRows): a role's text is made when it is read.
+// Rows are built anywhere (ZyrExchangeModuleReaders::readOrderRows on a worker) and handed
+// in whole with setRows on the GUI thread, the model's only thread. The read-only row bridge
+// re-announces its properties on any change of the model.
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 #include "app/ui/models/zyr_field_table_model.h"
 
-struct ZyrOrderHistoryRow {
-    QString pair;
-    QString date;
-    QString unixDate;
-    QString type;
-    QString side;
-    QString hash;
-    QString price;
-    QString filled;
-    QString amount;
-    QString status;
-    QString network;
-    QString tokenBuy;
-    QString tokenSell;
-    QString tokenBuyOrigin;
-    QString tokenSellOrigin;
-    QString adaptiveSide;
-    QString adaptivePair;
-    QString rateOrigin;
-};
-
-class ZyrOrderHistoryModel : public ZyrFieldTableModel<ZyrOrderHistoryModel, ZyrOrderHistoryRow> {
+class ZyrOrderHistoryModel : public ZyrFieldTableModelBase {
     Q_OBJECT
 public:
     enum class FieldId {
@@ -55,25 +39,40 @@ public:
 
     explicit ZyrOrderHistoryModel(QObject* parent = nullptr);
 
-    // Every row anew (a model reset) from the accepted orders; the size signals follow when
-    // the number of rows changed, so QML's count stays current.
+    // Every row anew (a model reset) from the accepted orders, built on the calling thread;
+    // the size signals follow when the number of rows changed, so QML's count stays current.
     void updateModel(const QList<DEX::Order>& orders);
+    // The rows as built (one model reset); the former rows are freed on the thread pool.
+    void setRows(ZyrOrderRows rows);
+    // A copy of the row, or an empty row outside the list.
+    ZyrOrderHistoryRow at(int row) const;
+    ZyrOrderHistoryRow value(int row) const { ZYR_ASSERT_MAIN_THREAD(); return at(row); }
     // The first row of that hash, or an empty row.
     Q_INVOKABLE ZyrOrderHistoryRow value(const QString& hash) const;
-    using ZyrFieldTableModel::value;
-    Q_INVOKABLE void clear() { ZyrFieldTableModel::clear(); }
-    using ZyrFieldTableModel::set;
+    Q_INVOKABLE void clear();
+    // Replaces a row and announces it; nothing outside the list.
+    void set(int row, const ZyrOrderHistoryRow& value);
+    // What the filters read without making the row: the shared texts, and one own text.
+    // Callers keep 0 <= row < size().
+    const ZyrOrderKind& kindAt(int row) const { ZYR_ASSERT_MAIN_THREAD(); return m_rows.kind(row); }
+    QString ownAt(int row, ZyrOrderRows::Own field) const { ZYR_ASSERT_MAIN_THREAD(); return m_rows.own(row, field); }
+    const ZyrOrderRows& rows() const { ZYR_ASSERT_MAIN_THREAD(); return m_rows; }
 
-    // The record one order becomes.
+    // The record one order becomes (as the rows hold it).
     static ZyrOrderHistoryRow rowOf(const DEX::Order& order);
 
     static const ZyrFieldTable& fieldTable();
-    static QVariant _getValue(const Item& item, int fieldId);
-    static void _setValue(Item& item, int fieldId, const QVariant& value);
-    static QString keyOf(const Item& item) { return item.hash; }
 
 protected:
+    int rowTotal() const override { return m_rows.size(); }
+    const ZyrFieldTable& table() const override { return fieldTable(); }
+    QVariant rowField(int row, int fieldId) const override;
     QObject* makeBridge(int row) const override;
+    int keyRow(int row) const override;
+    void setRowField(int row, int fieldId, const QVariant& value) override;
+
+private:
+    ZyrOrderRows m_rows;
 };
 
 class ItemOrderHistoryBridge : public ZyrFieldRowBridge {
@@ -141,4 +140,3 @@ signals:
     void rateOriginChanged();
 };
 
-Q_DECLARE_METATYPE(ZyrOrderHistoryRow)

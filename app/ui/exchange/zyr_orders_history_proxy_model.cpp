@@ -95,34 +95,41 @@ bool OrdersHistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&
     const auto* source = qobject_cast<const ZyrOrderHistoryModel*>(sourceModel());
     if (!source)
         return true;
-    const ZyrOrderHistoryRow& r = source->at(sourceRow);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const bool ageOk = m_periodSeconds <= 0 || now - m_periodSeconds < r.unixDate.toLongLong();
+    if (sourceRow < 0 || sourceRow >= source->size())
+        return false;
+    // The shared texts are read in place; an order's own texts are made only when a filter
+    // needs them.
+    const ZyrOrderKind& r = source->kindAt(sourceRow);
+    const auto hash = [&] { return source->ownAt(sourceRow, ZyrOrderRows::Own::hash); };
+    const auto ageOk = [&] {
+        return m_periodSeconds <= 0 || QDateTime::currentSecsSinceEpoch() - m_periodSeconds <
+                                           source->ownAt(sourceRow, ZyrOrderRows::Own::unixDate).toLongLong();
+    };
 
     if (m_isRegularType) {
         return r.network == m_networkFilter && r.tokenBuyOrigin == m_currentTokenBuy &&
-               r.tokenSellOrigin == m_currentTokenSell && r.status == m_statusFilter &&
-               (!m_ownership || m_ownership(r.hash)) && ageOk;
+               r.tokenSellOrigin == m_currentTokenSell && r.status == m_statusFilter && ageOk() &&
+               (!m_ownership || m_ownership(hash()));
     }
     if (m_side != DEX::both && r.side != m_textBySide.value(m_side))
+        return false;
+    if (m_statusFilter != QLatin1String("Both") && r.status != m_statusFilter)
+        return false;
+    if (!m_pairFilter.isEmpty() && r.pair != m_pairFilter)
+        return false;
+    if (!m_networkFilter.isEmpty() && r.network != m_networkFilter)
         return false;
     switch (m_affiliation) {
     case DEX::allOrders:
         break;
     case DEX::myOrders:
-        if (!m_ownership || !m_ownership(r.hash))
+        if (!m_ownership || !m_ownership(hash()))
             return false;
         break;
     case DEX::otherOrders:
-        if (!m_ownership || m_ownership(r.hash))
+        if (!m_ownership || m_ownership(hash()))
             return false;
         break;
     }
-    if (m_statusFilter != QLatin1String("Both") && r.status != m_statusFilter)
-        return false;
-    if (!m_pairFilter.isEmpty() && r.pair != m_pairFilter)
-        return false;
-    if (!ageOk)
-        return false;
-    return m_networkFilter.isEmpty() || r.network == m_networkFilter;
+    return ageOk();
 }

@@ -374,3 +374,33 @@ TEST_F(ExchangeScreen, MyOrdersAskTheTransactionListOnceAndReportARefusedRemoval
     EXPECT_TRUE(QTest::qWaitFor([this] { return !module->txListTimer()->isActive(); }, zyr_test::scaled_ms(3000)))
         << "leaving the page stops it";
 }
+
+// An order's texts come from the node: the list shows markup in them as the characters they
+// are, never as rich text.
+TEST_F(ExchangeScreen, OrderTextsShowAsPlainText)
+{
+    walletWithTokens(true);
+    load();
+    hold = true;
+    QJsonObject sale = s_order("0xA9", "ZORB", "DUNC", "0.5", "Aster", "<b>7.0</b>");
+    sale.insert("status", "OPENED");
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(QJsonObject{{"Aster", QJsonArray{sale}}}))));
+    click("exchangeOrdersButton");
+    ASSERT_TRUE(waitItem("exchangeOrders"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return item("exchangeOrderRow_0xA9"); }, zyr_test::scaled_ms(3000)));
+    QList<QQuickItem*> cells;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (i->objectName() == QLatin1String("exchangeOrderCell"))
+            cells << i;
+        for (QQuickItem* c : i->childItems())
+            walk(c);
+    };
+    walk(item("exchangeOrderRow_0xA9"));
+    ASSERT_FALSE(cells.isEmpty());
+    bool amountShown = false;
+    for (QQuickItem* c : cells) {
+        EXPECT_EQ(c->property("textFormat").toInt(), 0) << "Text.PlainText: " << c->property("text").toString().toStdString();
+        amountShown = amountShown || c->property("text").toString() == "<b>7.0</b>";
+    }
+    EXPECT_TRUE(amountShown);
+}

@@ -173,7 +173,7 @@ Item {
                 Layout.fillWidth: true
                 Repeater {
                     model: columnNames
-                    Text { Layout.fillWidth: true; Layout.preferredWidth: 1; text: modelData; color: currTheme.textSecondary; font.pixelSize: 11 * pt }
+                    Text { Layout.fillWidth: true; Layout.preferredWidth: 1; text: modelData; textFormat: Text.PlainText; color: currTheme.textSecondary; font.pixelSize: 11 * pt }
                 }
             }
             ListView {
@@ -208,7 +208,9 @@ Item {
                             Text {
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
+                                objectName: "exchangeOrderCell"
                                 text: String(modelData)
+                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: modelData === "Sell" ? currTheme.red : modelData === "Buy" ? "#84BE00" : currTheme.text
                                 font.pixelSize: 12 * pt
@@ -342,7 +344,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     Text { text: modelData[0]; color: currTheme.textSecondary; font.pixelSize: 12 * pt; Layout.preferredWidth: 120 * pt }
-                    TextEdit { text: String(modelData[1] === undefined ? "" : modelData[1]); readOnly: true; selectByMouse: true
+                    TextEdit { text: String(modelData[1] === undefined ? "" : modelData[1]); textFormat: TextEdit.PlainText; readOnly: true; selectByMouse: true
                                color: currTheme.text; font.pixelSize: 12 * pt; Layout.fillWidth: true; wrapMode: TextEdit.WrapAnywhere }
                 }
             }

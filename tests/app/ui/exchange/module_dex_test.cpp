@@ -6,6 +6,8 @@
 #include "tests/app/ui/exchange/module_dex_fixture.h"
 #include "tests/support/zyr_test_time.h"
 
+#include <QSemaphore>
+
 TEST_F(DexModule, OpeningReadsPairsRateHistoryAndOrdersAndPollsWhileOpen)
 {
     s_node->setRawFixture("srv_xchange token_pair -net Aster rate average -token_from ZORB -token_to DUNC",
@@ -28,7 +30,7 @@ TEST_F(DexModule, OpeningReadsPairsRateHistoryAndOrdersAndPollsWhileOpen)
     EXPECT_EQ(firstRate.count(), 1);
     EXPECT_EQ(module->mainLastUpdateTime(), "09:41");
     EXPECT_EQ(module->ordersLastUpdateTime(), "09:41");
-    EXPECT_EQ(module->ordersHistory().size(), 2);  // the node's order list answers both networks
+    EXPECT_EQ(module->orderHistoryModel()->size(), 2);  // the node's order list answers both networks
     EXPECT_TRUE(module->dataIsLoad());
     EXPECT_TRUE(module->orderBookIsLoad());
     EXPECT_FALSE(module->rateRequestPending());
@@ -221,9 +223,9 @@ TEST_F(DexModule, OrderListSidesPricesAndPairList)
     module->ZyrAbstractModule::setStatusProcessing(true);
     QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
     module->requestHistoryOrders();
-    ASSERT_EQ(module->ordersHistory().size(), 1);
-    EXPECT_EQ(module->ordersHistory().at(0).side, "Buy");
-    EXPECT_EQ(module->ordersHistory().at(0).price, "2.0");
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1);
+    EXPECT_EQ(module->orderHistoryModel()->at(0).side, "Buy");
+    EXPECT_EQ(module->orderHistoryModel()->at(0).price, "2.0");
     EXPECT_EQ(module->rightPairModel()->size(), 2);
     EXPECT_EQ(module->rightPairModel()->at(0).name, "All pairs");
     EXPECT_EQ(module->rightPairModel()->at(1).name, "A/B");
@@ -600,4 +602,142 @@ TEST_F(DexModule, OrdersAreAskedForOnlyWhileTheScreenIsOpen)
     calls.clear();
     services.hub.getWalletManager()->setCurrentWallet(QStringLiteral("W1"));
     EXPECT_EQ(named("ZyrGetXchangeOrdersList").size(), 0) << "closed again: nothing asked";
+}
+
+// The order list's rows reach the model only for the newest answer taken, while the screen is
+// open and for the networks the node still lists: an older answer that comes late, a read on
+// the pool overtaken by a newer answer, a read that ends after the screen closed and an answer
+// or read for networks the node no longer lists are all dropped (the last asked again).
+// Closing the screen lets the rows go.
+TEST_F(DexModule, OrderRowsOfALateAnswerAClosedScreenOrLeftNetworksAreDropped)
+{
+    const auto list = [](const char* hash, const char* network) {
+        return QVariant(s_ordersReply(QJsonObject{{network, QJsonArray{s_order(hash, "A", "B", "1.0", network)}}}));
+    };
+    const auto shown = [this]() {
+        QStringList out;
+        for (int r = 0; r < module->orderHistoryModel()->size(); ++r)
+            out << module->orderHistoryModel()->at(r).hash;
+        return out;
+    };
+    const auto asked = [this]() { return named("ZyrGetXchangeOrdersList"); };
+    hold = true;
+    module->ZyrAbstractModule::setStatusProcessing(true);
+    QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
+
+    // Two requests; the newer answers first, the older one late.
+    module->requestHistoryOrders();
+    module->requestHistoryOrders();
+    ASSERT_EQ(asked().size(), 2);
+    asked()[1].reply(list("0xNEW", "Aster"));
+    EXPECT_EQ(shown(), QStringList{"0xNEW"});
+    asked()[0].reply(list("0xOLD", "Aster"));
+    EXPECT_EQ(shown(), QStringList{"0xNEW"}) << "a late answer of an older request";
+    EXPECT_EQ(changed.count(), 1);
+
+    // Reads on the pool, held there: the GUI thread goes on; a newer answer that waits wins.
+    module->setOrderInlineLimit(0);
+    QSemaphore entered;
+    QSemaphore release;
+    module->setOrderReadGate([&] {
+        entered.release();
+        release.acquire();
+    });
+    module->requestHistoryOrders();
+    module->requestHistoryOrders();
+    asked()[2].reply(list("0xHELD", "Aster"));
+    ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
+    EXPECT_EQ(shown(), QStringList{"0xNEW"});
+    asked()[3].reply(list("0xNEWEST", "Bree"));
+    release.release(2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(shown(), QStringList{"0xNEWEST"});
+    EXPECT_EQ(changed.count(), 2) << "the overtaken read was never shown";
+    entered.acquire(entered.available());
+
+    // A read in flight when the screen closes, and an answer after it. Closing lets the rows go.
+    module->requestHistoryOrders();
+    module->requestHistoryOrders();
+    asked()[4].reply(list("0xCLOSED", "Aster"));
+    ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
+    module->setStatusProcessing(false);
+    EXPECT_TRUE(shown().isEmpty());
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    asked()[5].reply(list("0xAFTER", "Aster"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(changed.count(), 2);
+
+    // The node's networks change before the answer comes, and while its read is held.
+    module->ZyrAbstractModule::setStatusProcessing(true);
+    calls.clear();
+    module->requestHistoryOrders();
+    services.hub.setNetworkList({"Bree"});
+    asked()[0].reply(list("0xGONE", "Aster"));
+    ASSERT_EQ(asked().size(), 2) << "asked again for the networks listed now";
+    EXPECT_EQ(asked()[1].params.value("network_list").toStringList(), QStringList{"Bree"});
+    asked()[1].reply(list("0xLEFT", "Bree"));
+    ASSERT_TRUE(entered.tryAcquire(1, zyr_test::scaled_ms(5000)));
+    services.hub.setNetworkList({"Cair"});
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle() && named("ZyrGetXchangeOrdersList").size() == 3; },
+                                zyr_test::scaled_ms(10000)));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(asked()[2].params.value("network_list").toStringList(), QStringList{"Cair"});
+    module->setOrderReadGate({});
+    asked()[2].reply(list("0xCAIR", "Cair"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(shown(), QStringList{"0xCAIR"});
+}
+
+// The first pairs after the orders make the rows be seen from them: read on the pool as an
+// answer is (the GUI thread is not held by it), and the same list with the same pairs again
+// changes nothing.
+TEST_F(DexModule, FirstPairsAfterTheOrdersReadTheRowsAgainOnThePool)
+{
+    module->setOrderInlineLimit(0);
+    const QJsonObject list{{"Aster", QJsonArray{s_order("0xO1", "B", "A", "2.0", "Aster")}}};
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(list))));
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0) << "read on the pool, not yet handed over";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1);
+    EXPECT_EQ(module->orderHistoryModel()->at(0).side, "Buy");
+    QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
+
+    selectPairs({{"B", "A", "Aster"}}, "B/A", "Aster");
+    EXPECT_EQ(module->orderHistoryModel()->at(0).side, "Buy") << "not read on the GUI thread";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle() && module->orderHistoryModel()->at(0).side == "Sell"; },
+                                zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(module->orderHistoryModel()->at(0).price, "0.5");
+    EXPECT_EQ(changed.count(), 1);
+
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(list))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module->orderReadsIdle(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(changed.count(), 1) << "the same list from the same pairs";
+}
+
+// Another node (the modules' data update): an order list asked of the former node is not
+// shown, and the new node's list is shown even when it equals the former one.
+TEST_F(DexModule, AnotherNodeDropsTheFormerOrdersAndShowsItsOwnList)
+{
+    hold = true;
+    module->ZyrAbstractModule::setStatusProcessing(true);
+    const QVariant list(s_ordersReply(QJsonObject{{"Aster", QJsonArray{s_order("0xO1", "A", "B", "1.0", "Aster")}}}));
+    module->requestHistoryOrders();
+    named("ZyrGetXchangeOrdersList")[0].reply(list);
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1);
+
+    module->requestHistoryOrders();
+    emit host.sigUpdateData();
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0);
+    named("ZyrGetXchangeOrdersList")[1].reply(
+        QVariant(s_ordersReply(QJsonObject{{"Aster", QJsonArray{s_order("0xFORMER", "A", "B", "1.0", "Aster")}}})));
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0) << "asked of the former node";
+
+    module->requestHistoryOrders();
+    named("ZyrGetXchangeOrdersList")[2].reply(list);
+    ASSERT_EQ(module->orderHistoryModel()->size(), 1) << "the same list as before, from the new node";
+    EXPECT_EQ(module->orderHistoryModel()->at(0).hash, "0xO1");
 }

@@ -1,5 +1,9 @@
 #include "app/ui/exchange/zyr_order_history_model.h"
 
+#include "app/json/json_document.h"
+#include "app/ui/exchange/zyr_common_dex_methods.h"
+#include "app/ui/exchange/zyr_exchange_module_readers.h"
+
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
@@ -19,6 +23,33 @@ DEX::Order order(const char* hash, const char* side, const char* amount, const c
     o.tokenBuy = "KELT";
     o.network = "Dunmoor";
     return o;
+}
+
+// The text of a role in a row of texts.
+QString s_field(const ZyrOrderHistoryRow& r, int role)
+{
+    using F = ZyrOrderHistoryModel::FieldId;
+    switch (F(role)) {
+    case F::pair: return r.pair;
+    case F::date: return r.date;
+    case F::unixDate: return r.unixDate;
+    case F::type: return r.type;
+    case F::side: return r.side;
+    case F::hash: return r.hash;
+    case F::price: return r.price;
+    case F::filled: return r.filled;
+    case F::amount: return r.amount;
+    case F::status: return r.status;
+    case F::network: return r.network;
+    case F::tokenBuy: return r.tokenBuy;
+    case F::tokenSell: return r.tokenSell;
+    case F::tokenBuyOrigin: return r.tokenBuyOrigin;
+    case F::tokenSellOrigin: return r.tokenSellOrigin;
+    case F::adaptiveSide: return r.adaptiveSide;
+    case F::adaptivePair: return r.adaptivePair;
+    case F::rateOrigin: return r.rateOrigin;
+    default: return QStringLiteral("<no such role>");
+    }
 }
 
 }  // namespace
@@ -69,4 +100,106 @@ TEST(ZyrOrderHistoryModel, BridgeReadsAndReannounces)
     m.set(0, r);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(b->status(), "CLOSED");
+}
+
+// The rows read from an order list for the model equal, role by role, the rows the earlier
+// path built (the orders read into records, those below the minimum amount dropped, each
+// made into a row of texts): amounts with many decimals, empty and missing fields, fields
+// that are no text, hashes of every shape and texts with markup, accents, other scripts,
+// surrogate pairs and NUL, all kept as the plain text they were.
+TEST(ZyrOrderHistoryModel, RowsReadOffTheGuiThreadEqualTheEarlierRows)
+{
+    const QByteArray upper = "0x" + QByteArray("9F3A").repeated(16);
+    const QByteArray lower = upper.toLower();
+    const QByteArray list = R"({"Dunmoor":[)"
+        R"({"order_hash":")" + upper + R"(","sell_token":"ZORB","buy_token":"VEX","network":"Dunmoor","amount":"123456789.123456789012345678","rate":"0.000000000000000001","created_unix":"1797501600","filled":"100","status":"OPENED"},)"
+        R"({"order_hash":")" + lower + R"(","sell_token":"VEX","buy_token":"ZORB","network":"Dunmoor","amount":"0.0001","rate":"3.333333333333333333","created_unix":"-5","filled":"0","status":"CLOSED"},)"
+        R"({"order_hash":"0xAbCd","sell_token":"<b>VEX</b>","buy_token":"ZORB","network":"Dunmoor","amount":"7.0","rate":"2","created_unix":"1e3","status":"<i>OPENED</i>"},)"
+        R"({"order_hash":"0xabc","sell_token":"Z\u00d6RB","buy_token":"\u0422\u041e\u041a\u0415\u041d","network":"Dunmoor","amount":"1.5","rate":"1.5","created_unix":" 12 ","filled":"\ud83d\ude42"},)"
+        R"({"order_hash":"0x","sell_token":"a\u0000b","buy_token":"VEX","network":"Dunmoor","amount":"0.0","rate":"5","created_unix":""},)"
+        R"({"order_hash":"","amount":"0.00009","rate":"9"},)"
+        R"({"order_hash":5,"sell_token":null,"buy_token":["x"],"network":{},"amount":"2.0","rate":2.5,"created_unix":1797501600},)"
+        R"({},17,)"
+        R"({"order_hash":"tie-2","sell_token":"ZORB","buy_token":"VEX","network":"Dunmoor","amount":"1.0","rate":"2"},)"
+        R"({"order_hash":"0x00ff","sell_token":"ZORB","buy_token":"VEX","network":"Dunmoor","amount":"+3","rate":"1.0E2","filled":"50.50","status":"OPENED"}],)"
+        R"("Hollin":[{"order_hash":"h","sell_token":"VEX","buy_token":"ZORB","network":"Hollin","amount":"2.5","rate":"0.25","created_unix":"86400"}]})";
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(list.constData(), size_t(list.size()));
+    ASSERT_FALSE(doc.hasError());
+    // ZORB/VEX on Dunmoor seen directly, VEX/ZORB on Hollin inversely.
+    const QList<DEX::InfoTokenPair> pairs{{"", "Dunmoor", "-", "VEX", "ZORB", "VEX/ZORB"},
+                                          {"", "Hollin", "-", "VEX", "ZORB", "VEX/ZORB"}};
+
+    QList<DEX::Order> orders;
+    QStringList earlierPairs;
+    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrdersResult(doc.root(), pairs, orders, earlierPairs));
+    QList<ZyrOrderHistoryRow> earlier;
+    for (const DEX::Order& o : orders)
+        if (ZyrCommonDexMethods::isCorrectAmount(o.amount))
+            earlier << ZyrOrderHistoryModel::rowOf(o);
+    ASSERT_EQ(earlier.size(), 11);  // twelve orders, one below the minimum amount
+
+    ZyrOrderRows rows;
+    QStringList pairList;
+    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrderRows(doc.root(), pairs, rows, pairList));
+    EXPECT_EQ(pairList, earlierPairs);
+    ZyrOrderHistoryModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setRows(std::move(rows));
+    ASSERT_EQ(m.rowCount(), earlier.size());
+    const QHash<int, QByteArray> roles = m.roleNames();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        std::unique_ptr<QObject> bridge(m.get(r).value<QObject*>());
+        for (auto it = roles.begin(); it != roles.end(); ++it) {
+            const QString want = s_field(earlier[r], it.key());
+            EXPECT_EQ(m.index(r, 0).data(it.key()).toString(), want) << "row " << r << " role " << it.value().constData();
+            EXPECT_EQ(bridge->property(it.value().constData()).toString(), want) << "row " << r;
+        }
+    }
+    // The shapes that matter read back exactly: hashes of both cases as bytes, a mixed-case or
+    // odd one as text, a NUL inside a token, a pair seen inversely with its inverted price.
+    QStringList hashes;
+    for (int r = 0; r < m.rowCount(); ++r)
+        hashes << m.at(r).hash;
+    EXPECT_TRUE(hashes.contains(QString::fromLatin1(upper)));
+    EXPECT_TRUE(hashes.contains(QString::fromLatin1(lower)));
+    EXPECT_TRUE(hashes.contains("0xAbCd"));
+    EXPECT_EQ(m.value(QStringLiteral("0x")).tokenSell, QString::fromUtf8("a\0b", 3));
+    EXPECT_EQ(m.value(QStringLiteral("0x")).date, "");
+    EXPECT_EQ(m.value(QStringLiteral("h")).side, "Sell");
+    EXPECT_EQ(m.value(QStringLiteral("0xAbCd")).tokenSell, "<b>VEX</b>");
+    EXPECT_EQ(m.value(QStringLiteral("0xabc")).filled, QString::fromUtf8("\xF0\x9F\x99\x82"));
+    // Orders of one price keep the list's order (2 and 2.0 and "tie-2").
+    EXPECT_LT(hashes.indexOf("0xAbCd"), hashes.indexOf("tie-2"));
+
+    // A row replaced by hand keeps what it is given, a date that is not the derived one too.
+    ZyrOrderHistoryRow changed = m.at(1);
+    changed.date = "yesterday";
+    changed.status = "CLOSED";
+    m.set(1, changed);
+    EXPECT_EQ(m.at(1).date, "yesterday");
+    EXPECT_EQ(m.at(1).status, "CLOSED");
+    EXPECT_EQ(m.at(1).hash, earlier[1].hash);
+}
+
+// Orders that share their tokens, network and status cost their own texts only: some tens of
+// bytes an order, where a row of texts took well over a thousand.
+TEST(ZyrOrderHistoryModel, RowsOfOneKindAreCompact)
+{
+    QList<DEX::Order> orders;
+    for (int i = 0; i < 1000; ++i) {
+        DEX::Order o = order("", "Buy", "", "1797501600");
+        o.hash = QString::asprintf("0x%064X", i);
+        o.amount = QString::asprintf("%d.5", 10 + i);
+        o.price = o.rateOrigin = QString::asprintf("1.%03d", i);
+        o.filled = QString::number(i % 100);
+        o.status = "OPENED";
+        orders << o;
+    }
+    ZyrOrderHistoryModel m;
+    m.updateModel(orders);
+    ASSERT_EQ(m.size(), 1000);
+    EXPECT_LT(m.rows().heldBytes(), 1000 * 100);
+    EXPECT_EQ(m.at(999).hash, orders[999].hash);
+    EXPECT_EQ(m.at(999).amount, "1009.5");
+    EXPECT_EQ(m.at(999).date, QDateTime::fromSecsSinceEpoch(1797501600).toString("yyyy-MM-dd hh:mm"));
 }

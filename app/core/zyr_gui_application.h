@@ -17,6 +17,11 @@ class QMLTranslator;
 
 class ZyrGuiApplication : public QApplication {
     Q_OBJECT
+public:
+    // The Qt Quick Controls style the constructor chooses (resources/style/ZyrStyle).
+    static constexpr const char* kControlsStyle = "ZyrStyle";
+
+private:
     Q_PROPERTY(QString guiMode READ getGuiMode WRITE setGuiMode NOTIFY guiModeChanged)
     Q_PROPERTY(float scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
     Q_PROPERTY(float scaleFactorBase READ scaleFactorBase NOTIFY scaleFactorBaseChanged)

@@ -596,12 +596,15 @@ class Service:
     node follows it: stopped, it refuses connections on both ports and has dropped its
     notification clients; running, it serves them again on the same ports (announcing its
     networks to each new client). "exit" on the command port stops it, as it ends a node;
-    nothing starts it again but "service start" (or the control op), as no service manager
-    restarts the stand-in on its own."""
+    nothing starts it again but "service start" (or the control op), unless restart_ms is
+    set: then, as a service manager restarting its node, it starts again by itself that many
+    milliseconds after an "exit" (not after a "service stop")."""
 
     def __init__(self):
         self.root = ""
         self.running = True
+        self.restart_ms = 0
+        self.changes = 0  # every change of state; a restart waits for none to come between
         self.servers = []
         self.cv = threading.Condition()
         threading.Thread(target=self.watch, daemon=True).start()
@@ -626,6 +629,7 @@ class Service:
         if running == self.running:
             return
         self.running = running
+        self.changes += 1
         for server in self.servers:
             server.start() if running else server.stop()
         self.cv.notify_all()
@@ -651,6 +655,15 @@ class Service:
 
     def exit_requested(self):
         self.set_running(False)
+        with self.cv:
+            delay, change = self.restart_ms, self.changes
+        if delay > 0:
+            time.sleep(delay / 1000.0)
+            with self.cv:
+                if self.changes == change and not self.running:
+                    if self.root:
+                        self.write_state(True)
+                    self.apply(True)
 
     def watch(self):
         while True:
@@ -768,6 +781,9 @@ def control(cmd, notify):
     if op == "service":
         if "root" in cmd:
             service.link(cmd["root"])
+        if "restart_ms" in cmd:
+            with service.cv:
+                service.restart_ms = int(cmd["restart_ms"])
         if "running" in cmd:
             service.set_running(bool(cmd["running"]))
         running = service.running
@@ -805,7 +821,11 @@ def main():
     ap.add_argument("--service", default="", metavar="ROOT",
                     help="be the node process of the stand-in install in ROOT (tests/fakenode/local_install.sh): "
                          "its service status, start and stop follow this node, and \"exit\" stops it")
+    ap.add_argument("--restart-after", type=int, default=0, metavar="MS",
+                    help="with --service: start again by itself MS milliseconds after an \"exit\", "
+                         "as a service manager restarts its node (default: only the service start does)")
     args = ap.parse_args()
+    service.restart_ms = args.restart_after
     fixture_dirs.extend(args.fixtures or [os.path.join(HERE, "fixtures")])
 
     workdir = tempfile.mkdtemp(prefix="zyr-fakenode-")

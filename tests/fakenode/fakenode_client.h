@@ -226,7 +226,14 @@ public:
     // again on the same ports. An empty root unlinks it, running again.
     void linkService(const QString& root)
     {
-        command({{QStringLiteral("op"), QStringLiteral("service")}, {QStringLiteral("root"), root}});
+        command({{QStringLiteral("op"), QStringLiteral("service")}, {QStringLiteral("root"), root},
+                 {QStringLiteral("restart_ms"), 0}});
+    }
+    // After an "exit", start again by itself after `ms` milliseconds, as a service manager
+    // restarting its node does (0, the default: only the service start starts it).
+    void setServiceRestartsAfter(int ms)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("service")}, {QStringLiteral("restart_ms"), ms}});
     }
     // Stops or starts it as the service would.
     void setServiceRunning(bool running)

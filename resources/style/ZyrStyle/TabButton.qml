@@ -6,6 +6,10 @@ import "ZyrLabelPadding.js" as ZyrLabelPadding
 
 Fusion.TabButton {
     id: zyrTabButton
+    // Whole pixels: a layout gives an item a whole number of pixels, and a button that asked
+    // for 83.4 and got 83 had its label cut short ("Check for updat...").
+    implicitWidth: Math.ceil(Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                      implicitContentWidth + leftPadding + rightPadding))
     horizontalPadding: ZyrLabelPadding.of(zyrLabelMetrics.height)
 
     FontMetrics {

@@ -181,8 +181,8 @@ QQuickItem* s_labelText(QQuickItem* item)
 }
 
 // Buttons whose label is not inset from their edges: less than the style's padding on a side,
-// an implicit width without room for label and padding, or a button drawn narrower than that
-// while its label neither wraps nor elides.
+// a label cut short (elided), an implicit width without room for label and padding, or a
+// button drawn narrower than that while its label neither wraps nor elides.
 QStringList s_crampedButtons()
 {
     QList<QQuickItem*> buttons;
@@ -202,6 +202,8 @@ QStringList s_crampedButtons()
         const bool sign = button->property("text").toString().trimmed().size() == 1;
         if (left < kButtonPadding || right < kButtonPadding)
             fault = QStringLiteral("padding %1/%2 px").arg(left).arg(right);
+        else if (text && text->property("truncated").toBool())
+            fault = QStringLiteral("label cut short in %1 px (%2 px of label and padding)").arg(button->width()).arg(wanted);
         else if (sign)
             continue;
         else if (button->implicitWidth() + 0.5 < wanted)

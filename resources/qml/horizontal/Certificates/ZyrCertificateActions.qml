@@ -12,10 +12,22 @@ Rectangle {
     readonly property bool hasSelection: page && page.currentCert.filePath !== undefined && page.currentCert.filePath !== ""
 
     component ActionButton: Button {
+        id: actionButton
         Layout.fillWidth: true
         opacity: enabled ? 1 : 0.45  // the style draws a disabled button like an enabled one
         ToolTip.visible: hovered
         ToolTip.text: text
+        // A long label ("Экспортировать закрытый сертификат в открытый") wraps onto a second
+        // line in the narrow panel rather than being cut short.
+        contentItem: Text {
+            text: actionButton.text
+            font: actionButton.font
+            color: actionButton.palette.buttonText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+        }
     }
 
     ColumnLayout {

@@ -166,7 +166,7 @@ Item {
                     color: currTheme.text
                     font.pixelSize: 13 * pt
                 }
-                Button {
+                ZyrWrappingButton {  // gives way to the version by wrapping its label
                     objectName: "settingsCheckWallet"
                     Layout.maximumWidth: implicitWidth
                     Layout.fillWidth: true

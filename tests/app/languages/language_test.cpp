@@ -349,6 +349,9 @@ TEST(LanguageTest, TextsFitInBothLayouts)
 
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    // The new layout asks for the node mode again: the walk looks at the pages behind it.
+    s_wait([]() { return s_opened(s_find("popupNodeMode")); }, 2000);
+    s_closeShellPopups();
     for (const char* tag : {"Wallet", "Transactions", "Web", "Settings"}) {
         QQuickItem* tab = s_item(QStringLiteral("verticalTab_%1").arg(QLatin1String(tag)));
         ASSERT_TRUE(tab) << tag;

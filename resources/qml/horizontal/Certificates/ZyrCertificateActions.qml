@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Rectangle {
     id: panel
@@ -11,23 +12,13 @@ Rectangle {
     radius: 12 * pt
     readonly property bool hasSelection: page && page.currentCert.filePath !== undefined && page.currentCert.filePath !== ""
 
-    component ActionButton: Button {
-        id: actionButton
+    // A long label ("Экспортировать закрытый сертификат в открытый") wraps onto a second line
+    // in the narrow panel rather than being cut short.
+    component ActionButton: ZyrWrappingButton {
         Layout.fillWidth: true
         opacity: enabled ? 1 : 0.45  // the style draws a disabled button like an enabled one
         ToolTip.visible: hovered
         ToolTip.text: text
-        // A long label ("Экспортировать закрытый сертификат в открытый") wraps onto a second
-        // line in the narrow panel rather than being cut short.
-        contentItem: Text {
-            text: actionButton.text
-            font: actionButton.font
-            color: actionButton.palette.buttonText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            textFormat: Text.PlainText
-        }
     }
 
     ColumnLayout {

@@ -17,11 +17,6 @@ class QMLTranslator;
 
 class ZyrGuiApplication : public QApplication {
     Q_OBJECT
-public:
-    // The Qt Quick Controls style the constructor chooses (resources/style/ZyrStyle).
-    static constexpr const char* kControlsStyle = "ZyrStyle";
-
-private:
     Q_PROPERTY(QString guiMode READ getGuiMode WRITE setGuiMode NOTIFY guiModeChanged)
     Q_PROPERTY(float scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
     Q_PROPERTY(float scaleFactorBase READ scaleFactorBase NOTIFY scaleFactorBaseChanged)
@@ -31,6 +26,9 @@ private:
     Q_PROPERTY(bool isFirstStart READ isFirstStart NOTIFY isFirstStartChanged)
 
 public:
+    // The Qt Quick Controls style the constructor chooses (resources/style/ZyrStyle).
+    static constexpr const char* kControlsStyle = "ZyrStyle";
+
     ZyrGuiApplication(int& argc, char** argv);
     ~ZyrGuiApplication() override;
 

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
@@ -52,6 +53,9 @@ void s_writeSettingAfterFrame(QObject* context, const char* key, const QVariant&
 ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     ZYR_ASSERT_MAIN_THREAD();
+    // The controls' style, before any QML is loaded: Fusion, with the program's own button
+    // (resources/style/ZyrStyle). Every engine of the process takes it, the tests' too.
+    QQuickStyle::setStyle(QString::fromLatin1(kControlsStyle));
     m_translator = new QMLTranslator(&m_engine, this);
     ZyrKeyboardButtons::install(this);
 

@@ -26,6 +26,9 @@ class ZyrGuiApplication : public QApplication {
     Q_PROPERTY(bool isFirstStart READ isFirstStart NOTIFY isFirstStartChanged)
 
 public:
+    // The Qt Quick Controls style the constructor chooses (resources/style/ZyrStyle).
+    static constexpr const char* kControlsStyle = "ZyrStyle";
+
     ZyrGuiApplication(int& argc, char** argv);
     ~ZyrGuiApplication() override;
 

@@ -169,12 +169,25 @@ bool VortelineNodeFsBasedImpl::nodeRunning()
         return true;
     if (!nodeInstalled())
         return false;
-    const int64_t now = s_monotonicNs();
     {
         std::lock_guard lock(stateMutex);
-        if (runningCacheValid && now - lastRunningCheck < RUNNING_CACHE_NS)
+        if (runningCacheValid && s_monotonicNs() - lastRunningCheck < RUNNING_CACHE_NS)
             return cachedRunning;
     }
+    return nodeRunningNow();
+}
+
+// The node's state as the configuration program reports it now. Commands read the kept
+// reading (one run of the program per command would be too many); the node wrapper's
+// periodic refresh reads it this way, so a node that stopped or started is seen within one
+// refresh, not only once the kept reading is 30 s old.
+bool VortelineNodeFsBasedImpl::nodeRunningNow()
+{
+    if (isRemote)
+        return true;
+    if (!nodeInstalled())
+        return false;
+    const int64_t now = s_monotonicNs();
     std::string value;
     const bool running =
         s_statusValue(runConfigTool({"-e", "service", "status"}), "process:", value) && value == "running";

@@ -45,7 +45,11 @@ public:
     virtual bool nodeInstalled() = 0;
     virtual NodeVersion nodeVersion() = 0;
     virtual bool nodeServiceLoaded() = 0;
+    // Whether the node process runs; an implementation may answer from a recent reading.
     virtual bool nodeRunning() = 0;
+    // The same, read now (never from an earlier reading); later nodeRunning() calls answer
+    // with it. This default, for nodes that keep no reading, is nodeRunning().
+    virtual bool nodeRunningNow() { return nodeRunning(); }
     virtual std::vector<std::pair<std::string, bool>> networks() = 0;
     virtual std::string configValue(const std::string& file, const std::string& section, const std::string& key) = 0;
     virtual std::string setConfigValue(const std::string& file, const std::string& section, const std::string& key,
@@ -94,6 +98,7 @@ public:
     NodeVersion nodeVersion() override;
     bool nodeServiceLoaded() override;
     bool nodeRunning() override;
+    bool nodeRunningNow() override;
     std::vector<std::pair<std::string, bool>> networks() override;
     std::string configValue(const std::string& file, const std::string& section, const std::string& key) override;
     std::string setConfigValue(const std::string& file, const std::string& section, const std::string& key,

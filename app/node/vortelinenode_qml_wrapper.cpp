@@ -45,7 +45,7 @@ void VortelineNodeQmlWrapper::refresh()
         if (node) {
             installed = node->nodeInstalled();
             loaded = node->nodeServiceLoaded();
-            running = node->nodeRunning();
+            running = node->nodeRunningNow();
             version = QString::fromStdString(node->nodeVersion().second);
         }
         if (!self)
@@ -90,9 +90,14 @@ void VortelineNodeQmlWrapper::applyResult(bool installed, bool serviceLoaded, bo
 
 void VortelineNodeQmlWrapper::configCommand(const std::string& args)
 {
-    QThreadPool::globalInstance()->start([args]() {
+    // A service command changes what the next refresh reads: that refresh follows at once.
+    QPointer<VortelineNodeQmlWrapper> self(this);
+    QThreadPool::globalInstance()->start([self, args]() {
         if (const auto node = s_currentNode())
             node->configCommand(args);
+        if (self)
+            QMetaObject::invokeMethod(
+                self.data(), [self]() { if (self) self->refresh(); }, Qt::QueuedConnection);
     });
 }
 

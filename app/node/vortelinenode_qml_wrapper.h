@@ -1,7 +1,9 @@
 // The QML object of the node the wallet works with, published on the engine as
 // "vortelineNodeWrapper": whether it is installed, its service loaded and running, and its
-// version, refreshed in the background every 5000 ms, so QML bindings never wait on the
-// node's programs; and the service commands (start, stop, enable, disable).
+// version, refreshed in the background every 5000 ms and right after each service command
+// (the running state read afresh each time, never from the node interface's kept reading),
+// so QML bindings never wait on the node's programs; and the service commands (start,
+// stop, enable, disable).
 //
 // The node is the local one in local mode, else the remote node at the current RPC
 // address, chosen anew at every refresh and command. A refresh runs on the global thread
@@ -42,7 +44,7 @@ public:
     Q_INVOKABLE void stopNode();
 
     // Runs the node's configuration tool with `args` in the background; the output is
-    // not read, the cached values change only with a later refresh.
+    // not read, and a refresh follows once the tool ends.
     void configCommand(const std::string& args);
     // One refresh tick now (skipped while a refresh is in flight).
     void refresh();

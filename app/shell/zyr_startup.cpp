@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QQmlContext>
-#include <QQuickStyle>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -202,7 +201,6 @@ int qMain(int argc, char** argv)
     zyrPrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vorteline Network"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vorteline.network"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorteline-Wallet"));

@@ -40,6 +40,7 @@ mempool = {"on": False, "addr": "", "kept": {}}
 # "tx_history" element form); "tx_history -addr A" answers the page its "-limit" and
 # "-offset" ask for, "mempool list -addr A" an empty mempool. address -> [transactions]
 histories = {}
+live_connections = set()  # sockets of the command server's open connections
 
 
 def command_words(body):
@@ -221,6 +222,20 @@ class RpcHandler(BaseHTTPRequestHandler):
     def log_message(self, fmt, *args):  # keep the test output clean
         pass
 
+    # Open connections are tracked so that a node that stops closes them all, as an ended
+    # process does (a kept-alive connection would otherwise go on being served).
+    def setup(self):
+        super().setup()
+        with lock:
+            live_connections.add(self.connection)
+
+    def finish(self):
+        try:
+            super().finish()
+        finally:
+            with lock:
+                live_connections.discard(self.connection)
+
     def send_body(self, status, text, ctype="application/json"):
         data = text if isinstance(text, bytes) else text.encode("utf-8")
         self.send_response(status)
@@ -301,9 +316,13 @@ class RpcHandler(BaseHTTPRequestHandler):
         self.wfile.flush()
 
     def do_POST(self):
+        self.last_words = []
         length = int(self.headers.get("Content-Length") or 0)
         raw = self.rfile.read(length) if length else b""
         self.handle_any("POST", raw)
+        # A node ends on "exit": the stand-in of a service stops once it has answered.
+        if self.last_words[:1] == ["exit"] and service.linked():
+            threading.Thread(target=service.exit_requested, daemon=True).start()
 
     def handle_any(self, method, raw):
         text = raw.decode("utf-8", "replace")
@@ -324,6 +343,7 @@ class RpcHandler(BaseHTTPRequestHandler):
             self.send_body(400, error_reply(-32700, "fakenode: bad JSON body"))
             return
         words = command_words(body)
+        self.last_words = words
         rec["words"] = words
         rec["form"] = body_form(body)
         keys = candidate_keys(words)
@@ -409,20 +429,35 @@ class NotifyServer:
         # Networks announced to every client as it connects, as a node does (NetList, then
         # NetsInfo with each network online); none unless --announce names them.
         self.announce = list(announce or [])
-        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(8)
-        self.port = self.sock.getsockname()[1]
+        self.port = 0
+        self.sock = None
         self.clients = []
         self.cv = threading.Condition()
-        threading.Thread(target=self.accept_loop, daemon=True).start()
+        self.start()
 
-    def accept_loop(self):
+    def start(self):
+        """Listens (again) on its port; a free one the first time."""
+        if self.sock is not None:
+            return
+        self.sock = listening_socket(self.port)
+        self.port = self.sock.getsockname()[1]
+        threading.Thread(target=self.accept_loop, args=(self.sock,), daemon=True).start()
+
+    def stop(self):
+        """Stops listening (a connection is then refused) and drops every client."""
+        sock, self.sock = self.sock, None
+        if sock is not None:
+            close_socket(sock)
+        self.drop()
+
+    def accept_loop(self, sock):
         while True:
             try:
-                c, _ = self.sock.accept()
+                c, _ = sock.accept()
             except OSError:
+                return
+            if sock is not self.sock:  # stopped meanwhile
+                close_socket(c)
                 return
             c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             if self.announce:
@@ -474,6 +509,185 @@ class NotifyServer:
                 pass
             c.close()
         return len(clients)
+
+
+def close_socket(sock):
+    try:
+        sock.shutdown(socket.SHUT_RDWR)
+    except OSError:
+        pass
+    sock.close()
+
+
+def listening_socket(port):
+    """A socket listening on the loopback port (a free one for 0). The port of a node that
+    stopped is taken again; a moment after its close it may still be held, so that is retried."""
+    deadline = time.time() + 5
+    while True:
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            sock.bind(("127.0.0.1", port))
+            sock.listen(16)
+            return sock
+        except OSError:
+            sock.close()
+            if not port or time.time() > deadline:
+                raise
+            time.sleep(0.05)
+
+
+class LoopingHTTPServer(ThreadingHTTPServer):
+    """Tells when its serving loop runs: shutdown() before that would wait for ever."""
+    daemon_threads = True
+
+    def __init__(self, *args, **kwargs):
+        self.looping = threading.Event()
+        super().__init__(*args, **kwargs)
+
+    def service_actions(self):
+        self.looping.set()
+
+
+class RpcServer:
+    """The command server on a port of its own, which it can stop serving and serve again."""
+
+    def __init__(self, tls_ctx=None):
+        self.tls_ctx = tls_ctx
+        self.port = 0
+        self.httpd = None
+        self.start()
+
+    def start(self):
+        if self.httpd is not None:
+            return
+        sock = listening_socket(self.port)
+        self.port = sock.getsockname()[1]
+        httpd = LoopingHTTPServer(("127.0.0.1", self.port), RpcHandler, bind_and_activate=False)
+        httpd.socket.close()
+        httpd.socket = sock
+        httpd.server_name, httpd.server_port = "127.0.0.1", self.port
+        if self.tls_ctx is not None:
+            httpd.socket = self.tls_ctx.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        self.httpd = httpd
+        threading.Thread(target=httpd.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
+
+    def stop(self):
+        """Refuses new connections and closes the open ones, as an ended node does."""
+        httpd, self.httpd = self.httpd, None
+        if httpd is None:
+            return
+        httpd.looping.wait(5)
+        httpd.shutdown()
+        httpd.server_close()
+        with lock:
+            conns = list(live_connections)
+        for c in conns:
+            try:
+                c.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+
+class Service:
+    """The fake node as the process of a stand-in install's service (--service ROOT, or the
+    "service" control op). ROOT/service/state holds "running" or "stopped"; standin.sh's
+    "vorteline-node-config -e service status|start|stop" reads and writes it, and the fake
+    node follows it: stopped, it refuses connections on both ports and has dropped its
+    notification clients; running, it serves them again on the same ports (announcing its
+    networks to each new client). "exit" on the command port stops it, as it ends a node;
+    nothing starts it again but "service start" (or the control op), unless restart_ms is
+    set: then, as a service manager restarting its node, it starts again by itself that many
+    milliseconds after an "exit" (not after a "service stop")."""
+
+    def __init__(self):
+        self.root = ""
+        self.running = True
+        self.restart_ms = 0
+        self.changes = 0  # every change of state; a restart waits for none to come between
+        self.servers = []
+        self.cv = threading.Condition()
+        threading.Thread(target=self.watch, daemon=True).start()
+
+    def linked(self):
+        with self.cv:
+            return bool(self.root)
+
+    def state_path(self):
+        return os.path.join(self.root, "service", "state")
+
+    def write_state(self, running):
+        path = self.state_path()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        tmp = "%s.%d" % (path, os.getpid())
+        with open(tmp, "w") as f:
+            f.write("running" if running else "stopped")
+        os.replace(tmp, path)
+
+    def apply(self, running):
+        """Serves or stops serving; with self.cv held."""
+        if running == self.running:
+            return
+        self.running = running
+        self.changes += 1
+        for server in self.servers:
+            server.start() if running else server.stop()
+        self.cv.notify_all()
+
+    def link(self, root):
+        with self.cv:
+            if self.root and self.root != root:
+                try:
+                    os.remove(self.state_path())  # the install's own answers apply again
+                except OSError:
+                    pass
+            self.root = root
+            if root:
+                self.write_state(self.running)
+            else:
+                self.apply(True)
+
+    def set_running(self, running):
+        with self.cv:
+            if self.root:
+                self.write_state(running)
+            self.apply(running)
+
+    def exit_requested(self):
+        self.set_running(False)
+        with self.cv:
+            delay, change = self.restart_ms, self.changes
+        if delay > 0:
+            time.sleep(delay / 1000.0)
+            with self.cv:
+                if self.changes == change and not self.running:
+                    if self.root:
+                        self.write_state(True)
+                    self.apply(True)
+
+    def watch(self):
+        while True:
+            time.sleep(0.03)
+            with self.cv:
+                if not self.root:
+                    continue
+                try:
+                    with open(self.state_path()) as f:
+                        text = f.read().strip()
+                except OSError:
+                    continue
+                if text in ("running", "stopped"):
+                    self.apply(text == "running")
+
+    def wait(self, running, timeout):
+        end = time.time() + timeout
+        with self.cv:
+            while self.running != running and time.time() < end:
+                self.cv.wait(end - time.time())
+            return self.running
+
+
+service = Service()
 
 
 def make_cert(workdir):
@@ -564,6 +778,18 @@ def control(cmd, notify):
         return {"dropped": notify.drop()}
     if op == "notify_clients":
         return {"count": notify.wait_clients(int(cmd.get("wait_for", 0)), float(cmd.get("timeout", 5)))}
+    if op == "service":
+        if "root" in cmd:
+            service.link(cmd["root"])
+        if "restart_ms" in cmd:
+            with service.cv:
+                service.restart_ms = int(cmd["restart_ms"])
+        if "running" in cmd:
+            service.set_running(bool(cmd["running"]))
+        running = service.running
+        if "wait_running" in cmd:
+            running = service.wait(bool(cmd["wait_running"]), float(cmd.get("timeout", 5)))
+        return {"ok": True, "running": running}
     return {"error": "unknown op %r" % op}
 
 
@@ -592,26 +818,36 @@ def main():
     ap.add_argument("--announce", default="",
                     help="comma-separated networks announced on the notification port to each client "
                          "as it connects, as a node announces its networks (Local mode)")
+    ap.add_argument("--service", default="", metavar="ROOT",
+                    help="be the node process of the stand-in install in ROOT (tests/fakenode/local_install.sh): "
+                         "its service status, start and stop follow this node, and \"exit\" stops it")
+    ap.add_argument("--restart-after", type=int, default=0, metavar="MS",
+                    help="with --service: start again by itself MS milliseconds after an \"exit\", "
+                         "as a service manager restarts its node (default: only the service start does)")
     args = ap.parse_args()
+    service.restart_ms = args.restart_after
     fixture_dirs.extend(args.fixtures or [os.path.join(HERE, "fixtures")])
 
-    httpd = ThreadingHTTPServer(("127.0.0.1", 0), RpcHandler)
-    httpd.daemon_threads = True
-    hello = {"rpc_port": httpd.server_address[1]}
     workdir = tempfile.mkdtemp(prefix="zyr-fakenode-")
+    hello = {}
+    ctx = None
     if args.tls:
         cert, key = make_cert(workdir)
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(cert, key)
-        httpd.socket = ctx.wrap_socket(httpd.socket, server_side=True,
-                                       do_handshake_on_connect=False)
         hello["cert"] = cert
+    rpc = RpcServer(ctx)
+    hello["rpc_port"] = rpc.port
     notify = NotifyServer([n for n in args.announce.split(",") if n])
     hello["notify_port"] = notify.port
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    service.servers = [rpc, notify]
+    if args.service:
+        service.link(os.path.abspath(args.service))
 
     print(json.dumps(hello), flush=True)
     control_loop(lambda cmd: control(cmd, notify))
+    if service.linked():
+        service.link("")
     notify.drop()
     shutil.rmtree(workdir, ignore_errors=True)
     sys.stdout.flush()

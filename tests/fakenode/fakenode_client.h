@@ -36,6 +36,8 @@ public:
         QStringList fixtureDirs;  // default: tests/fakenode/fixtures
         // Networks announced on the notification port to each client as it connects.
         QStringList announce;
+        // The stand-in install (ZyrFakeInstall's root) whose node this is: see linkService.
+        QString service;
     };
 
     ZyrFakeNode() : ZyrFakeNode(Options{}) {}
@@ -48,6 +50,8 @@ public:
             args << QStringLiteral("--fixtures") << d;
         if (!options.announce.isEmpty())
             args << QStringLiteral("--announce") << options.announce.join(QLatin1Char(','));
+        if (!options.service.isEmpty())
+            args << QStringLiteral("--service") << options.service;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(ZYR_PYTHON3), args);
         if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {
@@ -214,6 +218,38 @@ public:
             .toInt();
     }
     void notifyDrop() { command({{QStringLiteral("op"), QStringLiteral("notify_drop")}}); }
+
+    // Makes this node the node process of the stand-in install in `root`, as a service runs a
+    // node: the install's "vorteline-node-config -e service status" reports whether it runs,
+    // "... service stop" and "exit" on the command port stop it (both ports then refuse
+    // connections, the notification clients are dropped), "... service start" starts it
+    // again on the same ports. An empty root unlinks it, running again.
+    void linkService(const QString& root)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("service")}, {QStringLiteral("root"), root},
+                 {QStringLiteral("restart_ms"), 0}});
+    }
+    // After an "exit", start again by itself after `ms` milliseconds, as a service manager
+    // restarting its node does (0, the default: only the service start starts it).
+    void setServiceRestartsAfter(int ms)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("service")}, {QStringLiteral("restart_ms"), ms}});
+    }
+    // Stops or starts it as the service would.
+    void setServiceRunning(bool running)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("service")}, {QStringLiteral("running"), running}});
+    }
+    // Whether it serves; with `waitFor`, after waiting up to the seconds for that state.
+    bool serviceRunning(std::optional<bool> waitFor = std::nullopt, double timeoutSeconds = 5)
+    {
+        QJsonObject cmd{{QStringLiteral("op"), QStringLiteral("service")}};
+        if (waitFor) {
+            cmd[QStringLiteral("wait_running")] = *waitFor;
+            cmd[QStringLiteral("timeout")] = timeoutSeconds * zyr_test::time_factor();
+        }
+        return command(cmd).value(QStringLiteral("running")).toBool();
+    }
 
 private:
     QJsonObject readLine()

@@ -3,7 +3,9 @@
 # the same with ZyrFakeInstall): the node's programs linked to standin.sh and its configuration
 # naming the stand-in's command and notification ports.
 #   sh tests/fakenode/local_install.sh ROOT RPC_PORT NOTIFY_PORT
-# then start the wallet with ZYR_NODE_DIR=ROOT and choose Local mode.
+# then start the wallet with ZYR_NODE_DIR=ROOT and choose Local mode. With the fake node started
+# as "fakenode.py --service ROOT" the service's status, start and stop follow that node (it stops
+# on "exit", as a node does); without it the service always reports a running node.
 set -eu
 if [ $# -ne 3 ]; then
   echo "usage: $0 ROOT RPC_PORT NOTIFY_PORT" >&2

@@ -7,6 +7,10 @@
 #   <root>/out/<program args>.exit exit status of that run (default 0)
 #   <root>/hang/<program>          the program prints a little and never ends
 #   <root>/config/<file>/<section>/<key>  values of "vorteline-node-config -e config ... get|ensure"
+#   <root>/service/state           "running" or "stopped", while the fake node is this install's
+#                                  node (fakenode.py --service <root>): "vorteline-node-config -e
+#                                  service status" reports it, "... start" and "... stop" set it,
+#                                  and the fake node follows it (before any out/ file)
 #   <root>/var/lib/ca/<name>.vcert  certificates of "vorteline-node-tool cert ..." (copies of
 #                                  <root>/template.vcert and <root>/template_public.vcert
 #                                  when present, else a line of text)
@@ -20,6 +24,14 @@ name=$(basename "$0")
 if [ -e "$root/hang/$name" ]; then
   printf 'partial output'
   exec sleep 3600
+fi
+if [ "$name" = vorteline-node-config ] && [ "$1" = -e ] && [ "$2" = service ] && [ -f "$root/service/state" ]; then
+  set_state() { printf '%s' "$1" > "$root/service/state.$$" && mv -f "$root/service/state.$$" "$root/service/state"; }
+  case "$3" in
+    status) printf 'service: enabled\nprocess: %s\n' "$(cat "$root/service/state")"; exit 0;;
+    start) set_state running; echo "service: started"; exit 0;;
+    stop) set_state stopped; echo "service: stoped"; exit 0;;
+  esac
 fi
 key=$name
 for a in "$@"; do key="$key $a"; done

@@ -166,7 +166,10 @@ void ZyrNodeStopStage::onNodeRunningStatusChanged()
     const bool working = nodeWorking();
     qInfo() << "[MasterNode] [ZyrNodeStopStage] Node status changed - running:" << s_bool(running)
             << "working:" << s_bool(working);
-    if (!running && !working && m_initialRunning) {
+    // The node was asked to exit: once it stops working (its notification channel closed),
+    // it has ended, also when its service starts it again before a refresh of the wrapper
+    // sees it stopped (the wrapper reads every 5 s; a service may restart a node at once).
+    if (!working && m_initialRunning) {
         qInfo() << "[MasterNode] [ZyrNodeStopStage] Node stopped and not working, completing stage";
         completeStage();
     }

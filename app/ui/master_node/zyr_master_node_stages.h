@@ -181,9 +181,10 @@ public:
     // The longest wait for the node to stop (30000 ms unless changed).
     void setWaitMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_waitMs = ms; }
 
-    // Asks the node to exit and waits until it neither runs nor works; the outcome comes
-    // through the owner's callbacks (code 23 without access to the node state, 21 when the
-    // node did not stop in time).
+    // Asks the node to exit and waits until it no longer works (a node that ran when asked:
+    // whether its service already started it again does not matter) or neither runs nor
+    // works; the outcome comes through the owner's callbacks (code 23 without access to the
+    // node state, 21 when the node did not stop in time).
     void stopNodeAndWait(QObject* modulesController);
     void cencelRegistration() override;
 

@@ -160,7 +160,6 @@ Flickable {
         }
         Button {
             objectName: "sharedFundsAddMe"
-            horizontalPadding: 12 * form.ui  // room on both sides of the label
             text: qsTr("Add me as verificator")
             enabled: form.ownAddress() !== "" && form.verificatorList.indexOf(form.ownAddress()) < 0
             onClicked: form.addAddress(form.ownAddress())
@@ -175,7 +174,6 @@ Flickable {
             }
             Button {
                 objectName: "sharedFundsAddAnother"
-                horizontalPadding: 12 * form.ui  // room on both sides of the label
                 text: qsTr("Add another address")
                 onClicked: { form.addAddress(another.text); another.text = "" }
             }

@@ -94,7 +94,6 @@ Item {
                 }
                 Button {
                     objectName: "settingsApplyAddress"
-                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Apply")
                     enabled: remoteAddress.text.trim() !== ""
                     onClicked: remoteRefused.text = app.setRPCAddress(remoteAddress.text.trim()) ? ""
@@ -128,14 +127,12 @@ Item {
                 spacing: 8 * pt
                 Button {
                     objectName: "settingsRestartNode"
-                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Restart node")
                     icon.source: "qrc:/icons/light/arrow-repeat.svg"
                     onClicked: sections.confirm("restart")
                 }
                 Button {
                     objectName: "settingsRemoveNodeData"
-                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: settingsModule.clearDataProcessing ? qsTr("Removing...") : qsTr("Remove node data")
                     enabled: !settingsModule.clearDataProcessing
                     icon.source: "qrc:/icons/light/trash.svg"
@@ -144,7 +141,6 @@ Item {
             }
             Button {
                 objectName: "settingsOpenNodeConfig"
-                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: sections.localMode
                 text: qsTr("Node settings...")
                 icon.source: "qrc:/icons/light/gear.svg"
@@ -170,9 +166,8 @@ Item {
                     color: currTheme.text
                     font.pixelSize: 13 * pt
                 }
-                Button {
+                ZyrWrappingButton {  // gives way to the version by wrapping its label
                     objectName: "settingsCheckWallet"
-                    horizontalPadding: 12 * pt  // room on both sides of the label
                     Layout.maximumWidth: implicitWidth
                     Layout.fillWidth: true
                     text: qsTr("Check for updates")
@@ -192,7 +187,6 @@ Item {
                 }
                 Button {
                     objectName: "settingsCheckNode"
-                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Check")
                     onClicked: settingsModule.checkNodeVersion(true)
                 }

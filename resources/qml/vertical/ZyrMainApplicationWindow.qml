@@ -326,9 +326,8 @@ Item {
                         visible: app.nodeMode !== 2
                         width: drawerColumn.width
                         spacing: 6 * pt
-                        Button { horizontalPadding: 10 * pt; text: qsTr("Sync network"); onClicked: networksModule.goSync(model.networkName) }
+                        Button { text: qsTr("Sync network"); onClicked: networksModule.goSync(model.networkName) }
                         Button {
-                            horizontalPadding: 10 * pt  // room on both sides of the label
                             objectName: "drawerNetworkOnOff_" + model.networkName
                             text: model.targetState !== "NET_STATE_ONLINE" && model.networkState !== "NET_STATE_ONLINE"
                                   ? qsTr("On network") : qsTr("Off network")

@@ -148,6 +148,76 @@ QStringList s_overflowingTexts()
     return found;
 }
 
+// The least room on each side of a button's label: the style gives 8 px or more.
+constexpr double kButtonPadding = 7.5;
+
+// The buttons shown below `root`: push, tab and labelled tool buttons (not radio buttons,
+// check boxes, switches or delegates, nor buttons that show only an icon or one sign).
+void s_visibleButtons(QQuickItem* root, QList<QQuickItem*>& buttons)
+{
+    if (!root || !root->isVisible() || root->opacity() <= 0.0)
+        return;
+    const bool push = root->inherits("QQuickButton") && !root->inherits("QQuickToolButton");
+    const bool tab = root->inherits("QQuickTabButton");
+    const bool tool = root->inherits("QQuickToolButton") && root->property("text").toString().size() > 1;
+    if ((push || tab || tool) && root->property("display").toInt() != 0 /* IconOnly */
+        && !root->property("text").toString().trimmed().isEmpty() && root->width() > 0)
+        buttons << root;
+    for (QQuickItem* child : root->childItems())
+        s_visibleButtons(child, buttons);
+}
+
+// The text item that draws a button's label: its content item, or the first text below it.
+QQuickItem* s_labelText(QQuickItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (item->inherits("QQuickText"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = s_labelText(child))
+            return found;
+    return nullptr;
+}
+
+// Buttons whose label is not inset from their edges: less than the style's padding on a side,
+// a label cut short (elided), an implicit width without room for label and padding, or a
+// button drawn narrower than that while its label neither wraps nor elides.
+QStringList s_crampedButtons()
+{
+    QList<QQuickItem*> buttons;
+    s_visibleButtons(s_window()->contentItem(), buttons);
+    QStringList found;
+    for (QQuickItem* button : buttons) {
+        auto* label = button->property("contentItem").value<QQuickItem*>();
+        if (!label)
+            continue;
+        const double left = button->property("leftPadding").toDouble();
+        const double right = button->property("rightPadding").toDouble();
+        const double wanted = label->implicitWidth() + left + right;
+        const QQuickItem* text = s_labelText(label);
+        const bool yields = text && (text->property("wrapMode").toInt() != 0 || text->property("elide").toInt() != Qt::ElideNone);
+        QString fault;
+        // A push button showing one sign (⟳, ×) may be drawn as a square its screen sizes.
+        const bool sign = button->property("text").toString().trimmed().size() == 1;
+        if (left < kButtonPadding || right < kButtonPadding)
+            fault = QStringLiteral("padding %1/%2 px").arg(left).arg(right);
+        else if (text && text->property("truncated").toBool())
+            fault = QStringLiteral("label cut short in %1 px (%2 px of label and padding)").arg(button->width()).arg(wanted);
+        else if (sign)
+            continue;
+        else if (button->implicitWidth() + 0.5 < wanted)
+            fault = QStringLiteral("implicit width %1 px for %2 px of label and padding").arg(button->implicitWidth()).arg(wanted);
+        else if (!yields && button->width() + 1.5 < wanted)
+            fault = QStringLiteral("%1 px wide for %2 px of label and padding").arg(button->width()).arg(wanted);
+        if (!fault.isEmpty())
+            found << QStringLiteral("%1 (%2 %3): %4")
+                         .arg(button->property("text").toString(), QLatin1String(button->metaObject()->className()),
+                              button->objectName(), fault);
+    }
+    return found;
+}
+
 }  // namespace
 
 TEST(LanguageTest, TheConfiguredLanguageShowsOnTheFirstStartDialogTheWalletAndTheSettings)
@@ -187,7 +257,8 @@ TEST(LanguageTest, AnUnknownLanguageFallsBackToEnglishWithOneLogLine)
 }
 
 // Every screen the menu of each layout opens, with its texts in the running language:
-// no one-line text is cut at its container or at the window's edge.
+// no one-line text is cut at its container or at the window's edge, and every button's
+// label has room on both sides (named or not: the style gives it).
 TEST(LanguageTest, TextsFitInBothLayouts)
 {
     Shell& shell = s_shell();
@@ -197,12 +268,20 @@ TEST(LanguageTest, TextsFitInBothLayouts)
     s_closeShellPopups();
 
     QStringList overflowing;
+    QStringList cramped;
+    int buttonsSeen = 0;
     auto look = [&](const QString& where) {
         QTest::qWait(300);  // the screen's bindings and layouts settle
         s_shot(s_language() + " " + where);
         for (const QString& text : s_overflowingTexts())
             if (!overflowing.contains(where + ": " + text))
                 overflowing << where + ": " + text;
+        QList<QQuickItem*> buttons;
+        s_visibleButtons(s_window()->contentItem(), buttons);
+        buttonsSeen += int(buttons.size());
+        for (const QString& button : s_crampedButtons())
+            if (!cramped.contains(where + ": " + button))
+                cramped << where + ": " + button;
     };
     for (const char* tag : {"Wallet", "TX explorer", "Tokens", "Certificates", "Logs", "dApps", "Settings"}) {
         QQuickItem* tab = s_item(QStringLiteral("menuTab_%1").arg(QLatin1String(tag)));
@@ -270,6 +349,9 @@ TEST(LanguageTest, TextsFitInBothLayouts)
 
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    // The new layout asks for the node mode again: the walk looks at the pages behind it.
+    s_wait([]() { return s_opened(s_find("popupNodeMode")); }, 2000);
+    s_closeShellPopups();
     for (const char* tag : {"Wallet", "Transactions", "Web", "Settings"}) {
         QQuickItem* tab = s_item(QStringLiteral("verticalTab_%1").arg(QLatin1String(tag)));
         ASSERT_TRUE(tab) << tag;
@@ -279,4 +361,7 @@ TEST(LanguageTest, TextsFitInBothLayouts)
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     EXPECT_TRUE(overflowing.isEmpty()) << s_language().toStdString() << ":\n" << overflowing.join("\n").toStdString();
+    EXPECT_GT(buttonsSeen, 0) << "the walk saw no button";
+    EXPECT_TRUE(cramped.isEmpty()) << s_language().toStdString() << ", buttons without room around their label:\n"
+                                   << cramped.join("\n").toStdString();
 }

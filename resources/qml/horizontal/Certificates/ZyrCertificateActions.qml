@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Rectangle {
     id: panel
@@ -11,7 +12,9 @@ Rectangle {
     radius: 12 * pt
     readonly property bool hasSelection: page && page.currentCert.filePath !== undefined && page.currentCert.filePath !== ""
 
-    component ActionButton: Button {
+    // A long label ("Экспортировать закрытый сертификат в открытый") wraps onto a second line
+    // in the narrow panel rather than being cut short.
+    component ActionButton: ZyrWrappingButton {
         Layout.fillWidth: true
         opacity: enabled ? 1 : 0.45  // the style draws a disabled button like an enabled one
         ToolTip.visible: hovered

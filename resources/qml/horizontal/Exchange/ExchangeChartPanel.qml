@@ -81,7 +81,8 @@ Item {
                 objectName: "exchangeRefreshButton"
                 text: "⟳"
                 flat: true
-                implicitWidth: 32 * pt  // a glyph: not the style's 100 px button
+                // A sign: not the style's 80 px button, but its room around the label.
+                implicitWidth: Math.max(32 * pt, implicitContentWidth + leftPadding + rightPadding)
                 onClicked: dexModule.manualRefreshMain()
             }
         }
@@ -128,7 +129,7 @@ Item {
                     flat: true
                     checkable: true
                     checked: dexModule.stepChart === index
-                    implicitWidth: 40 * pt
+                    implicitWidth: Math.max(40 * pt, implicitContentWidth + leftPadding + rightPadding)
                     onClicked: panel.chooseWidth(index)
                 }
             }

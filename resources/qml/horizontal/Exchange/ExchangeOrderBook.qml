@@ -57,7 +57,8 @@ Item {
                 objectName: "exchangeBookToggle_" + modelData[0]
                 text: modelData[1]
                 flat: true
-                implicitWidth: 32 * pt  // a glyph: not the style's 100 px button
+                // A sign: not the style's 80 px button, but its room around the label.
+                implicitWidth: Math.max(32 * pt, implicitContentWidth + leftPadding + rightPadding)
                 opacity: book.activeToggle === modelData[0] || hovered ? 1.0 : 0.6
                 onClicked: book.choose(modelData[0])
             }

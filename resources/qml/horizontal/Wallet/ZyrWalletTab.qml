@@ -179,7 +179,6 @@ Item {
             }
             Button {
                 objectName: "walletStatusButton"
-                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: topPanel.shown && walletModelList.count > 0
                 enabled: modulesController.nodeIsConnected
                 text: tab.currentStatus === "" ? qsTr("Set password") : tab.currentStatus === "non-Active" ? qsTr("Unlock") : qsTr("Lock")
@@ -241,7 +240,6 @@ Item {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "walletSendButton"
-                horizontalPadding: 12 * pt  // room on both sides of the label
                 visible: modulesController.nodeIsConnected
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
                 // and the transfer follows once the wallet is unlocked.

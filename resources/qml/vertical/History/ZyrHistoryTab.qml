@@ -55,7 +55,6 @@ Item {
                         source: "qrc:/icons/light/lock.svg"; sourceSize: Qt.size(48, 48) }
                 Button {
                     objectName: "historyUnlockButton"
-                    horizontalPadding: 12  // room on both sides of the label
                     text: qsTr("Unlock wallet")
                     onClicked: {
                         // The main window's one unlock popup (a screen shown on its own may name another).

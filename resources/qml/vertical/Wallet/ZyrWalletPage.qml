@@ -162,14 +162,12 @@ Item {
         Button {
             id: unlockButton
             objectName: "walletUnlockButton"
-            horizontalPadding: 12 * pt  // room on both sides of the label
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Unlock wallet")
             onClicked: page.walletPopups.activate.show(walletModule.currentWalletName, false)
         }
         Button {
             objectName: "walletProtectedSettings"
-            horizontalPadding: 12 * pt  // room on both sides of the label
             Layout.alignment: Qt.AlignHCenter
             flat: true
             text: qsTr("Wallet settings")
@@ -376,10 +374,9 @@ Item {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                Button { objectName: "walletTokenSheetReceive"; horizontalPadding: 12 * pt; text: qsTr("Receive"); onClicked: { tokenSheet.close(); receiveScreen.open() } }
+                Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); onClicked: { tokenSheet.close(); receiveScreen.open() } }
                 Button {
                     objectName: "walletTokenSheetSend"
-                    horizontalPadding: 12 * pt  // room on both sides of the label
                     text: qsTr("Send")
                     enabled: modulesController.isNodeWorking && !walletModule.isCachedData
                     onClicked: {

@@ -8,7 +8,11 @@
 // What stays in the test: the shell's node state (wrapper, application, controller: the
 // node is taken as stopped once the fake node received "exit", and started when the start
 // stage asks the wrapper), and the stake transaction's composition and its in-process queue
-// (the transaction answer names its hashes; the mempool checks go to the fake node).
+// (the transaction answer names its hashes; the mempool checks go to the fake node). One run
+// (LocalWalkStopsAndStartsTheNodeItselfToTheFinish) keeps only the last two: the fake node is
+// the stand-in install's node process, which "exit" really stops and the service start
+// really starts, read by the real node wrapper, with the node working while the real
+// notification channel is connected.
 #include "app/commands/certificates/register_certificate_commands.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/zyr_operation_ui_manager.h"
@@ -18,6 +22,8 @@
 #include "app/commands/staking/register_staking_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/node/vorteline_node.h"
+#include "app/node/vortelinenode_qml_wrapper.h"
+#include "app/node/zyr_notify_controller.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
@@ -123,6 +129,7 @@ protected:
     void TearDown() override
     {
         flow.reset();
+        s_node->linkService(QString());  // serving again, whatever a run left it in
         ZyrNodeMode::resetNodeMode();
         ZyrTaskRunner::setMainThreadPoster(nullptr);
         install.reset();
@@ -164,6 +171,91 @@ protected:
     }
 
     QVariantMap form() const { return registrationTestForm(); }
+    // The Local-mode walk end to end with the node's own stop and start: the fake node is the
+    // stand-in install's node, so "exit" stops it (both ports refuse, the notification channel
+    // drops), and the real node wrapper and notification channel read its state. Unless its
+    // service restarts it by itself (`restartMs`), only the start step's service start brings
+    // it back, and the wrapper is read more often than the wallet's 5 s so the walk takes
+    // seconds; with a restart the wrapper keeps its own 5 s and never reads it stopped, so the
+    // stop is seen through the channel alone. Each stop and start must be seen, and the run
+    // must reach the fee order; a failing walk says where it stopped.
+    void localWalk(int restartMs)
+    {
+        simulatedNode = false;
+        s_node->linkService(root);
+        s_node->setServiceRestartsAfter(restartMs);
+        ASSERT_TRUE(s_node->serviceRunning());
+        VortelineNodeQmlWrapper node(nullptr);
+        ZyrNotifyController notify;
+        QObject::connect(&notify, &ZyrNotifyController::notifySocketStateChanged, &controller,
+                         [this](bool connected) { controller.set(connected); });
+        notify.init(NodeConfig{QStringLiteral("local"), QStringLiteral("local")});
+        application.wrapper = &node;
+        // The start step first waits for the node's own start (the wallet: 20 s, when the
+        // wrapper's reading is fresh); here longer than the walk's readings are apart.
+        flow->nodeStartStage()->setWaitMs(zyr_test::scaled_ms(1500), zyr_test::scaled_ms(10000));
+        // The wallet reads the node every 5 s; the walk reads it more often, so that it takes seconds.
+        QElapsedTimer sinceRefresh;
+        sinceRefresh.start();
+        int stops = 0, starts = 0, channelDrops = 0;
+        QObject::connect(&notify, &ZyrNotifyController::notifySocketStateChanged, &controller,
+                         [&channelDrops](bool connected) { channelDrops += connected ? 0 : 1; });
+        bool wasRunning = true;
+        tick = [&] {
+            if (!restartMs && sinceRefresh.elapsed() > 200) {
+                sinceRefresh.restart();
+                node.refresh();
+            }
+            if (node.nodeRunning() != wasRunning) {
+                wasRunning = node.nodeRunning();
+                ++(wasRunning ? starts : stops);
+            }
+            if (!notify.isConnected() && node.nodeRunning() && !notify.hasChannel())
+                notify.reconnect();  // the wallet retries every 5 s
+        };
+        ASSERT_TRUE(until([&] { return node.nodeRunning() && notify.isConnected(); }, 15000))
+            << "the stand-in node is not seen running and connected before the walk";
+        controller.set(true);
+        stops = starts = channelDrops = 0;
+
+        ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+        const bool ended = until([&] { return !finished.isEmpty() || !errors.isEmpty(); }, 90000);
+        // Where it stopped, in words: the step it was at, what the node and its service saw.
+        QStringList serviceCalls;
+        for (const QStringList& call : install->calls())
+            if (call.size() >= 4 && call.at(0) == QLatin1String("vorteline-node-config") && call.at(2) == QLatin1String("service")
+                && call.at(3) != QLatin1String("status"))
+                serviceCalls << call.at(3);
+        const std::string where =
+            "at step " + Types::launchStageToString(data->getFirstStage().first).toStdString() + " (errors "
+            + QStringList([&] { QStringList c; for (int e : errors) c << QString::number(e); return c; }()).join(',').toStdString()
+            + "); node commands: " + joined(nodeCommands()) + "; service commands: " + joined(serviceCalls)
+            + "; stops seen " + std::to_string(stops) + ", starts seen " + std::to_string(starts);
+        ASSERT_TRUE(ended) << "the walk did not end " << where;
+        ASSERT_EQ(errors, QList<int>{}) << "the walk failed " << where;
+        EXPECT_EQ(joined(finished), "Dunmoor") << where;
+
+        // Both stops were the node's own (it refused connections until started), each followed by
+        // the service start the start step asks for, or by the service's own restart.
+        // (A wrapper reading may fall in a restart's 300 ms; the walk does not wait for one.)
+        if (restartMs) {
+            EXPECT_EQ(stops, starts) << where;
+            EXPECT_EQ(joined(serviceCalls), "") << where;
+        } else {
+            EXPECT_EQ(stops, 2) << where;
+            EXPECT_EQ(starts, 2) << where;
+            EXPECT_EQ(joined(serviceCalls), "start, start") << where;
+        }
+        EXPECT_GE(channelDrops, 2) << where;
+        EXPECT_EQ(nodeCommands().count("exit"), 2) << where;
+        EXPECT_TRUE(s_node->serviceRunning(true)) << "the node runs again after the walk";
+        // The registration was sent: the fee order reached the node, and the node is recorded.
+        EXPECT_TRUE(nodeCommands().contains("srv_stake order create")) << where;
+        EXPECT_TRUE(data->hasMasterNode("Dunmoor"));
+        EXPECT_EQ(nodeConfig("general", "node-role"), "master");
+        tick = nullptr;
+        application.wrapper = &wrapper;
+    }
 
     // The commands the fake node received, each by the key that answered it, "script " left out.
     // The registration never asks for the wallet list: when the whole binary runs in one
@@ -206,12 +298,14 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(3);
             clock.advance(200);
+            if (tick)
+                tick();
             // The user approves what the wallet shows for approval (the validator fee order).
             if (ZyrOperationUIManager::instance()->hasPending() && approvals < shown) {
                 ++approvals;
                 ZyrOperationUIManager::instance()->userOperationApproved(true);
             }
-            if (wrapper.running) {
+            if (simulatedNode && wrapper.running) {
                 const int exits = int(nodeCommands().count(QStringLiteral("exit")));
                 if (exits > exitsHandled) {
                     exitsHandled = exits;
@@ -231,6 +325,8 @@ protected:
     RegistrationTestWrapper wrapper;
     StageTestClock clock;
     bool tabActive = true;
+    bool simulatedNode = true;   // the node's state is the test's (see until)
+    std::function<void()> tick;  // run at each turn of until's loop
     int exitsHandled = 0;
     int approvals = 0;
     int shown = 0;  // operations the wallet showed for approval
@@ -413,3 +509,16 @@ TEST_F(MasterNodeRegistrationRun, CancellationUndoesWhatWasDoneAtEachPoint)
     EXPECT_EQ(errors, (QList<int>{8, -1}));
 }
 
+
+
+TEST_F(MasterNodeRegistrationRun, LocalWalkStopsAndStartsTheNodeItselfToTheFinish)
+{
+    localWalk(0);
+}
+
+// As a service manager does: the node is back 300 ms after each "exit", before the wrapper's
+// next reading.
+TEST_F(MasterNodeRegistrationRun, LocalWalkWithANodeItsServiceRestartsToTheFinish)
+{
+    localWalk(300);
+}

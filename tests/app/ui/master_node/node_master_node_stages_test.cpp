@@ -169,6 +169,19 @@ TEST_F(NodeStages, RunningNodeIsAskedToExitAndCompletesOnceWhenStopped)
     m_wrapper.setRunning(false);
     EXPECT_EQ(m_outcome.completed, 2);
     EXPECT_TRUE(waitForCommands(2)) << "the second exit reaches the node before the next test";
+
+    // A node whose service starts it again before the wrapper reads it stopped: it never
+    // reads "not running", but the node stopped working when it ended.
+    m_wrapper.setRunning(true);
+    m_controller.setWorking(true);
+    stage.stopNodeAndWait(&m_controller);
+    EXPECT_EQ(m_outcome.completed, 2);
+    m_controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 3);
+    m_controller.setWorking(true);
+    EXPECT_EQ(m_outcome.completed, 3);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
+    EXPECT_TRUE(waitForCommands(3)) << "the third exit reaches the node before the next test";
 }
 
 TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)

@@ -56,6 +56,13 @@ header the preprocessor cannot read on its own fails.
 DECLARED_OFF_FLOOR names, per header, the functions still declared outside their room and why;
 the list may only shrink.
 
+The names a file writes count too (check_names): an inline function, a template or a macro of
+a lower room's header that only a higher room uses leaves no trace in the lower room's objects,
+yet its text calls upward (a declaration in its body, a global it writes, a macro's body). So a
+name in the code of any file below chain/node (comments, literals and include lines out; see
+named_upward) that the objects of a room its room may not call define strongly fails, with
+CALLS_OUTSIDE_TABLE as its only list.
+
 The third rule is about the callbacks a higher room fills for a lower one (check_startup_callbacks):
 a function defined in a room whose name says it sets a callback (SETTER_NAME in
 cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that the
@@ -370,6 +377,69 @@ def check_declarations(nm, root, headers, units, allowed, cxx=None):
     return problems
 
 
+def _code_text(text):
+    """The text of a file as code: comments, string and character literals and #include lines
+    taken out, lines joined at a backslash; the bodies of macros stay."""
+    text = re.sub(r"\\\r?\n", " ", text)
+    text = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', " ", text, flags=re.S)
+    return re.sub(r"^\s*(?:#|%:)\s*(?:include_next|include|import)\b[^\n]*", " ", text, flags=re.M)
+
+
+def named_upward(where, files, allows=may_call, allowed=None):
+    """[(file, its room, name, the room that defines it)] for each name a file of a room writes
+    (in its code: a body, a macro, a declaration anywhere, see _code_text) that the objects of a
+    room it may not call define strongly (where: read_definitions). A name counts as a whole
+    unqualified one (a plain function or global variable), as the whole qualified one, or by its
+    last part when that starts with "zyr_" (the node's own names, which nothing else shares).
+    The objects show a call only where a room's object makes it; an inline function, a template
+    or a macro of a lower header that only a higher room uses calls upward from the lower room's
+    text all the same. allowed(room, other, name): a call a list lets through."""
+    by_name = {}
+    for fn, room in where.items():
+        if re.fullmatch(r"\w+", fn):
+            by_name.setdefault(fn, set()).add((fn, room))
+        elif re.fullmatch(r"(?:\w+::)+\w+", fn):
+            by_name.setdefault(fn, set()).add((fn, room))
+            if fn.split("::")[-1].startswith("zyr_"):
+                by_name.setdefault(fn.split("::")[-1], set()).add((fn, room))
+    found = set()
+    for path, own, text in files:
+        if own is None:
+            continue
+        for token in set(re.findall(r"\b[A-Za-z_]\w*(?:\s*::\s*[A-Za-z_]\w*)*", _code_text(text))):
+            token = re.sub(r"\s+", "", token)
+            for name in {token, token.split("::")[-1]}:
+                for fn, room in by_name.get(name, ()):
+                    if not allows(own, room) and not (allowed and allowed(own, room, fn)):
+                        found.add((path, own, fn, room))
+    return sorted(found)
+
+
+def check_names(nm, root, files, units, allows=may_call, allowed=None):
+    """Problems with names of another room's functions and globals in the text of a room's
+    files (named_upward); files: [(path below root, its room)]."""
+    texts = []
+    for path, room in files:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            texts.append((path, room, f.read()))
+    return [f"{path} (the {room} room) names {fn}, which the {other} room defines and the {room} room may not "
+            f"call (an inline function, a template or a macro calls upward from its text)"
+            for path, room, fn, other in named_upward(read_definitions(nm, units), texts, allows, allowed)]
+
+
+def node_files(root):
+    """[(file below the root, its room)] for every file of code below chain/node (every file but
+    the include check's NOT_CODE), the room None where no line of FLOORS covers it."""
+    from check_node_includes import NOT_CODE  # noqa: E402  (beside this file)
+    found = []
+    for dirpath, _, files in os.walk(os.path.join(root, NODE)):
+        for name in files:
+            if not name.endswith(NOT_CODE):
+                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                found.append((rel, room_of(rel)[0] if room_of(rel) else None))
+    return sorted(found)
+
+
 def calls_between(nm, units):
     """[(calling room, defining room, function)] for every call from a room to another."""
     symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
@@ -631,6 +701,12 @@ def self_test(nm, args, cxx=None):
     expected += [f"low_members.h (the low room) declares {fn}, defined in the high room"
                  for fn in ("zyr_fixture_high_by_macro", "zyr_fixture::low_class::low_class",
                             "zyr_fixture::low_class::member_defined_high", "zyr_fixture::low_class::member_by_macro")]
+    # low_inline.h, in the low room, reaches the high room from an inline function's body, a
+    # template's and a macro's (only high.cpp uses them, so the objects show no call): the three
+    # names must fail, the name in its comment and string must not.
+    found += check_names(nm, fixtures, [("low_inline.h", "low")], units, allows)
+    expected += [f"low_inline.h (the low room) names {fn}, which the high room defines"
+                 for fn in ("zyr_fixture_high_hidden", "zyr_fixture_high_global", "zyr_fixture_high_by_macro_body")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
@@ -721,6 +797,8 @@ def main(argv):
     problems += check(nm, units, CALLS_OUTSIDE_TABLE)
     problems += check_weak_calls(nm, units, may_call)
     problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR, cxx)
+    problems += check_names(nm, root, node_files(root), units, may_call,
+                            lambda a, b, fn: fn in CALLS_OUTSIDE_TABLE.get((a, b), ("", ()))[1])
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
     problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)

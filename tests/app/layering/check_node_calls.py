@@ -538,22 +538,58 @@ def check_weak_calls(nm, units, allowed_call):
             for a, b, fn, how in weak_calls(nm, units, allowed_call)]
 
 
-def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_floor):
+# A function pointer typedef or alias: "typedef R (*name)(...)", "using name = R (*)(...)",
+# "using name = std::function<...>".
+_FN_TYPE = re.compile(r"typedef[^;{}]*?\(\s*\*\s*(\w+)\s*\)\s*\(|using\s+(\w+)\s*=\s*(?:[^;]*\(\s*\*\s*\)\s*\(|"
+                      r"std::function\b)")
+
+
+def callback_takers(texts):
+    """{function name: the header text that declares it} for the functions the texts (of
+    headers) declare at file scope with a parameter of a function pointer type: written out
+    ("(*"), a std::function, or a typedef or alias of one that any of the texts defines."""
+    plain = [_plain(t) for t in texts]
+    fn_types = set()
+    for t in plain:
+        fn_types |= {a or b for a, b in _FN_TYPE.findall(t)}
+    kinds = r"\(\s*\*|\bstd::function\b" + "".join(r"|\b" + re.escape(n) + r"\b" for n in sorted(fn_types))
+    takes = re.compile(kinds)
+    found = set()
+    for t in plain:
+        for m in re.finditer(r"\b((?:\w+::)*\w+)\s*\(((?:[^;{}()]|\((?:[^;{}()]|\([^;{}()]*\))*\))*)\)"
+                             r"\s*(?:const\s*)?(?:noexcept\s*)?[;{]", t):
+            if takes.search(m.group(2)):
+                found.add(m.group(1))
+    return found
+
+
+def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_floor, takers=None,
+                            at_once=None):
     """Problems with the setters of a lower room's callbacks that a room on a higher floor number
     calls: each must be a row of the table (setter, calling room), each row's function must still
     be called so, and each row's setter must stand in a table line of the page (None: not
-    checked) and, with a root, in the header the row names."""
+    checked) and, with a root, in the header the row names. A setter is a function whose name
+    SETTER_NAME matches, or one that takes a callback: its demangled parameters show a function
+    pointer or a std::function, or it is in takers (callback_takers of the headers); at_once
+    (CALLED_AT_ONCE) names those that only call it before they return, and a name there that
+    no higher room calls so any more fails."""
     setter = re.compile(SETTER_NAME)
     named = {r["setter"] for r in table}
+    takers = set() if takers is None else set(takers)
+    at_once = {} if at_once is None else at_once
     symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
-    calls = set()
+    calls, walks = set(), set()
     for low, (defined, _) in symbols:
         for high, (_, used) in symbols:
             if not floor_of(low) < floor_of(high):
                 continue
             for text in demangle(defined & used).values():
                 fn = function_name(text)
-                if setter.search(fn) or fn in named:
+                params = text[len(fn):]
+                takes = fn in takers or "(*)" in params or "function<" in params
+                if fn in at_once and takes:
+                    walks.add(fn)
+                elif setter.search(fn) or fn in named or takes:
                     calls.add((fn, low, high))
     rows = {(r["setter"], r["caller"]) for r in table}
     problems = []
@@ -561,6 +597,9 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
         if (fn, high) not in rows:
             problems.append(f"the {high} room calls {fn}, which fills a callback of the {low} room, and "
                             f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that room")
+    for fn in sorted(set(at_once) - walks):
+        problems.append(f"CALLED_AT_ONCE in cmake/node_floors.py names {fn}, which no higher room calls with a "
+                        f"callback any more: remove it")
     called = {(fn, high) for fn, _, high in calls}
     for r in table:
         if "::" not in r["setter"] and (r["setter"], r["caller"]) not in called:
@@ -580,6 +619,18 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
             problems.append(f"STARTUP_CALLBACKS names {r['setter']} in {r['declared_in']}, which does not "
                             f"declare it")
     return problems
+
+
+def tree_headers(root):
+    """The texts of the headers below chain/ and sdk/ (where the node's callback types are)."""
+    texts = []
+    for top in ("chain", "sdk"):
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if name.endswith((".h", ".hpp")):
+                    with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
+                        texts.append(f.read())
+    return texts
 
 
 def tree_includes(root):
@@ -715,7 +766,17 @@ def self_test(nm, args, cxx=None):
                   {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
-    found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get)
+    # low_callbacks.h: two more the high room fills under names SETTER_NAME misses (one through
+    # a function pointer typedef, one a std::function), both unnamed; one it walks with, which
+    # the made-up CALLED_AT_ONCE names beside one no room calls any more.
+    with open(os.path.join(fixtures, "low_callbacks.h"), encoding="utf-8") as f:
+        takers = callback_takers([f.read()])
+    at_once = {"zyr_fixture_low_walk": "walks", "zyr_fixture_low_gone_walk": "gone"}
+    found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get, takers=takers,
+                                     at_once=at_once)
+    expected += [f"the high room calls {fn}, which fills a callback of the low room, and STARTUP_CALLBACKS"
+                 for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep")]
+    expected += ["CALLED_AT_ONCE in cmake/node_floors.py names zyr_fixture_low_gone_walk"]
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
     found += check_weak_calls(nm, units, allows)
     expected += [f"the low room calls {fn} in the high room, which it may not call: {how}"
@@ -801,7 +862,9 @@ def main(argv):
                             lambda a, b, fn: fn in CALLS_OUTSIDE_TABLE.get((a, b), ("", ()))[1])
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
-    problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)
+    problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root,
+                                        takers=callback_takers(tree_headers(root)),
+                                        at_once=node_floors.CALLED_AT_ONCE)
     pairs = tree_includes(root)
     problems += check_faces(pairs)
     for room, other in unused_arrows(nm, units, pairs):

@@ -794,6 +794,45 @@ def self_test(nm, args, cxx=None):
                           (f"{NODE}/cli/zyr_chain_node_cli_commands.cpp", f"{NODE}/net/zyr_chain_net.h")])
     expected += [f"{NODE}/cli/dex/zyr_dex_cli.cpp (dex commands) includes {NODE}/dex/zyr_dex_pvt.h, which the dex "
                  "room keeps inside"]
+    # Telling an object's room (rooms_of_objects) on a made-up tree: a unity unit of the ledger's
+    # files, one unit of a ledger and a net file (refused), a file compiled alone as a build
+    # without unity units makes it (ZYR_UNITY_LAYERS=OFF), one in the wrong floor's library, and
+    # an object whose source is nowhere (refused).
+    import tempfile  # noqa: E402
+    with tempfile.TemporaryDirectory() as tree:
+        for rel in ("ledger/a.cpp", "ledger/b.cpp", "net/c.cpp", "sync/d.cpp"):
+            os.makedirs(os.path.dirname(os.path.join(tree, NODE, rel)), exist_ok=True)
+            open(os.path.join(tree, NODE, rel), "w").close()
+        lib = os.path.join(tree, "build", NODE, "CMakeFiles")
+        units_dir = os.path.join(lib, "zyr_chain_node_ledger.dir", "Unity")
+        os.makedirs(units_dir)
+        for unit, files in (("unity_0_cxx.cxx", ("ledger/a.cpp", "ledger/b.cpp")),
+                            ("unity_1_cxx.cxx", ("ledger/a.cpp", "net/c.cpp"))):
+            with open(os.path.join(units_dir, unit), "w") as f:
+                f.write("".join(f'#include "{os.path.join(tree, NODE, x)}"\n' for x in files))
+        objects = [("ledger", [os.path.join(units_dir, "unity_0_cxx.cxx.o"),
+                               os.path.join(units_dir, "unity_1_cxx.cxx.o")]),
+                   ("network", [os.path.join(lib, "zyr_chain_node_network.dir", "net", "c.cpp.o"),
+                                os.path.join(lib, "zyr_chain_node_network.dir", "gone", "e.cpp.o")]),
+                   ("ledger", [os.path.join(lib, "zyr_chain_node_ledger.dir", "sync", "d.cpp.o")])]
+        rooms, unit_problems = rooms_of_objects(objects, tree)
+        found += [p.replace(tree + os.sep, "") for p in unit_problems]
+        found += [f"objects of the room {room}: {len(objs)}" for room, objs in rooms]
+    expected += [f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/Unity/unity_1_cxx.cxx.o: one unit of the files "
+                 "of several rooms (ledger, net)",
+                 f"build/{NODE}/CMakeFiles/zyr_chain_node_network.dir/gone/e.cpp.o: cannot tell its room",
+                 f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/sync/d.cpp.o: the sync room's objects are in the "
+                 "ledger library, not in network",
+                 "objects of the room ledger: 1", "objects of the room net: 1", "objects of the room sync: 1"]
+    # An arrow of the table that no call and no include uses (net to the DEX) must be refused, the
+    # ones the fixtures' calls use (high to low, voting to the DEX, net to the consensus) not.
+    saved = node_floors.MAY_CALL
+    node_floors.MAY_CALL = {"high": {"low"}, "voting": {"dex"}, "net": {"consensus", "dex"}}
+    try:
+        found += [f"unused arrow {a} -> {b}" for a, b in unused_arrows(nm, units, [])]
+    finally:
+        node_floors.MAY_CALL = saved
+    expected += ["unused arrow net -> dex"]
     # The table itself: an arrow up a floor, one between two rooms of one floor number and one
     # to no room must each be refused.
     saved = node_floors.MAY_CALL

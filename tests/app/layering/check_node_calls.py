@@ -685,8 +685,11 @@ def object_sources(obj, root):
             paths = UNITY_FILE.findall(f.read())
         return [os.path.relpath(p, root).replace(os.sep, "/") for p in paths]
     m = re.search(r"[/\\]CMakeFiles[/\\][^/\\]+\.dir[/\\](.+)\.o(?:bj)?$", obj)
-    if m and os.path.exists(os.path.join(root, NODE, m.group(1))):
-        return [f"{NODE}/{m.group(1)}".replace(os.sep, "/")]
+    # A build without unity units names a file's object by the file's path below the folder,
+    # as ".../zyr_chain_node_ledger.dir/./ledger/zyr_ledger.cpp.o" (hence normpath).
+    rel = os.path.normpath(m.group(1)).replace(os.sep, "/") if m else None
+    if rel and not rel.startswith("../") and os.path.exists(os.path.join(root, NODE, rel)):
+        return [f"{NODE}/{rel}"]
     return []
 
 
@@ -814,14 +817,14 @@ def self_test(nm, args, cxx=None):
                                os.path.join(units_dir, "unity_1_cxx.cxx.o")]),
                    ("network", [os.path.join(lib, "zyr_chain_node_network.dir", "net", "c.cpp.o"),
                                 os.path.join(lib, "zyr_chain_node_network.dir", "gone", "e.cpp.o")]),
-                   ("ledger", [os.path.join(lib, "zyr_chain_node_ledger.dir", "sync", "d.cpp.o")])]
+                   ("ledger", [os.path.join(lib, "zyr_chain_node_ledger.dir", ".", "sync", "d.cpp.o")])]
         rooms, unit_problems = rooms_of_objects(objects, tree)
         found += [p.replace(tree + os.sep, "") for p in unit_problems]
         found += [f"objects of the room {room}: {len(objs)}" for room, objs in rooms]
     expected += [f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/Unity/unity_1_cxx.cxx.o: one unit of the files "
                  "of several rooms (ledger, net)",
                  f"build/{NODE}/CMakeFiles/zyr_chain_node_network.dir/gone/e.cpp.o: cannot tell its room",
-                 f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/sync/d.cpp.o: the sync room's objects are in the "
+                 f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/./sync/d.cpp.o: the sync room's objects are in the "
                  "ledger library, not in network",
                  "objects of the room ledger: 1", "objects of the room net: 1", "objects of the room sync: 1"]
     # An arrow of the table that no call and no include uses (net to the DEX) must be refused, the

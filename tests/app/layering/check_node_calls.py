@@ -756,11 +756,12 @@ def self_test(nm, args, cxx=None):
                  for fn in ("zyr_fixture_high_by_macro", "zyr_fixture::low_class::low_class",
                             "zyr_fixture::low_class::member_defined_high", "zyr_fixture::low_class::member_by_macro")]
     # low_inline.h, in the low room, reaches the high room from an inline function's body, a
-    # template's and a macro's (only high.cpp uses them, so the objects show no call): the three
-    # names must fail, the name in its comment and string must not.
+    # template's (one by its argument's namespace) and a macro's (only high.cpp uses them, so the
+    # objects show no call): the four names must fail, the name in its comment and string must not.
     found += check_names(nm, fixtures, [("low_inline.h", "low")], units, allows)
     expected += [f"low_inline.h (the low room) names {fn}, which the high room defines"
-                 for fn in ("zyr_fixture_high_hidden", "zyr_fixture_high_global", "zyr_fixture_high_by_macro_body")]
+                 for fn in ("zyr_fixture_high_hidden", "zyr_fixture_high_global", "zyr_fixture_high_by_macro_body",
+                            "zyr_fixture::zyr_fixture_high_in_ns")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.

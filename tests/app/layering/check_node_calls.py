@@ -423,7 +423,8 @@ def check_names(nm, root, files, units, allows=may_call, allowed=None):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             texts.append((path, room, f.read()))
     return [f"{path} (the {room} room) names {fn}, which the {other} room defines and the {room} room may not "
-            f"call (an inline function, a template or a macro calls upward from its text)"
+            f"call (its code names it: a call, a global, or an inline function's, a template's or a "
+            f"macro's body that reaches upward)"
             for path, room, fn, other in named_upward(read_definitions(nm, units), texts, allows, allowed)]
 
 

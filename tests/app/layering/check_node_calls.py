@@ -111,7 +111,9 @@ DECLARED_OFF_FLOOR = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
 LINE = re.compile(r"^\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(\S+)$")
-STRONG = set("TDBRGS")
+# A strong definition: code, data, read-only data, small data, and "i", a function whose body a
+# resolver picks at load time (an indirect function).
+STRONG = set("TDBRGSi")
 
 
 def read_symbols(nm, objects):
@@ -747,6 +749,7 @@ def self_test(nm, args, cxx=None):
     cxx = [*cxx, "-I" + os.path.normpath(os.path.join(fixtures, "..", "..", ".."))] if cxx else None
     found += check_declarations(nm, fixtures, headers, units, declared_allowed, cxx)
     expected = ["the low room calls zyr_fixture_high_planted, defined in the high room",
+                "the low room calls zyr_fixture_high_indirect, defined in the high room",
                 "CALLS_OUTSIDE_TABLE lists low -> high zyr_fixture_high_gone",
                 "the dex room calls zyr_fixture_voting_tally, defined in the voting room",
                 "the net room calls zyr_fixture_consensus_round, defined in the consensus room",

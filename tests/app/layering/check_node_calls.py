@@ -656,6 +656,31 @@ def check_faces(pairs):
     return problems
 
 
+def check_face_calls(nm, units, faces, root, cxx=None):
+    """Problems with calls into a room that FACES shows only through some headers: what another
+    room's objects call of it must stand in the code of those headers (a declaration, an extern
+    variable, a name in a body or a macro; read as text and, with cxx, after the preprocessor),
+    so a room cannot declare a private function of it itself and call it. faces: {room:
+    {headers below root}}."""
+    shown = {}
+    for room, headers in faces.items():
+        names = set()
+        for header in sorted(headers):
+            path = os.path.join(root, header)
+            texts = [open(path, encoding="utf-8", errors="replace").read()] if os.path.exists(path) else []
+            if cxx and texts:
+                texts.append(expanded_header(cxx, root, header)[0] or "")
+            for text in texts:
+                names |= set(re.findall(r"\b[A-Za-z_]\w*\b", _code_text(text)))
+        shown[room] = names
+    problems = []
+    for caller, owner, fn in calls_between(nm, units):
+        if owner in shown and caller != owner and fn.split("::")[-1] not in shown[owner]:
+            problems.append(f"the {caller} room calls {fn} of the {owner} room, which none of the room's faces "
+                            f"({', '.join(sorted(faces[owner]))}) shows: FACES in cmake/node_floors.py")
+    return problems
+
+
 def unused_arrows(nm, units, pairs):
     """Arrows of MAY_CALL that no include (pairs of file and header) and no call between the
     rooms' objects uses: the table says what the code needs, no more."""
@@ -832,6 +857,10 @@ def self_test(nm, args, cxx=None):
                  f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/./sync/d.cpp.o: the sync room's objects are in the "
                  "ledger library, not in network",
                  "objects of the room ledger: 1", "objects of the room net: 1", "objects of the room sync: 1"]
+    # The made-up DEX room shows only rooms.h: the voting room's call of its price passes, its call
+    # of a private function it declared itself must fail.
+    found += check_face_calls(nm, units, {"dex": {"rooms.h"}}, fixtures, cxx)
+    expected += ["the voting room calls zyr_fixture_dex_private of the dex room, which none of the room's faces"]
     # An arrow of the table that no call and no include uses (net to the DEX) must be refused, the
     # ones the fixtures' calls use (high to low, voting to the DEX, net to the consensus) not.
     saved = node_floors.MAY_CALL
@@ -914,6 +943,7 @@ def main(argv):
                                         at_once=node_floors.CALLED_AT_ONCE)
     pairs = tree_includes(root)
     problems += check_faces(pairs)
+    problems += check_face_calls(nm, units, node_floors.FACES, root, cxx)
     for room, other in unused_arrows(nm, units, pairs):
         problems.append(f"MAY_CALL in cmake/node_floors.py lets {room} call {other}, but no include and no "
                         f"call of the tree needs it: remove the arrow")

@@ -317,7 +317,18 @@ def node_headers(root):
 _MARKER = re.compile(r'^#\s*(\d+)\s+"((?:\\.|[^"\\])*)"')
 
 
+_EXPANDED = {}
+
+
 def expanded_header(cxx, root, header):
+    """Memoised _expanded_header (the declarations and the names checks both read it)."""
+    key = (tuple(cxx), root, header)
+    if key not in _EXPANDED:
+        _EXPANDED[key] = _expanded_header(cxx, root, header)
+    return _EXPANDED[key]
+
+
+def _expanded_header(cxx, root, header):
     """(the header's own lines after the preprocessor, None) or (None, why it failed). `cxx` is
     the compiler's command with its include and define flags; the lines kept are those the line
     markers give to the header itself, so what its macros write is there and what the headers
@@ -417,13 +428,17 @@ def named_upward(where, files, allows=may_call, allowed=None):
     return sorted(found)
 
 
-def check_names(nm, root, files, units, allows=may_call, allowed=None):
+def check_names(nm, root, files, units, allows=may_call, allowed=None, cxx=None):
     """Problems with names of another room's functions and globals in the text of a room's
-    files (named_upward); files: [(path below root, its room)]."""
+    files (named_upward); files: [(path below root, its room)]. With cxx a header's text after
+    the preprocessor (its own lines, expanded_header) is read as well, so a name its macros
+    paste together counts."""
     texts = []
+    headers = [path for path, room in files if room is not None and path.endswith((".h", ".hpp"))]
+    expanded = expanded_headers(cxx, root, headers) if cxx else {}
     for path, room in files:
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            texts.append((path, room, f.read()))
+            texts.append((path, room, f.read() + "\n" + ((expanded.get(path) or ("", None))[0] or "")))
     return [f"{path} (the {room} room) names {fn}, which the {other} room defines and the {room} room may not "
             f"call (its code names it: a call, a global, or an inline function's, a template's or a "
             f"macro's body that reaches upward)"
@@ -787,10 +802,10 @@ def self_test(nm, args, cxx=None):
     # low_inline.h, in the low room, reaches the high room from an inline function's body, a
     # template's (one by its argument's namespace) and a macro's (only high.cpp uses them, so the
     # objects show no call): the four names must fail, the name in its comment and string must not.
-    found += check_names(nm, fixtures, [("low_inline.h", "low")], units, allows)
+    found += check_names(nm, fixtures, [("low_inline.h", "low")], units, allows, None, cxx)
     expected += [f"low_inline.h (the low room) names {fn}, which the high room defines"
                  for fn in ("zyr_fixture_high_hidden", "zyr_fixture_high_global", "zyr_fixture_high_by_macro_body",
-                            "zyr_fixture::zyr_fixture_high_in_ns")]
+                            "zyr_fixture::zyr_fixture_high_in_ns", "zyr_fixture_high_pasted")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
@@ -935,7 +950,7 @@ def main(argv):
     problems += check_weak_calls(nm, units, may_call)
     problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR, cxx)
     problems += check_names(nm, root, node_files(root), units, may_call,
-                            lambda a, b, fn: fn in CALLS_OUTSIDE_TABLE.get((a, b), ("", ()))[1])
+                            lambda a, b, fn: fn in CALLS_OUTSIDE_TABLE.get((a, b), ("", ()))[1], cxx)
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
     problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root,

@@ -942,6 +942,13 @@ def main(argv):
     order = [FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)]
     floors = parse_units(args)
     problems = [f"cmake/node_floors.py: {p}" for p in table_problems()]
+    # Both checks resolve an include against the including file's folder and the root only: a
+    # folder of the tree on the include path would let "#include \"x.h\"" reach past them.
+    for flag in (cxx or [])[1:]:
+        where = os.path.realpath(flag[2:]) if flag.startswith("-I") else None
+        if where and where != os.path.realpath(root) and where.startswith(os.path.realpath(root) + os.sep):
+            problems.append(f"the node's include path holds {flag[2:]}, a folder of the tree: the checks resolve "
+                            f"includes against the including file's folder and the root only")
     problems += [f"{name}: no floor library of cmake/node_floors.py" for name, _ in floors if name not in order]
     floors = sorted((f for f in floors if f[0] in order), key=lambda f: order.index(f[0]))
     units, unit_problems = rooms_of_objects(floors, root)

@@ -64,6 +64,8 @@ MACRO_INCLUDE = re.compile(r'^\s*#\s*(?:include_next|include|import)\b\s*([A-Za-
 MACRO_HAS_INCLUDE = re.compile(r'\b__has_include(?:_next)?\s*\(\s*([A-Za-z_]\w*)\s*\)')
 DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)[ \t]+(?:([<"])([^>"\n]+)[>"]|([A-Za-z_]\w*))[ \t]*$',
                     re.MULTILINE)
+# "#line N" and the preprocessor's own "# N" markers, which no file of chain/node writes.
+LINE_DIRECTIVE = re.compile(r"^\s*#\s*(?:line\b|\d)", re.MULTILINE)
 # Files below chain/node that are not code: every other file is read, whatever its extension
 # (a .inc or .ipp file can carry an include as well as a header can).
 NOT_CODE = (".txt", ".md", ".cmake", ".json")
@@ -221,6 +223,11 @@ def check(root, upward=None, two_way=None):
             if (a, b, header) not in used:
                 problems.append(f"UPWARD lists {a} -> {b} ({header}) but no include needs it any more: "
                                 f"remove it")
+    for path in sorted({path for path, target, _ in includes(root) if target is None}):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            if LINE_DIRECTIVE.search(directives_text(f.read())):
+                problems.append(f"{path} renames its lines (#line): the call check tells a header's own lines "
+                                f"after the preprocessor by their line markers, which #line would fool")
     for path, names in sorted(computed.items()):
         problems.append(f"{path} includes through the macro {', '.join(names)}, which no #define of it or of "
                         f"the headers it includes spells out: the check cannot tell what it reads")
@@ -289,6 +296,8 @@ def self_test():
         f"{n}/ledger/zyr_ledger_comment.cpp": f'# /* up */ include /* it */ "{n}/dex/zyr_dex_cli_compose.h"\n',
         f"{n}/ledger/zyr_ledger_digraph.cpp": f'%:include "{n}/services/stake/zyr_chain_net_srv_stake.h"\n',
         f"{n}/ledger/zyr_ledger_rows.inc": f'#include "{n}/net/zyr_chain_net_relay.cpp"\n',
+        # a header that renames its lines, hiding what follows from the call check's reading
+        f"{n}/ledger/zyr_ledger_renamed.h": '#line 1 "elsewhere.h"\n',
         # text that only looks like an include: in a comment, in a string (not reported)
         f"{n}/ledger/zyr_ledger_quiet.cpp": f'// #include "{n}/net/zyr_chain_net.h"\n'
                                             f'const char* s = "#include <{n}/net/zyr_chain_net.h>";\n',
@@ -323,6 +332,7 @@ def self_test():
         f"{n}/ledger/zyr_ledger_comment.cpp (ledger, floor 1) includes {n}/dex/zyr_dex_cli_compose.h",
         f"{n}/ledger/zyr_ledger_digraph.cpp (ledger, floor 1) includes {n}/services/stake/zyr_chain_net_srv_stake.h",
         f"{n}/ledger/zyr_ledger_rows.inc (ledger, floor 1) includes {n}/net/zyr_chain_net_relay.cpp",
+        f"{n}/ledger/zyr_ledger_renamed.h renames its lines",
     ]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]

@@ -640,12 +640,16 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
 
 
 def tree_headers(root):
-    """The texts of the headers below chain/ and sdk/ (where the node's callback types are)."""
+    """The texts of the headers below chain/ and sdk/ (where the node's callback types are) and
+    of every file of code below chain/node (a function's definition shows its parameters as
+    well as its declaration does, and a caller may declare it itself)."""
+    from check_node_includes import NOT_CODE  # noqa: E402  (beside this file)
     texts = []
     for top in ("chain", "sdk"):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
-                if name.endswith((".h", ".hpp")):
+                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                if name.endswith((".h", ".hpp")) or (rel.startswith(NODE + "/") and not name.endswith(NOT_CODE)):
                     with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
                         texts.append(f.read())
     return texts
@@ -817,13 +821,14 @@ def self_test(nm, args, cxx=None):
     # low_callbacks.h: two more the high room fills under names SETTER_NAME misses (one through
     # a function pointer typedef, one a std::function), both unnamed; one it walks with, which
     # the made-up CALLED_AT_ONCE names beside one no room calls any more.
-    with open(os.path.join(fixtures, "low_callbacks.h"), encoding="utf-8") as f:
-        takers = callback_takers([f.read()])
+    # low.cpp's plain C taker shows its function pointer only in its definition there.
+    takers = callback_takers([open(os.path.join(fixtures, name), encoding="utf-8").read()
+                              for name in ("low_callbacks.h", "low.cpp")])
     at_once = {"zyr_fixture_low_walk": "walks", "zyr_fixture_low_gone_walk": "gone"}
     found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get, takers=takers,
                                      at_once=at_once)
     expected += [f"the high room calls {fn}, which fills a callback of the low room, and STARTUP_CALLBACKS"
-                 for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep")]
+                 for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep", "zyr_fixture_low_adopt")]
     expected += ["CALLED_AT_ONCE in cmake/node_floors.py names zyr_fixture_low_gone_walk"]
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
     found += check_weak_calls(nm, units, allows)

@@ -828,7 +828,8 @@ def self_test(nm, args, cxx=None):
     found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get, takers=takers,
                                      at_once=at_once)
     expected += [f"the high room calls {fn}, which fills a callback of the low room, and STARTUP_CALLBACKS"
-                 for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep", "zyr_fixture_low_adopt")]
+                 for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep", "zyr_fixture_low_adopt",
+                            "zyr_fixture::low_keep_signal")]
     expected += ["CALLED_AT_ONCE in cmake/node_floors.py names zyr_fixture_low_gone_walk"]
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
     found += check_weak_calls(nm, units, allows)

@@ -570,6 +570,18 @@ def callback_takers(texts):
     fn_types = set()
     for t in plain:
         fn_types |= {a or b for a, b in _FN_TYPE.findall(t)}
+    # A record of callbacks (a struct whose fields are function pointers and void pointers, at
+    # least one a function pointer) counts as a callback too: a setter may take a table of them.
+    def is_callback(field):
+        return "(*" in field or any(re.search(r"\b" + re.escape(n) + r"\b", field) for n in fn_types)
+    records = set()
+    for t in plain:
+        for m in re.finditer(r"\bstruct\s+(\w+)?\s*\{([^{}]*)\}\s*(\w+)?\s*;", t):
+            fields = [f.strip() for f in m.group(2).split(";") if f.strip()]
+            if fields and any(is_callback(f) for f in fields) and \
+                    all(is_callback(f) or re.match(r"(?:const\s+)?void\s*\*", f) for f in fields):
+                records |= {n for n in (m.group(1), m.group(3)) if n}
+    fn_types |= records
     kinds = r"\(\s*\*|\bstd::function\b" + "".join(r"|\b" + re.escape(n) + r"\b" for n in sorted(fn_types))
     takes = re.compile(kinds)
     found = set()
@@ -829,7 +841,7 @@ def self_test(nm, args, cxx=None):
                                      at_once=at_once)
     expected += [f"the high room calls {fn}, which fills a callback of the low room, and STARTUP_CALLBACKS"
                  for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep", "zyr_fixture_low_adopt",
-                            "zyr_fixture::low_keep_signal")]
+                            "zyr_fixture::low_keep_signal", "zyr_fixture_low_use")]
     expected += ["CALLED_AT_ONCE in cmake/node_floors.py names zyr_fixture_low_gone_walk"]
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
     found += check_weak_calls(nm, units, allows)

@@ -65,14 +65,17 @@ CALLS_OUTSIDE_TABLE as its only list.
 
 The third rule is about the callbacks a higher room fills for a lower one (check_startup_callbacks):
 a function defined in a room whose name says it sets a callback (SETTER_NAME in
-cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that the
-objects of a room on a higher floor number call must be a row of STARTUP_CALLBACKS there, with
-that calling room; a row no higher room calls that way any more fails, and so does a row whose setter the
+cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like), or whose
+declaration or definition takes a callback (callback_takers: a function pointer, a std::function,
+a record of callbacks), and that the objects of a room on a higher floor number call must be a
+row of STARTUP_CALLBACKS there, with that calling room, or, for one that only calls it before it
+returns, a line of CALLED_AT_ONCE; a row no higher room calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root). The page's
 table of the rooms must be the one cmake/node_floors.py --rooms prints, every arrow of
 MAY_CALL must be one an include or a call of the tree uses (the table says what the code needs,
 no more), and an include from another room of a header that FACES keeps inside its room fails
-(the includes as check_node_includes.py reads them).
+(the includes as check_node_includes.py reads them), as does a call of such a room's function or
+variable that none of its faces shows (check_face_calls).
 
 Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
                                      (its name as FLOOR_LIBRARIES says): the calls, the headers of

@@ -143,9 +143,26 @@ STARTUP_CALLBACKS = [
      "caller": "dex commands", "filled_by": "zyr_chain_net_srv_dex_init (the DEX's start, in its command file)",
      "with": "zyr_chain_net_srv_dex_pair_is_whitelisted; emptied by zyr_chain_net_srv_dex_deinit",
      "when": "at run time, when the program starts the DEX service"},
+    {"question": "a transaction was added to the ledger (the DEX's order cache follows it)",
+     "asked_by": "the ledger's addition",
+     "setter": "zyr_ledger_tx_add_notify", "declared_in": f"{NODE}/ledger/zyr_ledger_tx_add.h",
+     "caller": "dex commands", "filled_by": "zyr_chain_net_srv_dex_net_attach (in the DEX's command file)",
+     "with": "s_dex_cache_tx_notify", "when": "when the program attaches a network to the DEX service"},
 ]
 
-# What the call check takes for the setter of a callback, by its name (demangled, without
+# Functions of a room that take a callback and call it only before they return (a walk over
+# what they hold), never keep it: a higher room that calls one fills nothing. The call check
+# takes every function of a lower room that a higher room calls and whose declaration takes a
+# function pointer (or a std::function) for a setter, as it takes the names SETTER_NAME
+# matches; such a function is a row of STARTUP_CALLBACKS or one of these. function -> why.
+CALLED_AT_ONCE = {
+    "zyr_dex::s_dex_cache_side_walk": "walks one side of a pair's cached orders, calling the visitor for each",
+    "zyr_chain_wallet_shared_tsd_walk": "walks the sections of a shared-funds condition, calling the visitor "
+                                        "for each",
+}
+
+# What the call check takes for the setter of a callback besides the functions that take one
+# (CALLED_AT_ONCE), by its name (demangled, without
 # parameters): "..._set_<...>callback", "_notifier", "_verificator", "_hook(s)", "_source",
 # "_whitelist", "_resolver", "_provider", "_handler", "_runner", "_sender", "_listener", and
 # "..._<callback|notifier|notify|verificator|hook(s)|listener>_<set|add|register>".

@@ -56,16 +56,26 @@ header the preprocessor cannot read on its own fails.
 DECLARED_OFF_FLOOR names, per header, the functions still declared outside their room and why;
 the list may only shrink.
 
+The names a file writes count too (check_names): an inline function, a template or a macro of
+a lower room's header that only a higher room uses leaves no trace in the lower room's objects,
+yet its text calls upward (a declaration in its body, a global it writes, a macro's body). So a
+name in the code of any file below chain/node (comments, literals and include lines out; see
+named_upward) that the objects of a room its room may not call define strongly fails, with
+CALLS_OUTSIDE_TABLE as its only list.
+
 The third rule is about the callbacks a higher room fills for a lower one (check_startup_callbacks):
 a function defined in a room whose name says it sets a callback (SETTER_NAME in
-cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like) and that the
-objects of a room on a higher floor number call must be a row of STARTUP_CALLBACKS there, with
-that calling room; a row no higher room calls that way any more fails, and so does a row whose setter the
+cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like), or whose
+declaration or definition takes a callback (callback_takers: a function pointer, a std::function,
+a record of callbacks), and that the objects of a room on a higher floor number call must be a
+row of STARTUP_CALLBACKS there, with that calling room, or, for one that only calls it before it
+returns, a line of CALLED_AT_ONCE; a row no higher room calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root). The page's
 table of the rooms must be the one cmake/node_floors.py --rooms prints, every arrow of
 MAY_CALL must be one an include or a call of the tree uses (the table says what the code needs,
 no more), and an include from another room of a header that FACES keeps inside its room fails
-(the includes as check_node_includes.py reads them).
+(the includes as check_node_includes.py reads them), as does a call of such a room's function or
+variable that none of its faces shows (check_face_calls).
 
 Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
                                      (its name as FLOOR_LIBRARIES says): the calls, the headers of
@@ -104,7 +114,9 @@ DECLARED_OFF_FLOOR = {}
 
 # "value kind name", or "kind name" for an undefined symbol (nm leaves its value blank).
 LINE = re.compile(r"^\s*(?:[0-9a-fA-F]+\s+)?([A-Za-z])\s+(\S+)$")
-STRONG = set("TDBRGS")
+# A strong definition: code, data, read-only data, small data, and "i", a function whose body a
+# resolver picks at load time (an indirect function).
+STRONG = set("TDBRGSi")
 
 
 def read_symbols(nm, objects):
@@ -308,7 +320,18 @@ def node_headers(root):
 _MARKER = re.compile(r'^#\s*(\d+)\s+"((?:\\.|[^"\\])*)"')
 
 
+_EXPANDED = {}
+
+
 def expanded_header(cxx, root, header):
+    """Memoised _expanded_header (the declarations and the names checks both read it)."""
+    key = (tuple(cxx), root, header)
+    if key not in _EXPANDED:
+        _EXPANDED[key] = _expanded_header(cxx, root, header)
+    return _EXPANDED[key]
+
+
+def _expanded_header(cxx, root, header):
     """(the header's own lines after the preprocessor, None) or (None, why it failed). `cxx` is
     the compiler's command with its include and define flags; the lines kept are those the line
     markers give to the header itself, so what its macros write is there and what the headers
@@ -368,6 +391,74 @@ def check_declarations(nm, root, headers, units, allowed, cxx=None):
                 problems.append(f"DECLARED_OFF_FLOOR lists {header} {fn} but its room defines it now, or "
                                 f"it is declared no more: remove it")
     return problems
+
+
+def _code_text(text):
+    """The text of a file as code: comments, string and character literals and #include lines
+    taken out, lines joined at a backslash; the bodies of macros stay."""
+    text = re.sub(r"\\\r?\n", " ", text)
+    text = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', " ", text, flags=re.S)
+    return re.sub(r"^\s*(?:#|%:)\s*(?:include_next|include|import)\b[^\n]*", " ", text, flags=re.M)
+
+
+def named_upward(where, files, allows=may_call, allowed=None):
+    """[(file, its room, name, the room that defines it)] for each name a file of a room writes
+    (in its code: a body, a macro, a declaration anywhere, see _code_text) that the objects of a
+    room it may not call define strongly (where: read_definitions). A name counts as a whole
+    unqualified one (a plain function or global variable), as the whole qualified one, or by its
+    last part when that starts with "zyr_" (the node's own names, which nothing else shares).
+    The objects show a call only where a room's object makes it; an inline function, a template
+    or a macro of a lower header that only a higher room uses calls upward from the lower room's
+    text all the same. allowed(room, other, name): a call a list lets through."""
+    by_name = {}
+    for fn, room in where.items():
+        if re.fullmatch(r"\w+", fn):
+            by_name.setdefault(fn, set()).add((fn, room))
+        elif re.fullmatch(r"(?:\w+::)+\w+", fn):
+            by_name.setdefault(fn, set()).add((fn, room))
+            if fn.split("::")[-1].startswith("zyr_"):
+                by_name.setdefault(fn.split("::")[-1], set()).add((fn, room))
+    found = set()
+    for path, own, text in files:
+        if own is None:
+            continue
+        for token in set(re.findall(r"\b[A-Za-z_]\w*(?:\s*::\s*[A-Za-z_]\w*)*", _code_text(text))):
+            token = re.sub(r"\s+", "", token)
+            for name in {token, token.split("::")[-1]}:
+                for fn, room in by_name.get(name, ()):
+                    if not allows(own, room) and not (allowed and allowed(own, room, fn)):
+                        found.add((path, own, fn, room))
+    return sorted(found)
+
+
+def check_names(nm, root, files, units, allows=may_call, allowed=None, cxx=None):
+    """Problems with names of another room's functions and globals in the text of a room's
+    files (named_upward); files: [(path below root, its room)]. With cxx a header's text after
+    the preprocessor (its own lines, expanded_header) is read as well, so a name its macros
+    paste together counts."""
+    texts = []
+    headers = [path for path, room in files if room is not None and path.endswith((".h", ".hpp"))]
+    expanded = expanded_headers(cxx, root, headers) if cxx else {}
+    for path, room in files:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            texts.append((path, room, f.read() + "\n" + ((expanded.get(path) or ("", None))[0] or "")))
+    return [f"{path} (the {room} room) names {fn}, which the {other} room defines and the {room} room may not "
+            f"call (its code names it: a call, a global, or an inline function's, a template's or a "
+            f"macro's body that reaches upward)"
+            for path, room, fn, other in named_upward(read_definitions(nm, units), texts, allows, allowed)]
+
+
+def node_files(root):
+    """[(file below the root, its room)] for every file of code below chain/node (every file but
+    the include check's NOT_CODE), the room None where no line of FLOORS covers it."""
+    from check_node_includes import NOT_CODE  # noqa: E402  (beside this file)
+    found = []
+    for dirpath, _, files in os.walk(os.path.join(root, NODE)):
+        for name in files:
+            if not name.endswith(NOT_CODE):
+                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                found.append((rel, room_of(rel)[0] if room_of(rel) else None))
+    return sorted(found)
 
 
 def calls_between(nm, units):
@@ -468,22 +559,70 @@ def check_weak_calls(nm, units, allowed_call):
             for a, b, fn, how in weak_calls(nm, units, allowed_call)]
 
 
-def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_floor):
+# A function pointer typedef or alias: "typedef R (*name)(...)", "using name = R (*)(...)",
+# "using name = std::function<...>".
+_FN_TYPE = re.compile(r"typedef[^;{}]*?\(\s*\*\s*(\w+)\s*\)\s*\(|using\s+(\w+)\s*=\s*(?:[^;]*\(\s*\*\s*\)\s*\(|"
+                      r"std::function\b)")
+
+
+def callback_takers(texts):
+    """{function name: the header text that declares it} for the functions the texts (of
+    headers) declare at file scope with a parameter of a function pointer type: written out
+    ("(*"), a std::function, or a typedef or alias of one that any of the texts defines."""
+    plain = [_plain(t) for t in texts]
+    fn_types = set()
+    for t in plain:
+        fn_types |= {a or b for a, b in _FN_TYPE.findall(t)}
+    # A record of callbacks (a struct whose fields are function pointers and void pointers, at
+    # least one a function pointer) counts as a callback too: a setter may take a table of them.
+    def is_callback(field):
+        return "(*" in field or any(re.search(r"\b" + re.escape(n) + r"\b", field) for n in fn_types)
+    records = set()
+    for t in plain:
+        for m in re.finditer(r"\bstruct\s+(\w+)?\s*\{([^{}]*)\}\s*(\w+)?\s*;", t):
+            fields = [f.strip() for f in m.group(2).split(";") if f.strip()]
+            if fields and any(is_callback(f) for f in fields) and \
+                    all(is_callback(f) or re.match(r"(?:const\s+)?void\s*\*", f) for f in fields):
+                records |= {n for n in (m.group(1), m.group(3)) if n}
+    fn_types |= records
+    kinds = r"\(\s*\*|\bstd::function\b" + "".join(r"|\b" + re.escape(n) + r"\b" for n in sorted(fn_types))
+    takes = re.compile(kinds)
+    found = set()
+    for t in plain:
+        for m in re.finditer(r"\b((?:\w+::)*\w+)\s*\(((?:[^;{}()]|\((?:[^;{}()]|\([^;{}()]*\))*\))*)\)"
+                             r"\s*(?:const\s*)?(?:noexcept\s*)?[;{]", t):
+            if takes.search(m.group(2)):
+                found.add(m.group(1))
+    return found
+
+
+def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_floor, takers=None,
+                            at_once=None):
     """Problems with the setters of a lower room's callbacks that a room on a higher floor number
     calls: each must be a row of the table (setter, calling room), each row's function must still
     be called so, and each row's setter must stand in a table line of the page (None: not
-    checked) and, with a root, in the header the row names."""
+    checked) and, with a root, in the header the row names. A setter is a function whose name
+    SETTER_NAME matches, or one that takes a callback: its demangled parameters show a function
+    pointer or a std::function, or it is in takers (callback_takers of the headers); at_once
+    (CALLED_AT_ONCE) names those that only call it before they return, and a name there that
+    no higher room calls so any more fails."""
     setter = re.compile(SETTER_NAME)
     named = {r["setter"] for r in table}
+    takers = set() if takers is None else set(takers)
+    at_once = {} if at_once is None else at_once
     symbols = [(name, read_symbols(nm, objects)) for name, objects in units]
-    calls = set()
+    calls, walks = set(), set()
     for low, (defined, _) in symbols:
         for high, (_, used) in symbols:
             if not floor_of(low) < floor_of(high):
                 continue
             for text in demangle(defined & used).values():
                 fn = function_name(text)
-                if setter.search(fn) or fn in named:
+                params = text[len(fn):]
+                takes = fn in takers or "(*)" in params or "function<" in params
+                if fn in at_once and takes:
+                    walks.add(fn)
+                elif setter.search(fn) or fn in named or takes:
                     calls.add((fn, low, high))
     rows = {(r["setter"], r["caller"]) for r in table}
     problems = []
@@ -491,6 +630,9 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
         if (fn, high) not in rows:
             problems.append(f"the {high} room calls {fn}, which fills a callback of the {low} room, and "
                             f"STARTUP_CALLBACKS in cmake/node_floors.py does not name it with that room")
+    for fn in sorted(set(at_once) - walks):
+        problems.append(f"CALLED_AT_ONCE in cmake/node_floors.py names {fn}, which no higher room calls with a "
+                        f"callback any more: remove it")
     called = {(fn, high) for fn, _, high in calls}
     for r in table:
         if "::" not in r["setter"] and (r["setter"], r["caller"]) not in called:
@@ -512,6 +654,22 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
     return problems
 
 
+def tree_headers(root):
+    """The texts of the headers below chain/ and sdk/ (where the node's callback types are) and
+    of every file of code below chain/node (a function's definition shows its parameters as
+    well as its declaration does, and a caller may declare it itself)."""
+    from check_node_includes import NOT_CODE  # noqa: E402  (beside this file)
+    texts = []
+    for top in ("chain", "sdk"):
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                rel = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                if name.endswith((".h", ".hpp")) or (rel.startswith(NODE + "/") and not name.endswith(NOT_CODE)):
+                    with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
+                        texts.append(f.read())
+    return texts
+
+
 def tree_includes(root):
     """[(file, chain/node header it includes)] of the tree, as the include check reads them."""
     from check_node_includes import includes  # noqa: E402  (beside this file)
@@ -529,6 +687,31 @@ def check_faces(pairs):
             problems.append(f"{path} ({own[0]}) includes {target}, which the {theirs[0]} room keeps inside: "
                             f"FACES in cmake/node_floors.py shows other rooms only "
                             f"{', '.join(sorted(node_floors.FACES[theirs[0]]))}")
+    return problems
+
+
+def check_face_calls(nm, units, faces, root, cxx=None):
+    """Problems with calls into a room that FACES shows only through some headers: what another
+    room's objects call of it must stand in the code of those headers (a declaration, an extern
+    variable, a name in a body or a macro; read as text and, with cxx, after the preprocessor),
+    so a room cannot declare a private function of it itself and call it. faces: {room:
+    {headers below root}}."""
+    shown = {}
+    for room, headers in faces.items():
+        names = set()
+        for header in sorted(headers):
+            path = os.path.join(root, header)
+            texts = [open(path, encoding="utf-8", errors="replace").read()] if os.path.exists(path) else []
+            if cxx and texts:
+                texts.append(expanded_header(cxx, root, header)[0] or "")
+            for text in texts:
+                names |= set(re.findall(r"\b[A-Za-z_]\w*\b", _code_text(text)))
+        shown[room] = names
+    problems = []
+    for caller, owner, fn in calls_between(nm, units):
+        if owner in shown and caller != owner and fn.split("::")[-1] not in shown[owner]:
+            problems.append(f"the {caller} room calls {fn} of the {owner} room, which none of the room's faces "
+                            f"({', '.join(sorted(faces[owner]))}) shows: FACES in cmake/node_floors.py")
     return problems
 
 
@@ -564,8 +747,11 @@ def object_sources(obj, root):
             paths = UNITY_FILE.findall(f.read())
         return [os.path.relpath(p, root).replace(os.sep, "/") for p in paths]
     m = re.search(r"[/\\]CMakeFiles[/\\][^/\\]+\.dir[/\\](.+)\.o(?:bj)?$", obj)
-    if m and os.path.exists(os.path.join(root, NODE, m.group(1))):
-        return [f"{NODE}/{m.group(1)}".replace(os.sep, "/")]
+    # A build without unity units names a file's object by the file's path below the folder,
+    # as ".../zyr_chain_node_ledger.dir/./ledger/zyr_ledger.cpp.o" (hence normpath).
+    rel = os.path.normpath(m.group(1)).replace(os.sep, "/") if m else None
+    if rel and not rel.startswith("../") and os.path.exists(os.path.join(root, NODE, rel)):
+        return [f"{NODE}/{rel}"]
     return []
 
 
@@ -622,6 +808,7 @@ def self_test(nm, args, cxx=None):
     cxx = [*cxx, "-I" + os.path.normpath(os.path.join(fixtures, "..", "..", ".."))] if cxx else None
     found += check_declarations(nm, fixtures, headers, units, declared_allowed, cxx)
     expected = ["the low room calls zyr_fixture_high_planted, defined in the high room",
+                "the low room calls zyr_fixture_high_indirect, defined in the high room",
                 "CALLS_OUTSIDE_TABLE lists low -> high zyr_fixture_high_gone",
                 "the dex room calls zyr_fixture_voting_tally, defined in the voting room",
                 "the net room calls zyr_fixture_consensus_round, defined in the consensus room",
@@ -631,6 +818,13 @@ def self_test(nm, args, cxx=None):
     expected += [f"low_members.h (the low room) declares {fn}, defined in the high room"
                  for fn in ("zyr_fixture_high_by_macro", "zyr_fixture::low_class::low_class",
                             "zyr_fixture::low_class::member_defined_high", "zyr_fixture::low_class::member_by_macro")]
+    # low_inline.h, in the low room, reaches the high room from an inline function's body, a
+    # template's (one by its argument's namespace) and a macro's (only high.cpp uses them, so the
+    # objects show no call): the four names must fail, the name in its comment and string must not.
+    found += check_names(nm, fixtures, [("low_inline.h", "low")], units, allows, None, cxx)
+    expected += [f"low_inline.h (the low room) names {fn}, which the high room defines"
+                 for fn in ("zyr_fixture_high_hidden", "zyr_fixture_high_global", "zyr_fixture_high_by_macro_body",
+                            "zyr_fixture::zyr_fixture_high_in_ns", "zyr_fixture_high_pasted")]
     # low.cpp defines three setters of its callbacks that high.cpp calls: one the table and the
     # made-up page name, one planted that the table does not name, and one the page leaves
     # out; the table also names a setter no floor calls.
@@ -639,7 +833,19 @@ def self_test(nm, args, cxx=None):
                   {"setter": "zyr_fixture_low_set_gone_notifier", "caller": "high"}]
     page = ("| question | record |\n| a | `zyr_fixture_low_set_listed_callback` |\n"
             "| gone | zyr_fixture_low_set_gone_notifier |\nzyr_fixture_low_hooks_set, outside a table\n")
-    found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get)
+    # low_callbacks.h: two more the high room fills under names SETTER_NAME misses (one through
+    # a function pointer typedef, one a std::function), both unnamed; one it walks with, which
+    # the made-up CALLED_AT_ONCE names beside one no room calls any more.
+    # low.cpp's plain C taker shows its function pointer only in its definition there.
+    takers = callback_takers([open(os.path.join(fixtures, name), encoding="utf-8").read()
+                              for name in ("low_callbacks.h", "low.cpp")])
+    at_once = {"zyr_fixture_low_walk": "walks", "zyr_fixture_low_gone_walk": "gone"}
+    found += check_startup_callbacks(nm, units, table_rows, page, floor_of=floors.get, takers=takers,
+                                     at_once=at_once)
+    expected += [f"the high room calls {fn}, which fills a callback of the low room, and STARTUP_CALLBACKS"
+                 for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep", "zyr_fixture_low_adopt",
+                            "zyr_fixture::low_keep_signal", "zyr_fixture_low_use")]
+    expected += ["CALLED_AT_ONCE in cmake/node_floors.py names zyr_fixture_low_gone_walk"]
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
     found += check_weak_calls(nm, units, allows)
     expected += [f"the low room calls {fn} in the high room, which it may not call: {how}"
@@ -657,6 +863,49 @@ def self_test(nm, args, cxx=None):
                           (f"{NODE}/cli/zyr_chain_node_cli_commands.cpp", f"{NODE}/net/zyr_chain_net.h")])
     expected += [f"{NODE}/cli/dex/zyr_dex_cli.cpp (dex commands) includes {NODE}/dex/zyr_dex_pvt.h, which the dex "
                  "room keeps inside"]
+    # Telling an object's room (rooms_of_objects) on a made-up tree: a unity unit of the ledger's
+    # files, one unit of a ledger and a net file (refused), a file compiled alone as a build
+    # without unity units makes it (ZYR_UNITY_LAYERS=OFF), one in the wrong floor's library, and
+    # an object whose source is nowhere (refused).
+    import tempfile  # noqa: E402
+    with tempfile.TemporaryDirectory() as tree:
+        for rel in ("ledger/a.cpp", "ledger/b.cpp", "net/c.cpp", "sync/d.cpp"):
+            os.makedirs(os.path.dirname(os.path.join(tree, NODE, rel)), exist_ok=True)
+            open(os.path.join(tree, NODE, rel), "w").close()
+        lib = os.path.join(tree, "build", NODE, "CMakeFiles")
+        units_dir = os.path.join(lib, "zyr_chain_node_ledger.dir", "Unity")
+        os.makedirs(units_dir)
+        for unit, files in (("unity_0_cxx.cxx", ("ledger/a.cpp", "ledger/b.cpp")),
+                            ("unity_1_cxx.cxx", ("ledger/a.cpp", "net/c.cpp"))):
+            with open(os.path.join(units_dir, unit), "w") as f:
+                f.write("".join(f'#include "{os.path.join(tree, NODE, x)}"\n' for x in files))
+        objects = [("ledger", [os.path.join(units_dir, "unity_0_cxx.cxx.o"),
+                               os.path.join(units_dir, "unity_1_cxx.cxx.o")]),
+                   ("network", [os.path.join(lib, "zyr_chain_node_network.dir", "net", "c.cpp.o"),
+                                os.path.join(lib, "zyr_chain_node_network.dir", "gone", "e.cpp.o")]),
+                   ("ledger", [os.path.join(lib, "zyr_chain_node_ledger.dir", ".", "sync", "d.cpp.o")])]
+        rooms, unit_problems = rooms_of_objects(objects, tree)
+        found += [p.replace(tree + os.sep, "") for p in unit_problems]
+        found += [f"objects of the room {room}: {len(objs)}" for room, objs in rooms]
+    expected += [f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/Unity/unity_1_cxx.cxx.o: one unit of the files "
+                 "of several rooms (ledger, net)",
+                 f"build/{NODE}/CMakeFiles/zyr_chain_node_network.dir/gone/e.cpp.o: cannot tell its room",
+                 f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/./sync/d.cpp.o: the sync room's objects are in the "
+                 "ledger library, not in network",
+                 "objects of the room ledger: 1", "objects of the room net: 1", "objects of the room sync: 1"]
+    # The made-up DEX room shows only rooms.h: the voting room's call of its price passes, its call
+    # of a private function it declared itself must fail.
+    found += check_face_calls(nm, units, {"dex": {"rooms.h"}}, fixtures, cxx)
+    expected += ["the voting room calls zyr_fixture_dex_private of the dex room, which none of the room's faces"]
+    # An arrow of the table that no call and no include uses (net to the DEX) must be refused, the
+    # ones the fixtures' calls use (high to low, voting to the DEX, net to the consensus) not.
+    saved = node_floors.MAY_CALL
+    node_floors.MAY_CALL = {"high": {"low"}, "voting": {"dex"}, "net": {"consensus", "dex"}}
+    try:
+        found += [f"unused arrow {a} -> {b}" for a, b in unused_arrows(nm, units, [])]
+    finally:
+        node_floors.MAY_CALL = saved
+    expected += ["unused arrow net -> dex"]
     # The table itself: an arrow up a floor, one between two rooms of one floor number and one
     # to no room must each be refused.
     saved = node_floors.MAY_CALL
@@ -714,6 +963,13 @@ def main(argv):
     order = [FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)]
     floors = parse_units(args)
     problems = [f"cmake/node_floors.py: {p}" for p in table_problems()]
+    # Both checks resolve an include against the including file's folder and the root only: a
+    # folder of the tree on the include path would let "#include \"x.h\"" reach past them.
+    for flag in (cxx or [])[1:]:
+        where = os.path.realpath(flag[2:]) if flag.startswith("-I") else None
+        if where and where != os.path.realpath(root) and where.startswith(os.path.realpath(root) + os.sep):
+            problems.append(f"the node's include path holds {flag[2:]}, a folder of the tree: the checks resolve "
+                            f"includes against the including file's folder and the root only")
     problems += [f"{name}: no floor library of cmake/node_floors.py" for name, _ in floors if name not in order]
     floors = sorted((f for f in floors if f[0] in order), key=lambda f: order.index(f[0]))
     units, unit_problems = rooms_of_objects(floors, root)
@@ -721,11 +977,16 @@ def main(argv):
     problems += check(nm, units, CALLS_OUTSIDE_TABLE)
     problems += check_weak_calls(nm, units, may_call)
     problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR, cxx)
+    problems += check_names(nm, root, node_files(root), units, may_call,
+                            lambda a, b, fn: fn in CALLS_OUTSIDE_TABLE.get((a, b), ("", ()))[1], cxx)
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
-    problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root)
+    problems += check_startup_callbacks(nm, units, STARTUP_CALLBACKS, page, root,
+                                        takers=callback_takers(tree_headers(root)),
+                                        at_once=node_floors.CALLED_AT_ONCE)
     pairs = tree_includes(root)
     problems += check_faces(pairs)
+    problems += check_face_calls(nm, units, node_floors.FACES, root, cxx)
     for room, other in unused_arrows(nm, units, pairs):
         problems.append(f"MAY_CALL in cmake/node_floors.py lets {room} call {other}, but no include and no "
                         f"call of the tree needs it: remove the arrow")

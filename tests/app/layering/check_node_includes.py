@@ -11,7 +11,11 @@ call: its own room and the rooms on lower floors, never a room on its own floor 
 room is a folder, or a group of files in a folder named by the start of their file names (the
 longest prefix in FLOORS wins). Every file below chain/node must fall under a line of FLOORS.
 Both forms of #include are read: "..." (the file's folder, then the repository root) and <...>
-(the root). An include of a header outside chain/node (chain/common, chain/wallet, sdk) counts
+(the root), by #include, #include_next and #import, and what __has_include asks for; the
+directives are read as the preprocessor reads them (lines joined at a backslash, comments out,
+the digraph "%:"), an include through a macro counts as what the macro's #define spells (in the
+file or a header it includes), and one through a macro no #define spells out fails. Every file
+below chain/node is read, whatever its extension (a .inc as well as a .h). An include of a header outside chain/node (chain/common, chain/wallet, sdk) counts
 as an include of every chain/node header that header reads, directly or through more headers
 outside chain/node, so no header of a lower library can relay an arrow upward. The calls
 between the floors' objects are checked by check_node_calls.py.
@@ -48,9 +52,32 @@ UPWARD = {}
 TWO_WAY = {}
 
 # Both forms: "..." (the including file's folder, then the repository root) and <...> (the
-# root, which is the project's include path). Conditional includes count as well: the check
-# reads text, not one configuration.
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"\n]+)[>"]', re.MULTILINE)
+# root, which is the project's include path), by #include, #include_next and #import (which the
+# compiler takes in C++ too), and the headers __has_include asks for. Conditional includes count
+# as well: the check reads text, not one configuration. The text is read as the preprocessor
+# reads it (directives_text): lines joined at a backslash, comments taken out, "%:" as "#". An
+# include whose operand is a macro counts as an include of what the macro's #define in the file
+# (or in a header it includes) spells; one the check cannot spell out fails (computed_includes).
+INCLUDE = re.compile(r'^\s*#\s*(?:include_next|include|import)\b\s*([<"])([^>"\n]+)[>"]', re.MULTILINE)
+HAS_INCLUDE = re.compile(r'\b__has_include(?:_next)?\s*\(\s*([<"])([^>"\n)]+)[>"]\s*\)')
+MACRO_INCLUDE = re.compile(r'^\s*#\s*(?:include_next|include|import)\b\s*([A-Za-z_]\w*)', re.MULTILINE)
+MACRO_HAS_INCLUDE = re.compile(r'\b__has_include(?:_next)?\s*\(\s*([A-Za-z_]\w*)\s*\)')
+DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)[ \t]+(?:([<"])([^>"\n]+)[>"]|([A-Za-z_]\w*))[ \t]*$',
+                    re.MULTILINE)
+# "#line N" and the preprocessor's own "# N" markers, which no file of chain/node writes.
+LINE_DIRECTIVE = re.compile(r"^\s*#\s*(?:line\b|\d)", re.MULTILINE)
+# Files below chain/node that are not code: every other file is read, whatever its extension
+# (a .inc or .ipp file can carry an include as well as a header can).
+NOT_CODE = (".txt", ".md", ".cmake", ".json")
+
+
+def directives_text(text):
+    """The text as the preprocessor sees its directives: lines joined where a backslash ends
+    them, comments out (string literals kept, so an include's "..." stays), "%:" read as "#"."""
+    text = re.sub(r"\\\r?\n", "", text)
+    text = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                  lambda m: m.group(0) if m.group(0)[0] in "\"'" else " ", text, flags=re.S)
+    return re.sub(r"^(\s*)%:", r"\1#", text, flags=re.M)
 
 
 def folder_of(path):
@@ -69,18 +96,56 @@ def _resolve(root, path, target, quoted):
     return None
 
 
-def _read_includes(root, path, cache):
-    """The files of the tree that `path` includes, in the order they appear."""
+def _read_includes(root, path, cache, macros=None):
+    """The files of the tree that `path` includes, in the order they appear (its
+    __has_include operands too); an include through a macro that no #define of the file or of
+    the headers it includes spells out is noted in macros[path] (when given)."""
     if path not in cache:
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        found = []
-        for quote, target in INCLUDE.findall(text):
+            text = directives_text(f.read())
+        found, spelled = [], {}
+        for quote, target in INCLUDE.findall(text) + HAS_INCLUDE.findall(text):
             rel = _resolve(root, path, target.strip(), quote == '"')
             if rel is not None:
                 found.append(rel)
         cache[path] = found
+        defines = _reachable_defines(root, path, cache, text)
+        unknown = []
+        for name in MACRO_INCLUDE.findall(text) + MACRO_HAS_INCLUDE.findall(text):
+            seen = set()
+            while name in defines and defines[name][0] is None and name not in seen:
+                seen.add(name)
+                name = defines[name][1]  # a macro that names another macro
+            if name in defines and defines[name][0] is not None:
+                rel = _resolve(root, path, defines[name][1], defines[name][0] == '"')
+                if rel is not None:
+                    found.append(rel)
+                continue
+            unknown.append(name)
+        cache[(path, "computed")] = unknown
+    if macros is not None and cache.get((path, "computed")):
+        macros[path] = cache[(path, "computed")]
     return cache[path]
+
+
+def _reachable_defines(root, path, cache, text, seen=None):
+    """{macro: (quote, target) or (None, the macro it names)} for the object-like #defines of
+    the file's text and of the files of the tree it includes, however deep (the file's own
+    first)."""
+    seen = set() if seen is None else seen
+    seen.add(path)
+    defines = {}
+    for m in DEFINE.finditer(text):
+        defines.setdefault(m.group(1), (m.group(2), m.group(3).strip()) if m.group(2) else (None, m.group(4)))
+    for header in list(cache.get(path) or []):
+        if header in seen:
+            continue
+        _read_includes(root, header, cache)
+        with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
+            more = _reachable_defines(root, header, cache, directives_text(f.read()), seen)
+        for name, value in more.items():
+            defines.setdefault(name, value)
+    return defines
 
 
 def _relayed(root, header, cache, relay_cache):
@@ -100,21 +165,23 @@ def _relayed(root, header, cache, relay_cache):
     return reached
 
 
-def includes(root):
+def includes(root, computed=None):
     """(file, included header, relay) for every include in chain/node of a header in chain/node,
     and (file, None, None) for every file. An include of a header outside chain/node (sdk/,
     chain/common, chain/wallet) that itself reads a chain/node header, directly or through more
     such headers, counts as the file's own include of that header, with the headers between
-    as its relay: a chain/common header cannot carry an arrow upward past the check."""
+    as its relay: a chain/common header cannot carry an arrow upward past the check. Every file
+    below chain/node but NOT_CODE is read. computed (a dict, when given) gets, per file, the
+    macros it includes through that no #define spells out."""
     found = []
     cache, relay_cache = {}, {}
     for dirpath, _, files in os.walk(os.path.join(root, NODE)):
         for name in sorted(files):
-            if not name.endswith((".h", ".hpp", ".c", ".cpp")):
+            if name.endswith(NOT_CODE):
                 continue
             path = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
             found.append((path, None, None))
-            for target in _read_includes(root, path, cache):
+            for target in _read_includes(root, path, cache, computed):
                 if target.startswith(NODE + "/"):
                     found.append((path, target, None))
                     continue
@@ -129,7 +196,8 @@ def check(root, upward=None, two_way=None):
     problems = []
     used = set()
     folder_arrows = set()
-    for path, target, relay in includes(root):
+    computed = {}
+    for path, target, relay in includes(root, computed):
         own = room_of(path)
         if own is None:
             if target is None:
@@ -155,6 +223,14 @@ def check(root, upward=None, two_way=None):
             if (a, b, header) not in used:
                 problems.append(f"UPWARD lists {a} -> {b} ({header}) but no include needs it any more: "
                                 f"remove it")
+    for path in sorted({path for path, target, _ in includes(root) if target is None}):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            if LINE_DIRECTIVE.search(directives_text(f.read())):
+                problems.append(f"{path} renames its lines (#line): the call check tells a header's own lines "
+                                f"after the preprocessor by their line markers, which #line would fool")
+    for path, names in sorted(computed.items()):
+        problems.append(f"{path} includes through the macro {', '.join(names)}, which no #define of it or of "
+                        f"the headers it includes spells out: the check cannot tell what it reads")
     pairs = {tuple(sorted(arrow)) for arrow in folder_arrows if (arrow[1], arrow[0]) in folder_arrows}
     for pair in sorted(pairs):
         if pair not in two_way:
@@ -205,6 +281,26 @@ def self_test():
         "chain/common/zyr_chain_relay.h": '#include "../../sdk/core/zyr_relay.h"\n',
         "sdk/core/zyr_relay.h": f'#include "chain/common/zyr_chain_relay.h"\n#include <{n}/sync/zyr_chain_ch.h>\n',
         f"{n}/net/zyr_chain_net_relay.cpp": "#include <chain/common/zyr_chain_relay.h>\n",  # down through it
+        # The directive's other spellings, each up from the ledger: reported. Through a macro of
+        # the file, through a macro of a header it includes (which names another macro), by
+        # __has_include, #import, #include_next, split by a backslash, with a comment between,
+        # by the digraph "%:", and from a file of another extension (.inc).
+        f"{n}/ledger/zyr_ledger_macro.cpp": f'#define UP "{n}/consensus/zyr_chain_cs_tessal.h"\n#include UP\n',
+        f"{n}/ledger/zyr_ledger_macros.h": f'#define UP_TOO UP_THERE\n#define UP_THERE <{n}/sync/zyr_chain_ch.h>\n',
+        f"{n}/ledger/zyr_ledger_macro_far.cpp": f'#include "zyr_ledger_macros.h"\n#include UP_TOO\n',
+        f"{n}/ledger/zyr_ledger_computed.cpp": '#include ZYR_FROM_THE_COMMAND_LINE\n',
+        f"{n}/ledger/zyr_ledger_has.cpp": f'#if __has_include(<{n}/sync/zyr_chain_ch.h>)\n#endif\n',
+        f"{n}/ledger/zyr_ledger_import.cpp": f'#import "{n}/cli/zyr_chain_node_cli_commands.h"\n',
+        f"{n}/ledger/zyr_ledger_next.cpp": f'#include_next <{n}/dex/zyr_dex.h>\n',
+        f"{n}/ledger/zyr_ledger_split.cpp": f'#include \\\n"{n}/services/voting/v.h"\n',
+        f"{n}/ledger/zyr_ledger_comment.cpp": f'# /* up */ include /* it */ "{n}/dex/zyr_dex_cli_compose.h"\n',
+        f"{n}/ledger/zyr_ledger_digraph.cpp": f'%:include "{n}/services/stake/zyr_chain_net_srv_stake.h"\n',
+        f"{n}/ledger/zyr_ledger_rows.inc": f'#include "{n}/net/zyr_chain_net_relay.cpp"\n',
+        # a header that renames its lines, hiding what follows from the call check's reading
+        f"{n}/ledger/zyr_ledger_renamed.h": '#line 1 "elsewhere.h"\n',
+        # text that only looks like an include: in a comment, in a string (not reported)
+        f"{n}/ledger/zyr_ledger_quiet.cpp": f'// #include "{n}/net/zyr_chain_net.h"\n'
+                                            f'const char* s = "#include <{n}/net/zyr_chain_net.h>";\n',
     }
     upward = {("ledger", "net"): ("a reason", {f"{n}/net/zyr_chain_net.h"}),
               ("ledger", "mempool"): ("gone", {f"{n}/zyr_chain_mempool.h"})}
@@ -226,6 +322,17 @@ def self_test():
         f"{n}/ledger/zyr_ledger_angle.cpp (ledger, floor 1) includes {n}/sync/zyr_chain_ch.h (sync",
         f"{n}/ledger/zyr_ledger_relay.cpp (ledger, floor 1) includes {n}/sync/zyr_chain_ch.h through "
         "chain/common/zyr_chain_relay.h -> sdk/core/zyr_relay.h (sync",
+        f"{n}/ledger/zyr_ledger_macro.cpp (ledger, floor 1) includes {n}/consensus/zyr_chain_cs_tessal.h",
+        f"{n}/ledger/zyr_ledger_macro_far.cpp (ledger, floor 1) includes {n}/sync/zyr_chain_ch.h",
+        f"{n}/ledger/zyr_ledger_computed.cpp includes through the macro ZYR_FROM_THE_COMMAND_LINE",
+        f"{n}/ledger/zyr_ledger_has.cpp (ledger, floor 1) includes {n}/sync/zyr_chain_ch.h",
+        f"{n}/ledger/zyr_ledger_import.cpp (ledger, floor 1) includes {n}/cli/zyr_chain_node_cli_commands.h",
+        f"{n}/ledger/zyr_ledger_next.cpp (ledger, floor 1) includes {n}/dex/zyr_dex.h",
+        f"{n}/ledger/zyr_ledger_split.cpp (ledger, floor 1) includes {n}/services/voting/v.h",
+        f"{n}/ledger/zyr_ledger_comment.cpp (ledger, floor 1) includes {n}/dex/zyr_dex_cli_compose.h",
+        f"{n}/ledger/zyr_ledger_digraph.cpp (ledger, floor 1) includes {n}/services/stake/zyr_chain_net_srv_stake.h",
+        f"{n}/ledger/zyr_ledger_rows.inc (ledger, floor 1) includes {n}/net/zyr_chain_net_relay.cpp",
+        f"{n}/ledger/zyr_ledger_renamed.h renames its lines",
     ]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]

@@ -130,6 +130,10 @@ struct waiting_entry {
 struct chain_waiting {
     std::unordered_map<std::string, waiting_entry> by_key;
     uint64_t pass = 0;
+    // The notes' number before the last pass read: notes up to it that this pass does not take
+    // go at its end. A note is made before its record is stored, so a pass that read between
+    // the two must leave it to the next pass.
+    uint64_t arrival_mark = 0;
     waiting_clock::time_point lines_since;
     size_t lines = 0;
 };
@@ -364,8 +368,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     if (!l_group)
         return;
     size_t l_count = 0;
-    // Notes of the links records came in over up to here: what this read does not take is of
-    // records no longer there (or never stored), and goes at the end.
+    // Notes of the links records came in over up to here: what the next pass's read does not
+    // take either is of records no longer there (or never stored), and goes at its end.
     const uint64_t l_arrival_mark = zyr_chain_mempool_arrival_mark();
     // The raw records: their signer names the node that wrote each (holes are skipped).
     zyr_store_obj_t *l_objs = zyr_global_db_get_all_raw_sync(l_group, &l_count);
@@ -378,7 +382,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     const waiting_clock::time_point l_now = waiting_clock::now();
     size_t l_dropped_old = 0, l_lines_held = 0;
     std::shared_ptr<chain_waiting> l_waiting;
-    uint64_t l_pass = 0;
+    uint64_t l_pass = 0, l_forget_to = 0;
     try {
         std::lock_guard l_lock(s_waiting_lock());
         std::shared_ptr<chain_waiting> &l_slot = s_waiting()[{chain->net_id, chain->id}];
@@ -386,6 +390,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             l_slot = std::make_shared<chain_waiting>();
         l_waiting = l_slot;
         l_pass = ++l_waiting->pass;
+        l_forget_to = l_waiting->arrival_mark;
+        l_waiting->arrival_mark = std::max(l_waiting->arrival_mark, l_arrival_mark);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         zyr_store_obj_free(l_objs, l_count);
@@ -486,7 +492,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         }
     }
     zyr_store_obj_free(l_objs, l_count);
-    zyr_chain_mempool_arrival_forget_to(l_group, l_arrival_mark);
+    if (l_forget_to)
+        zyr_chain_mempool_arrival_forget_to(l_group, l_forget_to);
     // Entries of records gone from the mempool (taken, deleted, or removed by others) go; past
     // the count bound the largest shares lose their own.
     std::vector<std::pair<std::string, int>> l_over;

@@ -15,6 +15,9 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_stream.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,7 +110,8 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 // over several, the one with the fewest waiting transactions in the pass, so a peer that races
 // another's records to this node does not pull them into its own share), or, for a record with
 // no such note (this node's own, or one stored before a restart), the node that signed the
-// record. A record's signer is whoever its sender chose; the link is not. Past the count
+// record when that is this node or one of the group's links, else one share for all other
+// signers. A record's signer is whoever its sender chose; the link is not. Past the count
 // bound the largest share loses one of its own, at random, until the bound holds: the larger
 // of the largest key share and the largest origin share, and within it the part of its
 // largest share of the other kind (equal sizes are ordered at random, never by age). One
@@ -124,7 +128,7 @@ struct waiting_entry {
     uint64_t pass = 0;
     std::string signer;  // key hash of the transaction's first signature, empty without one
     std::string origin;  // for the pass: "L" and a link's node address, else record_signer
-    std::string record_signer;  // key hash of the record's signer, empty for an unsigned record
+    std::string record_signer;  // the record's signer's share (s_record_signer)
     std::vector<uint64_t> links;  // the links the record came over (at most ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
 };
 struct chain_waiting {
@@ -172,11 +176,25 @@ std::string s_tx_signer(const zyr_chain_datum_t *a_datum)
     return l_sign && zyr_sign_get_pkey_hash(l_sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
 }
 
-// The key hash of the record's signer, or empty.
-std::string s_record_signer(const zyr_store_obj_t &a_obj)
+// The share of a record with no note of its link, by its signer: the key hash of this node's
+// key or of a node among the group's links; any other signer (a key the sender may make afresh
+// for every record) shares one ("U"), as does an unsigned record (empty).
+std::string s_record_signer(const zyr_store_obj_t &a_obj, const char *a_group)
 {
     zyr_hash_fast_t l_hash;
-    return a_obj.sign && zyr_sign_get_pkey_hash(a_obj.sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
+    if (!a_obj.sign || !zyr_sign_get_pkey_hash(a_obj.sign, &l_hash))
+        return std::string();
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    zyr_hash_fast_t l_own;
+    if (l_dbi && l_dbi->signing_key && !zyr_enc_key_get_pkey_hash(l_dbi->signing_key, &l_own) &&
+        !memcmp(&l_own, &l_hash, sizeof l_hash))
+        return s_waiting_share_id(l_hash);
+    zyr_global_db_cluster_t *l_cluster = l_dbi ? zyr_global_db_cluster_by_group(l_dbi, a_group) : nullptr;
+    const zyr_stream_node_addr_t l_addr = zyr_stream_node_addr_from_sign(a_obj.sign);
+    if (l_cluster && l_cluster->links_cluster && l_addr.uint64 &&
+        zyr_cluster_member_find_role(l_cluster->links_cluster, &l_addr) >= 0)
+        return s_waiting_share_id(l_hash);
+    return "U";
 }
 
 // The share name of a link: "L" and its node address.
@@ -469,7 +487,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                 e.since = l_now;
                 if (l_tx)
                     e.signer = s_tx_signer(l_datum);
-                e.record_signer = s_record_signer(l_obj);
+                e.record_signer = s_record_signer(l_obj, l_group);
             }
             for (size_t k = 0; k < l_link_count; k++)
                 if (e.links.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS &&

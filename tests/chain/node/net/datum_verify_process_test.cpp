@@ -19,6 +19,7 @@
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
+#include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -526,6 +527,41 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
     zyr_chain_node_mempool_process_all(m_chain, false);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(raced_by_many) && present(late));
+}
+
+// Records stored before a restart have no note of their link: a flood whose every record is
+// signed by a node key of its own (and every transaction by a key of its own) is one share, so
+// the transactions a linked node wrote, more than one, stay.
+TEST_F(ProcessTest, AfterARestartAFloodOfFreshWritersIsOneShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
+    m_node.mempool_autoproc = true;
+    constexpr size_t c_burst = 21, c_places = 20;
+    certs keys{{"Dunmoor honest", "Dunmoor flood", "Dunmoor honest node"}};
+    zyr_global_db_cluster_t *cluster = add_cluster((m_group.substr(0, m_group.find('.')) + ".*").c_str(), 0);
+    ASSERT_NE(cluster, nullptr);
+    zyr_sign_t *node_sign = zyr_sign_create(keys[2]->enc_key, "n", 1);
+    ASSERT_NE(node_sign, nullptr);
+    const zyr_stream_node_addr_t node_addr = zyr_stream_node_addr_from_sign(node_sign);
+    free(node_sign);
+    ASSERT_NE(zyr_cluster_member_add(cluster->links_cluster, &node_addr, 1, nullptr), nullptr);
+    const std::vector<uint8_t> honest_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    std::vector<std::string> honest;
+    for (uint32_t i = 0; i < 5; i++)
+        honest.push_back(store_waiting(10 + i, other_key(honest_sig, i), keys[2]->enc_key));
+    std::vector<std::string> writer_names;
+    uint64_t n = 1000;
+    for (int round = 0; round < 4; round++) {
+        for (size_t i = 0; i < c_burst; i++, n++)
+            writer_names.push_back("Dunmoor flood node " + std::to_string(n));
+        certs writers{std::vector<std::string>(writer_names.end() - c_burst, writer_names.end())};
+        for (size_t i = 0; i < c_burst; i++)
+            store_waiting(n - c_burst + i, other_key(flood_sig, (uint32_t)(n - c_burst + i)), writers[i]->enc_key);
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        ASSERT_TRUE(zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000)));
+        for (const std::string &k : honest)
+            EXPECT_TRUE(present(k)) << "round " << round;
+    }
 }
 
 // A record is noted before it is stored: a pass whose read came between the two leaves the note

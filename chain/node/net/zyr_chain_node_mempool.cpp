@@ -454,10 +454,12 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         if (l_datum->header.type_id == ZYR_CHAIN_DATUM_TX && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key))
             continue;
         int l_dropped_code = 0;
+        bool l_known = false;
         {
             std::lock_guard l_lock(s_waiting_lock());
             auto it = l_waiting->by_key.find(l_obj.key);
-            if (it != l_waiting->by_key.end() && it->second.dropped) {
+            l_known = it != l_waiting->by_key.end();
+            if (l_known && it->second.dropped) {
                 it->second.pass = l_pass;
                 l_dropped_code = it->second.code;
             }
@@ -480,6 +482,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         const bool l_tx = l_datum->header.type_id == ZYR_CHAIN_DATUM_TX;
         bool l_fresh = false, l_expired = false;
         try {
+            // Read outside the table's lock: it asks the database's clusters.
+            const std::string l_record_signer = l_known ? std::string() : s_record_signer(l_obj, l_group);
             std::lock_guard l_lock(s_waiting_lock());
             auto [it, inserted] = l_waiting->by_key.try_emplace(l_obj.key);
             waiting_entry &e = it->second;
@@ -487,7 +491,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                 e.since = l_now;
                 if (l_tx)
                     e.signer = s_tx_signer(l_datum);
-                e.record_signer = s_record_signer(l_obj, l_group);
+                e.record_signer = l_record_signer;
             }
             for (size_t k = 0; k < l_link_count; k++)
                 if (e.links.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS &&

@@ -108,7 +108,8 @@ bool s_rdlock() { return s_lock(false); }
 // none is left of those, the same among the receiving ones. Receiving at the real rate is both:
 // held bytes over age, and the bytes received in the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS
 // (or the age, when shorter) at that rate, so a burst at the start that then stops or drips
-// stops counting within a window. A stream's own entry is
+// stops counting within a window; one that meets only one of the two (a link that paused for
+// less than its age's rate lasts) goes after those that meet neither. A stream's own entry is
 // changed only on its worker; an entry of another worker is dropped here and its buffer freed by
 // that worker.
 struct frag_entry {
@@ -184,7 +185,7 @@ void s_frag_drop_callback(void *a_arg) {
 // The entry to drop for room, of those but a_keep (under s_frag_mutex); end() for none.
 std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, uint64_t a_now) {
     auto l_best = s_frags.end();
-    bool l_best_receiving = true;
+    int l_best_receiving = 2;
     unsigned __int128 l_best_score = 0;
     for (auto l_it = s_frags.begin(); l_it != s_frags.end(); ++l_it) {
         if (l_it->first == a_keep) continue;
@@ -192,12 +193,15 @@ std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, u
         const uint64_t l_age = (a_now > e.since_ms ? a_now - e.since_ms : 0) + 1;
         // The slots summed cover at least the window less one slot.
         const uint64_t l_span = std::min<uint64_t>(l_age, ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS - c_frag_slot_ms);
-        const bool l_receiving =
-            (unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age &&
-            (unsigned __int128)s_frag_recent(e, a_now) * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_span;
+        // 2: receiving at the rate over its age and over the window; 1: over one of them (a
+        // link that paused, its worker busy or a lost segment resent, holds its age's rate);
+        // 0: neither (idle).
+        const int l_receiving =
+            ((unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age) +
+            ((unsigned __int128)s_frag_recent(e, a_now) * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_span);
         const unsigned __int128 l_score = (unsigned __int128)e.size * l_age;
-        // Not receiving before receiving, then the larger score; equal ones the older entry.
-        if (l_best == s_frags.end() || (l_best_receiving && !l_receiving) ||
+        // The less receiving first, then the larger score; equal ones the older entry.
+        if (l_best == s_frags.end() || l_receiving < l_best_receiving ||
             (l_best_receiving == l_receiving && l_score > l_best_score)) {
             l_best = l_it;
             l_best_receiving = l_receiving;

@@ -20,7 +20,8 @@
  * peer has read nothing for the longest while it held bytes is closed first: its socket sent
  * nothing since) and unfinished reassemblies within ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT:
  * past it the stream holding the most bytes for the longest loses its reassembly, those that
- * receive bytes at ZYR_STREAM_REASSEMBLY_REAL_RATE or more (also over the last second) last. A stream's age counts from the
+ * receive bytes at ZYR_STREAM_REASSEMBLY_REAL_RATE or more (also over the last second) last,
+ * those that meet only one of the two before them, those that meet neither first. A stream's age counts from the
  * first piece of its current run of unfinished reassemblies: beginning again keeps it.
  *
  * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
@@ -74,7 +75,8 @@ extern "C" {
 // ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the one holding the most bytes for the longest goes.
 #define ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT 0x4000000u
 // Bytes a second at which a reassembly counts as receiving (held over age, and received over
-// the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS): it goes last.
+// the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS): it goes last; one meeting only one of the
+// two goes after those meeting neither.
 #define ZYR_STREAM_REASSEMBLY_REAL_RATE 0x40000u
 #define ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS 1000u
 // A stream's run of unfinished reassemblies ends with a delivered packet, or when it has sent no

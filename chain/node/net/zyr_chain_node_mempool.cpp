@@ -15,6 +15,9 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_stream.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,7 +110,8 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 // over several, the one with the fewest waiting transactions in the pass, so a peer that races
 // another's records to this node does not pull them into its own share), or, for a record with
 // no such note (this node's own, or one stored before a restart), the node that signed the
-// record. A record's signer is whoever its sender chose; the link is not. Past the count
+// record when that is this node or one of the group's links, else one share for all other
+// signers. A record's signer is whoever its sender chose; the link is not. Past the count
 // bound the largest share loses one of its own, at random, until the bound holds: the larger
 // of the largest key share and the largest origin share, and within it the part of its
 // largest share of the other kind (equal sizes are ordered at random, never by age). One
@@ -124,12 +128,16 @@ struct waiting_entry {
     uint64_t pass = 0;
     std::string signer;  // key hash of the transaction's first signature, empty without one
     std::string origin;  // for the pass: "L" and a link's node address, else record_signer
-    std::string record_signer;  // key hash of the record's signer, empty for an unsigned record
+    std::string record_signer;  // the record's signer's share (s_record_signer)
     std::vector<uint64_t> links;  // the links the record came over (at most ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
 };
 struct chain_waiting {
     std::unordered_map<std::string, waiting_entry> by_key;
     uint64_t pass = 0;
+    // The notes' number before the last pass read: notes up to it that this pass does not take
+    // go at its end. A note is made before its record is stored, so a pass that read between
+    // the two must leave it to the next pass.
+    uint64_t arrival_mark = 0;
     waiting_clock::time_point lines_since;
     size_t lines = 0;
 };
@@ -168,11 +176,25 @@ std::string s_tx_signer(const zyr_chain_datum_t *a_datum)
     return l_sign && zyr_sign_get_pkey_hash(l_sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
 }
 
-// The key hash of the record's signer, or empty.
-std::string s_record_signer(const zyr_store_obj_t &a_obj)
+// The share of a record with no note of its link, by its signer: the key hash of this node's
+// key or of a node among the group's links; any other signer (a key the sender may make afresh
+// for every record) shares one ("U"), as does an unsigned record (empty).
+std::string s_record_signer(const zyr_store_obj_t &a_obj, const char *a_group)
 {
     zyr_hash_fast_t l_hash;
-    return a_obj.sign && zyr_sign_get_pkey_hash(a_obj.sign, &l_hash) ? s_waiting_share_id(l_hash) : std::string();
+    if (!a_obj.sign || !zyr_sign_get_pkey_hash(a_obj.sign, &l_hash))
+        return std::string();
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    zyr_hash_fast_t l_own;
+    if (l_dbi && l_dbi->signing_key && !zyr_enc_key_get_pkey_hash(l_dbi->signing_key, &l_own) &&
+        !memcmp(&l_own, &l_hash, sizeof l_hash))
+        return s_waiting_share_id(l_hash);
+    zyr_global_db_cluster_t *l_cluster = l_dbi ? zyr_global_db_cluster_by_group(l_dbi, a_group) : nullptr;
+    const zyr_stream_node_addr_t l_addr = zyr_stream_node_addr_from_sign(a_obj.sign);
+    if (l_cluster && l_cluster->links_cluster && l_addr.uint64 &&
+        zyr_cluster_member_find_role(l_cluster->links_cluster, &l_addr) >= 0)
+        return s_waiting_share_id(l_hash);
+    return "U";
 }
 
 // The share name of a link: "L" and its node address.
@@ -364,8 +386,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     if (!l_group)
         return;
     size_t l_count = 0;
-    // Notes of the links records came in over up to here: what this read does not take is of
-    // records no longer there (or never stored), and goes at the end.
+    // Notes of the links records came in over up to here: what the next pass's read does not
+    // take either is of records no longer there (or never stored), and goes at its end.
     const uint64_t l_arrival_mark = zyr_chain_mempool_arrival_mark();
     // The raw records: their signer names the node that wrote each (holes are skipped).
     zyr_store_obj_t *l_objs = zyr_global_db_get_all_raw_sync(l_group, &l_count);
@@ -378,7 +400,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     const waiting_clock::time_point l_now = waiting_clock::now();
     size_t l_dropped_old = 0, l_lines_held = 0;
     std::shared_ptr<chain_waiting> l_waiting;
-    uint64_t l_pass = 0;
+    uint64_t l_pass = 0, l_forget_to = 0;
     try {
         std::lock_guard l_lock(s_waiting_lock());
         std::shared_ptr<chain_waiting> &l_slot = s_waiting()[{chain->net_id, chain->id}];
@@ -386,6 +408,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             l_slot = std::make_shared<chain_waiting>();
         l_waiting = l_slot;
         l_pass = ++l_waiting->pass;
+        l_forget_to = l_waiting->arrival_mark;
+        l_waiting->arrival_mark = std::max(l_waiting->arrival_mark, l_arrival_mark);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         zyr_store_obj_free(l_objs, l_count);
@@ -430,10 +454,12 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         if (l_datum->header.type_id == ZYR_CHAIN_DATUM_TX && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key))
             continue;
         int l_dropped_code = 0;
+        bool l_known = false;
         {
             std::lock_guard l_lock(s_waiting_lock());
             auto it = l_waiting->by_key.find(l_obj.key);
-            if (it != l_waiting->by_key.end() && it->second.dropped) {
+            l_known = it != l_waiting->by_key.end();
+            if (l_known && it->second.dropped) {
                 it->second.pass = l_pass;
                 l_dropped_code = it->second.code;
             }
@@ -456,6 +482,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         const bool l_tx = l_datum->header.type_id == ZYR_CHAIN_DATUM_TX;
         bool l_fresh = false, l_expired = false;
         try {
+            // Read outside the table's lock: it asks the database's clusters.
+            const std::string l_record_signer = l_known ? std::string() : s_record_signer(l_obj, l_group);
             std::lock_guard l_lock(s_waiting_lock());
             auto [it, inserted] = l_waiting->by_key.try_emplace(l_obj.key);
             waiting_entry &e = it->second;
@@ -463,7 +491,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                 e.since = l_now;
                 if (l_tx)
                     e.signer = s_tx_signer(l_datum);
-                e.record_signer = s_record_signer(l_obj);
+                e.record_signer = l_record_signer;
             }
             for (size_t k = 0; k < l_link_count; k++)
                 if (e.links.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS &&
@@ -486,7 +514,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         }
     }
     zyr_store_obj_free(l_objs, l_count);
-    zyr_chain_mempool_arrival_forget_to(l_group, l_arrival_mark);
+    if (l_forget_to)
+        zyr_chain_mempool_arrival_forget_to(l_group, l_forget_to);
     // Entries of records gone from the mempool (taken, deleted, or removed by others) go; past
     // the count bound the largest shares lose their own.
     std::vector<std::pair<std::string, int>> l_over;

@@ -704,6 +704,52 @@ TEST_F(StreamTest, ABurstThatStoppedLosesItsReassemblyBeforeOneStillReceiving) {
     l_fillers.clear();
 }
 
+// A reassembly that paused (its link or its worker held up past the window) but holds its
+// age's rate goes after reassemblies that receive at neither rate (one piece long ago), not
+// before them as the one holding the most for the longest.
+TEST_F(StreamTest, AReassemblyThatPausedGoesAfterIdleOnes) {
+    const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'p');
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
+    const std::vector<std::string> l_pkts = s_stream_packets(writer.take_out());
+    const size_t l_piece = l_big.size() / (l_pkts.size() - 1);
+    ASSERT_GT(l_pkts.size(), 40u);
+    test_stream l_paused(0x0BAD000000000501ull);
+    zyr_stream_ch_new(l_paused.stream, 'A');
+    for (size_t i = 0, l_fed = 0; l_fed < ((size_t)1 << 20); i++, l_fed += l_piece) {
+        l_paused.put_in(l_pkts[i]);
+        l_paused.read();
+    }
+    std::vector<std::unique_ptr<test_stream>> l_idle;
+    for (uint64_t i = 0; i < 8; i++) {
+        l_idle.push_back(std::make_unique<test_stream>(0x0BAD000000000511ull + i));
+        zyr_stream_ch_new(l_idle.back()->stream, 'A');
+        l_idle.back()->put_in(l_pkts[0]);
+        l_idle.back()->read();
+        ASSERT_NE(l_idle.back()->stream->buf_fragments, nullptr);
+    }
+    auto any_idle = [&] {
+        return std::any_of(l_idle.begin(), l_idle.end(), [](const auto &a) { return a->stream->buf_fragments != nullptr; });
+    };
+    // Nothing comes for the window and a half: the paused one still holds its age's rate.
+    const auto l_t0 = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - l_t0 <
+           std::chrono::milliseconds(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(l_paused.stream->buf_fragments, nullptr);
+    std::vector<std::unique_ptr<test_stream>> l_fillers;
+    for (size_t i = 0; i < 80 && l_paused.stream->buf_fragments && any_idle(); i++) {
+        l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000611ull + i));
+        zyr_stream_ch_new(l_fillers.back()->stream, 'A');
+        for (size_t k = 0; k + 1 < l_pkts.size() && l_paused.stream->buf_fragments && any_idle(); k++) {
+            l_fillers.back()->put_in(l_pkts[k]);
+            l_fillers.back()->read();
+        }
+    }
+    EXPECT_FALSE(any_idle()) << "the idle reassemblies go first";
+    EXPECT_NE(l_paused.stream->buf_fragments, nullptr) << "the paused one went before idle ones";
+    l_fillers.clear();
+}
+
 TEST(StreamTableTest, NodeAddressFromASignature) {
     zyr_cert_t *l_cert = zyr_cert_generate_mem("addr-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     zyr_sign_t *l_sign = zyr_sign_create(l_cert->enc_key, "m", 1);

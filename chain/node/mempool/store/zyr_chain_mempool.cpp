@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -96,40 +97,70 @@ bool s_decree_well_sized(const zyr_chain_datum_t *a_datum)
     return (uint64_t)l_size == c_decree_header_size + (uint64_t)s_le32(a_datum->data + 38) + s_le32(a_datum->data + 42);
 }
 
-// The links records came in over, per mempool group: key -> the links it came over (each with
-// its note's number), and per link its notes in the order they came (a link's oldest note goes
-// when it holds too many; an entry whose note was taken or made again is skipped).
+// The links records came in over: per mempool group, key -> the links it came over (each with
+// its note's number), and per link its notes in the order they came, over all groups (a link's
+// oldest note goes when it holds too many, and, past the bound of all notes, the oldest of the
+// link holding the most; an entry whose note was taken or forgotten is skipped, and dropped at
+// the next forget).
 struct arrival_note {
     uint64_t link = 0, seq = 0;
 };
-struct arrivals {
-    std::unordered_map<std::string, std::vector<arrival_note>> links_of;
-    std::unordered_map<uint64_t, std::deque<std::pair<std::string, uint64_t>>> order;
+struct order_entry {
+    std::string group, key;
+    uint64_t seq = 0;
 };
+using group_notes = std::unordered_map<std::string, std::vector<arrival_note>>;
 std::mutex s_arrivals_lock;
-std::map<std::string, arrivals, std::less<>> s_arrivals;
+std::map<std::string, group_notes, std::less<>> s_arrivals;
+std::unordered_map<uint64_t, std::deque<order_entry>> s_order;
+std::set<std::pair<size_t, uint64_t>> s_order_by_size;  // (entries, link)
+size_t s_order_total = 0;
 uint64_t s_arrival_seq = 0;
 
 constexpr char c_mempool_suffix[] = ".mempool";
 
-// Drops the key's note of that number, if it is still there (under the lock).
-void s_note_drop(arrivals &a_group, const std::string &a_key, uint64_t a_seq)
+// Drops the group's key's note of that number, if it is still there (under the lock).
+void s_note_drop(const std::string &a_group, const std::string &a_key, uint64_t a_seq)
 {
-    auto it = a_group.links_of.find(a_key);
-    if (it == a_group.links_of.end())
+    auto g = s_arrivals.find(a_group);
+    if (g == s_arrivals.end())
+        return;
+    auto it = g->second.find(a_key);
+    if (it == g->second.end())
         return;
     std::vector<arrival_note> &l_notes = it->second;
     l_notes.erase(std::remove_if(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.seq == a_seq; }),
                   l_notes.end());
     if (l_notes.empty())
-        a_group.links_of.erase(it);
+        g->second.erase(it);
+    if (g->second.empty())
+        s_arrivals.erase(g);
 }
 
-bool s_note_is(const arrivals &a_group, const std::string &a_key, uint64_t a_seq)
+bool s_note_is(const order_entry &a_entry)
 {
-    auto it = a_group.links_of.find(a_key);
-    return it != a_group.links_of.end() &&
-           std::any_of(it->second.begin(), it->second.end(), [&](const arrival_note &n) { return n.seq == a_seq; });
+    auto g = s_arrivals.find(a_entry.group);
+    if (g == s_arrivals.end())
+        return false;
+    auto it = g->second.find(a_entry.key);
+    return it != g->second.end() && std::any_of(it->second.begin(), it->second.end(),
+                                                [&](const arrival_note &n) { return n.seq == a_entry.seq; });
+}
+
+// The link's oldest note goes (under the lock).
+void s_order_pop(uint64_t a_link)
+{
+    auto it = s_order.find(a_link);
+    if (it == s_order.end() || it->second.empty())
+        return;
+    s_order_by_size.erase({it->second.size(), a_link});
+    s_note_drop(it->second.front().group, it->second.front().key, it->second.front().seq);
+    it->second.pop_front();
+    s_order_total--;
+    if (it->second.empty())
+        s_order.erase(it);
+    else
+        s_order_by_size.insert({it->second.size(), a_link});
 }
 
 } // namespace
@@ -146,19 +177,23 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
         return;
     try {
         std::lock_guard l_lock(s_arrivals_lock);
-        arrivals &l_group = s_arrivals[group];
-        std::vector<arrival_note> &l_notes = l_group.links_of[key];
+        std::vector<arrival_note> &l_notes = s_arrivals[group][key];
         if (std::any_of(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.link == link_addr; }))
             return;  // the same record again over the same link
         if (l_notes.size() >= ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
             return;  // the links it came over first keep it
+        std::deque<order_entry> &l_mine = s_order[link_addr];
+        // The entry first: a note is never without its entry (an entry without its note is
+        // skipped).
+        l_mine.push_back({group, key, s_arrival_seq + 1});
+        s_order_total++;
+        s_order_by_size.erase({l_mine.size() - 1, link_addr});
+        s_order_by_size.insert({l_mine.size(), link_addr});
         l_notes.push_back({link_addr, ++s_arrival_seq});
-        std::deque<std::pair<std::string, uint64_t>> &l_mine = l_group.order[link_addr];
-        l_mine.emplace_back(key, s_arrival_seq);
-        while (l_mine.size() > ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK) {
-            s_note_drop(l_group, l_mine.front().first, l_mine.front().second);
-            l_mine.pop_front();
-        }
+        while (s_order[link_addr].size() > ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK)
+            s_order_pop(link_addr);
+        while (s_order_total > ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL && !s_order_by_size.empty())
+            s_order_pop(s_order_by_size.rbegin()->second);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();  // the record is shared out by its signer instead
     }
@@ -172,13 +207,15 @@ size_t zyr_chain_mempool_arrival_take(const char *group, const char *key, uint64
     auto g = s_arrivals.find(std::string_view(group));
     if (g == s_arrivals.end())
         return 0;
-    auto it = g->second.links_of.find(key);
-    if (it == g->second.links_of.end())
+    auto it = g->second.find(key);
+    if (it == g->second.end())
         return 0;
     size_t l_count = 0;
     for (const arrival_note &n : it->second)
         links_out[l_count++] = n.link;
-    g->second.links_of.erase(it);
+    g->second.erase(it);
+    if (g->second.empty())
+        s_arrivals.erase(g);
     return l_count;
 }
 
@@ -196,23 +233,30 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
     auto g = s_arrivals.find(std::string_view(group));
     if (g == s_arrivals.end())
         return;
-    arrivals &l_group = g->second;
-    for (auto it = l_group.links_of.begin(); it != l_group.links_of.end();) {
+    group_notes &l_group = g->second;
+    for (auto it = l_group.begin(); it != l_group.end();) {
         std::vector<arrival_note> &l_notes = it->second;
         l_notes.erase(std::remove_if(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.seq <= mark; }),
                       l_notes.end());
-        it = l_notes.empty() ? l_group.links_of.erase(it) : std::next(it);
+        it = l_notes.empty() ? l_group.erase(it) : std::next(it);
     }
-    for (auto it = l_group.order.begin(); it != l_group.order.end();) {
-        std::deque<std::pair<std::string, uint64_t>> l_live;
-        for (auto &e : it->second)
-            if (s_note_is(l_group, e.first, e.second))
-                l_live.push_back(std::move(e));
-        it->second.swap(l_live);
-        it = it->second.empty() ? l_group.order.erase(it) : std::next(it);
-    }
-    if (l_group.links_of.empty())
+    if (l_group.empty())
         s_arrivals.erase(g);
+    // Every link's entries of notes no longer there go (taken, forgotten, pushed out).
+    s_order_by_size.clear();
+    s_order_total = 0;
+    for (auto it = s_order.begin(); it != s_order.end();) {
+        std::deque<order_entry> &l_entries = it->second;
+        l_entries.erase(std::remove_if(l_entries.begin(), l_entries.end(), [](const order_entry &e) { return !s_note_is(e); }),
+                        l_entries.end());
+        if (l_entries.empty()) {
+            it = s_order.erase(it);
+            continue;
+        }
+        s_order_total += l_entries.size();
+        s_order_by_size.insert({l_entries.size(), it->first});
+        ++it;
+    }
 }
 
 bool zyr_chain_datum_calc_hash(const zyr_chain_datum_t *datum, zyr_hash_fast_t *out)

@@ -47,11 +47,14 @@ int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash
  * link_addr (a peer's authenticated node address; 0 is ignored), before it is stored. The
  * waiting places are shared out by those links: a record's signer is whoever the sender chose,
  * the link is not. A record keeps the first ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS links it came over
- * (a peer that races another's record to this node does not take it over), and each link at
- * most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes per group (its oldest go first): a link's
- * flood only ever pushes out its own notes. Thread-safe. */
+ * (peers that race another's record to this node do not take it over unless they are that
+ * many), and each link at most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes over all groups (its
+ * oldest go first): a link's flood only ever pushes out its own notes, also in groups no pass
+ * reads. Past ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL notes of all links (links that came and went) the
+ * link holding the most loses its oldest. Thread-safe. */
 #define ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK 16384
-#define ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS 4
+#define ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL (8 * ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK)
+#define ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS 16
 void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr);
 /* Puts the links the record came over (at most ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS) into links_out,
  * in the order they came, forgets them, and returns how many; 0 when none was noted (this
@@ -60,7 +63,9 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
 size_t zyr_chain_mempool_arrival_take(const char *group, const char *key, uint64_t *links_out);
 /* The number of the last note made so far, and: forgets the group's notes up to that number
  * (a pass over the group's records, which takes the note of every record it read, forgets
- * what is left from before it read: notes of records that were never stored or went). */
+ * what is left from before the pass before it read: notes of records that were never stored
+ * or went; a note is made before its record is stored, so one made just before a read may be
+ * of a record that read did not see yet). */
 uint64_t zyr_chain_mempool_arrival_mark(void);
 void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark);
 /* True for the name of a chain's mempool group ("<network>.chain-<chain>.mempool"). */

@@ -19,6 +19,7 @@
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
+#include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -495,6 +496,11 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
     const std::string peer = store_waiting(2, sign_item(keys[1]->enc_key), keys[3]->enc_key, {c_honest_link});
     const std::string raced =
         store_waiting(4, sign_item(keys[1]->enc_key), keys[3]->enc_key, {c_flood_link, c_honest_link});
+    // Raced by the flood over several links of its own, all of them before the honest link.
+    const std::vector<uint64_t> flood_links{c_flood_link, 0x6667, 0x6668, 0x6669};
+    std::vector<uint64_t> raced_links = flood_links;
+    raced_links.push_back(c_honest_link);
+    const std::string raced_by_many = store_waiting(5, sign_item(keys[1]->enc_key), keys[3]->enc_key, raced_links);
     zyr_chain_node_mempool_process_all(m_chain, false);
     auto settle = [&] {
         return zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000));
@@ -507,20 +513,75 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
         certs writers{std::vector<std::string>(writer_names.end() - c_burst, writer_names.end())};
         for (size_t i = 0; i < c_burst; i++)
             store_waiting(n - c_burst + i, other_key(flood_sig, (uint32_t)(n - c_burst + i)), writers[i]->enc_key,
-                          {c_flood_link});
+                          flood_links);
     };
     for (int round = 0; round < 8; round++) {
         burst();
         zyr_chain_node_mempool_process_all(m_chain, false);
         ASSERT_TRUE(settle()) << count();
-        EXPECT_TRUE(present(own) && present(peer) && present(raced)) << "burst " << round;
+        EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(raced_by_many)) << "burst " << round;
     }
     // The newest honest transaction, from the honest link, in the same pass as a burst.
     burst();
     const std::string late = store_waiting(3, sign_item(keys[1]->enc_key), keys[3]->enc_key, {c_honest_link});
     zyr_chain_node_mempool_process_all(m_chain, false);
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(late));
+    EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(raced_by_many) && present(late));
+}
+
+// Records stored before a restart have no note of their link: a flood whose every record is
+// signed by a node key of its own (and every transaction by a key of its own) is one share, so
+// the transactions a linked node wrote, more than one, stay.
+TEST_F(ProcessTest, AfterARestartAFloodOfFreshWritersIsOneShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
+    m_node.mempool_autoproc = true;
+    constexpr size_t c_burst = 21, c_places = 20;
+    certs keys{{"Dunmoor honest", "Dunmoor flood", "Dunmoor honest node"}};
+    zyr_global_db_cluster_t *cluster = add_cluster((m_group.substr(0, m_group.find('.')) + ".*").c_str(), 0);
+    ASSERT_NE(cluster, nullptr);
+    zyr_sign_t *node_sign = zyr_sign_create(keys[2]->enc_key, "n", 1);
+    ASSERT_NE(node_sign, nullptr);
+    const zyr_stream_node_addr_t node_addr = zyr_stream_node_addr_from_sign(node_sign);
+    free(node_sign);
+    ASSERT_NE(zyr_cluster_member_add(cluster->links_cluster, &node_addr, 1, nullptr), nullptr);
+    const std::vector<uint8_t> honest_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    std::vector<std::string> honest;
+    for (uint32_t i = 0; i < 5; i++)
+        honest.push_back(store_waiting(10 + i, other_key(honest_sig, i), keys[2]->enc_key));
+    std::vector<std::string> writer_names;
+    uint64_t n = 1000;
+    for (int round = 0; round < 4; round++) {
+        for (size_t i = 0; i < c_burst; i++, n++)
+            writer_names.push_back("Dunmoor flood node " + std::to_string(n));
+        certs writers{std::vector<std::string>(writer_names.end() - c_burst, writer_names.end())};
+        for (size_t i = 0; i < c_burst; i++)
+            store_waiting(n - c_burst + i, other_key(flood_sig, (uint32_t)(n - c_burst + i)), writers[i]->enc_key);
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        ASSERT_TRUE(zyr_test::wait_until([&] { return count() == c_places; }, std::chrono::milliseconds(10000)));
+        for (const std::string &k : honest)
+            EXPECT_TRUE(present(k)) << "round " << round;
+    }
+}
+
+// A record is noted before it is stored: a pass whose read came between the two leaves the note
+// to the next pass, which then shares the record out by its link; a note whose record never
+// came goes the pass after.
+TEST_F(ProcessTest, ANoteMadeJustBeforeAReadIsKeptForTheNextPass)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\n");
+    m_node.mempool_autoproc = true;
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    const std::string g = m_group, k = "0x" + std::string(64, 'A');
+    zyr_chain_mempool_arrival_note(g.c_str(), k.c_str(), 0x2222);
+    zyr_chain_node_mempool_process_all(m_chain, false);  // read before the record was stored
+    uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
+    ASSERT_EQ(zyr_chain_mempool_arrival_take(g.c_str(), k.c_str(), links), 1u);
+    EXPECT_EQ(links[0], 0x2222u);
+    zyr_chain_mempool_arrival_note(g.c_str(), k.c_str(), 0x2222);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(g.c_str(), k.c_str(), links), 0u) << "never stored";
 }
 
 // The notes of the links records came over: each link keeps its own newest ones, however many
@@ -544,9 +605,16 @@ TEST(MempoolArrivals, ALinksNotesPushOutOnlyItsOwn)
     EXPECT_EQ(take("flood 10"), v{0x6666});
     // Over several links: the first ones, each once, in order; the flood link's later notes push
     // out only its own of them.
-    for (uint64_t l : {0x6666ull, 0x2222ull, 0x6666ull, 0x3333ull, 0x4444ull, 0x5555ull, 0x7777ull})
+    v first{0x6666, 0x2222};
+    zyr_chain_mempool_arrival_note(g, "flood 11", 0x6666);
+    zyr_chain_mempool_arrival_note(g, "flood 11", 0x2222);
+    zyr_chain_mempool_arrival_note(g, "flood 11", 0x6666);
+    for (uint64_t l = 0x3000; l < 0x3000 + ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS; l++) {
         zyr_chain_mempool_arrival_note(g, "flood 11", l);
-    EXPECT_EQ(take("flood 11"), (v{0x6666, 0x2222, 0x3333, 0x4444}));
+        if (first.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
+            first.push_back(l);
+    }
+    EXPECT_EQ(take("flood 11"), first);
     zyr_chain_mempool_arrival_note(g, "both", 0x6666);
     zyr_chain_mempool_arrival_note(g, "both", 0x2222);
     for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
@@ -560,6 +628,37 @@ TEST(MempoolArrivals, ALinksNotesPushOutOnlyItsOwn)
     EXPECT_FALSE(zyr_chain_mempool_group_is("dunmoor.legacy.notes"));
     EXPECT_FALSE(zyr_chain_mempool_group_is(".mempool"));
     EXPECT_TRUE(zyr_chain_mempool_group_is(g));
+}
+
+// A link's notes are bounded over all groups: a flood into groups no pass ever reads (any name
+// the name test and the network's groups take) pushes out its own oldest, never keeps more; and
+// links that come and go are bounded together, the link holding the most losing first.
+TEST(MempoolArrivals, NotesAreBoundedOverGroupsAndLinks)
+{
+    uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
+    auto noted = [&](const std::string &a_group, const std::string &a_key) {
+        return zyr_chain_mempool_arrival_take(a_group.c_str(), a_key.c_str(), links) == 1;
+    };
+    auto fake = [](size_t i) { return "dunmoor.chain-fake" + std::to_string(i) + ".mempool"; };
+    constexpr const char *g = "dunmoor.chain-bounded.mempool";
+    zyr_chain_mempool_arrival_note(g, "honest", 0x2222);
+    for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 10; i++)
+        zyr_chain_mempool_arrival_note(fake(i).c_str(), "k", 0x6666);
+    EXPECT_FALSE(noted(fake(9), "k")) << "the link's oldest went, in another group";
+    EXPECT_TRUE(noted(fake(10), "k"));
+    // Links that came and went, each with a full share of notes in a group of its own.
+    constexpr size_t c_links = ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL / ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 2;
+    for (uint64_t l = 0; l < c_links; l++)
+        for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
+            zyr_chain_mempool_arrival_note(fake(1000000 + l).c_str(), std::to_string(i).c_str(), 0x7000 + l);
+    EXPECT_TRUE(noted(g, "honest")) << "the smallest link keeps its note";
+    size_t kept = 0;
+    for (uint64_t l = 0; l < c_links; l++)
+        for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
+            kept += noted(fake(1000000 + l), std::to_string(i));
+    EXPECT_LE(kept, (size_t)ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL);
+    EXPECT_GE(kept, (size_t)ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL / 2);
+    zyr_chain_mempool_arrival_forget_to("dunmoor.chain-none.mempool", zyr_chain_mempool_arrival_mark());
 }
 
 // The waiting bounds one by one: the count bound holds exactly (as many as may wait all stay,

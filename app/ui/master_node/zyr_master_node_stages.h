@@ -204,6 +204,7 @@ private:
     QPointer<QObject> m_nodeWrapper;
     QPointer<QObject> m_modulesController;
     bool m_initialRunning = false;
+    bool m_initialWorking = false;
     bool m_completed = false;
     int m_waitMs = kWaitMs;
     ZyrMasterNodeStageAccess m_access;

@@ -234,6 +234,20 @@ TEST_F(NodeStages, NodeThatOnlyStopsWorkingWhileItsChannelStaysOpenHasNotStopped
     m_wrapper.setRunning(false);
     EXPECT_EQ(m_outcome.completed, 2);
     EXPECT_TRUE(m_outcome.failures.isEmpty());
+
+    // Running but not yet working when asked (its channel not open yet): the exit may not have
+    // reached it, so only a reading of it not running is a stop.
+    m_wrapper.setRunning(true);
+    controller.setWorking(false);
+    controller.setConnected(false);
+    stage.stopNodeAndWait(&controller);
+    ASSERT_TRUE(waitForCommands(3));
+    controller.setWorking(false);
+    controller.setConnected(false);
+    EXPECT_EQ(m_outcome.completed, 2) << "a channel that was never open closed nothing";
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 3);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
 }
 
 TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)

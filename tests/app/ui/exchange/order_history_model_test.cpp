@@ -219,7 +219,7 @@ TEST(ZyrOrderHistoryModel, EveryTextReadsBackExactly)
         QString(QChar(0xde42)) + QChar(0xd83d), QString(QChar(0xd83d)) + QChar(0xde42), QString::fromUtf8("a\0b", 3),
         QString::fromUtf8("\0", 1), QString::fromUtf16(u"\u200fZORB\u202e"), QString::fromUtf16(u"\u00ff\u0100"),
         QString::fromLatin1("\xff\xfe"), QString(70000, QChar(0x05d0)), QString::fromUtf16(u"1\u0660"),
-        QString::fromUtf16(u"\ufeff" "0x12"), "1797501600", " 12 ", "1e3"};
+        QString::fromUtf16(u"\ufeff" "0x12"), "1797501600", " 12 ", "1e3", "9223372036854775807", "-9223372036854775808", "-9223372036854775808"};
     ASSERT_EQ(texts[27].size(), 1);
     ASSERT_EQ(texts[27].at(0).unicode(), 0xd83d);
     ZyrOrderRows rows;

@@ -134,6 +134,8 @@ void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)
     const bool working = nodeWorking();
     m_initialRunning = running;
     m_initialWorking = working;
+    m_channelOpenWhenAsked = !channelClosed() ||
+                             modulesController->metaObject()->indexOfProperty("nodeIsConnected") < 0;
     qInfo() << "[MasterNode] [ZyrNodeStopStage] Initial node state - running:" << s_bool(running)
             << "working:" << s_bool(working);
     if (!running && !working) {
@@ -184,9 +186,10 @@ void ZyrNodeStopStage::onNodeRunningStatusChanged()
     // it has ended, also when its service starts it again before a refresh of the wrapper
     // sees it stopped (the wrapper reads every 5 s; a service may restart a node at once).
     // "Not working" alone is no stop: a live node that loads a network again is not working
-    // while its channel stays open. A node that did not work when asked (still starting, its
-    // channel not open) has to be read not running: its closed channel tells nothing.
-    if (!working && m_initialRunning && (!running || (m_initialWorking && channelClosed()))) {
+    // while its channel stays open. A node that did not work or whose channel was not open when
+    // asked (still starting) has to be read not running: a closed channel tells nothing then.
+    if (!working && m_initialRunning &&
+        (!running || (m_initialWorking && m_channelOpenWhenAsked && channelClosed()))) {
         qInfo() << "[MasterNode] [ZyrNodeStopStage] Node stopped and not working, completing stage";
         completeStage();
     }

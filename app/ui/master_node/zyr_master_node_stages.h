@@ -205,6 +205,7 @@ private:
     QPointer<QObject> m_modulesController;
     bool m_initialRunning = false;
     bool m_initialWorking = false;
+    bool m_channelOpenWhenAsked = false;
     bool m_completed = false;
     int m_waitMs = kWaitMs;
     ZyrMasterNodeStageAccess m_access;

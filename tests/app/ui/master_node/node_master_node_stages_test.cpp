@@ -247,6 +247,17 @@ TEST_F(NodeStages, NodeThatOnlyStopsWorkingWhileItsChannelStaysOpenHasNotStopped
     EXPECT_EQ(m_outcome.completed, 2) << "a channel that was never open closed nothing";
     m_wrapper.setRunning(false);
     EXPECT_EQ(m_outcome.completed, 3);
+
+    // Working with its channel read closed when asked (a node without networks): no stop
+    // before it reads not running.
+    m_wrapper.setRunning(true);
+    controller.setWorking(true);
+    stage.stopNodeAndWait(&controller);
+    ASSERT_TRUE(waitForCommands(4));
+    controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 3);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 4);
     EXPECT_TRUE(m_outcome.failures.isEmpty());
 }
 

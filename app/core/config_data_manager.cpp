@@ -381,6 +381,13 @@ bool s_cfgUsableFolder(const QString& dir)
            !(st.st_mode & 077);
 }
 
+// A working copy the wallet can have made: a plain file (no link) of this user.
+bool s_cfgOwnCopy(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 // The folder of the settings objects' copies: the user's runtime folder (memory, owner-only),
 // else an owner-only folder of ours in the system's temporary folder; empty when neither is
 // usable. Copies of processes that are gone ("settings-<pid>-…") are removed the first time.
@@ -399,7 +406,8 @@ QString s_cfgWorkFolder()
             const QStringList parts = name.split(QLatin1Char('-'));
             bool ok = false;
             const pid_t pid = parts.size() > 2 ? pid_t(parts.at(1).toLongLong(&ok)) : 0;
-            if (ok && pid > 0 && !name.startsWith(mine) && ::kill(pid, 0) != 0 && errno == ESRCH)
+            if (ok && pid > 0 && !name.startsWith(mine) && ::kill(pid, 0) != 0 && errno == ESRCH &&
+                s_cfgOwnCopy(dir + QLatin1Char('/') + name))
                 QFile::remove(dir + QLatin1Char('/') + name);
         }
         return dir;
@@ -440,7 +448,9 @@ void s_cfgSweepStaleLock(const QString& filePath)
 
 // Working copies beside the file (made when the runtime folder had no room: "." + the file's
 // name + ".settings-<pid>-[<id>-]<generation>.ini", and their toolkit locks) left by a run
-// that is gone: removed. Only those exact names, and only of a process that no longer exists.
+// that is gone: removed. Only those exact names, only plain files of this user (a link named so
+// is not the wallet's, nor is another user's file in a shared folder), and only of a process
+// that no longer exists.
 void s_cfgSweepCopiesBeside(const QString& filePath)
 {
     const QFileInfo info(filePath);
@@ -464,8 +474,10 @@ void s_cfgSweepCopiesBeside(const QString& filePath)
                                                          [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); })
                     : !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
         }
-        const pid_t pid = ok ? pid_t(parts.first().toLongLong(&ok)) : 0;
-        if (ok && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+        const qlonglong number = ok ? parts.first().toLongLong(&ok) : 0;
+        const pid_t pid = pid_t(number);
+        if (ok && number == qlonglong(pid) && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH &&
+            s_cfgOwnCopy(dir.filePath(name)))
             QFile::remove(dir.filePath(name));
     }
 }

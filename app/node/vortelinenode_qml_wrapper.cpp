@@ -9,6 +9,8 @@
 #include <QQmlEngine>
 #include <QThreadPool>
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<Zyr::vorteline_node::IVortelineNode> s_currentNode()
@@ -33,8 +35,10 @@ VortelineNodeQmlWrapper::~VortelineNodeQmlWrapper() = default;
 
 void VortelineNodeQmlWrapper::refresh()
 {
-    if (m_busy.exchange(true))
-        return;  // the previous refresh is still in flight
+    if (m_busy.exchange(true)) {
+        m_refreshAgain = true;  // the refresh in flight may have read before the change asked for
+        return;
+    }
     QPointer<VortelineNodeQmlWrapper> self(this);
     QThreadPool::globalInstance()->start([self]() {
         if (!self)
@@ -86,6 +90,8 @@ void VortelineNodeQmlWrapper::applyResult(bool installed, bool serviceLoaded, bo
     if (changed)
         emit signalServiceLoadedChange();
     m_busy = false;
+    if (std::exchange(m_refreshAgain, false))
+        refresh();
 }
 
 void VortelineNodeQmlWrapper::configCommand(const std::string& args)

@@ -46,7 +46,8 @@ public:
     // Runs the node's configuration tool with `args` in the background; the output is
     // not read, and a refresh follows once the tool ends.
     void configCommand(const std::string& args);
-    // One refresh tick now (skipped while a refresh is in flight).
+    // One refresh tick now; asked while one is in flight, one more follows it (its reading
+    // may predate what the caller changed, such as a service command that just ended).
     void refresh();
     bool refreshBusy() const { return m_busy.load(); }
 
@@ -66,4 +67,5 @@ private:
     bool m_running = false;
     QString m_version;
     std::atomic<bool> m_busy{false};
+    bool m_refreshAgain = false;  // main thread
 };

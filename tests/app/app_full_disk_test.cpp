@@ -875,10 +875,21 @@ TEST(AppFullDiskTest, WorkingCopiesOfAGoneRunBesideTheFileAreSwept)
                               ".config.conf.settings-" + dead + "-0123456789ABCDEF-2.ini",
                               ".config.conf.settings--3.ini",
                               ".config.conf.settings-" + dead + ".ini",
+                              ".config.conf.settings-" + QString::number(qlonglong(dead.toLongLong()) + (1LL << 32)) + "-1.ini",
                               ".other.conf.settings-" + dead + "-1.ini",
                               "config.conf.settings-" + dead + "-1.ini"};
     for (const QString& name : swept + kept)
         writeBytes(dir.filePath(name), "left");
+    // Named as copies of a gone run, but no files the wallet made: links to a file of the user's
+    // and, where the test may give a file away, a file of another user.
+    writeBytes(dir.filePath("target"), "the user's");
+    QStringList notOurs = {".config.conf.settings-" + dead + "-4.ini", ".config.conf.settings-" + dead + "-5.ini.lock"};
+    ASSERT_TRUE(QFile::link(dir.filePath("target"), dir.filePath(notOurs[0])));
+    ASSERT_TRUE(QFile::link(dir.filePath("target"), dir.filePath(notOurs[1])));
+    const QString foreign = ".config.conf.settings-" + dead + "-6.ini";
+    writeBytes(dir.filePath(foreign), "another user's");
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(dir.filePath(foreign)).constData(), 65534, 65534) == 0)
+        notOurs << foreign;
     writeBytes(dir.filePath("config.conf"), "[General]\n");
     {
         ConfigDataManger config(dir.filePath("config.conf"), nullptr);
@@ -888,6 +899,10 @@ TEST(AppFullDiskTest, WorkingCopiesOfAGoneRunBesideTheFileAreSwept)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << qPrintable(name);
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << qPrintable(name);
+    for (const QString& name : notOurs)
+        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || QFileInfo::exists(dir.filePath(name)))
+            << qPrintable(name);
+    EXPECT_EQ(readBytes(dir.filePath("target")), "the user's");
 }
 
 // The settings saved into a folder without hard links: with the disk full the file stays byte

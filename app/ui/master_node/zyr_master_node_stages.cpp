@@ -96,6 +96,17 @@ bool ZyrNodeStopStage::nodeWorking() const
     return ZyrMasterNodeStageAccess::nodeWorking(m_modulesController);
 }
 
+// The notification channel closed: the controller reads it not connected. A controller that
+// does not tell (no "nodeIsConnected") leaves it to the working flag.
+bool ZyrNodeStopStage::channelClosed() const
+{
+    if (!m_modulesController)
+        return true;
+    if (m_modulesController->metaObject()->indexOfProperty("nodeIsConnected") < 0)
+        return true;
+    return !m_modulesController->property("nodeIsConnected").toBool();
+}
+
 void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -122,6 +133,9 @@ void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)
     const bool running = nodeRunning();
     const bool working = nodeWorking();
     m_initialRunning = running;
+    m_initialWorking = working;
+    m_channelOpenWhenAsked = !channelClosed() ||
+                             modulesController->metaObject()->indexOfProperty("nodeIsConnected") < 0;
     qInfo() << "[MasterNode] [ZyrNodeStopStage] Initial node state - running:" << s_bool(running)
             << "working:" << s_bool(working);
     if (!running && !working) {
@@ -131,6 +145,8 @@ void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)
     }
     connect(m_nodeWrapper.data(), SIGNAL(nodeRunningChange()), this, SLOT(onNodeRunningStatusChanged()));
     connect(modulesController, SIGNAL(nodeWorkingChanged()), this, SLOT(onNodeRunningStatusChanged()));
+    if (modulesController->metaObject()->indexOfSignal("nodeIsConnectedChanged()") >= 0)
+        connect(modulesController, SIGNAL(nodeIsConnectedChanged()), this, SLOT(onNodeRunningStatusChanged()));
     const QVariantMap params{{QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}};
     qInfo() << "[MasterNode] [ZyrNodeStopStage] Sending node restart command";
     if (m_access.runCommand)
@@ -166,10 +182,14 @@ void ZyrNodeStopStage::onNodeRunningStatusChanged()
     const bool working = nodeWorking();
     qInfo() << "[MasterNode] [ZyrNodeStopStage] Node status changed - running:" << s_bool(running)
             << "working:" << s_bool(working);
-    // The node was asked to exit: once it stops working (its notification channel closed),
+    // The node was asked to exit: once it stops working and its notification channel closed,
     // it has ended, also when its service starts it again before a refresh of the wrapper
     // sees it stopped (the wrapper reads every 5 s; a service may restart a node at once).
-    if (!working && m_initialRunning) {
+    // "Not working" alone is no stop: a live node that loads a network again is not working
+    // while its channel stays open. A node that did not work or whose channel was not open when
+    // asked (still starting) has to be read not running: a closed channel tells nothing then.
+    if (!working && m_initialRunning &&
+        (!running || (m_initialWorking && m_channelOpenWhenAsked && channelClosed()))) {
         qInfo() << "[MasterNode] [ZyrNodeStopStage] Node stopped and not working, completing stage";
         completeStage();
     }

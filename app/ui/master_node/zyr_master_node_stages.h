@@ -181,9 +181,9 @@ public:
     // The longest wait for the node to stop (30000 ms unless changed).
     void setWaitMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_waitMs = ms; }
 
-    // Asks the node to exit and waits until it no longer works (a node that ran when asked:
-    // whether its service already started it again does not matter) or neither runs nor
-    // works; the outcome comes through the owner's callbacks (code 23 without access to the
+    // Asks the node to exit and waits until it no longer works and its notification channel
+    // closed (a node that ran when asked: whether its service already started it again does
+    // not matter) or neither runs nor works; the outcome comes through the owner's callbacks (code 23 without access to the
     // node state, 21 when the node did not stop in time).
     void stopNodeAndWait(QObject* modulesController);
     void cencelRegistration() override;
@@ -198,11 +198,14 @@ private:
     void cleanUp();
     bool nodeRunning() const;
     bool nodeWorking() const;
+    bool channelClosed() const;
 
     QTimer* m_waitTimer = nullptr;
     QPointer<QObject> m_nodeWrapper;
     QPointer<QObject> m_modulesController;
     bool m_initialRunning = false;
+    bool m_initialWorking = false;
+    bool m_channelOpenWhenAsked = false;
     bool m_completed = false;
     int m_waitMs = kWaitMs;
     ZyrMasterNodeStageAccess m_access;

@@ -175,7 +175,7 @@ TEST_F(NotifyRouting, NodeWrapperRefreshSignalsOnlyChanges)
         QObject::connect(&wrapper, signal, [&order, name = QString::fromLatin1(name)]() { order << name; });
 
     wrapper.refresh();
-    wrapper.refresh();  // in flight: skipped
+    wrapper.refresh();  // in flight: one more follows it
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(order, (QStringList{"installed", "loaded", "running", "version", "any"}));
     EXPECT_TRUE(wrapper.nodeInstalled());
@@ -188,5 +188,39 @@ TEST_F(NotifyRouting, NodeWrapperRefreshSignalsOnlyChanges)
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, zyr_test::scaled_ms(10000)));
     EXPECT_TRUE(order.isEmpty()) << "nothing changed, nothing signalled";
     s_node->allowUnknownCommands();
+    ZyrNodeMode::resetNodeMode();
+}
+
+// A refresh asked while one is in flight (a service command that just ended asks one) is not
+// lost: it follows the one in flight, which may have read the node before the command.
+TEST_F(NotifyRouting, NodeWrapperRefreshAskedDuringOneInFlightFollowsIt)
+{
+    const QString root = s_nodeRoot();
+    const std::shared_ptr<void> removeInstall(nullptr, [root](void*) { QDir(root).removeRecursively(); });
+    ZyrFakeInstall install(root, s_node->rpcPort(), s_node->notifyPort());
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+    VortelineNodeQmlWrapper wrapper(nullptr);
+    const auto statusRuns = [&install]() {
+        int n = 0;
+        for (const QStringList& call : install.calls())
+            n += call == QStringList{"vorteline-node-config", "-e", "service", "status"} ? 1 : 0;
+        return n;
+    };
+    wrapper.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, zyr_test::scaled_ms(10000)));
+    ASSERT_TRUE(wrapper.nodeRunning());
+    const int oneRefresh = statusRuns();
+    ASSERT_GT(oneRefresh, 0);
+
+    wrapper.refresh();
+    // The node stops while that refresh is on its way (it may read either state), and the
+    // caller asks for a reading that sees the stop.
+    install.setOutput(QStringLiteral("vorteline-node-config -e service status"), "service: enabled\nprocess: stopped\n");
+    wrapper.refresh();
+    wrapper.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !wrapper.refreshBusy(); }, zyr_test::scaled_ms(10000)));
+    EXPECT_FALSE(wrapper.nodeRunning());
+    // (the wrapper's own 5 s tick may add one under load)
+    EXPECT_GE(statusRuns(), 3 * oneRefresh) << "the refresh in flight and one after it";
     ZyrNodeMode::resetNodeMode();
 }

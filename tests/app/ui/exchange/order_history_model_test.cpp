@@ -203,3 +203,53 @@ TEST(ZyrOrderHistoryModel, RowsOfOneKindAreCompact)
     EXPECT_EQ(m.at(999).amount, "1009.5");
     EXPECT_EQ(m.at(999).date, QDateTime::fromSecsSinceEpoch(1797501600).toString("yyyy-MM-dd hh:mm"));
 }
+
+// Every own and shared text a node may send reads back as it was stored, whatever form the
+// store picks for it: decimals of any length with signs and exponents, hashes of either case
+// or neither, near-hashes, lone and reversed surrogates, NULs, direction marks, 1-byte and
+// 2-byte characters and fields long enough for a header of three bytes.
+TEST(ZyrOrderHistoryModel, EveryTextReadsBackExactly)
+{
+    const QString longDigits = QString(200001, u'7');
+    const QString longHash = QStringLiteral("0x") + QString(100000, u'F');
+    const QStringList texts = {
+        "", "0", "7", "-", "+", "e", "E", ".", "-1.5e+10", "+3", "1.0E-2", "00012", "99999999999999999999999999999",
+        longDigits, "0x", "0x0", "0x00", "0X00", "0x1234", "0xabcdef", "0xABCDEF", "0xAbCdEf", "0xabcdeg", "0xab cd",
+        " 0xab", longHash, longHash.toLower(), QString(QChar(0xd83d)), QString(QChar(0xde42)),
+        QString(QChar(0xde42)) + QChar(0xd83d), QString(QChar(0xd83d)) + QChar(0xde42), QString::fromUtf8("a\0b", 3),
+        QString::fromUtf8("\0", 1), QString::fromUtf16(u"\u200fZORB\u202e"), QString::fromUtf16(u"\u00ff\u0100"),
+        QString::fromLatin1("\xff\xfe"), QString(70000, QChar(0x05d0)), QString::fromUtf16(u"1\u0660"),
+        QString::fromUtf16(u"\ufeff" "0x12"), "1797501600", " 12 ", "1e3", "9223372036854775807", "-9223372036854775808", "-9223372036854775808"};
+    ASSERT_EQ(texts[27].size(), 1);
+    ASSERT_EQ(texts[27].at(0).unicode(), 0xd83d);
+    ZyrOrderRows rows;
+    std::vector<ZyrOrderHistoryRow> stored;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& t = texts[i];
+        const QString& u = texts[(i + 7) % texts.size()];
+        ZyrOrderHistoryRow r;
+        r.unixDate = t;
+        r.hash = u;
+        r.amount = t;
+        r.price = u;
+        r.rateOrigin = t + u;
+        r.filled = u + t;
+        r.date = i % 2 ? ZyrOrderRows::dateOf(t) : u;
+        r.pair = r.type = r.side = r.status = r.network = t;
+        r.tokenBuy = r.tokenSell = r.tokenBuyOrigin = r.tokenSellOrigin = r.adaptiveSide = r.adaptivePair = u;
+        rows.appendRow(r);
+        stored.push_back(r);
+    }
+    ASSERT_EQ(rows.size(), int(stored.size()));
+    using Own = ZyrOrderRows::Own;
+    const QList<int> roles = ZyrOrderHistoryModel().roleNames().keys();
+    for (int i = 0; i < rows.size(); ++i) {
+        const ZyrOrderHistoryRow back = rows.row(i);
+        const ZyrOrderHistoryRow& want = stored[size_t(i)];
+        for (int role : roles)
+            EXPECT_EQ(s_field(back, role), s_field(want, role)) << "row " << i << " role " << role;
+        EXPECT_EQ(rows.own(i, Own::date), want.date) << "row " << i;
+        EXPECT_EQ(rows.own(i, Own::filled), want.filled) << "row " << i;
+        EXPECT_EQ(rows.own(i, Own::hash), want.hash) << "row " << i;
+    }
+}

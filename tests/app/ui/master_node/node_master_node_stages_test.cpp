@@ -72,6 +72,25 @@ private:
     bool m_working = false;
 };
 
+// A controller that also tells whether the node's notification channel is open, as the
+// shell's modules controller does.
+class FakeChannelController : public FakeController {
+    Q_OBJECT
+    Q_PROPERTY(bool nodeIsConnected READ nodeIsConnected NOTIFY nodeIsConnectedChanged)
+public:
+    bool nodeIsConnected() const { return m_connected; }
+    void setConnected(bool connected)
+    {
+        m_connected = connected;
+        emit nodeIsConnectedChanged();
+    }
+signals:
+    void nodeIsConnectedChanged();
+
+private:
+    bool m_connected = true;
+};
+
 struct Outcome {
     int completed = 0;
     QList<QPair<int, QString>> failures;
@@ -182,6 +201,64 @@ TEST_F(NodeStages, RunningNodeIsAskedToExitAndCompletesOnceWhenStopped)
     EXPECT_EQ(m_outcome.completed, 3);
     EXPECT_TRUE(m_outcome.failures.isEmpty());
     EXPECT_TRUE(waitForCommands(3)) << "the third exit reaches the node before the next test";
+}
+
+TEST_F(NodeStages, NodeThatOnlyStopsWorkingWhileItsChannelStaysOpenHasNotStopped)
+{
+    // A live node that ignored the exit (or is asked while starting) and then loads a network
+    // again reads "not working" with its channel open: no stop. The shell's controller drops
+    // the working flag before the connected one when the channel closes.
+    FakeChannelController controller;
+    controller.m_application = &m_app;
+    m_wrapper.setRunning(true);
+    controller.setWorking(true);
+    ZyrNodeStopStage stage;
+    watch(stage);
+    stage.stopNodeAndWait(&controller);
+    ASSERT_TRUE(waitForCommands(1));
+    controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 0) << "a network loading again is no stop";
+    controller.setWorking(true);
+    controller.setWorking(false);
+    controller.setConnected(false);
+    EXPECT_EQ(m_outcome.completed, 1) << "the channel closed: the node ended";
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
+
+    // Read not running while the channel still reads open: stopped, as before.
+    controller.setConnected(true);
+    controller.setWorking(true);
+    stage.stopNodeAndWait(&controller);
+    ASSERT_TRUE(waitForCommands(2));
+    controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 1);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 2);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
+
+    // Running but not yet working when asked (its channel not open yet): the exit may not have
+    // reached it, so only a reading of it not running is a stop.
+    m_wrapper.setRunning(true);
+    controller.setWorking(false);
+    controller.setConnected(false);
+    stage.stopNodeAndWait(&controller);
+    ASSERT_TRUE(waitForCommands(3));
+    controller.setWorking(false);
+    controller.setConnected(false);
+    EXPECT_EQ(m_outcome.completed, 2) << "a channel that was never open closed nothing";
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 3);
+
+    // Working with its channel read closed when asked (a node without networks): no stop
+    // before it reads not running.
+    m_wrapper.setRunning(true);
+    controller.setWorking(true);
+    stage.stopNodeAndWait(&controller);
+    ASSERT_TRUE(waitForCommands(4));
+    controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 3);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 4);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
 }
 
 TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)

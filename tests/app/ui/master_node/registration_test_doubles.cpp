@@ -9,6 +9,8 @@ void RegistrationTestController::set(bool w)
 {
     working = w;
     emit nodeWorkingChanged();
+    connected = w;
+    emit nodeIsConnectedChanged();
 }
 
 void RegistrationTestWrapper::startNode()

@@ -14,15 +14,20 @@ class ZyrMasterNodeRegistration;
 class RegistrationTestController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isNodeWorking READ isNodeWorking NOTIFY nodeWorkingChanged)
+    Q_PROPERTY(bool nodeIsConnected READ nodeIsConnected NOTIFY nodeIsConnectedChanged)
     Q_PROPERTY(QObject* application READ application CONSTANT)
 public:
     bool isNodeWorking() const { return working; }
+    bool nodeIsConnected() const { return connected; }
     QObject* application() const { return app; }
+    // The channel opened or closed: working, then connected, as the shell's controller sets them.
     void set(bool w);
     bool working = true;
+    bool connected = true;
     QObject* app = nullptr;
 signals:
     void nodeWorkingChanged();
+    void nodeIsConnectedChanged();
 };
 
 // The node runs until set(false); asked to start, it runs (and works) on the next turn of the loop.

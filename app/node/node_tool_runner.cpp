@@ -192,9 +192,12 @@ bool VortelineNodeFsBasedImpl::nodeRunningNow()
     const bool running =
         s_statusValue(runConfigTool({"-e", "service", "status"}), "process:", value) && value == "running";
     std::lock_guard lock(stateMutex);
-    cachedRunning = running;
-    runningCacheValid = true;
-    lastRunningCheck = now;
+    // Two readings at once may end in either order: the one begun later is kept.
+    if (!runningCacheValid || now >= lastRunningCheck) {
+        cachedRunning = running;
+        runningCacheValid = true;
+        lastRunningCheck = now;
+    }
     return running;
 }
 

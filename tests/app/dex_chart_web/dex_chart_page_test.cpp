@@ -177,20 +177,31 @@ TEST_F(ChartPage, NavigationAwayIsRefused)
 TEST_F(ChartPage, CandlesAndVolumeAreDrawn)
 {
     push(rows(60, 2.0));
-    QTest::qWait(800);
-    const QImage image = s_window->grabWindow();
-    ASSERT_FALSE(image.isNull());
+    // Plot area: left of the price axis, above the time axis. The page draws when its script
+    // has run: the window is grabbed until the candles show or the deadline passes.
+    const QColor background("#111111");
+    const auto drawnIn = [&](const QImage& image) {
+        int drawn = 0;
+        for (int y = 20; y < image.height() - 40; y += 2)
+            for (int x = 10; x < image.width() - 100; x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
+                        qAbs(c.blue() - background.blue()) > 60)
+                    ++drawn;
+            }
+        return drawn;
+    };
+    QImage image;
+    int drawn = 0;
+    QDeadlineTimer deadline(zyr_test::scaled_ms(10000));
+    do {
+        QTest::qWait(50);
+        image = s_window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        drawn = drawnIn(image);
+    } while (drawn <= 500 && !deadline.hasExpired());
     const QString shot = QDir::currentPath() + "/dex_chart_page.png";
     image.save(shot);
-    // Plot area: left of the price axis, above the time axis.
-    int drawn = 0;
-    const QColor background("#111111");
-    for (int y = 20; y < image.height() - 40; y += 2)
-        for (int x = 10; x < image.width() - 100; x += 2) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) + qAbs(c.blue() - background.blue()) > 60)
-                ++drawn;
-        }
     EXPECT_GT(drawn, 500) << "saved as " << shot.toStdString();
 }
 

@@ -34,7 +34,12 @@ void LedgerThreadsTest::two_adders_and_a_reader()
 
     std::atomic<int> l_running{2};
     std::atomic<int> l_failures{0};
+    std::atomic<size_t> l_reads{0};
     auto l_adder = [&](int k) {
+        // The adders start once the reader has read: on a loaded machine they could be done
+        // before its thread first runs, and nothing would have been read beside them.
+        while (l_reads.load() == 0)
+            std::this_thread::yield();
         for (auto &t : l_txs[k]) {
             zyr_hash_fast_t h = t->tx_hash();
             if (zyr_ledger_tx_add(ledger(), t->tx, &h, false, nullptr) != 0 ||
@@ -44,7 +49,6 @@ void LedgerThreadsTest::two_adders_and_a_reader()
         }
         l_running--;
     };
-    std::atomic<size_t> l_reads{0};
     auto l_reader = [&] {
         while (l_running.load() > 0) {
             zyr_ledger_datum_iter_t *it = zyr_ledger_datum_iter_create(&m_net);

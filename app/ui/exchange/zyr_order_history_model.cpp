@@ -131,8 +131,7 @@ ZyrOrderHistoryModel::ZyrOrderHistoryModel(QObject* parent) : ZyrFieldTableModel
 ZyrOrderHistoryRow ZyrOrderHistoryModel::rowOf(const DEX::Order& o)
 {
     ZyrOrderHistoryRow r;
-    r.pair = o.side == QLatin1String("Buy") ? o.tokenBuy + QLatin1Char('/') + o.tokenSell
-                                            : o.tokenSell + QLatin1Char('/') + o.tokenBuy;
+    r.pair = ZyrOrderRows::pairOf(o);
     // An order without a creation time (the node's order list carries none) has no date,
     // rather than 1 January 1970.
     r.date = ZyrOrderRows::dateOf(o.unixDate);

@@ -201,6 +201,12 @@ size_t qHash(const ZyrOrderKind& k, size_t seed)
                       k.tokenSellOrigin, k.adaptiveSide, k.adaptivePair);
 }
 
+QString ZyrOrderRows::pairOf(const DEX::Order& o)
+{
+    return o.side == QLatin1String("Buy") ? o.tokenBuy + QLatin1Char('/') + o.tokenSell
+                                          : o.tokenSell + QLatin1Char('/') + o.tokenBuy;
+}
+
 QString ZyrOrderRows::dateOf(const QString& unixDate)
 {
     bool known = false;
@@ -244,8 +250,7 @@ quint32 ZyrOrderRows::appendTexts(const QString* const own[int(Own::count)], boo
 void ZyrOrderRows::appendOrder(const DEX::Order& o)
 {
     ZyrOrderKind kind;
-    kind.pair = o.side == QLatin1String("Buy") ? o.tokenBuy + QLatin1Char('/') + o.tokenSell
-                                               : o.tokenSell + QLatin1Char('/') + o.tokenBuy;
+    kind.pair = pairOf(o);
     kind.type = QStringLiteral("Limit");
     kind.side = o.side;
     kind.status = o.status;

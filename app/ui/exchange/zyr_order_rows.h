@@ -94,6 +94,9 @@ public:
     // The date a creation time is shown as: local "yyyy-MM-dd hh:mm", or empty when the text
     // is no whole number of seconds (the node's order list carries none).
     static QString dateOf(const QString& unixDate);
+    // The order's pair as the list shows it: what it buys first for a buy, what it sells first
+    // for a sell.
+    static QString pairOf(const DEX::Order& o);
 
 private:
     struct Row {

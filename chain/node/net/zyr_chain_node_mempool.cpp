@@ -208,13 +208,14 @@ std::string s_link_origin(uint64_t a_link)
 // Each waiting transaction's origin for the pass: of the links its record came over the one
 // with the fewest waiting transactions (each counts on every link it came over), else the
 // record's signer.
-void s_assign_origins(const std::vector<waiting_entry *> &a_txs)
+using waiting_txs = std::vector<std::pair<const std::string *, waiting_entry *>>;
+void s_assign_origins(const waiting_txs &a_txs)
 {
     std::unordered_map<uint64_t, size_t> l_count;
-    for (const waiting_entry *e : a_txs)
+    for (const auto &[key, e] : a_txs)
         for (uint64_t l : e->links)
             l_count[l]++;
-    for (waiting_entry *e : a_txs) {
+    for (const auto &[key, e] : a_txs) {
         if (e->links.empty()) {
             e->origin = e->record_signer;
             continue;
@@ -229,8 +230,7 @@ void s_assign_origins(const std::vector<waiting_entry *> &a_txs)
 
 // Chooses which of the waiting transactions go so that at most a_max stay: the largest share
 // (by signer or by origin, see above) loses one at random, again and again. Keys of the chosen.
-std::vector<std::string> s_evict_by_share(const std::vector<std::pair<const std::string *, const waiting_entry *>> &a_txs,
-                                          size_t a_max)
+std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max)
 {
     std::vector<std::string> l_out;
     if (a_txs.size() <= a_max)
@@ -521,28 +521,25 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     std::vector<std::pair<std::string, int>> l_over;
     {
         std::lock_guard l_lock(s_waiting_lock());
-        std::vector<std::pair<const std::string *, const waiting_entry *>> l_txs;
-        std::vector<waiting_entry *> l_tx_entries;
+        waiting_txs l_txs;
         try {
             for (auto it = l_waiting->by_key.begin(); it != l_waiting->by_key.end();) {
                 if (it->second.pass < l_pass) {  // a later pass running beside this one keeps its own
                     it = l_waiting->by_key.erase(it);
                     continue;
                 }
-                if (it->second.tx && !it->second.dropped) {
+                if (it->second.tx && !it->second.dropped)
                     l_txs.push_back({&it->first, &it->second});
-                    l_tx_entries.push_back(&it->second);
-                }
                 ++it;
             }
-            if (l_txs.size() > l_max)
-                s_assign_origins(l_tx_entries);
-            if (l_txs.size() > l_max)
+            if (l_txs.size() > l_max) {
+                s_assign_origins(l_txs);
                 for (std::string &key : s_evict_by_share(l_txs, (size_t)l_max)) {
                     waiting_entry &e = l_waiting->by_key[key];
                     e.dropped = true;
                     l_over.push_back({std::move(key), e.code});
                 }
+            }
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error();
             l_over.clear();

@@ -129,6 +129,20 @@ std::string generateSessionId()
     return std::string(text, 36);
 }
 
+SessionSnapshot::SessionSnapshot(const IExecutionSession& session)
+    : m_sessionId(session.sessionId()),
+      m_source(session.source()),
+      m_protocolId(session.protocolId()),
+      m_displayName(session.displayName()),
+      m_state(session.state()),
+      m_peerMetadata(session.peerMetadata()),
+      m_allowedNetworks(session.allowedNetworks()),
+      m_allowedWallets(session.allowedWallets()),
+      m_allowedCategories(session.allowedCategories()),
+      m_executionContext(session.executionContext())
+{
+}
+
 bool IExecutionSession::canExecuteCommand(const ICommandDescriptor* descriptor) const
 {
     if (!descriptor || state() != SessionState::Active)

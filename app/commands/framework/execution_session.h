@@ -97,6 +97,39 @@ protected:
     QuotaList m_quotas;
 };
 
+// What a command running on a worker knows of its caller: the identity, state and allowed
+// lists, copied from the caller's session on the caller's thread when the command is handed
+// to the worker. A session's own accessors may be bound to its thread (a dApp's session reads
+// its connection); the copy is plain values and is read on any thread. It carries no quotas:
+// the approval was decided before the command was handed on.
+class SessionSnapshot : public IExecutionSession {
+public:
+    explicit SessionSnapshot(const IExecutionSession& session);
+
+    std::string sessionId() const override { return m_sessionId; }
+    SessionSource source() const override { return m_source; }
+    std::string protocolId() const override { return m_protocolId; }
+    std::string displayName() const override { return m_displayName; }
+    SessionState state() const override { return m_state; }
+    ZyrJsonObject peerMetadata() const override { return m_peerMetadata; }
+    std::vector<std::string> allowedNetworks() const override { return m_allowedNetworks; }
+    std::vector<std::string> allowedWallets() const override { return m_allowedWallets; }
+    std::vector<std::string> allowedCategories() const override { return m_allowedCategories; }
+    ZyrJsonObject executionContext() const override { return m_executionContext; }
+
+private:
+    std::string m_sessionId;
+    SessionSource m_source;
+    std::string m_protocolId;
+    std::string m_displayName;
+    SessionState m_state;
+    ZyrJsonObject m_peerMetadata;
+    std::vector<std::string> m_allowedNetworks;
+    std::vector<std::string> m_allowedWallets;
+    std::vector<std::string> m_allowedCategories;
+    ZyrJsonObject m_executionContext;
+};
+
 // The wallet's own user interface: read commands and the user-initiated wallet and
 // certificate commands run at once, everything else asks the user.
 class UISession : public ExecutionSessionBase {

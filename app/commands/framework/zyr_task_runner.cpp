@@ -1,6 +1,7 @@
 // The task runner and its worker pool; see zyr_task_runner.h.
 #include "app/commands/framework/zyr_task_runner.h"
 
+#include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/core/zyr_log_message.h"
@@ -232,14 +233,18 @@ void ZyrTaskRunner::run(const std::string& commandName, ZyrJsonObject params,
             answer();
         return;
     }
-    command->setSession(session);
+    // The worker reads the caller's session through a copy made here, on the caller's thread:
+    // a session's own accessors may be bound to that thread.
+    std::shared_ptr<CommandExecution::SessionSnapshot> caller =
+        session ? std::make_shared<CommandExecution::SessionSnapshot>(*session) : nullptr;
+    command->setSession(caller.get());
     command->setOperationContext(context);
     Poster poster = s_currentPoster();
 
     ZyrTaskPool::Job job;
     // The callback is moved, never copied, on its way through the worker back to the main
     // thread, so what it holds (guarded pointers of main-thread objects) stays with one owner.
-    job.work = [command, params = std::move(params), callback = std::move(callback),
+    job.work = [command, caller, params = std::move(params), callback = std::move(callback),
                 poster = std::move(poster)]() mutable -> std::function<void()> {
         ZyrJsonValue result;
         try {

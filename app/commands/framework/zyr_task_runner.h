@@ -101,8 +101,8 @@ public:
 
     static constexpr int kWorkerThreads = 16;
 
-    // Runs the command registered as `commandName` with `params` on a worker. `session` is
-    // borrowed: the caller keeps it alive until the result or the dropped hook has come.
+    // Runs the command registered as `commandName` with `params` on a worker. The command
+    // sees a copy of `session` made at the call (see SessionSnapshot), never the session.
     // An unknown name answers the JSON string "Invalid task name" (posted when a poster is
     // installed, else at once). `dropped` runs (on the thread that drops the call) when
     // shutdown cuts the call off; then `callback` never runs.

@@ -18,8 +18,14 @@ class DispatchTestProvider : public ZyrManagerProvider {
 public:
     NodeConfig config;
     QStringList networks;
+    QString dataPath;
     NodeConfig nodeConfig() const override { return config; }
-    QString getDataPath() const override { return QString(); }
+    QString getDataPath() const override { return dataPath; }
+    // Publishes `wallets` as the current wallet table (main thread).
+    void setWallets(const ZyrWalletTable& wallets)
+    {
+        publishWalletTable(std::make_shared<const ZyrWalletTable>(wallets), false);
+    }
     QStringList getNetworkList() const override { return networks; }
     QString networkManagerKind() const override { return QString(); }
 

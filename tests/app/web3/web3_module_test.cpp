@@ -8,6 +8,7 @@
 #include "app/web3/zyr_web3_site_manager.h"
 #include "app/web3/zyr_web3_wallet_source.h"
 #include "web3_module_fakes.h"
+#include "web3_local_server_util.h"
 #include "web3_test_util.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -566,17 +567,8 @@ TEST_F(Web3ModuleTest, ABusyPortRaisesTheStartErrorOncePerOutage)
 // blocked site is refused without a proposal.
 TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
 {
-    {
-        ConfigDataManger config;
-        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
-        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
-        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
-    }
-    ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
-        if (id != "http")
-            return nullptr;
-        return new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent);
-    });
+    const std::unique_ptr<ZyrModuleWeb3> made = Web3Test::localServerModule();
+    ZyrModuleWeb3& module = *made;
     auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
     ASSERT_TRUE(http && http->isRunning());
     const quint16 port = http->server()->port();
@@ -655,17 +647,8 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
 // empty once they are gone; an honest Connect afterwards is shown and approved.
 TEST(Web3ModuleLocalServerTest, ConnectAndCloseLeavesNoProposalQueued)
 {
-    {
-        ConfigDataManger config;
-        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
-        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
-        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
-    }
-    ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
-        if (id != "http")
-            return nullptr;
-        return new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent);
-    });
+    const std::unique_ptr<ZyrModuleWeb3> made = Web3Test::localServerModule();
+    ZyrModuleWeb3& module = *made;
     auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
     ASSERT_TRUE(http && http->isRunning());
     const quint16 port = http->server()->port();

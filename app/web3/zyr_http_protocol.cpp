@@ -314,6 +314,12 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
             m_tcpServer->ignoreIt(socketId);
         return;
     }
+    // The API speaks plain requests only; a WebSocket handshake is answered without switching.
+    if (request.upgrade) {
+        qWarning().noquote() << kTag << "Upgrade refused from" << request.origin;
+        sendHttpError(socketId, QStringLiteral("Protocol upgrades are not served"));
+        return;
+    }
     if (request.method.isEmpty()) {
         const qsizetype at = text.indexOf(QStringLiteral("/?"));
         if (at >= 0) {

@@ -127,6 +127,7 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
     bool malformed = false;
     bool fetchMarks = false;
     bool hasReferer = false;
+    bool upgrade = false;
     QString origin;
     QString referer;
     for (const HeaderLine& header : headerLines(request)) {
@@ -152,8 +153,18 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
             hasReferer = true;
             if (referer.isEmpty())
                 referer = header.value;
+        } else if (namesHeader(header, QLatin1String("Upgrade"), &malformed) ||
+                   header.name.trimmed().startsWith(QLatin1String("Sec-WebSocket-"), Qt::CaseInsensitive)) {
+            upgrade = true;
+            if (header.name.trimmed().size() != header.name.size())
+                malformed = true;
         }
     }
+    out->upgrade = upgrade;
+    // A browser's WebSocket handshake carries the page's Origin but no Fetch Metadata: an
+    // upgrade with an Origin is the browser's, for that page.
+    if (upgrade && !origin.isEmpty())
+        fetchMarks = true;
     out->browser = fetchMarks;
     if (origin.isEmpty() && (fetchMarks || hasReferer) && origins <= 1 && !malformed) {
         out->fromWebPage = true;

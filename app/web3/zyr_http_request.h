@@ -21,7 +21,10 @@
 // "Sec-Fetch-Site: none" is a `navigation`: a link opened from another program, a bookmark,
 // a typed address, or a redirect of one. A request without any "Sec-Fetch-*" header is a
 // `localProgram`'s, whatever Origin it names: an Origin without a browser's marks proves
-// nothing. No state; any thread.
+// nothing. An `upgrade` (an "Upgrade" or any "Sec-WebSocket-*" header) is different: a
+// browser's WebSocket handshake writes the page's Origin and no Fetch Metadata, so an upgrade
+// with an Origin is the browser's for that page (the API serves no upgrade and refuses it,
+// as that page's). No state; any thread.
 #pragma once
 
 #include <QJsonObject>
@@ -44,6 +47,7 @@ struct HttpRequest {
     bool browser = false;  // any "Sec-Fetch-*" header
     bool navigation = false;  // a navigation of the browser's (see above)
     bool localProgram = false;  // no browser's marks: a program on this machine
+    bool upgrade = false;  // asks to switch protocols (a WebSocket handshake)
 
 };
 

@@ -820,6 +820,54 @@ TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
     EXPECT_TRUE(calls.wait(3000));
 }
 
+// A browser's WebSocket handshake carries the page's Origin and no Fetch Metadata: it is the
+// page's, never a program on this computer, and the API, which serves no upgrade, refuses it
+// without a proposal (so it takes no program's place in the Connect queue either).
+TEST_F(HttpProtocolTest, WebSocketHandshakesAreThePagesAndRefused)
+{
+    enum Outcome { Refused, Aborted };
+    struct Case {
+        const char* what;
+        QByteArray headers;
+        Outcome outcome;
+        bool browser;
+        const char* origin;
+    };
+    const QByteArray handshake = "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const Case cases[] = {
+        {"page's handshake", "Origin: https://halvern.example\r\n" + handshake, Refused, true, "https://halvern.example"},
+        {"key without Upgrade", "Origin: https://halvern.example\r\nsec-websocket-key: AAAA\r\n", Refused, true,
+         "https://halvern.example"},
+        {"program's handshake", handshake, Refused, false, "127.0.0.1"},
+        {"blocked site's handshake", "Origin: http://evil.example\r\n" + handshake, Aborted, true, "http://evil.example"},
+    };
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    for (const Case& c : cases) {
+        const QByteArray request = "GET /?method=Connect&name=Halvern HTTP/1.1\r\n" + c.headers + "\r\n";
+        const Web3::HttpRequest parsed = Web3::zyrParseHttpRequest(QString::fromUtf8(request), 1, "127.0.0.1");
+        EXPECT_TRUE(parsed.upgrade) << c.what;
+        EXPECT_EQ(parsed.browser, c.browser) << c.what;
+        EXPECT_EQ(parsed.localProgram, !c.browser) << c.what;
+        EXPECT_EQ(parsed.origin, QString(c.origin)) << c.what;
+        Client client(port());
+        client.send(request);
+        const QByteArray reply = client.untilClosed();
+        if (c.outcome == Aborted)
+            EXPECT_TRUE(reply.isEmpty()) << c.what;
+        else
+            EXPECT_EQ(bodyOf(reply).value("errorMsg").toString(), "Protocol upgrades are not served")
+                << c.what << ": " << reply.toStdString();
+        EXPECT_FALSE(reply.contains(" 101 ")) << c.what;
+    }
+    EXPECT_EQ(proposals.count(), 0);
+    // The local programs' place is still free for a real program.
+    Client program(port());
+    program.send("GET /?method=Connect&name=Ledger%20tool HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n");
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_TRUE(proposals.at(0).at(0).toMap().value("localProgram").toBool());
+}
+
 // One client keeping hundreds of calls waiting on a slow node takes only its own share of
 // them: the excess is answered at once, so the server's connections stay free, and another
 // client's ping (a page's, or another local program's) is answered in time.

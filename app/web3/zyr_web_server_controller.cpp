@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -18,6 +19,9 @@ namespace Web3 {
 namespace {
 
 const char kIndexProperty[] = "zyrWeb3ClientIndex";
+// Answers (preflight answers, pipelined) a connection may have waiting to be sent; above it
+// nothing more is read from that connection until its peer takes them.
+constexpr qint64 kMaxUnsentBytes = 64 * 1024;
 // A socket being closed whose peer never reads the reply is aborted after this long.
 constexpr int kCloseGraceMs = 10000;
 
@@ -285,8 +289,16 @@ void ZyrWebServerController::onNewConnection()
                     [this, index] { closeOnError(index, QStringLiteral("Request timed out")); });
             client.deadline->start(m_limits.requestTimeoutMs);
             m_clients.insert(index, client);
+            // What the peer sends beyond one request's bound stays in the kernel's buffers
+            // until it is read.
+            socket->setReadBufferSize(frameBound());
             connect(socket, &QTcpSocket::readyRead, this, &ZyrWebServerController::onReadyRead,
                     Qt::QueuedConnection);
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, guarded = QPointer<QTcpSocket>(socket)] {
+                if (guarded && guarded->bytesToWrite() <= kMaxUnsentBytes &&
+                    guarded->bytesAvailable() + bufferedBytes(guarded) > 0)
+                    processSocketData(guarded);
+            }, Qt::QueuedConnection);
             connect(socket, &QTcpSocket::disconnected, this, [this, index, socket] { onSocketGone(index, socket); },
                     Qt::QueuedConnection);
             if (socket->bytesAvailable() > 0)
@@ -314,8 +326,15 @@ void ZyrWebServerController::processSocketData(QTcpSocket* socket)
         socket->readAll();
         return;
     }
-    it->buffer.append(socket->readAll());
-    while (!it->buffer.isEmpty()) {
+    for (;;) {
+        // A peer that does not read its answers is not read from either (resumed from
+        // bytesWritten once it takes them).
+        if (socket->bytesToWrite() > kMaxUnsentBytes)
+            return;
+        if (it->buffer.size() < frameBound() && socket->bytesAvailable() > 0)
+            it->buffer.append(socket->read(frameBound() - it->buffer.size()));
+        if (it->buffer.isEmpty())
+            return;
         const ZyrHttpFrame frame = zyrFrameHttpRequest(it->buffer, m_limits.maxHeaderBytes, m_limits.maxBodyBytes);
         switch (frame.status) {
         case ZyrHttpFrameStatus::Incomplete:
@@ -342,9 +361,13 @@ void ZyrWebServerController::processSocketData(QTcpSocket* socket)
         }
         if (request.startsWith("OPTIONS ")) {
             qDebug().noquote() << "[WebServer] CORS preflight from socketId:" << index;
+            // The time starts again only for a peer that took the earlier answers: one that
+            // pipelines preflights without reading keeps the time it has.
+            const bool readBack = socket->bytesToWrite() == 0;
             socket->write(preflightResponse());
             socket->flush();
-            it->deadline->start(m_limits.requestTimeoutMs);
+            if (readBack)
+                it->deadline->start(m_limits.requestTimeoutMs);
             continue;
         }
         it->handedOn = true;
@@ -365,6 +388,26 @@ void ZyrWebServerController::onSocketGone(int index, QTcpSocket* socket)
     socket->deleteLater();
     if (waiting)
         emit clientDisconnected(index);
+}
+
+qsizetype ZyrWebServerController::frameBound() const
+{
+    return m_limits.maxHeaderBytes + m_limits.maxBodyBytes;
+}
+
+qsizetype ZyrWebServerController::bufferedBytes(const QTcpSocket* socket) const
+{
+    const auto it = m_clients.constFind(socket->property(kIndexProperty).toInt());
+    return it == m_clients.constEnd() || it->socket != socket ? 0 : it->buffer.size();
+}
+
+qint64 ZyrWebServerController::heldBytes() const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    qint64 held = 0;
+    for (const Client& client : m_clients)
+        held += client.buffer.size() + client.socket->bytesAvailable() + client.socket->bytesToWrite();
+    return held;
 }
 
 bool ZyrWebServerController::evictOldestUnfinished()

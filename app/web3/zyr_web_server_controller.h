@@ -13,7 +13,11 @@
 //   web page whose own name was re-pointed at 127.0.0.1 (DNS rebinding) reaches the port
 //   with its own name in Host; HTTP/1.1 requests must carry a Host, HTTP/1.0 ones may not;
 // - a connection that has not sent a whole request within 10 s gets an error reply and is
-//   closed (the time starts at accept and again after each preflight);
+//   closed (the time starts at accept and again after each preflight whose earlier answers
+//   the peer has taken);
+// - a connection with more than 64 KiB of answers not yet sent (pipelined preflights it does
+//   not read) is not read from until the peer takes them, and Qt holds at most one request's
+//   bound of what it has not framed: the rest waits in the kernel;
 // - at most 256 open connections. At the bound a new connection takes the place of the
 //   oldest one that has not sent a whole request yet (answered "Server busy"), so one
 //   program trickling bytes over many sockets cannot keep everyone else out; only when
@@ -95,6 +99,9 @@ public:
     bool isLoopback(int clientIndex) const;
     bool hasClient(int clientIndex) const { ZYR_ASSERT_MAIN_THREAD(); return m_clients.contains(clientIndex); }
     int openConnections() const { ZYR_ASSERT_MAIN_THREAD(); return static_cast<int>(m_clients.size()); }
+    // Bytes the open connections hold in this process: read and not yet framed, and answers
+    // not yet sent.
+    qint64 heldBytes() const;
 
     // The address as getClientAddress gives it: IPv4-mapped IPv6 in dotted form.
     static QString addressText(const QHostAddress& address);
@@ -131,6 +138,9 @@ private:
     void answerAndClose(int index, const QByteArray& body);
     void closeOnError(int index, const QString& message);
     QTcpSocket* takeClient(int index);
+    // The most a connection's unframed bytes may take: one request of the largest size.
+    qsizetype frameBound() const;
+    qsizetype bufferedBytes(const QTcpSocket* socket) const;
     // Frees a place at the bound: closes the oldest connection still sending its request.
     bool evictOldestUnfinished();
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -493,4 +494,66 @@ TEST(WebServer, TricklingConnectionsLeaveRoomForNewClients)
         }
         EXPECT_TRUE(client.received().endsWith("{\"status\":\"ok\"}")) << i << client.received().toStdString();
     }
+}
+
+// A client that pipelines preflights and never reads the answers: what the server holds for
+// it stays within a few requests' bound while it tries to send 40 MB, and the stream of
+// preflights does not keep the connection past its deadline. A client that reads its
+// answers keeps its connection through many preflights.
+TEST(WebServer, AClientThatNeverReadsIsNotReadFromAndKeepsItsDeadline)
+{
+    ZyrWebServerController::Limits limits = testLimits();
+    limits.requestTimeoutMs = zyr_test::scaled_ms(1500);
+    ZyrWebServerController server(limits);
+    ASSERT_TRUE(server.isStarted());
+    const QByteArray preflight = "OPTIONS / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
+                                 "\r\nOrigin: http://localhost:3000\r\nAccess-Control-Request-Method: POST\r\n\r\n";
+    QByteArray burst;
+    while (burst.size() < 256 * 1024)
+        burst += preflight;
+
+    const sockaddr_in address = loopbackAddress(server.port());
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 1; }, zyr_test::scaled_ms(3000)));
+
+    const qint64 bound = 4 * (limits.maxHeaderBytes + limits.maxBodyBytes);
+    qint64 sent = 0;
+    qint64 mostHeld = 0;
+    bool cut = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (sent < 40 * 1024 * 1024 && !cut && clock.elapsed() < zyr_test::scaled_ms(30000)) {
+        const ssize_t n = ::send(fd, burst.constData() + sent % burst.size(), burst.size() - sent % burst.size(),
+                                 MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+            cut = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, n > 0 ? 0 : 10);
+        mostHeld = std::max(mostHeld, server.heldBytes());
+        if (server.openConnections() == 0)
+            cut = true;
+    }
+    EXPECT_LE(mostHeld, bound) << "sent " << sent;
+    EXPECT_TRUE(cut) << "the connection outlived its deadline; sent " << sent;
+    EXPECT_LT(sent, 40 * 1024 * 1024);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, zyr_test::scaled_ms(5000)));
+
+    // Read back, preflights go on past the deadline the connection began with.
+    Client reader(server.port());
+    ASSERT_TRUE(reader.connected());
+    int answered = 0;
+    clock.restart();
+    while (clock.elapsed() < limits.requestTimeoutMs * 2) {
+        reader.send(preflight);
+        ++answered;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.received().count("204 No Content") == answered; },
+                                    zyr_test::scaled_ms(3000)))
+            << answered;
+    }
+    EXPECT_TRUE(reader.connected());
 }

@@ -21,7 +21,10 @@ stdin and answers each with one JSON line:
   {"op":"records"}            every text message received, {"conn","msg"}, and close
                               frame, {"conn","close":code}, in order
   {"op":"connections"}        {"urls":[...], "open":N}
-  {"op":"mode","refuse_subscribe":bool,"refuse_connections":bool,"strict":bool}
+  {"op":"mode","refuse_subscribe":bool,"refuse_connections":bool,"strict":bool,
+   "no_pong":bool,"no_read":bool}
+                              no_pong: pings go unanswered; no_read: after the next frame
+                              nothing more is read from any connection (until cleared)
   {"op":"drop"}               close every connection now
   {"op":"redeliver"}          send the last delivery to the wallet again (new id)
   {"op":"deliver_raw","text":T} send a text frame as it stands to every connection
@@ -80,7 +83,8 @@ subs = {}           # topic -> set of connection ids (DAPP included)
 store = []          # {"topic","message","tag","expires","from"}
 records = []
 urls = []
-modes = {"refuse_subscribe": False, "refuse_connections": False, "strict": True}
+modes = {"refuse_subscribe": False, "refuse_connections": False, "strict": True, "no_pong": False,
+         "no_read": False}
 last_delivery = {}
 counter = [0]
 tallies = {"acks": 0, "published": {}, "flooding": False}
@@ -318,6 +322,8 @@ def serve_conn(raw, ctx):
             conns[cid] = conn
         try:
             while True:
+                while modes["no_read"] and cid in conns:
+                    time.sleep(0.02)
                 opcode, data = read_frame(sock)
                 if opcode == 8:
                     with lock:
@@ -326,6 +332,8 @@ def serve_conn(raw, ctx):
                         sock.sendall(frame(8, data[:2]))
                     break
                 if opcode == 9:
+                    if modes["no_pong"]:
+                        continue
                     with conn.wlock:
                         sock.sendall(frame(10, data))
                     continue

@@ -77,4 +77,21 @@ WcRelayMessage zyrWcReadRelayMessage(const QByteArray& utf8, int maxDepth)
     return m;
 }
 
+bool zyrWcIsRelayId(const QJsonValue& id)
+{
+    if (id.isDouble()) {
+        const double value = id.toDouble();
+        return value >= 0 && value <= 9007199254740992.0 && value == static_cast<double>(static_cast<qint64>(value));
+    }
+    if (!id.isString())
+        return false;
+    const QString text = id.toString();
+    if (text.isEmpty() || text.size() > 19)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 }  // namespace Web3

@@ -28,4 +28,8 @@ struct WcRelayMessage {
 
 WcRelayMessage zyrWcReadRelayMessage(const QByteArray& utf8, int maxDepth);
 
+// Whether `id` has the form of the relay protocol's JSON-RPC ids: a whole number from 0 to
+// 2^53, or the decimal digits of one (at most 19) as text.
+bool zyrWcIsRelayId(const QJsonValue& id);
+
 }  // namespace Web3

@@ -277,25 +277,31 @@ bool WcTransport::rememberDelivery(const QString& topic, const QByteArray& finge
 
 void WcTransport::handlePublish(const WcRelayMessage& message)
 {
-    // Acknowledge, or the relay delivers it again.
-    if (message.rawId.isDouble() || message.rawId.isString()) {
+    const QString& topic = message.topic;
+    const QString& text = message.message;
+    // Only deliveries on a topic the wallet holds, with an id of the relay protocol's form,
+    // are acknowledged (or the relay delivers them again); nothing else is answered, so a
+    // relay cannot make the wallet echo what it sends.
+    if (!m_topics.contains(topic)) {
+        qWarning().noquote() << kTag << "Delivery on a topic not held; dropped";
+        return;
+    }
+    if (zyrWcIsRelayId(message.rawId)) {
         const QJsonObject ack{{QStringLiteral("id"), message.rawId},
                               {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                               {QStringLiteral("result"), true}};
         sendTextMessage(QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact)));
     }
-    const QString& topic = message.topic;
-    const QString& text = message.message;
-    if (topic.isEmpty() || text.isEmpty()) {
+    if (text.isEmpty()) {
         qWarning().noquote() << kTag << "Invalid publish message";
         return;
     }
     // Envelopes carry a fresh nonce, so equal texts on one topic are one message delivered twice.
     const QByteArray fingerprint =
         QCryptographicHash::hash((topic + QLatin1Char('\n') + text).toUtf8(), QCryptographicHash::Sha256);
-    // Only the topics the wallet listens on are remembered: a relay cannot crowd the record
+    // Only the topics the wallet listens on reach this point: a relay cannot crowd the record
     // with topics of its own.
-    if (m_topics.contains(topic) && !rememberDelivery(topic, fingerprint)) {
+    if (!rememberDelivery(topic, fingerprint)) {
         qDebug().noquote() << kTag << "Ignored a repeated delivery on:" << topic.left(16);
         return;
     }

@@ -50,6 +50,7 @@ void ZyrWsClient::init()
     QObject::connect(m_socket, &QWebSocket::textMessageReceived, this, &ZyrWsClient::onSocketTextMessage);
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, this, &ZyrWsClient::onSocketBinaryMessage);
     QObject::connect(m_socket, &QWebSocket::sslErrors, this, &ZyrWsClient::onSslErrors);
+    QObject::connect(m_socket, &QWebSocket::pong, this, [this] { m_awaitingPong = false; });
     QObject::connect(m_pingTimer, &QTimer::timeout, this, &ZyrWsClient::onPingTimeout);
     QObject::connect(m_reconnectTimer, &QTimer::timeout, this, &ZyrWsClient::onReconnectTimeout);
 
@@ -180,7 +181,9 @@ bool ZyrWsClient::sendTextMessage(const QString& message)
         qWarning().noquote() << kTag << "Cannot send: not connected";
         return false;
     }
-    return m_socket->sendTextMessage(message) > 0;
+    const bool sent = m_socket->sendTextMessage(message) > 0;
+    checkUnsent();
+    return sent;
 }
 
 bool ZyrWsClient::sendBinaryMessage(const QByteArray& data)
@@ -189,13 +192,39 @@ bool ZyrWsClient::sendBinaryMessage(const QByteArray& data)
         qWarning().noquote() << kTag << "Cannot send: not connected";
         return false;
     }
-    return m_socket->sendBinaryMessage(data) > 0;
+    const bool sent = m_socket->sendBinaryMessage(data) > 0;
+    checkUnsent();
+    return sent;
+}
+
+qint64 ZyrWsClient::unsentBytes() const
+{
+    // Over TLS the web socket counts only what is not yet encrypted; the encrypted bytes the
+    // kernel has not taken wait in its TLS socket (its child while the link is open).
+    qint64 unsent = m_socket->bytesToWrite();
+    if (const auto* tls = m_socket->findChild<QSslSocket*>())
+        unsent += tls->encryptedBytesToWrite();
+    return unsent;
+}
+
+void ZyrWsClient::checkUnsent()
+{
+    if (unsentBytes() > m_config.maxUnsentBytes)
+        leaveLink("the peer does not take what is sent");
+}
+
+void ZyrWsClient::leaveLink(const char* why)
+{
+    qWarning().noquote() << kTag << "Leaving the link:" << why;
+    m_pingTimer->stop();
+    m_socket->abort();
 }
 
 void ZyrWsClient::onSocketConnected()
 {
     qInfo().noquote() << kTag << "Connected to server";
     m_reconnectAttempts = 0;
+    m_awaitingPong = false;
     setState(Connected);
     m_pingTimer->start();
     onConnectedInternal();
@@ -262,8 +291,14 @@ void ZyrWsClient::onSslErrors(QList<QSslError> errors)
 
 void ZyrWsClient::onPingTimeout()
 {
-    if (state() == Connected)
-        m_socket->ping();
+    if (state() != Connected)
+        return;
+    if (m_awaitingPong) {
+        leaveLink("no pong since the last ping");
+        return;
+    }
+    m_awaitingPong = true;
+    m_socket->ping();
 }
 
 }  // namespace ZyrWebSocket

@@ -9,6 +9,9 @@
 // before any receiver of connected().
 //
 // Incoming messages are bounded (kMaxIncomingMessage); a larger one closes the connection.
+// The link is left (and opened again on the schedule above) when a ping is still unanswered
+// at the next ping, or when more than maxUnsentBytes wait to be sent: a peer that stops
+// answering or reading costs neither a dead link nor memory.
 // Logged URLs never carry their query (it may hold credentials) and at most 80 characters.
 //
 // Threads: a client lives on one thread (its slots, timers and socket run there); only
@@ -46,6 +49,7 @@ struct ClientConfig {
     QString userAgent = QStringLiteral("Vorteline/1.0");
     QString origin;
     bool verifyPeer = true;
+    qint64 maxUnsentBytes = 4 * 1024 * 1024;
 };
 
 // The URL for the log: no query, at most 80 characters.
@@ -69,6 +73,8 @@ public:
     ClientConfig config() const { return m_config; }
     ConnectionState state() const;
     bool isConnected() const;
+    // Bytes handed to the connection that the kernel has not taken yet.
+    qint64 unsentBytes() const;
     // The delay of the pending reconnect in ms, -1 when none is pending.
     int pendingReconnectDelay() const;
 
@@ -100,6 +106,9 @@ private slots:
 
 private:
     void init();
+    // Drops the connection (a reconnect follows as after any drop).
+    void leaveLink(const char* why);
+    void checkUnsent();
 
     QWebSocket* m_socket = nullptr;
     QTimer* m_pingTimer = nullptr;
@@ -111,6 +120,8 @@ private:
     // Set while an opening attempt or connection is under way, so the end of it is handled
     // once whether the socket reports a close or only a failed attempt.
     bool m_socketOpen = false;
+    // A ping went out and its pong has not come back.
+    bool m_awaitingPong = false;
     mutable QMutex m_stateMutex;
 };
 

@@ -201,7 +201,8 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
                                 .arg(s_topic('c'))}});
     // Dropped with one log line each: empty message, not JSON, not an object, too deep.
     const QString deep = QString(100, QLatin1Char('[')) + QString(100, QLatin1Char(']'));
-    for (const QString& text : {QStringLiteral(R"({"id":79,"method":"irn_subscription","params":{"data":{"topic":"x","message":""}}})"),
+    for (const QString& text : {QStringLiteral(R"({"id":79,"method":"irn_subscription","params":{"data":{"topic":"%1","message":""}}})")
+                                    .arg(s_topic('c')),
                                 QStringLiteral("not json"), QStringLiteral("[1,2]"), deep})
         relay.command({{"op", "deliver_raw"}, {"text", text}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("nested too deeply"); }, zyr_test::scaled_ms(5000)));
@@ -333,4 +334,90 @@ TEST(WcTransport, SeenDeliveriesAreKeptPerTopic)
     EXPECT_EQ(t.seenDeliveries().size(), WcTransport::kRememberedTopics);
     EXPECT_FALSE(t.seenDeliveries().contains(QStringLiteral("session")));
     EXPECT_TRUE(t.seenDeliveries().contains(QStringLiteral("t%1").arg(WcTransport::kRememberedTopics + 4)));
+}
+
+// Only deliveries on a topic the wallet holds, with an id of the relay protocol's form, are
+// acknowledged: a relay's deliveries on other topics, or with made-up ids, are not echoed.
+TEST(WcTransport, AcknowledgesOnlyHeldTopicsAndRelayIds)
+{
+    ZyrFakeRelay relay;
+    WcTransport t(kProjectId, relay.url(), nullptr);
+    QSignalSpy received(&t, &WcTransport::messageReceived);
+    QSignalSpy subscribed(&t, &WcTransport::topicSubscribed);
+    t.subscribe(s_topic('c'));
+    t.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() == 1; }, zyr_test::scaled_ms(10000)));
+    const QString longId = QString(60000, QLatin1Char('7'));
+    struct Case {
+        QString id;  // as JSON text
+        char topic;
+        bool acked;
+    } cases[] = {
+        {"1700000000000001", 'c', true},     {"\"1700000000000000002\"", 'c', true},
+        {"1700000000000003", 'd', false},    {"1e300", 'c', false}, {"\"" + longId + "\"", 'c', false},
+        {"\"x1\"", 'c', false},             {"-4", 'c', false},
+        {"1.5", 'c', false},                 {"{\"a\":1}", 'c', false},
+    };
+    int message = 0;
+    for (const Case& c : cases)
+        relay.command({{"op", "deliver_raw"},
+                       {"text", QStringLiteral(R"({"id":%1,"jsonrpc":"2.0","method":"irn_subscription",)"
+                                               R"("params":{"id":"s","data":{"topic":"%2","message":"AAE%3"}}})")
+                                    .arg(c.id, s_topic(c.topic))
+                                    .arg(++message)}});
+    // The last delivery on the held topic is emitted once the others were read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 8; }, zyr_test::scaled_ms(5000)));
+    t.publish(s_topic('c'), QStringLiteral("marker"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_publish").size() == 1; }, zyr_test::scaled_ms(5000)));
+    QStringList acked;
+    for (const QJsonValue& r : relay.records()) {
+        const QJsonObject msg = r["msg"].toObject();
+        if (!msg.contains("method") && msg.value("result").toBool())
+            acked << QString::fromUtf8(QJsonDocument(QJsonObject{{"id", msg.value("id")}}).toJson(QJsonDocument::Compact));
+    }
+    EXPECT_EQ(acked, (QStringList{R"({"id":1700000000000001})", R"({"id":"1700000000000000002"})"}));
+}
+
+// A relay that stops answering pings, or stops reading, is left and connected to again.
+TEST(WcWsClient, LeavesALinkWhosePongsStopOrThatDoesNotReadAndConnectsAgain)
+{
+    ZyrFakeRelay relay;
+    ZyrWebSocket::ClientConfig cfg;
+    cfg.url = relay.url();
+    cfg.pingInterval = zyr_test::scaled_ms(200);
+    cfg.reconnectDelay = 10;
+    cfg.maxReconnectDelay = 20;
+    cfg.maxUnsentBytes = 256 * 1024;
+    ZyrWsClient c(cfg);
+    QSignalSpy connected(&c, &ZyrWsClient::connected);
+    QSignalSpy disconnected(&c, &ZyrWsClient::disconnected);
+    c.connect(QString());
+    ASSERT_TRUE(connected.wait(zyr_test::scaled_ms(10000)));
+
+    // Pongs come back: the link stays over several pings.
+    QTest::qWait(zyr_test::scaled_ms(800));
+    EXPECT_EQ(disconnected.count(), 0);
+    relay.command({{"op", "mode"}, {"no_pong", true}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected.count() == 1; }, zyr_test::scaled_ms(5000)));
+    relay.command({{"op", "mode"}, {"no_pong", false}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() == 2; }, zyr_test::scaled_ms(10000)));
+
+    // The relay takes one frame more, then reads nothing: what the client would queue for it
+    // passes the bound long before 64 MB.
+    relay.command({{"op", "mode"}, {"no_read", true}});
+    const QString chunk(64 * 1024, QLatin1Char('z'));
+    int sent = 0;
+    qint64 mostUnsent = 0;
+    while (disconnected.count() == 1 && sent < 1024) {
+        if (c.isConnected() && c.sendTextMessage(chunk))
+            ++sent;
+        mostUnsent = std::max(mostUnsent, c.unsentBytes());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_LE(mostUnsent, cfg.maxUnsentBytes + 2 * chunk.size());
+    EXPECT_EQ(disconnected.count(), 2) << "sent " << sent;
+    EXPECT_LT(sent, 1024);
+    relay.command({{"op", "mode"}, {"no_read", false}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected.count() == 3; }, zyr_test::scaled_ms(10000)));
+    c.disconnect(true);
 }

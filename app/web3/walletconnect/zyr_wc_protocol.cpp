@@ -267,6 +267,10 @@ void WcProtocol::onTransportTopicSubscribed(QString topic)
 
 void WcProtocol::publishMessage(const QString& topic, const QJsonObject& message, int tag)
 {
+    // A request that reached the user or ran a method is on disk before anything is answered:
+    // a restart must not hand the relay's replay of it on again.
+    if (m_recordFile->pending())
+        m_recordFile->flush();
     const QByteArray envelope = m_session->encrypt(topic, QJsonDocument(message).toJson(QJsonDocument::Compact));
     m_transport->publish(topic, QString::fromLatin1(envelope.toBase64()), tag);
 }
@@ -365,7 +369,7 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
                                      {QStringLiteral("message"), QStringLiteral("Request expired")}}}});
             return;
         }
-        // Kept within a few seconds: a restart must not hand the relay's replay on again.
+        // Written before its answer goes out (publishMessage), or within a few seconds.
         m_recordFile->schedule();
     }
 

@@ -1,5 +1,6 @@
 #include "app/web3/walletconnect/zyr_wc_record_file.h"
 
+#include "app/core/shutdown_manager.h"
 #include "app/core/zyr_private_files.h"
 
 #include <QDebug>
@@ -43,6 +44,13 @@ WcRecordFile::WcRecordFile(const QString& path, Snapshot snapshot, QObject* pare
     m_timer->setSingleShot(true);
     m_timer->setInterval(kSaveDelayMs);
     connect(m_timer, &QTimer::timeout, this, &WcRecordFile::saveNow);
+    // The shutdown sequence ends the process without destructors: what is pending is written
+    // as it begins.
+    connect(ShutdownManager::instance(), &ShutdownManager::shutdownPhaseChanged, this,
+            [this](ShutdownManager::ShutdownPhase phase) {
+                if (phase == ShutdownManager::STOPPING_SERVICES)
+                    flush();
+            });
 }
 
 WcRecordFile::~WcRecordFile()

@@ -9,7 +9,9 @@
 // bytes it returns are made and written on the file's own worker thread, through the checked
 // private-file write (0600, whole or not at all, a failure reported and the old file kept).
 // One worker thread, so saves reach the disk in the order they were taken. flush() writes a
-// pending save at once and waits for the worker (shutdown). The destructor flushes.
+// pending save at once and waits for the worker; the owner flushes before it answers a
+// recorded request, and the file flushes itself when the shutdown sequence begins (which ends
+// the process without destructors). The destructor flushes.
 //
 // Invariants: at most one save is waiting for the timer; the worker never touches this
 // object (it gets the path, the snapshot and a shared counter). Main thread only, apart from

@@ -2,6 +2,7 @@
 // links, proposals, approval and rejection, the settled session's requests and answers,
 // disconnection, restart and expiry.
 #include "app/core/config_data_manager.h"
+#include "app/core/shutdown_manager.h"
 #include "app/core/zyr_paths.h"
 #include "app/web3/zyr_http_protocol.h"
 #include "app/web3/walletconnect/zyr_wc_record_file.h"
@@ -592,6 +593,28 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
     relay.command({{"op", "dapp_request"}, {"id", 46}, {"method", "vorteline_ping"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("46"));
+}
+
+// A request that reached the user is on disk before its answer goes out, and the start of
+// the shutdown sequence (which ends the process without destructors) writes what is pending:
+// a stop right after an answer never lets the relay's replay be answered again.
+TEST(WcProtocol, AnAnswerIsRecordedOnDiskFirstAndShutdownWritesWhatIsPending)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 61));
+    const QString topic = p->session()->topic;
+    ASSERT_TRUE(s_handedOn(relay, requests, 62, 1));
+    p->sendResponse(topic, QStringLiteral("62"), true);
+    EXPECT_TRUE(s_recordedIds(topic).contains("62")) << "answered before it was recorded";
+
+    ASSERT_TRUE(s_handedOn(relay, requests, 63, 2));
+    EXPECT_FALSE(s_recordedIds(topic).contains("63"));  // waits for the next save
+    emit ShutdownManager::instance()->shutdownPhaseChanged(ShutdownManager::STOPPING_SERVICES);
+    EXPECT_TRUE(s_recordedIds(topic).contains("63"));
 }
 
 TEST(WcProtocol, ExpiredRestoredSessionIsEndedByTheCheck)

@@ -513,7 +513,8 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
         const ConnectionProposal gone = m_pendingProposals.take(verdict.replaced);
         qWarning().noquote() << kTag << "Connect queue full: the request of" << gone.origin << "gives its place to"
                              << request.origin;
-        sendHttpError(gone.socketId, QString::fromLatin1(kZyrWeb3ReplacedRefusal));
+        sendHttpError(gone.socketId,
+                      QString::fromLatin1(verdict.oldestOfAll ? kZyrWeb3OldestRefusal : kZyrWeb3ReplacedRefusal));
         emit proposalWithdrawn(gone.id);
     }
 

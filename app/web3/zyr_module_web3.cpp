@@ -438,7 +438,8 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
             qWarning().noquote() << kTag << "Approval queue full; proposal" << verdict.replaced << "of share"
                                  << s_queueShare(gone) << "gives its place to" << id;
             if (IWeb3Protocol* owner = m_protocols.value(gone.value(QStringLiteral("protocol")).toString()))
-                owner->rejectProposal(verdict.replaced, QString::fromLatin1(kZyrWeb3ReplacedRefusal));
+                owner->rejectProposal(verdict.replaced, QString::fromLatin1(verdict.oldestOfAll ? kZyrWeb3OldestRefusal
+                                                                                                : kZyrWeb3ReplacedRefusal));
             emit proposalWithdrawn(verdict.replaced);
         }
     }

@@ -43,15 +43,16 @@ SuffixList& suffixList()
     return list;
 }
 
-// The registrable domain of an ASCII host under the list's ICANN section: the longest
-// suffix that section names (any top-level label counts, as the list's "*" rule has it) and
-// one label before it. A host that is such a suffix stands for itself.
-QString icannRegistrable(const psl_ctx_t* psl, const QByteArray& host)
+// The registrable domain of an ASCII host under the whole list, its private section
+// included, as browsers key sites: the longest suffix the list names (any top-level label
+// counts, as the list's "*" rule has it) and one label before it. A host that is such a
+// suffix stands for itself.
+QString registrable(const psl_ctx_t* psl, const QByteArray& host)
 {
     qsizetype previous = -1;
     qsizetype at = 0;
     for (;;) {
-        if (psl ? psl_is_public_suffix2(psl, host.constData() + at, PSL_TYPE_ICANN) != 0 : host.indexOf('.', at) < 0)
+        if (psl ? psl_is_public_suffix2(psl, host.constData() + at, PSL_TYPE_ANY) != 0 : host.indexOf('.', at) < 0)
             return QString::fromLatin1(previous < 0 ? host : host.mid(previous));
         const qsizetype dot = host.indexOf('.', at);
         if (dot < 0)
@@ -61,12 +62,13 @@ QString icannRegistrable(const psl_ctx_t* psl, const QByteArray& host)
     }
 }
 
+// One end site is commonly handed a /48: its /64s are one sender.
 QString ipv6Prefix(const QHostAddress& address)
 {
     Q_IPV6ADDR bytes = address.toIPv6Address();
-    for (int i = 8; i < 16; ++i)
+    for (int i = 6; i < 16; ++i)
         bytes[i] = 0;
-    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+    return QHostAddress(bytes).toString() + QStringLiteral("/48");
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ QString zyrWeb3SiteKey(const QString& origin)
         return host;
     SuffixList& list = suffixList();
     QMutexLocker lock(&list.mutex);
-    return icannRegistrable(list.current(), host.toLatin1());
+    return registrable(list.current(), host.toLatin1());
 }
 
 bool zyrWeb3UsePublicSuffixFile(const QString& path)
@@ -128,11 +130,14 @@ ZyrWeb3QueueVerdict zyrWeb3QueueVerdict(const QList<ZyrWeb3QueueEntry>& waiting,
     int most = 0;
     for (const int n : std::as_const(held))
         most = std::max(most, n);
-    if (own + 1 >= most)
-        return {ZyrWeb3QueueVerdict::RefuseFull, {}};
-    for (const ZyrWeb3QueueEntry& e : waiting)
-        if (held.value(e.share) == most)
-            return {ZyrWeb3QueueVerdict::Admit, e.id};
+    // Every share holds one: the oldest request goes, so that a newcomer always reaches the user.
+    if (most == 1 && !waiting.isEmpty())
+        return {ZyrWeb3QueueVerdict::Admit, waiting.first().id, true};
+    if (own < most) {
+        for (const ZyrWeb3QueueEntry& e : waiting)
+            if (held.value(e.share) == most)
+                return {ZyrWeb3QueueVerdict::Admit, e.id};
+    }
     return {ZyrWeb3QueueVerdict::RefuseFull, {}};
 }
 

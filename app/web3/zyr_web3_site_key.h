@@ -1,11 +1,12 @@
 // The shares of the Connect queue: which site a request counts against, and who gives way
 // when the queue is full. Blocks and sessions go by the exact origin, never by these keys.
 //
-// zyrWeb3SiteKey(origin): the registrable domain of the host under the ICANN section of the
-// public suffix list ("shop.halvern.example" and "halvern.example" are one site; names a
-// provider hands out under its own domain, which the list's private section names, are one
-// site too: the provider's). A trailing dot is folded ("halvern.example." is
-// "halvern.example"); an IPv6 host stands for its /64 ("2001:db8:1:2::/64"); an IPv4 host,
+// zyrWeb3SiteKey(origin): the registrable domain of the host under the whole public suffix
+// list, its private section included, as browsers key sites ("shop.halvern.example" and
+// "halvern.example" are one site; "alice.tunnels.example" and "bob.tunnels.example" are two
+// when a provider's "tunnels.example" is in the private section). A trailing dot is folded
+// ("halvern.example." is "halvern.example"); an IPv6 host stands for its /48
+// ("2001:db8:1::/48"); an IPv4 host,
 // "localhost" and a host that is a public suffix itself stand for themselves; text that is no
 // http(s) origin is its own site; empty text gives empty text.
 //
@@ -35,6 +36,9 @@ inline constexpr char kZyrWeb3QueueFullRefusal[] = "Too many connection requests
 // Said to the request that gives its place to a newcomer.
 inline constexpr char kZyrWeb3ReplacedRefusal[] =
     "Connection request dropped: the queue is full and this site has the most requests waiting; try again later";
+// Said to the oldest request when every share holds one place and a newcomer comes.
+inline constexpr char kZyrWeb3OldestRefusal[] =
+    "Connection request dropped: the queue is full and this was the oldest request waiting; try again later";
 
 struct ZyrWeb3QueueEntry {
     QString id;
@@ -45,15 +49,16 @@ struct ZyrWeb3QueueVerdict {
     enum Kind { Admit, RefuseShare, RefuseFull };
     Kind kind = Admit;
     // With Admit: the waiting request that gives its place (refused with
-    // kZyrWeb3ReplacedRefusal), or empty.
+    // kZyrWeb3ReplacedRefusal, or kZyrWeb3OldestRefusal when oldestOfAll), or empty.
     QString replaced;
+    bool oldestOfAll = false;
 };
 
 // Whether a newcomer of `share` joins a queue holding `waiting` (oldest first): a share that
-// holds `perShare` places is refused; a full queue takes it only when its share holds fewer
-// than the share with the most, even after the swap (so two shares never push each other
-// out in turn), and then the oldest request of that share (the oldest of them on a tie)
-// gives way.
+// holds `perShare` places is refused; in a full queue, a newcomer whose share holds fewer
+// places than the share with the most takes the place of that share's oldest request (the
+// oldest of them on a tie), and when every share holds one, the oldest request of all gives
+// way: an honest site always reaches the user. `oldestOfAll` tells the second case.
 ZyrWeb3QueueVerdict zyrWeb3QueueVerdict(const QList<ZyrWeb3QueueEntry>& waiting, const QString& share, int capacity,
                                         int perShare);
 

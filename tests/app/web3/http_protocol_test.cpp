@@ -456,15 +456,22 @@ TEST_F(HttpProtocolTest, ProposalBoundsAndWithdrawal)
     EXPECT_EQ(withdrawn.at(0).at(0).toString(), info.value("id").toString());
     EXPECT_TRUE(protocol->pendingProposals().isEmpty());
 
-    // A small total across origins.
+    // A small total across origins; sixteen sites of one each cannot lock it: a newcomer is
+    // shown and the oldest request of all gives way, told why.
     std::vector<std::unique_ptr<Client>> held;
     for (int i = 0; i < HttpProtocol::kMaxPendingProposals; ++i) {
         held.push_back(std::make_unique<Client>(port()));
         held.back()->send(get("method=Connect", "http://site" + QByteArray::number(i) + ".example"));
+        (void)QTest::qWaitFor([&] { return protocol->pendingProposals().size() == i + 1; }, zyr_test::scaled_ms(3000));
     }
-    (void)QTest::qWaitFor([&] { return protocol->pendingProposals().size() == HttpProtocol::kMaxPendingProposals; }, zyr_test::scaled_ms(3000));
-    EXPECT_EQ(exchange(get("method=Connect", "http://one-more.example")).value("errorMsg").toString(),
-              "Too many connection requests are waiting; try again later");
+    ASSERT_EQ(protocol->pendingProposals().size(), HttpProtocol::kMaxPendingProposals);
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    Client honest(port());
+    honest.send(get("method=Connect", "http://one-more.example"));
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_EQ(bodyOf(held.front()->untilClosed()).value("errorMsg").toString(),
+              QString::fromLatin1(Web3::kZyrWeb3OldestRefusal));
+    EXPECT_EQ(protocol->pendingProposals().size(), HttpProtocol::kMaxPendingProposals);
 }
 
 TEST_F(HttpProtocolTest, PersistentSessionsSurviveRestartWithProtectedTokens)
@@ -1032,9 +1039,10 @@ TEST_F(HttpProtocolTest, LocalProgramsShareOneShareWhateverOriginTheyName)
 }
 
 // The local server's own Connect queue shares by site as the module's does: a provider's
-// names are one site, a trailing dot and the addresses of one IPv6 /64 too, and a full queue
-// lets a site with fewer waiting in at the cost of the oldest request of the site with the
-// most, which is told why.
+// names are sites of their own, a trailing dot folds, the addresses of one IPv6 /48 are one
+// site, and a full queue lets a site with fewer waiting in at the cost of the oldest request
+// of the site with the most, which is told why; with sixteen sites of one each, the oldest
+// request of all gives way (ProposalBoundsAndWithdrawal).
 TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
 {
     Web3Test::SuffixListFixture list;
@@ -1049,14 +1057,14 @@ TEST_F(HttpProtocolTest, ConnectQueueSharesBySite)
         {"names under one provider's domain",
          {"https://free-0.tunnels.example", "https://free-1.tunnels.example", "https://free-2.tunnels.example",
           "https://free-3.tunnels.example", "https://free-4.tunnels.example", "https://free-5.tunnels.example"},
-         4},
+         6},
         {"trailing dots",
          {"https://dunmoor.example", "https://a.dunmoor.example.", "https://shop.dunmoor.example",
           "https://b.dunmoor.example.", "https://app.dunmoor.example."},
          4},
-        {"IPv6 addresses of one /64",
-         {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]",
-          "http://[2001:db8:1:2::4]", "http://[2001:db8:1:2::5]", "http://[2001:db8:1:3::1]"},
+        {"IPv6 addresses of one /48",
+         {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:3::2]", "http://[2001:db8:1:4::3]",
+          "http://[2001:db8:1:5::4]", "http://[2001:db8:1:6::5]", "http://[2001:db8:2:3::1]"},
          5},
     };
     for (const Row& row : rows) {

@@ -324,13 +324,15 @@ TEST_F(Web3ModuleTest, ApprovalQueueIsBoundedAndWithdrawnRequestsLeaveIt)
         propose(wc, {{"id", QStringLiteral("w%1").arg(i)}, {"protocol", "walletconnect"}, {"peerName", "Zorb"},
                      {"pairingTopic", QStringLiteral("pairing%1").arg(i)}});
     EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals);
-    const QString full = " Too many connection requests are waiting; try again later";
-    EXPECT_EQ(wc->calls.filter("reject"), (QStringList{"reject w6" + full, "reject w7" + full}));
+    // Every share holds one: each newcomer takes the place of the oldest request of all.
+    const QString oldest = " " + QString::fromLatin1(Web3::kZyrWeb3OldestRefusal);
+    EXPECT_EQ(http->calls.filter("reject"), (QStringList{"reject h0" + oldest, "reject h1" + oldest}));
+    EXPECT_TRUE(wc->calls.filter("reject").isEmpty());
 
     emit http->proposalWithdrawn("h3");
     emit http->proposalWithdrawn("unknown");
-    ASSERT_EQ(withdrawn.size(), 1);
-    EXPECT_EQ(withdrawn.at(0).at(0).toString(), "h3");
+    ASSERT_EQ(withdrawn.size(), 3);
+    EXPECT_EQ(withdrawn.at(2).at(0).toString(), "h3");
     EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals - 1);
     http->calls.clear();
     module->approveProposal("h3");
@@ -343,9 +345,9 @@ TEST_F(Web3ModuleTest, ApprovalQueueIsBoundedAndWithdrawnRequestsLeaveIt)
     EXPECT_TRUE(wc->calls.contains("approve w9 "));
 }
 
-// The site key of the queue's shares: the registrable domain under the ICANN section of the
-// public suffix list (a provider's names in its private section are the provider's one
-// site), a trailing dot folded, an IPv6 host by its /64.
+// The site key of the queue's shares: the registrable domain under the whole public suffix
+// list (a provider's names in its private section are sites of their own, as browsers have
+// them), a trailing dot folded, an IPv6 host by its /48.
 TEST(Web3SiteKey, RegistrableDomainTrailingDotsAndAddresses)
 {
     Web3Test::SuffixListFixture list;
@@ -354,16 +356,18 @@ TEST(Web3SiteKey, RegistrableDomainTrailingDotsAndAddresses)
         {"https://shop.halvern.example", "halvern.example"},
         {"https://halvern.example:8443", "halvern.example"},
         {"https://a.b.shop.co.example", "shop.co.example"},
-        {"https://free-7.tunnels.example", "tunnels.example"},
+        {"https://free-7.tunnels.example", "free-7.tunnels.example"},
+        {"https://a.free-7.tunnels.example", "free-7.tunnels.example"},
         {"https://tunnels.example", "tunnels.example"},
         {"https://HALVERN.example.", "halvern.example"},
         {"http://shop.halvern.example.:8080", "halvern.example"},
         {"https://co.example", "co.example"},
         {"http://localhost:3000", "localhost"},
         {"http://127.0.0.1:3000", "127.0.0.1"},
-        {"http://[2001:db8:1:2::a]:3000", "2001:db8:1:2::/64"},
-        {"http://[2001:DB8:1:2:ffff:1:2:3]", "2001:db8:1:2::/64"},
-        {"http://[2001:db8:1:3::a]", "2001:db8:1:3::/64"},
+        {"http://[2001:db8:1:2::a]:3000", "2001:db8:1::/48"},
+        {"http://[2001:DB8:1:2:ffff:1:2:3]", "2001:db8:1::/48"},
+        {"http://[2001:db8:1:3::a]", "2001:db8:1::/48"},
+        {"http://[2001:db8:2:3::a]", "2001:db8:2::/48"},
         {"http://[::ffff:192.0.2.7]", "192.0.2.7"},
         {"chrome-extension://abcdef", "chrome-extension://abcdef"},
         {"not a url", "not a url"},
@@ -372,15 +376,16 @@ TEST(Web3SiteKey, RegistrableDomainTrailingDotsAndAddresses)
     for (const auto& [origin, key] : cases)
         EXPECT_EQ(Web3::zyrWeb3SiteKey(origin), QString(key)) << origin;
     EXPECT_FALSE(Web3::zyrWeb3UsePublicSuffixFile("/nonexistent/zyr-psl.dat"));
-    EXPECT_EQ(Web3::zyrWeb3SiteKey("https://free-7.tunnels.example"), "tunnels.example");
+    EXPECT_EQ(Web3::zyrWeb3SiteKey("https://free-7.tunnels.example"), "free-7.tunnels.example");
 }
 
 // The approval queue's shares, row by row: what waits before, the newcomer, and what becomes
 // of it. A URL a dApp merely claims never counts against that site; the proposals of one
-// WalletConnect pairing share one share whatever address they give; a provider's names, a
-// name with a trailing dot and the addresses of one IPv6 /64 are one site; the local programs
-// share one share whatever Origin they name; a full queue lets a newcomer of a site with
-// fewer waiting take the place of the oldest request of the site with the most.
+// WalletConnect pairing share one share whatever address they give; a provider's names are
+// sites of their own; a name with a trailing dot and the addresses of one IPv6 /48 are one
+// site; the local programs share one share whatever Origin they name; a full queue lets a
+// newcomer of a site with fewer waiting take the place of the oldest request of the site with
+// the most, and when every site holds one the oldest request of all gives way.
 TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
 {
     Web3Test::SuffixListFixture list;
@@ -418,7 +423,7 @@ TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
         const char* what;
         QList<QVariantMap> before;
         QVariantMap newcomer;
-        QString outcome;  // "shown", "share", "full" or "replaces <id>"
+        QString outcome;  // "shown", "share", "full", "replaces <id>" or "oldest <id>"
         int waiting;  // the queue's length afterwards
     };
     const Row rows[] = {
@@ -433,20 +438,20 @@ TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
         {"another pairing has a share of its own",
          {claim("w0", "", "p1"), claim("w1", "", "p1"), claim("w2", "", "p1"), claim("w3", "", "p1")},
          claim("w4", "", "p2"), "shown", 5},
-        {"16 names under one provider's domain are one site", pages("t", tunnels),
-         page("t15", "https://free-15.tunnels.example"), "share", 4},
+        {"names under one provider's domain are sites of their own", pages("t", tunnels),
+         page("t15", "https://free-15.tunnels.example"), "shown", 16},
         {"a trailing dot is the same site",
          pages("d", {"https://dunmoor.example", "https://shop.dunmoor.example", "https://dunmoor.example:8443",
                      "https://app.dunmoor.example"}),
          page("dot", "https://DUNMOOR.example."), "share", 4},
-        {"the addresses of one IPv6 /64 are one site",
-         pages("v", {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]:3000",
+        {"the addresses of one IPv6 /48 are one site",
+         pages("v", {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:3::2]", "http://[2001:db8:1:ffff::3]:3000",
                      "http://[2001:db8:1:2:ffff::4]"}),
-         page("v4", "http://[2001:db8:1:2:aaaa:bbbb:cccc:dddd]"), "share", 4},
-        {"another /64 is another site",
+         page("v4", "http://[2001:db8:1:aaaa:bbbb:cccc:dddd:eeee]"), "share", 4},
+        {"another /48 is another site",
          pages("v", {"http://[2001:db8:1:2::1]", "http://[2001:db8:1:2::2]", "http://[2001:db8:1:2::3]",
                      "http://[2001:db8:1:2::4]"}),
-         page("v4", "http://[2001:db8:1:3::1]"), "shown", 5},
+         page("v4", "http://[2001:db8:2:2::1]"), "shown", 5},
         {"local programs share one share whatever Origin they name",
          {program("l0", "https://p0.example"), program("l1", "https://p1.example"), program("l2", "127.0.0.1"),
           program("l3", "127.0.0.77")},
@@ -458,11 +463,16 @@ TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
         {"a full queue: a newcomer takes the place of the oldest of the site with the most",
          sites({{"a", 2}, {"b", 4}, {"c", 4}, {"d", 4}, {"e", 2}}), page("new", "https://new.example"),
          "replaces b0", 16},
-        {"a full queue of equal shares refuses the newcomer", pages("s", tenSites),
-         page("new", "https://new.example"), "full", 16},
-        {"a full queue: one less than the most is not fewer after the swap",
-         sites({{"a", 4}, {"b", 4}, {"c", 4}, {"d", 3}, {"e", 1}}), page("d3", "https://app3.d.example"), "full",
-         16},
+        {"sixteen sites of one each: the oldest request gives way", pages("s", tenSites),
+         page("new", "https://new.example"), "oldest s0", 16},
+        {"sixteen sites of one each: also for a newcomer of one of them", pages("s", tenSites),
+         page("again", "https://shop.site3.example"), "oldest s0", 16},
+        {"a full queue: one less than the most is fewer",
+         sites({{"a", 4}, {"b", 4}, {"c", 4}, {"d", 3}, {"e", 1}}), page("d3", "https://app3.d.example"),
+         "replaces a0", 16},
+        {"a full queue: as many as the most is refused",
+         sites({{"a", 3}, {"b", 3}, {"c", 3}, {"d", 3}, {"e", 3}, {"f", 1}}), page("b3", "https://app3.b.example"),
+         "full", 16},
         {"a full queue: a pairing with fewer takes the place of a site's oldest",
          sites({{"a", 4}, {"b", 4}, {"c", 4}, {"d", 4}}), claim("w0", "https://a.example", "p1"), "replaces a0",
          16},
@@ -470,6 +480,7 @@ TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
     const QString shareText = QString::fromLatin1(Web3::kZyrWeb3ShareRefusal);
     const QString fullText = QString::fromLatin1(Web3::kZyrWeb3QueueFullRefusal);
     const QString replacedText = QString::fromLatin1(Web3::kZyrWeb3ReplacedRefusal);
+    const QString oldestText = QString::fromLatin1(Web3::kZyrWeb3OldestRefusal);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         RecordingProtocol* http = nullptr;
@@ -504,7 +515,8 @@ TEST(Web3ModuleQueueShares, WhoCountsAgainstWhichShare)
                 EXPECT_EQ(withdrawn.count(), 0);
             } else {
                 const QString gone = row.outcome.section(' ', 1);
-                EXPECT_EQ(rejects, QStringList{"reject " + gone + " " + replacedText});
+                const QString why = row.outcome.startsWith("oldest") ? oldestText : replacedText;
+                EXPECT_EQ(rejects, QStringList{"reject " + gone + " " + why});
                 ASSERT_EQ(withdrawn.count(), 1);
                 EXPECT_EQ(withdrawn.at(0).at(0).toString(), gone);
                 EXPECT_FALSE(waiting.contains(gone));

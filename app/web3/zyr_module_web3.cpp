@@ -70,6 +70,7 @@ ZyrModuleWeb3::ZyrModuleWeb3(ZyrModuleHost* controller, ProtocolMaker maker) : Z
             &ZyrModuleWeb3::directMethodApprovalRequired);
     connect(m_dispatcher, &Web3Dispatcher::directMethodApprovalWithdrawn, this,
             &ZyrModuleWeb3::directMethodApprovalWithdrawn);
+    connect(m_dispatcher, &Web3Dispatcher::rejectionOfferRequired, this, &ZyrModuleWeb3::rejectionOfferRequired);
     initializeProtocols(maker ? maker : ProtocolMaker(makeRealProtocol));
     // Sites blocked in an earlier run stay refused at the local server.
     for (const Web3SiteManager::SiteEntry& e : m_siteManager->entries()) {
@@ -565,6 +566,22 @@ void ZyrModuleWeb3::approveDirectMethod(const QString& requestId)
 void ZyrModuleWeb3::rejectDirectMethod(const QString& requestId, const QString& reason)
 {
     m_dispatcher->rejectDirectMethod(requestId, reason);
+}
+
+void ZyrModuleWeb3::answerRejectionOffer(const QString& sessionId, bool disconnect, bool blockSite)
+{
+    IWeb3Session* session = nullptr;
+    for (IWeb3Protocol* p : std::as_const(m_protocols))
+        if ((session = p->findSession(sessionId)))
+            break;
+    m_dispatcher->answerRejectionOffer(sessionId, !disconnect);
+    if (!disconnect || !session)
+        return;
+    // The site as the sites list knows it (a program on this computer is no site).
+    const int site = blockSite && !session->localProgram() ? m_siteManager->findSite(session->peerName()) : -1;
+    disconnectSession(sessionId);
+    if (site >= 0)
+        m_siteManager->setSiteEnabled(site, false);
 }
 
 QStringList ZyrModuleWeb3::pendingDirectApprovalIds() const

@@ -93,6 +93,9 @@ public:
     Q_INVOKABLE void approveDirectMethod(const QString& requestId);
     Q_INVOKABLE void rejectDirectMethod(const QString& requestId, const QString& reason);
     Q_INVOKABLE void rejectDirectMethod(const QString& requestId) { rejectDirectMethod(requestId, kUserRejected()); }
+    // The user's answer to rejectionOfferRequired: keep the dApp, or disconnect it (and block
+    // its site in the sites list when `blockSite`).
+    Q_INVOKABLE void answerRejectionOffer(const QString& sessionId, bool disconnect, bool blockSite);
     Q_INVOKABLE QStringList pendingDirectApprovalIds() const;
     Q_INVOKABLE QVariantMap getDirectApprovalInfo(const QString& requestId) const;
     // Texts from outside as the approval popups show them (see zyr_display_text.h); a
@@ -120,6 +123,8 @@ signals:
     void directMethodApprovalRequired(QString requestId);
     // The held call left without the user's answer (its session ended); its popup goes away.
     void directMethodApprovalWithdrawn(QString requestId);
+    // The user rejected several calls of one session in a row (see Web3Dispatcher).
+    void rejectionOfferRequired(QVariantMap info);
     void errorOccurred(QString error);
     // A protocol's notice for the user (see IWeb3Protocol::notice).
     void noticeOccurred(QString text);

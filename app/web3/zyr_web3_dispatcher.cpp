@@ -204,6 +204,10 @@ void Web3Dispatcher::holdForApproval(const RequestContext& ctx)
         return;
     }
     m_pendingDirectApprovals.insert(ctx.requestId, ctx);
+    if (ctx.session && m_answers.value(ctx.session->sessionId()).offerOpen) {
+        m_offScreen.append(ctx.requestId);
+        return;
+    }
     emit directMethodApprovalRequired(ctx.requestId);
 }
 
@@ -217,6 +221,9 @@ void Web3Dispatcher::approveDirectMethod(const QString& requestId)
     }
     const RequestContext ctx = it.value();
     m_pendingDirectApprovals.erase(it);
+    m_offScreen.removeAll(requestId);
+    if (ctx.session)
+        m_answers[ctx.session->sessionId()].rejectedInARow = 0;
     qInfo().noquote() << kTag << "Approved direct method:" << ctx.method << "request:" << requestId;
     Web3Method* method = Web3MethodRegistry::instance()->findMethod(ctx.method);
     if (!method) {
@@ -240,9 +247,75 @@ void Web3Dispatcher::rejectDirectMethod(const QString& requestId, const QString&
     }
     const RequestContext ctx = it.value();
     m_pendingDirectApprovals.erase(it);
+    m_offScreen.removeAll(requestId);
     qInfo().noquote() << kTag << "Rejected direct method:" << ctx.method << "request:" << requestId
                       << "reason:" << reason;
     fail(ctx, kRejected, reason.isEmpty() ? QStringLiteral("User rejected") : reason);
+    if (!ctx.session)
+        return;
+    // A dApp that keeps the user rejecting is offered for disconnection once; until the user
+    // answers, its held calls leave the screen and its new ones wait there too.
+    const QString sessionId = ctx.session->sessionId();
+    Answers& answers = m_answers[sessionId];
+    if (++answers.rejectedInARow < kRejectionsBeforeOffer || answers.offered || answers.offerOpen)
+        return;
+    answers.offered = true;
+    answers.offerOpen = true;
+    for (auto held = m_pendingDirectApprovals.cbegin(); held != m_pendingDirectApprovals.cend(); ++held) {
+        if (held->session != ctx.session || m_offScreen.contains(held.key()))
+            continue;
+        m_offScreen.append(held.key());
+        emit directMethodApprovalWithdrawn(held.key());
+    }
+    QVariantMap info = sessionInfo(ctx.session);
+    info.insert(QStringLiteral("rejected"), answers.rejectedInARow);
+    qInfo().noquote() << kTag << "Offering to disconnect a session after" << answers.rejectedInARow
+                      << "rejections in a row";
+    emit rejectionOfferRequired(info);
+}
+
+void Web3Dispatcher::answerRejectionOffer(const QString& sessionId, bool keep)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    auto answers = m_answers.find(sessionId);
+    if (answers == m_answers.end() || !answers->offerOpen)
+        return;
+    answers->offerOpen = false;
+    answers->rejectedInARow = 0;
+    const QStringList waiting = m_offScreen;
+    for (const QString& requestId : waiting) {
+        auto held = m_pendingDirectApprovals.find(requestId);
+        if (held == m_pendingDirectApprovals.end()) {
+            m_offScreen.removeAll(requestId);
+            continue;
+        }
+        if (!held->session || held->session->sessionId() != sessionId)
+            continue;
+        m_offScreen.removeAll(requestId);
+        if (keep) {
+            emit directMethodApprovalRequired(requestId);
+            continue;
+        }
+        const RequestContext ctx = held.value();
+        m_pendingDirectApprovals.erase(held);
+        fail(ctx, kRejected, QStringLiteral("Session disconnected by the user"));
+    }
+}
+
+QVariantMap Web3Dispatcher::sessionInfo(const IWeb3Session* session)
+{
+    if (!session)
+        return {};
+    // Who asks is shown by how the session was made: the origin a local session saw, or the
+    // address a WalletConnect dApp claims. A program on this computer only named its origin;
+    // a session an earlier version kept does not tell.
+    return {{QStringLiteral("sessionId"), session->sessionId()},
+            {QStringLiteral("sessionName"), session->peerName()},
+            {QStringLiteral("sessionIcon"), session->peerIcon()},
+            {QStringLiteral("sessionUrl"), session->peerUrl()},
+            {QStringLiteral("sessionProtocol"), session->protocolId()},
+            {QStringLiteral("sessionLocalProgram"), session->localProgram()},
+            {QStringLiteral("sessionAskerUnknown"), session->askerUnknown()}};
 }
 
 QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) const
@@ -256,19 +329,7 @@ QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) cons
                      {QStringLiteral("method"), ctx.method},
                      {QStringLiteral("params"), ctx.params.toVariantMap()},
                      {QStringLiteral("createdAt"), ctx.createdAt}};
-    if (ctx.session) {
-        info.insert(QStringLiteral("sessionId"), ctx.session->sessionId());
-        info.insert(QStringLiteral("sessionName"), ctx.session->peerName());
-        info.insert(QStringLiteral("sessionIcon"), ctx.session->peerIcon());
-        info.insert(QStringLiteral("sessionUrl"), ctx.session->peerUrl());
-        // Who asks is shown by how the session was made: the origin a local session saw,
-        // or the address a WalletConnect dApp claims.
-        info.insert(QStringLiteral("sessionProtocol"), ctx.session->protocolId());
-        // A program on this computer only named its origin; a session an earlier version
-        // kept does not tell.
-        info.insert(QStringLiteral("sessionLocalProgram"), ctx.session->localProgram());
-        info.insert(QStringLiteral("sessionAskerUnknown"), ctx.session->askerUnknown());
-    }
+    info.insert(sessionInfo(ctx.session));
     return info;
 }
 
@@ -306,6 +367,7 @@ Web3ExecutionSession* Web3Dispatcher::getExecutionSession(IWeb3Session* web3Sess
 
 void Web3Dispatcher::onWeb3SessionDestroyed(const QString& sessionId, const QObject* object)
 {
+    m_answers.remove(sessionId);
     // Calls still waiting for the user can no longer be answered through their session.
     const QStringList held = m_pendingDirectApprovals.keys();
     for (const QString& requestId : held) {
@@ -313,6 +375,7 @@ void Web3Dispatcher::onWeb3SessionDestroyed(const QString& sessionId, const QObj
         if (static_cast<const QObject*>(ctx.session) != object)
             continue;
         m_pendingDirectApprovals.remove(requestId);
+        m_offScreen.removeAll(requestId);
         fail(ctx, kRejected, QStringLiteral("Session closed"));
         emit directMethodApprovalWithdrawn(requestId);
     }

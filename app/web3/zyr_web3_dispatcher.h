@@ -51,6 +51,9 @@ public:
     static constexpr int kCommandError = -32000;
     // Calls one session may keep waiting for the user at a time.
     static constexpr int kMaxPendingApprovalsPerSession = 16;
+    // Calls of one session the user rejected in a row, after which the screens offer to
+    // disconnect it (once per session); meanwhile its held calls wait off the screen.
+    static constexpr int kRejectionsBeforeOffer = 3;
 
     explicit Web3Dispatcher(QObject* parent = nullptr);
     ~Web3Dispatcher() override;
@@ -62,6 +65,10 @@ public:
     void rejectDirectMethod(const QString& requestId, const QString& reason = QString());
     QVariantMap getDirectApprovalInfo(const QString& requestId) const;
     QStringList pendingDirectApprovalIds() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingDirectApprovals.keys(); }
+    // The user's answer to rejectionOfferRequired: keep the session (its held calls are
+    // shown again, and it is not offered again) or not (its held calls are refused; the
+    // caller ends the session).
+    void answerRejectionOffer(const QString& sessionId, bool keep);
     QStringList availableMethods() const;
     // Null for a null session; made and registered on first use.
     Web3ExecutionSession* getExecutionSession(IWeb3Session* web3Session);
@@ -77,8 +84,13 @@ public:
 signals:
     void requestCompleted(QString requestId, bool success);
     void directMethodApprovalRequired(QString requestId);
-    // A held call was answered without the user (its session ended); its popup goes away.
+    // A held call was answered without the user (its session ended), or waits off the screen
+    // while its session's rejection offer is open; its popup goes away.
     void directMethodApprovalWithdrawn(QString requestId);
+    // The user rejected kRejectionsBeforeOffer calls of one session in a row: `info` names the
+    // session as getDirectApprovalInfo does ("sessionId", "sessionName", "sessionUrl",
+    // "sessionProtocol", "sessionLocalProgram", "sessionAskerUnknown") and "rejected".
+    void rejectionOfferRequired(QVariantMap info);
 
 private:
     struct ActiveRequest {
@@ -93,7 +105,17 @@ private:
     void onWeb3SessionDestroyed(const QString& sessionId, const QObject* object);
     void finishActive(const QString& requestId);
 
+    // What the user answered one session's held calls, by session id.
+    struct Answers {
+        int rejectedInARow = 0;
+        bool offerOpen = false;  // its held calls wait off the screen
+        bool offered = false;  // told once
+    };
+    static QVariantMap sessionInfo(const IWeb3Session* session);
     std::map<QString, std::unique_ptr<Web3ExecutionSession>> m_executionSessions;
+    QMap<QString, Answers> m_answers;
+    // Held calls kept off the screen while their session's offer is open, oldest first.
+    QStringList m_offScreen;
     // Sessions whose Web3 session is gone while a command still runs in them.
     std::map<const Web3ExecutionSession*, std::unique_ptr<Web3ExecutionSession>> m_retiredSessions;
     QMap<QString, ActiveRequest> m_activeRequests;

@@ -3673,6 +3673,26 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <source>Method:</source>
         <translation>Metoda:</translation>
     </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Odpojit</translation>
+    </message>
+    <message>
+        <source>Disconnect and block the site</source>
+        <translation>Odpojit a zablokovat web</translation>
+    </message>
+    <message>
+        <source>Keep connected</source>
+        <translation>Ponechat připojené</translation>
+    </message>
+    <message>
+        <source>Keep this dApp connected?</source>
+        <translation>Ponechat tuto dApp připojenou?</translation>
+    </message>
+    <message>
+        <source>You rejected %1 requests in a row from %2 (%3). Its further requests wait until you answer here.</source>
+        <translation>Odmítli jste %1 požadavků po sobě od %2 (%3). Její další požadavky počkají, dokud zde neodpovíte.</translation>
+    </message>
 </context>
 <context>
     <name>Web3UrlValidator</name>

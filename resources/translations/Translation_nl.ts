@@ -3669,6 +3669,26 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <source>Method:</source>
         <translation>Methode:</translation>
     </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Verbreken</translation>
+    </message>
+    <message>
+        <source>Disconnect and block the site</source>
+        <translation>Verbreken en de site blokkeren</translation>
+    </message>
+    <message>
+        <source>Keep connected</source>
+        <translation>Verbonden houden</translation>
+    </message>
+    <message>
+        <source>Keep this dApp connected?</source>
+        <translation>Deze dApp verbonden houden?</translation>
+    </message>
+    <message>
+        <source>You rejected %1 requests in a row from %2 (%3). Its further requests wait until you answer here.</source>
+        <translation>U hebt %1 verzoeken op rij van %2 (%3) geweigerd. Verdere verzoeken wachten tot u hier antwoordt.</translation>
+    </message>
 </context>
 <context>
     <name>Web3UrlValidator</name>

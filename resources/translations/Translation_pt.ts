@@ -3669,6 +3669,26 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <source>Method:</source>
         <translation>Método:</translation>
     </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Disconnect and block the site</source>
+        <translation>Desconectar e bloquear o site</translation>
+    </message>
+    <message>
+        <source>Keep connected</source>
+        <translation>Manter conectado</translation>
+    </message>
+    <message>
+        <source>Keep this dApp connected?</source>
+        <translation>Manter esta dApp conectada?</translation>
+    </message>
+    <message>
+        <source>You rejected %1 requests in a row from %2 (%3). Its further requests wait until you answer here.</source>
+        <translation>Você rejeitou %1 solicitações seguidas de %2 (%3). As próximas solicitações aguardam até você responder aqui.</translation>
+    </message>
 </context>
 <context>
     <name>Web3UrlValidator</name>

@@ -3673,6 +3673,26 @@ You can allow or block them from sending requests.</source>
         <source>Method:</source>
         <translation>Метод:</translation>
     </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Disconnect and block the site</source>
+        <translation>Отключить и заблокировать сайт</translation>
+    </message>
+    <message>
+        <source>Keep connected</source>
+        <translation>Оставить подключённым</translation>
+    </message>
+    <message>
+        <source>Keep this dApp connected?</source>
+        <translation>Оставить эту dApp подключённой?</translation>
+    </message>
+    <message>
+        <source>You rejected %1 requests in a row from %2 (%3). Its further requests wait until you answer here.</source>
+        <translation>Вы отклонили %1 запросов подряд от %2 (%3). Её следующие запросы ждут, пока вы не ответите здесь.</translation>
+    </message>
 </context>
 <context>
     <name>Web3UrlValidator</name>

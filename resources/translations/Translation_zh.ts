@@ -3665,6 +3665,26 @@ You can allow or block them from sending requests.</source>
         <source>Method:</source>
         <translation>方法:</translation>
     </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开连接</translation>
+    </message>
+    <message>
+        <source>Disconnect and block the site</source>
+        <translation>断开连接并屏蔽该网站</translation>
+    </message>
+    <message>
+        <source>Keep connected</source>
+        <translation>保持连接</translation>
+    </message>
+    <message>
+        <source>Keep this dApp connected?</source>
+        <translation>保持与此 dApp 的连接？</translation>
+    </message>
+    <message>
+        <source>You rejected %1 requests in a row from %2 (%3). Its further requests wait until you answer here.</source>
+        <translation>您已连续拒绝来自 %2（%3）的 %1 个请求。在您于此处作答之前，它的后续请求将保持等待。</translation>
+    </message>
 </context>
 <context>
     <name>Web3UrlValidator</name>

@@ -70,12 +70,40 @@ function expiry(expirySecs, nowSecs) {
 // The rows of a dApp call that waits for the user's approval (the held-call information of
 // the Web3 module): the site that asks, the dApp's name, and which method. `texts` as in
 // ShellLogic.textsOf (the Web3 module).
+// Who asks for a held call or a rejection offer (the dispatcher's "session*" keys).
+function heldSource(info) {
+    return Logic.sessionSource({ protocolId: info.sessionProtocol, peerUrl: info.sessionUrl,
+                                 localProgram: info.sessionLocalProgram === true,
+                                 askerUnknown: info.sessionAskerUnknown === true })
+}
+
 function directCallRows(info, texts) {
     var t = Logic.textsOf(texts)
-    var rows = [Logic.whoRow(Logic.sessionSource({ protocolId: info.sessionProtocol, peerUrl: info.sessionUrl,
-                                                   localProgram: info.sessionLocalProgram === true,
-                                                   askerUnknown: info.sessionAskerUnknown === true }), texts),
+    var rows = [Logic.whoRow(heldSource(info), texts),
                 { label: qsTr("dApp:"), value: Logic.dappName(info.sessionName, texts), copy: false, clamp: true }]
     rows.push({ label: qsTr("Method:"), value: info.method ? t.text(info.method, Logic.NAME_CHARS) : "", copy: false })
     return rows
+}
+
+// The offer made after the user rejected several requests of one dApp in a row: its text
+// (who asks and the dApp's name, as plain text) and buttons. Disconnecting is offered first;
+// blocking the site only for a dApp that is a site (never a program on this computer).
+// `answer(index)` of the buttons: {disconnect, block}.
+function rejectionOffer(info, texts) {
+    var who = Logic.whoAsks(heldSource(info), texts)
+    var canBlock = who.kind !== "local"
+    var buttons = [qsTr("Disconnect")]
+    if (canBlock)
+        buttons.push(qsTr("Disconnect and block the site"))
+    buttons.push(qsTr("Keep connected"))
+    return {
+        title: qsTr("Keep this dApp connected?"),
+        text: qsTr("You rejected %1 requests in a row from %2 (%3). Its further requests wait until you answer here.")
+              .arg(Number(info.rejected)).arg(Logic.dappName(info.sessionName, texts)).arg(who.text),
+        buttons: buttons,
+        answer: function (index) {
+            var last = buttons.length - 1
+            return { disconnect: index >= 0 && index < last, block: canBlock && index === 1 }
+        }
+    }
 }

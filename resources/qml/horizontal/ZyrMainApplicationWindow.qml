@@ -589,6 +589,9 @@ Item {
         title: qsTr("dApp connections")
     }
 
+    // A dApp whose requests the user keeps rejecting: disconnect it, or keep it.
+    ZyrWeb3RejectionOffer { id: web3RejectionOffer; z: 11; module: web3Module }
+
     // Files found damaged at start and kept aside: told once each, above the other popups.
     ZyrDamagedFileNotice { z: 40 }
 
@@ -693,8 +696,9 @@ Item {
                                          function () { web3Module.approveDirectMethod(id) },
                                          function () { web3Module.rejectDirectMethod(id) }, "direct:" + id)
         }
-        // Its session ended first: the dApp was answered, the popup goes away.
+        // Its session ended first (or waits for the offer below): the popup goes away.
         function onDirectMethodApprovalWithdrawn(requestId) { web3ConfirmPopup.withdraw("direct:" + String(requestId)) }
+        function onRejectionOfferRequired(info) { web3RejectionOffer.add(info) }
     }
 
     Connections {

@@ -406,6 +406,8 @@ Item {
     ZyrMessagePopup { id: wcRefusedPopup; objectName: "popupWalletConnectRefused"; title: qsTr("Connection refused") }
     // What a protocol tells the user outside any action of theirs (a dApp that sends too much).
     ZyrMessagePopup { id: web3NoticePopup; objectName: "popupWeb3Notice"; title: qsTr("dApp connections") }
+    // A dApp whose requests the user keeps rejecting: disconnect it, or keep it.
+    ZyrWeb3RejectionOffer { id: web3RejectionOffer; module: web3Module }
     // Files found damaged at start and kept aside: told once each, above the other popups.
     ZyrDamagedFileNotice { z: 40 }
     ZyrWeb3ErrorPopup {
@@ -548,8 +550,9 @@ Item {
                                            cancel: function () { web3Module.rejectDirectMethod(id) },
                                            request: true, key: "direct:" + id })
         }
-        // Its session ended first: the dApp was answered, the sheet goes away.
+        // Its session ended first (or waits for the offer below): the sheet goes away.
         function onDirectMethodApprovalWithdrawn(requestId) { mainWindow.withdrawConfirmation("direct:" + String(requestId)) }
+        function onRejectionOfferRequired(info) { web3RejectionOffer.add(info) }
     }
 
     Connections {

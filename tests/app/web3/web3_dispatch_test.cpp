@@ -19,6 +19,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSignalSpy>
+
+#include <list>
 
 using CommandExecution::AppCommandDispatcher;
 using CommandExecution::CommandRequest;
@@ -467,3 +470,97 @@ TEST(Web3ExecutionSessionTest, AnswersFromItsWeb3Session)
 }
 
 #include "web3_dispatch_test.moc"
+
+// A dApp that keeps sixteen approvals waiting and tops them up as the user rejects them: after
+// three rejections in a row (an approval starts the count again; another session's do not
+// count) its held calls leave the screen and its new ones wait off it until the user answers
+// the offer to disconnect it, which is made once per session. Kept, its calls come back;
+// disconnected, they are refused.
+TEST_F(Web3DispatchTest, RejectionsInARowOfferToDisconnectAndHoldTheRestUntilAnswered)
+{
+    auto* noisy = new FakeSession(QStringLiteral("wc-noisy"));
+    auto* calm = new FakeSession(QStringLiteral("wc-calm"));
+    QSignalSpy shown(&dispatcher, &Web3Dispatcher::directMethodApprovalRequired);
+    QSignalSpy hidden(&dispatcher, &Web3Dispatcher::directMethodApprovalWithdrawn);
+    QSignalSpy offers(&dispatcher, &Web3Dispatcher::rejectionOfferRequired);
+    std::list<Reply> replies;
+    QMap<QString, Reply*> replyOf;
+    int n = 0;
+    const auto held = [&](Web3::IWeb3Session* session) {
+        QStringList out;
+        for (const QString& id : dispatcher.pendingDirectApprovalIds())
+            if (dispatcher.getDirectApprovalInfo(id).value("sessionId") == session->sessionId())
+                out << id;
+        return out;
+    };
+    const auto ask = [&](Web3::IWeb3Session* session) {
+        const QString id = QStringLiteral("%1-%2").arg(session->sessionId()).arg(++n, 3, 10, QLatin1Char('0'));
+        replyOf.insert(id, &replies.emplace_back());
+        dispatcher.dispatch(call(id, QStringLiteral("connect"), {}, session, replyOf.value(id)));
+        return id;
+    };
+    const auto refill = [&](Web3::IWeb3Session* session) {
+        while (held(session).size() < Web3Dispatcher::kMaxPendingApprovalsPerSession)
+            ask(session);
+    };
+    const auto shownIds = [&] {
+        QStringList out;
+        for (const QList<QVariant>& args : std::as_const(shown))
+            out << args.at(0).toString();
+        return out;
+    };
+
+    refill(noisy);
+    const QString calmCall = ask(calm);
+    EXPECT_EQ(shown.count(), Web3Dispatcher::kMaxPendingApprovalsPerSession + 1);
+    dispatcher.rejectDirectMethod(held(noisy).at(0));
+    dispatcher.rejectDirectMethod(held(noisy).at(0));
+    dispatcher.rejectDirectMethod(calmCall);
+    dispatcher.approveDirectMethod(held(noisy).at(0));
+    dispatcher.rejectDirectMethod(held(noisy).at(0));
+    dispatcher.rejectDirectMethod(held(noisy).at(0));
+    EXPECT_EQ(offers.count(), 0);
+    dispatcher.rejectDirectMethod(held(noisy).at(0));
+    ASSERT_EQ(offers.count(), 1);
+    const QVariantMap offer = offers.at(0).at(0).toMap();
+    EXPECT_EQ(offer.value("sessionId").toString(), "wc-noisy");
+    EXPECT_EQ(offer.value("sessionName").toString(), "Dunmoor Swap");
+    EXPECT_EQ(offer.value("sessionProtocol").toString(), "walletconnect");
+    EXPECT_EQ(offer.value("rejected").toInt(), Web3Dispatcher::kRejectionsBeforeOffer);
+    QStringList hiddenIds;
+    for (const QList<QVariant>& args : std::as_const(hidden))
+        hiddenIds << args.at(0).toString();
+    EXPECT_EQ(hiddenIds, held(noisy));
+
+    // Meanwhile the dApp tops up: held, not shown, and never answered; other sessions go on.
+    shown.clear();
+    refill(noisy);
+    const QString calmAgain = ask(calm);
+    EXPECT_EQ(shownIds(), QStringList{calmAgain});
+    for (const QString& id : held(noisy))
+        EXPECT_FALSE(replyOf.value(id)->answered) << id.toStdString();
+
+    // Kept: every held call is shown again, oldest first; the offer is not made again.
+    shown.clear();
+    dispatcher.answerRejectionOffer(QStringLiteral("wc-noisy"), true);
+    EXPECT_EQ(shownIds(), held(noisy));
+    for (int i = 0; i < 2 * Web3Dispatcher::kRejectionsBeforeOffer; ++i)
+        dispatcher.rejectDirectMethod(held(noisy).at(0));
+    EXPECT_EQ(offers.count(), 1);
+
+    // Another dApp, disconnected at the offer: its held calls are refused at once.
+    auto* second = new FakeSession(QStringLiteral("wc-second"));
+    refill(second);
+    for (int i = 0; i < Web3Dispatcher::kRejectionsBeforeOffer; ++i)
+        dispatcher.rejectDirectMethod(held(second).at(0));
+    ASSERT_EQ(offers.count(), 2);
+    const QStringList waiting = held(second);
+    ASSERT_FALSE(waiting.isEmpty());
+    dispatcher.answerRejectionOffer(QStringLiteral("wc-second"), false);
+    EXPECT_TRUE(held(second).isEmpty());
+    for (const QString& id : waiting)
+        EXPECT_EQ(replyOf.value(id)->message, "Session disconnected by the user") << id.toStdString();
+    delete noisy;
+    delete calm;
+    delete second;
+}

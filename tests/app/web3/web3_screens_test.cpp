@@ -65,6 +65,7 @@ ApplicationWindow {
     Web3ConfirmPopup { id: requestPopup }
     ZyrBottomPopup { id: bottomPopup; objectName: "bottomPopup" }
     ZyrUserConfirmationBottomSheet { id: requestSheet; visible: false; bottomPopup: bottomPopup }
+    ZyrWeb3RejectionOffer { id: rejectionOffer; module: web3Module }
 
     function validate(fn, input) { return validator[fn](input) }
     function parse(uri) { return JSON.stringify(validator.parseWalletConnectUri(uri)) }
@@ -89,6 +90,7 @@ ApplicationWindow {
     Connections {
         target: web3Module
         function onDirectMethodApprovalRequired(requestId) { window.showHeld(String(requestId), window.heldCompact) }
+        function onRejectionOfferRequired(info) { rejectionOffer.add(info) }
         function onDirectMethodApprovalWithdrawn(requestId) {
             if (window.heldCompact)
                 requestSheet.withdraw("direct:" + String(requestId))
@@ -158,6 +160,7 @@ protected:
         });
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->rootContext()->setContextProperty("web3Module", m_module.get());
+        m_engine->rootContext()->setContextProperty("pt", 1.0);  // the message popup's scale
         QQmlComponent component(m_engine.get());
         component.setData(kScene, QUrl("qrc:/web3_test_scene.qml"));
         m_root.reset(component.create());
@@ -1011,4 +1014,57 @@ TEST_F(Web3ScreensTest, CompactSheetKeepsTheDecidingRowsInSight)
         EXPECT_GE(bottom.y(), item->height() - 0.5) << row;
     }
     call("withdrawRequest", "long", true);
+}
+
+// After three rejections in a row the user is asked once whether to keep the dApp: a site
+// can be disconnected and blocked, a program on this computer only disconnected; closing the
+// offer keeps the dApp and brings its held requests back; the dApp's texts are plain text.
+TEST_F(Web3ScreensTest, RejectionsInARowOfferToDisconnectTheDapp)
+{
+    QObject* offer = m_root->findChild<QObject*>("popupWeb3RejectionOffer");
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    ASSERT_TRUE(offer && popup);
+    // Four held requests; the user presses Reject on three of them in turn.
+    const auto rejectThree = [&](Web3::IWeb3Session* s, const QString& prefix) {
+        for (int i = 0; i < 4; ++i)
+            emit m_http->requestReceived(s, prefix + QString::number(i), "vorteline_connect", {});
+        for (int i = 0; i < 3; ++i) {
+            const int left = 4 - i;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
+            click(find("confirmationCancel"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_module->pendingDirectApprovalIds().size() == left - 1; },
+                                        zyr_test::scaled_ms(2000)));
+        }
+    };
+    const auto buttons = [&] { return offer->property("buttons").toStringList(); };
+
+    // A site: disconnect and block it.
+    Web3::IWeb3Session* site = m_http->addSession("rs1", "<b>Halvern</b>", "http://halvern.example");
+    ASSERT_NO_FATAL_FAILURE(rejectThree(site, "site-"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offer->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
+    EXPECT_EQ(offer->property("title").toString(), "Keep this dApp connected?");
+    EXPECT_EQ(offer->property("text").toString(),
+              "You rejected 3 requests in a row from <b>Halvern</b> (http://halvern.example). Its further requests "
+              "wait until you answer here.");
+    EXPECT_EQ(offer->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(buttons(), (QStringList{"Disconnect", "Disconnect and block the site", "Keep connected"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, zyr_test::scaled_ms(2000)))
+        << "the held request stayed on the screen";
+    click(find("popupButton_Disconnect and block the site"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_http->calls.contains("disconnect rs1"); }, zyr_test::scaled_ms(2000)))
+        << m_http->calls.join('|').toStdString();
+    EXPECT_TRUE(m_module->siteManager()->isSiteBlocked("<b>Halvern</b>"));
+    EXPECT_TRUE(m_module->pendingDirectApprovalIds().isEmpty());
+
+    // A program on this computer: no site to block; closing the offer keeps it.
+    Web3::IWeb3Session* program = m_http->addSession("rs2", "Ledger tool", "http://localhost:3000", true);
+    ASSERT_NO_FATAL_FAILURE(rejectThree(program, "prog-"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offer->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
+    EXPECT_EQ(buttons(), (QStringList{"Disconnect", "Keep connected"}));
+    EXPECT_TRUE(offer->property("text").toString().contains("A program on this computer (no web page)"));
+    QMetaObject::invokeMethod(offer, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)))
+        << "the held request did not come back";
+    EXPECT_FALSE(m_http->calls.contains("disconnect rs2"));
+    EXPECT_EQ(m_module->pendingDirectApprovalIds(), QStringList{"prog-3"});
 }

@@ -160,6 +160,67 @@ bool s_readsAsSomethingElse(char32_t c)
     return false;
 }
 
+bool s_isCjk(UScriptCode script)
+{
+    return script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA ||
+           script == USCRIPT_HANGUL;
+}
+
+// Han, Kana and Hangul shapes that read as a Latin letter or digit beside Latin ones although
+// Unicode's confusables map them to another CJK shape, or to themselves (as browsers also
+// hold): the box and ro for o, the stick for l, the work sign and e for I, the Hangul ieung
+// for o and i and eu for l and a dash.
+bool s_cjkReadsAsLatin(char32_t c)
+{
+    static constexpr char32_t kList[] = {0x53E3, 0x30ED, 0x56D7, 0x4E28, 0x5DE5, 0x30A8,
+                                         0x3147, 0x110B, 0x3163, 0x1175, 0x3161, 0x1173};
+    for (const char32_t listed : kList)
+        if (c == listed)
+            return true;
+    return false;
+}
+
+// Whether a label mixes Latin letters with Han, Kana or Hangul of which any reads as a Latin
+// letter or digit: one whose skeleton under Unicode's confusables is ASCII (the ideographic
+// zero for O), or one of the shapes above.
+bool s_latinWithLookalikeCjk(const QString& label)
+{
+    bool latin = false;
+    QList<char32_t> cjk;
+    for (const char32_t c : label.toUcs4()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+        if (script == USCRIPT_LATIN)
+            latin = true;
+        else if (s_isCjk(script))
+            cjk.append(c);
+    }
+    if (!latin || cjk.isEmpty())
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<USpoofChecker, SpoofCloser> checker(uspoof_open(&status));
+    if (U_FAILURE(status) || !checker)
+        return true;
+    for (const char32_t c : std::as_const(cjk)) {
+        if (s_cjkReadsAsLatin(c))
+            return true;
+        UChar in[2];
+        int32_t length = 0;
+        U16_APPEND_UNSAFE(in, length, static_cast<UChar32>(c));
+        UChar skeleton[32];
+        status = U_ZERO_ERROR;
+        const int32_t n = uspoof_getSkeleton(checker.get(), 0, in, length, skeleton, 32, &status);
+        if (U_FAILURE(status) || n <= 0 || n > 32)
+            return true;
+        bool ascii = true;
+        for (int32_t i = 0; i < n; ++i)
+            ascii = ascii && skeleton[i] < 0x80;
+        if (ascii)
+            return true;
+    }
+    return false;
+}
+
 // Whether a label is written wholly in Cyrillic or Greek (no Latin letter), the scripts whose
 // letters most often copy Latin ones whole.
 bool s_wholeCyrillicOrGreek(const QString& label)
@@ -193,6 +254,8 @@ bool s_hostLooksSafe(const QString& unicodeHost)
             if (s_readsAsSomethingElse(c))
                 return false;
         if (asciiTop && s_wholeCyrillicOrGreek(label))
+            return false;
+        if (s_latinWithLookalikeCjk(label))
             return false;
     }
     return true;

@@ -21,8 +21,8 @@
 //   beside an internationalised host whose labels pass the look-alike checks the browsers
 //   use (Unicode's security mechanisms, through ICU's spoof checker: the highly restrictive
 //   level, invisible characters, mixed digits, a label wholly of another script that looks
-//   Latin); a host that fails them is shown in its ASCII form alone, its Unicode letters
-//   nowhere.
+//   Latin, Latin mixed with Han, Kana or Hangul that reads as a Latin letter); a host that
+//   fails them is shown in its ASCII form alone, its Unicode letters nowhere.
 // No state; any thread.
 #pragma once
 

@@ -121,6 +121,21 @@ TEST(DisplayText, InternationalisedHostsShowTheirOtherFormUnlessTheyLookAlike)
         ASSERT_FALSE(ace.isEmpty()) << host;
         EXPECT_EQ(Zyr::displayUrl("https://" + unicode), "https://" + ace) << host;
     }
+    // Latin with Han, Kana or Hangul that reads as a Latin letter (the ideographic zero, the
+    // Katakana ro and the Han stick, the Hangul ieung): the ASCII form alone. Latin with Han
+    // or Kana that reads as none shows both forms, and so does a label of Han alone.
+    for (const char* host : {"dunm\u3007\u3007r.example", "dunm\u30ed\u30edr.example", "ha\u4e28vern.example",
+                             "dunm\u3147\u3147r.example", "xn--dunmr-5u3da.example"}) {
+        const QString unicode = QString::fromUtf8(host);
+        const QString ace = QString::fromLatin1(QUrl::toAce(unicode));
+        ASSERT_FALSE(ace.isEmpty()) << host;
+        EXPECT_EQ(Zyr::displayUrl("https://" + unicode), "https://" + ace) << host;
+    }
+    for (const char* host : {"\u6771\u4eacshop.example", "zorb\u3072\u3089\u304c\u306a.example", "\u65e5\u672c.example"}) {
+        const QString unicode = QString::fromUtf8(host);
+        const QString ace = QString::fromLatin1(QUrl::toAce(unicode));
+        EXPECT_EQ(Zyr::displayUrl("https://" + unicode), "https://" + unicode + " (" + ace + ")") << host;
+    }
     for (const char* plain : {"http://dunmoor.example", "http://localhost:3000", "127.0.0.1", "null", ""})
         EXPECT_EQ(Zyr::displayUrl(plain), plain);
     EXPECT_EQ(Zyr::displayUrl(QString("http://evil.example/") + QChar(0x202E)), "http://evil.example/[U+202E]");

@@ -6,7 +6,11 @@
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/shell/zyr_command_wiring.h"
+#include "app/core/config_data_manager.h"
+#include "app/core/zyr_paths.h"
+#include "app/web3/walletconnect/zyr_wc_protocol.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
+#include "app/web3/zyr_web3_wallet_source.h"
 #include "app/web3/zyr_http_protocol.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app/web3/zyr_web3_dispatcher.h"
@@ -17,6 +21,7 @@
 #include "tests/app/web3/web3_stub_protocol.h"
 #include "tests/app/web3/web3_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/fakenode/fakerelay_client.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +29,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +152,22 @@ protected:
     DispatchTestProvider* m_provider = nullptr;
 };
 
+// The wallet data as the Web3 module sees it: the table's wallets on the one network.
+class TableWallets : public Web3::Web3WalletSource {
+public:
+    QStringList walletNames() const override { return {kGranted, QStringLiteral("Savings")}; }
+    QStringList networkNames() const override { return {kNetwork}; }
+    QString walletAddress(const QString& wallet, const QString& network) const override
+    {
+        return walletNames().contains(wallet) && network == kNetwork
+                   ? QStringLiteral("Rj7J7MiX2bWy8sNyZLp3GQPBsinjVFT3Hxdr7bDpXb1i1avhHEp4")
+                   : QString();
+    }
+    bool allWalletsUpdateRunning() const override { return false; }
+    void updateAllWallets() override {}
+    void stopAllWalletsUpdate() override {}
+};
+
 QJsonObject bodyOf(const QByteArray& reply)
 {
     const qsizetype at = reply.indexOf("\r\n\r\n");
@@ -221,4 +244,65 @@ TEST_F(Web3AllMethodsTest, EveryMethodAnswersAWalletConnectSession)
             << name.toStdString() << " was not answered";
     }
     delete session;
+}
+
+// The same through WalletConnect the whole way: a dApp on the relay stand-in pairs, the user
+// grants one wallet, and the dApp sends every method of the catalogue as a session request;
+// each comes back answered on the session topic.
+TEST_F(Web3AllMethodsTest, EveryMethodThroughTheRelayAnswersAWalletConnectSession)
+{
+    {
+        ConfigDataManger config;
+        config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
+        QFile::remove(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/walletconnect-record.json"));
+    }
+    ZyrFakeRelay relay;
+    Web3::WcProtocol* wc = nullptr;
+    Web3::ZyrModuleWeb3 module(nullptr, [&](const QString& id, const QVariantMap&, QObject* parent) -> Web3::IWeb3Protocol* {
+        if (id != "walletconnect")
+            return nullptr;
+        wc = new Web3::WcProtocol(QVariantMap{{"projectId", "5b0c19fe2d6a04c7f3e91b58d02a6cf4"}}, relay.url(), parent);
+        return wc;
+    });
+    ASSERT_TRUE(wc);
+    TableWallets wallets;
+    module.setWalletSource(&wallets);
+
+    QSignalSpy proposals(&module, &Web3::ZyrModuleWeb3::proposalReceived);
+    const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+    ASSERT_TRUE(module.initiatePairing("walletconnect", pairing["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonObject& sub : relay.sent("irn_subscribe"))
+            if (sub["params"]["topic"].toString() == pairing["topic"].toString())
+                return true;
+        return false;
+    }, zyr_test::scaled_ms(10000)));
+    relay.command({{"op", "dapp_propose"}, {"id", QJsonValue(qint64(1765000000000700))}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
+    module.approveProposal(proposals.at(0).at(0).toMap().value("id").toString(),
+                           QVariantMap{{"wallets", QStringList{kGranted}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.command({{"op", "dapp_state"}})["settled"].isObject(); },
+                                zyr_test::scaled_ms(8000)));
+    const QStringList granted = wc->session()->approvedMethods();
+    EXPECT_TRUE(granted.contains("vorteline_getWallets"));
+    EXPECT_TRUE(granted.contains("vorteline_getWalletsWithData"));
+
+    qint64 id = 1765000000001000;
+    for (const QString& name : methodsInCallOrder()) {
+        const Web3::Web3Method* method = Web3::Web3MethodRegistry::instance()->findMethod(name);
+        ASSERT_TRUE(method);
+        if (!granted.contains(name))
+            continue;  // refused by the protocol before the dispatcher; not a method of this path
+        ++id;
+        relay.command({{"op", "dapp_request"}, {"id", QJsonValue(id)}, {"method", name}, {"params", sampleParams(*method)},
+                       {"chainId", "vorteline:" + kNetwork}});
+        const auto answered = [&] {
+            for (const QJsonValue& v : relay.inbox())
+                if (v["payload"]["id"].toVariant().toLongLong() == id)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(answerUserUntil(&module, nullptr, answered)) << name.toStdString() << " was not answered";
+    }
+    EXPECT_GT(id - 1765000000001000, granted.size() / 2) << "of " << granted.size() << " granted";
 }

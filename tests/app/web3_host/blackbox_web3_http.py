@@ -141,19 +141,21 @@ def run(port):
         statuses = list(pool.map(one, range(1000)))
     assert statuses.count("ok") > 0
 
-    # A Connect flood from many origins: a bounded number wait, the rest are refused, none
-    # is approved without the user.
+    # A Connect flood from many origins: a bounded number wait; each newcomer to the full
+    # queue takes the place of the oldest (every site holds one), which is refused; none is
+    # approved without the user.
     held = []
     refused = 0
     for i in range(60):
         s = connect(port)
         s.sendall(get("method=Connect&name=flood", "http://flood%d.example" % i))
         held.append(s)
-    for s in held[16:]:
+    for s in held[:44]:
         body = body_of(read_all(s))
         assert body["status"] == "bad" and "id" not in json.dumps(body.get("data", {})), body
+        assert "oldest request" in body.get("errorMsg", ""), body
         refused += 1
-    for s in held[:16]:
+    for s in held[44:]:
         s.settimeout(0.3)
         try:
             assert s.recv(10) == b"", "a held Connect was answered without the user"

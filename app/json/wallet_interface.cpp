@@ -166,8 +166,11 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
 std::string ZyrWalletInterface::getWalletStatus(const fs::path& path)
 {
     unsigned int code = 0;
+    // A file named otherwise than "<name>.vwallet" ("X.VWALLET" to import) is read as it is named.
     zyr_chain_wallet_t* w =
-        zyr_chain_wallet_open(path.filename().string().c_str(), path.parent_path().string().c_str(), &code);
+        path.extension() == ".vwallet"
+            ? zyr_chain_wallet_open(path.filename().string().c_str(), path.parent_path().string().c_str(), &code)
+            : zyr_chain_wallet_open_file(path.string().c_str(), nullptr, &code);
     if (!w) {
         if (code == ZYR_CHAIN_WALLET_ERR_LOCKED || code == ZYR_CHAIN_WALLET_ERR_CHECKSUM)
             return Zyr::WalletStatusValues::NON_ACTIVE_KEY;
@@ -302,6 +305,15 @@ std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string&
     if (!s_isWritable(walletPath)) {
         s_log(ZYR_LOG_WARNING) << "Failed to create wallet: no write permission for directory:" << walletPath;
         return {false, s_noWriteText(walletPath)};
+    }
+    if (err == EEXIST) {
+        // The file layer never replaces a file at the new wallet's path; on a file system that
+        // folds case "savings" is there when "Savings" is.
+        s_log(ZYR_LOG_WARNING) << "Wallet" << walletName << "not created: a wallet file of that name exists in"
+                               << walletPath;
+        return {false, "A wallet file named " + walletName +
+                           " already exists (names that differ only by case may be the same name on this disk). "
+                           "The existing wallet was kept; choose another name."};
     }
     if (err == 0) {
         s_log(ZYR_LOG_ERROR) << "Failed to create a wallet." << walletName;

@@ -11,6 +11,7 @@
 
 #include "sdk/core/zyr_common.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -150,9 +151,13 @@ zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, co
         zyr_chain_wallet_close(wallet);
         return nullptr;
     }
-    if (zyr_chain_wallet_save(wallet, password) != 0 && zyr_chain_wallet_save(wallet, password) != 0) {
-        log_it(ZYR_LOG_ERROR, "Can't save the new wallet (%s) to disk, errno=%d", path.c_str(), errno);
+    int rc = zyr_chain_wallet_save_new(wallet, password);
+    if (rc != 0 && rc != -EEXIST)
+        rc = zyr_chain_wallet_save_new(wallet, password);
+    if (rc != 0) {
+        log_it(ZYR_LOG_ERROR, "Can't save the new wallet (%s) to disk, errno=%d", path.c_str(), -rc);
         zyr_chain_wallet_close(wallet);
+        errno = rc < 0 && rc != -22 ? -rc : EIO;
         return nullptr;
     }
     log_it(ZYR_LOG_INFO, "Wallet %s has been created (%s)", name, path.c_str());

@@ -131,9 +131,15 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
  * for a short write without one).
  * The previous file stays intact on failure. */
 [[nodiscard]] int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password);
+/* The same for a new wallet: the file is put at its path only when nothing is there
+ * (the test and the move are one step; a name that differs only by case is the same name
+ * on a file system that folds case). -EEXIST when something is at the path, which stays
+ * as it was. */
+[[nodiscard]] int zyr_chain_wallet_save_new(zyr_chain_wallet_t *wallet, const char *password);
 /* Creates folder/name.vwallet with one certificate per signature type, all from
  * the seed (a NULL seed draws random keys), saves it and returns it; NULL on failure.
- * Name and password at most 64 bytes. */
+ * Never replaces a file: when something is at the path already, NULL with errno EEXIST
+ * and that file kept. Name and password at most 64 bytes. */
 zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, const char *folder,
                                                             const zyr_sign_type_t *sign_types, size_t count,
                                                             const void *seed, size_t seed_size,

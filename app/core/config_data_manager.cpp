@@ -50,8 +50,14 @@ void keepOwnerOnly(const QString& filePath)
 {
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(filePath);
+    // Only the start makes the data folder: one that is gone (its disk went away) is not made
+    // again, nor is a file put where it was.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!Zyr::PrivateFiles::mayMakeFolder(folder))
+        return;
     if (!file.exists()) {
-        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            return;
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
             file.close();
     }
@@ -795,6 +801,10 @@ bool s_cfgSave(const QString& filePath, QSettings* settings)
                     << asFound << "before the save";
             Zyr::PrivateFiles::writeWhole(asFound, found);
         }
+    }
+    if (!Zyr::PrivateFiles::mayMakeFolder(QFileInfo(filePath).absolutePath())) {
+        ZyrStorageAlerts::instance()->reportWriteFailure(filePath, ENOENT);
+        return false;
     }
     {
         QFile mark(s_cfgSaveMarkPath(filePath));

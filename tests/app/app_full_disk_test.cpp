@@ -33,6 +33,7 @@
 #include "app/web3/zyr_web3_secret_box.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_file_write.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -987,6 +988,64 @@ TEST(AppFullDiskTest, AWorkingCopyThatVanishesOrShrinksIsWrittenAgainFromWhatThe
             EXPECT_TRUE(config.sync()) << c.what;
         }
         expectAll(c.what, network);
+    }
+}
+
+// The data folder's disk goes away under the running program (a stick pulled): its folder is
+// gone, or, as root with a tmpfs taken away, an empty mount point of the machine's own disk is
+// left. Only the start makes the data folder: the settings, the wallet cache and a certificate
+// save then fail (and the settings and cache tell), and nothing is written on the other disk.
+TEST(AppFullDiskTest, SaversNeverMakeAVanishedDataFolderAgain)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    struct Way {
+        const char* what;
+        bool unmount;
+    };
+    for (const Way& way : {Way{"folder removed", false}, Way{"disk taken away", true}}) {
+        const QString data = home.filePath(QStringLiteral("data-%1").arg(way.unmount));
+        QDir().mkpath(data);
+        const QByteArray name = QFile::encodeName(data);
+        if (way.unmount && (::geteuid() != 0 || ::mount("tmpfs", name.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)) {
+            std::printf("%s: skipped, no tmpfs can be mounted here (needs root)\n", way.what);
+            continue;
+        }
+        zyr_data_folder_set(name.constData());
+        {
+            ConfigDataManger config(data + "/config.conf", nullptr);
+            config.settings->setValue(Zyr::SettingsKeys::WALLET_NAME, "w1");
+            ASSERT_TRUE(config.sync()) << way.what;
+        }
+        if (way.unmount) {
+            ASSERT_EQ(::umount2(name.constData(), MNT_DETACH), 0);
+        } else {
+            ASSERT_TRUE(QDir(data).removeRecursively());
+        }
+        ZyrStorageAlerts::instance()->reset();
+        QSignalSpy told(ZyrStorageAlerts::instance(), &ZyrStorageAlerts::writeFailed);
+        {
+            ConfigDataManger config(data + "/config.conf", nullptr);
+            config.settings->setValue(Zyr::SettingsKeys::NETWORK_NAME, "Dunmoor");
+            EXPECT_FALSE(config.sync()) << way.what;
+        }
+        {
+            ZyrWalletCache cache(data);
+            CommonWallet::WalletInfo info;
+            info.walletName = "w1";
+            cache.setRecords({{"w1", info}});
+            EXPECT_FALSE(cache.writeToDisk()) << way.what;
+        }
+        zyr_cert_t* cert = zyr_cert_generate_mem("gone", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+        ASSERT_NE(cert, nullptr);
+        EXPECT_NE(zyr_cert_file_save(cert, QFile::encodeName(data + "/ca/gone.vcert").constData()), 0) << way.what;
+        zyr_cert_delete(cert);
+        EXPECT_GE(told.count(), 1) << way.what << ": nothing told";
+        // Nothing was made where the data folder was.
+        const QStringList left = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << way.what << ": " << qPrintable(left.join(' '));
+        zyr_data_folder_set(nullptr);
+        ZyrStorageAlerts::instance()->reset();
     }
 }
 

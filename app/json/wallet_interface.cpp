@@ -8,6 +8,8 @@
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -116,6 +118,38 @@ std::string s_withWallet(const std::string& name, const std::string& dir,
     return std::string();
 }
 
+// ".vwallet" in any letter case: a file renamed "X.VWALLET" is still the user's wallet.
+bool s_isWalletExtension(const std::string& extension)
+{
+    static const std::string kExtension = ".vwallet";
+    return extension.size() == kExtension.size() &&
+           std::equal(extension.begin(), extension.end(), kExtension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Why a wallet file does not open, as a word the screens turn into text: "newerFormat",
+// "notAWallet", "damaged", "cannotOpen" or "unreadable".
+std::string s_unreadableReason(const fs::path& path)
+{
+    unsigned int code = 0;
+    zyr_chain_wallet_t* w = zyr_chain_wallet_open_file(path.string().c_str(), nullptr, &code);
+    if (w) {
+        zyr_chain_wallet_close(w);
+        return "unreadable";
+    }
+    switch (code) {
+    case ZYR_CHAIN_WALLET_ERR_VERSION: return "newerFormat";
+    case ZYR_CHAIN_WALLET_ERR_SIGNATURE: return "notAWallet";
+    case ZYR_CHAIN_WALLET_ERR_OPEN: return "cannotOpen";
+    case ZYR_CHAIN_WALLET_ERR_HEADER:
+    case ZYR_CHAIN_WALLET_ERR_READ:
+    case ZYR_CHAIN_WALLET_ERR_NO_CERTS:
+    case ZYR_CHAIN_WALLET_ERR_RECORD:
+    case ZYR_CHAIN_WALLET_ERR_NAME_LEN: return "damaged";
+    default: return "unreadable";
+    }
+}
+
 }  // namespace
 
 bool ZyrWalletInterface::isSafeWalletName(const std::string& walletName)
@@ -134,18 +168,28 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
             continue;
         std::map<std::string, fs::path> files;  // stems in byte order
         for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".vwallet")
+            if (entry.is_regular_file() && s_isWalletExtension(entry.path().extension().string()))
                 files.emplace(entry.path().stem().string(), entry.path());
         }
         for (const auto& [stem, path] : files) {
-            const std::string status = getWalletStatus(path);
-            if (status == Zyr::WalletStatusValues::INVALID_KEY) {
-                s_log(ZYR_LOG_WARNING) << "Wallet" << stem << "has a problem. Status:" << status;
-                continue;
-            }
             if (!first)
                 out += ",";
             first = false;
+            // A wallet file that cannot be read is listed as there and unreadable, with why:
+            // left out, it looked like no wallet at all, and its name like a free one.
+            const std::string why = path.extension() == ".vwallet" ? std::string() : "otherName";
+            const std::string status = why.empty() ? getWalletStatus(path) : Zyr::WalletStatusValues::INVALID_KEY;
+            if (status == Zyr::WalletStatusValues::INVALID_KEY) {
+                const std::string reason = why.empty() ? s_unreadableReason(path) : why;
+                s_log(ZYR_LOG_WARNING) << "Wallet file" << path.filename().string() << "cannot be read:" << reason;
+                out += "{\"name\":" + ZyrJsonDocument::quote(stem);
+                s_member(out, "path", path.parent_path().string());
+                s_member(out, "status", status);
+                s_member(out, "file", path.filename().string());
+                s_member(out, "unreadable", reason);
+                out += "}";
+                continue;
+            }
             out += "{\"name\":" + ZyrJsonDocument::quote(stem);
             s_member(out, "path", path.parent_path().string());
             s_member(out, "status", status);
@@ -288,7 +332,7 @@ std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string&
     }
 
     errno = 0;
-    zyr_chain_wallet_t* w = zyr_chain_wallet_create_with_seed_multi(
+    zyr_chain_wallet_t* w = zyr_chain_wallet_create_new(
         walletName.c_str(), walletPath.c_str(), types.data(), types.size(), seed.empty() ? nullptr : seed.data(),
         seed.size(), password.empty() ? nullptr : password.c_str());
     const int err = errno;

@@ -329,9 +329,7 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key, bool ex
 
 extern "C" {
 
-namespace {
-
-int s_save(zyr_chain_wallet_t *wallet, const char *password, bool exclusive)
+static int s_save(zyr_chain_wallet_t *wallet, const char *password, bool exclusive)
 {
     if (!wallet || !wallet->_internal) {
         log_it(ZYR_LOG_ERROR, "Wallet is null, can't save it to file!");
@@ -350,8 +348,6 @@ int s_save(zyr_chain_wallet_t *wallet, const char *password, bool exclusive)
         log_it(ZYR_LOG_NOTICE, "Wallet '%s' has been saved into the '%s'", wallet->name, wallet->_internal->file_path);
     return rc;
 }
-
-} // namespace
 
 int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password)
 {

@@ -182,23 +182,39 @@ TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
     std::ofstream(m_dir + "/broken.vwallet") << "not a wallet";
     fs::create_directory(m_dir + "/dir.vwallet");
 
+    // Stems in byte order: "UPPER" (named otherwise), "a", "b", "broken" (too short: damaged), "locked".
     ZyrJsonArray list = ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir})).array();
-    ASSERT_EQ(list.size(), 3);
-    ZyrJsonObject a = list.at(0).toObject();
+    ASSERT_EQ(list.size(), 5);
+    ZyrJsonObject a = list.at(1).toObject();
     EXPECT_EQ(a.value("name").toString(), "a");
     EXPECT_EQ(a.value("path").toString(), m_dir);
     EXPECT_EQ(a.value("status").toString(), "");
     EXPECT_EQ(a.value("signs").toString(), "sig_dil");
     EXPECT_TRUE(a.value("signDeprecated").isBool());
     EXPECT_EQ(a.value("publicKeyHash").toString().size(), 66u);
-    EXPECT_EQ(list.at(1).toObject().value("name").toString(), "b");
-    ZyrJsonObject locked = list.at(2).toObject();
+    EXPECT_FALSE(a.contains("unreadable"));
+    EXPECT_EQ(list.at(2).toObject().value("name").toString(), "b");
+    ZyrJsonObject locked = list.at(4).toObject();
     EXPECT_EQ(locked.value("status").toString(), "non-Active");
     EXPECT_EQ(locked.keys(), (std::vector<std::string>{"name", "path", "status"}));
+    // Files that are there but do not read are listed so, with why, never left out.
+    struct Unreadable {
+        int at;
+        const char* name;
+        const char* file;
+        const char* why;
+    } unreadable[] = {{0, "UPPER", "UPPER.VWALLET", "otherName"}, {3, "broken", "broken.vwallet", "damaged"}};
+    for (const Unreadable& u : unreadable) {
+        const ZyrJsonObject o = list.at(u.at).toObject();
+        EXPECT_EQ(o.value("name").toString(), u.name);
+        EXPECT_EQ(o.value("status").toString(), "Invalid");
+        EXPECT_EQ(o.value("file").toString(), u.file);
+        EXPECT_EQ(o.value("unreadable").toString(), u.why) << u.file;
+    }
 
     EXPECT_EQ(ZyrWalletInterface::getWalletList({}), "[]");
     EXPECT_EQ(ZyrWalletInterface::getWalletList({m_dir + "/absent"}), "[]");
-    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 6);
+    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 10);
 
     // Activation: exact actions only, minutes that fit, and the answers of the table.
     using W = ZyrWalletInterface;

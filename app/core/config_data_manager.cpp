@@ -23,14 +23,16 @@
 #include <QMutex>
 #include <QSet>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
 #include <utility>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <signal.h>
 #include <unistd.h>
 
 ConfigDataManger::ConfigDataManger(QObject* parent)
@@ -48,8 +50,14 @@ void keepOwnerOnly(const QString& filePath)
 {
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(filePath);
+    // Only the start makes the data folder: one that is gone (its disk went away) is not made
+    // again, nor is a file put where it was.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!Zyr::PrivateFiles::mayMakeFolder(folder))
+        return;
     if (!file.exists()) {
-        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            return;
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
             file.close();
     }
@@ -100,6 +108,8 @@ struct ZyrCfgFileState {
     QByteArray digest;  // digest line of what the file held when the wallet last read or wrote it
     ZyrCfgStat stat;    // the file then
     QString work;       // the settings object's copy of it
+    ZyrCfgStat workStat;     // that copy as this run last wrote it (the toolkit's sync included)
+    QByteArray held;         // what the copy held then: what the program holds of the file
     bool workWhole = false;  // the copy holds the whole file (else no save replaces the file)
     int generation = 0;
 };
@@ -111,11 +121,16 @@ struct ZyrCfgIntegrityState {
     QSet<QString> upgraded;                 // files kept before the upgrade in this run, not yet saved
     QStringList works;                      // copies made in this run (the next start removes them)
     QHash<QString, ConfigDataManger::ValueCheck> checks;  // the stores' own readers, by key
+    QHash<QString, int> runLocks;           // this run's lock files (held for its whole life), by path
     ~ZyrCfgIntegrityState()
     {
         for (const QString& work : works) {
             QFile::remove(work);
             QFile::remove(work + QStringLiteral(".lock"));
+        }
+        for (auto it = runLocks.cbegin(); it != runLocks.cend(); ++it) {
+            QFile::remove(it.key());  // still held: no sweep can take it meanwhile
+            ::close(it.value());
         }
     }
 };
@@ -320,9 +335,12 @@ bool s_cfgValueReads(ZyrCfgKind kind, const QVariant& v)
     case ZyrCfgKind::Sites:
         if (!s_cfgIsText(v))
             return false;
+        // A site is "<site>,<enabled>" or "<site>,<enabled>,<origin>": a part with more fields is
+        // two sites run together (a separator damaged), which the reader would take as one.
         for (const QString& part : v.toString().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList fields = part.split(QLatin1Char(','));
-            if (fields.size() < 2 || fields.at(0).trimmed().isEmpty() || !s_cfgBoolText(fields.at(1)))
+            if (fields.size() < 2 || fields.size() > 3 || fields.at(0).trimmed().isEmpty() ||
+                !s_cfgBoolText(fields.at(1)))
                 return false;
         }
         return true;
@@ -345,6 +363,14 @@ QStringList s_cfgUnreadable(const QString& probePath, const QByteArray& content,
     // (the start of a value would read as a whole one).
     if (!content.isEmpty() && !content.endsWith('\n'))
         bad.append(QStringLiteral("(cut)"));
+    // The wallet writes the file as UTF-8: other bytes are damage (the reader would take them
+    // as replacement characters, and the next save would write those).
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)QString(utf8.decode(content));
+        if (utf8.hasError())
+            bad.append(QStringLiteral("(encoding)"));
+    }
     QSettings probe(probePath, QSettings::IniFormat);
     if (probe.status() != QSettings::NoError)
         bad.append(QStringLiteral("(file)"));
@@ -381,16 +407,115 @@ bool s_cfgUsableFolder(const QString& dir)
            !(st.st_mode & 077);
 }
 
-// A working copy the wallet can have made: a plain file (no link) of this user.
+// A run's working copies are named with a token of its own ("settings-<run>-…"), and the run
+// proves it is alive by an exclusive lock on "run-<run>.lock" beside them (the same prefix as
+// the copies beside the file), taken before its first copy is made and held for its whole life;
+// the kernel releases it when the run ends, also by a crash or a kill. A process id proves
+// nothing (a launcher may give each start its own process-id namespace), so it is not part of
+// the proof: a sweep removes another run's copies only after taking that run's lock, and while
+// it holds it.
+QString s_cfgRunToken()
+{
+    static const QString token = [] {
+        QByteArray bytes(8, '\0');
+        QFile random(QStringLiteral("/dev/urandom"));
+        if (!random.open(QIODevice::ReadOnly) || random.read(bytes.data(), bytes.size()) != bytes.size()) {
+            const quint64 mix = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000003u ^ quint64(::getpid());
+            bytes = QByteArray::number(mix, 16).rightJustified(16, '0').left(16);
+            return QString::fromLatin1(bytes);
+        }
+        return QString::fromLatin1(bytes.toHex());
+    }();
+    return token;
+}
+
+bool s_cfgIsToken(const QString& text)
+{
+    return text.size() == 16 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
+}
+
+// The lock file of the run `token` among the files of `prefix` in dir.
+QString s_cfgRunLockPath(const QString& dir, const QString& prefix, const QString& token)
+{
+    QString lockPrefix = prefix;
+    lockPrefix.chop(QStringLiteral("settings-").size());
+    return dir + QLatin1Char('/') + lockPrefix + QStringLiteral("run-") + token + QStringLiteral(".lock");
+}
+
+// Takes (once) and keeps this run's lock among the files of `prefix` in dir: false when it
+// cannot be held, and then no copy is made there.
+bool s_cfgHoldRunLock(ZyrCfgIntegrityState& state, const QString& dir, const QString& prefix)
+{
+    const QString path = s_cfgRunLockPath(dir, prefix, s_cfgRunToken());
+    if (state.runLocks.contains(path))
+        return true;
+    // Read-only: a lock needs no write access, and a file open for writing would keep the data
+    // folder's file system from being made read-only.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    state.runLocks.insert(path, fd);
+    return true;
+}
+
+// A working copy the wallet can have made: a plain file of this user with no other name (a
+// hard link named like a copy is the user's other name for a file, not ours).
 bool s_cfgOwnCopy(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// Removes the copies (and their toolkit locks) of runs that ended, among the names
+// prefix + "<run>-" + rest + ".ini[.lock]" in dir: a run's copies only once its lock is taken
+// here, its lock file last, still held. A copy without a lock file to take (an earlier
+// version's) stays.
+void s_cfgSweepEndedRuns(const QString& dir, const QString& prefix)
+{
+    QHash<QString, QStringList> byRun;
+    const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QString& name : QDir(dir).entryList({prefix + QStringLiteral("*")}, filters)) {
+        if (!name.endsWith(QStringLiteral(".ini")) && !name.endsWith(QStringLiteral(".ini.lock")))
+            continue;
+        const QString token = name.mid(prefix.size(), 16);
+        if (s_cfgIsToken(token) && name.mid(prefix.size() + 16, 1) == QLatin1String("-") && token != s_cfgRunToken())
+            byRun[token].append(name);
+    }
+    // A run killed before it made a copy leaves its lock file alone.
+    const QString lockName = QFileInfo(s_cfgRunLockPath(dir, prefix, s_cfgRunToken())).fileName();
+    const QString lockPrefix = lockName.left(lockName.size() - 16 - 5);
+    for (const QString& name : QDir(dir).entryList({lockPrefix + QStringLiteral("*.lock")}, filters)) {
+        const QString token = name.mid(lockPrefix.size(), 16);
+        if (name.size() == lockName.size() && s_cfgIsToken(token) && token != s_cfgRunToken() && !byRun.contains(token))
+            byRun.insert(token, QStringList());
+    }
+    for (auto it = byRun.cbegin(); it != byRun.cend(); ++it) {
+        const QString lockPath = s_cfgRunLockPath(dir, prefix, it.key());
+        if (!s_cfgOwnCopy(lockPath))
+            continue;
+        const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            for (const QString& name : it.value())
+                if (s_cfgOwnCopy(dir + QLatin1Char('/') + name))
+                    QFile::remove(dir + QLatin1Char('/') + name);
+            QFile::remove(lockPath);
+        }
+        ::close(fd);
+    }
 }
 
 // The folder of the settings objects' copies: the user's runtime folder (memory, owner-only),
 // else an owner-only folder of ours in the system's temporary folder; empty when neither is
-// usable. Copies of processes that are gone ("settings-<pid>-…") are removed the first time.
+// usable or this run's lock cannot be held there. Copies of runs that ended are removed the
+// first time (the start holds the single-instance guard by then).
 QString s_cfgWorkFolder()
 {
     static const QString folder = [] {
@@ -399,17 +524,9 @@ QString s_cfgWorkFolder()
                           ? runtime + QStringLiteral("/vorteline-wallet")
                           : QDir::tempPath() + QStringLiteral("/vorteline-wallet-%1").arg(::geteuid());
         ::mkdir(QFile::encodeName(dir).constData(), 0700);
-        if (!s_cfgUsableFolder(dir))
+        if (!s_cfgUsableFolder(dir) || !s_cfgHoldRunLock(s_cfgIntegrity(), dir, QStringLiteral("settings-")))
             return QString();
-        const QString mine = QStringLiteral("settings-%1-").arg(::getpid());
-        for (const QString& name : QDir(dir).entryList({QStringLiteral("settings-*")}, QDir::Files | QDir::Hidden)) {
-            const QStringList parts = name.split(QLatin1Char('-'));
-            bool ok = false;
-            const pid_t pid = parts.size() > 2 ? pid_t(parts.at(1).toLongLong(&ok)) : 0;
-            if (ok && pid > 0 && !name.startsWith(mine) && ::kill(pid, 0) != 0 && errno == ESRCH &&
-                s_cfgOwnCopy(dir + QLatin1Char('/') + name))
-                QFile::remove(dir + QLatin1Char('/') + name);
-        }
+        s_cfgSweepEndedRuns(dir, QStringLiteral("settings-"));
         return dir;
     }();
     return folder;
@@ -419,12 +536,19 @@ QString s_cfgWorkFolder()
 QString s_cfgWorkPath(const QString& filePath, int generation)
 {
     const QByteArray id = QCryptographicHash::hash(filePath.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString name = QStringLiteral("settings-%1-%2-%3.ini").arg(::getpid()).arg(QString::fromLatin1(id)).arg(generation);
+    const QString name =
+        QStringLiteral("settings-%1-%2-%3.ini").arg(s_cfgRunToken(), QString::fromLatin1(id)).arg(generation);
     const QString folder = s_cfgWorkFolder();
     if (!folder.isEmpty())
         return folder + QLatin1Char('/') + name;
     const QFileInfo info(filePath);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") + name;
+}
+
+// The prefix of the copies beside the file (made when the runtime folder had no room).
+QString s_cfgBesidePrefix(const QString& filePath)
+{
+    return QStringLiteral(".") + QFileInfo(filePath).fileName() + QStringLiteral(".settings-");
 }
 
 // The toolkit's lock file left by a killed save of an earlier version: taken (its owner is
@@ -446,42 +570,6 @@ void s_cfgSweepStaleLock(const QString& filePath)
         QFile::remove(lockPath);
 }
 
-// Working copies beside the file (made when the runtime folder had no room: "." + the file's
-// name + ".settings-<pid>-[<id>-]<generation>.ini", and their toolkit locks) left by a run
-// that is gone: removed. Only those exact names, only plain files of this user (a link named so
-// is not the wallet's, nor is another user's file in a shared folder), and only of a process
-// that no longer exists.
-void s_cfgSweepCopiesBeside(const QString& filePath)
-{
-    const QFileInfo info(filePath);
-    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".settings-");
-    const QDir dir(info.absolutePath());
-    for (const QString& name : dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
-        QString rest = name.mid(prefix.size());
-        if (rest.endsWith(QStringLiteral(".ini.lock")))
-            rest.chop(5);
-        if (!rest.endsWith(QStringLiteral(".ini")))
-            continue;
-        rest.chop(4);
-        const QStringList parts = rest.split(QLatin1Char('-'));
-        if (parts.size() < 2 || parts.size() > 3)
-            continue;
-        bool ok = true;
-        for (int i = 0; i < parts.size() && ok; ++i) {
-            const QString& part = parts.at(i);
-            const bool id = parts.size() == 3 && i == 1;
-            ok = id ? part.size() == 16 && std::all_of(part.begin(), part.end(),
-                                                         [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); })
-                    : !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
-        }
-        const qlonglong number = ok ? parts.first().toLongLong(&ok) : 0;
-        const pid_t pid = pid_t(number);
-        if (ok && number == qlonglong(pid) && pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH &&
-            s_cfgOwnCopy(dir.filePath(name)))
-            QFile::remove(dir.filePath(name));
-    }
-}
-
 QString s_cfgDamagedName(const QString& filePath)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -489,6 +577,32 @@ QString s_cfgDamagedName(const QString& filePath)
     for (int i = 1; QFileInfo::exists(keptAs); ++i)
         keptAs = filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
     return keptAs;
+}
+
+// The copies kept of damaged finds of the file: the first one and the few latest distinct ones.
+constexpr int kCfgLatestDamagedCopies = 4;
+
+// Names of the kept copies of filePath's damaged finds, oldest first (the names sort by time).
+QStringList s_cfgDamagedCopies(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    QStringList names = QDir(info.absolutePath())
+                            .entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden,
+                                       QDir::Name);
+    QStringList out;
+    for (const QString& name : names)
+        if (s_cfgOwnCopy(info.absolutePath() + QLatin1Char('/') + name))
+            out.append(info.absolutePath() + QLatin1Char('/') + name);
+    return out;
+}
+
+// Keeps the first copy and the latest few: starts that each meet a damaged file never fill the
+// disk with copies (which would then make the saves fail).
+void s_cfgPruneDamagedCopies(const QString& filePath)
+{
+    const QStringList copies = s_cfgDamagedCopies(filePath);
+    for (qsizetype i = 1; i + kCfgLatestDamagedCopies < copies.size(); ++i)
+        QFile::remove(copies.at(i));
 }
 
 // The judgment of a file found as `content` that the wallet did not write last (see above);
@@ -527,8 +641,18 @@ void s_cfgJudge(ZyrCfgIntegrityState& state, const QString& filePath, const QByt
         }
         return;
     }
+    // A find byte for byte like one kept already is not kept again: that copy is the one told.
+    for (const QString& kept : s_cfgDamagedCopies(filePath)) {
+        if (QFileInfo(kept).size() == content.size() && s_cfgReadAll(kept) == content) {
+            qWarning() << "[ConfigDataManger]" << filePath << "does not read whole (" << unreadable.join(QLatin1Char(' '))
+                       << "); it is as kept already in" << kept;
+            state.damaged.append(kept);
+            return;
+        }
+    }
     const QString keptAs = s_cfgDamagedName(filePath);
     if (Zyr::PrivateFiles::writeWhole(keptAs, content) == 0) {
+        s_cfgPruneDamagedCopies(filePath);
         qWarning() << "[ConfigDataManger]" << filePath << "does not read whole (" << unreadable.join(QLatin1Char(' '))
                    << "); the file is kept as" << keptAs;
         state.damaged.append(keptAs);
@@ -547,16 +671,29 @@ QString s_cfgUse(const QString& filePath)
     QMutexLocker locker(&state.lock);
     const ZyrCfgStat now = s_cfgStat(filePath);
     auto it = state.files.find(filePath);
-    if (it != state.files.end() && it->stat == now && !it->work.isEmpty())
-        return it->work;
+    // The copy must still be the one this run wrote: a copy removed or changed under the run
+    // (a cleaner of the runtime folder, the end of the login session) would read as less than
+    // the file holds, and a save would write only that. A new copy is then made of the file,
+    // which is what this run last read or wrote (its own state has not changed).
+    if (it != state.files.end() && it->stat == now && !it->work.isEmpty()) {
+        if (s_cfgStat(it->work) == it->workStat)
+            return it->work;
+        qWarning() << "[ConfigDataManger]" << "the working copy of" << filePath
+                   << "was removed or changed outside the wallet; a new one is made from the file";
+    }
     if (it == state.files.end()) {
         Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
         s_cfgSweepStaleLock(filePath);
-        s_cfgSweepCopiesBeside(filePath);
+        s_cfgSweepEndedRuns(QFileInfo(filePath).absolutePath(), s_cfgBesidePrefix(filePath));
         it = state.files.insert(filePath, ZyrCfgFileState());
     }
     bool exists = false;
     const QByteArray content = s_cfgReadAll(filePath, &exists);
+    // Every save ends the file with a line break: a last line without one was cut short and is
+    // not taken as a value (the file as found is kept and told, see s_cfgJudge).
+    QByteArray taken = content;
+    if (!taken.isEmpty() && !taken.endsWith('\n'))
+        taken.truncate(taken.lastIndexOf('\n') + 1);
     if (!it->work.isEmpty()) {
         QFile::remove(it->work);
         QFile::remove(it->work + QStringLiteral(".lock"));
@@ -564,13 +701,13 @@ QString s_cfgUse(const QString& filePath)
     }
     // The copy, in the runtime folder or else beside the file. Without a whole copy the settings
     // read less than the file holds, so no save may replace the file in this run's use of it.
-    const auto writeCopy = [&content](const QString& path) {
+    const auto writeCopy = [&taken](const QString& path) {
         QFile work(path);
         const bool ok = work.open(QIODevice::WriteOnly | QIODevice::Truncate,
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                        work.write(content) == content.size() && work.flush();
+                        work.write(taken) == taken.size() && work.flush();
         work.close();
-        return ok && QFileInfo(path).size() == content.size();
+        return ok && QFileInfo(path).size() == taken.size();
     };
     ++it->generation;
     it->work = s_cfgWorkPath(filePath, it->generation);
@@ -578,9 +715,9 @@ QString s_cfgUse(const QString& filePath)
     if (!it->workWhole) {
         QFile::remove(it->work);
         const QFileInfo info(filePath);
-        it->work = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                   QStringLiteral(".settings-%1-%2.ini").arg(::getpid()).arg(it->generation);
-        it->workWhole = writeCopy(it->work);
+        it->work = info.absolutePath() + QLatin1Char('/') + s_cfgBesidePrefix(filePath) +
+                   QStringLiteral("%1-%2.ini").arg(s_cfgRunToken()).arg(it->generation);
+        it->workWhole = s_cfgHoldRunLock(state, info.absolutePath(), s_cfgBesidePrefix(filePath)) && writeCopy(it->work);
         if (!it->workWhole)
             qWarning() << "[ConfigDataManger]" << "can't make a working copy of" << filePath
                        << "- the settings are read as far as they can be and not saved over it";
@@ -590,6 +727,8 @@ QString s_cfgUse(const QString& filePath)
         s_cfgJudge(state, filePath, content, it->work);
     it->digest = s_cfgDigestLine(content);
     it->stat = s_cfgStat(filePath);
+    it->workStat = s_cfgStat(it->work);
+    it->held = taken;
     return it->work;
 }
 
@@ -599,6 +738,30 @@ QString s_cfgUse(const QString& filePath)
 // the file and its digest stay as they were and the failure is reported to ZyrStorageAlerts.
 bool s_cfgSave(const QString& filePath, QSettings* settings)
 {
+    // What is saved is what the program holds: when the copy under the settings object was
+    // removed or changed outside the wallet, it is written again from what this run last held
+    // before the toolkit adds its changes to it (the toolkit reads a changed copy again and
+    // puts its pending changes over it); when that cannot be done, nothing is saved.
+    {
+        ZyrCfgIntegrityState& state = s_cfgIntegrity();
+        QMutexLocker locker(&state.lock);
+        ZyrCfgFileState& file = state.files[filePath];
+        if (settings->fileName() == file.work && !file.work.isEmpty() && !(s_cfgStat(file.work) == file.workStat)) {
+            qWarning() << "[ConfigDataManger]" << "the working copy of" << filePath
+                       << "was removed or changed outside the wallet; it is written again from what the wallet holds";
+            QFile work(file.work);
+            const bool restored = work.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                                            QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                                  work.write(file.held) == file.held.size() && work.flush();
+            work.close();
+            if (!restored || QFileInfo(file.work).size() != file.held.size()) {
+                qWarning().noquote() << "[ConfigDataManger]" << "the working copy of" << filePath
+                                     << "can't be written again - the file is kept as it was";
+                ZyrStorageAlerts::instance()->reportWriteFailure(filePath, EIO);
+                return false;
+            }
+        }
+    }
     const mode_t mask = ::umask(077);
     settings->sync();
     ::umask(mask);
@@ -615,6 +778,10 @@ bool s_cfgSave(const QString& filePath, QSettings* settings)
     ZyrCfgIntegrityState& state = s_cfgIntegrity();
     QMutexLocker locker(&state.lock);
     ZyrCfgFileState& file = state.files[filePath];
+    if (settings->fileName() == file.work) {
+        file.workStat = s_cfgStat(file.work);
+        file.held = bytes;
+    }
     const QByteArray line = s_cfgDigestLine(bytes);
     if (line == file.digest)
         return true;
@@ -634,6 +801,10 @@ bool s_cfgSave(const QString& filePath, QSettings* settings)
                     << asFound << "before the save";
             Zyr::PrivateFiles::writeWhole(asFound, found);
         }
+    }
+    if (!Zyr::PrivateFiles::mayMakeFolder(QFileInfo(filePath).absolutePath())) {
+        ZyrStorageAlerts::instance()->reportWriteFailure(filePath, ENOENT);
+        return false;
     }
     {
         QFile mark(s_cfgSaveMarkPath(filePath));

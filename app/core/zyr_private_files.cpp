@@ -3,6 +3,7 @@
 
 #include "app/core/zyr_storage_alerts.h"
 #include "sdk/core/zyr_file_tmp.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_file_write.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,17 @@ namespace Zyr::PrivateFiles {
 
 bool makeFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+    if (!QFileInfo(path).isDir() && (!mayMakeFolder(path) || !QDir().mkpath(path)))
         return false;
     return tighten(path);
+}
+
+bool mayMakeFolder(const QString& path)
+{
+    if (zyr_data_folder_may_make(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()))
+        return true;
+    qWarning().noquote() << "[PrivateFiles]" << "the data folder is gone; not made again for" << path;
+    return false;
 }
 
 bool tighten(const QString& path)

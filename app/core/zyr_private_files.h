@@ -23,8 +23,15 @@ class QFileDevice;
 
 namespace Zyr::PrivateFiles {
 
-// Makes the folder (and its parents) and sets it to 0700; false when it cannot be made.
+// Makes the folder (and its parents) and sets it to 0700; false when it cannot be made, or
+// when it lies in the data folder and that folder is gone (see mayMakeFolder).
 bool makeFolder(const QString& path);
+
+// False (and logged) when path is the data folder or inside it and that folder, made by the
+// start, is gone (its disk went away; an empty mount point left in its place counts as gone):
+// only the start makes the data folder, so a saver that finds it gone fails and tells instead
+// of making it again, or writing, on another disk.
+bool mayMakeFolder(const QString& path);
 
 // Sets an existing file or folder to owner-only (0600 for a file, 0700 for a folder) when
 // group or others hold any right on it; false when that fails. On a file system that cannot

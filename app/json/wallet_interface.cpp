@@ -8,6 +8,8 @@
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -116,6 +118,38 @@ std::string s_withWallet(const std::string& name, const std::string& dir,
     return std::string();
 }
 
+// ".vwallet" in any letter case: a file renamed "X.VWALLET" is still the user's wallet.
+bool s_isWalletExtension(const std::string& extension)
+{
+    static const std::string kExtension = ".vwallet";
+    return extension.size() == kExtension.size() &&
+           std::equal(extension.begin(), extension.end(), kExtension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Why a wallet file does not open, as a word the screens turn into text: "newerFormat",
+// "notAWallet", "damaged", "cannotOpen" or "unreadable".
+std::string s_unreadableReason(const fs::path& path)
+{
+    unsigned int code = 0;
+    zyr_chain_wallet_t* w = zyr_chain_wallet_open_file(path.string().c_str(), nullptr, &code);
+    if (w) {
+        zyr_chain_wallet_close(w);
+        return "unreadable";
+    }
+    switch (code) {
+    case ZYR_CHAIN_WALLET_ERR_VERSION: return "newerFormat";
+    case ZYR_CHAIN_WALLET_ERR_SIGNATURE: return "notAWallet";
+    case ZYR_CHAIN_WALLET_ERR_OPEN: return "cannotOpen";
+    case ZYR_CHAIN_WALLET_ERR_HEADER:
+    case ZYR_CHAIN_WALLET_ERR_READ:
+    case ZYR_CHAIN_WALLET_ERR_NO_CERTS:
+    case ZYR_CHAIN_WALLET_ERR_RECORD:
+    case ZYR_CHAIN_WALLET_ERR_NAME_LEN: return "damaged";
+    default: return "unreadable";
+    }
+}
+
 }  // namespace
 
 bool ZyrWalletInterface::isSafeWalletName(const std::string& walletName)
@@ -134,18 +168,28 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
             continue;
         std::map<std::string, fs::path> files;  // stems in byte order
         for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".vwallet")
+            if (entry.is_regular_file() && s_isWalletExtension(entry.path().extension().string()))
                 files.emplace(entry.path().stem().string(), entry.path());
         }
         for (const auto& [stem, path] : files) {
-            const std::string status = getWalletStatus(path);
-            if (status == Zyr::WalletStatusValues::INVALID_KEY) {
-                s_log(ZYR_LOG_WARNING) << "Wallet" << stem << "has a problem. Status:" << status;
-                continue;
-            }
             if (!first)
                 out += ",";
             first = false;
+            // A wallet file that cannot be read is listed as there and unreadable, with why:
+            // left out, it looked like no wallet at all, and its name like a free one.
+            const std::string why = path.extension() == ".vwallet" ? std::string() : "otherName";
+            const std::string status = why.empty() ? getWalletStatus(path) : Zyr::WalletStatusValues::INVALID_KEY;
+            if (status == Zyr::WalletStatusValues::INVALID_KEY) {
+                const std::string reason = why.empty() ? s_unreadableReason(path) : why;
+                s_log(ZYR_LOG_WARNING) << "Wallet file" << path.filename().string() << "cannot be read:" << reason;
+                out += "{\"name\":" + ZyrJsonDocument::quote(stem);
+                s_member(out, "path", path.parent_path().string());
+                s_member(out, "status", status);
+                s_member(out, "file", path.filename().string());
+                s_member(out, "unreadable", reason);
+                out += "}";
+                continue;
+            }
             out += "{\"name\":" + ZyrJsonDocument::quote(stem);
             s_member(out, "path", path.parent_path().string());
             s_member(out, "status", status);
@@ -166,8 +210,11 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
 std::string ZyrWalletInterface::getWalletStatus(const fs::path& path)
 {
     unsigned int code = 0;
+    // A file named otherwise than "<name>.vwallet" ("X.VWALLET" to import) is read as it is named.
     zyr_chain_wallet_t* w =
-        zyr_chain_wallet_open(path.filename().string().c_str(), path.parent_path().string().c_str(), &code);
+        path.extension() == ".vwallet"
+            ? zyr_chain_wallet_open(path.filename().string().c_str(), path.parent_path().string().c_str(), &code)
+            : zyr_chain_wallet_open_file(path.string().c_str(), nullptr, &code);
     if (!w) {
         if (code == ZYR_CHAIN_WALLET_ERR_LOCKED || code == ZYR_CHAIN_WALLET_ERR_CHECKSUM)
             return Zyr::WalletStatusValues::NON_ACTIVE_KEY;
@@ -285,7 +332,7 @@ std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string&
     }
 
     errno = 0;
-    zyr_chain_wallet_t* w = zyr_chain_wallet_create_with_seed_multi(
+    zyr_chain_wallet_t* w = zyr_chain_wallet_create_new(
         walletName.c_str(), walletPath.c_str(), types.data(), types.size(), seed.empty() ? nullptr : seed.data(),
         seed.size(), password.empty() ? nullptr : password.c_str());
     const int err = errno;
@@ -302,6 +349,15 @@ std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string&
     if (!s_isWritable(walletPath)) {
         s_log(ZYR_LOG_WARNING) << "Failed to create wallet: no write permission for directory:" << walletPath;
         return {false, s_noWriteText(walletPath)};
+    }
+    if (err == EEXIST) {
+        // The file layer never replaces a file at the new wallet's path; on a file system that
+        // folds case "savings" is there when "Savings" is.
+        s_log(ZYR_LOG_WARNING) << "Wallet" << walletName << "not created: a wallet file of that name exists in"
+                               << walletPath;
+        return {false, "A wallet file named " + walletName +
+                           " already exists (names that differ only by case may be the same name on this disk). "
+                           "The existing wallet was kept; choose another name."};
     }
     if (err == 0) {
         s_log(ZYR_LOG_ERROR) << "Failed to create a wallet." << walletName;

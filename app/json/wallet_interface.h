@@ -41,8 +41,11 @@ public:
     // ---- wallet files ----
 
     // A JSON array text of the wallet files of the directories, each directory in stem order:
-    // {"name","path","status"[,"publicKeyHash"][,"signs","signDeprecated"]}. Files whose
-    // status is "Invalid" are left out. Throws std::filesystem::filesystem_error when a
+    // {"name","path","status"[,"publicKeyHash"][,"signs","signDeprecated"]}. A file that
+    // cannot be read (status "Invalid", or named with ".vwallet" in another letter case) is
+    // listed as {"name","path","status":"Invalid","file","unreadable":<why>}, why being
+    // "newerFormat", "notAWallet", "damaged", "cannotOpen", "otherName" or "unreadable"; such
+    // an entry is no wallet to use. Throws std::filesystem::filesystem_error when a
     // directory cannot be read (other than being absent).
     static std::string getWalletList(const std::vector<std::string>& directories);
     // "Active", "non-Active" (protected, not active), "Invalid", or empty (unprotected).

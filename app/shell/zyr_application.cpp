@@ -32,6 +32,7 @@
 #include "app/web3/dapps/zyr_module_dapps.h"
 #include "app/core/zyr_thread_checks.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
+#include "sdk/core/zyr_file_utils.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -120,6 +121,9 @@ void ZyrApplication::createPaths()
     for (const QString& path : {STORAGE_PATH, LOG_PATH, DATA_PATH, WALLET_PATH, WALLET_NODE_PATH, DAPPS_PATH,
                                 DAPPS_DOWNLOAD_PATH})
         Zyr::PrivateFiles::makeFolder(path);
+    // Only the start makes the data folder: from here a save that finds it gone fails and
+    // tells (its disk went away) instead of making it again on the machine's own disk.
+    zyr_data_folder_set(QFile::encodeName(QFileInfo(DATA_PATH).absoluteFilePath()).constData());
     qDebug() << "App Data Dirs";
     qDebug().noquote() << "Logs       - " + LOG_PATH;
     qDebug().noquote() << "Dapps      - " + DAPPS_PATH;

@@ -140,14 +140,23 @@ bool s_refuseToStart(const QString& text)
 
 }  // namespace
 
-bool SingleApplicationTest(const QString& name)
+namespace {
+
+// The guard itself, without a word to the user: true when this process is the only instance
+// (and holds the lock), else false with the text that says why. Needs no application object,
+// so the start takes it before anything reads or sweeps a file another run may hold.
+bool s_holdSingleInstance(const QString& name, QString* refusal)
 {
     static int lockFd = -1;
     if (lockFd >= 0)
         return true;  // this process already holds the lock
+    const auto refuse = [refusal](const QString& text) {
+        *refusal = text;
+        return false;
+    };
     // A folder the program cannot name would put its files elsewhere, beside another run's.
     if (const QString problem = Zyr::pathProblem(); !problem.isEmpty())
-        return s_refuseToStart(QObject::tr("The application '%1' cannot start: %2.").arg(name, problem));
+        return refuse(QObject::tr("The application '%1' cannot start: %2.").arg(name, problem));
     Zyr::PrivateFiles::makeFolder(Zyr::WalletDefines::WalletStorage::STORAGE_PATH);
     const QByteArray path = QFile::encodeName(singleInstanceLockPath(name));
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -156,7 +165,7 @@ bool SingleApplicationTest(const QString& name)
     if (fd < 0 && errno == ENAMETOOLONG) {
         // No lock can be held there, and no other file of the folder could be written either:
         // a second copy could not be told, so none runs.
-        return s_refuseToStart(
+        return refuse(
             QObject::tr("The application '%1' cannot start: the path of its data folder is too long for this system (%2).")
                 .arg(name, Zyr::WalletDefines::WalletStorage::STORAGE_PATH));
     }
@@ -170,7 +179,15 @@ bool SingleApplicationTest(const QString& name)
         return true;
     }
     ::close(fd);
-    return s_refuseToStart(QObject::tr("The application '%1' is already running.").arg(name));
+    return refuse(QObject::tr("The application '%1' is already running.").arg(name));
+}
+
+}  // namespace
+
+bool SingleApplicationTest(const QString& name)
+{
+    QString refusal;
+    return s_holdSingleInstance(name, &refusal) || s_refuseToStart(refusal);
 }
 
 namespace Zyr {
@@ -212,17 +229,19 @@ int qMain(int argc, char** argv)
                             .arg(QStringLiteral("Vorteline-Wallet"), problem));
         return 1;
     }
+    // The guard comes before anything reads the settings (the application object reads the
+    // language): a second start, also one from another process-id namespace, must not sweep or
+    // read what the running one holds.
+    if (QString refusal; !s_holdSingleInstance(QStringLiteral("Vorteline-Wallet"), &refusal)) {
+        QApplication box(argc, argv);
+        s_refuseToStart(refusal);
+        return 1;
+    }
     Zyr::WalletDefines::placeNativeSettings();
 
     auto* guiApp = new ZyrGuiApplication(argc, argv);
     g_guiApp = guiApp;
     QObject::connect(guiApp, &QCoreApplication::aboutToQuit, guiApp, &s_onAboutToQuit, Qt::DirectConnection);
-
-    if (!SingleApplicationTest(QStringLiteral("Vorteline-Wallet"))) {
-        g_guiApp = nullptr;
-        delete guiApp;
-        return 1;
-    }
 
     // The main window's file and imports are read on the engine's loader thread meanwhile.
     guiApp->prepareMainWindow();

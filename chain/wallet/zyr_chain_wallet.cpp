@@ -11,6 +11,7 @@
 
 #include "sdk/core/zyr_common.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -114,9 +115,9 @@ zyr_chain_wallet_t *zyr_chain_wallet_open(const char *name, const char *folder, 
     return wallet;
 }
 
-zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, const char *folder,
-                                                            const zyr_sign_type_t *sign_types, size_t count,
-                                                            const void *seed, size_t seed_size, const char *password)
+static zyr_chain_wallet_t *s_create(const char *name, const char *folder, const zyr_sign_type_t *sign_types,
+                                    size_t count, const void *seed, size_t seed_size, const char *password,
+                                    bool exclusive)
 {
     zyr_return_val_if_fail(name && folder && sign_types && count && (seed || !seed_size), nullptr);
     if (strlen(name) > ZYR_CHAIN_WALLET_NAME_MAX) {
@@ -150,13 +151,33 @@ zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, co
         zyr_chain_wallet_close(wallet);
         return nullptr;
     }
-    if (zyr_chain_wallet_save(wallet, password) != 0 && zyr_chain_wallet_save(wallet, password) != 0) {
-        log_it(ZYR_LOG_ERROR, "Can't save the new wallet (%s) to disk, errno=%d", path.c_str(), errno);
+    const auto save = [&]() {
+        return exclusive ? zyr_chain_wallet_save_new(wallet, password) : zyr_chain_wallet_save(wallet, password);
+    };
+    int rc = save();
+    if (rc != 0 && rc != -EEXIST)
+        rc = save();
+    if (rc != 0) {
+        log_it(ZYR_LOG_ERROR, "Can't save the new wallet (%s) to disk, errno=%d", path.c_str(), -rc);
         zyr_chain_wallet_close(wallet);
+        errno = rc < 0 && rc != -22 ? -rc : EIO;
         return nullptr;
     }
     log_it(ZYR_LOG_INFO, "Wallet %s has been created (%s)", name, path.c_str());
     return wallet;
+}
+
+zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, const char *folder,
+                                                            const zyr_sign_type_t *sign_types, size_t count,
+                                                            const void *seed, size_t seed_size, const char *password)
+{
+    return s_create(name, folder, sign_types, count, seed, seed_size, password, false);
+}
+
+zyr_chain_wallet_t *zyr_chain_wallet_create_new(const char *name, const char *folder, const zyr_sign_type_t *sign_types,
+                                                size_t count, const void *seed, size_t seed_size, const char *password)
+{
+    return s_create(name, folder, sign_types, count, seed, seed_size, password, true);
 }
 
 const char *zyr_chain_wallet_get_file_path(const zyr_chain_wallet_t *wallet)

@@ -131,13 +131,25 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
  * for a short write without one).
  * The previous file stays intact on failure. */
 [[nodiscard]] int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password);
+/* The same for a new wallet: the file is put at its path only when nothing is there
+ * (the test and the move are one step; a name that differs only by case is the same name
+ * on a file system that folds case). -EEXIST when something is at the path, which stays
+ * as it was. */
+[[nodiscard]] int zyr_chain_wallet_save_new(zyr_chain_wallet_t *wallet, const char *password);
 /* Creates folder/name.vwallet with one certificate per signature type, all from
  * the seed (a NULL seed draws random keys), saves it and returns it; NULL on failure.
- * Name and password at most 64 bytes. */
+ * A file at the path is replaced (the node's "wallet new -force"). Name and password at
+ * most 64 bytes. */
 zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, const char *folder,
                                                             const zyr_sign_type_t *sign_types, size_t count,
                                                             const void *seed, size_t seed_size,
                                                             const char *password);
+/* The same, but never replacing a file: when something is at the path already (also a name
+ * that differs only by case on a file system that folds case, or a link), NULL with errno
+ * EEXIST and that file kept. */
+zyr_chain_wallet_t *zyr_chain_wallet_create_new(const char *name, const char *folder, const zyr_sign_type_t *sign_types,
+                                                size_t count, const void *seed, size_t seed_size,
+                                                const char *password);
 /* Removes what killed saves left in a wallets folder: temporaries of our pattern
  * (".<file>.zyrtmp.XXXXXX") that no save of this process is writing; one that holds
  * a whole wallet is kept as "<file>.unsaved-XXXXXX" instead, never zeroed (see

@@ -237,20 +237,46 @@ int s_write_records(int fd, const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key
     return 0;
 }
 
+// Moves the written temporary to path only when nothing is there, in one step: a no-replace
+// rename, or on a file system without it a hard link (as exclusive; the temporary is then
+// removed). On a file system that folds case the kernel's lookup finds "Savings" for
+// "savings", so a name that differs only by case is refused as the same name. 0 or errno.
+int s_place_new(const std::string &tmp, const char *path)
+{
+    if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno ? errno : EIO;
+    if (err == EINVAL || err == ENOSYS) {
+        err = link(tmp.c_str(), path) == 0 ? 0 : (errno ? errno : EIO);
+        unlink(tmp.c_str());
+        return err;
+    }
+    unlink(tmp.c_str());
+    return err;
+}
+
 // Order of a save, so that the path always names a whole wallet:
 //   1. write ".<name>.zyrtmp.XXXXXX" (created 0600) beside it and fsync it;
 //   2. rename the temporary over the path (the rename replaces the old file in one step) and
 //      fsync the folder.
-// A failure before step 2 removes the temporary and leaves the old file as it was. No step
-// needs a hard link.
-int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
+// A failure before step 2 removes the temporary and leaves the old file as it was. A new
+// wallet (exclusive) is never put in place of anything at its path: step 2 then refuses
+// with EEXIST (see s_place_new), and a symbolic link there counts as a file.
+int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key, bool exclusive)
 {
-    // A wallet file that is a symbolic link is saved into the file it names: the link stays.
-    char *resolved = zyr_file_write_target(wallet->_internal->file_path);
-    if (!resolved)
-        return -ENOMEM;
-    const std::string target = resolved;
-    free(resolved);
+    std::string target = wallet->_internal->file_path;
+    if (exclusive) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) == 0)
+            return -EEXIST;
+    } else {
+        // A wallet file that is a symbolic link is saved into the file it names: the link stays.
+        char *resolved = zyr_file_write_target(wallet->_internal->file_path);
+        if (!resolved)
+            return -ENOMEM;
+        target = resolved;
+        free(resolved);
+    }
     const char *path = target.c_str();
     std::string dir = s_dir_of(path);
     if (!zyr_dir_test(dir.c_str()) && mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -283,7 +309,13 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
         unlink(tmp.c_str());
         return rc;
     }
-    if (rename(tmp.c_str(), path) != 0) {
+    if (exclusive) {
+        if (int err = s_place_new(tmp, path)) {
+            log_it(err == EEXIST ? ZYR_LOG_WARNING : ZYR_LOG_ERROR,
+                   "Can't put the new wallet file at '%s' (a file of that name is kept), errno=%d", path, err);
+            return -err;
+        }
+    } else if (rename(tmp.c_str(), path) != 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't put the new wallet file in place of '%s', errno=%d", path, err);
         unlink(tmp.c_str());
@@ -297,7 +329,7 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
 
 extern "C" {
 
-int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password)
+static int s_save(zyr_chain_wallet_t *wallet, const char *password, bool exclusive)
 {
     if (!wallet || !wallet->_internal) {
         log_it(ZYR_LOG_ERROR, "Wallet is null, can't save it to file!");
@@ -311,10 +343,20 @@ int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password)
             return -22;
         }
     }
-    int rc = s_replace_file(wallet, key.key);
+    int rc = s_replace_file(wallet, key.key, exclusive);
     if (!rc)
         log_it(ZYR_LOG_NOTICE, "Wallet '%s' has been saved into the '%s'", wallet->name, wallet->_internal->file_path);
     return rc;
+}
+
+int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password)
+{
+    return s_save(wallet, password, false);
+}
+
+int zyr_chain_wallet_save_new(zyr_chain_wallet_t *wallet, const char *password)
+{
+    return s_save(wallet, password, true);
 }
 
 zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *password, size_t password_len,

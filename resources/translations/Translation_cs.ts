@@ -8747,6 +8747,37 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrUnreadableWallets</name>
+    <message>
+        <source>it was written by a newer version</source>
+        <translation>byl zapsán novější verzí</translation>
+    </message>
+    <message>
+        <source>it is not a wallet file</source>
+        <translation>není to soubor peněženky</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>soubor je poškozený</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>soubor nelze otevřít</translation>
+    </message>
+    <message>
+        <source>its name must end in .vwallet</source>
+        <translation>jeho název musí končit na .vwallet</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>soubor nelze přečíst</translation>
+    </message>
+    <message>
+        <source>Wallet file %1 is there but cannot be read: %2.</source>
+        <translation>Soubor peněženky %1 existuje, ale nelze jej přečíst: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrUserConfirmationBottomSheet</name>
     <message>
         <source>Action required</source>

@@ -8739,6 +8739,37 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrUnreadableWallets</name>
+    <message>
+        <source>it was written by a newer version</source>
+        <translation>het is door een nieuwere versie geschreven</translation>
+    </message>
+    <message>
+        <source>it is not a wallet file</source>
+        <translation>het is geen walletbestand</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>het bestand is beschadigd</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>het bestand kan niet worden geopend</translation>
+    </message>
+    <message>
+        <source>its name must end in .vwallet</source>
+        <translation>de naam moet eindigen op .vwallet</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>het bestand kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>Wallet file %1 is there but cannot be read: %2.</source>
+        <translation>Walletbestand %1 is aanwezig maar kan niet worden gelezen: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrUserConfirmationBottomSheet</name>
     <message>
         <source>Action required</source>

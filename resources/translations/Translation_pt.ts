@@ -3264,7 +3264,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>the file cannot be read</source>
-        <translation>o ficheiro não pode ser lido</translation>
+        <translation>o arquivo não pode ser lido</translation>
     </message>
     <message>
         <source>it unpacks to more than a dApp archive may hold</source>
@@ -8736,6 +8736,37 @@ erro ao criar!</translation>
     <message>
         <source>Voting creation transaction</source>
         <translation>Transação de criação de votação</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUnreadableWallets</name>
+    <message>
+        <source>it was written by a newer version</source>
+        <translation>foi gravado por uma versão mais recente</translation>
+    </message>
+    <message>
+        <source>it is not a wallet file</source>
+        <translation>não é um arquivo de carteira</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>o arquivo está danificado</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>o arquivo não pode ser aberto</translation>
+    </message>
+    <message>
+        <source>its name must end in .vwallet</source>
+        <translation>o nome precisa terminar em .vwallet</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>o arquivo não pode ser lido</translation>
+    </message>
+    <message>
+        <source>Wallet file %1 is there but cannot be read: %2.</source>
+        <translation>O arquivo de carteira %1 existe, mas não pode ser lido: %2.</translation>
     </message>
 </context>
 <context>

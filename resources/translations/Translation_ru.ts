@@ -3266,7 +3266,7 @@ Error create!</source>
     </message>
     <message>
         <source>the file cannot be read</source>
-        <translation>файл не читается</translation>
+        <translation>файл не удаётся прочитать</translation>
     </message>
     <message>
         <source>it unpacks to more than a dApp archive may hold</source>
@@ -8744,6 +8744,37 @@ Error create!</source>
     <message>
         <source>Voting creation transaction</source>
         <translation>Транзакция создания голосования</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUnreadableWallets</name>
+    <message>
+        <source>it was written by a newer version</source>
+        <translation>он записан более новой версией</translation>
+    </message>
+    <message>
+        <source>it is not a wallet file</source>
+        <translation>это не файл кошелька</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>файл повреждён</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>файл не удаётся открыть</translation>
+    </message>
+    <message>
+        <source>its name must end in .vwallet</source>
+        <translation>его имя должно оканчиваться на .vwallet</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>файл не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>Wallet file %1 is there but cannot be read: %2.</source>
+        <translation>Файл кошелька %1 есть, но его не удаётся прочитать: %2.</translation>
     </message>
 </context>
 <context>

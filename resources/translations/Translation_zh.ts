@@ -3262,7 +3262,7 @@ Error create!</source>
     </message>
     <message>
         <source>the file cannot be read</source>
-        <translation>无法读取该文件</translation>
+        <translation>无法读取文件</translation>
     </message>
     <message>
         <source>it unpacks to more than a dApp archive may hold</source>
@@ -8728,6 +8728,37 @@ Error create!</source>
     <message>
         <source>Voting creation transaction</source>
         <translation>创建投票交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUnreadableWallets</name>
+    <message>
+        <source>it was written by a newer version</source>
+        <translation>它由较新的版本写入</translation>
+    </message>
+    <message>
+        <source>it is not a wallet file</source>
+        <translation>它不是钱包文件</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>文件已损坏</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>无法打开文件</translation>
+    </message>
+    <message>
+        <source>its name must end in .vwallet</source>
+        <translation>其名称必须以 .vwallet 结尾</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>无法读取文件</translation>
+    </message>
+    <message>
+        <source>Wallet file %1 is there but cannot be read: %2.</source>
+        <translation>钱包文件 %1 存在，但无法读取：%2。</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,22 @@ bool s_fill_usr_path() {
 
 } // namespace
 
+namespace {
+
+struct s_data_folder_t {
+    std::mutex lock;
+    std::string path;  // without a trailing separator; empty: none set
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+s_data_folder_t &s_data_folder() {
+    static s_data_folder_t folder;
+    return folder;
+}
+
+} // namespace
+
 extern "C" {
 
 bool zyr_path_is_absolute(const char *path) {
@@ -256,11 +272,50 @@ static int s_mkdir_with_parents(const char *path, mode_t mode) {
 
 } // namespace
 
+void zyr_data_folder_set(const char *path) {
+    s_data_folder_t &f = s_data_folder();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.path = path ? path : "";
+    while (f.path.size() > 1 && f.path.back() == '/')
+        f.path.pop_back();
+    struct stat st;
+    if (f.path.empty() || stat(f.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        f.path.clear();
+        return;
+    }
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+}
+
+bool zyr_data_folder_may_make(const char *path) {
+    if (!path)
+        return true;
+    s_data_folder_t &f = s_data_folder();
+    std::lock_guard<std::mutex> guard(f.lock);
+    if (f.path.empty())
+        return true;
+    const std::string p = path;
+    const bool inside = p.compare(0, f.path.size(), f.path) == 0 &&
+                        (p.size() == f.path.size() || p[f.path.size()] == '/');
+    if (!inside)
+        return true;
+    struct stat st;
+    return stat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == f.dev && st.st_ino == f.ino;
+}
+
 int zyr_mkdir_with_parents(const char *path) {
+    if (!zyr_data_folder_may_make(path)) {
+        errno = ENOENT;
+        return -1;
+    }
     return s_mkdir_with_parents(path, 0755);
 }
 
 int zyr_mkdir_with_parents_private(const char *path) {
+    if (!zyr_data_folder_may_make(path)) {
+        errno = ENOENT;
+        return -1;
+    }
     return s_mkdir_with_parents(path, 0700);
 }
 

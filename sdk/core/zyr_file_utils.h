@@ -37,6 +37,15 @@ bool zyr_dir_test(const char *path);
 /* As zyr_mkdir_with_parents, the folders it makes being 0700 (folders that hold keys);
  * folders that exist already are left as they are. */
 [[nodiscard]] int zyr_mkdir_with_parents_private(const char *path);
+/* The program's data folder, once its start has made it (NULL: none). From then on neither
+ * zyr_mkdir_with_parents nor zyr_mkdir_with_parents_private makes that folder again, nor a
+ * folder inside it while it is gone: a data folder on a disk that went away (a stick pulled)
+ * must not be made again on the machine's own disk by a save. Those calls then fail with
+ * errno ENOENT. Any thread; the path is copied. */
+void zyr_data_folder_set(const char *path);
+/* False when path is the data folder or inside it and the data folder is gone (or is no
+ * longer the folder the start made: another device or file there). */
+bool zyr_data_folder_may_make(const char *path);
 /* New buffer with the whole file and a terminating zero byte; NULL and size 0 on failure. */
 char *zyr_file_get_contents2(const char *path, size_t *size_out);
 /* Reads from fd into buf until size bytes came, the end of the file or an error (a signal

@@ -33,6 +33,7 @@
 #include "app/web3/zyr_web3_secret_box.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_file_write.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -63,7 +64,9 @@
 #include <atomic>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -854,39 +857,56 @@ TEST(AppFullDiskTest, TemporariesFromTheFutureAreSwept)
     EXPECT_TRUE(QFile::exists(dir.filePath(".config_dApps.ini.zyrtmp.Fresh1")));
 }
 
-// Working copies of the settings left beside the file by a run that is gone (made when the
-// runtime folder had no room) are removed when the file is next used; names that are not
-// exactly such a copy, copies of a live process and other files' copies stay.
-TEST(AppFullDiskTest, WorkingCopiesOfAGoneRunBesideTheFileAreSwept)
+// Working copies of the settings left beside the file (made when the runtime folder had no
+// room) by a run that ended are removed when the file is next used, and only after the sweep has
+// taken that run's lock: a run whose lock is held keeps its copies whatever its process id
+// (another process-id namespace sees none), a copy without a lock file to take stays, and so do
+// names that are not exactly such a copy, links, another user's file and a hard link named like
+// a copy (the user's other name for a file).
+TEST(AppFullDiskTest, WorkingCopiesBesideTheFileGoOnlyWithTheirRunsLock)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForFinished());
-    const QString dead = QString::number(gone.processId() ? gone.processId() : 999999999);
-    const QString live = QString::number(::getppid());
-    const QStringList swept = {".config.conf.settings-" + dead + "-3.ini",
-                               ".config.conf.settings-" + dead + "-0123456789abcdef-2.ini",
-                               ".config.conf.settings-" + dead + "-3.ini.lock"};
-    const QStringList kept = {".config.conf.settings-" + live + "-1.ini",
-                              ".config.conf.settings-" + dead + "-3.ini.bak",
-                              ".config.conf.settings-" + dead + "-x-3.ini",
-                              ".config.conf.settings-" + dead + "-0123456789ABCDEF-2.ini",
-                              ".config.conf.settings--3.ini",
-                              ".config.conf.settings-" + dead + ".ini",
-                              ".config.conf.settings-" + QString::number(qlonglong(dead.toLongLong()) + (1LL << 32)) + "-1.ini",
-                              ".other.conf.settings-" + dead + "-1.ini",
-                              "config.conf.settings-" + dead + "-1.ini"};
+    const QString ended = "0123456789abcdef";
+    const QString live = "fedcba9876543210";
+    const QString unlocked = "00112233445566aa";  // copies of a run with no lock file at all
+    const QString p = ".config.conf.settings-";
+    writeBytes(dir.filePath(".config.conf.run-" + ended + ".lock"), "");
+    writeBytes(dir.filePath(".config.conf.run-" + live + ".lock"), "");
+    // The live run: another open file holds its lock, as a run's process does for its life.
+    const int held = ::open(QFile::encodeName(dir.filePath(".config.conf.run-" + live + ".lock")).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    // The last: the lock file of a run killed before it made a copy.
+    const QStringList swept = {p + ended + "-3.ini", p + ended + "-0123456789abcdef-2.ini", p + ended + "-3.ini.lock",
+                               ".config.conf.run-" + ended + ".lock", ".config.conf.run-aaaaaaaaaaaaaaaa.lock"};
+    const QStringList kept = {p + live + "-1.ini",
+                              p + live + "-1.ini.lock",
+                              ".config.conf.run-" + live + ".lock",
+                              p + unlocked + "-1.ini",
+                              p + "4242-3.ini",  // an earlier version's copy named by a process id
+                              p + ended + "-3.ini.bak",
+                              p + ended.toUpper() + "-2.ini",
+                              p + "-3.ini",
+                              p + ended + ".ini",
+                              ".other.conf.settings-" + ended + "-1.ini",
+                              "config.conf.settings-" + ended + "-1.ini"};
     for (const QString& name : swept + kept)
-        writeBytes(dir.filePath(name), "left");
-    // Named as copies of a gone run, but no files the wallet made: links to a file of the user's
-    // and, where the test may give a file away, a file of another user.
+        if (!QFile::exists(dir.filePath(name)))
+            writeBytes(dir.filePath(name), "left");
+    // Named as copies of the ended run, but no files the wallet made: links to a file of the
+    // user's, a hard link (the user's other name for it) and, where the test may give a file
+    // away, a file of another user.
     writeBytes(dir.filePath("target"), "the user's");
-    QStringList notOurs = {".config.conf.settings-" + dead + "-4.ini", ".config.conf.settings-" + dead + "-5.ini.lock"};
+    QStringList notOurs = {p + ended + "-4.ini", p + ended + "-5.ini.lock"};
     ASSERT_TRUE(QFile::link(dir.filePath("target"), dir.filePath(notOurs[0])));
     ASSERT_TRUE(QFile::link(dir.filePath("target"), dir.filePath(notOurs[1])));
-    const QString foreign = ".config.conf.settings-" + dead + "-6.ini";
+    writeBytes(dir.filePath("other-name"), "the user's second file");
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("other-name")).constData(),
+                     QFile::encodeName(dir.filePath(p + ended + "-7.ini")).constData()),
+              0);
+    notOurs << p + ended + "-7.ini";
+    const QString foreign = p + ended + "-6.ini";
     writeBytes(dir.filePath(foreign), "another user's");
     if (::geteuid() == 0 && ::chown(QFile::encodeName(dir.filePath(foreign)).constData(), 65534, 65534) == 0)
         notOurs << foreign;
@@ -895,6 +915,7 @@ TEST(AppFullDiskTest, WorkingCopiesOfAGoneRunBesideTheFileAreSwept)
         ConfigDataManger config(dir.filePath("config.conf"), nullptr);
         (void)config.settings->allKeys();
     }
+    ::close(held);
     for (const QString& name : swept)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << qPrintable(name);
     for (const QString& name : kept)
@@ -903,6 +924,129 @@ TEST(AppFullDiskTest, WorkingCopiesOfAGoneRunBesideTheFileAreSwept)
         EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || QFileInfo::exists(dir.filePath(name)))
             << qPrintable(name);
     EXPECT_EQ(readBytes(dir.filePath("target")), "the user's");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("other-name")).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u) << "the user's other name for the file was removed";
+}
+
+// The settings object's working copy removed or cut under the running program (a cleaner of the
+// runtime folder, the end of the login session, a second start's sweep): the next change saves
+// everything the program held plus the change, never a file of that change alone.
+TEST(AppFullDiskTest, AWorkingCopyThatVanishesOrShrinksIsWrittenAgainFromWhatTheProgramHolds)
+{
+    using namespace Zyr::SettingsKeys;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("config.conf");
+    const QString book = R"([{"name":"Ann","address":"mJUUJk6Yk2gB"},{"name":"Bo","address":"mQQ"}])";
+    {
+        ConfigDataManger config(path, nullptr);
+        config.settings->setValue(ADDRESS_BOOK, book);
+        config.settings->setValue(WEB3_SITES, "a.example,true;b.example,false;c.example,true");
+        config.settings->setValue(NODE_MODE, 1);
+        config.settings->setValue(WALLET_NAME, "w1");
+        ASSERT_TRUE(config.sync());
+    }
+    const auto expectAll = [&](const char* what, const QString& network) {
+        QSettings file(path, QSettings::IniFormat);
+        EXPECT_EQ(file.value(ADDRESS_BOOK).toString(), book) << what;
+        EXPECT_EQ(file.value(WEB3_SITES).toString(), "a.example,true;b.example,false;c.example,true") << what;
+        EXPECT_EQ(file.value(NODE_MODE).toInt(), 1) << what;
+        EXPECT_EQ(file.value(WALLET_NAME).toString(), "w1") << what;
+        EXPECT_EQ(file.value(NETWORK_NAME).toString(), network) << what;
+    };
+    struct Case {
+        const char* what;
+        bool whileOpen;   // the copy goes while a settings object is open on it
+        bool shrink;      // cut to one key instead of removed
+    } cases[] = {{"removed between uses", false, false}, {"removed while open", true, false},
+                 {"shrunk between uses", false, true}, {"shrunk while open", true, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString network = QStringLiteral("Dunmoor%1").arg(++n);
+        const auto damage = [&c](const QString& work) {
+            if (c.shrink)
+                writeBytes(work, "[General]\nnode_mode=1\n");
+            else
+                ASSERT_TRUE(QFile::remove(work));
+        };
+        if (c.whileOpen) {
+            ConfigDataManger config(path, nullptr);
+            (void)config.settings->allKeys();
+            damage(config.settings->fileName());
+            config.settings->setValue(NETWORK_NAME, network);
+            EXPECT_TRUE(config.sync()) << c.what;
+        } else {
+            QString work;
+            {
+                ConfigDataManger config(path, nullptr);
+                work = config.settings->fileName();
+            }
+            damage(work);
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue(NETWORK_NAME, network);
+            EXPECT_TRUE(config.sync()) << c.what;
+        }
+        expectAll(c.what, network);
+    }
+}
+
+// The data folder's disk goes away under the running program (a stick pulled): its folder is
+// gone, or, as root with a tmpfs taken away, an empty mount point of the machine's own disk is
+// left. Only the start makes the data folder: the settings, the wallet cache and a certificate
+// save then fail (and the settings and cache tell), and nothing is written on the other disk.
+TEST(AppFullDiskTest, SaversNeverMakeAVanishedDataFolderAgain)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    struct Way {
+        const char* what;
+        bool unmount;
+    };
+    for (const Way& way : {Way{"folder removed", false}, Way{"disk taken away", true}}) {
+        const QString data = home.filePath(QStringLiteral("data-%1").arg(way.unmount));
+        QDir().mkpath(data);
+        const QByteArray name = QFile::encodeName(data);
+        if (way.unmount && (::geteuid() != 0 || ::mount("tmpfs", name.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)) {
+            std::printf("%s: skipped, no tmpfs can be mounted here (needs root)\n", way.what);
+            continue;
+        }
+        zyr_data_folder_set(name.constData());
+        {
+            ConfigDataManger config(data + "/config.conf", nullptr);
+            config.settings->setValue(Zyr::SettingsKeys::WALLET_NAME, "w1");
+            ASSERT_TRUE(config.sync()) << way.what;
+        }
+        if (way.unmount) {
+            ASSERT_EQ(::umount2(name.constData(), MNT_DETACH), 0);
+        } else {
+            ASSERT_TRUE(QDir(data).removeRecursively());
+        }
+        ZyrStorageAlerts::instance()->reset();
+        QSignalSpy told(ZyrStorageAlerts::instance(), &ZyrStorageAlerts::writeFailed);
+        {
+            ConfigDataManger config(data + "/config.conf", nullptr);
+            config.settings->setValue(Zyr::SettingsKeys::NETWORK_NAME, "Dunmoor");
+            EXPECT_FALSE(config.sync()) << way.what;
+        }
+        {
+            ZyrWalletCache cache(data);
+            CommonWallet::WalletInfo info;
+            info.walletName = "w1";
+            cache.setRecords({{"w1", info}});
+            EXPECT_FALSE(cache.writeToDisk()) << way.what;
+        }
+        zyr_cert_t* cert = zyr_cert_generate_mem("gone", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+        ASSERT_NE(cert, nullptr);
+        EXPECT_NE(zyr_cert_file_save(cert, QFile::encodeName(data + "/ca/gone.vcert").constData()), 0) << way.what;
+        zyr_cert_delete(cert);
+        EXPECT_GE(told.count(), 1) << way.what << ": nothing told";
+        // Nothing was made where the data folder was.
+        const QStringList left = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << way.what << ": " << qPrintable(left.join(' '));
+        zyr_data_folder_set(nullptr);
+        ZyrStorageAlerts::instance()->reset();
+    }
 }
 
 // The settings saved into a folder without hard links: with the disk full the file stays byte

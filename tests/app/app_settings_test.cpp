@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -395,6 +396,96 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
     EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
 }
 
+// A changed byte that leaves every line readable still is damage when a value then reads with
+// another number of fields than its kind has (two sites run together: the first site would take
+// the second's fields, the second would be gone) or when the file holds bytes that are not
+// UTF-8: the file as found is kept aside and told, never taken as an edit.
+TEST_F(AppSettingsTest, ValuesOfAnotherShapeOrNotUtf8DoNotRead)
+{
+    using namespace Zyr::SettingsKeys;
+    const QByteArray sites = "one.example,true,https://one.example;two.example,false,https://two.example;"
+                             "three.example,true,https://three.example";
+    {
+        ConfigDataManger config(file("shape.conf"), nullptr);
+        config.settings->setValue(WEB3_SITES, QString::fromLatin1(sites));
+        config.settings->setValue(WALLET_NAME, "w1");
+        config.settings->setValue(NODE_MODE, 1);
+    }
+    const QByteArray valid = readBytes(file("shape.conf"));
+    const QByteArray digest = readBytes(file("shape.digest"));
+    const qsizetype separator = valid.indexOf("https://one.example;") + qsizetype(strlen("https://one.example"));
+    ASSERT_GT(separator, 20);
+    ASSERT_TRUE(valid.contains("=w1\n"));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"separator to 0xBB", QByteArray(valid).replace(separator, 1, "\xBB")},
+        {"separator to a comma", QByteArray(valid).replace(separator, 1, ",")},
+        {"a byte that is not UTF-8 in a text", QByteArray(valid).replace("=w1\n", "=w\xC3(\n")},
+    };
+    (void)ConfigDataManger::takeDamagedFiles();
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = m_dir.filePath(QStringLiteral("shape%1.conf").arg(++n));
+        writeBytes(path, c.bytes);
+        writeBytes(m_dir.filePath(QStringLiteral("shape%1.digest").arg(n)), digest);
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue("touched", true);
+        }
+        const QStringList told = ConfigDataManger::takeDamagedFiles();
+        ASSERT_EQ(told.size(), 1) << c.what << ": taken in silence";
+        EXPECT_EQ(readBytes(told.first()), c.bytes) << c.what;
+    }
+}
+
+// Starts that each meet a cut file keep the first copy and the few latest distinct ones, never a
+// copy byte-equal to one kept; and the cut last line is never taken as a value: every value the
+// next save writes is one the file held whole.
+TEST_F(AppSettingsTest, DamagedCopiesAreBoundedAndACutLastLineIsNotTaken)
+{
+    using namespace Zyr::SettingsKeys;
+    const QString path = file("cut.conf");
+    {
+        ConfigDataManger config(path, nullptr);
+        config.settings->setValue(WEB3_SITES, "one.example,true;two.example,false;three.example,true,https://sitethreeqx.example");
+        config.settings->setValue(WALLET_NAME, "w1");
+        config.settings->setValue(NODE_MODE, 1);
+        config.settings->setValue(ADDRESS_BOOK, R"([{"name":"Ann","address":"mJUUJk6Yk2gB"}])");
+    }
+    const QByteArray valid = readBytes(path);
+    const QByteArray digest = readBytes(file("cut.digest"));
+    const QMap<QString, QString> whole = allValues(path);
+    (void)ConfigDataManger::takeDamagedFiles();
+    std::mt19937 random(7);
+    QString first;
+    for (int start = 0; start < 40; ++start) {
+        // Twelve cut lengths, each met several times; no cut ends at a line break.
+        qsizetype cut = valid.size() - 2 - qsizetype(random() % 12) * 7;
+        while (valid.at(cut - 1) == '\n')
+            --cut;
+        writeBytes(path, valid.left(cut));
+        writeBytes(file("cut.digest"), digest);
+        { ConfigDataManger config(path, nullptr); (void)config.settings->allKeys(); }
+        EXPECT_EQ(ConfigDataManger::takeDamagedFiles().size(), 1) << "start " << start << ": told";
+        const QStringList copies = QDir(m_dir.path()).entryList({"cut.conf.damaged-*"}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(copies.isEmpty());
+        if (first.isEmpty())
+            first = copies.first();
+        EXPECT_EQ(copies.first(), first) << "the first copy is kept";
+        EXPECT_LE(copies.size(), 5) << "start " << start;
+        QSet<QByteArray> distinct;
+        for (const QString& name : copies)
+            distinct.insert(readBytes(m_dir.filePath(name)));
+        EXPECT_EQ(distinct.size(), copies.size()) << "a copy byte-equal to another was kept";
+        const QMap<QString, QString> now = allValues(path);
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            EXPECT_EQ(it.value(), whole.value(it.key())) << "start " << start << ": " << qPrintable(it.key())
+                                                         << " taken cut";
+    }
+}
+
 // A file from before the digest (or written by another tool) is taken when every key line
 // reads, and kept aside when the reader would drop one; either way it has a digest after.
 TEST_F(AppSettingsTest, FileWithoutDigestMustReadEveryKeyLine)
@@ -438,7 +529,10 @@ TEST_F(AppSettingsTest, FileOfAnEarlierVersionIsKeptOnceBeforeTheFirstSave)
         EXPECT_EQ(QFile(path + ".before-upgrade").permissions().toInt() & 0x0077, 0) << "case " << c;
     }
     (void)ConfigDataManger::takeDamagedFiles();
-    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().isEmpty()) << "nothing was dropped";
+    // Only the cut file lost a key at its first save (its cut last line is not taken as a value),
+    // and the user is told of its kept copy.
+    const QString cut = m_dir.filePath(QStringLiteral("u%1.conf.before-upgrade").arg(cases.size() - 1));
+    EXPECT_EQ(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade(), QStringList{cut}) << "nothing else was dropped";
     // The copy is made once: the file has its digest now, and the copy stays as it was.
     const QString first = m_dir.filePath(QStringLiteral("u0.conf"));
     ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("u0.digest"))));

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -332,6 +333,50 @@ TEST_F(AppStartupTest, SecondStartUnderAnotherNameOfTheFolderIsRefused)
     }
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(logText().count("[ConfigDataManger] current keys"), 1);  // no refused copy touched the settings
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(60000));
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
+// A second start from another process-id namespace (as sandboxing launchers give each start),
+// where the first run's process id is gone: it is refused before it reads or sweeps anything,
+// so the running program's working copies of the settings stay as they were and the refused
+// start leaves no copy of its own. Needs `unshare -p` (root or user namespaces).
+TEST_F(AppStartupTest, SecondStartFromAnotherPidNamespaceLeavesTheRunningCopiesAlone)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {"-p", "-f", "true"});
+    if (!probe.waitForFinished(zyr_test::scaled_ms(20000)) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "unshare -p is not available here (no new process-id namespace can be made)";
+    QProcess* first = start();
+    ASSERT_TRUE(waitReady(1)) << first->readAllStandardError().toStdString();
+    const QDir work(m_home.filePath("run/vorteline-wallet"));
+    // Each file's name, size and digest.
+    const auto copies = [&work]() {
+        std::vector<std::string> out;
+        for (const QString& name : work.entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(work.filePath(name));
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+            out.push_back(QStringLiteral("%1 %2 B %3").arg(name).arg(bytes.size())
+                              .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(12)))
+                              .toStdString());
+        }
+        return out;
+    };
+    const std::vector<std::string> before = copies();
+    ASSERT_FALSE(before.empty()) << "the running program has no working copy";
+
+    auto* second = new QProcess();
+    m_started << second;
+    second->setProcessEnvironment(m_env);
+    second->start(QStringLiteral("unshare"), {"-p", "-f", "--kill-child", QStringLiteral(ZYR_WALLET_BINARY)});
+    ASSERT_TRUE(second->waitForFinished(zyr_test::scaled_ms(60000)));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError())
+                    .contains("The application 'Vorteline-Wallet' is already running."));
+    EXPECT_EQ(copies(), before) << "the refused start removed, changed or added working copies";
+    EXPECT_EQ(first->state(), QProcess::Running);
     first->terminate();
     ASSERT_TRUE(first->waitForFinished(60000));
     EXPECT_EQ(first->exitCode(), 0);

@@ -329,6 +329,7 @@ private:
     std::atomic<int> m_lastWriteError{0};
     std::shared_ptr<FileWriter> m_writer;  // made on the first save; its thread ends in the destructor
     bool m_saveDirty = false;       // both files are to be handed over; lock held
+    std::atomic<bool> m_writeFailed{false};  // the writer's last write failed: the next hand-over writes both
     bool m_laterInFlight = false;   // a hand-over of saveLater is being written; lock held
     std::atomic<quint64> m_waitedWrites{0}, m_waitedBytes{0}, m_writerWrites{0}, m_writerBytes{0};
     std::atomic<quint64> m_bytesOut{0};  // every byte written to a file, by whichever thread

@@ -260,6 +260,13 @@ bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFil
             qDebug() << "[Queue]" << "File path not set";
         return true;
     }
+    // One order for every path, waited or not: the queue file never goes to disk without the
+    // history of the same moment before it (else a waited save of the queue could drop an
+    // operation whose removal record still waited for a later hand-over). After a write that
+    // failed both files are written again, so what failed stays pending until one succeeds.
+    if (m_writeFailed.exchange(false))
+        queueFile = true;
+    historyFile = historyFile || queueFile;
     if (!m_writer) {
         m_writer = std::make_shared<FileWriter>();
         FileWriter* w = m_writer.get();
@@ -281,10 +288,14 @@ bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFil
                     qWarning() << "[Queue]" << "Cannot create removed history file";
                     ok = false;
                 }
-                if (queue && !writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", s_queueJson(*queue))) {
+                // The queue only after its history: a queue file that dropped an operation whose
+                // record did not reach the disk would lose it from both.
+                if (queue && ok && !writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", s_queueJson(*queue))) {
                     qWarning() << "[Queue]" << "Cannot create queue file";
                     ok = false;
                 }
+                if (!ok)
+                    m_writeFailed = true;
                 const quint64 bytes = m_bytesOut.load() - before;
                 const quint64 files = (history ? 1 : 0) + (queue ? 1 : 0);
                 (waited ? m_waitedWrites : m_writerWrites) += files;
@@ -345,7 +356,7 @@ void ZyrTransactionQueueController::stopWriter()
     {
         // What is still to be written goes first.
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_saveDirty && !m_path.isEmpty()) {
+        if ((m_saveDirty || m_writeFailed) && !m_path.isEmpty()) {
             m_saveDirty = false;
             handToWriter(true, true, false);
         }
@@ -365,7 +376,7 @@ bool ZyrTransactionQueueController::flushFiles()
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_saveDirty && !m_path.isEmpty()) {
+        if ((m_saveDirty || m_writeFailed) && !m_path.isEmpty()) {
             m_saveDirty = false;
             handToWriter(true, true, false);
         }

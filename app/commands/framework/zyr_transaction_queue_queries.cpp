@@ -2,11 +2,13 @@
 // zyr_transaction_queue_controller.h. Callable from command worker threads: each takes the
 // queue lock for its reads and changes and emits queueUpdated after releasing it.
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/core/zyr_private_files.h"
 
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/exp_convert.h"
 #include "app/json/json_document.h"
 
+#include <cerrno>
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
@@ -37,7 +39,7 @@ std::string s_param(const CommandExecution::OperationContext& op, const char* ke
     return it == op.effectiveParams.end() ? std::string() : it->second;
 }
 
-ZyrJsonObject s_answer(bool deleted, const char* message)
+ZyrJsonObject s_answer(bool deleted, const std::string& message)
 {
     ZyrJsonObject o;
     o.insert(deleted ? "message" : "error", message);
@@ -65,6 +67,10 @@ ZyrJsonObject ZyrTransactionQueueController::tryRemoveTransactions(const QVarian
         const auto it = m_queue.find(wallet);
         if (it == m_queue.end())
             return s_answer(false, "Wallet not found in queue");
+        // As they were, for a removal the files do not take.
+        const QList<QueuedOperation> queuedBefore = *it;
+        const bool hadHistory = m_removed.contains(wallet);
+        const QList<RemovedOperation> removedBefore = m_removed.value(wallet);
         if (all) {
             // Saved at once like a single removal, so a restart does not bring them back.
             if (hard) {
@@ -109,10 +115,23 @@ ZyrJsonObject ZyrTransactionQueueController::tryRemoveTransactions(const QVarian
             answer = s_answer(true, "Transaction removed");
         }
         // Removals on request are recorded like every other, so that a later look-up of the
-        // hash tells "removed on request" from "never queued". The history first, so a kill
-        // between the two saves leaves the operation in one file at least.
-        saveRemovedHistory();
-        saveToFile();
+        // hash tells "removed on request" from "never queued". Both files in one hand-over, the
+        // history first, so a kill between the two leaves the operation in one file at least.
+        // "Removed" only once the queue file no longer holds it: when the files do not take the
+        // removal (a full disk), the operation stays queued, its row stays, the answer says why,
+        // and the files are written again at the next save.
+        if (!handToWriter(true, true, true)) {
+            m_queue[wallet] = queuedBefore;
+            if (hadHistory)
+                m_removed[wallet] = removedBefore;
+            else
+                m_removed.remove(wallet);
+            m_saveDirty = true;
+            const int err = m_lastWriteError.load();
+            qWarning() << "[Queue]" << "Removal not stored, the operation stays queued:" << wallet;
+            return s_answer(false, "The transaction could not be removed: " +
+                                       Zyr::PrivateFiles::writeFailureText(err ? err : EIO).toStdString());
+        }
     }
     // Listeners of the controller expect its signals on its own thread.
     if (QThread::currentThread() == thread())

@@ -454,6 +454,11 @@ void ZyrModuleWallet::walletListChangedSlot()
 {
     ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
+    if (const QVariantList unreadable = wallets ? wallets->unreadableWallets() : QVariantList();
+        unreadable != m_unreadable) {
+        m_unreadable = unreadable;
+        emit unreadableWalletsChanged();
+    }
     ZyrDataManager* dm = hub();
     const QMap<QString, CommonWallet::WalletInfo> all = getWalletsInfo();
     if ((!dm || dm->getNetworkList().isEmpty()) && !isCachedData() && all.isEmpty()) {

@@ -40,6 +40,9 @@ class ZyrModuleWallet : public ZyrAbstractModule {
     Q_PROPERTY(int currentWalletIndex READ getCurrentIndex NOTIFY currentWalletChanged)
     Q_PROPERTY(QString currentWalletName READ getCurrentWalletName NOTIFY currentWalletChanged)
     Q_PROPERTY(bool isCachedData READ isCachedData NOTIFY isCachedDataChanged)
+    // Wallet files that are there but cannot be read, each {"name", "path", "file", "reason"}:
+    // the screens list them with why, so they never look like no wallet at all.
+    Q_PROPERTY(QVariantList unreadableWallets READ unreadableWallets NOTIFY unreadableWalletsChanged)
 public:
     explicit ZyrModuleWallet(ZyrModuleHost* controller);
     ~ZyrModuleWallet() override;
@@ -66,6 +69,7 @@ public:
     Q_INVOKABLE int getAddressVersion(const QString& address) const;
     Q_INVOKABLE QString getAddressFromHash(const QString& hash, const QString& signType, const QString& network) const;
     Q_INVOKABLE bool isCachedData() const;
+    QVariantList unreadableWallets() const { ZYR_ASSERT_MAIN_THREAD(); return m_unreadable; }
     // The spelling is the screens' interface.
     Q_INVOKABLE bool isConteinListWallets(const QString& walletName) const;
     int getIndexWallet(const QString& walletName) const;
@@ -148,6 +152,7 @@ signals:
     void walletOperationSuccess(const QString& message);
     void walletOperationError(const QString& error);
     void isCachedDataChanged();
+    void unreadableWalletsChanged();
 
 public slots:
     void walletListChangedSlot();
@@ -192,5 +197,6 @@ private:
     // settings meanwhile, given up when the user picks a wallet.
     QString m_awaitedSavedWallet;
     bool m_duplicatesAnnounced = false;
+    QVariantList m_unreadable;
     QMap<QString, QString> m_nativeTickers;
 };

@@ -4,6 +4,7 @@
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_private_files.h"
+#include "app/core/zyr_storage_alerts.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -990,8 +992,9 @@ bool ZyrWalletCache::writeToDisk()
     m_walletTextsWritten = false;  // until the new text is on the disk
     const QFileInfo info(m_filePath);
     QDir dir = info.absoluteDir();
-    if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
+    if (!Zyr::PrivateFiles::mayMakeFolder(dir.absolutePath()) || (!dir.exists() && !dir.mkpath(QStringLiteral(".")))) {
         qWarning() << "[ZyrWalletCache]" << "Failed to create cache directory:" << dir.absolutePath();
+        ZyrStorageAlerts::instance()->reportWriteFailure(m_filePath, ENOENT);
         return false;
     }
     keepDamagedFile();

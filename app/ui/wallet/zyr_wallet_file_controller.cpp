@@ -159,11 +159,23 @@ QVariantMap ZWalletController::importWallet(const QString& importPath)
         qDebug() << "[ZWalletController::importWallet] ERROR: not a wallet file:" << file.fileName();
         return s_fail(tr("The file is not a wallet file"));
     }
-    const QString destination = m_folder + QLatin1Char('/') + file.fileName();
-    if (QFileInfo::exists(destination))
-        return s_fail(tr("Wallet already exists"));
+    // The copy is named as the list and the wallet readers name wallet files ("X.VWALLET"
+    // becomes "X.vwallet"), and it is put in place only when nothing has that name: never over
+    // another wallet's keys, also where the disk folds case ("savings" is "Savings" there).
+    const QString name = file.completeBaseName();
+    if (!ZyrWalletInterface::isSafeWalletName(name.toStdString()))
+        return s_fail(tr("Invalid file format"));
+    const QString destination = generateWalletPath(name);
     Zyr::PrivateFiles::makeFolder(m_folder);
-    if (const int err = s_copyReplacing(source, destination)) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return s_fail(tr("Import error"));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
+        return s_fail(tr("Import error"));
+    if (const int err = Zyr::PrivateFiles::writeNew(destination, bytes)) {
+        if (err == EEXIST)
+            return s_fail(tr("Wallet already exists"));
         qDebug() << "[ZWalletController::importWallet] ERROR: Failed to copy from" << source << "to" << destination;
         return s_fail(s_copyFailure(err, tr("Import error")));
     }

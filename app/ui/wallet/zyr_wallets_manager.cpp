@@ -610,3 +610,8 @@ bool ZyrWalletsManager::isUpdatingAllWallets() const
 {
     return (m_node && m_node->isFullUpdateRunning()) || (m_app && m_app->isFullUpdateRunning());
 }
+
+QVariantList ZyrWalletsManager::unreadableWallets() const
+{
+    return m_app ? m_app->unreadableWallets() : QVariantList();
+}

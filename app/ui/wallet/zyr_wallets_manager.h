@@ -109,6 +109,8 @@ public:
     bool isUpdatingAllWallets() const;
     bool isAllWalletsUpdateOn() const { return m_allWalletsUpdateOn; }
     const QVariantList& duplicateWallets() const { return m_duplicateWallets; }
+    // The application's wallet files that cannot be read (see ZyrWalletsManagerApp).
+    QVariantList unreadableWallets() const;
     std::shared_ptr<const ZyrWalletTable> snapshot() const { return m_table; }
     // Whether the table was set since the last clearing.
     bool hasWalletTable() const { return m_table != nullptr; }

@@ -141,6 +141,7 @@ void ZyrWalletsManagerApp::walletsListReceived(const ZyrCommandResult& answer)
     const ZyrJsonArray array = result.toArray();  // an object reads as a list without wallets
 
     QMap<QString, ListEntry> entries;
+    QVariantList unreadable;
     for (const ZyrJsonValue& element : array.elements()) {
         const ZyrJsonObject o = element.toObject();
         if (!o.contains("name") || !o.contains("path"))
@@ -148,6 +149,14 @@ void ZyrWalletsManagerApp::walletsListReceived(const ZyrCommandResult& answer)
         const QString name = ZyrJsonReading::text(o, "name");
         if (name.isEmpty())
             continue;
+        if (o.contains("unreadable")) {
+            // There, but no wallet to use: shown as such, never taken into the table.
+            unreadable.append(QVariantMap{{QStringLiteral("name"), name},
+                                          {QStringLiteral("path"), ZyrJsonReading::text(o, "path")},
+                                          {QStringLiteral("file"), ZyrJsonReading::text(o, "file")},
+                                          {QStringLiteral("reason"), ZyrJsonReading::text(o, "unreadable")}});
+            continue;
+        }
         ListEntry entry;
         entry.path = ZyrJsonReading::text(o, "path");
         entry.status = ZyrJsonReading::text(o, "status");
@@ -163,7 +172,8 @@ void ZyrWalletsManagerApp::walletsListReceived(const ZyrCommandResult& answer)
         entries.insert(name, entry);
     }
 
-    bool changed = false;
+    bool changed = unreadable != m_unreadable;
+    m_unreadable = unreadable;
     for (auto e = entries.cbegin(); e != entries.cend(); ++e) {
         const QString& name = e.key();
         auto it = m_wallets.find(name);

@@ -50,6 +50,9 @@ public:
     void updateWalletModel();
     void updateAddressWallets();
 
+    // The wallet files of the last list that cannot be read, each {"name", "path", "file",
+    // "reason"} (see ZyrWalletInterface::getWalletList); no wallets of the table.
+    const QVariantList& unreadableWallets() const { ZYR_ASSERT_MAIN_THREAD(); return m_unreadable; }
     bool isListRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_listRequestPending; }
     bool isAddressRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_addressRequestPending; }
     bool isRemovalPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_removalPending; }
@@ -98,6 +101,7 @@ private:
     QTimer m_listTimer;
     QTimer m_alarmTimer;
     ZyrJsonValue m_lastListResult;  // Null: no usable list taken yet
+    QVariantList m_unreadable;
     QString m_walletPath, m_nodeWalletPath;
     QStringList m_pathList;
     bool m_listRequestPending = false;

@@ -6,6 +6,7 @@
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/json/json_document.h"
+#include "sdk/core/zyr_file_write.h"
 #include "qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -184,7 +186,8 @@ TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
     EXPECT_TRUE(text.contains("                \"effectiveParams\": {\n                    \"amount\": \"2.5\"\n"));
     EXPECT_LT(text.indexOf("\"queueHash\": \"0xQ1\""), text.indexOf("\"walletAddress\": \"W2\""));
     EXPECT_LT(text.indexOf("\"walletAddress\": \"W2\""), text.indexOf("\"sha256\": "));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{Queue::kQueueFileName});
+    // The queue file goes to disk with the removal history of the same moment (empty here).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{Queue::kQueueFileName, Queue::kHistoryFileName}));
 
     Queue::deleteTransactionController();
     queue = Queue::getTransactionController();
@@ -894,6 +897,95 @@ TEST_F(QueueTest, RemovalRequests)
     QCoreApplication::processEvents();
     EXPECT_TRUE(queue->wallets().isEmpty());
     EXPECT_EQ(calls->size(), 1u);
+}
+
+// A removal on request answers "removed" only once the queue file no longer holds the
+// operation. On a full disk the answer says it could not be removed, the operation stays queued
+// (in memory and in the file, so nothing is sent that the user was told is gone), and with
+// space back the pending write goes through and the removal can be asked again.
+TEST_F(QueueTest, ARemovalTheFilesDoNotTakeIsNotAnswered)
+{
+    for (const char* h : {"0x1", "0x2", "0x3", "0x4"})
+        ASSERT_TRUE(queue->addOperation(op("W1", h), false));
+    const auto restart = [this]() {
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setPathToSaves(dir.path(), false);
+    };
+    const auto hashes = [this]() {
+        QStringList out;
+        for (const OperationContext& o : queue->operations("W1"))
+            out << QString::fromStdString(o.queueHash);
+        return out;
+    };
+    struct Case {
+        QVariantMap request;
+        QStringList left;
+    } cases[] = {
+        {{{"wallet_address", "W1"}, {"queueHash", "0x2"}}, {"0x1", "0x3", "0x4"}},
+        {{{"wallet_address", "W1"}, {"queueHash", "0x1"}, {"addParam", "hard"}}, {"0x2", "0x3", "0x4"}},
+        {{{"wallet_address", "W1"}, {"type", "all"}}, {"0x1"}},
+        {{{"wallet_address", "W1"}, {"type", "all"}, {"addParam", "hard"}}, {}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const QStringList all = {"0x1", "0x2", "0x3", "0x4"};
+        ASSERT_EQ(hashes(), all);
+        zyr_file_fault_set(ENOSPC, 0);
+        const ZyrJsonObject refused = queue->tryRemoveTransactions(c.request);
+        zyr_file_fault_set(0, 0);
+        EXPECT_EQ(refused.value("result").toString(), "Nothing deleted");
+        EXPECT_EQ(refused.value("error").toString().rfind("The transaction could not be removed: ", 0), 0u)
+            << refused.value("error").toString();
+        EXPECT_NE(refused.value("error").toString().find("not enough space"), std::string::npos);
+        EXPECT_EQ(hashes(), all) << "the row must stay";
+        EXPECT_TRUE(queue->removedOperations("W1").isEmpty());
+        EXPECT_TRUE(queue->flushFiles()) << "the failed write stays pending and goes through with space";
+        restart();
+        EXPECT_EQ(hashes(), all) << "a removal that was refused must not take effect at the next start";
+        // With space, the same request removes and the next start agrees.
+        const ZyrJsonObject done = queue->tryRemoveTransactions(c.request);
+        EXPECT_EQ(done.value("result").toString(), "Deleted");
+        EXPECT_EQ(hashes(), c.left);
+        restart();
+        EXPECT_EQ(hashes(), c.left);
+        // Back to four operations for the next case.
+        Queue::deleteTransactionController();
+        QFile::remove(filePath(Queue::kQueueFileName));
+        QFile::remove(filePath(Queue::kHistoryFileName));
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setPathToSaves(dir.path(), true);
+        for (const QString& h : all)
+            ASSERT_TRUE(queue->addOperation(op("W1", h.toStdString()), false));
+    }
+}
+
+// A head removed while the previous removal's save is still being handed over, then a waited
+// save of the queue (an addition): whatever the moment a kill comes, every removed operation is
+// in the queue file or its record in the history file, never in neither. The files are read as
+// they are on disk after the waited save, before anything else is written.
+TEST_F(QueueTest, AQueueSaveNeverDropsAnOperationWhoseRecordIsNotOnDisk)
+{
+    startAndSend("W1", "0xQ1", kHashA);
+    startAndSend("W2", "0xQ2", kHashB);
+    QCoreApplication::processEvents();
+    // Two heads leave the mempool; the first removal's later save is in flight (its end is posted
+    // to this thread, which does not run it yet), so the second only marks the files dirty.
+    queue->updateInfoTransaction("W1", kHashA, "ZYR_LEDGER_TX_ALREADY_CACHED");
+    queue->updateInfoTransaction("W2", kHashB, "ZYR_LEDGER_TX_ALREADY_CACHED");
+    ASSERT_TRUE(queue->addOperation(op("W3", "0xQ3"), false));
+    const auto onDisk = [this](const char* name) {
+        QFile f(filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray queued = onDisk(Queue::kQueueFileName);
+    const QByteArray history = onDisk(Queue::kHistoryFileName);
+    ASSERT_TRUE(queued.contains("\"0xQ3\""));
+    for (const char* hash : {"\"0xQ1\"", "\"0xQ2\""})
+        EXPECT_TRUE(queued.contains(hash) || history.contains(hash)) << hash << " is in neither file";
+    QCoreApplication::processEvents();
 }
 
 TEST_F(QueueTest, HistoryRowsUnsentSpendingAndExternalOperations)

@@ -8,11 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -85,6 +93,71 @@ TEST_F(WalletInterfaceTest, CreateChecksAndMessages)
     create("long", "sig_dil", "0x" + std::string(70, '1'));
 }
 
+namespace {
+
+std::string s_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Creating a wallet where a file of its name is (a wallet, a file of a newer format, a link)
+// refuses with a reason and keeps that file byte for byte: its keys may exist nowhere else.
+void s_expectKept(const std::string& dir, const std::string& existing, const std::string& name)
+{
+    const std::string path = dir + "/" + existing + ".vwallet";
+    const std::string before = s_bytes(path);
+    const auto r = ZyrWalletInterface::createWallet(name, dir, "sig_dil", "0x" + std::string(64, 'c'), "");
+    EXPECT_FALSE(r.first) << name;
+    EXPECT_NE(r.second.find("already exists"), std::string::npos) << r.second;
+    EXPECT_EQ(s_bytes(path), before) << name;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".zyrtmp."), std::string::npos) << e.path();
+}
+
+}  // namespace
+
+TEST_F(WalletInterfaceTest, CreateNeverReplacesAFile)
+{
+    create("Savings");
+    s_expectKept(m_dir, "Savings", "Savings");
+    std::ofstream(m_dir + "/newer.vwallet", std::ios::binary) << std::string("\x7f format 9", 12);
+    s_expectKept(m_dir, "newer", "newer");
+    fs::create_symlink(m_dir + "/nowhere", m_dir + "/link.vwallet");
+    const auto r = ZyrWalletInterface::createWallet("link", m_dir, "sig_dil", kSeed, "");
+    EXPECT_FALSE(r.first);
+    EXPECT_TRUE(fs::is_symlink(m_dir + "/link.vwallet"));
+    EXPECT_FALSE(fs::exists(m_dir + "/nowhere"));
+}
+
+// Where the disk folds case (exFAT, vfat, a case-folding tmpfs), "savings" is the file "Savings":
+// the new wallet is refused. Needs root and a kernel that folds case on tmpfs.
+TEST_F(WalletInterfaceTest, CreateOnACaseFoldingDiskTakesCaseForTheSameName)
+{
+    const std::string mnt = m_dir + "/fold";
+    fs::create_directory(mnt);
+    if (::geteuid() != 0 || ::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=1m,casefold") != 0)
+        GTEST_SKIP() << "no case-folding file system to mount here (needs root and tmpfs casefold): "
+                     << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mnt};
+    const std::string dir = mnt + "/w";
+    fs::create_directory(dir);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    const bool folded = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                        (flags |= FS_CASEFOLD_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    if (!folded)
+        GTEST_SKIP() << "the mounted tmpfs does not fold case in a folder";
+    ASSERT_TRUE(ZyrWalletInterface::createWallet("Savings", dir, "sig_dil", kSeed, "").first);
+    s_expectKept(dir, "Savings", "savings");
+    s_expectKept(dir, "Savings", "SAVINGS");
+}
+
 TEST_F(WalletInterfaceTest, SeedMakesTheSameKey)
 {
     create("one");
@@ -109,23 +182,39 @@ TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
     std::ofstream(m_dir + "/broken.vwallet") << "not a wallet";
     fs::create_directory(m_dir + "/dir.vwallet");
 
+    // Stems in byte order: "UPPER" (named otherwise), "a", "b", "broken" (too short: damaged), "locked".
     ZyrJsonArray list = ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir})).array();
-    ASSERT_EQ(list.size(), 3);
-    ZyrJsonObject a = list.at(0).toObject();
+    ASSERT_EQ(list.size(), 5);
+    ZyrJsonObject a = list.at(1).toObject();
     EXPECT_EQ(a.value("name").toString(), "a");
     EXPECT_EQ(a.value("path").toString(), m_dir);
     EXPECT_EQ(a.value("status").toString(), "");
     EXPECT_EQ(a.value("signs").toString(), "sig_dil");
     EXPECT_TRUE(a.value("signDeprecated").isBool());
     EXPECT_EQ(a.value("publicKeyHash").toString().size(), 66u);
-    EXPECT_EQ(list.at(1).toObject().value("name").toString(), "b");
-    ZyrJsonObject locked = list.at(2).toObject();
+    EXPECT_FALSE(a.contains("unreadable"));
+    EXPECT_EQ(list.at(2).toObject().value("name").toString(), "b");
+    ZyrJsonObject locked = list.at(4).toObject();
     EXPECT_EQ(locked.value("status").toString(), "non-Active");
     EXPECT_EQ(locked.keys(), (std::vector<std::string>{"name", "path", "status"}));
+    // Files that are there but do not read are listed so, with why, never left out.
+    struct Unreadable {
+        int at;
+        const char* name;
+        const char* file;
+        const char* why;
+    } unreadable[] = {{0, "UPPER", "UPPER.VWALLET", "otherName"}, {3, "broken", "broken.vwallet", "damaged"}};
+    for (const Unreadable& u : unreadable) {
+        const ZyrJsonObject o = list.at(u.at).toObject();
+        EXPECT_EQ(o.value("name").toString(), u.name);
+        EXPECT_EQ(o.value("status").toString(), "Invalid");
+        EXPECT_EQ(o.value("file").toString(), u.file);
+        EXPECT_EQ(o.value("unreadable").toString(), u.why) << u.file;
+    }
 
     EXPECT_EQ(ZyrWalletInterface::getWalletList({}), "[]");
     EXPECT_EQ(ZyrWalletInterface::getWalletList({m_dir + "/absent"}), "[]");
-    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 6);
+    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 10);
 
     // Activation: exact actions only, minutes that fit, and the answers of the table.
     using W = ZyrWalletInterface;

@@ -327,6 +327,10 @@ Item {
                         text: qsTr("You don’t have any wallets. Create a new wallet or import an existing one.")
                         color: "#ffffff"
                     }
+                    ZyrUnreadableWallets {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: parent.width
+                    }
                     Button {
                         objectName: "walletGetStarted"
                         Layout.alignment: Qt.AlignHCenter

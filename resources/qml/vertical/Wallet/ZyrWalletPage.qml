@@ -131,6 +131,9 @@ Item {
             color: "#ffffff"
             text: qsTr("You don’t have any wallets. Create a new wallet or import an existing one.")
         }
+        ZyrUnreadableWallets {
+            Layout.fillWidth: true
+        }
         Button {
             objectName: "walletGetStarted"
             Layout.alignment: Qt.AlignHCenter

@@ -79,6 +79,28 @@ TEST_F(AppWallets, PollsTheListOfBothFoldersEveryTenSeconds)
     EXPECT_EQ(transport.named("ZyrGetListWalletsAppCommand").size(), 1) << "one list request at a time";
 }
 
+// A wallet file the list names as unreadable is no wallet of the table, but it is told: the
+// screens show it as there and unreadable (a list of only such files is not "no wallets").
+TEST_F(AppWallets, UnreadableFilesAreToldAndNeverTakenAsWallets)
+{
+    QSignalSpy listChanged(app, &ZyrWalletsManagerBase::listWalletChanged);
+    QJsonObject newer{{"name", "Savings"}, {"path", kApp}, {"status", "Invalid"}, {"file", "Savings.vwallet"},
+                      {"unreadable", "newerFormat"}};
+    app->walletsListReceived(listReply({newer}));
+    EXPECT_TRUE(app->walletsInfo().isEmpty());
+    ASSERT_EQ(app->unreadableWallets().size(), 1);
+    const QVariantMap told = app->unreadableWallets().first().toMap();
+    EXPECT_EQ(told.value("name").toString(), "Savings");
+    EXPECT_EQ(told.value("file").toString(), "Savings.vwallet");
+    EXPECT_EQ(told.value("reason").toString(), "newerFormat");
+    EXPECT_EQ(listChanged.count(), 1) << "the screens hear of it";
+    app->walletsListReceived(listReply({entry("mine", kApp), newer}));
+    EXPECT_EQ(app->walletsInfo().keys(), QStringList{"mine"});
+    EXPECT_EQ(app->unreadableWallets().size(), 1);
+    app->walletsListReceived(listReply({entry("mine", kApp)}));
+    EXPECT_TRUE(app->unreadableWallets().isEmpty());
+}
+
 TEST_F(AppWallets, ListAnswersAreReconciledByName)
 {
     QSignalSpy first(app, &ZyrWalletsManagerBase::firstWalletListRespond);

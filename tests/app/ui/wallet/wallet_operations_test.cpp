@@ -183,6 +183,42 @@ TEST(WalletFileExport, ExportAndImport)
               "Invalid file format");
 }
 
+// An import is named as the list names wallet files, and never takes the place of a wallet
+// that is there: "Savings.VWALLET" arrives as "Savings.vwallet" (so it is listed), and a second
+// file of that name is refused with the first one's keys kept byte for byte.
+TEST(WalletFileExport, ImportIsListedAndNeverReplacesAWallet)
+{
+    OpsFixture f;
+    const QString home = f.dir.filePath("src");
+    const QString other = f.dir.filePath("other");
+    QDir().mkpath(home);
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::rename(s_makeWallet(home, "Savings"), home + "/Savings.VWALLET"));
+    const auto made = ZyrWalletInterface::createWallet("Savings", other.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'b'), "");
+    ASSERT_TRUE(made.first) << made.second;
+
+    QVariantMap r = f.module->importWallet(home + "/Savings.VWALLET");
+    ASSERT_TRUE(r.value("success").toBool()) << r.value("error").toString().toStdString();
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    EXPECT_TRUE(QFile::exists(folder + "/Savings.vwallet"));
+    EXPECT_FALSE(QFile::exists(folder + "/Savings.VWALLET"));
+    const ZyrJsonArray list =
+        ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({folder.toStdString()})).array();
+    int listed = 0;
+    for (int i = 0; i < list.size(); ++i)
+        listed += list.at(i).toObject().value("name").toString() == "Savings";
+    EXPECT_EQ(listed, 1);
+
+    QFile kept(folder + "/Savings.vwallet");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray before = kept.readAll();
+    kept.close();
+    EXPECT_EQ(f.module->importWallet(other + "/Savings.vwallet").value("error").toString(), "Wallet already exists");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+}
+
 TEST(WalletFileExport, ExportReplacesAnOldFileOnlyOnceTheCopyIsWhole)
 {
     OpsFixture f;

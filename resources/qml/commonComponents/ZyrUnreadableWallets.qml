@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Layouts
+
+// The wallet files that are there but cannot be read, each with why: a wallet the program
+// cannot open is never shown as no wallet at all (its name is not free for a new one).
+ColumnLayout {
+    id: root
+    objectName: "unreadableWallets"
+    property var wallets: walletModule ? walletModule.unreadableWallets : []
+    visible: wallets.length > 0
+    spacing: 4 * pt
+
+    function reasonText(reason) {
+        switch (String(reason)) {
+        case "newerFormat": return qsTr("it was written by a newer version")
+        case "notAWallet": return qsTr("it is not a wallet file")
+        case "damaged": return qsTr("the file is damaged")
+        case "cannotOpen": return qsTr("the file cannot be opened")
+        case "otherName": return qsTr("its name must end in .vwallet")
+        default: return qsTr("the file cannot be read")
+        }
+    }
+
+    Repeater {
+        model: root.wallets
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: "#ff9f6b"
+            text: qsTr("Wallet file %1 is there but cannot be read: %2.").arg(String(modelData.file))
+                      .arg(root.reasonText(modelData.reason))
+        }
+    }
+}

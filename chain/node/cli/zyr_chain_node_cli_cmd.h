@@ -39,6 +39,11 @@ int zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(struct json_object *r
  * 1 "[chain_node_cli_cmd] Memory allocation error" to the reply. Returns 1. */
 int zyr_chain_node_cli_cmd_memory_error(struct json_object *reply);
 
+/* Adds error `code` with the formatted text (its first 511 bytes) to the reply and returns
+ * `ret`: how a handler fails in one line. */
+int zyr_node_cli_fail(struct json_object *reply, int code, int ret, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
+
 /* The command module's tracing switch (false at start); handlers only read it. */
 void zyr_chain_node_cli_cmd_set_debug(bool on);
 bool zyr_chain_node_cli_cmd_get_debug(void);

@@ -3,10 +3,10 @@
  * up from a fixed position on; the word after an option is its value.
  */
 #include "chain/node/cli/zyr_chain_node_cli_stake.h"
+#include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 
 #include <json-c/json.h>
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -76,17 +76,6 @@ struct ctx {
     const char *form;  // "hex" or "base58"
     int version;
 };
-
-__attribute__((format(printf, 4, 5))) int err(json_object *a_reply, int a_code, int a_ret, const char *a_format, ...)
-{
-    char l_text[512];
-    va_list l_args;
-    va_start(l_args, a_format);
-    vsnprintf(l_text, sizeof l_text, a_format, l_args);
-    va_end(l_args);
-    zyr_json_rpc_error_add(a_reply, a_code, "%s", l_text);
-    return a_ret;
-}
 
 bool is_zero(uint256_t a) { return !a.hi && !a.lo; }
 
@@ -241,41 +230,41 @@ int list_keys(const ctx &c)
 {
     const char *l_net_name = c.a.opt(3, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, 2, "Command 'list keys' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'list keys' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 3, 3, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 3, 3, "Network %s not found", l_net_name);
     if (!zyr_chain_net_srv_stake_net_exists(l_net->id))
-        return err(c.reply, 20, 20, "Specified net have no stake service activated");
+        return zyr_node_cli_fail(c.reply, 20, 20, "Specified net have no stake service activated");
     validators l_all(l_net->id);
     const zyr_chain_net_srv_stake_item_t *l_one = nullptr;
     bool l_filtered = false;
     if (const char *l_cert_name = c.a.opt(3, "-cert")) {
         zyr_cert_t *l_cert = zyr_cert_find_by_name(l_cert_name);
         if (!l_cert)
-            return err(c.reply, 14, 14, "Specified certificate not found");
+            return zyr_node_cli_fail(c.reply, 14, 14, "Specified certificate not found");
         zyr_chain_addr_t l_addr;
         if (zyr_chain_addr_fill_from_key(&l_addr, l_cert->enc_key, l_net->id))
-            return err(c.reply, 16, 16, "Specified certificate is wrong");
+            return zyr_node_cli_fail(c.reply, 16, 16, "Specified certificate is wrong");
         for (zyr_list_t *it = l_all.list; it && !l_one; it = it->next) {
             auto *l_item = (const zyr_chain_net_srv_stake_item_t *)it->data;
             if (!memcmp(&l_item->signing_addr.hash, &l_addr.hash, sizeof(l_addr.hash)))
                 l_one = l_item;
         }
         if (!l_one)
-            return err(c.reply, 17, 17, "Specified certificate isn't delegated nor approved");
+            return zyr_node_cli_fail(c.reply, 17, 17, "Specified certificate isn't delegated nor approved");
         l_filtered = true;
     } else if (const char *l_pkey_text = c.a.opt(3, "-pkey")) {
         zyr_hash_fast_t l_hash;
         if (zyr_chain_hash_fast_from_str(l_pkey_text, &l_hash))
-            return err(c.reply, 5, 5, "Specified pkey hash is wrong");
+            return zyr_node_cli_fail(c.reply, 5, 5, "Specified pkey hash is wrong");
         for (zyr_list_t *it = l_all.list; it && !l_one; it = it->next) {
             auto *l_item = (const zyr_chain_net_srv_stake_item_t *)it->data;
             if (!memcmp(&l_item->signing_addr.hash, &l_hash, sizeof(l_hash)))
                 l_one = l_item;
         }
         if (!l_one)
-            return err(c.reply, 4, 4, "Specified pkey hash isn't delegated or approved");
+            return zyr_node_cli_fail(c.reply, 4, 4, "Specified pkey hash isn't delegated or approved");
         l_filtered = true;
     }
     uint256_t l_locked = uint256_0;
@@ -332,10 +321,10 @@ int list_tx(const ctx &c)
 {
     const char *l_net_name = c.a.opt(3, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, 2, "Command 'list tx' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'list tx' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 3, 3, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 3, 3, "Network %s not found", l_net_name);
     json_object *l_array = json_object_new_array();
     if (!l_net->ledger || !zyr_chain_net_srv_stake_net_exists(l_net->id)) {
         json_object_array_add(c.reply, l_array);
@@ -416,12 +405,12 @@ int list(const ctx &c)
 {
     const char *l_what = c.a.word(2);
     if (!l_what)
-        return err(c.reply, 21, 21, "Command 'list' requires a subcommand");
+        return zyr_node_cli_fail(c.reply, 21, 21, "Command 'list' requires a subcommand");
     if (!strcmp(l_what, "keys"))
         return list_keys(c);
     if (!strcmp(l_what, "tx"))
         return list_tx(c);
-    return err(c.reply, 21, 21, "Subcommand '%s' not recognized", l_what);
+    return zyr_node_cli_fail(c.reply, 21, 21, "Subcommand '%s' not recognized", l_what);
 }
 
 // ---- order ----
@@ -430,7 +419,7 @@ bool tax_ok(uint256_t a_tax) { return compare256(a_tax, c_tax_min) >= 0 && compa
 
 int tax_refused(json_object *a_reply)
 {
-    return err(a_reply, 9, 9, "Tax must be lower or equal than 100%% and higher or equal than 1.0e-16%%");
+    return zyr_node_cli_fail(a_reply, 9, 9, "Tax must be lower or equal than 100%% and higher or equal than 1.0e-16%%");
 }
 
 // The certificate with its private key, or an error added (its code in *a_ret).
@@ -438,12 +427,12 @@ zyr_cert_t *signing_cert(json_object *a_reply, const char *a_name, int *a_ret)
 {
     zyr_cert_t *l_cert = zyr_cert_find_by_name(a_name);
     if (!l_cert) {
-        *a_ret = err(a_reply, 5, 5, "Can't load cert %s", a_name);
+        *a_ret = zyr_node_cli_fail(a_reply, 5, 5, "Can't load cert %s", a_name);
         return nullptr;
     }
     cert_key l_key{l_cert};
     if (!l_key.has_private()) {
-        *a_ret = err(a_reply, 6, 6, "Certificate \"%s\" has no private key", a_name);
+        *a_ret = zyr_node_cli_fail(a_reply, 6, 6, "Certificate \"%s\" has no private key", a_name);
         return nullptr;
     }
     return l_cert;
@@ -466,20 +455,20 @@ int order_fee(const ctx &c, zyr_chain_net_t *a_net)
 {
     const char *l_value_text = c.a.opt(3, "-value");
     if (!l_value_text)
-        return err(c.reply, 2, 2, "Fee order creation requires parameter -value");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Fee order creation requires parameter -value");
     uint256_t l_value = amount(l_value_text);
     if (is_zero(l_value))
-        return err(c.reply, 3, 3, "Format -value <256 bit integer>");
+        return zyr_node_cli_fail(c.reply, 3, 3, "Format -value <256 bit integer>");
     const char *l_cert_name = c.a.opt(3, "-cert");
     if (!l_cert_name)
-        return err(c.reply, 2, 2, "Fee order creation requires parameter -cert");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Fee order creation requires parameter -cert");
     int l_ret = 0;
     zyr_cert_t *l_cert = signing_cert(c.reply, l_cert_name, &l_ret);
     if (!l_cert)
         return l_ret;
     char *l_key = zyr_chain_net_srv_stake_fee_order_create(a_net, l_value, l_cert->enc_key, c.form);
     if (!l_key)
-        return err(c.reply, 7, 7, "Can't compose the order");
+        return zyr_node_cli_fail(c.reply, 7, 7, "Can't compose the order");
     order_success(c.reply, l_key, nullptr, nullptr);
     return 0;
 }
@@ -488,43 +477,43 @@ int order_validator(const ctx &c, zyr_chain_net_t *a_net)
 {
     const char *l_min_text = c.a.opt(3, "-value_min");
     if (!l_min_text)
-        return err(c.reply, 2, 2, "Validator order creation requires parameter -value_min");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Validator order creation requires parameter -value_min");
     uint256_t l_min = amount(l_min_text);
     if (is_zero(l_min))
-        return err(c.reply, 3, 3, "Format -value_min <256 bit integer>");
+        return zyr_node_cli_fail(c.reply, 3, 3, "Format -value_min <256 bit integer>");
     const char *l_max_text = c.a.opt(3, "-value_max");
     if (!l_max_text)
-        return err(c.reply, 2, 2, "Validator order creation requires parameter -value_max");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Validator order creation requires parameter -value_max");
     uint256_t l_max = amount(l_max_text);
     if (is_zero(l_max))
-        return err(c.reply, 3, 3, "Format -value_max <256 bit integer>");
+        return zyr_node_cli_fail(c.reply, 3, 3, "Format -value_max <256 bit integer>");
     const char *l_tax_text = c.a.opt(3, "-tax");
     if (!l_tax_text)
-        return err(c.reply, 2, 2, "Validator order creation requires parameter -tax");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Validator order creation requires parameter -tax");
     uint256_t l_tax = zyr_uint256_scan_decimal(l_tax_text);
     if (!tax_ok(l_tax))
         return tax_refused(c.reply);
     const char *l_cert_name = c.a.opt(3, "-cert");
     if (!l_cert_name)
-        return err(c.reply, 2, 2, "Validator order creation requires parameter -cert");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Validator order creation requires parameter -cert");
     int l_ret = 0;
     zyr_cert_t *l_cert = signing_cert(c.reply, l_cert_name, &l_ret);
     if (!l_cert)
         return l_ret;
     zyr_chain_addr_t l_signing;
     if (zyr_chain_addr_fill_from_key(&l_signing, l_cert->enc_key, a_net->id))
-        return err(c.reply, 6, 6, "Certificate \"%s\" has no private key", l_cert_name);
+        return zyr_node_cli_fail(c.reply, 6, 6, "Certificate \"%s\" has no private key", l_cert_name);
     zyr_stream_node_addr_t l_node = g_node_addr;
     if (const char *l_node_text = c.a.opt(2, "-node_addr")) {
         if (!node_from_text(l_node_text, &l_node.uint64))
-            return err(c.reply, 11, 11, "Unrecognized node addr %s", l_node_text);
+            return zyr_node_cli_fail(c.reply, 11, 11, "Unrecognized node addr %s", l_node_text);
     }
     if (int rc = zyr_chain_net_srv_stake_verify_key_and_node(&l_signing, &l_node))
-        return err(c.reply, rc, rc, "Key and node verification error");
+        return zyr_node_cli_fail(c.reply, rc, rc, "Key and node verification error");
     char *l_key = zyr_chain_net_srv_stake_validator_order_create(a_net, l_min, l_max, l_tax, l_cert->enc_key, c.form,
                                                                   l_node);
     if (!l_key)
-        return err(c.reply, 8, 8, "Can't compose the order");
+        return zyr_node_cli_fail(c.reply, 8, 8, "Can't compose the order");
     order_success(c.reply, l_key, nullptr, nullptr);
     return 0;
 }
@@ -562,31 +551,31 @@ int order_staker(const ctx &c, zyr_chain_net_t *a_net)
 {
     const char *l_value_text = c.a.opt(3, "-value");
     if (!l_value_text)
-        return err(c.reply, 2, 2, "Staker order creation requires parameter -value");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Staker order creation requires parameter -value");
     uint256_t l_value = amount(l_value_text);
     if (is_zero(l_value))
-        return err(c.reply, 2, 2, "Format -value <256 bit integer>");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Format -value <256 bit integer>");
     const char *l_fee_text = c.a.opt(3, "-fee");
     if (!l_fee_text)
-        return err(c.reply, 2, 2, "Staker order creation requires parameter -fee");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Staker order creation requires parameter -fee");
     uint256_t l_fee = amount(l_fee_text);
     if (is_zero(l_fee))
-        return err(c.reply, 3, 3, "Format -fee <256 bit integer>");
+        return zyr_node_cli_fail(c.reply, 3, 3, "Format -fee <256 bit integer>");
     const char *l_tax_text = c.a.opt(3, "-tax");
     if (!l_tax_text)
-        return err(c.reply, 2, 2, "Staker order creation requires parameter -tax");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Staker order creation requires parameter -tax");
     uint256_t l_tax = zyr_uint256_scan_decimal(l_tax_text);
     if (!tax_ok(l_tax))
         return tax_refused(c.reply);
     const char *l_wallet_name = c.a.opt(3, "-w");
     if (!l_wallet_name)
-        return err(c.reply, 2, 2, "Staker order creation requires parameter -w");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Staker order creation requires parameter -w");
     std::string l_sign_notice;
     zyr_enc_key_t *l_key = nullptr;
     {
         wallet_owner l_wallet(l_wallet_name);
         if (!l_wallet.w)
-            return err(c.reply, 10, 10, "Specified wallet not found");
+            return zyr_node_cli_fail(c.reply, 10, 10, "Specified wallet not found");
         if (const char *l_notice = zyr_chain_wallet_check_sign(l_wallet.w))
             l_sign_notice = l_notice;
         l_key = zyr_chain_wallet_get_key(l_wallet.w, 0);
@@ -596,11 +585,11 @@ int order_staker(const ctx &c, zyr_chain_net_t *a_net)
     if (const char *l_addr_text = c.a.opt(3, "-addr")) {
         zyr_chain_addr_t *l_addr = zyr_chain_addr_from_str(l_addr_text);
         if (!l_addr)
-            return err(c.reply, 12, 12, "Specified address is ivalid");
+            return zyr_node_cli_fail(c.reply, 12, 12, "Specified address is ivalid");
         l_tax_addr = *l_addr;
         free(l_addr);
     } else if (!l_key || zyr_chain_addr_fill_from_key(&l_tax_addr, l_key, a_net->id)) {
-        return err(c.reply, 10, 10, "Specified wallet not found");
+        return zyr_node_cli_fail(c.reply, 10, 10, "Specified wallet not found");
     }
     uint256_t l_fraction = div_u64(l_tax, 100);
     static const zyr_chain_addr_t s_blank = {};
@@ -610,7 +599,7 @@ int order_staker(const ctx &c, zyr_chain_net_t *a_net)
     char *l_tx_text = l_tx ? mempool_put(a_net, l_tx, c.form) : nullptr;
     zyr_chain_datum_tx_delete(l_tx);
     if (!l_tx_text)
-        return err(c.reply, 13, 13, "Can't compose transaction for order, examine log files for details");
+        return zyr_node_cli_fail(c.reply, 13, 13, "Can't compose transaction for order, examine log files for details");
     std::string l_tx_hash_text = l_tx_text;
     free(l_tx_text);
     zyr_hash_fast_t l_tx_hash;
@@ -624,7 +613,7 @@ int order_staker(const ctx &c, zyr_chain_net_t *a_net)
         return l_ret;
     char *l_order = zyr_chain_net_srv_stake_staker_order_create(a_net, l_value, &l_tx_hash, l_cert->enc_key, c.form);
     if (!l_order)
-        return err(c.reply, 13, 13, "Can't compose the order");
+        return zyr_node_cli_fail(c.reply, 13, 13, "Can't compose the order");
     order_success(c.reply, l_order, l_sign_notice.c_str(), &l_tx_hash_text);
     return 0;
 }
@@ -761,7 +750,7 @@ int order_remove(const ctx &c, zyr_chain_net_t *a_net)
 {
     const char *l_order_text = c.a.opt(3, "-order");
     if (!l_order_text)
-        return err(c.reply, 2, 2, "Command 'srv_stake order remove' requires prameter -order\n");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'srv_stake order remove' requires prameter -order\n");
     std::string l_key;
     if (!strncmp(l_order_text, "0x", 2) || !strncmp(l_order_text, "0X", 2)) {
         l_key = l_order_text;
@@ -772,13 +761,13 @@ int order_remove(const ctx &c, zyr_chain_net_t *a_net)
     zyr_chain_net_srv_order_t *l_order =
         l_key.empty() ? nullptr : zyr_chain_net_srv_order_find_by_hash_str(a_net, l_key.c_str());
     if (!l_order)
-        return err(c.reply, 14, 14, "Can't find order %s\n", l_order_text);
+        return zyr_node_cli_fail(c.reply, 14, 14, "Can't find order %s\n", l_order_text);
     uint64_t l_uid = l_order->srv_uid.uint64;
     free(l_order);
     if (l_uid != ZYR_CHAIN_NET_SRV_STAKE_FEE_UID && l_uid != ZYR_CHAIN_NET_SRV_STAKE_ORDER_UID)
-        return err(c.reply, 15, 15, "Order %s is not a delegated stake order\n", l_order_text);
+        return zyr_node_cli_fail(c.reply, 15, 15, "Order %s is not a delegated stake order\n", l_order_text);
     if (zyr_chain_net_srv_order_delete_by_hash_str_sync(a_net, l_key.c_str()))
-        return err(c.reply, 16, 16, "Can't remove order %s\n", l_order_text);
+        return zyr_node_cli_fail(c.reply, 16, 16, "Can't remove order %s\n", l_order_text);
     json_object *o = json_object_new_object();
     add_str(o, "status", "success");
     json_object_array_add(c.reply, o);
@@ -789,10 +778,10 @@ int order(const ctx &c)
 {
     const char *l_net_name = c.a.opt(3, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, 2, "Command 'order' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'order' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 4, 4, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 4, 4, "Network %s not found", l_net_name);
     const char *l_sub = c.a.word(2);
     const char *l_kind = c.a.word(3);
     if (l_sub && !strcmp(l_sub, "create")) {
@@ -806,7 +795,7 @@ int order(const ctx &c)
         return order_list(c, l_net);
     if (l_sub && !strcmp(l_sub, "remove"))
         return order_remove(c, l_net);
-    return err(c.reply, 17, 17, "Subcommand %s not recognized", l_sub ? l_sub : "");
+    return zyr_node_cli_fail(c.reply, 17, 17, "Subcommand %s not recognized", l_sub ? l_sub : "");
 }
 
 // ---- update ----
@@ -815,29 +804,30 @@ int update(const ctx &c)
 {
     const char *l_net_name = c.a.opt(2, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, -3, "Command 'update' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, -3, "Command 'update' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 4, -4, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 4, -4, "Network %s not found", l_net_name);
     const char *l_wallet_name = c.a.opt(2, "-w");
     if (!l_wallet_name)
-        return err(c.reply, 2, -17, "Command 'update' requires parameter -w");
+        return zyr_node_cli_fail(c.reply, 2, -17, "Command 'update' requires parameter -w");
     const char *l_fee_text = c.a.opt(2, "-fee");
     if (!l_fee_text)
-        return err(c.reply, 2, -5, "Command 'update' requires parameter -fee");
+        return zyr_node_cli_fail(c.reply, 2, -5, "Command 'update' requires parameter -fee");
     uint256_t l_fee = amount(l_fee_text);
     if (is_zero(l_fee))
-        return err(c.reply, 5, -6, "Unrecognized number in '-fee' param");
+        return zyr_node_cli_fail(c.reply, 5, -6, "Unrecognized number in '-fee' param");
     const char *l_value_text = c.a.opt(2, "-value");
     if (!l_value_text)
-        return err(c.reply, 2, -7, "Command 'update' requires parameter -value");
+        return zyr_node_cli_fail(c.reply, 2, -7, "Command 'update' requires parameter -value");
     uint256_t l_value = amount(l_value_text);
     if (is_zero(l_value))
-        return err(c.reply, 3, -8, "Unrecognized number in '-value' param");
+        return zyr_node_cli_fail(c.reply, 3, -8, "Unrecognized number in '-value' param");
     uint256_t l_min = zyr_chain_net_srv_stake_get_allowed_min_value(l_net->id);
     if (compare256(l_value, l_min) < 0)
-        return err(c.reply, 3, -25, "New delegation value should be not less than service required minimum %s",
-                   coins(l_min).c_str());
+        return zyr_node_cli_fail(c.reply, 3, -25,
+                                 "New delegation value should be not less than service required minimum %s",
+                                 coins(l_min).c_str());
     zyr_hash_fast_t l_tx_hash = {};
     const char *l_tx_text = c.a.opt(2, "-tx");
     std::string l_named;
@@ -847,40 +837,41 @@ int update(const ctx &c)
     } else if (const char *l_cert_name = c.a.opt(2, "-cert")) {
         zyr_cert_t *l_cert = zyr_cert_find_by_name(l_cert_name);
         if (!l_cert)
-            return err(c.reply, 6, -18, "Specified certificate not found");
+            return zyr_node_cli_fail(c.reply, 6, -18, "Specified certificate not found");
         if (!cert_key{l_cert}.has_private())
-            return err(c.reply, 8, -31, "It is not possible to update a stake using a public key.");
+            return zyr_node_cli_fail(c.reply, 8, -31, "It is not possible to update a stake using a public key.");
         zyr_chain_addr_t l_addr;
         if (zyr_chain_addr_fill_from_key(&l_addr, l_cert->enc_key, l_net->id))
-            return err(c.reply, 7, -22, "Specified certificate is wrong");
+            return zyr_node_cli_fail(c.reply, 7, -22, "Specified certificate is wrong");
         if (!zyr_chain_net_srv_stake_net_exists(l_net->id))
-            return err(c.reply, 9, -25, "Specified net have no stake service activated");
+            return zyr_node_cli_fail(c.reply, 9, -25, "Specified net have no stake service activated");
         const zyr_chain_net_srv_stake_item_t *l_item = zyr_chain_net_srv_stake_check_pkey_hash(l_net->id, &l_addr.hash);
         if (!l_item)
-            return err(c.reply, 10, -24,
-                       "Specified certificate/pkey hash is not delegated nor this delegating is approved. Try to "
-                       "update with tx hash instead");
+            return zyr_node_cli_fail(
+                c.reply, 10, -24,
+                "Specified certificate/pkey hash is not delegated nor this delegating is approved. Try to "
+                "update with tx hash instead");
         l_tx_hash = l_item->tx_hash;
         l_named = hex(l_tx_hash);
     } else {
-        return err(c.reply, 2, -13, "Command 'update' requires parameter -tx or -cert");
+        return zyr_node_cli_fail(c.reply, 2, -13, "Command 'update' requires parameter -tx or -cert");
     }
     zyr_chain_datum_tx_t *l_old = l_net->ledger
                                       ? zyr_ledger_tx_find_datum_by_hash(l_net->ledger, &l_tx_hash, nullptr, false)
                                       : nullptr;
     if (!l_old)
-        return err(c.reply, 11, -21, "Transaction %s not found", l_named.c_str());
+        return zyr_node_cli_fail(c.reply, 11, -21, "Transaction %s not found", l_named.c_str());
     int l_idx = 0;
     if (!zyr_chain_datum_tx_out_cond_get(l_old, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx))
-        return err(c.reply, 12, -22, "Transaction %s is invalid", l_named.c_str());
+        return zyr_node_cli_fail(c.reply, 12, -22, "Transaction %s is invalid", l_named.c_str());
     if (zyr_ledger_tx_hash_is_used_out_item(l_net->ledger, &l_tx_hash, l_idx, nullptr))
-        return err(c.reply, 13, -23, "Transaction %s is spent", l_named.c_str());
+        return zyr_node_cli_fail(c.reply, 13, -23, "Transaction %s is spent", l_named.c_str());
     std::string l_sign_notice;
     zyr_enc_key_t *l_key = nullptr;
     {
         wallet_owner l_wallet(l_wallet_name);
         if (!l_wallet.w)
-            return err(c.reply, 14, -18, "Specified wallet %s not found", l_wallet_name);
+            return zyr_node_cli_fail(c.reply, 14, -18, "Specified wallet %s not found", l_wallet_name);
         if (const char *l_notice = zyr_chain_wallet_check_sign(l_wallet.w))
             l_sign_notice = l_notice;
         l_key = zyr_chain_wallet_get_key(l_wallet.w, 0);
@@ -891,8 +882,9 @@ int update(const ctx &c)
     char *l_hash = l_tx ? mempool_put(l_net, l_tx, c.form) : nullptr;
     zyr_chain_datum_tx_delete(l_tx);
     if (!l_hash)
-        return err(c.reply, 15, -21, "Can't compose updating transaction %s, examine log files for details",
-                   hex(l_tx_hash).c_str());
+        return zyr_node_cli_fail(c.reply, 15, -21,
+                                 "Can't compose updating transaction %s, examine log files for details",
+                                 hex(l_tx_hash).c_str());
     json_object *o = json_object_new_object();
     if (!l_sign_notice.empty())
         add_str(o, "sign", l_sign_notice);
@@ -924,16 +916,16 @@ zyr_cert_t *root_cert(const ctx &c, const char *a_cmd, zyr_chain_net_t *a_net, i
 {
     const char *l_name = c.a.opt(2, "-poa_cert");
     if (!l_name) {
-        *a_ret = err(c.reply, 2, 2, "Command '%s' requires parameter -poa_cert", a_cmd);
+        *a_ret = zyr_node_cli_fail(c.reply, 2, 2, "Command '%s' requires parameter -poa_cert", a_cmd);
         return nullptr;
     }
     zyr_cert_t *l_cert = zyr_cert_find_by_name(l_name);
     if (!l_cert) {
-        *a_ret = err(c.reply, 14, 14, "Specified certificate not found");
+        *a_ret = zyr_node_cli_fail(c.reply, 14, 14, "Specified certificate not found");
         return nullptr;
     }
     if (!is_root_cert(a_net, l_cert)) {
-        *a_ret = err(c.reply, 18, 18, "Specified certificate is not PoA root one");
+        *a_ret = zyr_node_cli_fail(c.reply, 18, 18, "Specified certificate is not PoA root one");
         return nullptr;
     }
     return l_cert;
@@ -943,12 +935,12 @@ zyr_chain_net_t *decree_net(const ctx &c, const char *a_cmd, int *a_ret)
 {
     const char *l_net_name = c.a.opt(2, "-net");
     if (!l_net_name) {
-        *a_ret = err(c.reply, 2, 2, "Command '%s' requires parameter -net", a_cmd);
+        *a_ret = zyr_node_cli_fail(c.reply, 2, 2, "Command '%s' requires parameter -net", a_cmd);
         return nullptr;
     }
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        *a_ret = err(c.reply, 3, 3, "Network %s not found", l_net_name);
+        *a_ret = zyr_node_cli_fail(c.reply, 3, 3, "Network %s not found", l_net_name);
     return l_net;
 }
 
@@ -985,15 +977,15 @@ int approve(const ctx &c)
         return l_ret;
     const char *l_tx_text = c.a.opt(2, "-tx");
     if (!l_tx_text)
-        return err(c.reply, 2, 2, "Command 'approve' requires parameter -tx");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'approve' requires parameter -tx");
     zyr_hash_fast_t l_hash;
     if (zyr_chain_hash_fast_from_str(l_tx_text, &l_hash))
-        return err(c.reply, 4, 4, "Invalid transaction hash format");
+        return zyr_node_cli_fail(c.reply, 4, 4, "Invalid transaction hash format");
     zyr_chain_datum_decree_t *l_decree = zyr_chain_net_srv_stake_decree_approve(l_net, &l_hash, l_cert);
     char *l_key = l_decree ? zyr_chain_net_srv_stake_decree_put(l_decree, l_net) : nullptr;
     free(l_decree);
     if (!l_key)
-        return err(c.reply, 19, 19, "Approve decree error");
+        return zyr_node_cli_fail(c.reply, 19, 19, "Approve decree error");
     char l_text[128];
     snprintf(l_text, sizeof l_text, "Approve decree %s successfully created", l_key);
     free(l_key);
@@ -1008,20 +1000,20 @@ int min_value(const ctx &c)
     if (!l_net)
         return l_ret;
     if (!zyr_chain_net_get_chain_by_chain_type(l_net, CHAIN_TYPE_ANCHOR))
-        return err(c.reply, 22, 22, "No chain supported anchor datum type");
+        return zyr_node_cli_fail(c.reply, 22, 22, "No chain supported anchor datum type");
     zyr_cert_t *l_cert = root_cert(c, "min_value", l_net, &l_ret);
     if (!l_cert)
         return l_ret;
     const char *l_value_text = c.a.opt(2, "-value");
     if (!l_value_text)
-        return err(c.reply, 2, 2, "Command 'min_value' requires parameter -value");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'min_value' requires parameter -value");
     uint256_t l_value = amount(l_value_text);
     if (is_zero(l_value))
-        return err(c.reply, 2, 2, "Unrecognized number in '-value' param");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Unrecognized number in '-value' param");
     char *l_key = value_decree(l_net, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALUE,
                                ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_MIN_VALUE, l_value, l_cert);
     if (!l_key)
-        return err(c.reply, 23, 23, "Minimum stake value setting failed");
+        return zyr_node_cli_fail(c.reply, 23, 23, "Minimum stake value setting failed");
     decree_success(c.reply, l_key);
     return 0;
 }
@@ -1033,26 +1025,26 @@ int max_weight(const ctx &c)
     if (!l_net)
         return l_ret;
     if (!zyr_chain_net_get_chain_by_chain_type(l_net, CHAIN_TYPE_ANCHOR))
-        return err(c.reply, 22, 22, "No chain supported anchor datum type");
+        return zyr_node_cli_fail(c.reply, 22, 22, "No chain supported anchor datum type");
     zyr_cert_t *l_cert = root_cert(c, "max_weight", l_net, &l_ret);
     if (!l_cert)
         return l_ret;
     const char *l_percent_text = c.a.opt(2, "-percent");
     if (!l_percent_text)
-        return err(c.reply, 2, 2, "Command 'max_weight' requires parameter -percent");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'max_weight' requires parameter -percent");
     // A percent is a coin amount; a whole number ("25") is that many percent.
     std::string l_percent_coins = l_percent_text;
     if (!strchr(l_percent_text, '.'))
         l_percent_coins += ".0";
     uint256_t l_percent = zyr_uint256_scan_decimal(l_percent_coins.c_str());
     if (is_zero(l_percent))
-        return err(c.reply, 2, 2, "Unrecognized number in '-percent' param");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Unrecognized number in '-percent' param");
     if (compare256(l_percent, c_tax_max) >= 0)
-        return err(c.reply, 25, 25, "Percent must be lower than 100%%");
+        return zyr_node_cli_fail(c.reply, 25, 25, "Percent must be lower than 100%%");
     char *l_key = value_decree(l_net, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT,
                                ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_VALUE, div_u64(l_percent, 100), l_cert);
     if (!l_key)
-        return err(c.reply, 24, 24, "Maximum weight setting failed");
+        return zyr_node_cli_fail(c.reply, 24, 24, "Maximum weight setting failed");
     decree_success(c.reply, l_key);
     return 0;
 }
@@ -1073,7 +1065,7 @@ int pkey_update(const ctx &c)
     if (!l_net)
         return l_ret;
     if (!zyr_chain_net_srv_stake_net_exists(l_net->id))
-        return err(c.reply, 20, 20, "Specified net have no stake service activated");
+        return zyr_node_cli_fail(c.reply, 20, 20, "Specified net have no stake service activated");
     zyr_cert_t *l_cert = root_cert(c, "pkey_update", l_net, &l_ret);
     if (!l_cert)
         return l_ret;
@@ -1081,24 +1073,26 @@ int pkey_update(const ctx &c)
     if (const char *l_hash_text = c.a.opt(2, "-pkey_hash")) {
         zyr_hash_fast_t l_hash;
         if (zyr_chain_hash_fast_from_str(l_hash_text, &l_hash))
-            return err(c.reply, 4, 4, "Invalid pkey hash format");
+            return zyr_node_cli_fail(c.reply, 4, 4, "Invalid pkey hash format");
         l_pkey.reset(chain_pkey(l_net, l_hash));
         if (!l_pkey)
-            return err(c.reply, 15, 15, "Specified pkey hash %s isn't delegated or approved", hex(l_hash).c_str());
+            return zyr_node_cli_fail(c.reply, 15, 15, "Specified pkey hash %s isn't delegated or approved",
+                                     hex(l_hash).c_str());
     } else if (const char *l_full_text = c.a.opt(2, "-pkey_full")) {
         l_pkey.reset(zyr_pkey_get_from_str(l_full_text));
         if (!l_pkey)
-            return err(c.reply, 15, 15, "Specified pkey can't be read");
+            return zyr_node_cli_fail(c.reply, 15, 15, "Specified pkey can't be read");
     } else {
-        return err(c.reply, 2, 2, "Command 'pkey_update' requires parameter -pkey_hash or -pkey_full");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'pkey_update' requires parameter -pkey_hash or -pkey_full");
     }
     zyr_hash_fast_t l_key_hash = {};
     (void)zyr_pkey_get_hash(l_pkey.get(), &l_key_hash);
     const zyr_chain_net_srv_stake_item_t *l_item = zyr_chain_net_srv_stake_check_pkey_hash(l_net->id, &l_key_hash);
     if (!l_item)
-        return err(c.reply, 27, 27, "Specified pkey hash %s isn't delegated or approved", hex(l_key_hash).c_str());
+        return zyr_node_cli_fail(c.reply, 27, 27, "Specified pkey hash %s isn't delegated or approved",
+                                 hex(l_key_hash).c_str());
     if (l_item->pkey)
-        return err(c.reply, 27, 27, "Specified pkey already present");
+        return zyr_node_cli_fail(c.reply, 27, 27, "Specified pkey already present");
     size_t l_pkey_size = zyr_pkey_get_size(l_pkey.get());
     std::vector<uint8_t> l_tsd(ZYR_TSD_HEADER_SIZE + l_pkey_size);
     zyr_tsd_write(l_tsd.data(), ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_PKEY, l_pkey.get(), l_pkey_size);
@@ -1107,7 +1101,7 @@ int pkey_update(const ctx &c)
     char *l_key = l_decree ? zyr_chain_net_srv_stake_decree_put(l_decree, l_net) : nullptr;
     free(l_decree);
     if (!l_key)
-        return err(c.reply, 19, 19, "pkey update decree error");
+        return zyr_node_cli_fail(c.reply, 19, 19, "pkey update decree error");
     char l_text[128];
     snprintf(l_text, sizeof l_text, "pkey update decree %s successfully created", l_key);
     free(l_key);
@@ -1154,38 +1148,39 @@ int delegate(const ctx &c)
     zyr_stream_node_addr_t l_node = g_node_addr;
     const char *l_net_name = c.a.opt(2, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, 2, "Command 'delegate' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'delegate' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 4, 4, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 4, 4, "Network %s not found", l_net_name);
     const char *l_wallet_name = c.a.opt(2, "-w");
     if (!l_wallet_name)
-        return err(c.reply, 2, 2, "Command 'delegate' requires parameter -w");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'delegate' requires parameter -w");
     zyr_chain_addr_t l_sovereign = {};
     const char *l_cert_name = c.a.opt(2, "-cert");
     const char *l_pkey_text = c.a.opt(2, "-pkey_full");
     const char *l_order_text = c.a.opt(2, "-order");
     if (!l_cert_name && !l_pkey_text && !l_order_text)
-        return err(c.reply, 2, 2, "Command 'delegate' requires parameter -cert and/or -order and/or -pkey_full");
+        return zyr_node_cli_fail(c.reply, 2, 2,
+                                 "Command 'delegate' requires parameter -cert and/or -order and/or -pkey_full");
     const char *l_value_text = c.a.opt(2, "-value");
     uint256_t l_value = uint256_0;
     if (!l_value_text && !l_order_text)
-        return err(c.reply, 2, 2, "Command 'delegate' requires parameter -value");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'delegate' requires parameter -value");
     if (l_value_text) {
         l_value = amount(l_value_text);
         if (is_zero(l_value))
-            return err(c.reply, 2, 2, "Unrecognized number in '-value' param");
+            return zyr_node_cli_fail(c.reply, 2, 2, "Unrecognized number in '-value' param");
     }
     pkey_owner l_pkey;
     if (l_cert_name) {
         zyr_cert_t *l_cert = zyr_cert_find_by_name(l_cert_name);
         if (!l_cert)
-            return err(c.reply, 6, 6, "Specified certificate not found");
+            return zyr_node_cli_fail(c.reply, 6, 6, "Specified certificate not found");
         l_pkey.reset(l_cert->enc_key ? zyr_pkey_from_enc_key(l_cert->enc_key) : nullptr);
     } else if (!l_order_text) {
         l_pkey.reset(zyr_pkey_get_from_str(l_pkey_text));
         if (!l_pkey.p)
-            return err(c.reply, 9, 9, "Invalid pkey string format");
+            return zyr_node_cli_fail(c.reply, 9, 9, "Invalid pkey string format");
     }
     uint256_t l_tax = uint256_0;
     const zyr_chain_datum_tx_t *l_prev = nullptr;
@@ -1195,36 +1190,38 @@ int delegate(const ctx &c)
         std::unique_ptr<zyr_chain_net_srv_order_t, void (*)(void *)> l_order(
             zyr_chain_net_srv_order_find_by_hash_str(l_net, l_order_text), free);
         if (!l_order)
-            return err(c.reply, 11, 11, "Specified order not found");
+            return zyr_node_cli_fail(c.reply, 11, 11, "Specified order not found");
         if (l_order->direction == SERV_DIR_BUY) {
             if (!l_cert_name)
-                return err(c.reply, 2, 2, "Command 'delegate' requires parameter -cert with this order type");
+                return zyr_node_cli_fail(c.reply, 2, 2,
+                                         "Command 'delegate' requires parameter -cert with this order type");
             if (l_order->ext_size)
-                return err(c.reply, 13, 13, "Specified order has invalid size");
+                return zyr_node_cli_fail(c.reply, 13, 13, "Specified order has invalid size");
             zyr_chain_datum_tx_t *l_cond_tx =
                 l_net->ledger ? zyr_ledger_tx_find_datum_by_hash(l_net->ledger, &l_order->tx_cond_hash, nullptr, false)
                               : nullptr;
             if (!l_cond_tx)
-                return err(c.reply, 14, 14, "The order's conditional transaction not found in ledger");
+                return zyr_node_cli_fail(c.reply, 14, 14, "The order's conditional transaction not found in ledger");
             int l_idx = 0;
             const zyr_chain_tx_out_cond_t *l_cond = zyr_chain_datum_tx_out_cond_get(
                 l_cond_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx);
             if (!l_cond)
-                return err(c.reply, 15, 15, "The order's conditional transaction has invalid type");
+                return zyr_node_cli_fail(c.reply, 15, 15, "The order's conditional transaction has invalid type");
             if (zyr_ledger_tx_hash_is_used_out_item(l_net->ledger, &l_order->tx_cond_hash, l_idx, nullptr))
-                return err(c.reply, 19, 19, "The order's conditional transaction is already spent");
+                return zyr_node_cli_fail(c.reply, 19, 19, "The order's conditional transaction is already spent");
             const char *l_ticker = zyr_ledger_tx_get_token_ticker_by_hash(l_net->ledger, &l_order->tx_cond_hash);
             if (!l_ticker || strcmp(l_ticker, l_delegated)) {
                 log_it(ZYR_LOG_WARNING, "Requested conditional transaction have another ticker (not %s)", l_delegated);
                 return 20;
             }
             if (l_cond->tsd_size != 121)
-                return err(c.reply, 16, 16, "The order's conditional transaction has invalid format");
+                return zyr_node_cli_fail(c.reply, 16, 16, "The order's conditional transaction has invalid format");
             if (compare256(l_order->price, l_cond->value))
-                return err(c.reply, 17, 17, "The order's conditional transaction has different value");
+                return zyr_node_cli_fail(c.reply, 17, 17, "The order's conditional transaction has different value");
             const auto &l_body = l_cond->subtype_body.srv_stake_pos_delegate;
             if (!addr_blank(l_body.signing_addr) || l_body.signer_node_addr)
-                return err(c.reply, 18, 18, "The order's conditional transaction gas not blank address or key");
+                return zyr_node_cli_fail(c.reply, 18, 18,
+                                         "The order's conditional transaction gas not blank address or key");
             l_value = l_order->price;
             const zyr_tsd_t *l_addr = zyr_tsd_find(l_cond->tsd, l_cond->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR);
             if (l_addr && l_addr->size >= sizeof(zyr_chain_addr_t))
@@ -1244,74 +1241,78 @@ int delegate(const ctx &c)
                 l_pkey.reset(nullptr);
             }
             if (!l_value_text)
-                return err(c.reply, 2, 2, "Command 'delegate' requires parameter -value with this order type");
+                return zyr_node_cli_fail(c.reply, 2, 2,
+                                         "Command 'delegate' requires parameter -value with this order type");
             if (const char *l_tax_addr_text = c.a.opt(2, "-tax_addr")) {
                 zyr_chain_addr_t *l_addr = zyr_chain_addr_from_str(l_tax_addr_text);
                 if (!l_addr)
-                    return err(c.reply, 21, 21, "Specified address is ivalid");
+                    return zyr_node_cli_fail(c.reply, 21, 21, "Specified address is ivalid");
                 l_sovereign = *l_addr;
                 free(l_addr);
             }
             if (l_order->ext_size != 2 * sizeof(uint256_t))
-                return err(c.reply, 13, 13, "Specified order has invalid size");
+                return zyr_node_cli_fail(c.reply, 13, 13, "Specified order has invalid size");
             uint256_t l_max;
             memcpy(&l_tax, l_order->ext_n_sign, sizeof l_tax);
             memcpy(&l_max, l_order->ext_n_sign + sizeof l_tax, sizeof l_max);
             if (compare256(l_value, l_order->price) < 0)
-                return err(c.reply, 22, 22, "Number in '-value' param %s is lower than order minimum allowed value %s(%s)",
-                           l_value_text, coins(l_order->price).c_str(), whole(l_order->price).c_str());
+                return zyr_node_cli_fail(c.reply, 22, 22,
+                                         "Number in '-value' param %s is lower than order minimum allowed value %s(%s)",
+                                         l_value_text, coins(l_order->price).c_str(), whole(l_order->price).c_str());
             if (compare256(l_value, l_max) > 0)
-                return err(c.reply, 23, 23,
-                           "Number in '-value' param %s is higher than order minimum allowed value %s(%s)",
-                           l_value_text, coins(l_max).c_str(), whole(l_max).c_str());
+                return zyr_node_cli_fail(
+                    c.reply, 23, 23, "Number in '-value' param %s is higher than order minimum allowed value %s(%s)",
+                    l_value_text, coins(l_max).c_str(), whole(l_max).c_str());
             // The key is the order signer's: only a signature that verifies names it.
             const zyr_sign_t *l_sign = order_sign(l_order.get());
             if (!l_sign) {
                 auto *l_raw = (const zyr_sign_t *)(l_order->ext_n_sign + l_order->ext_size);
                 if (!l_raw->header.type)
-                    return err(c.reply, 24, 24, "Specified order is unsigned");
-                return err(c.reply, 11, 11, "Specified order not found");
+                    return zyr_node_cli_fail(c.reply, 24, 24, "Specified order is unsigned");
+                return zyr_node_cli_fail(c.reply, 11, 11, "Specified order not found");
             }
             l_pkey.reset(zyr_pkey_get_from_sign(l_sign));
             if (strcmp(l_order->price_ticker, l_delegated))
-                return err(c.reply, 12, 12, "Specified order is invalid");
+                return zyr_node_cli_fail(c.reply, 12, 12, "Specified order is invalid");
             l_node.uint64 = l_order->node_addr;
         }
         if (!tax_ok(l_tax))
-            return err(c.reply, 25, 25, "Tax must be lower or equal than 100%% and higher or equal than 1.0e-16%%");
+            return zyr_node_cli_fail(c.reply, 25, 25,
+                                     "Tax must be lower or equal than 100%% and higher or equal than 1.0e-16%%");
         l_tax = div_u64(l_tax, 100);
     }
     if (!l_pkey.p)
-        return err(c.reply, 9, 9, "pkey not defined");
+        return zyr_node_cli_fail(c.reply, 9, 9, "pkey not defined");
     zyr_hash_fast_t l_key_hash;
     if (!zyr_pkey_get_hash(l_pkey.p, &l_key_hash))
-        return err(c.reply, 9, 9, "Invalid pkey hash format");
+        return zyr_node_cli_fail(c.reply, 9, 9, "Invalid pkey hash format");
     zyr_chain_addr_t l_signing;
     zyr_chain_addr_fill(&l_signing, sign_type_of(l_pkey.p), &l_key_hash, l_net->id);
     if (l_node.uint64 == g_node_addr.uint64) {
         if (const char *l_node_text = c.a.opt(2, "-node_addr")) {
             if (!node_from_text(l_node_text, &l_node.uint64))
-                return err(c.reply, 10, 10, "Unrecognized node addr %s", l_node_text);
+                return zyr_node_cli_fail(c.reply, 10, 10, "Unrecognized node addr %s", l_node_text);
         }
     }
     if (int rc = zyr_chain_net_srv_stake_verify_key_and_node(&l_signing, &l_node))
-        return err(c.reply, rc, rc, "Key and node verification error");
+        return zyr_node_cli_fail(c.reply, rc, rc, "Key and node verification error");
     uint256_t l_min = zyr_chain_net_srv_stake_get_allowed_min_value(l_net->id);
     if (compare256(l_value, l_min) < 0)
-        return err(c.reply, 22, 22, "Number in '-value' param %s is lower than minimum allowed value %s(%s)",
-                   l_value_text ? l_value_text : coins(l_value).c_str(), coins(l_min).c_str(), whole(l_min).c_str());
+        return zyr_node_cli_fail(
+            c.reply, 22, 22, "Number in '-value' param %s is lower than minimum allowed value %s(%s)",
+            l_value_text ? l_value_text : coins(l_value).c_str(), coins(l_min).c_str(), whole(l_min).c_str());
     const char *l_fee_text = c.a.opt(2, "-fee");
     if (!l_fee_text)
-        return err(c.reply, 2, 2, "Command 'delegate' requires parameter -fee");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'delegate' requires parameter -fee");
     uint256_t l_fee = amount(l_fee_text);
     if (is_zero(l_fee))
-        return err(c.reply, 2, 2, "Unrecognized number in '-fee' param");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Unrecognized number in '-fee' param");
     std::string l_sign_notice;
     zyr_enc_key_t *l_key = nullptr;
     {
         wallet_owner l_wallet(l_wallet_name);
         if (!l_wallet.w)
-            return err(c.reply, 5, 5, "Specified wallet not found");
+            return zyr_node_cli_fail(c.reply, 5, 5, "Specified wallet not found");
         if (const char *l_notice = zyr_chain_wallet_check_sign(l_wallet.w))
             l_sign_notice = l_notice;
         l_key = zyr_chain_wallet_get_key(l_wallet.w, 0);
@@ -1327,7 +1328,7 @@ int delegate(const ctx &c)
     char *l_hash = l_tx ? mempool_put(l_net, l_tx, c.form) : nullptr;
     zyr_chain_datum_tx_delete(l_tx);
     if (!l_hash)
-        return err(c.reply, 27, 27, "Stake transaction error");
+        return zyr_node_cli_fail(c.reply, 27, 27, "Stake transaction error");
     json_object *o = json_object_new_object();
     add_str(o, "status", "success");
     if (!l_sign_notice.empty())
@@ -1344,22 +1345,22 @@ int invalidate(const ctx &c)
 {
     const char *l_net_name = c.a.opt(2, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, 2, "Command 'invalidate' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'invalidate' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 3, 3, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 3, 3, "Network %s not found", l_net_name);
     const char *l_wallet_name = c.a.opt(2, "-w");
     const char *l_poa_name = c.a.opt(2, "-poa_cert");
     uint256_t l_fee = uint256_0;
     if (l_wallet_name) {
         const char *l_fee_text = c.a.opt(2, "-fee");
         if (!l_fee_text)
-            return err(c.reply, 2, 2, "Command 'delegate' requires parameter -fee");
+            return zyr_node_cli_fail(c.reply, 2, 2, "Command 'delegate' requires parameter -fee");
         l_fee = amount(l_fee_text);
         if (is_zero(l_fee))
-            return err(c.reply, 2, 2, "Unrecognized number in '-fee' param");
+            return zyr_node_cli_fail(c.reply, 2, 2, "Unrecognized number in '-fee' param");
     } else if (!l_poa_name) {
-        return err(c.reply, 2, 2, "Command 'invalidate' requires parameter -w or -poa_cert");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'invalidate' requires parameter -w or -poa_cert");
     }
     zyr_hash_fast_t l_tx_hash = {};
     const char *l_tx_text = c.a.opt(2, "-tx");
@@ -1371,45 +1372,48 @@ int invalidate(const ctx &c)
         if (const char *l_cert_name = c.a.opt(2, "-cert")) {
             zyr_cert_t *l_cert = zyr_cert_find_by_name(l_cert_name);
             if (!l_cert)
-                return err(c.reply, 5, 5, "Specified certificate not found");
+                return zyr_node_cli_fail(c.reply, 5, 5, "Specified certificate not found");
             if (!cert_key{l_cert}.has_private())
-                return err(c.reply, 8, 8, "It is not possible to invalidate a stake using a public key.");
+                return zyr_node_cli_fail(c.reply, 8, 8, "It is not possible to invalidate a stake using a public key.");
             if (zyr_chain_addr_fill_from_key(&l_signing, l_cert->enc_key, l_net->id))
-                return err(c.reply, 7, 7, "Specified certificate is wrong");
+                return zyr_node_cli_fail(c.reply, 7, 7, "Specified certificate is wrong");
         } else {
             const char *l_hash_text = c.a.opt(2, "-signing_pkey_hash");
             if (!l_hash_text)
-                return err(c.reply, 2, 2, "Command 'invalidate' requires parameter -tx or -cert or -signing_pkey_hash");
+                return zyr_node_cli_fail(c.reply, 2, 2,
+                                         "Command 'invalidate' requires parameter -tx or -cert or -signing_pkey_hash");
             const char *l_type_text = c.a.opt(2, "-signing_pkey_type");
             if (!l_type_text)
-                return err(c.reply, 2, 2, "Command 'invalidate' requires parameter -signing_pkey_type");
+                return zyr_node_cli_fail(c.reply, 2, 2, "Command 'invalidate' requires parameter -signing_pkey_type");
             zyr_sign_type_t l_type = zyr_sign_type_from_str(l_type_text);
             if (l_type == ZYR_SIGN_TYPE_NULL)
-                return err(c.reply, 4, 4, "Invalid signing_pkey_type %s", l_type_text);
+                return zyr_node_cli_fail(c.reply, 4, 4, "Invalid signing_pkey_type %s", l_type_text);
             zyr_hash_fast_t l_hash;
             if (zyr_chain_hash_fast_from_str(l_hash_text, &l_hash))
-                return err(c.reply, 9, 9, "Invalid pkey hash format");
+                return zyr_node_cli_fail(c.reply, 9, 9, "Invalid pkey hash format");
             zyr_chain_addr_fill(&l_signing, l_type, &l_hash, l_net->id);
         }
         if (!zyr_chain_net_srv_stake_net_exists(l_net->id))
-            return err(c.reply, 10, 10, "Specified net have no stake service activated");
+            return zyr_node_cli_fail(c.reply, 10, 10, "Specified net have no stake service activated");
         l_item = zyr_chain_net_srv_stake_check_pkey_hash(l_net->id, &l_signing.hash);
         if (!l_item)
-            return err(c.reply, 11, 11,
-                       "Specified certificate/pkey hash is not delegated nor this delegating is approved. Try to "
-                       "invalidate with tx hash instead");
+            return zyr_node_cli_fail(
+                c.reply, 11, 11,
+                "Specified certificate/pkey hash is not delegated nor this delegating is approved. Try to "
+                "invalidate with tx hash instead");
         l_tx_hash = l_item->tx_hash;
     }
     if (!l_wallet_name) {
         // The decree names the key and its node, which only a registry record gives.
         if (!l_item)
-            return err(c.reply, 28, 28,
-                       "Invalidation by decree requires parameter -cert or -signing_pkey_hash of a delegated key");
+            return zyr_node_cli_fail(
+                c.reply, 28, 28,
+                "Invalidation by decree requires parameter -cert or -signing_pkey_hash of a delegated key");
         zyr_cert_t *l_cert = zyr_cert_find_by_name(l_poa_name);
         if (!l_cert)
-            return err(c.reply, 5, 5, "Specified certificate not found");
+            return zyr_node_cli_fail(c.reply, 5, 5, "Specified certificate not found");
         if (!is_root_cert(l_net, l_cert))
-            return err(c.reply, 6, 6, "Specified certificate is not PoA root one");
+            return zyr_node_cli_fail(c.reply, 6, 6, "Specified certificate is not PoA root one");
         uint8_t l_tsd[2 * ZYR_TSD_HEADER_SIZE + sizeof(zyr_chain_addr_t) + sizeof(uint64_t)];
         uint8_t *l_at = zyr_tsd_write(l_tsd, ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &l_item->signing_addr,
                                       sizeof(zyr_chain_addr_t));
@@ -1420,8 +1424,8 @@ int invalidate(const ctx &c)
         char *l_key = l_decree ? zyr_chain_net_srv_stake_decree_put(l_decree, l_net) : nullptr;
         free(l_decree);
         if (!l_key)
-            return err(c.reply, 17, 17, "Can't invalidate transaction %s, examine log files for details",
-                       hex(l_tx_hash).c_str());
+            return zyr_node_cli_fail(c.reply, 17, 17, "Can't invalidate transaction %s, examine log files for details",
+                                     hex(l_tx_hash).c_str());
         json_object *o = json_object_new_object();
         add_str(o, "status", "success");
         add_str(o, "decree", l_key);
@@ -1436,27 +1440,28 @@ int invalidate(const ctx &c)
                                      ? zyr_ledger_tx_find_datum_by_hash(l_net->ledger, &l_tx_hash, nullptr, false)
                                      : nullptr;
     if (!l_tx)
-        return err(c.reply, 12, 12, "Transaction %s not found", named().c_str());
+        return zyr_node_cli_fail(c.reply, 12, 12, "Transaction %s not found", named().c_str());
     int l_idx = 0;
     if (!zyr_chain_datum_tx_out_cond_get(l_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx))
-        return err(c.reply, 13, 13, "Transaction %s is invalid", named().c_str());
+        return zyr_node_cli_fail(c.reply, 13, 13, "Transaction %s is invalid", named().c_str());
     zyr_hash_fast_t l_spender = {};
     if (zyr_ledger_tx_hash_is_used_out_item(l_net->ledger, &l_tx_hash, l_idx, &l_spender)) {
         // An update spent it: the stake lives on in the updating transaction.
         if (!zyr_ledger_tx_find_datum_by_hash(l_net->ledger, &l_spender, nullptr, false))
-            return err(c.reply, 14, 14, "Previous transaction %s is not found", hex(l_spender).c_str());
+            return zyr_node_cli_fail(c.reply, 14, 14, "Previous transaction %s is not found", hex(l_spender).c_str());
         l_tx_hash = l_spender;
         l_tx_text = nullptr;
     }
     if (c.a.opt(2, "-tx")) {
         if (!zyr_chain_net_srv_stake_net_exists(l_net->id))
-            return err(c.reply, 10, 10, "Specified net have no stake service activated");
+            return zyr_node_cli_fail(c.reply, 10, 10, "Specified net have no stake service activated");
         validators l_all(l_net->id);
         for (zyr_list_t *it = l_all.list; it; it = it->next) {
             auto *l_known = (const zyr_chain_net_srv_stake_item_t *)it->data;
             if (!memcmp(&l_known->tx_hash, &l_tx_hash, sizeof l_tx_hash))
-                return err(c.reply, 15, 15, "Transaction %s has active delegated key %s, need to revoke it first",
-                           named().c_str(), hex(l_known->signing_addr.hash).c_str());
+                return zyr_node_cli_fail(c.reply, 15, 15,
+                                         "Transaction %s has active delegated key %s, need to revoke it first",
+                                         named().c_str(), hex(l_known->signing_addr.hash).c_str());
         }
     }
     std::string l_sign_notice;
@@ -1464,7 +1469,7 @@ int invalidate(const ctx &c)
     {
         wallet_owner l_wallet(l_wallet_name);
         if (!l_wallet.w)
-            return err(c.reply, 16, 16, "Specified wallet not found");
+            return zyr_node_cli_fail(c.reply, 16, 16, "Specified wallet not found");
         if (const char *l_notice = zyr_chain_wallet_check_sign(l_wallet.w))
             l_sign_notice = l_notice;
         l_key = zyr_chain_wallet_get_key(l_wallet.w, 0);
@@ -1475,8 +1480,8 @@ int invalidate(const ctx &c)
     char *l_hash = l_return ? mempool_put(l_net, l_return, c.form) : nullptr;
     zyr_chain_datum_tx_delete(l_return);
     if (!l_hash)
-        return err(c.reply, 17, 17, "Can't invalidate transaction %s, examine log files for details",
-                   named().c_str());
+        return zyr_node_cli_fail(c.reply, 17, 17, "Can't invalidate transaction %s, examine log files for details",
+                                 named().c_str());
     json_object *o = json_object_new_object();
     add_str(o, "status", "success");
     add_str(o, "sign", l_sign_notice);
@@ -1494,29 +1499,31 @@ int check(const ctx &c)
     const char *l_net_name = c.a.opt(1, "-net");
     zyr_chain_net_t *l_net = l_net_name ? zyr_chain_net_by_name(l_net_name) : nullptr;
     if (!l_net_name)
-        return err(c.reply, 3, 3, "Command 'check' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 3, 3, "Command 'check' requires parameter -net");
     if (!l_net)
-        return err(c.reply, 3, 3, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 3, 3, "Network %s not found", l_net_name);
     const char *l_tx_text = c.a.opt(1, "-tx");
     if (!l_tx_text)
-        return err(c.reply, 2, 2, "Command check requires parameter -tx");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command check requires parameter -tx");
     zyr_hash_fast_t l_hash;
     if (zyr_chain_hash_fast_from_str(l_tx_text, &l_hash))
-        return err(c.reply, 4, 4, "Can't get hash_fast from %s, check that the hash is correct", l_tx_text);
+        return zyr_node_cli_fail(c.reply, 4, 4, "Can't get hash_fast from %s, check that the hash is correct",
+                                 l_tx_text);
     zyr_validator_check_result_t l_res;
     memset(&l_res, 0, sizeof l_res);
     int rc = zyr_chain_net_srv_stake_check_validator(l_net, &l_hash, &l_res, 10000, 15000);
     switch (rc) {
-    case -11: return err(c.reply, 7, 7, "Can't find conditional tx");
+    case -11: return zyr_node_cli_fail(c.reply, 7, 7, "Can't find conditional tx");
     case -10:
-        return err(c.reply, 13, 13,
-                   "Can't send ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_NODE_VALIDATOR_READY_REQUEST packet");
-    case -9: return err(c.reply, 12, 12, "No response from node");
-    case -8: return err(c.reply, 11, 11, "Can't connect to remote node");
-    case -7: return err(c.reply, 10, 10, "Node has bad size in base, see log file");
-    case -6: return err(c.reply, 9, 9, "Node not found in base");
-    case -5: return err(c.reply, 8, 8, "Can't calculate hash of addr");
-    case -4: return err(c.reply, 6, 6, "Requested conditional transaction has no required conditional output");
+        return zyr_node_cli_fail(c.reply, 13, 13,
+                                 "Can't send ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_NODE_VALIDATOR_READY_REQUEST packet");
+    case -9: return zyr_node_cli_fail(c.reply, 12, 12, "No response from node");
+    case -8: return zyr_node_cli_fail(c.reply, 11, 11, "Can't connect to remote node");
+    case -7: return zyr_node_cli_fail(c.reply, 10, 10, "Node has bad size in base, see log file");
+    case -6: return zyr_node_cli_fail(c.reply, 9, 9, "Node not found in base");
+    case -5: return zyr_node_cli_fail(c.reply, 8, 8, "Can't calculate hash of addr");
+    case -4:
+        return zyr_node_cli_fail(c.reply, 6, 6, "Requested conditional transaction has no required conditional output");
     default: break;
     }
     bool v1 = c.version == 1;
@@ -1555,20 +1562,21 @@ int reward(const ctx &c)
     if (l_net_name) {
         l_net = zyr_chain_net_by_name(l_net_name);
         if (!l_net)
-            return err(c.reply, 28, 28, "reward requires parameter '-net' to be valid chain network name");
+            return zyr_node_cli_fail(c.reply, 28, 28,
+                                     "reward requires parameter '-net' to be valid chain network name");
     } else if (!l_node_text) {
-        return err(c.reply, 27, 27, "reward requires parameter '-net' or '-node_addr'");
+        return zyr_node_cli_fail(c.reply, 27, 27, "reward requires parameter '-net' or '-node_addr'");
     }
     uint64_t l_from = 0, l_to = 0;
     if (l_from_text) {
         l_from = zyr_time_from_str_simplified(l_from_text);
         if (!l_from)
-            return err(c.reply, 35, 35, "Can't convert \"%s\" to date", l_from_text);
+            return zyr_node_cli_fail(c.reply, 35, 35, "Can't convert \"%s\" to date", l_from_text);
     }
     if (l_to_text) {
         l_to = zyr_time_from_str_simplified(l_to_text);
         if (!l_to)
-            return err(c.reply, 35, 35, "Can't convert \"%s\" to date", l_to_text);
+            return zyr_node_cli_fail(c.reply, 35, 35, "Can't convert \"%s\" to date", l_to_text);
         time_t l_time = (time_t)l_to;
         struct tm l_tm;
         localtime_r(&l_time, &l_tm);
@@ -1578,13 +1586,14 @@ int reward(const ctx &c)
     }
     zyr_stream_node_addr_t l_node = {};
     if (l_node_text && !node_from_text(l_node_text, &l_node.uint64))
-        return err(c.reply, 29, 29, "Can't parse node address %s", l_node_text);
+        return zyr_node_cli_fail(c.reply, 29, 29, "Can't parse node address %s", l_node_text);
     if (!l_net)
-        return err(c.reply, 33, 33,
-                   "Could not determine the network from which to extract data for the reward command to work.");
+        return zyr_node_cli_fail(
+            c.reply, 33, 33,
+            "Could not determine the network from which to extract data for the reward command to work.");
     zyr_chain_t *l_chain = zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_TX);
     if (!l_chain)
-        return err(c.reply, 34, 34, "can't find the required chain");
+        return zyr_node_cli_fail(c.reply, 34, 34, "can't find the required chain");
     json_object *l_report = zyr_chain_net_srv_stake_reward_all(c.reply, l_node_text ? &l_node : nullptr, l_chain, l_net,
                                                                l_from, l_to, l_limit, l_offset, l_brief, l_head,
                                                                c.version);
@@ -1598,18 +1607,18 @@ int pkey_show(const ctx &c)
 {
     const char *l_net_name = c.a.opt(2, "-net");
     if (!l_net_name)
-        return err(c.reply, 2, 2, "Command 'pkey_show' requires parameter -net");
+        return zyr_node_cli_fail(c.reply, 2, 2, "Command 'pkey_show' requires parameter -net");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return err(c.reply, 4, 4, "Network %s not found", l_net_name);
+        return zyr_node_cli_fail(c.reply, 4, 4, "Network %s not found", l_net_name);
     const char *l_pkey_text = c.a.opt(2, "-pkey");
     if (!l_pkey_text)
-        return err(c.reply, 2, -13, "Command 'pkey_show' requires parameter -pkey");
+        return zyr_node_cli_fail(c.reply, 2, -13, "Command 'pkey_show' requires parameter -pkey");
     zyr_hash_fast_t l_hash;
     if (zyr_chain_hash_fast_from_str(l_pkey_text, &l_hash))
-        return err(c.reply, 9, 9, "pkey not defined");
+        return zyr_node_cli_fail(c.reply, 9, 9, "pkey not defined");
     if (!zyr_chain_net_srv_stake_net_exists(l_net->id))
-        return err(c.reply, 9, -25, "Specified net have no stake service activated");
+        return zyr_node_cli_fail(c.reply, 9, -25, "Specified net have no stake service activated");
     zyr_pkey_t *l_pkey = nullptr;
     if (const zyr_pkey_t *l_known = zyr_chain_net_srv_stake_get_pkey_by_hash(l_net->id, &l_hash)) {
         size_t l_size = zyr_pkey_get_size(l_known);
@@ -1620,11 +1629,11 @@ int pkey_show(const ctx &c)
         l_pkey = chain_pkey(l_net, l_hash);
     }
     if (!l_pkey)
-        return err(c.reply, 9, -25, "pkey not finded");
+        return zyr_node_cli_fail(c.reply, 9, -25, "pkey not finded");
     char *l_text = zyr_pkey_to_str(l_pkey, c.form);
     free(l_pkey);
     if (!l_text)
-        return err(c.reply, 9, -25, "pkey not finded");
+        return zyr_node_cli_fail(c.reply, 9, -25, "pkey not finded");
     json_object *o = json_object_new_object();
     add_str(o, "hash", l_pkey_text);
     add_str(o, "pkey", l_text);
@@ -1693,11 +1702,11 @@ int zyr_chain_net_srv_stake_cli(int argc, char **argv, json_object *reply, int v
         return -1;
     ctx c{{argc, argv}, reply, "hex", version};
     if (argc < 2 || !argv[1])
-        return err(reply, 26, 26, "Command requires a subcommand");
+        return zyr_node_cli_fail(reply, 26, 26, "Command requires a subcommand");
     // "-H" is looked for at position 1 only; its value is the word after it.
     const char *l_form = !strcmp(argv[1], "-H") && argc > 2 ? argv[2] : nullptr;
     if (l_form && strcmp(l_form, "hex") && strcmp(l_form, "base58"))
-        return err(reply, 2, 2, "Invalid parameter -H, valid values: -H <hex | base58>");
+        return zyr_node_cli_fail(reply, 2, 2, "Invalid parameter -H, valid values: -H <hex | base58>");
     const char *l_word = argv[1];
     static const struct {
         const char *word;
@@ -1709,7 +1718,7 @@ int zyr_chain_net_srv_stake_cli(int argc, char **argv, json_object *reply, int v
     for (const auto &l_sub : s_subcommands)
         if (!strcmp(l_word, l_sub.word))
             return l_sub.run(c);
-    return err(reply, 26, 26, "Command %s not recognized", l_word);
+    return zyr_node_cli_fail(reply, 26, 26, "Command %s not recognized", l_word);
 }
 
 const char *zyr_chain_net_srv_stake_cli_help(void) { return zyr_stake_cli::c_help; }

@@ -177,6 +177,8 @@ QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
         s_recipientTexts(args, to, parts);
     else
         parts = args.value("amount").toString().split(QLatin1Char(','));
+    if (parts.isEmpty())  // an empty list: no amount to read
+        parts << QString();
     for (const QString& text : parts) {
         Zyr::Coin amount;
         if (!s_readAmount(text, amount)) {
@@ -219,17 +221,14 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
     s_readAmount(fee, transfer.fee);
     QStringList to, amounts;
     s_recipientTexts(args, to, amounts);
-    // Every amount must read exactly: an unreadable one would be sent as 0.
+    // Every amount must read exactly (an unreadable one would be sent as 0), and each recipient
+    // has one.
+    bool readable = !amounts.isEmpty() && to.size() == amounts.size();
     std::vector<Zyr::Coin> coins(size_t(amounts.size()));
-    for (qsizetype i = 0; i < amounts.size(); ++i) {
-        if (!s_readAmount(amounts.at(i), coins[size_t(i)])) {
-            emit sigTxCreate(QVariantMap{{"error", 5}, {"success", false}, {"message", tr("Invalid amount")}});
-            return;
-        }
-    }
-    if (to.size() != amounts.size()) {
-        emit sigTxCreate(
-            QVariantMap{{"error", 5}, {"success", false}, {"message", tr("Each recipient needs one amount")}});
+    for (qsizetype i = 0; i < amounts.size() && readable; ++i)
+        readable = s_readAmount(amounts.at(i), coins[size_t(i)]);
+    if (!readable) {
+        emit sigTxCreate(QVariantMap{{"error", 5}, {"success", false}, {"message", tr("Invalid amount")}});
         return;
     }
     for (qsizetype i = 0; i < to.size(); ++i)

@@ -179,12 +179,20 @@ TEST(WalletTransfer, ApproveAndSend)
     ASSERT_EQ(replies.count(), 1);
     EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 1);
 
-    // Recipients without an amount each are refused before anything is sent.
+    // Recipients without an amount each, and an empty list, are refused before anything is sent.
     f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"}, {"amount", "1"},
                       {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"recipients", QVariantList()},
+                      {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
     EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 3);
-    ASSERT_EQ(replies.count(), 2);
-    EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 5);
+    ASSERT_EQ(replies.count(), 3);
+    EXPECT_EQ(replies.at(1).at(0).toMap().value("error").toInt(), 5);
+    EXPECT_EQ(replies.at(2).at(0).toMap().value("error").toInt(), 5);
+    EXPECT_EQ(f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
+                                   {"recipients", QVariantList()}})
+                  .value("error")
+                  .toInt(),
+              5);
 }
 
 // Amounts near 2^256 mivanto and texts that do not read: each is refused with its reason

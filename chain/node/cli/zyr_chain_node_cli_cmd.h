@@ -50,4 +50,20 @@ bool zyr_chain_node_cli_cmd_get_debug(void);
 
 #ifdef __cplusplus
 }
+
+#include "chain/wallet/zyr_chain_wallet.h"
+
+/* A wallet of the configured wallets folder opened by name (without password) for one handler
+ * call, closed when it goes; w is NULL when it cannot be opened. */
+struct zyr_node_cli_wallet {
+    zyr_chain_wallet_t *w = nullptr;
+    explicit zyr_node_cli_wallet(const char *a_name)
+    {
+        const char *l_dir = zyr_chain_wallet_get_path(nullptr);
+        w = l_dir ? zyr_chain_wallet_open(a_name, l_dir, nullptr) : nullptr;
+    }
+    ~zyr_node_cli_wallet() { zyr_chain_wallet_close(w); }
+    zyr_node_cli_wallet(const zyr_node_cli_wallet &) = delete;
+    zyr_node_cli_wallet &operator=(const zyr_node_cli_wallet &) = delete;
+};
 #endif

@@ -60,15 +60,7 @@ uint256_t s_fee(const char *a_text)
 
 bool s_zero(uint256_t a) { return !a.hi && !a.lo; }
 
-struct wallet_owner {
-    zyr_chain_wallet_t *w = nullptr;
-    explicit wallet_owner(const char *a_name)
-    {
-        const char *l_dir = zyr_chain_wallet_get_path(nullptr);
-        w = l_dir ? zyr_chain_wallet_open(a_name, l_dir, nullptr) : nullptr;
-    }
-    ~wallet_owner() { zyr_chain_wallet_close(w); }
-};
+using wallet_owner = zyr_node_cli_wallet;
 
 // 32-bit unsigned decimal, as the command reads counts and indexes.
 uint32_t s_u32(const char *a_text) { return (uint32_t)strtoul(a_text, nullptr, 10); }

@@ -18,7 +18,6 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
-#include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_cli_server.h"
 
@@ -68,17 +67,7 @@ struct validators {
     validators &operator=(const validators &) = delete;
 };
 
-struct wallet_owner {
-    zyr_chain_wallet_t *w = nullptr;
-    explicit wallet_owner(const char *a_name)
-    {
-        const char *l_dir = zyr_chain_wallet_get_path(nullptr);
-        w = l_dir ? zyr_chain_wallet_open(a_name, l_dir, nullptr) : nullptr;
-    }
-    ~wallet_owner() { zyr_chain_wallet_close(w); }
-    wallet_owner(const wallet_owner &) = delete;
-    wallet_owner &operator=(const wallet_owner &) = delete;
-};
+using wallet_owner = zyr_node_cli_wallet;
 
 bool is_zero(uint256_t a);
 // A coin amount when the text has a point and no "+", else a whole number of mivanto.

@@ -133,7 +133,12 @@ namespace ZyrMarkup {
 
 QString coins(const std::string& amount)
 {
-    const std::string text = Zyr::Coin(amount).toCoinsString();
+    return coins(Zyr::Coin(amount));
+}
+
+QString coins(const Zyr::Coin& amount)
+{
+    const std::string text = amount.toCoinsString();
     return text.empty() ? QStringLiteral("0.0") : s_q(text);
 }
 

@@ -19,6 +19,10 @@
 #include <map>
 #include <string>
 
+namespace Zyr {
+class Coin;
+}
+
 class IUIFormatter {
 public:
     virtual ~IUIFormatter() = default;
@@ -50,6 +54,7 @@ namespace ZyrMarkup {
 // unreadable is "0.0".
 QString coins(const QString& amount);
 QString coins(const std::string& amount);
+QString coins(const Zyr::Coin& amount);
 // "0" and "0.0": the texts some fee rows treat as no fee at all.
 bool isZeroText(const QString& text);
 // The pair text: "token_sell", "/", "token_buy" (an absent ticker is an empty part).

@@ -230,9 +230,44 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_create(const zyr_chain_addr_
     return cleanup(tx);
 }
 
-json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
-                                            const char *values, const char *time_locks, const char *fee,
-                                            const char *to_addrs, const zyr_chain_addr_t *from_addr)
+namespace {
+
+// The part both entries share: the receivers read from their Base58 texts, the transaction
+// composed, and the reply made. The caller has checked the node and made the context.
+void s_compose(zyr_chain_tx_compose_config_t *config, const zyr_chain_tx_compose_node_t *node, const char *ticker,
+               const char *const *to_addrs, const uint256_t *values, const uint64_t *time_locks, size_t count,
+               uint256_t fee, const zyr_chain_addr_t *from_addr)
+{
+    std::vector<zyr_chain_addr_t> to(count);
+    for (size_t i = 0; i < count; i++) {
+        int rc = zyr_chain_addr_from_str_ex(&to[i], to_addrs[i], ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK);
+        if (rc == -4) {
+            s_fail(config, -2, "Destination address is blank ('null'): refused, the coins would be burnt",
+                   "blank destination address refused");
+            return;
+        }
+        if (rc) {
+            s_fail(config, -2, "destination address is invalid", nullptr);
+            return;
+        }
+        if (to[i].net_id != node->net_id) {
+            s_fail(config, -2, "Destination address belongs to another network",
+                   "destination address of another network refused");
+            return;
+        }
+    }
+    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_datum_tx_create(from_addr, to.data(), ticker, values, time_locks,
+                                                                     fee, count, config);
+    // A reply that carries errors is a failure even when a transaction came out: the caller
+    // must never sign and send something composed on a partial view.
+    if (tx && zyr_chain_tx_compose_reply_ok(config->response_handler))
+        zyr_chain_net_tx_to_json(tx, config->response_handler);
+    zyr_chain_datum_tx_delete(tx);
+}
+
+// A transfer's context; NULL when it cannot be made, with *reply the answer: NULL when the
+// node record lacks its network name, native ticker, address or port, else the error.
+zyr_chain_tx_compose_config_t *s_config(const zyr_chain_tx_compose_node_t *node, json_object **reply)
 {
     if (!node || !node->net_name || !node->native_ticker || !node->url || !node->port) {
         zyr_log_sanity();
@@ -240,10 +275,56 @@ json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *n
     }
     zyr_chain_tx_compose_config_t *config = zyr_chain_tx_compose_config_init(node);
     if (!config) {
-        json_object *reply = json_object_new_object();
-        zyr_chain_tx_compose_error_add(reply, -11, "Can't create compose config");
-        return reply;
+        *reply = json_object_new_object();
+        zyr_chain_tx_compose_error_add(*reply, -11, "Can't create compose config");
     }
+    return config;
+}
+
+const char c_value_refused[] = "tx_create requires parameter '-value' to be valid uint256 value";
+
+} // namespace
+
+json_object *zyr_chain_tx_compose_tx_create_to(const zyr_chain_tx_compose_node_t *node, const char *ticker,
+                                               const char *const *to_addrs, const uint256_t *values,
+                                               const uint64_t *time_locks, size_t count, uint256_t fee,
+                                               const zyr_chain_addr_t *from_addr)
+{
+    json_object *refusal = nullptr;
+    zyr_chain_tx_compose_config_t *config = s_config(node, &refusal);
+    if (!config)
+        return refusal;
+    auto done = [&]() { return zyr_chain_tx_compose_config_return_response(config); };
+    if (is_zero(fee)) {
+        s_fail(config, -6, "tx_create requires parameter '-fee' to be valid uint256", "fee is zero");
+        return done();
+    }
+    if (!to_addrs || !values || !count || !ticker || !from_addr) {
+        s_fail(config, -5, "Invalid parameters", "invalid parameters");
+        return done();
+    }
+    for (size_t i = 0; i < count; i++) {
+        if (!to_addrs[i]) {
+            s_fail(config, -5, "Invalid parameters", "invalid parameters");
+            return done();
+        }
+        if (is_zero(values[i])) {
+            s_fail(config, -3, c_value_refused, nullptr);
+            return done();
+        }
+    }
+    s_compose(config, node, ticker, to_addrs, values, time_locks, count, fee, from_addr);
+    return done();
+}
+
+json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
+                                            const char *values, const char *time_locks, const char *fee,
+                                            const char *to_addrs, const zyr_chain_addr_t *from_addr)
+{
+    json_object *refusal = nullptr;
+    zyr_chain_tx_compose_config_t *config = s_config(node, &refusal);
+    if (!config)
+        return refusal;
     auto done = [&]() { return zyr_chain_tx_compose_config_return_response(config); };
     if (!fee || !strcmp(fee, "0")) {
         s_fail(config, -6, "tx_create requires parameter '-fee' to be valid uint256", "fee is zero");
@@ -268,7 +349,7 @@ json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *n
     for (size_t i = 0; i < count; i++) {
         amounts[i] = zyr_chain_tx_compose_amount_from_str(parts[i].c_str());
         if (is_zero(amounts[i])) {
-            s_fail(config, -3, "tx_create requires parameter '-value' to be valid uint256 value", nullptr);
+            s_fail(config, -3, c_value_refused, nullptr);
             return done();
         }
     }
@@ -290,32 +371,12 @@ json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *n
             locks[i] = (uint64_t)t;
         }
     }
-    std::vector<zyr_chain_addr_t> to(count);
     parts = zyr_compose::split(to_addrs);
-    for (size_t i = 0; i < count; i++) {
-        int rc = zyr_chain_addr_from_str_ex(&to[i], parts[i].c_str(), ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK);
-        if (rc == -4) {
-            s_fail(config, -2, "Destination address is blank ('null'): refused, the coins would be burnt",
-                   "blank destination address refused");
-            return done();
-        }
-        if (rc) {
-            s_fail(config, -2, "destination address is invalid", nullptr);
-            return done();
-        }
-        if (to[i].net_id != node->net_id) {
-            s_fail(config, -2, "Destination address belongs to another network",
-                   "destination address of another network refused");
-            return done();
-        }
-    }
-    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_datum_tx_create(
-        from_addr, to.data(), ticker, amounts.data(), time_locks ? locks.data() : nullptr, fee_value, count, config);
-    // A reply that carries errors is a failure even when a transaction came out: the caller
-    // must never sign and send something composed on a partial view.
-    if (tx && zyr_chain_tx_compose_reply_ok(config->response_handler))
-        zyr_chain_net_tx_to_json(tx, config->response_handler);
-    zyr_chain_datum_tx_delete(tx);
+    std::vector<const char *> receivers(count);
+    for (size_t i = 0; i < count; i++)
+        receivers[i] = parts[i].c_str();
+    s_compose(config, node, ticker, receivers.data(), amounts.data(), time_locks ? locks.data() : nullptr, count,
+              fee_value, from_addr);
     return done();
 }
 

@@ -181,14 +181,25 @@ int zyr_chain_tx_compose_check_token_in_ledger(struct json_object *coins_reply, 
 
 /* ---- transfer ---- */
 
-/* Composes a transfer. Texts as the user typed them: amounts and time locks ("0" = none, or
- * "19 August 2024 22:00:00 +0300") one per receiver separated by ","; receivers as Base58
- * addresses of the context's network, never the blank address. Returns the reply (caller
- * owns it) or NULL when the network name, native ticker or node address is missing or the
- * port is 0. */
+/* Composes a transfer from texts, as the node's command line and the dApp API's parameters
+ * give them: amounts and time locks ("0" = none, or "19 August 2024 22:00:00 +0300") one per
+ * receiver separated by ","; receivers as Base58 addresses of the context's network, never
+ * the blank address. A thin reader: it reads the texts and composes through the entry taking
+ * arrays below. Returns the reply (caller owns it) or NULL when the network name, native
+ * ticker or node address is missing or the port is 0. */
 struct json_object *zyr_chain_tx_compose_tx_create(const zyr_chain_tx_compose_node_t *node, const char *ticker,
                                                    const char *values, const char *time_locks, const char *fee,
                                                    const char *to_addrs, const zyr_chain_addr_t *from_addr);
+
+/* The same transfer from values already read: count receivers (Base58 addresses of the
+ * context's network, never the blank address), each with its amount in mivanto (none zero)
+ * and, when time_locks is not NULL, its lock time (0 = none); fee in mivanto, not zero. The
+ * screens' typed transfer comes this way; the text form above reads its texts and ends here.
+ * Borrows every argument; returns as zyr_chain_tx_compose_tx_create. */
+struct json_object *zyr_chain_tx_compose_tx_create_to(const zyr_chain_tx_compose_node_t *node, const char *ticker,
+                                                      const char *const *to_addrs, const uint256_t *values,
+                                                      const uint64_t *time_locks, size_t count, uint256_t fee,
+                                                      const zyr_chain_addr_t *from_addr);
 
 /* Worker: a new unsigned transaction (caller deletes) or NULL after adding its failure to the
  * context's reply. time_unlock may be NULL. */

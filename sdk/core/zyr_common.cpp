@@ -5,6 +5,7 @@
  * reader-writer lock so that a late expiry of a deleted timer finds nothing to call.
  */
 #include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <cerrno>
 #include <chrono>
@@ -68,6 +69,8 @@ size_t zyr_bin2hex(char *out, const void *in, size_t size)
     return size;
 }
 
+// Not the hex-digit reader: every character has a value here (its code less 87, 55 or 48),
+// and the seeds of legacy restore strings, which are not hex, depend on those values.
 static inline uint8_t s_hex_value(char c)
 {
     unsigned char u = (unsigned char)c;
@@ -138,17 +141,10 @@ void zyr_digit_from_string(const char *text, void *out, size_t size)
     uint64_t v = 0;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         for (const char *p = text + 2;; p++) {
-            char c = *p;
-            unsigned d;
-            if (c >= '0' && c <= '9')
-                d = (unsigned)(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                d = (unsigned)(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                d = (unsigned)(c - 'A' + 10);
-            else
+            int d = zyr_hex_digit(*p);
+            if (d < 0)
                 break;
-            v = (v << 4) | d;
+            v = (v << 4) | (unsigned)d;
         }
     } else {
         for (const char *p = text; *p >= '0' && *p <= '9'; p++)

@@ -11,6 +11,7 @@
  * order stays).
  */
 #include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -457,20 +458,11 @@ char *s_resolve_path(zyr_config_t *config, const char *text) {
 
 /* "XXXX::XXXX::XXXX::XXXX" (1 to 4 hex digits a group) or "0x" and 1 to 16 hex digits. */
 bool s_parse_node_addr(const char *s, uint64_t *out) {
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     uint64_t v = 0;
     if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         int n = 0;
         for (const char *p = s + 2; *p; p++, n++) {
-            int d = hex(*p);
+            int d = zyr_hex_digit(*p);
             if (d < 0 || n >= 16)
                 return false;
             v = (v << 4) | (uint64_t)d;
@@ -489,7 +481,7 @@ bool s_parse_node_addr(const char *s, uint64_t *out) {
         }
         int n = 0;
         uint64_t word = 0;
-        for (int d; (d = hex(*p)) >= 0; p++, n++)
+        for (int d; (d = zyr_hex_digit(*p)) >= 0; p++, n++)
             word = (word << 4) | (uint64_t)d;
         if (n < 1 || n > 4)
             return false;

@@ -8,6 +8,7 @@
  * thread_local buffers, so every function is reentrant across threads.
  */
 #include "sdk/core/zyr_math_convert.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -398,17 +399,10 @@ int zyr_id_uint64_parse(const char *text, uint64_t *out) {
             const char *p = text + 2;
             int n = 0;
             for (; p[n]; n++) {
-                char c = p[n];
-                unsigned d;
-                if (s_is_digit(c))
-                    d = (unsigned)(c - '0');
-                else if (c >= 'a' && c <= 'f')
-                    d = (unsigned)(c - 'a' + 10);
-                else if (c >= 'A' && c <= 'F')
-                    d = (unsigned)(c - 'A' + 10);
-                else
+                int d = zyr_hex_digit(p[n]);
+                if (d < 0)
                     break;
-                v = (v << 4) | d;
+                v = (v << 4) | (unsigned)d;
             }
             ok = n >= 1 && n <= 16 && p[n] == '\0';
         } else {

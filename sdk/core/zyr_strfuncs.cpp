@@ -4,6 +4,7 @@
  * text (s_check_args) so that a log line says exactly which argument was missing.
  */
 #include "sdk/core/zyr_strfuncs.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ constexpr uint16_t s_class_of(int c)
         v |= ZYR_ASCII_PUNCT;
     if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ')
         v |= ZYR_ASCII_SPACE;
-    if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+    if (zyr_hex_digit(c) >= 0)
         v |= ZYR_ASCII_XDIGIT;
     return v;
 }

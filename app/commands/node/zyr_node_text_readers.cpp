@@ -3,6 +3,7 @@
 #include "app/commands/node/zyr_node_text_readers.h"
 
 #include "app/json/json_document.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <array>
 #include <cstdio>
@@ -11,7 +12,7 @@ namespace ZyrNodeTextReaders {
 
 namespace {
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHex(char c) { return zyr_hex_digit(c) >= 0; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isWord(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }

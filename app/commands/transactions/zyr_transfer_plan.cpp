@@ -2,6 +2,7 @@
 #include "app/commands/transactions/zyr_transfer_plan.h"
 
 #include "app/json/json_document.h"
+#include "chain/wallet/zyr_chain_tx_compose.h"
 
 #include <optional>
 
@@ -86,6 +87,7 @@ ZyrTransferPlan s_plan(const Source& source)
         addr = source.text("addr_to");
     plan.recipients = s_textOrList(addr, source, "addresses_to");
     plan.amounts = s_textOrList(source.text("amount"), source, "amountList");
+    plan.fee = source.text("fee").value_or(std::string());
     for (const char* key : CommandExecution::kTransferTokenKeys) {
         if (std::optional<std::string> token = source.text(key)) {
             plan.token = std::move(*token);
@@ -101,6 +103,12 @@ std::string s_joined(const std::vector<std::string>& parts)
     for (size_t i = 0; i < parts.size(); ++i)
         out += (i ? "," : "") + parts[i];
     return out;
+}
+
+// An amount by the composer's rule for texts: 0 when it does not read.
+Zyr::Coin s_composerAmount(const std::string& text)
+{
+    return Zyr::Coin(zyr_chain_tx_compose_amount_from_str(text.c_str()));
 }
 
 }  // namespace
@@ -132,6 +140,26 @@ ZyrTransferPlan ZyrTransferPlan::fromObject(const ZyrJsonObject& params)
 std::string ZyrTransferPlan::tokenOf(const CommandExecution::ParamMap& params)
 {
     return CommandExecution::transferToken(params);
+}
+
+std::optional<ZyrTransfer> ZyrTransferPlan::transfer() const
+{
+    if (recipients.empty() || recipients.size() != amounts.size())
+        return std::nullopt;
+    ZyrTransfer out{token, s_composerAmount(fee), {}};
+    if (out.fee == Zyr::Coin())
+        return std::nullopt;
+    // A part holding a comma (a list's element) is more than one part to the text form.
+    const std::string joints(",\0", 2);
+    for (size_t i = 0; i < recipients.size(); ++i) {
+        if (recipients[i].find_first_of(joints) != std::string::npos ||
+            amounts[i].find_first_of(joints) != std::string::npos)
+            return std::nullopt;
+        out.recipients.push_back({recipients[i], s_composerAmount(amounts[i])});
+        if (out.recipients.back().amount == Zyr::Coin())
+            return std::nullopt;
+    }
+    return out;
 }
 
 std::string ZyrTransferPlan::recipientsText() const

@@ -6,6 +6,32 @@
 
 #include <json-c/json.h>
 
+namespace {
+
+// A transfer goes to the composer as its values; texts that are not one (the dApp API's, an
+// older queue file's) go as texts, which the composer judges and refuses as it always has.
+json_object* s_compose(const ZyrTransferPlan& plan, const zyr_chain_tx_compose_node_t* node,
+                       const zyr_chain_addr_t* from)
+{
+    const std::optional<ZyrTransfer> transfer = plan.transfer();
+    if (!transfer) {
+        const std::string recipients = plan.recipientsText();
+        const std::string amounts = plan.amountsText();
+        return zyr_chain_tx_compose_tx_create(node, plan.token.c_str(), amounts.c_str(), nullptr, plan.fee.c_str(),
+                                              recipients.c_str(), from);
+    }
+    std::vector<const char*> to;
+    std::vector<uint256_t> amounts;
+    for (const ZyrTransfer::Recipient& r : transfer->recipients) {
+        to.push_back(r.address.c_str());
+        amounts.push_back(r.amount.value());
+    }
+    return zyr_chain_tx_compose_tx_create_to(node, transfer->token.c_str(), to.data(), amounts.data(), nullptr,
+                                             to.size(), transfer->fee.value(), from);
+}
+
+}  // namespace
+
 json_object* ZyrTxCreate::preparationObject(const ZyrJsonObject& params, std::string& error)
 {
     const std::string network = ZyrComposeFrame::text(params, "network");
@@ -13,23 +39,18 @@ json_object* ZyrTxCreate::preparationObject(const ZyrJsonObject& params, std::st
     // The confirmation showed the recipients, amounts and token of this same plan.
     const ZyrTransferPlan plan = ZyrTransferPlan::fromObject(params);
     const std::string& token = plan.token;
-    const std::string fee = ZyrComposeFrame::text(params, "fee");
+    const std::string& fee = plan.fee;
 
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
     if (!frame.requireNodeUrl() || !frame.require(network, "network") ||
         !frame.require(walletAddress, "wallet address") || !frame.require(token, "ticker") ||
         !frame.require(fee, "fee") || !frame.splitNodeUrl() || !frame.resolveNode())
         return nullptr;
-    // Recipients and amounts are judged by the composition.
-    const std::string recipients = plan.recipientsText();
-    const std::string amounts = plan.amountsText();
     if (!frame.lookupNetwork(network))
         return nullptr;
 
     const ZyrParsedAddress from(walletAddress);
-    return frame.finishObject(zyr_chain_tx_compose_tx_create(frame.node(network), token.c_str(), amounts.c_str(),
-                                                             nullptr, fee.c_str(), recipients.c_str(), from.get()),
-                              "Failed to create transaction");
+    return frame.finishObject(s_compose(plan, frame.node(network), from.get()), "Failed to create transaction");
 }
 
 std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::string& error)

@@ -23,6 +23,11 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
     const auto& params = context.effectiveParams;
     const ZyrTransferPlan plan = ZyrTransferPlan::fromParams(params);
     const QString token = s_q(plan.token);
+    // A transfer shows the amounts the composer is given; other texts as they read.
+    const std::optional<ZyrTransfer> transfer = plan.transfer();
+    const auto amountAt = [&](size_t i) {
+        return transfer ? transfer->recipients[i].amount : Zyr::Coin(plan.amounts[i]);
+    };
 
     ZyrMarkup::Body body;
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
@@ -30,7 +35,7 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
     const size_t amounts = plan.amounts.size();
     if (recipients <= 1 && amounts <= 1) {
         body.add(tr("Send to:"), recipients ? s_q(plan.recipients[0]) : QString(), QString(), true);
-        body.add(tr("Amount:"), ZyrMarkup::coins(amounts ? plan.amounts[0] : std::string()), token, false);
+        body.add(tr("Amount:"), ZyrMarkup::coins(amounts ? amountAt(0) : Zyr::Coin()), token, false);
     } else {
         // Every pair the composition will pay, and the surplus of the longer list, so that
         // nothing signed goes unshown.
@@ -43,8 +48,8 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
                 body.add(tr("Amount:"), QString(), token, false);
                 continue;
             }
-            const Zyr::Coin amount(plan.amounts[i]);
-            body.add(tr("Amount:"), ZyrMarkup::coins(plan.amounts[i]), token, false);
+            const Zyr::Coin amount = amountAt(i);
+            body.add(tr("Amount:"), ZyrMarkup::coins(amount), token, false);
             Zyr::Coin next;
             totalKnown = totalKnown && total.checkedAdd(amount, next);
             if (totalKnown)

@@ -107,11 +107,14 @@ public:
     Q_INVOKABLE QVariantMap getAvailableBalance(const QVariantMap& params);
     // "percent" (a coin text: "0.5" is half, "1" all) of the available amount.
     Q_INVOKABLE QVariant calculatePrecentAmount(const QVariantMap& params);
-    // "error" 2 when "amount" exceeds the available amount, else getAvailableBalance's code.
+    // "error" 2 when the amounts ("recipients", else "amount" with several "," separated)
+    // exceed the available amount, else getAvailableBalance's code.
     Q_INVOKABLE QVariantMap approveTx(const QVariantMap& args);
-    // Runs "ZyrTxCreate" for one or several ("," separated) recipients; without a fee of its
-    // own and without the network's median fee nothing is sent and sigTxCreate carries
-    // "error" 1.
+    // Runs "ZyrTxCreate" for the Send form's "recipients" (a list of {address, amount}), or
+    // for "wallet_to" and "amount" ("," separated for several), read once into a ZyrTransfer;
+    // without a fee of its own and without the network's median fee nothing is sent and
+    // sigTxCreate carries "error" 1, an amount that does not read or a recipient without
+    // one "error" 5.
     Q_INVOKABLE void sendTx(const QVariantMap& args);
     // First token of the network record with that ticker, or -1.
     static int getTokenIndex(const CommonWallet::WalletNetworkInfo& network, const QString& ticker);

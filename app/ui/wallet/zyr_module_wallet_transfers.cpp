@@ -3,6 +3,7 @@
 // chose ("percent", "validator_fee") counts whole coins when it has none.
 #include "app/ui/wallet/zyr_module_wallet.h"
 
+#include "app/commands/framework/zyr_transfer.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
@@ -35,6 +36,35 @@ QString s_balance(const CommonWallet::WalletTokensInfo& token)
 const QString kNone = QStringLiteral("0.00");
 // A coin is 10^18 of its smallest unit: no amount has more digits after the point.
 constexpr int kAmountDecimalsMax = 18;
+
+// An amount as the Send form gives it, read exactly: trimmed, "5." as "5.0"; false, out
+// untouched, when it does not read.
+bool s_readAmount(QString text, Zyr::Coin& out)
+{
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('0');
+    return Zyr::Coin::parseCoins(text.toStdString(), out);
+}
+
+// The Send form's recipients, address and amount texts in step: its list "recipients" of
+// {address, amount}; from callers that give texts, "wallet_to" and "amount", where several
+// recipients joined by "," take the amount's parts in turn and one takes the whole text.
+void s_recipientTexts(const QVariantMap& args, QStringList& to, QStringList& amounts)
+{
+    if (args.contains(QStringLiteral("recipients"))) {
+        for (const QVariant& entry : args.value(QStringLiteral("recipients")).toList()) {
+            const QVariantMap recipient = entry.toMap();
+            to << recipient.value(QStringLiteral("address")).toString();
+            amounts << recipient.value(QStringLiteral("amount")).toString();
+        }
+        return;
+    }
+    const QString joined = args.value("wallet_to").toString();
+    const QString amount = args.value("amount").toString();
+    to = joined.split(QLatin1Char(','));
+    amounts = joined.contains(QLatin1Char(',')) ? amount.split(QLatin1Char(',')) : QStringList{amount};
+}
 
 }  // namespace
 
@@ -142,13 +172,17 @@ QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
     // exactly, and their sum is taken with the checked addition (a sum past 2^256 - 1
     // mivanto is more than any balance).
     Zyr::Coin total;
-    const QStringList parts = args.value("amount").toString().split(QLatin1Char(','));
-    for (QString part : parts) {
-        part = part.trimmed();
-        if (part.endsWith(QLatin1Char('.')))
-            part += QLatin1Char('0');
+    QStringList to, parts;
+    if (args.contains(QStringLiteral("recipients")))
+        s_recipientTexts(args, to, parts);
+    else
+        parts = args.value("amount").toString().split(QLatin1Char(','));
+    if (parts.isEmpty())  // an empty list: no amount to read
+        parts << QString();
+    for (const QString& text : parts) {
         Zyr::Coin amount;
-        if (!Zyr::Coin::parseCoins(part.toStdString(), amount)) {
+        if (!s_readAmount(text, amount)) {
+            const QString part = text.trimmed();
             const qsizetype point = part.indexOf(QLatin1Char('.'));
             const bool tooPrecise = point >= 0 && part.size() - point - 1 > kAmountDecimalsMax;
             return {{"error", 5},
@@ -170,7 +204,6 @@ QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
 void ZyrModuleWallet::sendTx(const QVariantMap& args)
 {
     const QString network = args.value("network").toString();
-    const QString to = args.value("wallet_to").toString();
     QString fee = args.value("validator_fee").toString();
     if (fee.isEmpty() || fee == QLatin1String("0.0")) {
         ZyrDataManager* dm = hub();
@@ -181,37 +214,28 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
         emit sigTxCreate(QVariantMap{{"error", 1}, {"success", false}, {"message", tr("Fee not found")}});
         return;
     }
-    // Every amount must read exactly: an unreadable one would be sent as 0.
-    bool readable = true;
-    const auto mivanto = [&readable](QString coins) {
-        coins = coins.trimmed();
-        if (coins.endsWith(QLatin1Char('.')))
-            coins += QLatin1Char('0');
-        Zyr::Coin coin;
-        readable = readable && Zyr::Coin::parseCoins(coins.toStdString(), coin);
-        return QString::fromStdString(coin.toMivantoString());
-    };
-    QString amount;
-    if (!to.contains(QLatin1Char(','))) {
-        amount = mivanto(args.value("amount").toString());
-    } else {
-        QStringList parts = args.value("amount").toString().split(QLatin1Char(','));
-        for (QString& part : parts)
-            part = mivanto(part);
-        amount = parts.join(QLatin1Char(','));
-    }
+    // The transfer, read once; it crosses the dispatcher as its parameters.
+    ZyrTransfer transfer;
+    transfer.token = args.value("send_ticker").toString().toStdString();
+    // An unreadable fee goes as 0, which the composer refuses with its reason.
+    s_readAmount(fee, transfer.fee);
+    QStringList to, amounts;
+    s_recipientTexts(args, to, amounts);
+    // Every amount must read exactly (an unreadable one would be sent as 0), and each recipient
+    // has one.
+    bool readable = !amounts.isEmpty() && to.size() == amounts.size();
+    std::vector<Zyr::Coin> coins(size_t(amounts.size()));
+    for (qsizetype i = 0; i < amounts.size() && readable; ++i)
+        readable = s_readAmount(amounts.at(i), coins[size_t(i)]);
     if (!readable) {
         emit sigTxCreate(QVariantMap{{"error", 5}, {"success", false}, {"message", tr("Invalid amount")}});
         return;
     }
-    const QVariantMap params{
-        {"network", network},
-        {"wallet", args.value("wallet_from").toString()},
-        {"addr", to},
-        {"token_name", args.value("send_ticker").toString()},
-        {"amount", amount},
-        {"fee", mivanto(fee)},
-    };
+    for (qsizetype i = 0; i < to.size(); ++i)
+        transfer.recipients.push_back({to.at(i).toStdString(), coins[size_t(i)]});
+    QVariantMap params = transfer.params();
+    params.insert("network", network);
+    params.insert("wallet", args.value("wallet_from").toString());
     ZyrCommandClient::run(QString(ZyrCommandName::kTxCreate), params, this, [this](const ZyrCommandResult& r) {
         // The answer is read as the value it crossed the dispatcher as.
         ZyrJsonObject answer;

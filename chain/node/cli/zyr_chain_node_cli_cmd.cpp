@@ -9,6 +9,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -39,6 +40,17 @@ int zyr_chain_node_cli_cmd_memory_error(json_object *reply)
     log_it(ZYR_LOG_CRITICAL, "%s", c_error_memory_alloc);
     zyr_json_rpc_error_add(reply, 1, "[%s] %s", LOG_TAG, c_error_memory_alloc);
     return 1;
+}
+
+int zyr_node_cli_fail(json_object *reply, int code, int ret, const char *format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    zyr_json_rpc_error_add(reply, code, "%s", text);
+    return ret;
 }
 
 int zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(json_object *reply, int *arg_index, int argc, char **argv,

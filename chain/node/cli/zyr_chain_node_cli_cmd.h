@@ -39,10 +39,31 @@ int zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(struct json_object *r
  * 1 "[chain_node_cli_cmd] Memory allocation error" to the reply. Returns 1. */
 int zyr_chain_node_cli_cmd_memory_error(struct json_object *reply);
 
+/* Adds error `code` with the formatted text (its first 511 bytes) to the reply and returns
+ * `ret`: how a handler fails in one line. */
+int zyr_node_cli_fail(struct json_object *reply, int code, int ret, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
+
 /* The command module's tracing switch (false at start); handlers only read it. */
 void zyr_chain_node_cli_cmd_set_debug(bool on);
 bool zyr_chain_node_cli_cmd_get_debug(void);
 
 #ifdef __cplusplus
 }
+
+#include "chain/wallet/zyr_chain_wallet.h"
+
+/* A wallet of the configured wallets folder opened by name (without password) for one handler
+ * call, closed when it goes; w is NULL when it cannot be opened. */
+struct zyr_node_cli_wallet {
+    zyr_chain_wallet_t *w = nullptr;
+    explicit zyr_node_cli_wallet(const char *a_name)
+    {
+        const char *l_dir = zyr_chain_wallet_get_path(nullptr);
+        w = l_dir ? zyr_chain_wallet_open(a_name, l_dir, nullptr) : nullptr;
+    }
+    ~zyr_node_cli_wallet() { zyr_chain_wallet_close(w); }
+    zyr_node_cli_wallet(const zyr_node_cli_wallet &) = delete;
+    zyr_node_cli_wallet &operator=(const zyr_node_cli_wallet &) = delete;
+};
 #endif

@@ -5,6 +5,7 @@
  * command's callers expect them to.
  */
 #include "chain/node/cli/zyr_chain_node_cli_poll.h"
+#include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting_pvt.h"
@@ -51,18 +52,6 @@ struct ctx {
     int version;
 };
 
-// Adds the error and returns `ret`.
-__attribute__((format(printf, 4, 5))) int s_err(json_object *a_reply, int a_code, int a_ret, const char *a_format, ...)
-{
-    char l_text[512];
-    va_list l_args;
-    va_start(l_args, a_format);
-    vsnprintf(l_text, sizeof l_text, a_format, l_args);
-    va_end(l_args);
-    zyr_json_rpc_error_add(a_reply, a_code, "%s", l_text);
-    return a_ret;
-}
-
 uint256_t s_fee(const char *a_text)
 {
     return strchr(a_text, '.') && !strchr(a_text, '+') ? zyr_uint256_scan_decimal(a_text)
@@ -71,15 +60,7 @@ uint256_t s_fee(const char *a_text)
 
 bool s_zero(uint256_t a) { return !a.hi && !a.lo; }
 
-struct wallet_owner {
-    zyr_chain_wallet_t *w = nullptr;
-    explicit wallet_owner(const char *a_name)
-    {
-        const char *l_dir = zyr_chain_wallet_get_path(nullptr);
-        w = l_dir ? zyr_chain_wallet_open(a_name, l_dir, nullptr) : nullptr;
-    }
-    ~wallet_owner() { zyr_chain_wallet_close(w); }
-};
+using wallet_owner = zyr_node_cli_wallet;
 
 // 32-bit unsigned decimal, as the command reads counts and indexes.
 uint32_t s_u32(const char *a_text) { return (uint32_t)strtoul(a_text, nullptr, 10); }
@@ -113,62 +94,65 @@ int s_create(const ctx &c)
 {
     const char *l_question = c.a.opt("-question");
     if (!l_question)
-        return s_err(c.reply, 15, -15, "Poll requires a question parameter to be valid.");
+        return zyr_node_cli_fail(c.reply, 15, -15, "Poll requires a question parameter to be valid.");
     if (strlen(l_question) > (size_t)c_question_max)
-        return s_err(c.reply, 16, -16, "The question must contain no more than %d characters", c_question_max);
+        return zyr_node_cli_fail(c.reply, 16, -16, "The question must contain no more than %d characters",
+                                 c_question_max);
     const char *l_options_text = c.a.opt("-options");
     if (!l_options_text)
-        return s_err(c.reply, 17, -17, "Command 'create' requires parameter -options");
+        return zyr_node_cli_fail(c.reply, 17, -17, "Command 'create' requires parameter -options");
     std::unique_ptr<zyr_list_t, void (*)(zyr_list_t *)> l_options(zyr_get_options_list_from_str(l_options_text),
                                                                   [](zyr_list_t *l) { zyr_list_free_full(l, free); });
     size_t l_count = zyr_list_length(l_options.get());
     if (l_count < 2)
-        return s_err(c.reply, 18, -18, "Number of options must be 2 or greater.");
+        return zyr_node_cli_fail(c.reply, 18, -18, "Number of options must be 2 or greater.");
     if (l_count > (size_t)c_options_max)
-        return s_err(c.reply, 19, -19, "The voting can contain no more than %d options", c_options_max);
+        return zyr_node_cli_fail(c.reply, 19, -19, "The voting can contain no more than %d options", c_options_max);
     const char *l_fee_text = c.a.opt("-fee");
     if (!l_fee_text)
-        return s_err(c.reply, 20, -20, "Poll requires parameter -fee to be valid.");
+        return zyr_node_cli_fail(c.reply, 20, -20, "Poll requires parameter -fee to be valid.");
     const char *l_wallet_name = c.a.opt("-w");
     if (!l_wallet_name)
-        return s_err(c.reply, 21, -21, "Poll requires parameter -w to be valid.");
+        return zyr_node_cli_fail(c.reply, 21, -21, "Poll requires parameter -w to be valid.");
     uint64_t l_expire = 0;
     if (const char *l_expire_text = c.a.opt("-expire")) {
         l_expire = zyr_time_from_str_rfc822(l_expire_text);
         if (!l_expire)
-            return s_err(c.reply, 23, -23,
-                         "Wrong time format. -expire parameter must be in format \"Day Month Year HH:MM:SS Timezone\" "
-                         "e.g. \"19 August 2024 22:00:00 +00\"");
+            return zyr_node_cli_fail(
+                c.reply, 23, -23,
+                "Wrong time format. -expire parameter must be in format \"Day Month Year HH:MM:SS Timezone\" "
+                "e.g. \"19 August 2024 22:00:00 +00\"");
     }
     const char *l_max_text = c.a.opt("-max_votes_count");
     uint64_t l_max = l_max_text ? s_u32(l_max_text) : 0;
     wallet_owner l_wallet(l_wallet_name);
     if (!l_wallet.w)
-        return s_err(c.reply, 22, -22, "Wallet %s does not exist", l_wallet_name);
+        return zyr_node_cli_fail(c.reply, 22, -22, "Wallet %s does not exist", l_wallet_name);
     const char *l_token = c.a.opt("-token");
     if (l_token && !zyr_ledger_token_ticker_check(c.net->ledger, l_token))
-        return s_err(c.reply, 24, -24, "Token %s does not exist", l_token);
+        return zyr_node_cli_fail(c.reply, 24, -24, "Token %s does not exist", l_token);
     char *l_hash = nullptr;
     int r = zyr_chain_net_vote_create(l_question, l_options.get(), l_expire, l_max, s_fee(l_fee_text),
                                       c.a.flag("-delegated_key_required"), c.a.flag("-vote_changing_allowed"),
                                       l_wallet.w, c.net, l_token, c.form, &l_hash);
     switch (r) {
     case 0: s_success(c, "Datum add successfully", l_hash); return 0;
-    case 1: return s_err(c.reply, 1, 1, "The question must contain no more than %d characters", c_question_max);
-    case 2: return s_err(c.reply, 2, 2, "The poll can contain no more than %d options", c_options_max);
-    case 3: return s_err(c.reply, 3, 3, "The commission amount must be greater than zero");
-    case 4: return s_err(c.reply, 4, 4, "Source address is invalid");
-    case 5: return s_err(c.reply, 5, 5, "Not enough funds to transfer");
-    case 6: return s_err(c.reply, 6, 6, "The option must contain no more than %d characters", c_option_max);
-    case 7: return s_err(c.reply, 7, 7, "Can't create option record");
-    case 8: return s_err(c.reply, 8, 8, "Can't create poll with expired time");
-    case 9: return s_err(c.reply, 9, 9, "Can't create expired tsd item.");
-    case 10: return s_err(c.reply, 10, 10, "Can't create delegated key req tsd item.");
-    case 11: return s_err(c.reply, 11, 11, "Can't add net fee out.");
-    case 12: return s_err(c.reply, 12, 12, "Can't add out with value back");
-    case 13: return s_err(c.reply, 13, 13, "Can not sign transaction");
-    case 14: return s_err(c.reply, 14, 14, "Can not pool transaction in mempool");
-    default: return s_err(c.reply, 26, -26, "Unknown error. Code: %d", r);
+    case 1:
+        return zyr_node_cli_fail(c.reply, 1, 1, "The question must contain no more than %d characters", c_question_max);
+    case 2: return zyr_node_cli_fail(c.reply, 2, 2, "The poll can contain no more than %d options", c_options_max);
+    case 3: return zyr_node_cli_fail(c.reply, 3, 3, "The commission amount must be greater than zero");
+    case 4: return zyr_node_cli_fail(c.reply, 4, 4, "Source address is invalid");
+    case 5: return zyr_node_cli_fail(c.reply, 5, 5, "Not enough funds to transfer");
+    case 6: return zyr_node_cli_fail(c.reply, 6, 6, "The option must contain no more than %d characters", c_option_max);
+    case 7: return zyr_node_cli_fail(c.reply, 7, 7, "Can't create option record");
+    case 8: return zyr_node_cli_fail(c.reply, 8, 8, "Can't create poll with expired time");
+    case 9: return zyr_node_cli_fail(c.reply, 9, 9, "Can't create expired tsd item.");
+    case 10: return zyr_node_cli_fail(c.reply, 10, 10, "Can't create delegated key req tsd item.");
+    case 11: return zyr_node_cli_fail(c.reply, 11, 11, "Can't add net fee out.");
+    case 12: return zyr_node_cli_fail(c.reply, 12, 12, "Can't add out with value back");
+    case 13: return zyr_node_cli_fail(c.reply, 13, 13, "Can not sign transaction");
+    case 14: return zyr_node_cli_fail(c.reply, 14, 14, "Can not pool transaction in mempool");
+    default: return zyr_node_cli_fail(c.reply, 26, -26, "Unknown error. Code: %d", r);
     }
 }
 
@@ -177,9 +161,9 @@ int s_poll_hash(const ctx &c, zyr_hash_fast_t *a_hash, const char **a_text)
 {
     *a_text = c.a.opt("-hash");
     if (!*a_text)
-        return s_err(c.reply, 21, -21, "Command 'vote' require the parameter -hash");
+        return zyr_node_cli_fail(c.reply, 21, -21, "Command 'vote' require the parameter -hash");
     if (zyr_chain_hash_fast_from_str(*a_text, a_hash))
-        return s_err(c.reply, 22, -22, "Hash string is not recognozed as hex of base58 hash");
+        return zyr_node_cli_fail(c.reply, 22, -22, "Hash string is not recognozed as hex of base58 hash");
     return 0;
 }
 
@@ -188,13 +172,13 @@ int s_fee_and_wallet(const ctx &c, uint256_t *a_fee, const char **a_wallet)
 {
     const char *l_fee_text = c.a.opt("-fee");
     if (!l_fee_text)
-        return s_err(c.reply, 24, -24, "Command 'vote' requires paramete -fee to be valid.");
+        return zyr_node_cli_fail(c.reply, 24, -24, "Command 'vote' requires paramete -fee to be valid.");
     *a_fee = s_fee(l_fee_text);
     if (s_zero(*a_fee))
-        return s_err(c.reply, 25, -25, "command requires parameter '-fee' to be valid uint256");
+        return zyr_node_cli_fail(c.reply, 25, -25, "command requires parameter '-fee' to be valid uint256");
     *a_wallet = c.a.opt("-w");
     if (!*a_wallet)
-        return s_err(c.reply, 26, -26, "Command 'vote' requires parameter -w to be valid.");
+        return zyr_node_cli_fail(c.reply, 26, -26, "Command 'vote' requires parameter -w to be valid.");
     return 0;
 }
 
@@ -207,17 +191,17 @@ int s_vote(const ctx &c)
     const char *l_cert_name = c.a.opt("-cert");
     zyr_cert_t *l_cert = l_cert_name ? zyr_cert_find_by_name(l_cert_name) : nullptr;
     if (l_cert_name && !l_cert)
-        return s_err(c.reply, 23, -23, "Can't find \"%s\" certificate", l_cert_name);
+        return zyr_node_cli_fail(c.reply, 23, -23, "Can't find \"%s\" certificate", l_cert_name);
     uint256_t l_fee;
     const char *l_wallet_name;
     if (int rc = s_fee_and_wallet(c, &l_fee, &l_wallet_name))
         return rc;
     const char *l_idx_text = c.a.opt("-option_idx");
     if (!l_idx_text)
-        return s_err(c.reply, 27, -27, "Command 'vote' requires parameter -option_idx to be valid.");
+        return zyr_node_cli_fail(c.reply, 27, -27, "Command 'vote' requires parameter -option_idx to be valid.");
     wallet_owner l_wallet(l_wallet_name);
     if (!l_wallet.w)
-        return s_err(c.reply, 28, -28, "Wallet %s does not exist", l_wallet_name);
+        return zyr_node_cli_fail(c.reply, 28, -28, "Wallet %s does not exist", l_wallet_name);
     char *l_out = nullptr;
     int r = zyr_chain_net_vote_voting(l_cert, l_fee, l_wallet.w, &l_hash, s_u32(l_idx_text), c.net, c.form, &l_out);
     static const char *const c_texts[19] = {nullptr,
@@ -245,12 +229,12 @@ int s_vote(const ctx &c)
         return 0;
     }
     if (r == 1)
-        return s_err(c.reply, 1, 1, c_texts[1], l_hash_text);
+        return zyr_node_cli_fail(c.reply, 1, 1, c_texts[1], l_hash_text);
     if (r == 5)
-        return s_err(c.reply, 5, 5, c_texts[5], l_cert_name ? l_cert_name : "");
+        return zyr_node_cli_fail(c.reply, 5, 5, c_texts[5], l_cert_name ? l_cert_name : "");
     if (r > 0 && r < 19)
-        return s_err(c.reply, r, r, "%s", c_texts[r]);
-    return s_err(c.reply, 29, r, "Undefined error code: %d", r);
+        return zyr_node_cli_fail(c.reply, r, r, "%s", c_texts[r]);
+    return zyr_node_cli_fail(c.reply, 29, r, "Undefined error code: %d", r);
 }
 
 int s_cancel(const ctx &c)
@@ -260,21 +244,21 @@ int s_cancel(const ctx &c)
     if (int rc = s_poll_hash(c, &l_hash, &l_hash_text))
         return rc;
     if (!zyr_voting::find(l_hash, 0))
-        return s_err(c.reply, 2, -2, "Can't find poll with hash %s", l_hash_text);
+        return zyr_node_cli_fail(c.reply, 2, -2, "Can't find poll with hash %s", l_hash_text);
     uint256_t l_fee;
     const char *l_wallet_name;
     if (int rc = s_fee_and_wallet(c, &l_fee, &l_wallet_name))
         return rc;
     wallet_owner l_wallet(l_wallet_name);
     if (!l_wallet.w)
-        return s_err(c.reply, 28, -28, "Wallet %s does not exist", l_wallet_name);
+        return zyr_node_cli_fail(c.reply, 28, -28, "Wallet %s does not exist", l_wallet_name);
     char *l_out = nullptr;
     int r = zyr_chain_net_vote_cancel(l_fee, l_wallet.w, &l_hash, c.net, c.form, &l_out);
     switch (r) {
     case 0: s_success(c, "", l_out); return 0;
-    case 1: return s_err(c.reply, 1, -1, "Can't find poll with hash %s", l_hash_text);
-    case 10: return s_err(c.reply, 10, -10, "You don't have rights to cancel this poll.");
-    default: return s_err(c.reply, 29, r, "Undefined error code: %d", r);
+    case 1: return zyr_node_cli_fail(c.reply, 1, -1, "Can't find poll with hash %s", l_hash_text);
+    case 10: return zyr_node_cli_fail(c.reply, 10, -10, "You don't have rights to cancel this poll.");
+    default: return zyr_node_cli_fail(c.reply, 29, r, "Undefined error code: %d", r);
     }
 }
 
@@ -323,16 +307,16 @@ int s_dump(const ctx &c)
 {
     const char *l_hash_text = c.a.opt("-hash");
     if (!l_hash_text)
-        return s_err(c.reply, 0, -1, "Command 'results' require the parameter -hash");
+        return zyr_node_cli_fail(c.reply, 0, -1, "Command 'results' require the parameter -hash");
     bool l_need_list = c.a.flag("-need_vote_list");
     zyr_hash_fast_t l_hash;
     if (zyr_chain_hash_fast_from_str(l_hash_text, &l_hash))
-        return s_err(c.reply, 1, -1, "Can't recognize hash string as a valid HEX or BASE58 format hash");
+        return zyr_node_cli_fail(c.reply, 1, -1, "Can't recognize hash string as a valid HEX or BASE58 format hash");
     zyr_voting_poll_ref l_poll = zyr_voting::find(l_hash, 0);
     if (!l_poll)
-        return s_err(c.reply, 2, -2, "Can't find poll with hash %s", l_hash_text);
+        return zyr_node_cli_fail(c.reply, 2, -2, "Can't find poll with hash %s", l_hash_text);
     if (l_poll->options.empty())
-        return s_err(c.reply, 3, -3, "No options. May be datum is crashed.");
+        return zyr_node_cli_fail(c.reply, 3, -3, "No options. May be datum is crashed.");
     zyr_voting_poll_state_t l_state = l_poll->snapshot();
     size_t l_n = l_poll->options.size();
     std::vector<uint64_t> l_counts(l_n, 0);
@@ -359,7 +343,7 @@ int s_dump(const ctx &c)
     // The poll must be in the asking network's ledger.
     if (!c.net->ledger || !zyr_ledger_tx_find_datum_by_hash(c.net->ledger, &l_poll->hash, nullptr, false)) {
         json_object_put(l_list);
-        return s_err(c.reply, 2, -2, "Can't find poll with hash %s", l_hash_text);
+        return zyr_node_cli_fail(c.reply, 2, -2, "Can't find poll with hash %s", l_hash_text);
     }
     json_object *l_obj = json_object_new_object();
     json_object_object_add(l_obj, "poll_tx", json_object_new_string(l_hash_text));
@@ -453,10 +437,10 @@ extern "C" int zyr_chain_net_srv_voting_cli(int argc, char **argv, json_object *
         return -1;
     const char *l_net_name = a.opt("-net");
     if (!l_net_name)
-        return s_err(reply, 19, -19, "command requires parameter '-net'");
+        return zyr_node_cli_fail(reply, 19, -19, "command requires parameter '-net'");
     zyr_chain_net_t *l_net = zyr_chain_net_by_name(l_net_name);
     if (!l_net)
-        return s_err(reply, 20, -20, "command requires parameter '-net' to be valid chain network name");
+        return zyr_node_cli_fail(reply, 20, -20, "command requires parameter '-net' to be valid chain network name");
     ctx c{a, reply, l_net, l_form, version};
     const char *l_sub = argc > 1 ? argv[1] : "";
     if (!strcmp(l_sub, "create"))
@@ -469,5 +453,5 @@ extern "C" int zyr_chain_net_srv_voting_cli(int argc, char **argv, json_object *
         return s_list(c);
     if (!strcmp(l_sub, "dump"))
         return s_dump(c);
-    return s_err(reply, 1, -1, "unknown subcommand %s", l_sub);
+    return zyr_node_cli_fail(reply, 1, -1, "unknown subcommand %s", l_sub);
 }

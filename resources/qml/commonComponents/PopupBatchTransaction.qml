@@ -69,9 +69,9 @@ ZyrWalletPopup {
     }
     function fee() { return walletModule.getFee(network) }
 
-    // Checks every recipient; the joined address and amount texts, or null with `error` set.
+    // Checks every recipient; the recipients as {address, amount}, or null with `error` set.
     function collect() {
-        var addresses = [], amounts = []
+        var addresses = [], list = []
         for (var i = 0; i < recipients.count; ++i) {
             var r = recipients.get(i)
             var address = String(r.address).trim()
@@ -79,8 +79,8 @@ ZyrWalletPopup {
                 error = qsTr("Invalid recipient address")
                 return null
             }
-            // The amount as read (the canonical "1.5"), never the text typed: a comma typed as
-            // the decimal separator would split the joined list.
+            // The amount as read (the canonical "1.5"), never the text typed: the wallet reads
+            // it as a plain number.
             var reading = ZyrAmount.read(r.amount, Qt.locale().decimalPoint, Qt.locale().groupSeparator)
             if (reading.error !== "") {
                 error = reading.error
@@ -91,17 +91,17 @@ ZyrWalletPopup {
                 return null
             }
             addresses.push(address)
-            amounts.push(reading.value)
+            list.push({ address: address, amount: reading.value })
         }
         // The wallet reads and sums the amounts exactly (a float sum would round and wrap).
         var check = walletModule.approveTx({ network: network, send_ticker: ticker, wallet_name: walletModule.currentWalletName,
-                                             amount: amounts.join(",") })
+                                             recipients: list })
         if (check.error === 5) { error = check.message; return null }
         if (check.error === 2) { error = qsTr("Not enough funds"); return null }
         if (check.error === 3) { error = qsTr("Not enough funds to pay the fee"); return null }
         if (check.error === 1) { error = qsTr("Fee not found"); return null }
         if (check.error === 4) { error = qsTr("No funds of this token"); return null }
-        return { to: addresses.join(","), amount: amounts.join(","), list: addresses }
+        return { recipients: list, list: addresses }
     }
 
     title: qsTr("Send")
@@ -236,7 +236,7 @@ ZyrWalletPopup {
             return
         sentRecipients = c.list
         walletModule.sendTx({ network: network, send_ticker: ticker, wallet_from: walletModule.currentWalletName,
-                              wallet_to: c.to, amount: c.amount, validator_fee: fee().validator_fee })
+                              recipients: c.recipients, validator_fee: fee().validator_fee })
         close()
     }
 

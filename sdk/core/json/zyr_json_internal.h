@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "sdk/core/json/zyr_json_tape.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,18 +22,11 @@ bool debug_on();
 // Character classes of the scanner.
 inline bool is_ws(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
-inline int hex_val(uint8_t c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 inline int hex4(const uint8_t *p)
 {
     int v = 0;
     for (int i = 0; i < 4; i++) {
-        int h = hex_val(p[i]);
+        int h = zyr_hex_digit(p[i]);
         if (h < 0) return -1;
         v = (v << 4) | h;
     }

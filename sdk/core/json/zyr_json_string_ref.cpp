@@ -96,7 +96,7 @@ const char *zyr_json_string_get_cstr(zyr_json_string_t *ref, zyr_arena_t *arena)
         }
         int cp = -1;
         for (int k = 0; k < 4; k++) {
-            if (hex_val(p[i + 2 + k]) < 0) {
+            if (zyr_hex_digit(p[i + 2 + k]) < 0) {
                 zj_error(TAG, "Invalid hex digit '%c' in unicode escape", p[i + 2 + k]);
                 return nullptr;
             }

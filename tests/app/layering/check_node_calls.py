@@ -36,6 +36,14 @@ that is what every inline function is. Which room may call which is cmake/node_f
 may_call (the self-test's made-up table for its made-up rooms). These calls have no
 allow-list: the table of rooms is the one place that allows a direction.
 
+The libraries below chain/node (sdk, chain/common, and chain/wallet beside it; check_below) are
+read too: they may reach no room at all, so a symbol one of them uses, refers to weakly or
+defines as a weak default that a room defines strongly fails. A room whose objects use the
+bounds the linker makes for a section (__start_X, __stop_X; check_section_walks) walks a table
+that any room may put entries in unseen, and fails. And a forced include among the flags the
+floors compile with (-include, -imacros, a precompiled header; check_forced_includes) brings a
+header in that no #include line shows, and fails.
+
 The second rule is about declarations: a function declared in a header below chain/node must
 be defined in the header's own room, or nowhere in chain/node (the application or a test
 gives its body). Otherwise a caller that includes only a lower room's header links against a
@@ -67,7 +75,8 @@ The third rule is about the callbacks a higher room fills for a lower one (check
 a function defined in a room whose name says it sets a callback (SETTER_NAME in
 cmake/node_floors.py: "..._set_..._notifier", "..._verificator_add" and the like), or whose
 declaration or definition takes a callback (callback_takers: a function pointer, a std::function,
-a record of callbacks), and that the objects of a room on a higher floor number call must be a
+a record of callbacks), or a global of a callback type that a room fills by assigning it (a
+std::function, a function pointer, a typedef of one: its name stands for the setter), and that the objects of a room on a higher floor number call must be a
 row of STARTUP_CALLBACKS there, with that calling room, or, for one that only calls it before it
 returns, a line of CALLED_AT_ONCE; a row no higher room calls that way any more fails, and so does a row whose setter the
 architecture page's tables do not name (docs/architecture.md, read with --root). The page's
@@ -77,13 +86,18 @@ no more), and an include from another room of a header that FACES keeps inside i
 (the includes as check_node_includes.py reads them), as does a call of such a room's function or
 variable that none of its faces shows (check_face_calls).
 
-Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] …     one argument a floor library
-                                     (its name as FLOOR_LIBRARIES says): the calls, the headers of
-                                     DIR/chain/node, and the start-up callbacks against
-                                     DIR/docs/architecture.md
+Usage: check_node_calls.py [--nm NM] --root DIR FLOOR=OBJ[:OBJ…] … [below:NAME=LIB …]
+                                     one argument a floor library (its name as FLOOR_LIBRARIES
+                                     says): the calls, the headers of DIR/chain/node, and the
+                                     start-up callbacks against DIR/docs/architecture.md; a
+                                     below: argument a library under chain/node (chain/common)
+                                     that may reach no room (check_below)
        check_node_calls.py [--nm NM] --self-test ROOM=OBJ… …
                                      the checker on made-up rooms (tests/fixtures/node_calls):
                                      low, high, and dex, voting, consensus, net
+       the first also with --options "FLAGS|…" --precompiled "HEADERS|…": the floors' compile
+                                     flags and precompiled headers, where a forced include fails
+                                     (check_forced_includes)
        either with --cxx CXX [--includes DIR:DIR…] [--compiler-includes DIR:DIR…] [--defines DEF|DEF…]
                                      (anywhere): the headers are read after CXX's preprocessor as
                                      well (expanded_header), with the include paths less the
@@ -593,6 +607,17 @@ def callback_takers(texts):
                              r"\s*(?:const\s*)?(?:noexcept\s*)?[;{]", t):
             if takes.search(m.group(2)):
                 found.add(m.group(1))
+    # A global of a callback type, a std::function, a function pointer written out or a typedef
+    # of one, declared or defined ("extern std::function<void()> hook;", "void (*hook)(int) =
+    # nullptr;"): a room that writes it fills the callback as a setter would, with no function
+    # between them, so its name counts as a setter's. A record's field or a typedef read so
+    # names no global symbol and cannot fail.
+    typed = r"\bstd::function\s*<[^;{}]*>" + "".join(r"|\b" + re.escape(n) + r"\b" for n in sorted(fn_types))
+    for t in plain:
+        for m in re.finditer(r"(?:" + typed + r")\s*(?:const\s*)?(\w+)\s*(?:=[^;{}]*|\{[^;{}]*\})?;", t):
+            found.add(m.group(1))
+        for m in re.finditer(r"\(\s*\*\s*(\w+)\s*\)\s*\([^;{}]*\)\s*(?:=[^;{}]*)?;", t):
+            found.add(m.group(1))
     return found
 
 
@@ -651,6 +676,72 @@ def check_startup_callbacks(nm, units, table, page, root=None, floor_of=room_flo
         if not re.search(r"\b" + r["setter"].split("::")[-1] + r"\b", text):
             problems.append(f"STARTUP_CALLBACKS names {r['setter']} in {r['declared_in']}, which does not "
                             f"declare it")
+    return problems
+
+
+FORCED_INCLUDE = re.compile(r"^(?:-include-pch|-include|-imacros|--include|--imacros|/FI)(?:=?(.*))$")
+
+
+def check_forced_includes(options, precompiled=()):
+    """Problems with the flags every file of a floor is compiled with (options: the words of
+    CMAKE_CXX_FLAGS and of the floors' COMPILE_OPTIONS; precompiled: their PRECOMPILE_HEADERS):
+    a forced include (-include, -imacros, a precompiled header) reads a header into every file
+    with no #include line, so neither the include check nor the names a file writes show what
+    it brings in."""
+    problems = []
+    for i, word in enumerate(options):
+        m = FORCED_INCLUDE.match(word)
+        if m:
+            shown = word if m.group(1) else f"{word} {options[i + 1] if i + 1 < len(options) else ''}".rstrip()
+            problems.append(f"the node's floors are compiled with {shown}: a forced include brings a header "
+                            f"in with no #include line the checks read")
+    for header in precompiled:
+        problems.append(f"the node's floors precompile {header}: a precompiled header is a forced include "
+                        f"the checks cannot read")
+    return problems
+
+
+def check_below(nm, below, units):
+    """Problems with the code below chain/node (below: [(name, objects or archives)], chain/common
+    in the build) reaching into a room: no arrow runs from there up, so a symbol it uses, refers
+    to weakly (an optional call, "if (f) f()") or defines as a weak default that a room's objects
+    define strongly is a call upward. Inline functions and template instances, defined weakly by
+    every user, are left out as in check_weak_calls."""
+    symbols = [(name, read_weak_symbols(nm, objects)) for name, objects in units]
+    problems = []
+    for name, objects in below:
+        strong, weak, used, weak_refs = read_weak_symbols(nm, objects)
+        asked = {"it calls it": used, "it refers to it weakly (an optional call)": weak_refs,
+                 "its weak default gives way to the body there": weak - strong}
+        text = demangle(set().union(*asked.values()))
+        for how, names in asked.items():
+            for mangled in sorted(names):
+                rooms = [room for room, syms in symbols if mangled in syms[0]]
+                if rooms:
+                    problems.append(f"{name} (below chain/node) reaches {function_name(text[mangled])} of the "
+                                    f"{rooms[0]} room: {how}")
+    return problems
+
+
+# The symbols the linker makes for a section named as a C identifier: its first byte and the
+# byte past its end.
+SECTION_BOUND = re.compile(r"^__(start|stop)_(\w+)$")
+
+
+def check_section_walks(nm, units):
+    """Problems with tables the linker gathers: a room whose objects use __start_X or __stop_X
+    walks the entries that any object put in the section X (a function table placed there by
+    __attribute__((section))), whichever room they come from, with no call and no include
+    between the two: the checks cannot see who fills it, so no room may walk one."""
+    problems = []
+    for room, objects in units:
+        strong, weak, used, weak_refs = read_weak_symbols(nm, objects)
+        for name in sorted(used | weak_refs):
+            m = SECTION_BOUND.match(name)
+            if m:
+                problems.append(f"the {room} room walks the linker section {m.group(2)} ({name}): whatever room "
+                                f"puts a table there reaches it unseen; pass it through a setter the table "
+                                f"names (STARTUP_CALLBACKS) instead")
     return problems
 
 
@@ -779,6 +870,9 @@ def rooms_of_objects(floors, root):
 
 def self_test(nm, args, cxx=None):
     units = parse_units(args)
+    # The made-up chain/common, below every room.
+    below = [u for u in units if u[0] == "common"]
+    units = [u for u in units if u[0] != "common"]
     # Made-up rooms: low (floor 0) under high (floor 1); dex under voting (one floor, services);
     # consensus under net (one floor, network). The table lets high call low and voting call
     # dex; the list names two calls of low into high.
@@ -844,7 +938,23 @@ def self_test(nm, args, cxx=None):
                                      at_once=at_once)
     expected += [f"the high room calls {fn}, which fills a callback of the low room, and STARTUP_CALLBACKS"
                  for fn in ("zyr_fixture_low_install", "zyr_fixture::low_keep", "zyr_fixture_low_adopt",
-                            "zyr_fixture::low_keep_signal", "zyr_fixture_low_use")]
+                            "zyr_fixture::low_keep_signal", "zyr_fixture_low_use", "zyr_fixture_low_hook",
+                            "zyr_fixture_low_visit_hook")]
+    # common.cpp, below chain/node, calls one function of the low room and refers weakly to another.
+    found += check_below(nm, below, units)
+    expected += ["common (below chain/node) reaches zyr_fixture_low_called of the low room: it calls it",
+                 "common (below chain/node) reaches zyr_fixture_low_optional of the low room: it refers to it weakly"]
+    # A floor compiled with forced includes (two spellings and a precompiled header), beside
+    # flags that are none.
+    found += check_forced_includes(["-O2", "-include", "low_inline.h", "-imacros=low_macros.h", "-Iinclude"],
+                                   ["high.h"])
+    expected += ["the node's floors are compiled with -include low_inline.h",
+                 "the node's floors are compiled with -imacros=low_macros.h:",
+                 "the node's floors precompile high.h"]
+    # low.cpp walks a linker section that high.cpp puts a function table in.
+    found += check_section_walks(nm, units)
+    expected += ["the low room walks the linker section zyr_fixture_hooks (__start_zyr_fixture_hooks)",
+                 "the low room walks the linker section zyr_fixture_hooks (__stop_zyr_fixture_hooks)"]
     expected += ["CALLED_AT_ONCE in cmake/node_floors.py names zyr_fixture_low_gone_walk"]
     # low.cpp and high.cpp's weak symbols: three calls upward planted (see low.cpp).
     found += check_weak_calls(nm, units, allows)
@@ -946,7 +1056,21 @@ def preprocessor_command(args):
     return cxx, rest
 
 
+def compile_options(args):
+    """(the words of --options and of --precompiled, split at "|" and blanks; the other args)."""
+    given, rest, i = {"--options": [], "--precompiled": []}, [], 0
+    while i < len(args):
+        if args[i] in given and i + 1 < len(args):
+            given[args[i]] += [w for part in args[i + 1].split("|") for w in part.split() if w]
+            i += 2
+        else:
+            rest.append(args[i])
+            i += 1
+    return given["--options"], given["--precompiled"], rest
+
+
 def main(argv):
+    options, precompiled, argv = compile_options(argv)
     cxx, args = preprocessor_command(argv[1:])
     nm = "nm"
     if args[:1] == ["--nm"]:
@@ -961,7 +1085,8 @@ def main(argv):
         return 2
     # The floors' order is node_floors.py's, whatever the order of the arguments.
     order = [FLOOR_LIBRARIES[k] for k in sorted(FLOOR_LIBRARIES)]
-    floors = parse_units(args)
+    below = parse_units([a[len("below:"):] for a in args if a.startswith("below:")])
+    floors = parse_units([a for a in args if not a.startswith("below:")])
     problems = [f"cmake/node_floors.py: {p}" for p in table_problems()]
     # Both checks resolve an include against the including file's folder and the root only: a
     # folder of the tree on the include path would let "#include \"x.h\"" reach past them.
@@ -976,6 +1101,9 @@ def main(argv):
     problems += unit_problems
     problems += check(nm, units, CALLS_OUTSIDE_TABLE)
     problems += check_weak_calls(nm, units, may_call)
+    problems += check_section_walks(nm, units)
+    problems += check_below(nm, below, units)
+    problems += check_forced_includes(options, precompiled)
     problems += check_declarations(nm, root, node_headers(root), units, DECLARED_OFF_FLOOR, cxx)
     problems += check_names(nm, root, node_files(root), units, may_call,
                             lambda a, b, fn: fn in CALLS_OUTSIDE_TABLE.get((a, b), ("", ()))[1], cxx)

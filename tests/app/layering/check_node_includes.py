@@ -17,7 +17,9 @@ the digraph "%:"), an include through a macro counts as what the macro's #define
 file or a header it includes), and one through a macro no #define spells out fails. Every file
 below chain/node is read, whatever its extension (a .inc as well as a .h). An include of a header outside chain/node (chain/common, chain/wallet, sdk) counts
 as an include of every chain/node header that header reads, directly or through more headers
-outside chain/node, so no header of a lower library can relay an arrow upward. The calls
+outside chain/node, so no header of a lower library can relay an arrow upward. A quoted include
+must name a file of the tree: one that does not is a header made elsewhere (a generated one
+written outside the tree), whose own includes no check reads. The calls
 between the floors' objects are checked by check_node_calls.py.
 
 The arrows that still run the wrong way today are in UPWARD, each with its reason and the
@@ -103,12 +105,15 @@ def _read_includes(root, path, cache, macros=None):
     if path not in cache:
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = directives_text(f.read())
-        found, spelled = [], {}
+        found, spelled, outside = [], {}, []
         for quote, target in INCLUDE.findall(text) + HAS_INCLUDE.findall(text):
             rel = _resolve(root, path, target.strip(), quote == '"')
             if rel is not None:
                 found.append(rel)
+            elif quote == '"':
+                outside.append(target.strip())
         cache[path] = found
+        cache[(path, "outside")] = outside
         defines = _reachable_defines(root, path, cache, text)
         unknown = []
         for name in MACRO_INCLUDE.findall(text) + MACRO_HAS_INCLUDE.findall(text):
@@ -228,6 +233,16 @@ def check(root, upward=None, two_way=None):
             if LINE_DIRECTIVE.search(directives_text(f.read())):
                 problems.append(f"{path} renames its lines (#line): the call check tells a header's own lines "
                                 f"after the preprocessor by their line markers, which #line would fool")
+    # A quoted include names a file of the tree (by its path from the root, or beside the file);
+    # one that is none is a header made somewhere else, a generated one written outside the tree
+    # or one a build step puts on the include path, whose includes and declarations no check
+    # reads.
+    cache = {}
+    for path in sorted({path for path, target, _ in includes(root) if target is None}):
+        _read_includes(root, path, cache)
+        for target in cache[(path, "outside")]:
+            problems.append(f'{path} includes "{target}", which is no file of the tree: a header made '
+                            f"outside the tree hides what it includes and declares from the checks")
     for path, names in sorted(computed.items()):
         problems.append(f"{path} includes through the macro {', '.join(names)}, which no #define of it or of "
                         f"the headers it includes spells out: the check cannot tell what it reads")
@@ -265,6 +280,9 @@ def self_test():
         f"{n}/ledger/zyr_ledger_new.cpp": f'#include "{n}/consensus/zyr_chain_cs_tessal.h"\n',  # up, not listed
         f"{n}/base/zyr_chain_node_internal.h": "",
         f"{n}/net/zyr_chain_net.h": f'#include "{n}/ledger/zyr_ledger.h"\n#include "sdk/core/x.h"\n',
+        "sdk/core/x.h": "",
+        # a header a build step writes outside the tree, on the include path: reported
+        f"{n}/ledger/zyr_ledger_generated.cpp": '#include "zyr_ledger_generated_rows.h"\n#include <vector>\n',
         f"{n}/consensus/zyr_chain_cs_tessal.h": "",
         f"{n}/services/stake/zyr_chain_net_srv_stake.h": f'#include "{n}/services/voting/v.h"\n',  # up: voting
         f"{n}/services/voting/v.h": f'#include "{n}/services/stake/zyr_chain_net_srv_stake.h"\n',  # down, two-way
@@ -333,6 +351,7 @@ def self_test():
         f"{n}/ledger/zyr_ledger_digraph.cpp (ledger, floor 1) includes {n}/services/stake/zyr_chain_net_srv_stake.h",
         f"{n}/ledger/zyr_ledger_rows.inc (ledger, floor 1) includes {n}/net/zyr_chain_net_relay.cpp",
         f"{n}/ledger/zyr_ledger_renamed.h renames its lines",
+        f'{n}/ledger/zyr_ledger_generated.cpp includes "zyr_ledger_generated_rows.h", which is no file of the tree',
     ]
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]

@@ -85,6 +85,82 @@ TEST_F(ComposeTest, SeveralReceiversWithTimeLocks)
     json_object_put(reply);
 }
 
+// The entry taking arrays composes the same transaction, byte for byte, as the text form
+// given the same transfer, native and token, one receiver and several with time locks; and
+// it refuses what the text form refuses.
+TEST_F(ComposeTest, ArrayEntryGivesTheTextFormsBytes)
+{
+    const node_at at(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr);
+    const std::string b = addr_str(make_addr(3)), c = addr_str(make_addr(4));
+    struct row {
+        const char *ticker, *values, *locks;
+        std::vector<std::string> receivers;
+        std::vector<uint256_t> amounts;
+        std::vector<uint64_t> unlock;
+    } rows[] = {
+        {c_native, "6.0", nullptr, {addr_str(to)}, {coins("6.0")}, {}},
+        {c_native, "1.0,2000000000000000000,3.0", "0,19 August 2024 22:00:00 +0300,0", {addr_str(to), b, c},
+         {coins("1.0"), coins("2.0"), coins("3.0")}, {0, 1724094000u, 0}},
+        {"ZORB", "0.5,0.25", nullptr, {addr_str(to), b}, {coins("0.5"), coins("0.25")}, {}},
+    };
+    for (const row &r : rows) {
+        s_node->clear();
+        fix("net get fee", fee_reply("0.2", fee_addr));
+        fix("wallet outputs", outs_reply({"5.0", "3.0"}));
+        std::string joined;
+        for (const std::string &a : r.receivers)
+            joined += (joined.empty() ? "" : ",") + a;
+        read_back text, arrays;
+        json_object *reply = transfer(r.values, r.locks, "0.1", joined, r.ticker);
+        read_reply(reply, text);
+        json_object_put(reply);
+        std::vector<const char *> to_addrs;
+        for (const std::string &a : r.receivers)
+            to_addrs.push_back(a.c_str());
+        reply = zyr_chain_tx_compose_tx_create_to(at, r.ticker, to_addrs.data(), r.amounts.data(),
+                                                  r.unlock.empty() ? nullptr : r.unlock.data(), to_addrs.size(),
+                                                  coins("0.1"), &from);
+        read_reply(reply, arrays);
+        json_object_put(reply);
+        ASSERT_TRUE(text.tx && arrays.tx) << r.values;
+        // Composed a moment apart: the creation time is the one field that may differ.
+        arrays.tx->header.ts_created = text.tx->header.ts_created;
+        const size_t size = zyr_chain_datum_tx_get_size(text.tx);
+        ASSERT_EQ(zyr_chain_datum_tx_get_size(arrays.tx), size) << r.values;
+        EXPECT_EQ(memcmp(text.tx, arrays.tx, size), 0) << r.values;
+    }
+
+    // Refusals: a zero fee, a zero amount, no receivers, a receiver that is not one.
+    const uint256_t one = coins("1.0"), zero = uint256_0;
+    const std::string good = addr_str(to);
+    const char *one_to[] = {good.c_str()}, *null_to[] = {"null"}, *bad_to[] = {"nonsense"};
+    struct refusal {
+        const char *const *to_addrs;
+        const uint256_t *values;
+        size_t count;
+        uint256_t fee;
+        int code;
+        const char *message;
+    } refusals[] = {
+        {one_to, &one, 1, zero, -6, "tx_create requires parameter '-fee' to be valid uint256"},
+        {one_to, &zero, 1, coins("0.1"), -3, "tx_create requires parameter '-value' to be valid uint256 value"},
+        {one_to, &one, 0, coins("0.1"), -5, "Invalid parameters"},
+        {null_to, &one, 1, coins("0.1"), -2, "Destination address is blank ('null'): refused, the coins would be burnt"},
+        {bad_to, &one, 1, coins("0.1"), -2, "destination address is invalid"},
+    };
+    s_node->clear();
+    for (const refusal &r : refusals) {
+        json_object *reply =
+            zyr_chain_tx_compose_tx_create_to(at, c_native, r.to_addrs, r.values, nullptr, r.count, r.fee, &from);
+        auto errors = errors_of(reply);
+        ASSERT_EQ(errors.size(), 1u) << r.message;
+        EXPECT_EQ(errors[0].first, r.code) << r.message;
+        EXPECT_EQ(errors[0].second, r.message);
+        json_object_put(reply);
+    }
+    EXPECT_EQ(s_node->requestCount(), 0u);
+}
+
 TEST_F(ComposeTest, BadArgumentsAreRefusedBeforeAnyRequest)
 {
     zyr_chain_addr_t other_net = make_addr(5, c_net_id + 1);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_hex_digit.h"
+#include "sdk/core/zyr_strfuncs.h"
 
 namespace {
 
@@ -85,6 +87,26 @@ TEST(CommonHexTest, Hex2Bin)
     EXPECT_EQ(zyr_hex2bin(nullptr, "ab", 2), 0);
     EXPECT_EQ(zyr_hex2bin(out, nullptr, 2), 0);
     EXPECT_EQ(out[0], 1);
+}
+
+// The one hex-digit reader: the digit values, and for every byte the same answer as the
+// ASCII class table and the hex-string test, which read through it.
+TEST(CommonHexTest, OneDigitReader)
+{
+    static_assert(zyr_hex_digit('f') == 15 && zyr_hex_digit('G') == -1);
+    const std::string digits = "0123456789abcdef", upper = "ABCDEF";
+    for (size_t i = 0; i < digits.size(); i++)
+        EXPECT_EQ(zyr_hex_digit(digits[i]), (int)i) << digits[i];
+    for (size_t i = 0; i < upper.size(); i++)
+        EXPECT_EQ(zyr_hex_digit(upper[i]), (int)i + 10) << upper[i];
+    for (int c = -128; c < 256; c++) {
+        const char ch = (char)c;
+        const bool digit = c > 0 && c < 128 && (digits + upper).find(ch) != std::string::npos;
+        EXPECT_EQ(zyr_hex_digit(c) >= 0, digit) << c;
+        EXPECT_EQ(zyr_ascii_is(ch, ZYR_ASCII_XDIGIT), zyr_hex_digit(ch) >= 0) << c;
+        if (ch)
+            EXPECT_EQ(zyr_is_hex_string(&ch, 1) == 0, zyr_hex_digit(ch) >= 0) << c;
+    }
 }
 
 TEST(CommonHexTest, IsHexString)

@@ -681,7 +681,24 @@ uint256_t zyr_chain_net_srv_stake_get_total_weight(uint64_t net_id, uint256_t *l
     return l_total;
 }
 
-void zyr_chain_net_srv_stake_set_allowed_min_value(uint64_t net_id, uint256_t value)
+namespace {
+
+// One of the network's two settings, the minimum value and the maximum share, read under the
+// lock; 0 without a context (a caller's fault, logged).
+uint256_t s_setting(uint64_t net_id, uint256_t stake_net::*field)
+{
+    std::lock_guard l_guard(s_lock);
+    stake_net *l_srv = s_find(net_id);
+    if (!l_srv) {
+        zyr_log_sanity();
+        return uint256_0;
+    }
+    return l_srv->*field;
+}
+
+// Stores the setting and lets the keys follow it (then), under the lock; without a context
+// nothing changes (logged).
+void s_set_setting(uint64_t net_id, uint256_t stake_net::*field, uint256_t value, void (*then)(stake_net &))
 {
     std::lock_guard l_guard(s_lock);
     stake_net *l_srv = s_find(net_id);
@@ -689,44 +706,35 @@ void zyr_chain_net_srv_stake_set_allowed_min_value(uint64_t net_id, uint256_t va
         zyr_log_sanity();
         return;
     }
-    l_srv->delegate_allowed_min = value;
-    for (auto *it : l_srv->order)
-        if (s_is_blank(it->tx_hash))
-            it->locked_value = it->effective_value = value;
+    l_srv->*field = value;
+    then(*l_srv);
+}
+
+} // namespace
+
+void zyr_chain_net_srv_stake_set_allowed_min_value(uint64_t net_id, uint256_t value)
+{
+    s_set_setting(net_id, &stake_net::delegate_allowed_min, value, [](stake_net &srv) {
+        for (auto *it : srv.order)
+            if (s_is_blank(it->tx_hash))
+                it->locked_value = it->effective_value = srv.delegate_allowed_min;
+    });
 }
 
 uint256_t zyr_chain_net_srv_stake_get_allowed_min_value(uint64_t net_id)
 {
-    std::lock_guard l_guard(s_lock);
-    stake_net *l_srv = s_find(net_id);
-    if (!l_srv) {
-        zyr_log_sanity();
-        return uint256_0;
-    }
-    return l_srv->delegate_allowed_min;
+    return s_setting(net_id, &stake_net::delegate_allowed_min);
 }
 
 void zyr_chain_net_srv_stake_set_percent_max(uint64_t net_id, uint256_t fraction)
 {
-    std::lock_guard l_guard(s_lock);
-    stake_net *l_srv = s_find(net_id);
-    if (!l_srv) {
-        zyr_log_sanity();
-        return;
-    }
-    l_srv->delegate_percent_max = fraction;
-    s_stake_recalculate_weights(net_id);
+    s_set_setting(net_id, &stake_net::delegate_percent_max, fraction,
+                  [](stake_net &srv) { s_stake_recalculate_weights(srv.net_id); });
 }
 
 uint256_t zyr_chain_net_srv_stake_get_percent_max(uint64_t net_id)
 {
-    std::lock_guard l_guard(s_lock);
-    stake_net *l_srv = s_find(net_id);
-    if (!l_srv) {
-        zyr_log_sanity();
-        return uint256_0;
-    }
-    return l_srv->delegate_percent_max;
+    return s_setting(net_id, &stake_net::delegate_percent_max);
 }
 
 void zyr_chain_net_srv_stake_purge(zyr_chain_net_t *net)

@@ -110,6 +110,50 @@ TEST_F(TransferConfirmationTest, TransfersShowWhatIsSigned)
                                        {"fee", "0.05"}});
     check<ZyrTxCreate>("ZyrTxCreate",
                        {{"addr_to", a}, {"amount", "1.0"}, {"token", "QAV"}, {"token_name", "ZORB"}, {"fee", "0.1"}});
+    // The Send form's transfer, in the parameters it crosses the dispatcher as.
+    const ZyrTransfer transfer{"ZORB", Zyr::Coin(std::string("0.05")), {{a, Zyr::Coin(std::string("1.25"))},
+                                                                         {b, Zyr::Coin(std::string("0.000000000000000001"))}}};
+    CommandExecution::ParamMap sent;
+    const QVariantMap params = transfer.params();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        sent[it.key().toStdString()] = it.value().toString().toStdString();
+    EXPECT_EQ(sent.at("amount"), "1250000000000000000,1");
+    check<ZyrTxCreate>("ZyrTxCreate", sent);
+}
+
+// A plan is a transfer the composer takes as values only when the text form would read it
+// the same: pairs in step, every amount and the fee readable and not zero, and no part the
+// text form would split again. Any other plan keeps the text form, with its own refusals.
+TEST(TransferPlan, AsATransferOnlyWhatTheTextFormReadsTheSame)
+{
+    const struct {
+        const char* name;
+        CommandExecution::ParamMap params;
+        bool transfer;
+    } cases[] = {
+        {"mivanto and coins", {{"addr", "A1,A2"}, {"amount", "1500000000000000000,2.5"}, {"fee", "0.05"}}, true},
+        {"one recipient", {{"addr", "A1"}, {"amount", "1"}, {"fee", "1"}}, true},
+        {"more amounts", {{"addr", "A1"}, {"amount", "1.0,2.0"}, {"fee", "0.05"}}, false},
+        {"no recipient", {{"amount", "1.0"}, {"fee", "0.05"}}, false},
+        {"a zero amount", {{"addr", "A1,A2"}, {"amount", "1.0,0"}, {"fee", "0.05"}}, false},
+        {"an amount that does not read", {{"addr", "A1"}, {"amount", "abc"}, {"fee", "0.05"}}, false},
+        {"a zero fee", {{"addr", "A1"}, {"amount", "1.0"}, {"fee", "0.0"}}, false},
+        {"no fee", {{"addr", "A1"}, {"amount", "1.0"}}, false},
+        {"a list element with a comma",
+         {{"addresses_to", R"(["A1,A2"])"}, {"amountList", R"(["1.0"])"}, {"fee", "0.05"}},
+         false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ZyrTransfer> transfer = ZyrTransferPlan::fromParams(c.params).transfer();
+        EXPECT_EQ(transfer.has_value(), c.transfer) << c.name;
+    }
+    const std::optional<ZyrTransfer> both = ZyrTransferPlan::fromParams(cases[0].params).transfer();
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->recipients.size(), 2u);
+    EXPECT_EQ(both->recipients[0].address, "A1");
+    EXPECT_EQ(both->recipients[0].amount.toCoinsString(), "1.5");
+    EXPECT_EQ(both->recipients[1].amount.toCoinsString(), "2.5");
+    EXPECT_EQ(both->fee.toCoinsString(), "0.05");
 }
 
 TEST_F(TransferConfirmationTest, PreparedTransactionsShowTheirOwnOutputs)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJSEngine>
 #include <QSignalSpy>
 
 namespace {
@@ -154,12 +155,57 @@ TEST(WalletTransfer, ApproveAndSend)
     EXPECT_EQ(sent[1].params.value("amount").toString(), "7000000000000000000");
     EXPECT_EQ(sent[1].params.value("fee").toString(), "50000000000000000") << "the median fee";
 
+    // The Send form's list of recipients gives the same parameters as the joined texts.
+    f.module->sendTx({{"network", "Dunmoor"},
+                      {"wallet_from", "w1"},
+                      {"recipients", QVariantList{QVariantMap{{"address", "addrA"}, {"amount", "1"}},
+                                                  QVariantMap{{"address", "addrB"}, {"amount", " 2.5"}}}},
+                      {"send_ticker", "ZORB"},
+                      {"validator_fee", "0.05"}});
+    ASSERT_EQ(f.transport.named("ZyrTxCreate").size(), 3);
+    EXPECT_EQ(f.transport.named("ZyrTxCreate")[2].params, sent[0].params);
+    {
+        // From script, as the Send form calls it: its array of objects arrives as the same list.
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(f.module, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty("walletModule", engine.newQObject(f.module));
+        const QJSValue called = engine.evaluate(
+            "walletModule.sendTx({network: 'Dunmoor', wallet_from: 'w1', send_ticker: 'ZORB', validator_fee: '0.05',"
+            " recipients: [{address: 'addrA', amount: '1'}, {address: 'addrB', amount: '2.5'}]})");
+        EXPECT_FALSE(called.isError()) << called.toString().toStdString();
+        ASSERT_EQ(f.transport.named("ZyrTxCreate").size(), 4);
+        EXPECT_EQ(f.transport.named("ZyrTxCreate")[3].params, sent[0].params);
+    }
+    const QVariantList pair{QVariantMap{{"address", "addrA"}, {"amount", "5"}},
+                            QVariantMap{{"address", "addrB"}, {"amount", "0.000000000000000001"}}};
+    EXPECT_EQ(f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
+                                   {"recipients", pair}})
+                  .value("error")
+                  .toInt(),
+              2)
+        << "the list's amounts are summed";
+
     // Without any fee the transfer is not sent at zero fee.
     QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
     f.module->sendTx({{"network", "Pravon"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "1.0"}});
-    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 2);
+    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 4);
     ASSERT_EQ(replies.count(), 1);
     EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 1);
+
+    // Recipients without an amount each, and an empty list, are refused before anything is sent.
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"}, {"amount", "1"},
+                      {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"recipients", QVariantList()},
+                      {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 4);
+    ASSERT_EQ(replies.count(), 3);
+    EXPECT_EQ(replies.at(1).at(0).toMap().value("error").toInt(), 5);
+    EXPECT_EQ(replies.at(2).at(0).toMap().value("error").toInt(), 5);
+    EXPECT_EQ(f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
+                                   {"recipients", QVariantList()}})
+                  .value("error")
+                  .toInt(),
+              5);
 }
 
 // Amounts near 2^256 mivanto and texts that do not read: each is refused with its reason

@@ -8,10 +8,10 @@
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/zyr_worker_factory.h"
-#include "app/json/json_document.h"
 
 #include <QDebug>
 #include <QStringList>
+#include <QThreadPool>
 
 namespace CommandExecution {
 
@@ -19,14 +19,32 @@ namespace {
 
 const char kTag[] = "[AppCommandDispatcher]";
 
-// What the command history keeps of a result: a text as it is, anything else as its compact JSON.
-ZyrJsonValue s_historyText(const ZyrJsonValue& result)
+// Where the summaries of results are made for the history: one thread, off the GUI thread, so
+// a large answer costs its caller nothing and the completions are recorded in their order.
+QThreadPool& s_summaryPool()
 {
-    if (result.isString())
-        return result;
-    if (result.isNull())
-        return ZyrJsonValue(std::string());
-    return ZyrJsonValue(ZyrJsonDocument(result).toJson(false));
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *pool;
+}
+
+// Records a success in the history: nothing of a read's result (a read changes nothing the
+// history needs to show, and its answers are the large ones), a bounded summary of any other.
+void s_recordSuccess(int historyIndex, bool keepsSummary, const ZyrJsonValue& result)
+{
+    if (!keepsSummary) {
+        CommandHistoryService::instance().recordSuccess(historyIndex, ZyrJsonValue(), std::string());
+        return;
+    }
+    const qint64 endMs = QDateTime::currentMSecsSinceEpoch();
+    s_summaryPool().start([historyIndex, result, endMs] {
+        CommandHistoryService::instance().recordSuccess(historyIndex, CommandHistoryService::resultSummary(result),
+                                                        std::string(), endMs);
+    });
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -43,6 +61,7 @@ QStringList toStringList(const std::vector<std::string>& list)
 struct Outcome {
     std::atomic<bool> done{false};
     int historyIndex = -1;
+    bool keepsSummary = false;  // a write: the history keeps a summary of its result
     QString requestId;
     QString commandName;
     CommandRequest::SuccessCallback onSuccess;
@@ -192,6 +211,7 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
     auto outcome = std::make_shared<Outcome>();
     outcome->historyIndex = CommandHistoryService::instance().recordStart(
         request.requestId.toUtf8().toStdString(), request.commandName.toUtf8().toStdString(), params, session, nullptr);
+    outcome->keepsSummary = isWrite;
     outcome->requestId = request.requestId;
     outcome->commandName = request.commandName;
     outcome->onSuccess = std::move(request.onSuccess);
@@ -199,7 +219,7 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
     request.onSuccess = [outcome](const ZyrJsonValue& result) {
         if (!outcome->claim())
             return;
-        CommandHistoryService::instance().recordSuccess(outcome->historyIndex, s_historyText(result), std::string());
+        s_recordSuccess(outcome->historyIndex, outcome->keepsSummary, result);
         if (outcome->onSuccess)
             outcome->onSuccess(result);
     };

@@ -11,6 +11,9 @@
 // so that the first outcome is delivered and recorded and any later one is dropped, and an
 // error reaches a caller that gave only a success callback as the object
 // {"error": message, "errorCode": code}. Results travel as values, never as JSON text.
+// The history keeps nothing of a read's result and a bounded summary of any other
+// (CommandHistoryService::resultSummary), made on a thread of its own and recorded from there,
+// so the caller's thread never writes out an answer however large it is.
 //
 // Main thread: dispatch runs on the caller's thread and holds no lock; the wrapped callbacks
 // run on whatever thread the processor calls them from (the processors use the main thread).

@@ -251,7 +251,7 @@ void CommandHistoryService::dropOldest(int count)
 
 void CommandHistoryService::recordCompletion(int trackingIndex, bool success, const ZyrJsonValue& response,
                                              int errorCode, const std::string& errorMessage,
-                                             const std::string& txHash)
+                                             const std::string& txHash, int64_t endMs)
 {
     std::string requestId;
     {
@@ -272,7 +272,7 @@ void CommandHistoryService::recordCompletion(int trackingIndex, bool success, co
         entry.errorCode = errorCode;
         entry.errorMessage = errorMessage;
         entry.txHash = txHash;
-        entry.timestampEnd = nowMs();
+        entry.timestampEnd = endMs > 0 ? endMs : nowMs();
         entry.durationMs = entry.timestampEnd - entry.timestampStart;
         entry.response = truncateResponse(response);
         requestId = entry.requestId;
@@ -282,9 +282,10 @@ void CommandHistoryService::recordCompletion(int trackingIndex, bool success, co
         onEntryCompleted(requestId, success);
 }
 
-void CommandHistoryService::recordSuccess(int trackingIndex, const ZyrJsonValue& response, const std::string& txHash)
+void CommandHistoryService::recordSuccess(int trackingIndex, const ZyrJsonValue& response, const std::string& txHash,
+                                          int64_t endMs)
 {
-    recordCompletion(trackingIndex, true, response, 0, std::string(), txHash);
+    recordCompletion(trackingIndex, true, response, 0, std::string(), txHash, endMs);
 }
 
 void CommandHistoryService::recordError(int trackingIndex, int errorCode, const std::string& errorMessage)
@@ -304,6 +305,84 @@ ZyrJsonValue CommandHistoryService::truncateResponse(const ZyrJsonValue& respons
     cut.reserve(kResponseLimit + std::char_traits<char>::length(kTruncated));
     cut.append(text.data(), kResponseLimit).append(kTruncated);
     return ZyrJsonValue(std::move(cut));
+}
+
+namespace {
+
+// The size of a value's compact text and its first bytes, without writing the rest.
+struct SummaryText {
+    size_t bytes = 0;
+    std::string head;
+
+    void put(const std::string& text) { put(text.data(), text.size()); }
+    void put(const char* text, size_t size)
+    {
+        bytes += size;
+        if (head.size() < CommandHistoryService::kResponseLimit)
+            head.append(text, std::min(size, CommandHistoryService::kResponseLimit - head.size()));
+    }
+    void walk(const ZyrJsonValue& v)
+    {
+        if (const ZyrJsonObject* o = v.objectPtr()) {
+            put("{", 1);
+            bool first = true;
+            for (const auto& member : o->members()) {
+                if (!first)
+                    put(",", 1);
+                first = false;
+                put(ZyrJsonDocument::quote(member.first));
+                put(":", 1);
+                walk(member.second);
+            }
+            put("}", 1);
+        } else if (const ZyrJsonArray* a = v.arrayPtr()) {
+            put("[", 1);
+            bool first = true;
+            for (const ZyrJsonValue& element : a->elements()) {
+                if (!first)
+                    put(",", 1);
+                first = false;
+                walk(element);
+            }
+            put("]", 1);
+        } else {
+            put(ZyrJsonDocument(v).toJson(false));
+        }
+    }
+};
+
+// `text` without a last UTF-8 character that was cut.
+void s_trimCutCharacter(std::string& text)
+{
+    size_t start = text.size();
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80 && text.size() - start < 3)
+        --start;
+    if (start == 0)
+        return;
+    const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > 1 && text.size() - (start - 1) < length)
+        text.resize(start - 1);
+}
+
+}  // namespace
+
+ZyrJsonValue CommandHistoryService::resultSummary(const ZyrJsonValue& result)
+{
+    SummaryText summary;
+    if (result.isString()) {
+        const std::string text = result.toString();
+        summary.put(text);
+    } else {
+        summary.walk(result);
+    }
+    const bool cut = summary.head.size() < summary.bytes;
+    if (cut)
+        s_trimCutCharacter(summary.head);
+    ZyrJsonObject out;
+    out.insert("bytes", static_cast<long long>(summary.bytes));
+    out.insert("head", std::move(summary.head));
+    return ZyrJsonValue(std::move(out));
 }
 
 std::string CommandHistoryService::sessionSourceToString(int source) { return sessionSourceText(source); }

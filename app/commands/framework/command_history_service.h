@@ -11,6 +11,7 @@
 #include "app/commands/framework/command_history_entry.h"
 #include "app/commands/framework/operation_context.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -36,13 +37,22 @@ public:
     // `session` and `context` are borrowed and may be null.
     int recordStart(const std::string& requestId, const std::string& commandName, const ZyrJsonObject& params,
                     const IExecutionSession* session, const OperationContext* context);
+    // `endMs` is the completion time in milliseconds since the epoch; 0 takes the current time
+    // (a completion recorded later than it happened, as the dispatcher's summaries are, gives it).
     void recordCompletion(int trackingIndex, bool success, const ZyrJsonValue& response, int errorCode,
-                          const std::string& errorMessage, const std::string& txHash);
-    void recordSuccess(int trackingIndex, const ZyrJsonValue& response, const std::string& txHash);
+                          const std::string& errorMessage, const std::string& txHash, int64_t endMs = 0);
+    void recordSuccess(int trackingIndex, const ZyrJsonValue& response, const std::string& txHash,
+                       int64_t endMs = 0);
     void recordError(int trackingIndex, int errorCode, const std::string& errorMessage);
 
     // A string longer than 4096 bytes is cut to 4096 bytes plus "... [truncated]".
     static ZyrJsonValue truncateResponse(const ZyrJsonValue& response);
+    // What the history keeps of a result, bounded whatever the result's size: the object
+    // {"bytes": the size of its text, "head": the first bytes of that text}. The text is a text
+    // result as it is, any other result its compact JSON; the head is at most 4096 bytes, cut
+    // back to the last whole UTF-8 character. The value is walked once and its whole text is
+    // never written. May run on any thread (values are read-only).
+    static ZyrJsonValue resultSummary(const ZyrJsonValue& result);
     static std::string sessionSourceToString(int source);
     // A copy of `params` with the value of every secret key (at any depth) masked, also inside
     // texts that hold JSON, and in every other text the value after an option word that names

@@ -2,12 +2,14 @@
 // the hand-off to the handlers and the single outcome of every request.
 #include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
+#include "app/json/json_document.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -145,23 +147,22 @@ TEST_F(DispatcherTest, GivesIdsRecordsHistoryAndHandsOverWrappedCallbacks)
     EXPECT_EQ(handled[2].request.session, SessionRegistry::instance()->systemSession());
     EXPECT_EQ(CommandHistoryService::instance().count(), std::min(before + 3, CommandHistoryService::kDefaultMaxSize));
 
-    // The handler answers through the wrappers: the caller gets the result unchanged and the
-    // history records its text form.
+    // The handler answers through the wrappers: the caller gets the result unchanged; the
+    // history records a read's success with nothing of its result.
     handled[0].request.onSuccess(zyrJson(R"({"balance":"5"})"));
     ASSERT_EQ(a.results.size(), 1u);
     EXPECT_EQ(a.results[0], zyrJson(R"({"balance":"5"})"));
     const CommandHistoryEntry entry =
         CommandHistoryService::instance().getByRequestId(handled[0].request.requestId.toStdString());
     EXPECT_TRUE(entry.completed && entry.success);
-    EXPECT_EQ(entry.response.toString(), "{\"balance\":\"5\"}");
+    EXPECT_TRUE(entry.response.isNull());
     EXPECT_EQ(entry.network, "A");
 
-    // A text result is recorded as it is.
     handled[1].request.onSuccess(ZyrJsonValue("done"));
     EXPECT_EQ(a.results.back(), ZyrJsonValue("done"));
-    EXPECT_EQ(CommandHistoryService::instance().getByRequestId(handled[1].request.requestId.toStdString())
-                  .response.toString(),
-              "done");
+    EXPECT_TRUE(CommandHistoryService::instance()
+                    .getByRequestId(handled[1].request.requestId.toStdString())
+                    .response.isNull());
 
     // A request without callbacks still completes its history entry.
     handled[2].request.onError(-32001, "User rejected");
@@ -169,6 +170,74 @@ TEST_F(DispatcherTest, GivesIdsRecordsHistoryAndHandsOverWrappedCallbacks)
     EXPECT_TRUE(failed.completed);
     EXPECT_FALSE(failed.success);
     EXPECT_EQ(failed.errorCode, -32001);
+}
+
+// A write's result is kept in the history as its size and first bytes, made off the caller's
+// thread: a large answer's whole text is never written, and the caller has it at once.
+TEST_F(DispatcherTest, HistoryKeepsABoundedSummaryOfAWritesResult)
+{
+    ZyrJsonArray orders;
+    for (int i = 0; i < 20000; ++i)
+        orders.append(zyrJson(R"({"order_hash":"0x0abc","amount":"1.5","network":"Dunmoor"})"));
+    ZyrJsonObject big;
+    big.insert("orders", orders);
+    const ZyrJsonValue large(big);
+    const std::string largeText = ZyrJsonDocument(large).toJson(false);
+
+    struct Case {
+        const char* name;
+        ZyrJsonValue result;
+        long long bytes;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"small object", zyrJson(R"({"hash":"0xC0FFEE","success":true})"), 34, R"({"hash":"0xC0FFEE","success":true})"},
+        {"text", ZyrJsonValue("queued"), 6, "queued"},
+        {"null", ZyrJsonValue(), 4, "null"},
+        {"large object", large, (long long)largeText.size(), largeText.substr(0, CommandHistoryService::kResponseLimit)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answers a;
+        handled.clear();
+        dispatcher()->dispatch(CommandRequest::forUI("ZyrTestWrite", {}, a.ok(), a.err()));
+        ASSERT_EQ(handled.size(), 1u);
+        const std::string id = handled[0].request.requestId.toStdString();
+        handled[0].request.onSuccess(c.result);
+        ASSERT_EQ(a.results.size(), 1u);
+        EXPECT_EQ(a.results[0], c.result);
+        ASSERT_TRUE(zyr_test::wait_until(
+            [&] { return CommandHistoryService::instance().getByRequestId(id).completed; },
+            std::chrono::milliseconds(5000)));
+        const CommandHistoryEntry entry = CommandHistoryService::instance().getByRequestId(id);
+        EXPECT_TRUE(entry.success);
+        EXPECT_GE(entry.durationMs, 0);
+        const ZyrJsonObject summary = entry.response.toObject();
+        EXPECT_EQ(summary.size(), 2);
+        EXPECT_EQ(summary.value("bytes").toInt64(), c.bytes);
+        EXPECT_EQ(summary.value("head").toString(), c.head);
+        EXPECT_LE(ZyrJsonDocument(entry.toJson()).toJson(false).size(), 8192u);
+    }
+}
+
+TEST(CommandHistorySummary, CutsTheHeadAtAWholeCharacter)
+{
+    const size_t limit = CommandHistoryService::kResponseLimit;
+    // "€" is three bytes: one that would straddle the limit is left out whole.
+    for (size_t before : {limit - 1, limit - 2, limit - 3}) {
+        SCOPED_TRACE(before);
+        const std::string text = std::string(before, 'a') + "\xE2\x82\xAC" + "tail";
+        const ZyrJsonObject summary = CommandHistoryService::resultSummary(ZyrJsonValue(text)).toObject();
+        EXPECT_EQ(summary.value("bytes").toInt64(), (long long)text.size());
+        const std::string head = summary.value("head").toString();
+        EXPECT_EQ(head, text.substr(0, before == limit - 3 ? limit : before));
+    }
+    // Quotes and escapes are counted as the compact text writes them.
+    const ZyrJsonValue escaped = zyrJson(R"({"a\"b":["x\ny",1.5,null]})");
+    const std::string text = ZyrJsonDocument(escaped).toJson(false);
+    const ZyrJsonObject summary = CommandHistoryService::resultSummary(escaped).toObject();
+    EXPECT_EQ(summary.value("bytes").toInt64(), (long long)text.size());
+    EXPECT_EQ(summary.value("head").toString(), text);
 }
 
 TEST_F(DispatcherTest, RefusalsAnswerAtOnceWithoutHistoryOrQuotaUse)

@@ -1,9 +1,12 @@
 // What the exchange orders of every network cost when they are taken in (10,000 orders on
 // each of 20 networks by default), now and as they cost before, in the same run.
 //
-// Now: the exchange module's own road. The answer is handed to the module as the command
-// client hands it over; the module reads the list and builds the compact rows on the thread
-// pool and hands them to the model in one step, while the GUI thread's event loop runs. The
+// Now: the road the window's answer takes. The module's order list command goes through the
+// command client and the dispatcher (its rights, quotas and command history) to the read
+// handler, which answers with the node's reply as the processors do, on the GUI thread; the
+// dispatcher records the success, the client hands the answer to the module, and the module
+// reads the list and builds the compact rows on the thread pool and hands them to the model in
+// one step, while the GUI thread's event loop runs. The
 // figures: the longest the GUI thread was kept from its event loop (the largest gap between
 // the ticks of a 1 ms timer), the hand-over itself (the model's reset and its filter's, with
 // the filtered rows counted as a list view counts them), the GUI thread's CPU time for the
@@ -15,9 +18,16 @@
 // each order above the minimum amount), as the model held them until now, the module keeping
 // the records beside them; the GUI thread's CPU time and the resident growth per order.
 //
+// The dispatcher's history as it was (a second peer): the whole answer written as JSON text on
+// the GUI thread before the module saw it; its GUI-thread CPU time alone.
+//
 // A start with the exchange screen closed (always so in Light mode) asks for no orders at all.
 // Each figure is the median of the repetitions (--reps N, default 5) with the spread of their
 // middle half; --networks N and --orders N change the sizes.
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_history_service.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -99,13 +109,23 @@ struct Figures {
     double countedBytesPerOrder = 0;
     double residentBytesPerOrder = 0;
     int orders = 0;
+    int dispatched = 0;      // history entries of the order list command
+    size_t historyBytes = 0;  // the largest such entry's JSON text
 };
 
-// The module's road, the screen open: the answer handed over, the rows read on the pool.
-Figures s_now(const ZyrJsonValue& answerValue, int reps)
+// The window's road, the screen open: the order list command through the command client and
+// the dispatcher, answered by the read handler with `reply`; the rows read on the pool.
+Figures s_now(const ZyrJsonValue& reply, int reps)
 {
+    using CommandExecution::AppCommandDispatcher;
+    using CommandExecution::CommandRequest;
+    registerXchangeCommands(ZyrWorkerFactory::instance());
+    AppCommandDispatcher::instance()->setReadCommandHandler(
+        [reply](const CommandRequest& request, const CommandExecution::ICommandDescriptor*,
+                const CommandExecution::QuotaDecision&) { request.onSuccess(reply); });
+    const QVariantMap params{{QStringLiteral("nodeMode"), QStringLiteral("remote")},
+                             {QStringLiteral("network_list"), QStringList()}};
     Figures f;
-    const ZyrCommandResult answer = ZyrCommandResult::fromReply(answerValue);
     for (int r = 0; r < reps; ++r) {
         Host host;
         auto module = std::make_unique<ZyrModuleDex>(&host);
@@ -139,7 +159,8 @@ Figures s_now(const ZyrJsonValue& answerValue, int reps)
         wall.start();
         sinceTick.start();
         const double cpu0 = zyr_bench::thread_cpu_ms();
-        module->respondOrdersHistory(answer);
+        ZyrCommandClient::run(QString(ZyrCommandName::kGetXchangeOrdersList), params, module.get(),
+                              [m = module.get()](const ZyrCommandResult& answer) { m->respondOrdersHistory(answer); });
         longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.start();
         loop.exec();
@@ -158,6 +179,12 @@ Figures s_now(const ZyrJsonValue& answerValue, int reps)
         module.reset();
         QThreadPool::globalInstance()->waitForDone();
     }
+    // The answers came through the dispatcher: its history holds their entries.
+    const std::vector<CommandExecution::CommandHistoryEntry> recorded =
+        CommandExecution::CommandHistoryService::instance().getHistoryByCommand(ZyrCommandName::kGetXchangeOrdersList);
+    f.dispatched = int(recorded.size());
+    for (const auto& e : recorded)
+        f.historyBytes = std::max(f.historyBytes, ZyrJsonDocument(e.toJson()).toJson(false).size());
     return f;
 }
 
@@ -183,6 +210,19 @@ Figures s_before(const ZyrJsonValue& list, int reps)
             f.residentBytesPerOrder = (s_residentBytes() - before) / f.orders;
     }
     return f;
+}
+
+// The dispatcher's former history step: the whole answer as compact JSON text, on this thread.
+std::vector<double> s_historyTextBefore(const ZyrJsonValue& reply, int reps, size_t& bytes)
+{
+    std::vector<double> cpu;
+    for (int r = 0; r < reps; ++r) {
+        const double t0 = zyr_bench::thread_cpu_ms();
+        const std::string text = ZyrJsonDocument(reply).toJson(false);
+        cpu.push_back(zyr_bench::thread_cpu_ms() - t0);
+        bytes = text.size();
+    }
+    return cpu;
 }
 
 int s_arg(int argc, char** argv, const char* name, int fallback)
@@ -214,16 +254,23 @@ int main(int argc, char** argv)
                 networks, perNetwork, reps);
     const Figures now = s_now(doc.root(), reps);
     const Figures before = s_before(list, reps);
+    size_t replyTextBytes = 0;
+    const std::vector<double> historyBefore = s_historyTextBefore(doc.root(), reps, replyTextBytes);
     std::printf("%-44s %8d orders  GUI-thread CPU %s ms  %.0f bytes/order\n",
                 "before: read and rows on the GUI thread (peer)", before.orders,
                 zyr_bench::spread_text(before.guiCpu, 1).c_str(), before.residentBytesPerOrder);
     std::printf("%-44s %8d orders  GUI-thread CPU %s ms (%.1f%% of the peer)\n",
-                "now: read and rows on the pool", now.orders, zyr_bench::spread_text(now.guiCpu, 1).c_str(),
+                "now: through the dispatcher, rows on the pool", now.orders, zyr_bench::spread_text(now.guiCpu, 1).c_str(),
                 100.0 * zyr_bench::median_ms(now.guiCpu) / std::max(0.001, zyr_bench::median_ms(before.guiCpu)));
     std::printf("%-44s longest GUI-thread stall %s ms, rows handed over in %s ms\n", "", zyr_bench::spread_text(now.stall, 1).c_str(),
                 zyr_bench::spread_text(now.handOver, 2).c_str());
     std::printf("%-44s rows shown after %s ms; %.0f bytes/order counted, %.0f resident\n", "",
                 zyr_bench::spread_text(now.shownAfter, 0).c_str(), now.countedBytesPerOrder, now.residentBytesPerOrder);
+    std::printf("%-44s %d answers through the dispatcher, history entries of at most %zu bytes\n", "",
+                now.dispatched, now.historyBytes);
+    std::printf("%-44s %8d orders  GUI-thread CPU %s ms (%.1f MB of text; now nothing is kept of a read)\n",
+                "before: the history wrote the answer (peer)", networks * perNetwork,
+                zyr_bench::spread_text(historyBefore, 1).c_str(), replyTextBytes / 1e6);
     std::printf("%-44s %.0f bytes/order (the module keeps the last list for the order book)\n",
                 "the answer's order list as read", replyBytes / std::max(1, networks * perNetwork));
     std::printf("%-44s %8d orders  0 ms (nothing asked for)\n", "a start with the screen closed (Light mode)", 0);

@@ -28,6 +28,7 @@
 
 #include "chain/common/zyr_chain.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
@@ -90,7 +91,9 @@ struct atom_in {
     zyr_chain_ch_pkt_t pkt;
 };
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+// Standings are kept in milliseconds of the monotonic clock; "sync_timeout" is in seconds.
+uint64_t s_now() { return zyr_clock_mono_ms(); }
+uint64_t s_timeout_ms() { return (uint64_t)s_sync_timeout.load() * 1000u; }
 
 // Peers this node asked for atoms, by (node address, network id): one exchange each. The
 // standing opens with the request and lasts the "sync_timeout" from it; the peer's summary
@@ -116,7 +119,7 @@ bool s_asked_take_atom(uint64_t a_addr, uint64_t a_net_id)
         return false;
     asked_rec &r = l_it->second;
     uint64_t l_now = s_now();
-    if (l_now > r.last + s_sync_timeout.load() || (r.announced && !r.atoms_left)) {
+    if (l_now > r.last + s_timeout_ms() || (r.announced && !r.atoms_left)) {
         s_asked.erase(l_it);
         return false;
     }
@@ -406,7 +409,7 @@ void s_sync_timer_check(zyr_chain_ch_t *rec)
     if (sync_context *ctx = rec->ctx) {
         // A chain being deleted waits for this exchange: it ends now, its chain gone.
         bool l_gone = zyr_chain_deleting(ctx->chain);
-        if (!l_gone && s_now() < ctx->last_activity.load() + s_sync_timeout.load())
+        if (!l_gone && s_now() < ctx->last_activity.load() + s_timeout_ms())
             return;
         if (!l_gone)
             log_it(ZYR_LOG_ERROR, "Sync timeout for node %s with net 0x%016llx chain 0x%016llx cell 0x%016llx",
@@ -428,7 +431,7 @@ bool s_exchange_alive(const zyr_chain_ch_t *rec)
 {
     if (rec->ctx)
         return !zyr_chain_deleting(rec->ctx->chain) &&
-               s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load();
+               s_now() < rec->ctx->last_activity.load() + s_timeout_ms();
     return zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load());
 }
 

@@ -91,8 +91,11 @@ struct atom_in {
     zyr_chain_ch_pkt_t pkt;
 };
 
-// Standings are kept in milliseconds of the monotonic clock; "sync_timeout" is in seconds.
-uint64_t s_now() { return zyr_clock_mono_ms(); }
+// An exchange's activity in whole seconds of the monotonic clock, as "sync_timeout"; the asked
+// peers' standing in milliseconds (a standing of whole seconds lasted a second less when the
+// second turned just after the request).
+uint64_t s_now() { return zyr_clock_mono_ms() / 1000u; }
+uint64_t s_now_ms() { return zyr_clock_mono_ms(); }
 uint64_t s_timeout_ms() { return (uint64_t)s_sync_timeout.load() * 1000u; }
 
 // Peers this node asked for atoms, by (node address, network id): one exchange each. The
@@ -118,7 +121,7 @@ bool s_asked_take_atom(uint64_t a_addr, uint64_t a_net_id)
     if (l_it == s_asked.end())
         return false;
     asked_rec &r = l_it->second;
-    uint64_t l_now = s_now();
+    uint64_t l_now = s_now_ms();
     if (l_now > r.last + s_timeout_ms() || (r.announced && !r.atoms_left)) {
         s_asked.erase(l_it);
         return false;
@@ -409,7 +412,7 @@ void s_sync_timer_check(zyr_chain_ch_t *rec)
     if (sync_context *ctx = rec->ctx) {
         // A chain being deleted waits for this exchange: it ends now, its chain gone.
         bool l_gone = zyr_chain_deleting(ctx->chain);
-        if (!l_gone && s_now() < ctx->last_activity.load() + s_timeout_ms())
+        if (!l_gone && s_now() < ctx->last_activity.load() + s_sync_timeout.load())
             return;
         if (!l_gone)
             log_it(ZYR_LOG_ERROR, "Sync timeout for node %s with net 0x%016llx chain 0x%016llx cell 0x%016llx",
@@ -431,7 +434,7 @@ bool s_exchange_alive(const zyr_chain_ch_t *rec)
 {
     if (rec->ctx)
         return !zyr_chain_deleting(rec->ctx->chain) &&
-               s_now() < rec->ctx->last_activity.load() + s_timeout_ms();
+               s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load();
     return zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load());
 }
 
@@ -814,7 +817,7 @@ extern "C" void zyr_chain_ch_note_request(uint64_t addr, uint64_t net_id)
         return;
     std::lock_guard<std::mutex> l_lock(s_asked_mutex);
     asked_rec l_rec;
-    l_rec.last = s_now();
+    l_rec.last = s_now_ms();
     s_asked[{addr, net_id}] = l_rec;  // a new exchange
     while (s_asked.size() > c_asked_max) {
         auto l_stalest = s_asked.begin();

@@ -62,14 +62,14 @@ enum : int32_t {
 constexpr size_t c_items_per_run = 100;
 constexpr uint64_t c_pause_bytes = 131072;
 constexpr size_t c_gdb_pkt_max = 16383;
-constexpr uint64_t c_keep_alive_ms = 3000;
+constexpr uint64_t c_keep_alive_s = 3;
 // The peer's list lives as long as the exchange: past this many hashes it is refused as
 // memory the node will not give.
 constexpr size_t c_remote_hashes_max = 1u << 20;
 
 bool s_debug = false;
 
-uint64_t s_now() { return zyr_clock_mono_ms(); }  // milliseconds
+uint64_t s_now() { return zyr_clock_mono_ms() / 1000u; }  // seconds
 
 struct hash_of {
     size_t operator()(const zyr_hash_fast_t &h) const
@@ -327,7 +327,7 @@ bool s_pause(legacy_ctx *ctx, int32_t a_state)
 
 void s_keep_alive(legacy_ctx *ctx, bool a_sent, uint8_t a_type, const char *a_text)
 {
-    if (a_sent || ctx->last_activity.load() + c_keep_alive_ms >= s_now())
+    if (a_sent || ctx->last_activity.load() + c_keep_alive_s >= s_now())
         return;
     s_send(ctx, a_type, nullptr, 0);
     if (s_debug)
@@ -1043,7 +1043,7 @@ bool zyr_chain_ch_legacy_busy(const zyr_chain_ch_t *rec)
 
 bool zyr_chain_ch_legacy_alive(const zyr_chain_ch_t *rec, uint32_t timeout_s)
 {
-    return rec->legacy && !s_chain_going(rec->legacy) && s_now() < rec->legacy->last_activity.load() + (uint64_t)timeout_s * 1000u;
+    return rec->legacy && !s_chain_going(rec->legacy) && s_now() < rec->legacy->last_activity.load() + timeout_s;
 }
 
 void zyr_chain_ch_legacy_timer_end(zyr_chain_ch_t *rec)

@@ -126,7 +126,6 @@ struct waiting_clock {
     using rep = duration::rep;
     using period = duration::period;
     using time_point = std::chrono::time_point<waiting_clock>;
-    static constexpr bool is_steady = true;
     static time_point now() { return time_point(duration((rep)zyr_clock_mono_ns())); }
 };
 struct waiting_entry {

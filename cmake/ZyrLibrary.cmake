@@ -202,6 +202,12 @@ function(zyr_shared_pch target group)
     set_target_properties(${_donor} PROPERTIES COMPILE_OPTIONS "${_opts}" COMPILE_DEFINITIONS "${_all_defs}")
     target_link_libraries(${_donor} PRIVATE ${_uses})
     target_precompile_headers(${_donor} PRIVATE ${_headers})
+    # Clang writes the headers' modification times into a precompiled header and refuses it
+    # when one differs, though the content is the same (a system's headers stamped anew by an
+    # upgrade or a restored image): a header from the compiler cache then broke every unit
+    # that used it, and the build, which holds the header current, did not make it again.
+    # Without the times it is checked by size, and the cache by content.
+    target_compile_options(${_donor} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
     set_property(GLOBAL PROPERTY ZYR_PCH_DONOR_${_key} ${_donor})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${_donor})

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Runs the whole CTest suite once with two busy loops per core beside it, then the suites
-# that failed on loaded machines before (the wallet's user roads, the node list reader, the
-# TESSAL multi-node rounds) several times in a row under the same load, and prints a summary.
+# Runs the whole test command (scripts/test.sh: every CTest suite, the fuzz targets and, on 4
+# cores or more, the ThreadSanitizer stage) once with two busy loops per core beside it, then
+# the suites that failed on loaded machines before (the wallet's user roads, the node list
+# reader, the TESSAL multi-node rounds) several times in a row under the same load, and prints
+# a summary.
 # Not part of the test command: a check that the test command passes at twice the load (every
 # deadline scales by the harness's time factor, and no test compares a time it measured with
 # a fixed number; see docs/build-and-test.md).
 #
-#   bash scripts/load-check.sh            # whole suite once, then 5 runs of the suites
+#   bash scripts/load-check.sh            # the test command once, then 5 runs of the suites
 #   ZYR_LOAD_CHECK_RUNS=3 ZYR_LOAD_CHECK_FULL=0 bash scripts/load-check.sh   # the suites only
 #
 # ZYR_LOAD_CHECK_RUNS: runs of the repeated suites (default 5); ZYR_LOAD_CHECK_SUITES: their
 # CTest names, separated by blanks (default "WalletUserRoad NodeListRows TessalRoundNodes");
-# ZYR_LOAD_CHECK_FULL=0 leaves out the whole suite; ZYR_LOAD_CHECK_LOOPS: busy loops per core
+# ZYR_LOAD_CHECK_FULL=0 leaves out the test command; ZYR_LOAD_CHECK_LOOPS: busy loops per core
 # (default 2); ZYR_LOAD_CHECK_JOBS: CTest jobs (default: the cores + 2, as the test command);
 # ZYR_BUILD_DIR: the build folder (default build/); ZYR_BUILD_JOBS: build jobs (default: the
-# cores). The busy loops start after the build and are stopped when the script ends, also on
-# failure or Ctrl-C. Exit status 0 when the whole suite and every run of every suite passed.
+# cores). The busy loops start after the main build and are stopped when the script ends, also
+# on failure or Ctrl-C (the test command's own builds, of the fuzz targets and of the
+# ThreadSanitizer suites, run under the load). Exit status 0 when the test command and every run
+# of every suite passed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="${ZYR_BUILD_DIR:-$root/build}"
@@ -63,32 +67,39 @@ done
 log="$(mktemp -d "${TMPDIR:-/tmp}/zyr-load-check-XXXXXX")"
 echo "load check: $((cores * per_core)) busy loops on $cores cores, ctest -j $jobs;" \
      "ZYR_TEST_TIME_FACTOR=${ZYR_TEST_TIME_FACTOR:-1}; logs in $log"
-[ "$full" = 0 ] || echo "whole suite once, then $runs runs of: $names"
+[ "$full" = 0 ] || echo "the test command once, then $runs runs of: $names"
 [ "$full" != 0 ] || echo "$runs runs of: $names"
 failed_runs=0
 summary=()
-# One ctest run into $log/<name>.txt, with its summary line.
-run_ctest() {
+# One run of a command into $log/<name>.txt, with its summary line (of each ctest run in it).
+run_logged() {
   local name="$1"
   shift
   local load start status=0 took line failed
   load="$(cut -d' ' -f1 /proc/loadavg)"
   start=$SECONDS
   # In the background, so that a signal is taken at once rather than after the run.
-  setsid ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "$@" \
-    >"$log/$name.txt" 2>&1 </dev/null &
+  setsid "$@" >"$log/$name.txt" 2>&1 </dev/null &
   run_pid=$!
   wait "$run_pid" || status=1
   run_pid=""
   took=$((SECONDS - start))
-  line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/$name.txt" || echo 'no ctest summary')"
+  line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log/$name.txt" | tr '\n' ' ' || true)"
+  line="${line:-no ctest summary}"
+  [ "$status" = 0 ] || line="$line(exit status not 0)"
   failed="$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log/$name.txt" | tr '\n' ' ')"
   summary+=("$name: $line; $((took / 60)) min $((took % 60)) s; load average at the start $load${failed:+; failed: $failed}")
   echo "${summary[-1]}"
   [ "$status" = 0 ] || failed_runs=$((failed_runs + 1))
 }
-# The test command's own selection (the symbol check and the node call check included).
-[ "$full" = 0 ] || run_ctest "whole-suite"
+run_ctest() {
+  local name="$1"
+  shift
+  run_logged "$name" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "$@"
+}
+# The test command itself, every stage (its CTest jobs as set here; the main build folder is
+# the default one, which it uses).
+[ "$full" = 0 ] || ZYR_TEST_JOBS="$jobs" run_logged "test-command" bash "$root/scripts/test.sh"
 for run in $(seq "$runs"); do
   run_ctest "run-$run" -R "$regex"
 done

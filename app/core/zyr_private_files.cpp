@@ -1,5 +1,6 @@
 // Owner-only files and folders, and the sweep of save leftovers; see zyr_private_files.h.
 #include "app/core/zyr_private_files.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_storage_alerts.h"
 #include "sdk/core/zyr_file_tmp.h"
@@ -66,7 +67,7 @@ int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs)
 {
     const QFileInfo info(filePath);
     const QString prefix = QLatin1Char('.') + info.fileName() + QStringLiteral(ZYR_FILE_TMP_MARK);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = ZyrClock::nowUtc();
     const QFileInfoList entries =
         QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
     int removed = 0;

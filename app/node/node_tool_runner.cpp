@@ -6,6 +6,7 @@
 // is killed and counts as failed (empty output). The service status is read exactly:
 // the node is running only when its "process:" line says "running" and nothing else.
 #include "app/core/zyr_log_message.h"
+#include "sdk/core/zyr_clock.h"
 #include "app/node/vorteline_node.h"
 #include "app/node/vorteline_node_http_client.h"
 
@@ -26,9 +27,7 @@ constexpr int64_t RUNNING_CACHE_NS = 30'000'000'000;
 
 int64_t s_monotonicNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return (int64_t)zyr_clock_mono_ns();
 }
 
 // The value after "<label>" on the first line holding it, trimmed; false when no line does.

@@ -1,4 +1,5 @@
 #include "app/web3/zyr_http_protocol.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
@@ -544,7 +545,7 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
     proposal.methods = listParam(p.value(QStringLiteral("methods")), true);
     proposal.lifetimeDays = certHash.isEmpty() ? 0 : lifetimeParam(p.value(QStringLiteral("lifetimeDays")));
     proposal.socketId = request.socketId;
-    proposal.timestamp = QDateTime::currentDateTime();
+    proposal.timestamp = ZyrClock::now();
     m_pendingProposals.insert(proposal.id, proposal);
 
     QVariantMap info = proposalPeerMap(proposal);

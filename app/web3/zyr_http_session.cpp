@@ -1,4 +1,5 @@
 #include "app/web3/zyr_http_session.h"
+#include "app/core/zyr_clock_now.h"
 
 #include <utility>
 
@@ -22,7 +23,7 @@ HttpSession::NowFunction s_now = nullptr;
 
 QDateTime now()
 {
-    return s_now ? s_now() : QDateTime::currentDateTime();
+    return s_now ? s_now() : ZyrClock::now();
 }
 
 QStringList readStringList(const QJsonValue& value)

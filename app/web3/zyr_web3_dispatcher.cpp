@@ -1,5 +1,6 @@
 // Web3 dispatcher; see zyr_web3_dispatcher.h.
 #include "app/web3/zyr_web3_dispatcher.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
@@ -470,7 +471,7 @@ void Web3Dispatcher::dispatchCommandMethod(const RequestContext& ctx, Web3Method
     request.commandName = method->commandClass();
     request.params = params;
     request.session = session;
-    request.createdAt = QDateTime::currentDateTime();
+    request.createdAt = ZyrClock::now();
     request.onSuccess = [self, ctx, method](const ZyrJsonValue& answer) {
         if (!self)
             return;

@@ -1,4 +1,5 @@
 #include "app/web3/zyr_web3_protocol.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 
@@ -43,7 +44,7 @@ bool IWeb3Session::isExpired() const
 {
     ZYR_ASSERT_MAIN_THREAD();
     const QDateTime end = expiresAt();
-    return end.isValid() && QDateTime::currentDateTime() > end;
+    return end.isValid() && ZyrClock::now() > end;
 }
 
 QVariantMap IWeb3Session::toVariantMap() const

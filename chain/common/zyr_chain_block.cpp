@@ -5,6 +5,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_rand.h"
 #include "sdk/crypto/zyr_pkey.h"
@@ -162,7 +163,7 @@ zyr_chain_block_t *zyr_chain_block_new(const zyr_hash_fast_t *prev_hash, size_t 
     }
     b->hdr.signature = ZYR_CHAIN_BLOCK_SIGNATURE;
     b->hdr.version = ZYR_CHAIN_BLOCK_VERSION;
-    b->hdr.ts_created = (uint64_t)time(nullptr);
+    b->hdr.ts_created = (uint64_t)zyr_clock_wall_s();
     size_t size = c_hdr;
     if (prev_hash)
         size = zyr_chain_block_meta_add(&b, size, ZYR_CHAIN_BLOCK_META_PREV, prev_hash, sizeof(*prev_hash));

@@ -35,6 +35,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_sha3.h"
 
@@ -171,7 +172,7 @@ void s_rotate_copies(const char *path, const std::string &newest, uint64_t stays
     // The names sort by their time stamp, so the first ones are the oldest.
     std::sort(copies.begin(), copies.end(), [](const copy_info &x, const copy_info &y) { return x.path < y.path; });
     uint64_t total = 0;
-    time_t now = time(nullptr);
+    time_t now = (time_t)zyr_clock_wall_s();
     bool aged = false;
     for (const copy_info &c : copies) {
         total += c.bytes;
@@ -218,7 +219,7 @@ void s_rotate_copies(const char *path, const std::string &newest, uint64_t stays
 bool s_keep_copy(const char *path, std::string *kept_as, uint64_t stays_to)
 {
     char stamp[32];
-    time_t now = time(nullptr);
+    time_t now = (time_t)zyr_clock_wall_s();
     struct tm tmv;
     gmtime_r(&now, &tmv);
     strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &tmv);

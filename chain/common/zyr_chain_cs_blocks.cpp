@@ -5,6 +5,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "chain/common/zyr_chain_cell.h"
 #include "chain/common/zyr_chain_cs.h"
@@ -78,7 +79,7 @@ zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, 
         log_it(ZYR_LOG_WARNING, "Incorrect size %zu of block %s, expected %zu", c_hdr + off, ht.s, size);
         return ATOM_REJECT;
     }
-    uint64_t now = (uint64_t)time(nullptr);
+    uint64_t now = (uint64_t)zyr_clock_wall_s();
     if (!block->hdr.ts_created || block->hdr.ts_created > now + 600) {
         log_it(ZYR_LOG_WARNING, "Incorrect block %s timestamp", ht.s);
         return ATOM_REJECT;

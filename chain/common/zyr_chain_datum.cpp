@@ -3,6 +3,7 @@
  */
 #include "chain/common/zyr_chain_datum.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 
 #include <cstdlib>
@@ -61,7 +62,7 @@ zyr_chain_datum_t *zyr_chain_datum_create(uint16_t type_id, const void *data, ui
     datum->header.version = ZYR_CHAIN_DATUM_VERSION;
     datum->header.type_id = type_id;
     datum->header.data_size = (uint32_t)data_size;
-    datum->header.ts_create = (uint64_t)time(nullptr);
+    datum->header.ts_create = (uint64_t)zyr_clock_wall_s();
     if (data && data_size)
         memcpy(datum->data, data, (size_t)data_size);
     return datum;

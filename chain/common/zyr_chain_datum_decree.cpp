@@ -5,6 +5,7 @@
 #include "chain/common/zyr_chain_datum_decree.h"
 
 #include "chain/common/zyr_chain_dump_text.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_tsd.h"
@@ -107,7 +108,7 @@ zyr_chain_datum_decree_t *zyr_chain_datum_decree_new(uint64_t net_id, uint64_t c
         zyr_log_alloc_error();
         return nullptr;
     }
-    d->ts_created = (uint64_t)time(nullptr);
+    d->ts_created = (uint64_t)zyr_clock_wall_s();
     d->type = ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON;
     d->net_id = net_id;
     d->chain_id = chain_id;

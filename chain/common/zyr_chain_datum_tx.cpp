@@ -11,6 +11,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_log.h"
 
@@ -102,7 +103,7 @@ zyr_chain_datum_tx_t *zyr_chain_datum_tx_create(void)
         zyr_log_alloc_error();
         return nullptr;
     }
-    tx->header.ts_created = (uint64_t)time(nullptr);
+    tx->header.ts_created = (uint64_t)zyr_clock_wall_s();
     return tx;
 }
 

@@ -3,6 +3,7 @@
  */
 #include "chain/common/zyr_chain_datum_tx_items.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
 
@@ -340,7 +341,7 @@ zyr_chain_tx_item_event_t *zyr_chain_datum_tx_event_create(uint64_t srv_uid, con
     item->version = ZYR_CHAIN_TX_EVENT_VERSION;
     item->event_type = event_type;
     item->group_name_size = (uint16_t)len;
-    item->timestamp = (uint64_t)time(nullptr);
+    item->timestamp = (uint64_t)zyr_clock_wall_s();
     item->srv_uid = srv_uid;
     memcpy(item->group_name, group_name, len);
     return item;

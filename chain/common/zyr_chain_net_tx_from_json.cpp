@@ -7,6 +7,7 @@
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_base64.h"
@@ -349,7 +350,7 @@ int zyr_chain_tx_datum_from_json(json_object *json, zyr_chain_net_t *net, json_o
         return 1;
     json_object *ts = nullptr;
     tx->header.ts_created = json_object_object_get_ex(json, "ts_created", &ts) ? (uint64_t)json_object_get_int64(ts)
-                                                                                : (uint64_t)time(nullptr);
+                                                                                : (uint64_t)zyr_clock_wall_s();
     // Without a network no special kind can be recognised.
     int kind = 0;
     size_t ready = 0;

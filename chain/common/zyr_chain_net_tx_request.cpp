@@ -6,6 +6,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_base64.h"
@@ -393,7 +394,7 @@ bool s_stake_date(const char *text, uint64_t *out)
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return false;
     uint64_t t = zyr_time_from_str_simplified(text);
-    if (!t || t < (uint64_t)time(nullptr))
+    if (!t || t < (uint64_t)zyr_clock_wall_s())
         return false;
     *out = t;
     return true;
@@ -780,7 +781,7 @@ int zyr_chain_net_tx_create_by_json(json_object *json, const zyr_chain_net_view_
         return ZYR_CHAIN_NET_TX_REQ_NO_MEMORY;
     }
     int64_t ts = 0;
-    b.tx->header.ts_created = s_int(json, "ts_created", &ts) ? (uint64_t)ts : (uint64_t)time(nullptr);
+    b.tx->header.ts_created = s_int(json, "ts_created", &ts) ? (uint64_t)ts : (uint64_t)zyr_clock_wall_s();
 
     for (size_t i = 0; i < count; i++) {
         json_object *it = json_object_array_get_idx(items, i);

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "chain/common/zyr_chain.h"
 
@@ -104,7 +105,7 @@ int zyr_chain_policy_apply(zyr_chain_policy_t *policy, uint64_t net_id)
             np->activate[l_num] = policy;
             np->deactivate.erase(l_num);
             bool active = !a->ts_start && !a->block_start;
-            if (a->ts_start && a->ts_start < (uint64_t)time(nullptr))
+            if (a->ts_start && a->ts_start < (uint64_t)zyr_clock_wall_s())
                 active = true;
             if (!active && a->block_start) {
                 zyr_chain_t *chain = zyr_chain_find_by_id(net_id, a->chain_id);

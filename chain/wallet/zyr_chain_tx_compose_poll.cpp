@@ -9,6 +9,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/common/zyr_chain_net_srv.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -104,7 +105,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *questio
             return w.bail(7, "Failed to create option\n");
     }
     if (expire) {
-        if (expire < (uint64_t)time(nullptr))
+        if (expire < (uint64_t)zyr_clock_wall_s())
             return w.bail(8, "Expire time must be in the future\n");
         if (!s_append_free(&w.tx, zyr_chain_datum_voting_expire_tsd_create(expire)))
             return w.bail(9, "Failed to create expire time item\n");
@@ -227,7 +228,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_vote(zyr_cert_t *cert, uin
         return w.bail(-18, "This voting have max value votes\n");
     const char *expiration = zyr_tx_json::text(poll, "expiration");
     time_t expires = s_expiration(expiration);
-    if (expires && expires < time(nullptr))
+    if (expires && expires < (time_t)zyr_clock_wall_s())
         return w.bail(-19, "This voting already expired\n");
     bool can_change = json_object_get_boolean(s_member(poll, "can_change_status"));
     std::string token = zyr_tx_json::text(poll, "token") ? zyr_tx_json::text(poll, "token") : config->native_ticker;

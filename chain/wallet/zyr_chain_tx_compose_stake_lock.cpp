@@ -7,6 +7,7 @@
  */
 #include "chain/wallet/zyr_chain_tx_compose_internal.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_time.h"
@@ -188,7 +189,7 @@ json_object *zyr_chain_tx_compose_stake_lock_hold(const zyr_chain_tx_compose_nod
         fail(config, -8, "Invalid time staking day\n");
     else if (!(unlock = zyr_time_from_str_simplified(date)))
         fail(config, -8, "Invalid time staking\n");
-    else if (unlock < (zyr_time_t)time(nullptr))
+    else if (unlock < (zyr_time_t)zyr_clock_wall_s())
         fail(config, -8, "Time staking is in the past\n");
     else if (s_reinvest(reinvest_percent, &reinvest))
         fail(config, -9, "Invalid reinvest percentage\n");
@@ -308,7 +309,7 @@ json_object *zyr_chain_tx_compose_stake_lock_take(const zyr_chain_tx_compose_nod
         fail(config, -9, "Invalid coins format\n");
     else if (is_zero(fee_v = zyr_chain_tx_compose_amount_from_str(fee)))
         fail(config, -10, "Invalid fee format\n");
-    else if (unlock > (uint64_t)time(nullptr))
+    else if (unlock > (uint64_t)zyr_clock_wall_s())
         fail(config, -13, "Not enough time has passed for unlocking\n");
     if (!zyr_chain_tx_compose_reply_ok(config->response_handler))
         return finish(config, nullptr);

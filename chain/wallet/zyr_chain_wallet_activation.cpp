@@ -10,6 +10,7 @@
  */
 #include "chain/wallet/zyr_chain_wallet_internal.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/io/zyr_events.h"
 
@@ -54,7 +55,7 @@ std::unordered_map<std::string, record_ptr> s_wallet_n_pass;
 
 int64_t s_now()
 {
-    return (int64_t)time(nullptr);
+    return (int64_t)zyr_clock_wall_s();
 }
 
 // The table key: the name up to its first zero byte, at most len bytes.

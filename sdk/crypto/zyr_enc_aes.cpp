@@ -10,6 +10,7 @@
  */
 #include "sdk/crypto/zyr_enc_aes.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/cipher/zyr_aes.h"
 #include "sdk/crypto/sig/fips202/fips202.h"
@@ -83,7 +84,7 @@ void zyr_enc_aes_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t ke
     zyr_return_if_fail(key && (kex_buf || !kex_size) && (seed || !seed_size));
     if (!iaes::s_ready(key))
         return;
-    key->last_used_time = (uint64_t)time(nullptr);
+    key->last_used_time = (uint64_t)zyr_clock_wall_s();
     size_t total = seed_size + kex_size;
     auto *concat = (uint8_t *)malloc(total ? total : 1);
     if (!concat) {
@@ -272,7 +273,7 @@ void zyr_enc_oaes_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t k
                                size_t seed_size, size_t key_size)
 {
     zyr_return_if_fail(key);
-    key->last_used_time = (uint64_t)time(nullptr);
+    key->last_used_time = (uint64_t)zyr_clock_wall_s();
     if (!key->inheritor || key->inheritor_size != sizeof(oaes_ctx)) {
         log_it(ZYR_LOG_ERROR, "OAES ctx can't be NULL");
         return;

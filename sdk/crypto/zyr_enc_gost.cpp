@@ -9,6 +9,7 @@
  */
 #include "sdk/crypto/zyr_enc_gost.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/cipher/zyr_gost.h"
 #include "sdk/crypto/zyr_enc_iv_cipher.h"
@@ -131,7 +132,7 @@ void zyr_enc_gost_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t k
     zyr_enc_key_private_wipe_random(key);
     key->private_key = fresh;
     key->private_key_size = kKeyLen;
-    key->last_used_time = (uint64_t)time(nullptr);
+    key->last_used_time = (uint64_t)zyr_clock_wall_s();
 }
 
 void zyr_enc_gost_key_delete(zyr_enc_key_t *key)

@@ -12,6 +12,7 @@
  */
 #include "sdk/crypto/zyr_enc_stream.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/kem/zyr_kem_random.h"
 #include "sdk/crypto/zyr_enc_iv_cipher.h"
@@ -122,7 +123,7 @@ void s_store(zyr_enc_key_t *key, void *fresh, size_t size)
     zyr_enc_key_private_wipe_random(key);
     key->private_key = fresh;
     key->private_key_size = size;
-    key->last_used_time = (uint64_t)time(nullptr);
+    key->last_used_time = (uint64_t)zyr_clock_wall_s();
 }
 
 // Key of n digest bytes (Salsa20/12, SEED) from the key-exchange buffer and seed.

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_client_pvt.h"
 
@@ -103,7 +104,7 @@ uint64_t s_live_serial(const zyr_client_t *a_client) {
 void s_stage_fsm_operator_unsafe(zyr_client_t *a_client, void *);
 void s_stream_es_callback_read(zyr_events_socket_t *a_es, void *a_arg);
 
-int64_t s_now() { return (int64_t)time(nullptr); }
+int64_t s_now() { return (int64_t)zyr_clock_wall_s(); }
 
 zyr_stream_t *s_client_stream_resolver(zyr_events_socket_t *a_es) {
     if (a_es->callbacks.read_callback != s_stream_es_callback_read) return nullptr;

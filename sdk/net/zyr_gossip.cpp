@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_stream.h"
@@ -55,11 +56,7 @@ std::string s_hash_str(const void *a_hash) {
     return l_buf;
 }
 
-uint64_t s_now_ns() {
-    struct timespec l_ts;
-    clock_gettime(CLOCK_REALTIME, &l_ts);
-    return (uint64_t)l_ts.tv_sec * 1000000000ULL + (uint64_t)l_ts.tv_nsec;
-}
+uint64_t s_now_ns() { return zyr_clock_wall_ns(); }
 
 // Under the write lock: forgets expired messages and keeps the table within its bound.
 void s_table_trim(uint64_t a_now) {

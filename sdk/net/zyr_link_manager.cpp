@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
@@ -106,7 +107,7 @@ void s_link_free(zyr_link_t *a_link) {
     free(a_link);
 }
 
-uint64_t s_now_s() { return (uint64_t)time(nullptr); }
+uint64_t s_now_s() { return (uint64_t)zyr_clock_wall_s(); }
 
 // The node address as text, kept alive for the whole statement that logs it.
 #define ADDR_STR(a) zyr_stream_node_addr_to_str_static_(a).s
@@ -865,9 +866,7 @@ extern "C" zyr_stream_node_addr_t *zyr_link_manager_get_ignored_addrs(size_t *a_
         log_it(ZYR_LOG_DEBUG, "Hot list is empty");
         return nullptr;
     }
-    struct timespec l_ts;
-    clock_gettime(CLOCK_REALTIME, &l_ts);
-    uint64_t l_now = (uint64_t)l_ts.tv_sec * 1000000000ULL + (uint64_t)l_ts.tv_nsec;
+    uint64_t l_now = zyr_clock_wall_ns();
     zyr_stream_node_addr_t *l_ret = (zyr_stream_node_addr_t *)calloc(l_count, sizeof(zyr_stream_node_addr_t));
     size_t l_n = 0;
     for (size_t i = 0; i < l_count; i++) {

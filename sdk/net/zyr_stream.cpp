@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_rand.h"
 #include "sdk/core/zyr_sha3.h"
@@ -59,13 +60,9 @@ thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
 // must not free the socket under the reader's feet.
 thread_local zyr_events_socket_t *s_reading_es = nullptr;
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+uint64_t s_now() { return zyr_clock_wall_s(); }
 
-uint64_t s_now_ms() {
-    struct timespec l_ts;
-    clock_gettime(CLOCK_MONOTONIC, &l_ts);
-    return (uint64_t)l_ts.tv_sec * 1000u + (uint64_t)l_ts.tv_nsec / 1000000u;
-}
+uint64_t s_now_ms() { return zyr_clock_mono_ms(); }
 
 // Malformed input of a stream, logged at most once a ZYR_STREAM_MALFORMED_LOG_MS per stream: a
 // peer that sends garbage cannot make the log grow faster than its own traffic. The next line

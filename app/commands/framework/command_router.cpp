@@ -1,5 +1,6 @@
 // Command router; see command_router.h.
 #include "app/commands/framework/command_router.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/execution_session.h"
@@ -61,7 +62,7 @@ CommandRouter* CommandRouter::instance()
 
 qint64 CommandRouter::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+    return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
 }
 
 bool CommandRouter::initialize(ZyrManagerProvider* dataManager)

@@ -1,5 +1,6 @@
 // Queue transaction chooser and queue hash; see zyr_queue_transaction_chooser.h.
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/commands/framework/command_names.h"
 #include "app/core/zyr_private_files.h"
@@ -88,9 +89,9 @@ void ZyrQueueTransactionChooser::finalizeContextForQueue(CommandExecution::Opera
     if (context.queueHash.empty())
         context.queueHash = ZyrHashGenerator::getHash().toStdString();
     if (context.createdAt == 0)
-        context.createdAt = QDateTime::currentSecsSinceEpoch();
+        context.createdAt = ZyrClock::secsSinceEpoch();
     if (context.startTime == 0)
-        context.startTime = QDateTime::currentSecsSinceEpoch();
+        context.startTime = ZyrClock::secsSinceEpoch();
     if (context.sessionId.empty())
         context.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
     const auto wallet = context.effectiveParams.find("walletAddress");

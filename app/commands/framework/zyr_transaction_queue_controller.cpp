@@ -2,6 +2,7 @@
 // The files live in zyr_transaction_queue_files.cpp, the queries in
 // zyr_transaction_queue_queries.cpp.
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/commands/framework/command_names.h"
 #include "app/commands/framework/session_registry.h"
@@ -125,7 +126,7 @@ void ZyrTransactionQueueController::setRowFormatter(RowFormatter formatter)
 
 qint64 ZyrTransactionQueueController::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+    return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
 }
 
 bool ZyrTransactionQueueController::validHash(const std::string& hash) const

@@ -1,5 +1,6 @@
 // Wallet list and wallet info from the wallets manager; see zyr_wallet_manager_commands.h.
 #include "app/commands/wallet/zyr_wallet_manager_commands.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_command_framework.h"
@@ -61,7 +62,7 @@ bool ZyrGetWalletInfoManager::isNetworkInfoStale(const CommonWallet::WalletNetwo
 
 bool ZyrGetWalletInfoManager::isNetworkInfoStale(const CommonWallet::WalletNetworkInfo& info) const
 {
-    return isNetworkInfoStale(info, QDateTime::currentMSecsSinceEpoch());
+    return isNetworkInfoStale(info, ZyrClock::msecsSinceEpoch());
 }
 
 QString ZyrGetWalletInfoManager::resolveWalletAddress(const CommonWallet::WalletInfo& wallet,
@@ -124,7 +125,7 @@ ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(const TableSource& 
     record.network = network;
     record.address = QString::fromStdString(answer.address);
     record.isLoad = true;
-    record.lastUpdateMs = QDateTime::currentMSecsSinceEpoch();
+    record.lastUpdateMs = ZyrClock::msecsSinceEpoch();
     for (const ZyrWalletSpace::BalanceType& balance : answer.balances) {
         CommonWallet::WalletTokensInfo token;
         token.isLoad = true;

@@ -1,4 +1,5 @@
 #include "app/ui/exchange/zyr_candle_chart_worker.h"
+#include "app/core/zyr_clock_now.h"
 
 #include <QDateTime>
 
@@ -66,7 +67,7 @@ void CandleChartWorker::respondCurrentTokenPairs(const QList<std::pair<QString, 
         m_chartInfo.previousTokenPrice = m_chartInfo.currentTokenPrice;
         m_chartInfo.currentTokenPrice = pr.second.toDouble();
         m_chartInfo.currentTokenPriceText = pr.second;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = ZyrClock::msecsSinceEpoch();
         const qsizetype n = prices.size();
         const double price = m_chartInfo.currentTokenPrice;
         if (n >= 3 && prices.at(n - 1).price == price && prices.at(n - 2).price == price)
@@ -88,7 +89,7 @@ void CandleChartWorker::resetPriceData(double price, const QString& priceText, b
     m_chartInfo.currentTokenPriceText = priceText;
     m_chartInfo.priceModel.clear();
     if (!init && price > 1e-21)
-        m_chartInfo.priceModel.append({QDateTime::currentMSecsSinceEpoch(), price, QString()});
+        m_chartInfo.priceModel.append({ZyrClock::msecsSinceEpoch(), price, QString()});
     startRun(TypeProcessing::Reset);
 }
 

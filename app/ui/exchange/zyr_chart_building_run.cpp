@@ -1,4 +1,5 @@
 #include "app/ui/exchange/zyr_chart_building_run.h"
+#include "app/core/zyr_clock_now.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -221,7 +222,7 @@ void runParts(const std::shared_ptr<RunState>& s)
     s->partsLeft = 3 + int(p.averagedSteps.size());
     QThreadPool* pool = chartPool();
     pool->start([s] {
-        const auto [lo, hi] = ZyrChartBuild::minMax24h(s->prices, QDateTime::currentMSecsSinceEpoch());
+        const auto [lo, hi] = ZyrChartBuild::minMax24h(s->prices, ZyrClock::msecsSinceEpoch());
         s->result.minimum24h = lo;
         s->result.maximum24h = hi;
         partDone(s);
@@ -232,7 +233,7 @@ void runParts(const std::shared_ptr<RunState>& s)
         partDone(s);
     });
     pool->start([s] {
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = ZyrClock::msecsSinceEpoch();
         const qint64 w = s->params.candleWidth;
         s->candles = ZyrChartBuild::buildCandles(s->prices, w, now);
         const qsizetype k = s->candles.size();

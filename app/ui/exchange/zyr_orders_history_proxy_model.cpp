@@ -1,4 +1,5 @@
 #include "app/ui/exchange/zyr_orders_history_proxy_model.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/ui/exchange/zyr_order_history_model.h"
 
@@ -102,7 +103,7 @@ bool OrdersHistoryProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&
     const ZyrOrderKind& r = source->kindAt(sourceRow);
     const auto hash = [&] { return source->ownAt(sourceRow, ZyrOrderRows::Own::hash); };
     const auto ageOk = [&] {
-        return m_periodSeconds <= 0 || QDateTime::currentSecsSinceEpoch() - m_periodSeconds <
+        return m_periodSeconds <= 0 || ZyrClock::secsSinceEpoch() - m_periodSeconds <
                                            source->ownAt(sourceRow, ZyrOrderRows::Own::unixDate).toLongLong();
     };
 

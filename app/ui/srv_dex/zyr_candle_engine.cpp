@@ -1,4 +1,5 @@
 #include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 
@@ -12,7 +13,7 @@ ZyrCandleEngine::ZyrCandleEngine(QObject* parent) : QObject(parent) {}
 
 qint64 ZyrCandleEngine::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+    return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
 }
 
 QVariantMap ZyrCandleEngine::getCandle(int index) const

@@ -1,4 +1,5 @@
 #include "app/ui/srv_dex/zyr_chart_timeframe.h"
+#include "app/core/zyr_clock_now.h"
 
 #include <QDateTime>
 
@@ -33,7 +34,7 @@ ZyrHistoryOhlcQuery ZyrHistoryOhlcQuery::initialQuery(int tf, qint64 now)
 
 ZyrHistoryOhlcQuery ZyrHistoryOhlcQuery::initialQuery(int tf)
 {
-    return initialQuery(tf, QDateTime::currentSecsSinceEpoch());
+    return initialQuery(tf, ZyrClock::secsSinceEpoch());
 }
 
 ZyrHistoryOhlcQuery ZyrHistoryOhlcQuery::olderWindow(int tf, qint64 oldestTime, int minCount)

@@ -1,5 +1,6 @@
 // The DEX trading module; see zyr_module_srv_dex.h.
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/dex/register_dex_commands.h"
@@ -216,7 +217,7 @@ void ZyrModuleSrvDex::schedule(int ms, std::function<void()> task)
 
 qint64 ZyrModuleSrvDex::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+    return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
 }
 
 void ZyrModuleSrvDex::setLoading(bool loading)

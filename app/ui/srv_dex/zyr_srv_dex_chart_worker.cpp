@@ -1,4 +1,5 @@
 #include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/srv_dex/zyr_dex_number_texts.h"
@@ -82,7 +83,7 @@ ZyrSrvDexChartWorker::~ZyrSrvDexChartWorker()
 
 qint64 ZyrSrvDexChartWorker::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+    return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
 }
 
 int ZyrSrvDexChartWorker::timeframeToBucket(const QString& timeframe)

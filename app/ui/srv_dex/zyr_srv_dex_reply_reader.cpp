@@ -1,4 +1,5 @@
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
@@ -200,7 +201,7 @@ void s_setPair(T& record, const QString& base, const QString& quote, const QStri
     record.quoteToken = quote;
 }
 
-qint64 s_systemNow() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 s_systemNow() { return ZyrClock::secsSinceEpoch(); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/ui/transactions/zyr_history_proxy_model.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
@@ -177,7 +178,7 @@ void ZyrHistoryProxyModel::initializeDaysSet()
     m_daysSet.clear();
     if (m_isRange)
         return;
-    const QDate today = QDate::currentDate();
+    const QDate today = ZyrClock::now().date();
     if (m_currentPeriod == kToday)
         m_daysSet.insert(today.toString(kDayFormat));
     else if (m_currentPeriod == kYesterday)

@@ -2,6 +2,7 @@
 // history cache and the wallet's operations waiting in the transaction queue, and the older
 // per-network survey whose replies trigger a rebuild.
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/wallet/register_wallet_commands.h"
@@ -155,7 +156,7 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     for (const ZyrTxHistoryItem& row : std::as_const(rows))
         if (!row.tx_hash.isEmpty() && row.tx_hash != kUnknownHash)
             known.insert(row.tx_hash);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = ZyrClock::secsSinceEpoch();
     QSet<QString> queuedNow;
     for (const QString& address : addresses) {
         // The queue's rows are read as the values it keeps.
@@ -285,7 +286,7 @@ void ZyrModuleTxExplorer::foldSent(const QString& address, const QString& queueH
     insertOrdered(item);
     ZyrWalletsManager* wallets = getWalletManager();
     m_sentRows.insert(txHash, SentRow{wallets ? wallets->getWalletNameByAddr(address) : QString(), item,
-                                      QDateTime::currentSecsSinceEpoch()});
+                                      ZyrClock::secsSinceEpoch()});
     m_historyProxyModel->forceInvalidate();
 }
 

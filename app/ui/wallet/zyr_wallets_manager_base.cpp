@@ -1,5 +1,6 @@
 // Wallet sub-manager base; see zyr_wallets_manager_base.h.
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
@@ -337,7 +338,7 @@ void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
         return;  // given up by a reset, a disconnect or a watchdog
     m_requestInProgress = false;
     const std::optional<ZyrWalletReplies::WalletInfoAnswer> answer =
-        reply.ok ? ZyrWalletReplies::readWalletInfo(reply.data, QDateTime::currentMSecsSinceEpoch()) : std::nullopt;
+        reply.ok ? ZyrWalletReplies::readWalletInfo(reply.data, ZyrClock::msecsSinceEpoch()) : std::nullopt;
     if (!answer || answer->walletName.isEmpty() || answer->network.network.isEmpty()) {
         // A failed request as any other: the balances are marked, and the sweep is asked again
         // after the pause (before, it stopped here until something else restarted it).

@@ -1,4 +1,5 @@
 #include "app/web3/walletconnect/zyr_wc_crypto.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "sdk/core/zyr_base58.h"
 
@@ -384,7 +385,7 @@ QString publicKeyToDidKey(const QByteArray& publicKey)
 
 QString createRelayAuthJwt(const Ed25519KeyPair& keyPair, const QString& audience)
 {
-    return createRelayAuthJwtAt(keyPair, audience, QDateTime::currentSecsSinceEpoch());
+    return createRelayAuthJwtAt(keyPair, audience, ZyrClock::secsSinceEpoch());
 }
 
 QString createRelayAuthJwtAt(const Ed25519KeyPair& keyPair, const QString& audience, qint64 issuedAt)

@@ -1,4 +1,5 @@
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
@@ -49,8 +50,7 @@ qsizetype s_entryBytes(const QString& topic, qint64 id)
 
 qint64 s_steadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return ZyrClock::steadyMs();
 }
 
 const bool s_registered = [] {
@@ -355,7 +355,7 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
                           (method == QLatin1String("wc_sessionRequest") && topic == m_session->topic &&
                            !topic.isEmpty());
     if (recorded) {
-        const Handled handled = rememberRequest(topic, id, QDateTime::currentSecsSinceEpoch());
+        const Handled handled = rememberRequest(topic, id, ZyrClock::secsSinceEpoch());
         if (handled == Handled::Repeated) {
             qDebug().noquote() << kTag << "Ignored a repeated request:" << id;
             return;
@@ -412,7 +412,7 @@ WcProtocol::Handled WcProtocol::rememberRequest(const QString& topic, qint64 id,
     own.bytes += s_entryBytes(topic, id);
     m_handledBytes += s_entryBytes(topic, id);
     // Ids past the time a request can be valid go first, on every topic.
-    const qint64 oldest = QDateTime::currentSecsSinceEpoch() - kHandledKeepSecs;
+    const qint64 oldest = ZyrClock::secsSinceEpoch() - kHandledKeepSecs;
     const QStringList topics = m_handled.keys();
     for (const QString& t : topics) {
         auto it = m_handled.constFind(t);
@@ -483,9 +483,9 @@ bool WcProtocol::initiatePairing(const QString& uri)
                                                "link from the dApp."));
         return false;
     }
-    const QString problem = zyrWcPairingLinkProblem(link, QDateTime::currentSecsSinceEpoch());
+    const QString problem = zyrWcPairingLinkProblem(link, ZyrClock::secsSinceEpoch());
     if (!problem.isEmpty()) {
-        const bool expired = link.expiry > 0 && link.expiry < QDateTime::currentSecsSinceEpoch();
+        const bool expired = link.expiry > 0 && link.expiry < ZyrClock::secsSinceEpoch();
         qWarning().noquote() << kTag << "Pairing link refused:" << (expired ? "expired" : "topic not its key's digest");
         emit error(problem);
         return false;
@@ -548,7 +548,7 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     if (!m_session->isPairingTopic(p.pairingTopic))
         p.pairingTopic = topic;
     p.expiry = s_seconds(params.value(QLatin1String("expiryTimestamp")));
-    if (p.expiry > 0 && p.expiry < QDateTime::currentSecsSinceEpoch()) {
+    if (p.expiry > 0 && p.expiry < ZyrClock::secsSinceEpoch()) {
         qWarning().noquote() << kTag << "Expired proposal refused:" << id;
         answer(p.pairingTopic, id, {{QStringLiteral("error"),
                                      QJsonObject{{QStringLiteral("code"), kCodeRequestExpired},
@@ -645,7 +645,7 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     // could serve no request. Such a proposal is refused to the dApp at once (it would wait
     // for its expiry otherwise) and the user is told why.
     const qint64 proposalExpiry = m_proposals.value(id).expiry;
-    if (proposalExpiry > 0 && proposalExpiry < QDateTime::currentSecsSinceEpoch()) {
+    if (proposalExpiry > 0 && proposalExpiry < ZyrClock::secsSinceEpoch()) {
         const Proposal expired = m_proposals.take(id);
         qWarning().noquote() << kTag << "Proposal expired before its approval:" << id;
         answer(expired.pairingTopic, id, {{QStringLiteral("error"),
@@ -689,8 +689,8 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     }
     buildSessionNamespaces(granted);
     m_session->peer = {proposal.name, proposal.description, proposal.url, proposal.icons};
-    m_session->expiry = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + kSessionLifetimeSecs);
-    m_session->connectedAtTime = QDateTime::currentDateTime();
+    m_session->expiry = QDateTime::fromSecsSinceEpoch(ZyrClock::secsSinceEpoch() + kSessionLifetimeSecs);
+    m_session->connectedAtTime = ZyrClock::now();
     m_session->controller = m_session->publicKeyHex();
     m_session->wallets = granted;
     m_transport->subscribe(topic);
@@ -793,7 +793,7 @@ bool WcProtocol::loadRecord(const QJsonObject& legacy)
 
 void WcProtocol::takeRecord(const QJsonObject& record, bool legacy)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = ZyrClock::secsSinceEpoch();
     const QString floorsKey = QLatin1String(legacy ? "handledFloors" : "floors");
     const QJsonObject floors = record.value(floorsKey).toObject();
     for (auto it = floors.constBegin(); it != floors.constEnd(); ++it) {
@@ -977,7 +977,7 @@ void WcProtocol::handleSessionRequest(qint64 id, const QJsonObject& params)
     }
     // The dApp gave up on it at its expiry (whole seconds since the epoch).
     const qint64 requestExpiry = s_seconds(request.value(QLatin1String("expiryTimestamp")));
-    if (requestExpiry > 0 && requestExpiry < QDateTime::currentSecsSinceEpoch()) {
+    if (requestExpiry > 0 && requestExpiry < ZyrClock::secsSinceEpoch()) {
         qWarning().noquote() << kTag << "Expired request refused:" << id;
         refuse(kCodeRequestExpired, QStringLiteral("Request expired"));
         return;

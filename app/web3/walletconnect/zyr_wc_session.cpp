@@ -1,4 +1,5 @@
 #include "app/web3/walletconnect/zyr_wc_session.h"
+#include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/web3/walletconnect/zyr_wc_crypto.h"
@@ -83,7 +84,7 @@ QJsonArray s_array(const QStringList& list)
 const QByteArray WcSession::kKeyPurpose = QByteArrayLiteral("web3/wc_session key");
 
 WcSession::WcSession(IWeb3Protocol* owner)
-    : IWeb3Session(owner), connectedAtTime(QDateTime::currentDateTime()), m_owner(owner)
+    : IWeb3Session(owner), connectedAtTime(ZyrClock::now()), m_owner(owner)
 {
     ZYR_ASSERT_MAIN_THREAD();
 }

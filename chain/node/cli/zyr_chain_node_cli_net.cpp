@@ -18,6 +18,7 @@
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_config.h"
@@ -110,7 +111,7 @@ int s_stats(zyr_chain_net_t *a_net, int argc, char **argv, const char *a_what, j
         zyr_json_rpc_error_add(a_reply, 15, "Subcommand 'stats' requires one of parameter: tx");
         return 15;
     }
-    time_t l_now = time(nullptr), l_from = l_now, l_to = l_now;
+    time_t l_now = (time_t)zyr_clock_wall_s(), l_from = l_now, l_to = l_now;
     const char *l_from_text = s_opt(argc, argv, "-from"), *l_to_text = s_opt(argc, argv, "-to");
     if (l_from_text) {
         if (!s_parse_time(l_from_text, &l_from) || (l_to_text && !s_parse_time(l_to_text, &l_to))) {

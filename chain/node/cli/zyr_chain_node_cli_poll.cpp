@@ -18,6 +18,7 @@
 #include "chain/common/zyr_chain_net_srv.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -68,7 +69,7 @@ uint32_t s_u32(const char *a_text) { return (uint32_t)strtoul(a_text, nullptr, 1
 const char *s_status_text(uint32_t a_status, uint64_t a_expire)
 {
     switch (a_status) {
-    case ZYR_VOTING_ACTIVE: return a_expire && a_expire < (uint64_t)time(nullptr) ? "expired" : "active";
+    case ZYR_VOTING_ACTIVE: return a_expire && a_expire < (uint64_t)zyr_clock_wall_s() ? "expired" : "active";
     case ZYR_VOTING_EXPIRED: return "expired";
     case ZYR_VOTING_CANCELLED: return "cancelled";
     case ZYR_VOTING_COMPLETED: return "completed";

@@ -18,6 +18,7 @@
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_internal.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_list.h"
@@ -273,7 +274,7 @@ int s_convert(int argc, char **argv, json_object *a_reply, json_object *a_array,
     // The backup holds the keys unenciphered: owner-only, and gone once the new form is safe.
     char *l_path = l_wallet->_internal->file_path;
     int l_len = snprintf(l_path, ZYR_CHAIN_WALLET_PATH_MAX, "%s/%s_%012lld%s", a_folder, a_name,
-                         (long long)time(nullptr), c_backup_ext);
+                         (long long)zyr_clock_wall_s(), c_backup_ext);
     std::string l_backup = l_path;
     if (l_len < 0 || l_len >= ZYR_CHAIN_WALLET_PATH_MAX || zyr_chain_wallet_save(l_wallet.get(), nullptr)) {
         zyr_json_rpc_error_add(a_reply, 12, "Can't create backup wallet file because of internal error");

@@ -22,6 +22,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -217,7 +218,7 @@ int s_setter(zyr_chain_tessal_t *t, setter_req req)
 
 // ---- the state timer ----
 
-void s_tick(zyr_chain_tessal_session_t *s) { zyr_chain_tessal_proc_state(s, (uint64_t)time(nullptr)); }
+void s_tick(zyr_chain_tessal_session_t *s) { zyr_chain_tessal_proc_state(s, (uint64_t)zyr_clock_wall_s()); }
 
 bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx);
 

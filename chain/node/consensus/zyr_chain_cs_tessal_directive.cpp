@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "chain/node/base/zyr_chain_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_tsd.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -51,9 +52,7 @@ std::vector<uint8_t> zyr_chain_tessal_directive_make(uint8_t type, const zyr_cha
     d[0] = 1;
     d[1] = type;
     memcpy(d.data() + 4, &c_directive_size, 4);
-    struct timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    uint64_t ns = (uint64_t)ts.tv_sec * 1000000000ull + (uint64_t)ts.tv_nsec;
+    uint64_t ns = zyr_clock_wall_ns();
     memcpy(d.data() + 8, &ns, 8);
     const uint16_t tsd_type = c_tsd_signing_addr;
     const uint32_t tsd_size = sizeof(zyr_chain_addr_t);
@@ -106,7 +105,7 @@ bool zyr_chain_tessal_directive_step(zyr_chain_tessal_session_t *s)
         log_it(ZYR_LOG_MSG, "net:%s, chain:%s, round:%llu, attempt:%hhu. Put on the vote my directive:%s",
                zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), (unsigned long long)r.id, r.attempt_num,
                s_hex(hash).c_str());
-    s->tessal->ts_last_directive = (uint64_t)time(nullptr);
+    s->tessal->ts_last_directive = (uint64_t)zyr_clock_wall_s();
     zyr_chain_tessal_message_send(s, ZYR_CHAIN_TESSAL_MSG_TYPE_DIRECTIVE, &hash, d.data(), d.size(), r.all_validators);
     return true;
 }
@@ -167,7 +166,7 @@ void zyr_chain_tessal_directive_process(zyr_chain_tessal_session_t *s, const uin
         r.directive.reset();
     }
     const zyr_hash_fast_t h = *hash;
-    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_VOTING, (uint64_t)time(nullptr));
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_VOTING, (uint64_t)zyr_clock_wall_s());
     std::vector<std::vector<uint8_t>> replay;
     for (zyr_chain_tessal_message_item_t &m : s->round.messages.items) {
         const auto *mh = (const zyr_chain_tessal_message_hdr_t *)m.message.data();

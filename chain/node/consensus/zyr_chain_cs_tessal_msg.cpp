@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "chain/node/base/zyr_chain_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
@@ -279,7 +280,7 @@ void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *s, const z
     h.attempt_num = s->round.attempt_num;
     h.round_id = s->round.id;
     h.message_size = data_size;
-    h.ts_created = (uint64_t)time(nullptr);
+    h.ts_created = (uint64_t)zyr_clock_wall_s();
     h.net_id = s->chain->net_id;
     h.chain_id = s->chain->id;
     if (candidate_hash)

@@ -17,6 +17,7 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 using store_item = zyr_chain_tessal_store_item_t;
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+uint64_t s_now() { return (uint64_t)zyr_clock_wall_s(); }
 
 std::string s_hex(const zyr_hash_fast_t &h)
 {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_rand.h"
@@ -92,7 +93,7 @@ void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *s, uint8_t state)
     }
     s->old_state = s->state;
     s->state = state;
-    s->ts_stage_entry = (uint64_t)time(nullptr);
+    s->ts_stage_entry = (uint64_t)zyr_clock_wall_s();
 }
 
 // ---- validators ----

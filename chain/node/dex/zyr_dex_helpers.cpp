@@ -9,6 +9,7 @@
 #include "chain/node/dex/zyr_dex_srv.h"
 
 #include "chain/node/base/zyr_dex_math.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_time.h"
@@ -336,7 +337,7 @@ void s_parse_natural_time(const char *a_text, uint64_t *a_time)
     if (!a_text || !a_time || !*a_text)
         return;
     if (!strcmp(a_text, "now")) {
-        *a_time = (uint64_t)time(nullptr);
+        *a_time = (uint64_t)zyr_clock_wall_s();
         return;
     }
     if (*a_text == '-')

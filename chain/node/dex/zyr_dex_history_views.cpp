@@ -10,6 +10,7 @@
 
 #include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/base/zyr_dex_math.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
 
@@ -25,7 +26,7 @@ namespace zyr_dex {
 
 namespace {
 
-uint64_t hv_now() { return (uint64_t)time(nullptr); }
+uint64_t hv_now() { return (uint64_t)zyr_clock_wall_s(); }
 
 uint256_t hv_mul_coin(uint256_t a, uint256_t b)
 {

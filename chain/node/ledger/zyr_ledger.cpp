@@ -5,6 +5,7 @@
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 
@@ -22,9 +23,7 @@ std::atomic<bool> s_ledger_debug_more{false};
 void s_threshold_sweep(void *a_ledger)
 {
     zyr_ledger_pvt_threshold_sweep((zyr_ledger_t *)a_ledger,
-                                   (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count());
+                                   (uint64_t)zyr_clock_wall_ns());
 }
 
 void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ledger_hal_item_t> &a_list)

@@ -12,6 +12,7 @@
 
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -89,9 +90,7 @@ void s_balance_cache_update(zyr_ledger_t *a_ledger, const std::string &a_key, co
                 r.group.assign("local.ledger-cache.").append(l_net).append(".balances");
                 r.key.assign(a_key);
                 r.value.assign((const uint8_t *)&a_balance, (const uint8_t *)&a_balance + sizeof a_balance);
-                r.stamp = (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+                r.stamp = (uint64_t)zyr_clock_wall_ns();
                 r.sign_required = true;
                 zyr_ledger_pvt_cache_sign_post(&r, 1);
                 l_rc = 0;

@@ -9,6 +9,7 @@
  */
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 
 #include <ctime>
@@ -82,7 +83,7 @@ int zyr_ledger_utxo_block_add(zyr_ledger_token_item_t *token, const zyr_hash_fas
         auto l_new = std::make_unique<zyr_ledger_utxo_block_item_t>();
         l_new->tx_hash = *tx_hash;
         l_new->out_idx = out_idx;
-        l_new->blocked_time = (uint64_t)time(nullptr);
+        l_new->blocked_time = (uint64_t)zyr_clock_wall_s();
         l_new->becomes_effective = becomes_effective;
         l_new->becomes_unblocked = 0;
         token->blocklist_order.reserve(token->blocklist_order.size() + 1);

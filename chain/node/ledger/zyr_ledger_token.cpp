@@ -9,6 +9,7 @@
  */
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_sha3.h"
@@ -485,7 +486,7 @@ int zyr_ledger_token_add(zyr_ledger_t *ledger, const void *datum, size_t datum_s
             l_item->datum_hash = l_update_hash;
             l_item->datum = l_copy.get();
             l_item->datum_size = c_hdr + l_tsd_size + l_signs_size;
-            l_item->applied_time = (uint64_t)time(nullptr);
+            l_item->applied_time = (uint64_t)zyr_clock_wall_s();
             try {
                 l_token->updates.emplace(l_update_hash, l_item);
             } catch (const std::bad_alloc &) {

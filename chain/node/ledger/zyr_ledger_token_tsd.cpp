@@ -10,6 +10,7 @@
  */
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_tsd.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -350,7 +351,7 @@ int s_list_section(tsd_work &w, const list_section &a_sec, const uint8_t *a_data
             if (a_apply || a_sec.list != SEND_BLOCK) {
                 l.entries.reserve(l.entries.size() + 1);
                 l.pos.emplace(l_id, l.entries.size());
-                l.entries.push_back({l_addr, (uint64_t)time(nullptr)});
+                l.entries.push_back({l_addr, (uint64_t)zyr_clock_wall_s()});
             }
         } else {
             if (l_it == l.pos.end()) {

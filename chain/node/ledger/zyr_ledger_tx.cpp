@@ -10,6 +10,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 
 #include <algorithm>
@@ -34,9 +35,7 @@ bool s_tx_hash_is_blank(const zyr_hash_fast_t *a_hash)
 
 uint64_t s_tx_now_ns()
 {
-    return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return (uint64_t)zyr_clock_wall_ns();
 }
 
 zyr_ledger_detail::tx_order_t::iterator s_tx_pos(zyr_ledger_tx_item_t *a_item)

@@ -17,6 +17,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -47,9 +48,7 @@ bool s_alloc_fails()
 
 uint64_t s_add_now_ns()
 {
-    return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return (uint64_t)zyr_clock_wall_ns();
 }
 
 bool s_add_debug() { return zyr_ledger_pvt_debug_more(); }

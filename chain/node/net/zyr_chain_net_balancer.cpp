@@ -15,6 +15,7 @@
 
 #include "chain/node/net/zyr_chain_net_links.h"
 #include "chain/node/net/zyr_chain_node.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_base64.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
@@ -174,7 +175,7 @@ void s_http_success(void *a_body, size_t a_size, void *a_arg, http_status_code a
                (int)a_status, l_req->host, (unsigned)l_req->port, l_req->net->name);
         s_balancer_link_prepare_error(l_req, (int)a_status);
     }
-    s_set_failed(l_req->net->id, (uint64_t)time(nullptr));
+    s_set_failed(l_req->net->id, (uint64_t)zyr_clock_wall_s());
     free(l_req);
 }
 
@@ -184,7 +185,7 @@ void s_http_error(int a_error, void *a_arg)
     if (!s_net_still_there(l_req))
         return;
     s_balancer_link_prepare_error(l_req, a_error);
-    s_set_failed(l_req->net->id, (uint64_t)time(nullptr));
+    s_set_failed(l_req->net->id, (uint64_t)zyr_clock_wall_s());
     free(l_req);
 }
 
@@ -212,7 +213,7 @@ extern "C" void zyr_chain_net_balancer_request(zyr_balancer_request_info_t *requ
         return;
     }
     zyr_chain_net_t *l_net = request->net;
-    uint64_t l_now = (uint64_t)time(nullptr);
+    uint64_t l_now = (uint64_t)zyr_clock_wall_s();
     {
         std::lock_guard g(s_items_lock);
         auto l_it = s_failed_at.emplace(l_net->id, 0).first;

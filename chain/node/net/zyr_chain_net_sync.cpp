@@ -22,6 +22,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_stream.h"
@@ -44,7 +45,7 @@ bool s_timer_on = false;
 // a network being released (a step finding it held skips its tick).
 std::recursive_mutex s_step_lock;
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+uint64_t s_now() { return zyr_clock_mono_ms() / 1000u; }  // seconds
 
 std::string s_addr(uint64_t a)
 {

@@ -10,6 +10,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
 #include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -119,7 +120,14 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 //
 // Lines per datum (" ! Datum … remains", " ! Delete datum …") are logged at most
 // c_datum_lines_per_minute a minute per chain; the rest are counted in the pass's summary line.
-using waiting_clock = std::chrono::steady_clock;
+// The one clock's monotonic reading, as a std::chrono clock.
+struct waiting_clock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<waiting_clock>;
+    static time_point now() { return time_point(duration((rep)zyr_clock_mono_ns())); }
+};
 struct waiting_entry {
     waiting_clock::time_point since;
     int code = 0;

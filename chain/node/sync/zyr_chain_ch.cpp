@@ -28,6 +28,7 @@
 
 #include "chain/common/zyr_chain.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
@@ -90,7 +91,12 @@ struct atom_in {
     zyr_chain_ch_pkt_t pkt;
 };
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+// An exchange's activity in whole seconds of the monotonic clock, as "sync_timeout"; the asked
+// peers' standing in milliseconds (a standing of whole seconds lasted a second less when the
+// second turned just after the request).
+uint64_t s_now() { return zyr_clock_mono_ms() / 1000u; }
+uint64_t s_now_ms() { return zyr_clock_mono_ms(); }
+uint64_t s_timeout_ms() { return (uint64_t)s_sync_timeout.load() * 1000u; }
 
 // Peers this node asked for atoms, by (node address, network id): one exchange each. The
 // standing opens with the request and lasts the "sync_timeout" from it; the peer's summary
@@ -115,8 +121,8 @@ bool s_asked_take_atom(uint64_t a_addr, uint64_t a_net_id)
     if (l_it == s_asked.end())
         return false;
     asked_rec &r = l_it->second;
-    uint64_t l_now = s_now();
-    if (l_now > r.last + s_sync_timeout.load() || (r.announced && !r.atoms_left)) {
+    uint64_t l_now = s_now_ms();
+    if (l_now > r.last + s_timeout_ms() || (r.announced && !r.atoms_left)) {
         s_asked.erase(l_it);
         return false;
     }
@@ -811,7 +817,7 @@ extern "C" void zyr_chain_ch_note_request(uint64_t addr, uint64_t net_id)
         return;
     std::lock_guard<std::mutex> l_lock(s_asked_mutex);
     asked_rec l_rec;
-    l_rec.last = s_now();
+    l_rec.last = s_now_ms();
     s_asked[{addr, net_id}] = l_rec;  // a new exchange
     while (s_asked.size() > c_asked_max) {
         auto l_stalest = s_asked.begin();

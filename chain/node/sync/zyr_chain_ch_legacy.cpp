@@ -34,6 +34,7 @@
 #include "chain/common/zyr_chain.h"
 #include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
@@ -68,7 +69,7 @@ constexpr size_t c_remote_hashes_max = 1u << 20;
 
 bool s_debug = false;
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+uint64_t s_now() { return zyr_clock_mono_ms() / 1000u; }  // seconds
 
 struct hash_of {
     size_t operator()(const zyr_hash_fast_t &h) const

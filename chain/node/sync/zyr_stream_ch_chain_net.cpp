@@ -22,6 +22,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_list.h"
 #include "sdk/core/zyr_log.h"
@@ -53,6 +54,12 @@ std::map<uint64_t, std::chrono::steady_clock::time_point> s_last_ready;
 bool s_probe_known = false;
 bool s_probe_value = false;
 std::chrono::steady_clock::time_point s_probe_time;
+// The one clock's monotonic reading, in the type of the times above.
+std::chrono::steady_clock::time_point s_mono_now()
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(zyr_clock_mono_ns())));
+}
 
 // Open channels by their stream's node address, newest last.
 std::mutex s_open_lock;
@@ -72,7 +79,7 @@ int s_default_runner(const char *a_command)
 // and its timer is active.
 bool s_updater_installed()
 {
-    auto l_now = std::chrono::steady_clock::now();
+    auto l_now = s_mono_now();
     std::lock_guard l_guard(s_limits_lock);
     if (s_probe_known && l_now - s_probe_time < std::chrono::seconds(ZYR_CHAIN_NET_UPDATER_PROBE_CACHE_S))
         return s_probe_value;
@@ -89,7 +96,7 @@ bool s_updater_installed()
 // True when the peer may be answered now (and records it).
 bool s_ready_allowed(uint64_t a_peer)
 {
-    auto l_now = std::chrono::steady_clock::now();
+    auto l_now = s_mono_now();
     std::lock_guard l_guard(s_limits_lock);
     auto l_it = s_last_ready.find(a_peer);
     if (l_it != s_last_ready.end() && l_now - l_it->second < std::chrono::seconds(ZYR_CHAIN_NET_READY_PEER_PAUSE_S))

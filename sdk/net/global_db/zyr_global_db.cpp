@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
 #include "sdk/net/zyr_stream.h"
@@ -25,11 +26,7 @@ namespace {
 
 zyr_global_db_instance_t *s_dbi_default = nullptr;
 
-uint64_t s_now_ns() {
-    struct timespec l_ts;
-    clock_gettime(CLOCK_REALTIME, &l_ts);
-    return (uint64_t)l_ts.tv_sec * 1000000000ULL + (uint64_t)l_ts.tv_nsec;
-}
+uint64_t s_now_ns() { return zyr_clock_wall_ns(); }
 
 std::string s_ts_str(uint64_t a_ns) {
     char l_buf[64] = "";
@@ -200,7 +197,7 @@ extern "C" zyr_global_db_obj_t *zyr_global_db_get_all_sync(const char *a_group, 
     size_t l_count = 0;
     zyr_store_obj_t *l_objs = zyr_global_db_driver_read(a_group, nullptr, &l_count, false);
     zyr_global_db_obj_t *l_ret = l_objs ? zyr_global_db_objs_from_store_internal(l_objs, l_count) : nullptr;
-    if (a_count) *a_count = l_ret ? l_count : 0;
+    if (a_count && l_ret) *a_count = l_count;  // nothing read (no such group): the count is left as it was
     return l_ret;
 }
 

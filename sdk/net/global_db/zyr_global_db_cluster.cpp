@@ -15,6 +15,7 @@
 #include <shared_mutex>
 #include <string>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
@@ -50,7 +51,7 @@ struct notify_job_t {
     zyr_store_obj_t *obj;
 };
 
-uint64_t s_now_s() { return (uint64_t)time(nullptr); }
+uint64_t s_now_s() { return (uint64_t)zyr_clock_wall_s(); }
 
 // Shared by the users of clusters, exclusive for adding and deleting one.
 std::shared_mutex s_clusters_lock;

@@ -20,6 +20,7 @@
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/reactor_test.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "tests/support/zyr_test_clock.h"
 
 namespace {
 
@@ -47,8 +48,11 @@ using net_test::le64;
 using net_test::packet;
 using net_test::split;
 
+// The stream rules' times (reassembly ages and rates, the logging of malformed input, the age of
+// what links hold) are the test's own: its clock stands still until a test steps it.
 class StreamTest : public ::testing::Test {
 protected:
+    zyr_test::stepped_clock clock;
     void SetUp() override {
         g_received.clear();
         zyr_stream_ch_proc_add('A', nullptr, nullptr, s_packet_in, nullptr);
@@ -344,7 +348,7 @@ TEST_F(StreamTest, MalformedInputIsLoggedAtMostOnceASecondPerStream) {
     writer.read();
     EXPECT_EQ(l_log.count("Unknown header type"), 2u);
     // A second later the next one is logged, with the count of those held back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    clock.step_ms(1000);
     reader.put_in(l_huge);
     reader.read();
     EXPECT_TRUE(l_log.has("(999 more malformed packets from node")) << l_log.dump();
@@ -406,10 +410,7 @@ TEST_F(StreamTest, QueuedCopiesCountPerLinkAndAcrossLinks) {
     // Four links of the list, each under its own bound; the first, holding the most, is read
     // from (its socket sends some) after the others began to hold: the fourth passes the node's
     // bound and the second, whose peer has read nothing for the longest, goes.
-    auto l_next_ms = [] {  // until the millisecond clock has moved on
-        const auto l_t0 = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(2)) std::this_thread::yield();
-    };
+    auto l_next_ms = [&] { clock.step_ms(1); };
     std::vector<std::unique_ptr<test_stream>> l_links;
     const size_t l_sizes[] = {22, 18, 20, 20};
     for (size_t i = 0; i < 4; i++) {
@@ -455,6 +456,7 @@ TEST_F(StreamTest, UnfinishedReassembliesAreBoundedNodeWideMostBytesLongestFirst
     ASSERT_GT(l_pkts.size(), 2u);
     std::vector<std::unique_ptr<test_stream>> l_readers;
     for (size_t i = 0; i < l_count; i++) {
+        clock.step_ms(1);  // each begun a millisecond after the last
         l_readers.push_back(std::make_unique<test_stream>());
         zyr_stream_ch_new(l_readers.back()->stream, 'A');
         for (size_t k = 0; k + 1 < l_pkts.size(); k++) {
@@ -534,9 +536,9 @@ TEST_F(StreamTest, ReassembliesBegunAgainByManyLinksLeaveAnHonestOneWhole) {
 }
 
 // 16 streams fill reassemblies of the largest packet one piece short (real bytes, together all
-// the node's bound) after an honest stream began a 1 MiB packet: when the honest one grows, one
-// of them loses its reassembly (the most bytes for the longest), not the honest one, which began
-// first.
+// the node's bound; one every 30 ms, each at once) after an honest stream began a 1 MiB packet:
+// when the honest one grows, half a second after it began, one of them loses its reassembly
+// (the most bytes for the longest), not the honest one, which began first.
 TEST_F(StreamTest, AReassemblyBegunFirstIsNotTheOneDroppedForTheBound) {
     LogCapture l_log;
     const std::string l_honest(1u << 20, 'h');
@@ -552,6 +554,7 @@ TEST_F(StreamTest, AReassemblyBegunFirstIsNotTheOneDroppedForTheBound) {
     const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
     std::vector<std::unique_ptr<test_stream>> l_fillers;
     for (size_t i = 0; i < ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT; i++) {
+        clock.step_ms(30);
         l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000101ull + i));
         zyr_stream_ch_new(l_fillers.back()->stream, 'A');
         for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
@@ -588,10 +591,7 @@ TEST_F(StreamTest, AReassemblyBegunAgainKeepsItsLinksAge) {
             f.read();
         }
     };
-    auto l_next_ms = [] {  // until the millisecond clock has moved on
-        const auto l_t0 = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(2)) std::this_thread::yield();
-    };
+    auto l_next_ms = [&] { clock.step_ms(1); };
     const size_t l_count = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT;
     for (size_t i = 0; i < l_count; i++) {
         l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000201ull + i));
@@ -634,8 +634,7 @@ TEST_F(StreamTest, AReassemblyReceivingAtARealRateIsKeptOverAStoppedOne) {
     ASSERT_NE(l_stopped.stream->buf_fragments, nullptr);
     ASSERT_EQ(zyr_stream_reassembly_total(), (size_t)64 << 10);
     // Its age, at 64 KiB held, takes it below the real rate.
-    const auto l_t0 = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - l_t0 < std::chrono::milliseconds(300)) std::this_thread::yield();
+    clock.step_ms(300);
     std::vector<std::unique_ptr<test_stream>> l_fillers;
     for (size_t i = 0; i < ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / ZYR_STREAM_PKT_PAYLOAD_LIMIT; i++) {
         l_fillers.push_back(std::make_unique<test_stream>(0x0BAD000000000311ull + i));
@@ -676,15 +675,10 @@ TEST_F(StreamTest, ABurstThatStoppedLosesItsReassemblyBeforeOneStillReceiving) {
     ASSERT_NE(l_burst.stream->buf_fragments, nullptr);
     // Past the window (and a half of it) the burst has sent nothing; the other stream goes on
     // at well over the real rate, four pieces every 50 ms, and ends up holding more.
-    const auto l_t0 = std::chrono::steady_clock::now();
-    auto l_next = l_t0;
-    while (std::chrono::steady_clock::now() - l_t0 <
-           std::chrono::milliseconds(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2)) {
-        if (std::chrono::steady_clock::now() >= l_next) {
-            feed(l_steady, l_steady_next, 4 * l_piece);
-            l_next += std::chrono::milliseconds(50);
-        }
-        std::this_thread::yield();
+    for (uint64_t l_ms = 0; l_ms < ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2;
+         l_ms += 50) {
+        feed(l_steady, l_steady_next, 4 * l_piece);
+        clock.step_ms(50);
     }
     ASSERT_NE(l_steady.stream->buf_fragments, nullptr);
     ASSERT_GT(l_steady.stream->buf_fragments_size_total, l_burst.stream->buf_fragments_size_total);
@@ -731,10 +725,7 @@ TEST_F(StreamTest, AReassemblyThatPausedGoesAfterIdleOnes) {
         return std::any_of(l_idle.begin(), l_idle.end(), [](const auto &a) { return a->stream->buf_fragments != nullptr; });
     };
     // Nothing comes for the window and a half: the paused one still holds its age's rate.
-    const auto l_t0 = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - l_t0 <
-           std::chrono::milliseconds(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clock.step_ms(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2);
     ASSERT_NE(l_paused.stream->buf_fragments, nullptr);
     std::vector<std::unique_ptr<test_stream>> l_fillers;
     for (size_t i = 0; i < 80 && l_paused.stream->buf_fragments && any_idle(); i++) {

@@ -13,6 +13,7 @@
 
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/io/zyr_cli_server.h"
 
@@ -249,7 +250,7 @@ int s_book_reply(dex_cli_frame_t *f, json_object *a_reply, const book_side *a_as
     if (a_with_times) {
         json_object_object_add(o, "last_update_ts",
                                json_object_new_uint64(f->net->ledger ? zyr_ledger_get_blockchain_time(f->net->ledger) : 0));
-        json_object_object_add(o, "request_ts", json_object_new_uint64((uint64_t)time(nullptr)));
+        json_object_object_add(o, "request_ts", json_object_new_uint64((uint64_t)zyr_clock_wall_s()));
     }
     bool l_has_ask = a_asks && !a_asks->levels.empty(), l_has_bid = a_bids && !a_bids->levels.empty();
     uint256_t l_ask = l_has_ask ? a_asks->levels.begin()->first : uint256_0;

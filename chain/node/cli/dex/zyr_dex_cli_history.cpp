@@ -11,6 +11,7 @@
 #include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
 #include "chain/node/base/zyr_dex_math.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"
@@ -295,7 +296,7 @@ int s_dex_cli_history(dex_cli_frame_t *f, json_object *a_reply)
     // Steps 4 to 7: the view.
     json_object *o = json_object_new_object();
     json_object_object_add(o, "pair", json_object_new_string(f->pair_str));
-    json_object_object_add(o, "request_ts", json_object_new_int64((int64_t)time(nullptr)));
+    json_object_object_add(o, "request_ts", json_object_new_int64((int64_t)zyr_clock_wall_s()));
     if (l_order_str) {
         char l_text[ZYR_HASH_FAST_STR_SIZE];
         zyr_chain_hash_fast_to_hex_str(&l_root, l_text);

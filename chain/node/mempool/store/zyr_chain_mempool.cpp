@@ -27,6 +27,7 @@
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
@@ -333,7 +334,7 @@ void zyr_chain_mempool_filter(const zyr_chain_t *chain, int *removed)
         *removed = 0;
     if (!chain)
         return;
-    const uint64_t l_limit = (uint64_t)time(nullptr) - c_stale_s;
+    const uint64_t l_limit = (uint64_t)zyr_clock_wall_s() - c_stale_s;
     char l_limit_str[64] = "";
     zyr_time_to_str_rfc822(l_limit_str, sizeof(l_limit_str), l_limit);
     char *l_group = zyr_chain_mempool_group_new(chain);

@@ -4,6 +4,7 @@
  */
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -110,7 +111,7 @@ void s_log_unverified(const std::string &a_group, const char *a_key)
 
 bool s_expired(const zyr_chain_net_srv_order_t *a_order)
 {
-    return a_order->ts_expires && a_order->ts_expires < (uint64_t)time(nullptr);
+    return a_order->ts_expires && a_order->ts_expires < (uint64_t)zyr_clock_wall_s();
 }
 
 // A checked, unexpired copy of the record in the group under the key, or NULL.
@@ -243,7 +244,7 @@ zyr_chain_net_srv_order_t *zyr_chain_net_srv_order_compose(const zyr_chain_net_t
     l_order->version = ZYR_CHAIN_NET_SRV_ORDER_VERSION;
     l_order->srv_uid.uint64 = srv_uid;
     l_order->direction = direction;
-    l_order->ts_created = (uint64_t)time(nullptr);
+    l_order->ts_created = (uint64_t)zyr_clock_wall_s();
     if (node_addr)
         l_order->node_addr = node_addr;
     if (tx_cond_hash)

@@ -21,6 +21,7 @@
 #include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
@@ -117,7 +118,7 @@ bool s_out(zyr_chain_datum_tx_t **a_tx, const zyr_chain_addr_t *a_addr, uint256_
     return zyr_chain_datum_tx_add_out_ext_item(a_tx, a_addr, a_value, a_ticker) == 1;
 }
 
-uint64_t s_now() { return (uint64_t)time(nullptr); }
+uint64_t s_now() { return (uint64_t)zyr_clock_wall_s(); }
 
 bool s_same(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) { return !memcmp(&a, &b, sizeof a); }
 

@@ -741,3 +741,45 @@ TEST_F(DexModule, AnotherNodeDropsTheFormerOrdersAndShowsItsOwnList)
     ASSERT_EQ(module->orderHistoryModel()->size(), 1) << "the same list as before, from the new node";
     EXPECT_EQ(module->orderHistoryModel()->at(0).hash, "0xO1");
 }
+
+// Orders of one price keep the list's order, as the order list and as the history's rows (a
+// list long enough that an unstable sort reorders them), and the pair list names each pair
+// once however many orders it has.
+TEST(DexOrderReaders, OrdersOfOnePriceKeepTheListsOrderAndEachPairIsNamedOnce)
+{
+    QByteArray list = R"({"Dunmoor":[)";
+    QStringList want[3];  // by price: 3, 2, 1
+    for (int i = 0; i < 60; ++i) {
+        const int price = 1 + (i * 7) % 3;
+        const QString hash = QStringLiteral("0x%1").arg(i, 2, 10, QLatin1Char('0'));
+        want[3 - price] << hash;
+        const char* tokens = i % 2 ? R"("sell_token":"ZORB","buy_token":"VEX")" : R"("sell_token":"KEL","buy_token":"VEX")";
+        list += (i ? "," : "") + QStringLiteral(R"({"order_hash":"%1",%2,"network":"Dunmoor","amount":"1.0","rate":"%3.0"})")
+                                     .arg(hash, QLatin1String(tokens))
+                                     .arg(price)
+                                     .toUtf8();
+    }
+    list += "]}";
+    const QStringList expected = want[0] + want[1] + want[2];
+    QList<DEX::Order> orders;
+    QStringList pairList;
+    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrders(list, {}, orders, pairList));
+    QStringList hashes;
+    for (const DEX::Order& o : orders)
+        hashes << o.hash;
+    EXPECT_EQ(hashes, expected);
+    EXPECT_EQ(pairList, (QStringList{"All pairs", "VEX/KEL", "VEX/ZORB"}));
+
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(list.constData(), size_t(list.size()));
+    ASSERT_FALSE(doc.hasError());
+    ZyrOrderRows rows;
+    QStringList rowPairs;
+    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrderRows(doc.root(), {}, rows, rowPairs));
+    EXPECT_EQ(rowPairs, pairList);
+    ZyrOrderHistoryModel m;
+    m.setRows(std::move(rows));
+    QStringList rowHashes;
+    for (int r = 0; r < m.rowCount(); ++r)
+        rowHashes << m.index(r, 0).data(m.roleNames().key("hash")).toString();
+    EXPECT_EQ(rowHashes, expected);
+}

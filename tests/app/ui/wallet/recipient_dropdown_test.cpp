@@ -452,7 +452,9 @@ TEST(TransferPopup, AmountsAreReadInTheUsersLocaleOrRefusedAsTyped)
                    {"", "", ""}, {"1.000,5", "", twoMarks(commaOrPoint)},
                    {"1.000", "", "\"1.000\" could be a whole number with a group separator: type it without group "
                                  "separators, or with \",\" as the decimal separator."},
-                   {"1,000", "1.0", ""}, {"2,25", "2.25", ""}}},
+                   {"1,000", "1.0", ""}, {"2,25", "2.25", ""},
+                   // A point after a leading 0 groups nothing: a decimal point.
+                   {"0.125", "0.125", ""}}},
         {"ru_RU", {{"1,5", "1.5", ""}, {"1.5", "1.5", ""}, {"1 000,5", "", group(commaOrPoint)},
                    {"1e1", "", notTaken(commaOrPoint, "e")}, {"0x10", "", notTaken(commaOrPoint, "x")},
                    {"", "", ""}, {"1.000", "1.0", ""}}},

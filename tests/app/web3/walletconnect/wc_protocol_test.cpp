@@ -12,6 +12,7 @@
 #include "app/web3/walletconnect/zyr_wc_transport.h"
 #include "app_test_util.h"
 #include "tests/fakenode/fakerelay_client.h"
+#include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
@@ -996,13 +997,14 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    QElapsedTimer clock;
-    clock.start();
+    // The topic's share stands still with the clock of the rules: what the flood may have
+    // answered is the burst, however long the flood takes on this machine.
+    const int answeredBefore = relay.command({{"op", "counts"}})["published"][flooded].toInt();
+    zyr_test::stepped_clock rulesClock;
     relay.command({{"op", "dapp_flood"}, {"topic", flooded}, {"count", 6000}, {"first_id", 500000}});
     const bool allDelivered = QTest::qWaitFor([&] {
         return relay.command({{"op", "counts"}})["acks"].toInt() >= baseAcks + 6000;
     }, zyr_test::scaled_ms(120000));
-    const qint64 floodMs = clock.elapsed();
     (void)QTest::qWaitFor([&] { return pings.load() >= 3; }, zyr_test::scaled_ms(10000));
     stop = true;
     pinger.join();
@@ -1022,7 +1024,8 @@ TEST(WcProtocol, FloodFromASecondPairedDappNeitherStallsNorWrites)
     EXPECT_EQ(settingsAfter.size(), settingsBefore.size());
     // Answered within the topic's share only; the user is told once.
     const int answered = relay.command({{"op", "counts"}})["published"][flooded].toInt();
-    EXPECT_LE(answered, WcProtocol::kTopicBurst + WcProtocol::kTopicMessagesPerSecond * (floodMs / 1000 + 2));
+    EXPECT_LE(answered - answeredBefore, WcProtocol::kTopicBurst);
+    EXPECT_GT(answered - answeredBefore, 0);
     EXPECT_LT(answered, 6000);
     ASSERT_EQ(notices.count(), 1);
     EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("messages a second")));

@@ -526,6 +526,35 @@ TEST_F(TessalIntakeTest, ByteBoundsPerSenderAndOtherKeysFirst)
     EXPECT_EQ(s->sync_queue_messages, 33u);
 }
 
+// Other nodes' copies wait behind the validators' nodes': a copy that another node relayed,
+// queued first while the session's thread was busy, is handled after the copy a validator's
+// own node sent.
+TEST_F(TessalIntakeTest, AValidatorNodesCopyIsHandledBeforeOneAnotherNodeRelayed)
+{
+    // The copies are addressed to c_my_node + 1: this process's node for the test.
+    zyr_stream_node_addr_t saved = g_node_addr;
+    g_node_addr.uint64 = c_my_node + 1;
+    zyr_tessal_validators list = {peer(0), peer(1), peer(2)};
+    s->round.validators = s->round.all_validators = list;
+    for (int n = 0; n < 3; n++)  // the validators' keys and nodes, as the stake registry names them
+        m_stake.add(c_net, peer(n).signing_addr, 10, 0x2000 + (uint64_t)n);
+    const std::vector<uint8_t> relayed = message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(0x61), "relayed");
+    const std::vector<uint8_t> own = message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(0x62), "own");
+    drain();
+    // Both arrive while the session's thread is busy: the relayed copy first.
+    EXPECT_TRUE(on_session_thread(s, [&] {
+        EXPECT_TRUE(zyr_chain_tessal_packet_deliver(0x3000, relayed[2], relayed.data(), relayed.size()));
+        EXPECT_TRUE(zyr_chain_tessal_packet_deliver(0x2002, own[2], own.data(), own.size()));
+    }));
+    drain();
+    g_node_addr = saved;
+    ASSERT_EQ(stored(), 2u);
+    const zyr_chain_addr_t l_second = peer(2).signing_addr, l_first = peer(1).signing_addr;
+    EXPECT_EQ(memcmp(&s->round.messages.items[0].signing_addr, &l_second, sizeof(l_second)), 0)
+        << "the validator node's copy first";
+    EXPECT_EQ(memcmp(&s->round.messages.items[1].signing_addr, &l_first, sizeof(l_first)), 0);
+}
+
 namespace {
 
 using namespace tessal_test;

@@ -1,6 +1,8 @@
 // The synchronisation driver's handling of channel 'C' answers on the current link: the
 // CHAIN_MISS rewind, stale and foreign packets, and request sending with its retries.
 #include "tests/chain/node/sync/sync_test_support.h"
+#include "sdk/core/zyr_clock.h"
+#include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_packed.h"
 
 namespace {
@@ -161,6 +163,36 @@ TEST_F(NetSync, ThreeFailedSendsFailTheChain)
     zyr_chain_net_sync_send_request(net, chain, 0, &h, 9, "sync request");
     EXPECT_EQ(sync->req_num, 9u);
     EXPECT_EQ(memcmp(&sync->req_hash, &h, 32), 0);
+}
+
+// The pace rule judges only a link whose window this node kept open: a peer that sent two atoms
+// in a period (fewer than half the window of 16) while one of them went unacknowledged (as
+// when this node's disk is full, the peer then waits for it) keeps its link; with every atom
+// acknowledged the same count leaves it.
+TEST_F(NetSync, APeerIsJudgedByItsPaceOnlyWhileThisNodeKeptItsWindowOpen)
+{
+    zyr_test::stepped_clock l_clock;
+    __atomic_store_n(&net->target_state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
+    __atomic_store_n(&net->state, NET_STATE_SYNC_CHAINS, __ATOMIC_RELEASE);
+    sync->network_atom_count[0] = 1000;  // announced by its summary
+    sync->summary_seen = true;
+    for (bool l_open : {false, true}) {
+        SCOPED_TRACE(l_open ? "every atom acknowledged" : "one atom not acknowledged");
+        sync->link_addr = c_peer;
+        sync->chain = chain;
+        sync->chain_state[0] = 1;
+        sync->exchange_received = 0;
+        sync->exchange_acked = 0;
+        sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;  // its answers keep coming
+        zyr_chain_net_sync_step(net);  // the period begins
+        ASSERT_EQ(sync->link_addr.load(), c_peer);
+        l_clock.step_ms(31000);  // past the "sync_timeout" of 30 s
+        grow(hashes.size() + 2);
+        sync->exchange_received.fetch_add(2);
+        sync->exchange_acked.fetch_add(l_open ? 2 : 1);
+        zyr_chain_net_sync_step(net);
+        EXPECT_EQ(sync->link_addr.load(), l_open ? 0u : c_peer);
+    }
 }
 
 // The driver over a network of two chains: one chain at a time in chain order, and ONLINE only

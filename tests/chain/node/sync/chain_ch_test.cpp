@@ -5,6 +5,7 @@
 
 #include "chain/node/base/zyr_chain_net_hooks.h"
 #include "tests/chain/node/sync/sync_test_support.h"
+#include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_packed.h"
 
 namespace {
@@ -314,19 +315,24 @@ TEST_F(ChainCh, AtomsFromMembersAreAddedAndAcknowledged)
     EXPECT_EQ(count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK), 2u);
 }
 
+// a_count blocks, each linked to the one before.
+std::vector<std::vector<uint8_t>> linked_blocks(int a_count, const std::string &a_label)
+{
+    std::vector<std::vector<uint8_t>> l_blocks;
+    zyr_hash_fast_t h;
+    for (int i = 0; i < a_count; i++) {
+        l_blocks.push_back(make_block(i ? &h : nullptr, a_label + std::to_string(i)));
+        zyr_hash_fast(l_blocks.back().data(), l_blocks.back().size(), &h);
+    }
+    return l_blocks;
+}
+
 // A node this one asked for atoms, though no member, is taken for that one exchange: the atoms
 // its summary announced and no more, nothing once it said the exchange ended; atoms without a
 // summary do not renew the standing. Asked again, it has one exchange more.
 TEST_F(ChainCh, AnAskedNonMemberIsTakenForOneExchange)
 {
-    std::vector<zyr_hash_fast_t> l_hashes;
-    std::vector<std::vector<uint8_t>> l_blocks;
-    for (int i = 0; i < 7; i++) {
-        l_blocks.push_back(make_block(l_hashes.empty() ? nullptr : &l_hashes.back(), "asked " + std::to_string(i)));
-        zyr_hash_fast_t h;
-        zyr_hash_fast(l_blocks.back().data(), l_blocks.back().size(), &h);
-        l_hashes.push_back(h);
-    }
+    const std::vector<std::vector<uint8_t>> l_blocks = linked_blocks(7, "asked ");
     stream.node.uint64 = c_stranger;
     auto atom = [&](size_t i) { return feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, l_blocks[i].data(), l_blocks[i].size()); };
     auto summary = [&](uint64_t a_cur, uint64_t a_last) {
@@ -376,6 +382,42 @@ TEST_F(ChainCh, AnAskedNonMemberIsTakenForOneExchange)
     taken();
 }
 
+// The asked peer's standing lasts the time-out from the request; without a summary an atom does
+// not renew it, with one each announced atom does.
+TEST_F(ChainCh, AnAskedPeersStandingLastsTheTimeOutUnlessAnnouncedAtomsRenewIt)
+{
+    zyr_test::stepped_clock l_clock;
+    const std::vector<std::vector<uint8_t>> l_blocks = linked_blocks(4, "standing ");
+    stream.node.uint64 = c_stranger;
+    auto atom = [&](size_t i) {  // taken and added, one at a time
+        const bool l_taken = feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, l_blocks[i].data(), l_blocks[i].size());
+        drain();
+        return l_taken;
+    };
+    // The fixture's time-out is 30 s. Without a summary: an atom 20 s after the request is
+    // taken, one 30.001 s after it is not (the first renewed nothing).
+    zyr_chain_ch_note_request(c_stranger, c_net);
+    l_clock.step_ms(20000);
+    EXPECT_TRUE(atom(0));
+    l_clock.step_ms(10000);
+    EXPECT_TRUE(atom(1)) << "at the time-out itself the standing holds";
+    l_clock.step_ms(1);
+    EXPECT_FALSE(atom(2));
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 2u);
+    // With a summary: each announced atom renews it for another time-out.
+    zyr_chain_ch_note_request(c_stranger, c_net);
+    zyr_chain_ch_summary_t sum = {};
+    sum.num_cur = 3;
+    sum.num_last = 4;
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum)));
+    l_clock.step_ms(20000);
+    EXPECT_TRUE(atom(2));
+    l_clock.step_ms(20000);  // 40 s after the request, 20 s after the last atom
+    EXPECT_TRUE(atom(3));
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 4u);
+    taken();
+}
+
 TEST_F(ChainCh, ErrorWithoutItsZeroIsNotActedOn)
 {
     grow(40);
@@ -389,6 +431,7 @@ TEST_F(ChainCh, ErrorWithoutItsZeroIsNotActedOn)
 
 TEST_F(ChainCh, AStalledExchangeTimesOut)
 {
+    zyr_test::stepped_clock l_clock;
     grow(40);
     zyr_chain_ch_set_limits(1, 16, 10);
     EXPECT_TRUE(request(nullptr, 0));
@@ -396,7 +439,7 @@ TEST_F(ChainCh, AStalledExchangeTimesOut)
     taken();
     zyr_chain_ch_timer_tick(&ch);  // not yet
     EXPECT_TRUE(zyr_chain_ch_busy(&ch));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    l_clock.step_ms(2000);  // past the time-out of 1 s, in whole seconds
     zyr_chain_ch_timer_tick(&ch);
     EXPECT_FALSE(zyr_chain_ch_busy(&ch));
     std::vector<sent_pkt> s = taken();

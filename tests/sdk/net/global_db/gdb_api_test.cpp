@@ -81,6 +81,15 @@ TEST_F(GdbFixture, WriteReadDeleteRoundTrip) {
     EXPECT_EQ(zyr_global_db_erase_table_sync("test.a"), 0);
     EXPECT_EQ(zyr_global_db_get_raw_sync("test.a", "k"), nullptr);
     EXPECT_EQ(zyr_global_db_set_sync("nomatch", "k", "v", 1, false), -11);
+    // All of a group: none (no such group) leaves the count as it was; records give their count.
+    size_t count = 7;
+    EXPECT_EQ(zyr_global_db_get_all_sync("test.none", &count), nullptr);
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(zyr_global_db_set_sync("test.b", "k", "v", 1, false), 0);
+    zyr_global_db_obj_t *all = zyr_global_db_get_all_sync("test.b", &count);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(count, 1u);
+    zyr_global_db_objs_delete(all, count);
 }
 
 TEST_F(GdbFixture, ApplyRules) {

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Direct reads of the clock outside the one clock of sdk/core.
+
+Every rule of time (an age, an expiry, a rate, a share per second, a save delay) reads "now"
+from sdk/core/zyr_clock.h, so that a test can step it. This check lists the files of sdk/,
+chain/, app/ and resources/qml/ that read a clock themselves (time(nullptr), clock_gettime,
+std::chrono's clocks, QDateTime's current time, QElapsedTimer, Date.now() ...) and fails on
+one that cmake/clock_reads.txt does not name: a new direct read goes through the one clock, or
+into that list with its reason (a stamp written for people, an event loop's timer, a span
+measured for a log line). It also fails on a listed file that reads no clock any more, so the
+list only shrinks.
+
+    check_clock_reads.py ROOT            # the tree
+    check_clock_reads.py --self-test     # the check on a made-up tree
+"""
+import os
+import re
+import sys
+import tempfile
+
+SCOPES = ("sdk", "chain", "app", "resources/qml")
+CPP = (".cpp", ".cc", ".h", ".hpp")
+QML = (".qml", ".js")
+# The clock itself.
+OWN = {"sdk/core/zyr_clock.cpp"}
+
+CPP_READS = re.compile(
+    r"\btime\s*\(\s*(nullptr|NULL|0)\s*\)"
+    r"|\bclock_gettime\s*\("
+    r"|\bgettimeofday\s*\("
+    r"|\b(steady_clock|system_clock|high_resolution_clock)\s*::\s*now\b"
+    r"|\bQDateTime\s*::\s*current(DateTime|DateTimeUtc|MSecsSinceEpoch|SecsSinceEpoch)\b"
+    r"|\bQElapsedTimer\b"
+    r"|\bQTime\s*::\s*currentTime\b"
+    r"|\bQDate\s*::\s*currentDate\b")
+QML_READS = re.compile(r"\bDate\s*\.\s*now\s*\(|\bnew\s+Date\s*\(\s*\)")
+LINE_COMMENT = re.compile(r"//.*$")
+
+
+def reads_clock(path):
+    """The first line (1-based) and text of a direct clock read, or None."""
+    pattern = QML_READS if path.endswith(QML) else CPP_READS
+    in_block = False
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for n, line in enumerate(f, 1):
+            code = line
+            if in_block:
+                end = code.find("*/")
+                if end < 0:
+                    continue
+                code = code[end + 2:]
+                in_block = False
+            code = re.sub(r"/\*.*?\*/", "", code)
+            start = code.find("/*")
+            if start >= 0:
+                code = code[:start]
+                in_block = True
+            code = LINE_COMMENT.sub("", code)
+            if pattern.search(code):
+                return n, line.strip()
+    return None
+
+
+def scan(root):
+    found = {}
+    for scope in SCOPES:
+        top = os.path.join(root, scope)
+        for dirpath, dirnames, filenames in os.walk(top):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if not name.endswith(CPP + QML):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                if rel in OWN:
+                    continue
+                hit = reads_clock(path)
+                if hit:
+                    found[rel] = hit
+    return found
+
+
+def read_list(path):
+    """The listed files: path -> reason (the text after '#' on its line, or the section's)."""
+    listed = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            text = line.strip()
+            if not text or text.startswith("#"):
+                continue
+            rel, _, reason = text.partition("#")
+            listed[rel.strip()] = reason.strip()
+    return listed
+
+
+def check(root, list_path):
+    found = scan(root)
+    listed = read_list(list_path)
+    errors = []
+    for rel, (n, text) in sorted(found.items()):
+        if rel not in listed:
+            errors.append("%s:%d reads the clock directly (%s): read sdk/core/zyr_clock.h, or name the file "
+                          "in %s with the reason it is no rule of time" % (rel, n, text, list_path))
+    for rel in sorted(listed):
+        if rel not in found:
+            errors.append("%s is listed in %s but reads no clock directly any more: remove it from the list"
+                          % (rel, list_path))
+    return errors
+
+
+def self_test():
+    with tempfile.TemporaryDirectory() as root:
+        files = {
+            "sdk/net/new_rule.cpp": "uint64_t f() { return (uint64_t)time(nullptr); }\n",
+            "chain/node/ok.cpp": "#include \"sdk/core/zyr_clock.h\"\nuint64_t f() { return zyr_clock_mono_ms(); }\n",
+            "chain/node/commented.cpp": "// time(nullptr) would be wrong here\n/* std::chrono::steady_clock::now()\n*/\nint x;\n",
+            "app/web3/listed.cpp": "auto t = QDateTime::currentMSecsSinceEpoch();\n",
+            "app/web3/stale.cpp": "int nothing;\n",
+            "app/ui/timer.h": "QElapsedTimer m_timer;\n",
+            "resources/qml/A.qml": "property var t: Date.now()\n",
+            "resources/qml/B.js": "var d = new Date(2024, 1, 1)\n",
+            "sdk/core/zyr_clock.cpp": "clock_gettime(CLOCK_MONOTONIC, &ts);\n",
+            "sdk/io/chrono.cpp": "auto t = std::chrono::steady_clock::now();\n",
+        }
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        list_path = os.path.join(root, "list.txt")
+        with open(list_path, "w") as f:
+            f.write("# made up\napp/web3/listed.cpp  # a stamp\napp/web3/stale.cpp  # gone\n"
+                    "sdk/io/chrono.cpp\n")
+        errors = check(root, list_path)
+        want = [
+            ("sdk/net/new_rule.cpp:1 reads the clock directly", True),
+            ("app/ui/timer.h:1 reads the clock directly", True),
+            ("resources/qml/A.qml:1 reads the clock directly", True),
+            ("app/web3/stale.cpp is listed", True),
+            ("chain/node/ok.cpp", False),
+            ("chain/node/commented.cpp", False),
+            ("app/web3/listed.cpp", False),
+            ("resources/qml/B.js", False),
+            ("sdk/core/zyr_clock.cpp", False),
+            ("sdk/io/chrono.cpp", False),
+        ]
+        bad = []
+        for text, expected in want:
+            got = any(e.startswith(text) for e in errors)
+            if got != expected:
+                bad.append("%s: %s" % (text, "not reported" if expected else "reported"))
+        if len(errors) != 4:
+            bad.append("%d reports, 4 expected: %s" % (len(errors), errors))
+        for b in bad:
+            print("self-test: " + b)
+        return 1 if bad else 0
+
+
+def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    root = argv[1]
+    errors = check(root, os.path.join(root, "cmake", "clock_reads.txt"))
+    for e in errors:
+        print(e)
+    if not errors:
+        print("every direct read of the clock is in a listed file")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

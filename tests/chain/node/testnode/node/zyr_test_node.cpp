@@ -958,6 +958,9 @@ int main(int argc, char **argv) {
     static zyr_link_manager_callbacks_t s_lm_callbacks = {};
     s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
     s_lm_callbacks.link_request = [](uint64_t) {};
+    // A network that refuses a link (a peer still OFFLINE answers an announcement so) keeps
+    // the link record: its stream is one of the test's socket pairs, which nothing makes again.
+    s_lm_callbacks.disconnected = [](zyr_link_t *, uint64_t, int) { return true; };
     if (zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
     zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
     // The networks first: their start-up registers channel 'C', which every link opens.

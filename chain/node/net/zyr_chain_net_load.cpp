@@ -531,8 +531,12 @@ void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
 {
     zyr_guuid_t l_links_guuid = {net->id, 0};
     bool l_found = (l->links_cluster = zyr_cluster_find(&l_links_guuid)) != nullptr;
-    if (!l_found)
-        l->links_cluster = zyr_cluster_new(net->name, &l_links_guuid, ZYR_CLUSTER_TYPE_EMBEDDED);
+    if (!l_found && (l->links_cluster = zyr_cluster_new(net->name, &l_links_guuid, ZYR_CLUSTER_TYPE_EMBEDDED))) {
+        l->links_cluster->on_member_added = [](zyr_cluster_member_t *m, void *) { zyr_link_manager_add_links_cluster(m); };
+        l->links_cluster->on_member_removed = [](zyr_cluster_member_t *m, void *) {
+            zyr_link_manager_remove_links_cluster(m);
+        };
+    }
     // Without a link manager the cluster is the network's own and goes with it.
     bool l_managed = l->links_cluster && zyr_link_manager_add_net(net->id, l->links_cluster, 1) == 0;
     l->links_cluster_owned = l->links_cluster && !l_found && !l_managed;

@@ -235,12 +235,14 @@ bool s_send_records(zyr_stream_node_addr_t a_to, const std::string &a_group, con
 
 void s_on_start(const job_t &a_job) {
     const std::vector<uint8_t> &d = a_job.data;
-    if (d.size() < 19) return;
     hash_t l_cursor;
-    memcpy(&l_cursor, d.data(), 16);
-    uint16_t l_n;
-    memcpy(&l_n, d.data() + 16, 2);
-    if ((size_t)18 + l_n != d.size() || d.back() != 0 || strlen((const char *)d.data() + 18) != (size_t)l_n - 1) {
+    uint16_t l_n = 0;
+    if (d.size() >= 19) {
+        memcpy(&l_cursor, d.data(), 16);
+        memcpy(&l_n, d.data() + 16, 2);
+    }
+    if (d.size() < 19 || (size_t)18 + l_n != d.size() || d.back() != 0 ||
+        strlen((const char *)d.data() + 18) != (size_t)l_n - 1) {
         log_it(ZYR_LOG_WARNING, "Malformed GLOBAL_DB_SYNC_START packet from %s", s_addr(a_job.sender).c_str());
         return;
     }
@@ -391,11 +393,14 @@ void s_on_pack(const job_t &a_job) {
         log_it(ZYR_LOG_INFO, "IN: GLOBAL_DB_RECORD_PACK packet for group %s with records count %zu", l_group.c_str(),
                (size_t)l_count);
     for (uint32_t i = 0; i < l_count; i++) {
-        if (d.size() - l_off < ZYR_GLOBAL_DB_PKT_HDR_SIZE) break;
-        uint32_t l_data_len;
-        memcpy(&l_data_len, d.data() + l_off + offsetof(zyr_global_db_pkt_t, data_len), 4);
+        uint32_t l_data_len = 0;
+        if (d.size() - l_off >= ZYR_GLOBAL_DB_PKT_HDR_SIZE)
+            memcpy(&l_data_len, d.data() + l_off + offsetof(zyr_global_db_pkt_t, data_len), 4);
         const size_t l_size = (size_t)ZYR_GLOBAL_DB_PKT_HDR_SIZE + l_data_len;
-        if (l_size > d.size() - l_off) break;
+        if (d.size() - l_off < ZYR_GLOBAL_DB_PKT_HDR_SIZE || l_size > d.size() - l_off) {
+            log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");  // the pack ends inside a record
+            break;
+        }
         zyr_store_obj_t *l_obj = zyr_global_db_pkt_deserialize(d.data() + l_off, l_size);
         l_off += l_size;
         // A pack holds records of the group it names only.

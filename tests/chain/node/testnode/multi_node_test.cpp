@@ -248,6 +248,104 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
     EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000));
 }
 
+// The answers on channel 'D' to a member x at the outside end of a link: a greets x with its
+// start for the mempool group it holds records of; a start is answered with the hashes a holds
+// (one page, the last); a request with the records asked for; a hash page that lists nothing
+// with every record of the page's range; malformed packets are dropped and a goes on.
+TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 1);
+    const uint64_t x_addr = 0x0BADull << 48 | 9;
+    const int x_fd = nodes.linkOutside(0, x_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    std::vector<std::string> keys;
+    for (const char *d : {"first", "second"}) {
+        ZyrTestNodeReply r = nodes.command(0, net_cmd("mempool_add", std::string(R"(,"data":")") + d + "\""));
+        ASSERT_TRUE(r.ok()) << r.text();
+        keys.push_back(r.str("hash"));
+    }
+    std::sort(keys.begin(), keys.end());
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    outside::peer x(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    const std::string group = "Dunmoor.chain-main.mempool";
+    const std::string name = outside::le(group.size() + 1, 2);
+    const std::string head_tail = group + std::string(1, '\0');
+    // The next 'D' packet of the type a sends x.
+    std::vector<outside::received_packet> got;
+    auto next_d = [&](uint8_t type) {
+        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+        while (std::chrono::steady_clock::now() < end) {
+            for (size_t i = 0; i < got.size(); i++)
+                if (got[i].channel == 'D' && got[i].type == type) {
+                    outside::received_packet p = got[i];
+                    got.erase(got.begin(), got.begin() + (long)i + 1);
+                    return p;
+                }
+            if (!x.read(50, &got))
+                break;
+        }
+        ADD_FAILURE() << "no packet of type " << (int)type << " on channel 'D'";
+        return outside::received_packet();
+    };
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    // The greeting: a start from the first record for the group a holds records of.
+    outside::received_packet start = next_d(ZYR_GLOBAL_DB_PKT_SYNC_START);
+    EXPECT_EQ(start.data, std::string(16, '\0') + name + head_tail);
+
+    const struct {
+        const char *what;
+        uint8_t type;
+        std::string data;
+    } bad[] = {
+        {"short start", ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(10, '\0')},
+        {"start name longer than the packet", ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + outside::le(200, 2) + head_tail},
+        {"start name without its zero", ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + name + group + "x"},
+        {"hashes count past the data", ZYR_GLOBAL_DB_PKT_HASHES, name + outside::le(5, 4) + head_tail + std::string(17, '\0')},
+        {"request count past the data", ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1000000, 4) + head_tail},
+        {"record pack of a cut record", ZYR_GLOBAL_DB_PKT_RECORD_PACK, name + outside::le(1, 4) + head_tail + std::string(40, '\x7f')},
+        {"unknown type", 9, "x"},
+    };
+    for (const auto &b : bad)
+        ASSERT_TRUE(x.write(x.data_packet(b.type, b.data, 'D'))) << b.what;
+
+    // A start: one page of both hashes, from the blank hash, the last.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + name + head_tail, 'D')));
+    outside::received_packet page = next_d(ZYR_GLOBAL_DB_PKT_HASHES);
+    const std::string page_head = name + outside::le(2, 4) + head_tail + std::string(16, '\0');
+    ASSERT_EQ(page.data.size(), page_head.size() + 2 * 16 + 1);
+    EXPECT_EQ(page.data.substr(0, page_head.size()), page_head);
+    EXPECT_EQ(page.data.back(), '\x01');
+    const std::string first_hash = page.data.substr(page_head.size(), 16);
+    // A request for the first: a record pack of that record.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + first_hash, 'D')));
+    outside::received_packet pack = next_d(ZYR_GLOBAL_DB_PKT_RECORD_PACK);
+    const std::string pack_head = name + outside::le(1, 4) + head_tail;
+    ASSERT_GT(pack.data.size(), pack_head.size());
+    EXPECT_EQ(pack.data.substr(0, pack_head.size()), pack_head);
+    zyr_store_obj_t *rec = zyr_global_db_pkt_deserialize(pack.data.data() + pack_head.size(), pack.data.size() - pack_head.size());
+    ASSERT_NE(rec, nullptr);
+    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(rec);
+    EXPECT_EQ(std::string((const char *)&h, 16), first_hash);
+    EXPECT_TRUE(std::find(keys.begin(), keys.end(), rec->key) != keys.end()) << rec->key;
+    zyr_store_obj_free(rec, 1);
+    // A page that lists nothing (the answer of a peer that holds nothing): a sends both records.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, name + outside::le(0, 4) + head_tail + std::string(16, '\0') + "\x01", 'D')));
+    outside::received_packet both = next_d(ZYR_GLOBAL_DB_PKT_RECORD_PACK);
+    EXPECT_EQ(both.data.substr(0, pack_head.size()), name + outside::le(2, 4) + head_tail);
+
+    for (const char *line : {"Malformed GLOBAL_DB_SYNC_START packet", "Malformed GLOBAL_DB_HASHES packet",
+                             "Malformed GLOBAL_DB_REQUEST packet", "Wrong Global DB record packet rejected",
+                             "Unknown Global DB packet type 9"})
+        EXPECT_GE(outside::log_count(nodes, 0, line), 1u) << line;
+    EXPECT_EQ(outside::log_count(nodes, 0, "Malformed GLOBAL_DB_SYNC_START packet"), 3u);
+    EXPECT_TRUE(nodes.running(0));
+}
+
 // c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new
 // links, and takes every record of its mempool from the others over channel 'D' (nobody
 // announces them again).

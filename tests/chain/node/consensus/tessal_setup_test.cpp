@@ -256,6 +256,21 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node), -1);
     EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node), -1);
     EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, nullptr));
+    // A key delegated in the stake registry brings its node into the clusters; its
+    // invalidation takes it out.
+    zyr_chain_addr_t delegated;
+    zyr_enc_key_t *k = tessal_test::key("delegated validator");
+    ASSERT_EQ(zyr_chain_addr_fill_from_key(&delegated, k, c_order_net), 0);
+    zyr_enc_key_delete(k);
+    m_stake.add(c_order_net, delegated, 100, 0x43);
+    zyr_stream_node_addr_t node43;
+    node43.uint64 = 0x43;
+    EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node43), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node43), 2);
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node43), 3);
+    zyr_chain_net_srv_stake_key_invalidate(&delegated);
+    EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node43), -1);
+    EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node43), -1);
     m_net.mempool_clusters = nullptr;
     m_net.mempool_clusters_count = 0;
     m_net.validators_cluster = nullptr;

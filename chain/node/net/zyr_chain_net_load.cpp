@@ -526,7 +526,8 @@ namespace {
 // the same network; the manager tracks each member's link, so a link that closes leaves it.
 // Then the shared-database clusters over those links: a mempool cluster per chain, in chain
 // order, the validators' cluster and the nodes' cluster (the permanent nodes are its
-// authorised nodes); last the network's other groups, which stay on this node.
+// authorised nodes); last the network's other groups (the node list among them), which stay
+// on this node.
 void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
 {
     zyr_guuid_t l_links_guuid = {net->id, 0};
@@ -574,8 +575,10 @@ void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
     net->mempool_clusters_count = l->mempool_clusters.size();
     net->validators_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".validators").c_str(),
                                                         0, true, ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
-    net->nodes_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".nodes.list").c_str(), 0,
-                                                   true, ZYR_GDB_ROLE_USER, ZYR_CLUSTER_TYPE_EMBEDDED);
+    // The nodes' cluster names the authorised nodes and carries network-wide broadcasts; its own
+    // group ("<prefix>.nodes") is written by them alone. The node list itself stays on this node.
+    net->nodes_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".nodes").c_str(), 0,
+                                                   true, ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
     if (net->nodes_cluster)
         for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
             (void)zyr_global_db_cluster_member_add(net->nodes_cluster, &net->permanent_node_addrs[i],

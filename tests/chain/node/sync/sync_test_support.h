@@ -175,15 +175,12 @@ protected:
         ASSERT_NE(net, nullptr);
         ASSERT_EQ(zyr_chain_net_load(net), 0);
         zyr_link_manager_set_net_condition(c_net, true);
-        // The permanent node's link is up in the network: the link manager hears of its
-        // stream and counts it in the network, as for a link that announced itself there.
+        // The permanent node's link is up in the network, as the link manager counts a link
+        // that announced itself there (the channel here has no stream the manager knows).
         zyr_stream_node_addr_t l_peer;
         l_peer.uint64 = c_peer;
-        ASSERT_EQ(zyr_link_manager_stream_add(l_peer, false), 0);
-        zyr_link_manager_accounting_link_in_net(c_net, &l_peer, true);
-        ASSERT_TRUE(zyr_test::wait_until([&] {
-            return zyr_cluster_member_find_role(zyr_chain_net_get_links_cluster(net), &l_peer) >= 0;
-        }, std::chrono::seconds(5), std::chrono::milliseconds(2)));
+        (void)zyr_cluster_member_add(zyr_chain_net_get_links_cluster(net), &l_peer, 0, nullptr);
+        ASSERT_GE(zyr_cluster_member_find_role(zyr_chain_net_get_links_cluster(net), &l_peer), 0);
         chain = net->chains[0];
         sync = zyr_chain_net_sync_of(net);
         {

@@ -576,9 +576,11 @@ void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
     net->validators_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".validators").c_str(),
                                                         0, true, ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
     // The nodes' cluster names the authorised nodes and carries network-wide broadcasts; its own
-    // group ("<prefix>.nodes") is written by them alone. The node list itself stays on this node.
-    net->nodes_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".nodes").c_str(), 0,
-                                                   true, ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
+    // group ("<prefix>.authorised_nodes") is written by them alone. The node list itself stays on
+    // this node.
+    net->nodes_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid,
+                                                   (l_prefix + ".authorised_nodes").c_str(), 0, true,
+                                                   ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
     if (net->nodes_cluster)
         for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
             (void)zyr_global_db_cluster_member_add(net->nodes_cluster, &net->permanent_node_addrs[i],

@@ -120,6 +120,13 @@ STARTUP_CALLBACKS = [
      "declared_in": f"{NODE}/services/stake/zyr_chain_net_srv_stake.h",
      "caller": "consensus", "filled_by": "zyr_chain_cs_tessal_init",
      "with": "zyr_chain_tessal_get_min_validators_count", "when": "the consensus starts"},
+    {"question": "a delegated (or invalidated) key's node joins (or leaves) the consensus clusters",
+     "asked_by": "the stake registry's delegation and invalidation",
+     "setter": "zyr_chain_net_srv_stake_set_validator_clusters",
+     "declared_in": f"{NODE}/services/stake/zyr_chain_net_srv_stake_pos_delegate.h",
+     "caller": "consensus", "filled_by": "zyr_chain_cs_tessal_init",
+     "with": "zyr_chain_tessal_add_validator_to_clusters, zyr_chain_tessal_remove_validator_from_clusters",
+     "when": "the consensus starts"},
     {"question": "a CHAIN_REQ was sent to a peer by its address (the atoms that answer come from "
                  "the peer asked)",
      "asked_by": "channel C's packet codec (zyr_chain_ch_pkt_send_by_addr)",

@@ -45,6 +45,7 @@ extern "C" {
 
 typedef struct zyr_ledger zyr_ledger_t;
 typedef struct zyr_pkey zyr_pkey_t;
+struct zyr_global_db_cluster;
 
 typedef enum zyr_chain_net_state {
     NET_STATE_LOADING = 0,
@@ -128,6 +129,15 @@ struct zyr_chain_net {
     /* The TESSAL sessions of the network's chains (chain/node/consensus/zyr_chain_cs_tessal.h):
      * made with the first session, freed when the network is unregistered. */
     struct zyr_chain_tessal_registry *tessal_sessions;
+    /* The network's shared-database clusters, made by its loading step and deleted with it
+     * (NULL for a registered network): one mempool cluster per chain, in chain order (each for
+     * the chain's mempool group); the validators' cluster (validators are members with role 2);
+     * the nodes' cluster, whose role cluster lists the authorised nodes (role 3). Their links
+     * cluster is the network's cluster of live links. */
+    struct zyr_global_db_cluster **mempool_clusters;
+    size_t mempool_clusters_count;
+    struct zyr_global_db_cluster *validators_cluster;
+    struct zyr_global_db_cluster *nodes_cluster;
 };
 
 /* ---- registry ---- */
@@ -156,6 +166,16 @@ char *zyr_chain_net_get_gdb_group_mempool_by_chain_type(const zyr_chain_net_t *n
 char *zyr_chain_mempool_group_new(const zyr_chain_t *chain);
 /* The network's database group prefix: gdb_groups_prefix, else its name; "" for NULL. */
 const char *zyr_chain_net_get_gdb_groups_prefix(const zyr_chain_net_t *net);
+/* The chain's mempool cluster: the one at the chain's place in its network's run of mempool
+ * clusters. NULL (logged) for a NULL chain, a chain of no network, a network without mempool
+ * clusters, or a chain that is not among its network's chains. */
+struct zyr_global_db_cluster *zyr_chain_net_get_mempool_cluster(const zyr_chain_t *chain);
+/* A validator's node joins the chain's mempool cluster with role 3 and the network's validators
+ * cluster with role 2 (both are tried); true only when both took it. */
+bool zyr_chain_net_add_validator_to_clusters(const zyr_chain_t *chain, const zyr_stream_node_addr_t *node_addr);
+/* The mirror: the node leaves the role clusters of both (an absent mempool cluster fails);
+ * false at once without a validators cluster; true only when both removals succeeded. */
+bool zyr_chain_net_remove_validator_from_clusters(const zyr_chain_t *chain, const zyr_stream_node_addr_t *node_addr);
 
 /* ---- state ---- */
 

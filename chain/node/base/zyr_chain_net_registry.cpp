@@ -7,6 +7,7 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/net/global_db/zyr_global_db.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -202,6 +203,50 @@ char *zyr_chain_mempool_group_new(const zyr_chain_t *chain)
     if (asprintf(&l_group, "%s.chain-%s.mempool", zyr_chain_net_get_gdb_groups_prefix(l_net), chain->name) < 0)
         return nullptr;
     return l_group;
+}
+
+zyr_global_db_cluster_t *zyr_chain_net_get_mempool_cluster(const zyr_chain_t *chain)
+{
+    if (!chain) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    const zyr_chain_net_t *l_net = zyr_chain_net_by_id(chain->net_id);
+    if (!l_net) {
+        log_it(ZYR_LOG_ERROR, "Invalid chain specified for mempool cluster search");
+        return nullptr;
+    }
+    if (!l_net->mempool_clusters || !l_net->mempool_clusters_count) {
+        log_it(ZYR_LOG_ERROR, "No mempool cluster found for network %s", l_net->name ? l_net->name : "");
+        return nullptr;
+    }
+    for (size_t i = 0; i < l_net->chains_count && i < l_net->mempool_clusters_count; i++)
+        if (l_net->chains[i] == chain)
+            return l_net->mempool_clusters[i];
+    log_it(ZYR_LOG_ERROR, "No mempool cluster found for chain specified");
+    return nullptr;
+}
+
+bool zyr_chain_net_add_validator_to_clusters(const zyr_chain_t *chain, const zyr_stream_node_addr_t *node_addr)
+{
+    const zyr_chain_net_t *l_net = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    // Both are asked, whatever the first answers.
+    bool l_mempool = zyr_global_db_cluster_member_add(zyr_chain_net_get_mempool_cluster(chain), node_addr,
+                                                      ZYR_GDB_ROLE_ROOT) != nullptr;
+    bool l_validators = zyr_global_db_cluster_member_add(l_net ? l_net->validators_cluster : nullptr, node_addr,
+                                                         ZYR_GDB_ROLE_USER) != nullptr;
+    return l_mempool && l_validators;
+}
+
+bool zyr_chain_net_remove_validator_from_clusters(const zyr_chain_t *chain, const zyr_stream_node_addr_t *node_addr)
+{
+    const zyr_chain_net_t *l_net = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    if (!l_net || !l_net->validators_cluster)
+        return false;
+    zyr_global_db_cluster_t *l_mempool = zyr_chain_net_get_mempool_cluster(chain);
+    bool l_mempool_ok = l_mempool && zyr_cluster_member_delete(l_mempool->role_cluster, node_addr) == 0;
+    bool l_validators_ok = zyr_cluster_member_delete(l_net->validators_cluster->role_cluster, node_addr) == 0;
+    return l_mempool_ok && l_validators_ok;
 }
 
 char *zyr_chain_net_get_gdb_group_mempool_by_chain_type(const zyr_chain_net_t *net, int kind)

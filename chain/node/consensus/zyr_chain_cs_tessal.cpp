@@ -629,6 +629,8 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         zyr_uint256_scan_decimal(zyr_config_get_item_str_default(config, "tessal", "collecting_level", collect_default));
     // 2. Every validator's node joins the network's validator clusters.
     std::vector<zyr_chain_net_srv_stake_item_t> validators = zyr_chain_tessal_stake_items(chain->net_id, false);
+    for (const zyr_chain_net_srv_stake_item_t &v : validators)
+        (void)zyr_chain_net_add_validator_to_clusters(chain, &v.node_addr);
     // 3-6. The session, registered.
     int rc = 0;
     zyr_chain_tessal_session_t *s = zyr_chain_tessal_session_new(t, &rc);
@@ -748,6 +750,8 @@ extern "C" int zyr_chain_cs_tessal_init(void)
     zyr_chain_cs_add("tessal", zyr_chain_cs_tessal_new);
     zyr_chain_tessal_set_type_handler(zyr_chain_tessal_default_type_handler());
     zyr_chain_net_srv_stake_set_min_validators_source(zyr_chain_tessal_get_min_validators_count);
+    zyr_chain_net_srv_stake_set_validator_clusters(zyr_chain_tessal_add_validator_to_clusters,
+                                                   zyr_chain_tessal_remove_validator_from_clusters);
     zyr_stream_ch_proc_add(ZYR_CHAIN_TESSAL_CH_ID, nullptr, nullptr, s_ch_packet_in, nullptr);
     return 0;
 }
@@ -936,7 +940,8 @@ bool s_cluster_change(uint64_t net_id, const zyr_stream_node_addr_t *addr, bool 
     }
     bool ok = false;
     zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        bool net_ok = true;  // the network's own validator clusters are the network layer's
+        bool net_ok = add ? zyr_chain_net_add_validator_to_clusters(s->chain, addr)
+                          : zyr_chain_net_remove_validator_from_clusters(s->chain, addr);
         bool cluster_ok = true;
         if (s->penalty_cluster) {
             if (add)

@@ -24,6 +24,7 @@
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net_links.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_node.h"
@@ -32,9 +33,11 @@
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_link_manager.h"
 
 #define LOG_TAG "chain_net"
@@ -157,10 +160,18 @@ void s_release(zyr_chain_net_loaded *l)
     l->chains.clear();
     zyr_ledger_handle_free(n->ledger);
     n->ledger = nullptr;
+    for (zyr_global_db_cluster_t *c : l->mempool_clusters)
+        s_db_cluster_delete(c);
+    l->mempool_clusters.clear();
+    n->mempool_clusters = nullptr;
+    n->mempool_clusters_count = 0;
+    if (n->validators_cluster)
+        s_db_cluster_delete(n->validators_cluster);
+    if (n->nodes_cluster)
+        s_db_cluster_delete(n->nodes_cluster);
+    n->validators_cluster = n->nodes_cluster = nullptr;
     if (l->db_cluster)
         s_db_cluster_delete(l->db_cluster);
-    if (l->nodes_cluster)
-        zyr_cluster_delete(l->nodes_cluster);
     // A links cluster the link manager took stays for a reload of the network while the
     // manager runs; once it has ended nothing else holds it.
     if (l->links_cluster && (l->links_cluster_owned || !zyr_link_manager_get_default()))
@@ -442,6 +453,22 @@ void s_start_node_services()
 // Set while the layer runs (from zyr_chain_net_init to zyr_chain_net_deinit).
 std::atomic<bool> s_started{false};
 
+// A peer's mempool record notes the link it came over, before the mempool may read it.
+void s_gdb_record_from_peer(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender)
+{
+    if (!(a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) && zyr_chain_mempool_group_is(a_obj->group))
+        zyr_chain_mempool_arrival_note(a_obj->group, a_obj->key, a_sender.uint64);
+}
+
+// The shared database between nodes: the gossip channel that announces new records, channel
+// 'D' that takes the records peers send and answers their synchronisation.
+void s_start_gdb_exchange()
+{
+    (void)zyr_stream_ch_gossip_init();
+    (void)zyr_global_db_ch_init();
+    zyr_global_db_ch_set_store_hook(s_gdb_record_from_peer);
+}
+
 }  // namespace
 
 extern "C" int zyr_chain_net_init(void)
@@ -453,6 +480,7 @@ extern "C" int zyr_chain_net_init(void)
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     s_start_node_services();
+    s_start_gdb_exchange();
     s_started.store(true);
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
@@ -491,6 +519,79 @@ extern "C" int zyr_chain_net_load_config(const char *file_name)
     return s_registry_count() > l_before ? 0 : -1;
 }
 
+namespace {
+
+// The network's clusters. Its live links: one cluster per network id (its id the network id,
+// its name the network's), kept by the link manager (which has no removal) across a reload of
+// the same network; the manager tracks each member's link, so a link that closes leaves it.
+// Then the shared-database clusters over those links: a mempool cluster per chain, in chain
+// order, the validators' cluster and the nodes' cluster (the permanent nodes are its
+// authorised nodes); last the network's other groups (the node list among them), which stay
+// on this node.
+void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
+{
+    zyr_guuid_t l_links_guuid = {net->id, 0};
+    bool l_found = (l->links_cluster = zyr_cluster_find(&l_links_guuid)) != nullptr;
+    if (!l_found && (l->links_cluster = zyr_cluster_new(net->name, &l_links_guuid, ZYR_CLUSTER_TYPE_EMBEDDED))) {
+        l->links_cluster->on_member_added = [](zyr_cluster_member_t *m, void *) { zyr_link_manager_add_links_cluster(m); };
+        l->links_cluster->on_member_removed = [](zyr_cluster_member_t *m, void *) {
+            zyr_link_manager_remove_links_cluster(m);
+        };
+    }
+    // Without a link manager the cluster is the network's own and goes with it.
+    bool l_managed = l->links_cluster && zyr_link_manager_add_net(net->id, l->links_cluster, 1) == 0;
+    l->links_cluster_owned = l->links_cluster && !l_found && !l_managed;
+    zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default();
+    if (!dbi || !l->links_cluster)
+        return;
+    const char *l_links = l->links_cluster->mnemonic;
+    const std::string l_prefix = zyr_chain_net_get_gdb_groups_prefix(net);
+    // A peer's records of a mempool are any writer's, each overwritten only by its signer; the
+    // validators (role 3) may change any. This node may change any record of its own copy.
+    zyr_stream_node_addr_t l_own_signer = {};
+    if (dbi->signing_key) {
+        if (zyr_sign_t *l_sign = zyr_sign_create(dbi->signing_key, "", 0)) {
+            l_own_signer = zyr_stream_node_addr_from_sign(l_sign);
+            free(l_sign);
+        }
+    }
+    for (size_t i = 0; i < net->chains_count; i++) {
+        char *l_group = zyr_chain_mempool_group_new(net->chains[i]);
+        zyr_global_db_cluster_t *c =
+            l_group ? zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, l_group, 0, true, ZYR_GDB_ROLE_USER,
+                                                ZYR_CLUSTER_TYPE_EMBEDDED)
+                    : nullptr;
+        free(l_group);
+        if (!c) {
+            log_it(ZYR_LOG_ERROR, "Can't make the mempool cluster of chain %s in net %s", net->chains[i]->name,
+                   net->name);
+            break;  // the run stays in chain order: a chain without one ends it
+        }
+        if (l_own_signer.uint64)
+            (void)zyr_cluster_member_add(c->role_cluster, &l_own_signer, ZYR_GDB_ROLE_ROOT, nullptr);
+        l->mempool_clusters.push_back(c);
+    }
+    net->mempool_clusters = l->mempool_clusters.empty() ? nullptr : l->mempool_clusters.data();
+    net->mempool_clusters_count = l->mempool_clusters.size();
+    net->validators_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".validators").c_str(),
+                                                        0, true, ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
+    // The nodes' cluster names the authorised nodes and carries network-wide broadcasts; its own
+    // group ("<prefix>.authorised_nodes") is written by them alone. The node list itself stays on
+    // this node.
+    net->nodes_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid,
+                                                   (l_prefix + ".authorised_nodes").c_str(), 0, true,
+                                                   ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
+    if (net->nodes_cluster)
+        for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
+            (void)zyr_global_db_cluster_member_add(net->nodes_cluster, &net->permanent_node_addrs[i],
+                                                   ZYR_GDB_ROLE_ROOT);
+    zyr_guuid_t l_db_guuid = {net->id, 0x6e6574};
+    l->db_cluster = zyr_global_db_cluster_add(dbi, "local", l_db_guuid, (l_prefix + ".*").c_str(), 0, false,
+                                              ZYR_GDB_ROLE_ROOT, 0);
+}
+
+}  // namespace
+
 extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
 {
     if (!net || zyr_chain_net_get_state(net) != NET_STATE_LOADING)
@@ -502,32 +603,8 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
             log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", net->chains[i]->name, net->name, rc);
         zyr_chain_net_chain_to_ledger(net, net->chains[i]);
     }
-    if (l && !l->nodes_cluster) {
-        // The node cluster: its id is the network id; its members are the permanent nodes.
-        zyr_guuid_t l_guuid = {net->id, 0};
-        if (!(l->nodes_cluster = zyr_cluster_new(net->name, &l_guuid, 0)))
-            return -2;
-        for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
-            (void)zyr_cluster_member_add(l->nodes_cluster, &net->permanent_node_addrs[i], 3, nullptr);
-        // The link manager's links of the network: one cluster per network id, kept by the
-        // manager (which has no removal) across a reload of the same network.
-        zyr_guuid_t l_links_guuid = {net->id, 1};
-        bool l_found = (l->links_cluster = zyr_cluster_find(&l_links_guuid)) != nullptr;
-        if (!l_found) {
-            std::string l_links_name = std::string(net->name) + ".links";
-            l->links_cluster = zyr_cluster_new(l_links_name.c_str(), &l_links_guuid, 0);
-        }
-        // Without a link manager the cluster is the network's own and goes with it.
-        bool l_managed = l->links_cluster && zyr_link_manager_add_net(net->id, l->links_cluster, 1) == 0;
-        l->links_cluster_owned = l->links_cluster && !l_found && !l_managed;
-        // The network's own groups (mempools and records) stay on this node.
-        if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
-            zyr_guuid_t l_db_guuid = {net->id, 0x6e6574};
-            std::string l_mask = std::string(zyr_chain_net_get_gdb_groups_prefix(net)) + ".*";
-            l->db_cluster = zyr_global_db_cluster_add(dbi, "local", l_db_guuid, l_mask.c_str(), 0, false,
-                                                      ZYR_GDB_ROLE_ROOT, 0);
-        }
-    }
+    if (l && !l->links_cluster)
+        s_make_clusters(net, l);
     // Chains whose consensus is TESSAL make their sessions once their network is complete.
     for (size_t i = 0; i < net->chains_count; i++) {
         const char *l_cs = zyr_chain_get_cs_type(net->chains[i]);
@@ -619,8 +696,13 @@ extern "C" bool zyr_chain_net_is_started(void) { return s_started.load(); }
 
 extern "C" zyr_cluster_t *zyr_chain_net_get_nodes_cluster(const zyr_chain_net_t *net)
 {
+    return net && net->nodes_cluster ? net->nodes_cluster->role_cluster : nullptr;
+}
+
+extern "C" zyr_cluster_t *zyr_chain_net_get_links_cluster(const zyr_chain_net_t *net)
+{
     auto *l = net ? (const zyr_chain_net_loaded *)net->_loaded : nullptr;
-    return l ? l->nodes_cluster : nullptr;
+    return l ? l->links_cluster : nullptr;
 }
 
 extern "C" bool zyr_chain_net_get_permanent_host(const zyr_chain_net_t *net, uint16_t index, const char **host_out,

@@ -46,9 +46,13 @@ void zyr_chain_net_deinit(void);
  * of the network ("net") answer only then. */
 bool zyr_chain_net_is_started(void);
 
-/* The network's node cluster (its links carry network-wide broadcasts and CHAIN packets are
- * taken only from its members), or NULL before the loading step. Borrowed. */
+/* The role cluster of the network's nodes cluster (its members of role 3 are the authorised
+ * nodes), or NULL before the loading step. Borrowed. */
 struct zyr_cluster *zyr_chain_net_get_nodes_cluster(const zyr_chain_net_t *net);
+/* The network's cluster of live links (its id is the network id, its name the network's): the
+ * links of the network's nodes, which carry network-wide broadcasts, CHAIN packets and the
+ * shared database's announcements and synchronisation; NULL before the loading step. Borrowed. */
+struct zyr_cluster *zyr_chain_net_get_links_cluster(const zyr_chain_net_t *net);
 /* The i-th "permanent_nodes_hosts" entry as "host" and port; false past the end. */
 bool zyr_chain_net_get_permanent_host(const zyr_chain_net_t *net, uint16_t index, const char **host_out,
                                       uint16_t *port_out);

@@ -74,7 +74,9 @@ struct zyr_chain_net_loaded {
     std::string name, ticker, prefix;
     std::vector<zyr_chain_t *> chains;
     std::vector<zyr_chain_net_host> permanent_hosts, seed_hosts;
-    struct zyr_cluster *nodes_cluster = nullptr;
+    // The shared-database clusters behind net.mempool_clusters, net.validators_cluster and
+    // net.nodes_cluster, and the one for the network's other groups, which stay on this node.
+    std::vector<struct zyr_global_db_cluster *> mempool_clusters;
     struct zyr_global_db_cluster *db_cluster = nullptr;
     struct zyr_cluster *links_cluster = nullptr;  // kept by the link manager for the network id
     bool links_cluster_owned = false;             // no link manager took it

@@ -128,7 +128,7 @@ int s_states_schedule(zyr_chain_net_t *a_net)
 
 void s_offline_broadcast(zyr_chain_net_t *a_net)
 {
-    zyr_cluster_t *c = zyr_chain_net_get_nodes_cluster(a_net);
+    zyr_cluster_t *c = zyr_chain_net_get_links_cluster(a_net);
     if (!c)
         return;
     // Channel 'N' ERROR: version 1, a zero, the data length, the network id, the text.

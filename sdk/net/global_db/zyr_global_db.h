@@ -169,6 +169,18 @@ bool zyr_global_db_ch_check_store_obj(const zyr_store_obj_t *a_obj, zyr_stream_n
 // The 32-byte gossip hash of a record: its record hash followed by 16 zero bytes.
 void zyr_global_db_cluster_gossip_hash(const zyr_store_obj_t *a_obj, uint8_t a_out[32]);
 
+// ---- the exchange channel 'D' (zyr_global_db_ch.cpp) ----
+#define ZYR_GLOBAL_DB_CH_ID 'D'
+enum { ZYR_GLOBAL_DB_PKT_SYNC_START = 0, ZYR_GLOBAL_DB_PKT_GROUP_REQUEST = 1, ZYR_GLOBAL_DB_PKT_REQUEST = 2,
+       ZYR_GLOBAL_DB_PKT_HASHES = 3, ZYR_GLOBAL_DB_PKT_RECORD_PACK = 4 };
+// Registers channel 'D' and the gossip payload callback of 'D' (the gossip channel itself is
+// zyr_stream_ch_gossip_init's). Once per process; 0.
+int zyr_global_db_ch_init(void);
+// Told of each record a peer sent that passed its check, before it is applied (on a processing
+// thread); NULL: nobody. Set at start-up.
+typedef void (*zyr_global_db_ch_store_hook_t)(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender);
+void zyr_global_db_ch_set_store_hook(zyr_global_db_ch_store_hook_t a_hook);
+
 // ---- pinned records ----
 // Called by the apply for a record with the pinned mark outside a pinned group.
 void zyr_global_db_pinned_add(zyr_global_db_instance_t *a_dbi, const zyr_store_obj_t *a_obj);

@@ -12,6 +12,8 @@
 #include <time.h>
 
 #include <mutex>
+#include <new>
+#include <set>
 #include <shared_mutex>
 #include <string>
 
@@ -41,8 +43,10 @@ constexpr char s_gdb_ch_id = 'D';
 constexpr size_t s_group_name_max = 32749;
 
 struct sync_timer_t {
-    zyr_global_db_cluster_t *cluster;
-    bool stop;
+    zyr_global_db_cluster_t *cluster = nullptr;
+    bool stop = false;
+    // The links cluster's members that were sent this cluster's start since they joined.
+    std::set<uint64_t> greeted;
 };
 
 struct notify_job_t {
@@ -84,6 +88,49 @@ void s_ch_in_pkt_callback(zyr_stream_ch_t *, uint8_t a_type, const void *a_data,
     }
 }
 
+// Sends the link a start for every group of the cluster that holds a record.
+void s_send_starts(zyr_stream_node_addr_t a_link, zyr_list_t *a_groups) {
+    for (zyr_list_t *l_it = a_groups; l_it; l_it = l_it->next) {
+        const char *l_group = (const char *)l_it->data;
+        size_t l_len = strlen(l_group);
+        if (l_len >= s_group_name_max || !zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, true))
+            continue;
+        std::string l_pkt(16 + 2 + l_len + 1, '\0');
+        uint16_t l_len16 = (uint16_t)(l_len + 1);
+        memcpy(&l_pkt[16], &l_len16, 2);
+        memcpy(&l_pkt[18], l_group, l_len);
+        zyr_stream_ch_pkt_send_by_addr(a_link, s_gdb_ch_id, 0, l_pkt.data(), l_pkt.size());
+        if (g_zyr_global_db_debug_more)
+            log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_SYNC_START packet for group %s from first record", l_group);
+    }
+}
+
+// A member that joined the links cluster since the last step is sent the cluster's start at
+// once, so a node that comes back (a restart, a new link) catches up on what it missed without
+// waiting to be drawn as some node's synchronisation link.
+void s_greet_new_members(sync_timer_t *a_timer) {
+    zyr_global_db_cluster_t *l_cluster = a_timer->cluster;
+    size_t l_count = 0;
+    zyr_stream_node_addr_t *l_addrs = zyr_cluster_get_all_members_addrs(l_cluster->links_cluster, &l_count, -1);
+    std::set<uint64_t> l_now;
+    zyr_list_t *l_groups = nullptr;
+    bool l_groups_read = false;
+    for (size_t i = 0; i < l_count; i++) {
+        l_now.insert(l_addrs[i].uint64);
+        if (a_timer->greeted.count(l_addrs[i].uint64) || l_addrs[i].uint64 == g_node_addr.uint64) continue;
+        if (!l_groups_read) {
+            l_groups = zyr_global_db_driver_get_groups_by_mask(l_cluster->group_mask);
+            l_groups_read = true;
+        }
+        s_send_starts(l_addrs[i], l_groups);
+        a_timer->greeted.insert(l_addrs[i].uint64);
+    }
+    free(l_addrs);
+    zyr_list_free_full(l_groups, free);
+    for (auto it = a_timer->greeted.begin(); it != a_timer->greeted.end();)
+        it = l_now.count(*it) ? std::next(it) : a_timer->greeted.erase(it);
+}
+
 bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
     sync_timer_t *l_timer = (sync_timer_t *)a_arg;
     // A repeating processing-thread timer cannot be cancelled: once its cluster is gone the
@@ -92,6 +139,7 @@ bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
     zyr_global_db_clusters_use l_use;
     if (l_timer->stop) return false;
     zyr_global_db_cluster_t *l_cluster = l_timer->cluster;
+    s_greet_new_members(l_timer);
     if (l_cluster->sync_state == 0) {
         zyr_stream_node_addr_t l_link = zyr_cluster_get_random_link(l_cluster->links_cluster);
         if (!l_link.uint64) return true;
@@ -99,20 +147,7 @@ bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
         if (l_groups) {
             l_cluster->sync_link = l_link;
             zyr_stream_ch_add_notifier(&l_link, s_gdb_ch_id, 0, s_ch_in_pkt_callback, l_cluster);
-            for (zyr_list_t *l_it = l_groups; l_it; l_it = l_it->next) {
-                const char *l_group = (const char *)l_it->data;
-                size_t l_len = strlen(l_group);
-                if (l_len >= s_group_name_max ||
-                    !zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, true))
-                    continue;
-                std::string l_pkt(16 + 2 + l_len + 1, '\0');
-                uint16_t l_len16 = (uint16_t)(l_len + 1);
-                memcpy(&l_pkt[16], &l_len16, 2);
-                memcpy(&l_pkt[18], l_group, l_len);
-                zyr_stream_ch_pkt_send_by_addr(l_link, s_gdb_ch_id, 0, l_pkt.data(), l_pkt.size());
-                if (g_zyr_global_db_debug_more)
-                    log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_SYNC_START packet for group %s from first record", l_group);
-            }
+            s_send_starts(l_link, l_groups);
             zyr_list_free_full(l_groups, free);
         }
         l_cluster->sync_state = 1;
@@ -201,12 +236,12 @@ extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_inst
     }
     *l_tail = l_cluster;
     if (!a_mnemonic || strcmp(a_mnemonic, "local")) {
-        sync_timer_t *l_timer = (sync_timer_t *)calloc(1, sizeof(sync_timer_t));
+        sync_timer_t *l_timer = new (std::nothrow) sync_timer_t;
         if (l_timer) {
             l_timer->cluster = l_cluster;
             if (zyr_proc_thread_timer_add_pri(nullptr, s_gdb_cluster_sync_timer_callback, l_timer, 1000, false,
                                               ZYR_QUEUE_MSG_PRIORITY_NORMAL))
-                free(l_timer);  // no processing thread (the wallet): no synchronisation
+                delete l_timer;  // no processing thread (the wallet): no synchronisation
             else
                 l_cluster->sync_timer = l_timer;
         }

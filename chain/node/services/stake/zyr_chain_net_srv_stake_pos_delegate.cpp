@@ -25,6 +25,7 @@
 #include <string.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -307,6 +308,17 @@ bool zyr_chain_net_srv_stake_net_exists(uint64_t net_id)
     return s_find(net_id) != nullptr;
 }
 
+namespace {
+std::atomic<zyr_chain_net_srv_stake_clusters_t> s_clusters_add{nullptr}, s_clusters_remove{nullptr};
+}  // namespace
+
+void zyr_chain_net_srv_stake_set_validator_clusters(zyr_chain_net_srv_stake_clusters_t add,
+                                                    zyr_chain_net_srv_stake_clusters_t remove)
+{
+    s_clusters_add.store(add);
+    s_clusters_remove.store(remove);
+}
+
 void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_addr_t *signing_addr,
                                           const zyr_hash_fast_t *tx_hash, uint256_t value,
                                           const zyr_stream_node_addr_t *node_addr, const zyr_pkey_t *pkey)
@@ -316,7 +328,7 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
         return;
     }
     const sovereign_read l_sovereign = s_read_sovereign(net, *tx_hash, pkey);
-    std::lock_guard l_guard(s_lock);
+    std::unique_lock l_guard(s_lock);
     stake_net *l_srv = s_find(net->id);
     if (!l_srv) {
         log_it(ZYR_LOG_ERROR, "Can't delegate key: no stake service found by net id %llu from address %s",
@@ -379,6 +391,9 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
            s_fingerprint(signing_addr->hash).c_str(), s_coins(value).c_str(),
            zyr_stream_node_addr_to_str_static_(*node_addr).s);
     s_stake_recalculate_weights(signing_addr->net_id);
+    l_guard.unlock();
+    if (zyr_chain_net_srv_stake_clusters_t l_add = s_clusters_add.load())
+        (void)l_add(net->id, node_addr);
 }
 
 void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr)
@@ -387,7 +402,7 @@ void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr
         zyr_log_sanity();
         return;
     }
-    std::lock_guard l_guard(s_lock);
+    std::unique_lock l_guard(s_lock);
     stake_net *l_srv = s_find(signing_addr->net_id);
     if (!l_srv) {
         log_it(ZYR_LOG_ERROR, "Can't invalidate key: no stake service found by net id%llu from address %s",
@@ -401,6 +416,8 @@ void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr
         return;
     }
     zyr_chain_net_srv_stake_item_t *l_item = l_found->second;
+    const uint64_t l_item_net = l_item->signing_addr.net_id;
+    const zyr_stream_node_addr_t l_item_node = l_item->node_addr;
     l_srv->by_key.erase(l_found);
     if (!s_is_blank(l_item->tx_hash))
         l_srv->by_tx.erase(s_key(l_item->tx_hash));
@@ -414,6 +431,9 @@ void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr
            zyr_stream_node_addr_to_str_static_(l_item->node_addr).s);
     s_item_free(l_item);
     s_stake_recalculate_weights(signing_addr->net_id);
+    l_guard.unlock();
+    if (zyr_chain_net_srv_stake_clusters_t l_remove = s_clusters_remove.load())
+        (void)l_remove(l_item_net, &l_item_node);
 }
 
 int zyr_chain_net_srv_stake_key_delegated(const zyr_chain_addr_t *signing_addr)

@@ -79,6 +79,12 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
                                           const zyr_hash_fast_t *tx_hash, uint256_t value,
                                           const zyr_stream_node_addr_t *node_addr, const zyr_pkey_t *pkey);
 void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr);
+/* Where a delegated key's node joins (and an invalidated one's leaves) the consensus clusters of
+ * its network: the validator consensus installs its own when it starts (zyr_chain_cs_tessal_init);
+ * with none nobody is told. Called after the registry's lock is released. */
+typedef bool (*zyr_chain_net_srv_stake_clusters_t)(uint64_t net_id, const zyr_stream_node_addr_t *node_addr);
+void zyr_chain_net_srv_stake_set_validator_clusters(zyr_chain_net_srv_stake_clusters_t add,
+                                                    zyr_chain_net_srv_stake_clusters_t remove);
 /* 1 delegated and active, -1 delegated and inactive, 0 not delegated or error. */
 int zyr_chain_net_srv_stake_key_delegated(const zyr_chain_addr_t *signing_addr);
 /* Before a delegation is approved: 0 free, -100 missing argument, -101 the key is delegated

@@ -238,11 +238,42 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     node.uint64 = 0x42;
     known.uint64 = 0x11;
     EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &known), 3);
+    // The network's own clusters take part: a network without them answers false.
+    EXPECT_FALSE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, &node));
+    EXPECT_FALSE(zyr_chain_tessal_remove_validator_from_clusters(c_order_net, &node));
+    zyr_global_db_cluster_t *mempool = add_cluster("Dunmoor.chain-main.mempool", 0);
+    zyr_global_db_cluster_t *validators = add_cluster("Dunmoor.validators", 0);
+    ASSERT_TRUE(mempool && validators);
+    m_net.mempool_clusters = &mempool;
+    m_net.mempool_clusters_count = 1;
+    m_net.validators_cluster = validators;
     EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, &node));
     EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node), 2);
     EXPECT_TRUE(zyr_chain_tessal_remove_validator_from_clusters(c_order_net, &node));
     EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node), -1);
+    EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node), -1);
+    EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node), -1);
     EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, nullptr));
+    // A key delegated in the stake registry brings its node into the clusters; its
+    // invalidation takes it out.
+    zyr_chain_addr_t delegated;
+    zyr_enc_key_t *k = tessal_test::key("delegated validator");
+    ASSERT_EQ(zyr_chain_addr_fill_from_key(&delegated, k, c_order_net), 0);
+    zyr_enc_key_delete(k);
+    m_stake.add(c_order_net, delegated, 100, 0x43);
+    zyr_stream_node_addr_t node43;
+    node43.uint64 = 0x43;
+    EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node43), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node43), 2);
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node43), 3);
+    zyr_chain_net_srv_stake_key_invalidate(&delegated);
+    EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node43), -1);
+    EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node43), -1);
+    m_net.mempool_clusters = nullptr;
+    m_net.mempool_clusters_count = 0;
+    m_net.validators_cluster = nullptr;
 }
 
 TEST_F(TessalSetupTest, SettersWithoutSession)

@@ -15,6 +15,9 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "sdk/io/zyr_cli_server.h"
+#include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/net/zyr_chain_net_node_list.h"
+#include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/net/net_test_folder.h"
 #include "tests/support/zyr_test_time.h"
@@ -288,31 +291,87 @@ TEST(NetLoad, NoNetworkFolderIsNoError)
     EXPECT_EQ(zyr_chain_net_iter_start(), nullptr);
 }
 
-TEST(NetLoad, LoadingStepGoesOfflineWithTheNodeCluster)
+// The loading step makes the network's cluster of live links (its id the network's, its name
+// the network's name) and, over it, the shared database's clusters: one mempool cluster per
+// chain in chain order, the validators' and the nodes' (the permanent nodes authorised). A
+// validator joins its chain's mempool cluster with role 3 and the validators' with role 2.
+TEST(NetLoad, LoadingStepGoesOfflineWithTheNetworkClusters)
 {
-    ConfigFolder f;
-    f.net("Dunmoor", "id=0xD0E1\n" + c_general + "permanent_nodes_addrs=[AAAA::0000::0000::0001]\n"
-                                                 "permanent_nodes_hosts=[127.0.0.1:8079]\n");
-    f.chain("Dunmoor", "main", 1);
-    ASSERT_EQ(f.start(), 0);
-    zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
-    ASSERT_NE(n, nullptr);
-    EXPECT_EQ(zyr_chain_net_get_nodes_cluster(n), nullptr);
-    EXPECT_EQ(zyr_chain_net_load_all(), 0);
-    EXPECT_EQ(zyr_chain_net_get_state(n), NET_STATE_OFFLINE);
-    zyr_guuid_t id = {0xD0E1, 0};
-    ASSERT_EQ(zyr_cluster_find(&id), zyr_chain_net_get_nodes_cluster(n));
-    ASSERT_EQ(n->permanent_node_addrs_count, 1u);
-    EXPECT_NE(zyr_cluster_member_find_unsafe(zyr_cluster_find(&id), &n->permanent_node_addrs[0]), nullptr);
-    const char *host = nullptr;
-    uint16_t port = 0;
-    ASSERT_TRUE(zyr_chain_net_get_permanent_host(n, 0, &host, &port));
-    EXPECT_STREQ(host, "127.0.0.1");
-    EXPECT_EQ(port, 8079);
-    EXPECT_EQ(zyr_chain_net_load(n), -1);  // loading once only
-    zyr_chain_net_delete(n);
-    EXPECT_EQ(zyr_cluster_find(&id), nullptr);
-    EXPECT_EQ(zyr_chain_net_by_id(0xD0E1), nullptr);
+    zyr_global_db_driver_callbacks_t drv = {};
+    zyr_global_db_driver_mem_init(&drv);
+    zyr_global_db_driver_register("memory", &drv);
+    static const char c_seed[] = "net load test node";
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, c_seed, sizeof(c_seed) - 1, 0);
+    zyr_global_db_instance_t *dbi = zyr_global_db_instance_new(0, key, 30);
+    zyr_global_db_instance_set_default(dbi);
+    {
+        ConfigFolder f;
+        f.net("Dunmoor", "id=0xD0E1\n" + c_general + "permanent_nodes_addrs=[AAAA::0000::0000::0001]\n"
+                                                     "permanent_nodes_hosts=[127.0.0.1:8079]\n");
+        f.chain("Dunmoor", "main", 1);
+        f.chain("Dunmoor", "zero", 2);
+        ASSERT_EQ(f.start(), 0);
+        zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(zyr_chain_net_get_nodes_cluster(n), nullptr);
+        EXPECT_EQ(zyr_chain_net_load_all(), 0);
+        EXPECT_EQ(zyr_chain_net_get_state(n), NET_STATE_OFFLINE);
+        zyr_guuid_t id = {0xD0E1, 0};
+        zyr_cluster_t *links = zyr_cluster_find(&id);
+        ASSERT_NE(links, nullptr);
+        EXPECT_EQ(links, zyr_chain_net_get_links_cluster(n));
+        EXPECT_EQ(links, zyr_cluster_by_mnemonim("Dunmoor"));  // what "node connections -net" reads
+        EXPECT_EQ(zyr_cluster_members_count(links), 0u);       // no link yet
+        ASSERT_EQ(n->chains_count, 2u);
+        ASSERT_EQ(n->mempool_clusters_count, 2u);
+        for (size_t i = 0; i < n->chains_count; i++) {
+            SCOPED_TRACE(n->chains[i]->name);
+            zyr_global_db_cluster_t *c = zyr_chain_net_get_mempool_cluster(n->chains[i]);
+            ASSERT_EQ(c, n->mempool_clusters[i]);
+            EXPECT_EQ(std::string(c->group_mask), std::string("Dunmoor.chain-") + n->chains[i]->name + ".mempool");
+            EXPECT_EQ(c->links_cluster, links);
+            EXPECT_EQ(zyr_global_db_cluster_by_group(dbi, c->group_mask), c);
+        }
+        ASSERT_NE(n->validators_cluster, nullptr);
+        ASSERT_NE(n->nodes_cluster, nullptr);
+        EXPECT_EQ(n->validators_cluster->links_cluster, links);
+        EXPECT_EQ(n->nodes_cluster->links_cluster, links);
+        ASSERT_EQ(n->permanent_node_addrs_count, 1u);
+        EXPECT_EQ(zyr_cluster_member_find_role(zyr_chain_net_get_nodes_cluster(n), &n->permanent_node_addrs[0]), 3);
+        size_t count = 0;
+        zyr_stream_node_addr_t *auth = zyr_chain_net_get_authorized_nodes(n, &count);
+        ASSERT_EQ(count, 1u);
+        EXPECT_EQ(auth[0].uint64, n->permanent_node_addrs[0].uint64);
+        free(auth);
+
+        zyr_stream_node_addr_t v;
+        v.uint64 = 0x0AAA000000000002ull;
+        EXPECT_TRUE(zyr_chain_net_add_validator_to_clusters(n->chains[1], &v));
+        EXPECT_EQ(zyr_cluster_member_find_role(n->mempool_clusters[1]->role_cluster, &v), 3);
+        EXPECT_EQ(zyr_cluster_member_find_role(n->mempool_clusters[0]->role_cluster, &v), -1);
+        EXPECT_EQ(zyr_cluster_member_find_role(n->validators_cluster->role_cluster, &v), 2);
+        EXPECT_FALSE(zyr_chain_net_add_validator_to_clusters(n->chains[1], &v));  // a member already
+        EXPECT_TRUE(zyr_chain_net_remove_validator_from_clusters(n->chains[1], &v));
+        EXPECT_EQ(zyr_cluster_member_find_role(n->mempool_clusters[1]->role_cluster, &v), -1);
+        EXPECT_EQ(zyr_cluster_member_find_role(n->validators_cluster->role_cluster, &v), -1);
+        EXPECT_FALSE(zyr_chain_net_remove_validator_from_clusters(n->chains[1], &v));  // no longer one
+        EXPECT_EQ(zyr_chain_net_get_mempool_cluster(nullptr), nullptr);
+
+        const char *host = nullptr;
+        uint16_t port = 0;
+        ASSERT_TRUE(zyr_chain_net_get_permanent_host(n, 0, &host, &port));
+        EXPECT_STREQ(host, "127.0.0.1");
+        EXPECT_EQ(port, 8079);
+        EXPECT_EQ(zyr_chain_net_load(n), -1);  // loading once only
+        zyr_chain_net_delete(n);
+        EXPECT_EQ(zyr_cluster_find(&id), nullptr);
+        EXPECT_EQ(zyr_chain_net_by_id(0xD0E1), nullptr);
+        EXPECT_EQ(zyr_global_db_cluster_by_group(dbi, "Dunmoor.chain-main.mempool"), nullptr);
+    }
+    zyr_global_db_instance_set_default(nullptr);
+    zyr_global_db_instance_delete(dbi);
+    zyr_global_db_driver_register(nullptr, nullptr);
+    zyr_enc_key_delete(key);
 }
 
 }  // namespace

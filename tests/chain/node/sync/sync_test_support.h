@@ -20,6 +20,7 @@
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "sdk/io/zyr_events.h"
+#include "chain/node/net/zyr_chain_net_load.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "tests/chain/node/net/net_test_folder.h"
@@ -174,6 +175,12 @@ protected:
         ASSERT_NE(net, nullptr);
         ASSERT_EQ(zyr_chain_net_load(net), 0);
         zyr_link_manager_set_net_condition(c_net, true);
+        // The permanent node's link is up in the network, as the link manager counts a link
+        // that announced itself there (the channel here has no stream the manager knows).
+        zyr_stream_node_addr_t l_peer;
+        l_peer.uint64 = c_peer;
+        (void)zyr_cluster_member_add(zyr_chain_net_get_links_cluster(net), &l_peer, 0, nullptr);
+        ASSERT_GE(zyr_cluster_member_find_role(zyr_chain_net_get_links_cluster(net), &l_peer), 0);
         chain = net->chains[0];
         sync = zyr_chain_net_sync_of(net);
         {

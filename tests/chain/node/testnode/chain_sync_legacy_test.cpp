@@ -81,6 +81,9 @@ TEST(ChainSyncLegacy, AnOlderPeerIsServedTheLegacyExchangeBothWays)
     const std::string chain_info = R"({"op":"chain_info","net":"Dunmoor","chain":"main"})";
     ASSERT_EQ(nodes.command(a, chain_info).num("atoms"), 110);
     ASSERT_TRUE(nodes.command(peer, R"({"op":"chain_ch_capture"})").ok());
+    // The peer's network is up too: a's announcement counts the link in the network, whose
+    // links alone a serves.
+    ASSERT_TRUE(nodes.command(peer, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
     ASSERT_TRUE(nodes.command(a, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
 
     const std::string to_a = "\"net\":\"Dunmoor\",\"chain\":\"main\",\"addr\":\"" + nodes.addrText(a) + "\"";

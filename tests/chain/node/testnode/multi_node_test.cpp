@@ -7,12 +7,17 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "chain/common/zyr_chain_common.h"
+#include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
@@ -49,6 +54,36 @@ bool gone(pid_t pid)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// The nodes' networks go ONLINE (set at once), each announcing itself over its links; then each
+// node's cluster of live links holds every other node of the list it has a link to.
+void go_online(ZyrTestNodes &nodes, const std::vector<size_t> &which, const std::vector<std::pair<size_t, size_t>> &links = {})
+{
+    for (size_t i : which)
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    for (size_t i : which) {
+        std::vector<std::string> expected;
+        for (size_t j : which) {
+            bool linked = links.empty() ||
+                          std::find(links.begin(), links.end(), std::make_pair(std::min(i, j), std::max(i, j))) != links.end();
+            if (j != i && linked)
+                expected.push_back(nodes.addrText(j));
+        }
+        std::sort(expected.begin(), expected.end());
+        ASSERT_TRUE(nodes.waitFor(i, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+            return r.list("links") == expected;
+        }, 5000)) << "node " << i;
+    }
+}
+
+// The node's mempool holds the hash.
+std::function<bool(const ZyrTestNodeReply &)> holds(const std::string &hash)
+{
+    return [hash](const ZyrTestNodeReply &r) {
+        std::vector<std::string> held = r.list("hashes");
+        return std::find(held.begin(), held.end(), hash) != held.end();
+    };
 }
 
 // The link record of the peer in a "links" reply.
@@ -90,16 +125,24 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
     ASSERT_TRUE(at_b.ok()) << at_b.text();
     EXPECT_FALSE(at_b.flag("found"));
 
-    // Each mempool holds only its own node's datums.
+    // A mempool is the network's: once both networks are up, each node's datum reaches the other.
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0, 1});
     ZyrTestNodeReply add_a = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
     ZyrTestNodeReply add_b = nodes.command(1, net_cmd("mempool_add", R"(,"data":"datum of b")"));
     ASSERT_TRUE(add_a.ok() && add_b.ok()) << add_a.text() << add_b.text();
     EXPECT_NE(add_a.str("hash"), add_b.str("hash"));
-    EXPECT_EQ(nodes.command(0, net_cmd("mempool_list")).list("hashes"), std::vector<std::string>{add_a.str("hash")});
-    EXPECT_EQ(nodes.command(1, net_cmd("mempool_list")).list("hashes"), std::vector<std::string>{add_b.str("hash")});
+    std::vector<std::string> both = {add_a.str("hash"), add_b.str("hash")};
+    std::sort(both.begin(), both.end());
+    for (size_t i = 0; i < 2; i++)
+        EXPECT_TRUE(nodes.waitFor(i, net_cmd("mempool_list"), [&](const ZyrTestNodeReply &r) {
+            std::vector<std::string> held = r.list("hashes");
+            std::sort(held.begin(), held.end());
+            return held == both;
+        }, 5000)) << "node " << i;
 
     // The state of a's network is a's alone; a reload starts it from its file again.
-    ASSERT_TRUE(nodes.command(0, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.command(1, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
     EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "ONLINE");
     EXPECT_EQ(nodes.command(1, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
     ASSERT_TRUE(nodes.command(0, R"({"op":"net_load","net":"Dunmoor"})").ok());
@@ -126,6 +169,225 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
     // Both end cleanly.
     EXPECT_TRUE(nodes.stop(0)) << nodes.statusText(0);
     EXPECT_TRUE(nodes.stop(1)) << nodes.statusText(1);
+}
+
+// A datum placed on a reaches c, linked to b only: b passes the announcement on.
+TEST(MultiNode, AMempoolDatumReachesEveryNodeOfTheNetwork)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 3);
+    nodes.linkChain();
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0, 1, 2}, {{0, 1}, {1, 2}});
+    ZyrTestNodeReply add = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
+    ASSERT_TRUE(add.ok()) << add.text();
+    for (size_t i : {1, 2})
+        EXPECT_TRUE(nodes.waitFor(i, net_cmd("mempool_list"), holds(add.str("hash")), 5000)) << "node " << i;
+}
+
+// A signed mempool record in a record pack on channel 'D', from the peer at the outside end of a
+// link to node a.
+std::string record_pack(const std::string &key, const std::string &value)
+{
+    static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
+    const std::string group = "Dunmoor.chain-main.mempool";
+    zyr_store_obj_t o = {};
+    o.group = (char *)group.c_str();
+    o.key = (char *)key.c_str();
+    o.value = (uint8_t *)value.data();
+    o.value_len = value.size();
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - 1000000000ULL;
+    o.sign = zyr_store_obj_sign(&o, signer, &o.crc);
+    zyr_global_db_pkt_t *pkt = o.sign ? zyr_global_db_pkt_serialize(&o) : nullptr;
+    free(o.sign);
+    if (!pkt)
+        return {};
+    std::string out = outside::le(group.size() + 1, 2) + outside::le(1, 4) + group + std::string(1, '\0') +
+                      std::string((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
+    free(pkt);
+    return out;
+}
+
+// A peer whose link is not among the network's links is no member of its mempool's cluster:
+// what it sends is refused, although well signed; once it has announced itself in the network
+// the same record is taken.
+TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 2);
+    nodes.link(0, 1);
+    const uint64_t x_addr = 0x0BADull << 48 | 7;
+    const int x_fd = nodes.linkOutside(0, x_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0, 1});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    outside::peer y(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    const std::string key = "0xFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEED";
+    const std::string pack = record_pack(key, "datum of x");
+    ASSERT_FALSE(pack.empty());
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "Node with addr " + outside::addr_text(x_addr) +
+                                                " is not a member of cluster Dunmoor") > 0;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
+    EXPECT_FALSE(holds(key)(nodes.command(0, net_cmd("mempool_list"))));
+
+    // The same record, once x has announced itself in the network (channel 'N').
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+        std::vector<std::string> l = r.list("links");
+        return std::find(l.begin(), l.end(), outside::addr_text(x_addr)) != l.end();
+    }));
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack, 'D')));
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000));
+}
+
+// The answers on channel 'D' to a member x at the outside end of a link: a greets x with its
+// start for the mempool group it holds records of; a start is answered with the hashes a holds
+// (one page, the last); a request with the records asked for; a hash page that lists nothing
+// with every record of the page's range; malformed packets are dropped and a goes on.
+TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 1);
+    const uint64_t x_addr = 0x0BADull << 48 | 9;
+    const int x_fd = nodes.linkOutside(0, x_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    std::vector<std::string> keys;
+    for (const char *d : {"first", "second"}) {
+        ZyrTestNodeReply r = nodes.command(0, net_cmd("mempool_add", std::string(R"(,"data":")") + d + "\""));
+        ASSERT_TRUE(r.ok()) << r.text();
+        keys.push_back(r.str("hash"));
+    }
+    std::sort(keys.begin(), keys.end());
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    outside::peer x(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    const std::string group = "Dunmoor.chain-main.mempool";
+    const std::string name = outside::le(group.size() + 1, 2);
+    const std::string head_tail = group + std::string(1, '\0');
+    // The next 'D' packet of the type a sends x.
+    std::vector<outside::received_packet> got;
+    auto next_d = [&](uint8_t type) {
+        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+        while (std::chrono::steady_clock::now() < end) {
+            for (size_t i = 0; i < got.size(); i++)
+                if (got[i].channel == 'D' && got[i].type == type) {
+                    outside::received_packet p = got[i];
+                    got.erase(got.begin(), got.begin() + (long)i + 1);
+                    return p;
+                }
+            if (!x.read(50, &got))
+                break;
+        }
+        ADD_FAILURE() << "no packet of type " << (int)type << " on channel 'D'";
+        return outside::received_packet();
+    };
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    // The greeting: a start from the first record for the group a holds records of.
+    outside::received_packet start = next_d(ZYR_GLOBAL_DB_PKT_SYNC_START);
+    EXPECT_EQ(start.data, std::string(16, '\0') + name + head_tail);
+
+    const struct {
+        const char *what;
+        uint8_t type;
+        std::string data;
+    } bad[] = {
+        {"short start", ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(10, '\0')},
+        {"start name longer than the packet", ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + outside::le(200, 2) + head_tail},
+        {"start name without its zero", ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + name + group + "x"},
+        {"hashes count past the data", ZYR_GLOBAL_DB_PKT_HASHES, name + outside::le(5, 4) + head_tail + std::string(17, '\0')},
+        {"request count past the data", ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1000000, 4) + head_tail},
+        {"record pack of a cut record", ZYR_GLOBAL_DB_PKT_RECORD_PACK, name + outside::le(1, 4) + head_tail + std::string(40, '\x7f')},
+        {"unknown type", 9, "x"},
+    };
+    for (const auto &b : bad)
+        ASSERT_TRUE(x.write(x.data_packet(b.type, b.data, 'D'))) << b.what;
+
+    // A start: one page of both hashes, from the blank hash, the last.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + name + head_tail, 'D')));
+    outside::received_packet page = next_d(ZYR_GLOBAL_DB_PKT_HASHES);
+    const std::string page_head = name + outside::le(2, 4) + head_tail + std::string(16, '\0');
+    ASSERT_EQ(page.data.size(), page_head.size() + 2 * 16 + 1);
+    EXPECT_EQ(page.data.substr(0, page_head.size()), page_head);
+    EXPECT_EQ(page.data.back(), '\x01');
+    const std::string first_hash = page.data.substr(page_head.size(), 16);
+    // A request for the first: a record pack of that record.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + first_hash, 'D')));
+    outside::received_packet pack = next_d(ZYR_GLOBAL_DB_PKT_RECORD_PACK);
+    const std::string pack_head = name + outside::le(1, 4) + head_tail;
+    ASSERT_GT(pack.data.size(), pack_head.size());
+    EXPECT_EQ(pack.data.substr(0, pack_head.size()), pack_head);
+    zyr_store_obj_t *rec = zyr_global_db_pkt_deserialize(pack.data.data() + pack_head.size(), pack.data.size() - pack_head.size());
+    ASSERT_NE(rec, nullptr);
+    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(rec);
+    EXPECT_EQ(std::string((const char *)&h, 16), first_hash);
+    EXPECT_TRUE(std::find(keys.begin(), keys.end(), rec->key) != keys.end()) << rec->key;
+    zyr_store_obj_free(rec, 1);
+    // A page that lists nothing (the answer of a peer that holds nothing): a sends both records.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, name + outside::le(0, 4) + head_tail + std::string(16, '\0') + "\x01", 'D')));
+    outside::received_packet both = next_d(ZYR_GLOBAL_DB_PKT_RECORD_PACK);
+    EXPECT_EQ(both.data.substr(0, pack_head.size()), name + outside::le(2, 4) + head_tail);
+
+    for (const char *line : {"Malformed GLOBAL_DB_SYNC_START packet", "Malformed GLOBAL_DB_HASHES packet",
+                             "Malformed GLOBAL_DB_REQUEST packet", "Wrong Global DB record packet rejected",
+                             "Unknown Global DB packet type 9"})
+        EXPECT_GE(outside::log_count(nodes, 0, line), 1u) << line;
+    EXPECT_EQ(outside::log_count(nodes, 0, "Malformed GLOBAL_DB_SYNC_START packet"), 3u);
+    EXPECT_TRUE(nodes.running(0));
+}
+
+// c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new
+// links, and takes every record of its mempool from the others over channel 'D' (nobody
+// announces them again).
+TEST(MultiNode, ANodeBackFromARestartCatchesUpThroughTheSyncChannel)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 3);
+    nodes.linkPairwise();
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0, 1, 2});
+    ZyrTestNodeReply first = nodes.command(0, net_cmd("mempool_add", R"(,"data":"before the restart")"));
+    ASSERT_TRUE(first.ok()) << first.text();
+    ASSERT_TRUE(nodes.waitFor(2, net_cmd("mempool_list"), holds(first.str("hash")), 5000));
+
+    ASSERT_TRUE(nodes.stop(2)) << nodes.statusText(2);
+    for (size_t i : {0, 1})
+        ASSERT_TRUE(nodes.waitFor(i, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+            return r.list("links") == std::vector<std::string>{nodes.addrText(1 - i)};
+        }, 5000));
+    ZyrTestNodeReply from_a = nodes.command(0, net_cmd("mempool_add", R"(,"data":"while c was away, from a")"));
+    ZyrTestNodeReply from_b = nodes.command(1, net_cmd("mempool_add", R"(,"data":"while c was away, from b")"));
+    ASSERT_TRUE(from_a.ok() && from_b.ok()) << from_a.text() << from_b.text();
+    ASSERT_TRUE(nodes.waitFor(1, net_cmd("mempool_list"), holds(from_a.str("hash")), 5000));
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(from_b.str("hash")), 5000));
+
+    ASSERT_TRUE(nodes.relink(2)) << nodes.error();
+    ASSERT_TRUE(nodes.start(2)) << nodes.error();
+    EXPECT_EQ(nodes.command(2, net_cmd("mempool_list")).count("hashes"), 0u);
+    ASSERT_TRUE(nodes.waitLinksUp());
+    ASSERT_TRUE(nodes.command(2, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    std::vector<std::string> others = {nodes.addrText(0), nodes.addrText(1)};
+    std::sort(others.begin(), others.end());
+    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"net_links","net":"Dunmoor"})",
+                              [&](const ZyrTestNodeReply &r) { return r.list("links") == others; }, 5000));
+    std::vector<std::string> all = {first.str("hash"), from_a.str("hash"), from_b.str("hash")};
+    std::sort(all.begin(), all.end());
+    EXPECT_TRUE(nodes.waitFor(2, net_cmd("mempool_list"), [&](const ZyrTestNodeReply &r) {
+        std::vector<std::string> held = r.list("hashes");
+        std::sort(held.begin(), held.end());
+        return held == all;
+    }, 10000));
 }
 
 TEST(MultiNode, PacketsGoByNodeAddressOverTheirOwnLink)

@@ -2,8 +2,9 @@
 // validator of stake 100 with its own session, chain and global database; they agree on one
 // block that every chain adds with the three signatures. With one validator silent, a minimum
 // of 3 adds nothing and a minimum of 2 lets the other two add it. On a seeded network (ZORB
-// declared and emitted on a chain of its own), the block carries the two transfers every
-// validator had in its mempool, and every ledger ends with them.
+// declared and emitted on a chain of its own), two transfers placed on one validator reach the
+// others' mempools, the block carries them (also one that another validator forms), and every
+// ledger ends with them.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -117,6 +118,61 @@ protected:
         return bytes;
     }
 
+    // The two transfers of the seed (its datums 3 and 4) placed in node i's mempool.
+    void place_transfers(size_t i, const seeded_chain::chain_datums &seed)
+    {
+        m_placed.clear();
+        for (size_t t = 3; t < 5; t++) {
+            const auto &[kind, payload] = seed.datums[t];
+            ZyrTestNodeReply r = nodes().command(
+                i, R"({"op":"mempool_add_datum","net":"Dunmoor","chain":"main","kind":)" + std::to_string(kind) +
+                       ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
+            ASSERT_TRUE(r.ok()) << r.text();
+            m_placed.push_back(r.str("hash"));
+        }
+    }
+    // Every validator's mempool holds what place_transfers placed (a bound scaled by the harness).
+    void wait_transfers_everywhere()
+    {
+        for (size_t i = 0; i < std::size(c_names); i++)
+            ASSERT_TRUE(nodes().waitFor(i, R"({"op":"mempool_list","net":"Dunmoor","chain":"main"})",
+                                        [&](const ZyrTestNodeReply &r) {
+                                            std::vector<std::string> held = r.list("hashes");
+                                            for (const std::string &h : m_placed)
+                                                if (std::find(held.begin(), held.end(), h) == held.end())
+                                                    return false;
+                                            return true;
+                                        }, 5000))
+                << "node " << c_names[i];
+    }
+    // The transactions a block carries, by the hash of their bytes, sorted.
+    static std::vector<std::string> carried(const std::string &block)
+    {
+        const std::vector<uint8_t> bytes = unhex(block);
+        const auto *b = (const zyr_chain_block_t *)bytes.data();
+        std::vector<std::string> out;
+        size_t offset = 0;
+        if (!zyr_chain_block_get_datums_offset(b, bytes.size(), &offset))
+            return out;
+        offset += sizeof(b->hdr);  // the offset counts from the end of the header
+        for (uint16_t d = 0; d < b->hdr.datum_count && offset + sizeof(zyr_chain_datum_header_t) <= bytes.size(); d++) {
+            const auto *datum = (const zyr_chain_datum_t *)(bytes.data() + offset);
+            zyr_hash_fast_t h;
+            zyr_hash_fast(datum->data, datum->header.data_size, &h);
+            out.push_back(node_test::hex(h));
+            offset += zyr_chain_datum_size(datum);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The two transfers' hashes, sorted.
+    static std::vector<std::string> sent(const seeded_chain::chain_datums &seed)
+    {
+        std::vector<std::string> out = {node_test::hex(seed.tx_hashes[1]), node_test::hex(seed.tx_hashes[2])};
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     ZyrTestNodes &nodes() { return *m_nodes; }
     // A fresh set of nodes in a fresh folder; the previous ones end first.
     void renew()
@@ -125,6 +181,7 @@ protected:
         m_nodes.emplace();
     }
     std::optional<ZyrTestNodes> m_nodes{std::in_place};
+    std::vector<std::string> m_placed;
 };
 
 TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
@@ -141,7 +198,7 @@ TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
     EXPECT_EQ(zyr_chain_block_get_signs_count((const zyr_chain_block_t *)bytes.data(), bytes.size()), 3);
 }
 
-TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
+TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
 {
     constexpr uint64_t c_fee = 25;
     const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, c_fee);
@@ -154,16 +211,14 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
                                        zyr_chain_addr_to_str_static_(&addr).s + "\"}")
             .str("balance");
     };
-    for (size_t i = 0; i < validators; i++) {
+    for (size_t i = 0; i < validators; i++)
         ASSERT_EQ(balance(i, seed.alice), std::to_string(seeded_chain::c_emitted)) << "node " << c_names[i];
-        for (size_t t = 3; t < 5; t++) {
-            const auto &[kind, payload] = seed.datums[t];
-            ZyrTestNodeReply r = nodes().command(
-                i, "{\"op\":\"mempool_add_datum\"," + net + ",\"chain\":\"main\",\"kind\":" + std::to_string(kind) +
-                       ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
-            ASSERT_TRUE(r.ok()) << r.text();
-        }
-    }
+    // Both transfers go into validator a's mempool only; the network's mempool brings them to b
+    // and c.
+    place_transfers(0, seed);
+    ASSERT_FALSE(HasFatalFailure());
+    wait_transfers_everywhere();
+    ASSERT_FALSE(HasFatalFailure());
     run_rounds({0, 1, 2}, 0);
     for (size_t i = 0; i < validators; i++)
         ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
@@ -174,22 +229,7 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     const std::vector<uint8_t> bytes = unhex(block);
     const auto *b = (const zyr_chain_block_t *)bytes.data();
     EXPECT_EQ(zyr_chain_block_get_signs_count(b, bytes.size()), 3);
-    // The transactions the block carries, by the hash of their bytes.
-    std::vector<std::string> carried;
-    size_t offset = 0;
-    ASSERT_TRUE(zyr_chain_block_get_datums_offset(b, bytes.size(), &offset));
-    offset += sizeof(b->hdr);  // the offset counts from the end of the header
-    for (uint16_t d = 0; d < b->hdr.datum_count && offset + sizeof(zyr_chain_datum_header_t) <= bytes.size(); d++) {
-        const auto *datum = (const zyr_chain_datum_t *)(bytes.data() + offset);
-        zyr_hash_fast_t h;
-        zyr_hash_fast(datum->data, datum->header.data_size, &h);
-        carried.push_back(node_test::hex(h));
-        offset += zyr_chain_datum_size(datum);
-    }
-    std::sort(carried.begin(), carried.end());
-    std::vector<std::string> sent = {node_test::hex(seed.tx_hashes[1]), node_test::hex(seed.tx_hashes[2])};
-    std::sort(sent.begin(), sent.end());
-    EXPECT_EQ(carried, sent);
+    EXPECT_EQ(carried(block), sent(seed));
 
     // The observer takes the block from validator a over channel 'C' and accepts it through the
     // block verification (three known signers, minimum 3). Channel 'C' serves a network its
@@ -343,6 +383,25 @@ TEST_F(TessalRoundNodes, TwoOfThreeWithMinimumTwo)
     ASSERT_TRUE(wait_block(0, 40000));
     ASSERT_TRUE(wait_block(1, 40000));
     EXPECT_EQ(first_block(0), first_block(1));
+}
+
+// The transfers placed on validator a, which takes no part in the rounds, reach b and c, and the
+// block that one of them forms carries them.
+TEST_F(TessalRoundNodes, ABlockOfAnotherValidatorCarriesTheTransfersPlacedOnOne)
+{
+    const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, 25);
+    start(2, &seed);
+    place_transfers(0, seed);
+    ASSERT_FALSE(HasFatalFailure());
+    wait_transfers_everywhere();
+    ASSERT_FALSE(HasFatalFailure());
+    run_rounds({1, 2}, 0);
+    ASSERT_TRUE(wait_block(1, 40000));
+    ASSERT_TRUE(wait_block(2, 40000));
+    const std::string block = first_block(1);
+    EXPECT_EQ(first_block(2), block);
+    EXPECT_EQ(chain(0).num("atoms"), 0);  // a formed nothing
+    EXPECT_EQ(carried(block), sent(seed));
 }
 
 // A validator stops while the other two add a block, then one of those dies: the survivors

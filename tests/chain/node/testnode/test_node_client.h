@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -236,6 +237,45 @@ public:
         for (size_t a = 0; a < m_nodes.size(); a++)
             if (a != center)
                 link(center, a);
+    }
+
+    // Node i, ended, links again to every running node it had a link with, as a node that
+    // comes back makes its links again: a new socket pair each, whose one end the running node
+    // takes at once (op "link_add", the descriptor passed beside the line) and whose other end
+    // node i takes at its next start. False (with error()) when a running node refused.
+    bool relink(size_t i)
+    {
+        if (m_nodes[i].pid)
+            return fail("node " + m_nodes[i].name + " still runs");
+        std::vector<link_rec> kept;
+        for (auto &l : m_links) {
+            if (l.a != i && l.b != i) {
+                kept.push_back(l);
+                continue;
+            }
+            for (int &fd : l.fds)
+                s_close(fd);
+            const size_t j = l.a == i ? l.b : l.a;
+            if (j == c_outside || !m_nodes[j].pid)
+                continue;
+            link_rec n;
+            n.a = i;
+            n.b = j;
+            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, n.fds) != 0)
+                return fail("socketpair failed");
+            const std::string line = "{\"op\":\"link_add\",\"addr\":\"" + addrText(i) + "\"}\n";
+            std::string reply;
+            if (!s_send_fd(m_nodes[j].ctl, line, n.fds[1]) || !read_line(j, c_reply_ms, &reply) ||
+                !ZyrTestNodeReply(reply).ok()) {
+                s_close(n.fds[0]);
+                s_close(n.fds[1]);
+                return fail("node " + m_nodes[j].name + " did not take the new link: " + reply);
+            }
+            s_close(n.fds[1]);  // node j holds its end now
+            kept.push_back(n);
+        }
+        m_links = std::move(kept);
+        return true;
     }
 
     // ---- running ----
@@ -542,6 +582,29 @@ private:
         if (fd >= 0)
             close(fd);
         fd = -1;
+    }
+    // The text with a descriptor passed beside it (its first byte carries it).
+    static bool s_send_fd(int fd, const std::string &text, int pass)
+    {
+        if (fd < 0 || text.empty())
+            return false;
+        char ctl[CMSG_SPACE(sizeof(int))] = {};
+        iovec iov = {(void *)text.data(), 1};
+        msghdr m = {};
+        m.msg_iov = &iov;
+        m.msg_iovlen = 1;
+        m.msg_control = ctl;
+        m.msg_controllen = sizeof(ctl);
+        cmsghdr *c = CMSG_FIRSTHDR(&m);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        memcpy(CMSG_DATA(c), &pass, sizeof(int));
+        ssize_t n;
+        do
+            n = sendmsg(fd, &m, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n == 1 && s_send(fd, text.substr(1));
     }
     static bool s_send(int fd, const std::string &text)
     {

@@ -16,6 +16,7 @@
 #include <json-c/json.h>
 #include <malloc.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -36,10 +37,12 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
+#include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "chain/node/mempool/store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_config.h"
@@ -208,6 +211,48 @@ zyr_enc_key_t *s_link_key(zyr_stream_node_addr_t a_peer) {
                                     32);
 }
 
+// ---- the control channel ----
+// Lines from standard input, read with recvmsg when it is a socket (the helper's), so that a
+// descriptor passed beside a line ("link_add") is kept for that op.
+std::string s_ctl_buf;
+std::deque<int> s_ctl_fds;
+
+bool s_ctl_getline(std::string *a_line) {
+    for (;;) {
+        size_t l_nl = s_ctl_buf.find('\n');
+        if (l_nl != std::string::npos) {
+            a_line->assign(s_ctl_buf, 0, l_nl);
+            s_ctl_buf.erase(0, l_nl + 1);
+            return true;
+        }
+        char l_buf[65536];
+        alignas(cmsghdr) char l_cbuf[CMSG_SPACE(sizeof(int) * 8)];
+        iovec l_iov = {l_buf, sizeof(l_buf)};
+        msghdr l_msg = {};
+        l_msg.msg_iov = &l_iov;
+        l_msg.msg_iovlen = 1;
+        l_msg.msg_control = l_cbuf;
+        l_msg.msg_controllen = sizeof(l_cbuf);
+        ssize_t l_n = recvmsg(STDIN_FILENO, &l_msg, MSG_CMSG_CLOEXEC);
+        if (l_n < 0 && errno == ENOTSOCK) l_n = read(STDIN_FILENO, l_buf, sizeof(l_buf));
+        if (l_n < 0 && errno == EINTR) continue;
+        if (l_n <= 0) {
+            if (s_ctl_buf.empty()) return false;
+            *a_line = std::move(s_ctl_buf);
+            s_ctl_buf.clear();
+            return true;
+        }
+        for (cmsghdr *c = l_msg.msg_controllen ? CMSG_FIRSTHDR(&l_msg) : nullptr; c; c = CMSG_NXTHDR(&l_msg, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
+                for (size_t i = 0; i < (c->cmsg_len - CMSG_LEN(0)) / sizeof(int); i++) {
+                    int l_fd;
+                    memcpy(&l_fd, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
+                    s_ctl_fds.push_back(l_fd);
+                }
+        s_ctl_buf.append(l_buf, (size_t)l_n);
+    }
+}
+
 // ---- replies ----
 json_object *s_error(const std::string &a_text) {
     json_object *o = json_object_new_object();
@@ -291,6 +336,23 @@ json_object *op_net_info(json_object *a_req) {
     return o;
 }
 
+// A network this node takes out of OFFLINE announces itself over every link on channel 'N', as
+// the node does over each link its link manager makes: a peer whose network is not OFFLINE
+// answers, and both count the link in the network (its cluster of live links). A peer still
+// OFFLINE refuses, and announces itself in turn when it leaves OFFLINE.
+void s_announce_links(zyr_chain_net_t *a_net) {
+    std::vector<zyr_stream_node_addr_t> l_peers;
+    {
+        std::lock_guard<std::mutex> l(s_pkt_mtx);
+        for (const link_rec &r : s_links) l_peers.push_back(r.addr);
+    }
+    zyr_stream_ch_chain_net_pkt_hdr_t l_hdr = {ZYR_STREAM_CH_CHAIN_NET_PKT_VERSION, 0, 0, a_net->id};
+    for (const zyr_stream_node_addr_t &l_peer : l_peers)
+        if (zyr_stream_ch_pkt_send_by_addr(l_peer, ZYR_STREAM_CH_CHAIN_NET_ID, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                           &l_hdr, sizeof(l_hdr)))
+            log_it(ZYR_LOG_WARNING, "Cannot announce network %s to node %s", a_net->name, s_addr_text(l_peer).c_str());
+}
+
 json_object *op_net_state(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, false, &a)) return e;
@@ -298,6 +360,12 @@ json_object *op_net_state(json_object *a_req) {
     for (int i = 0; l_state && i <= NET_STATE_ONLINE; i++)
         if (!strcmp(l_state, c_state_names[i])) {
             zyr_chain_net_set_state(a.net, i);
+            if (i > NET_STATE_OFFLINE) {
+                // Announced once the state machine has left OFFLINE, as the peer's answer needs.
+                for (int l_try = 0; l_try < 500 && zyr_chain_net_get_state(a.net) == NET_STATE_OFFLINE; l_try++)
+                    usleep(10000);
+                s_announce_links(a.net);
+            }
             return s_ok();
         }
     return s_error(std::string("unknown state ") + (l_state ? l_state : "(none)"));
@@ -323,10 +391,31 @@ json_object *op_net_go(json_object *a_req) {
     for (int i = 0; l_state && i <= NET_STATE_ONLINE; i++)
         if (!strcmp(l_state, c_state_names[i])) {
             int l_rc = zyr_chain_net_state_go_to(a.net, i);
-            return l_rc ? s_error("the network refused state " + std::string(l_state) + ": " + std::to_string(l_rc))
-                        : s_ok();
+            if (l_rc)
+                return s_error("the network refused state " + std::string(l_state) + ": " + std::to_string(l_rc));
+            if (i > NET_STATE_OFFLINE)
+                s_announce_links(a.net);
+            return s_ok();
         }
     return s_error(std::string("unknown state ") + (l_state ? l_state : "(none)"));
+}
+
+// The members of the network's cluster of live links, by node address.
+json_object *op_net_links(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    size_t l_count = 0;
+    zyr_cluster_t *l_cluster = zyr_chain_net_get_links_cluster(a.net);
+    zyr_stream_node_addr_t *l_addrs = l_cluster ? zyr_cluster_get_all_members_addrs(l_cluster, &l_count, -1) : nullptr;
+    std::vector<std::string> l_texts;
+    for (size_t i = 0; i < l_count; i++) l_texts.push_back(s_addr_text(l_addrs[i]));
+    free(l_addrs);
+    std::sort(l_texts.begin(), l_texts.end());
+    json_object *l_list = json_object_new_array();
+    for (const std::string &t : l_texts) json_object_array_add(l_list, json_object_new_string(t.c_str()));
+    json_object *o = s_ok();
+    json_object_object_add(o, "links", l_list);
+    return o;
 }
 
 json_object *op_chain_atoms(json_object *a_req) {
@@ -706,6 +795,30 @@ json_object *op_chain_ch_received(json_object *a_req) {
     return o;
 }
 
+// {"addr"}: the descriptor passed beside the line becomes this node's link to addr (a node that
+// came back), in place of an earlier link to it.
+json_object *op_link_add(json_object *a_req) {
+    zyr_stream_node_addr_t l_peer;
+    const char *l_text = s_str(a_req, "addr");
+    if (s_ctl_fds.empty()) return s_error("no descriptor came with the line");
+    int l_fd = s_ctl_fds.front();
+    s_ctl_fds.pop_front();
+    if (!l_text || !s_parse_addr(l_text, &l_peer) || l_peer.uint64 == g_node_addr.uint64) {
+        close(l_fd);
+        return s_error("\"addr\" is missing or not a peer's node address");
+    }
+    {
+        std::lock_guard<std::mutex> l(s_pkt_mtx);
+        if (link_rec *r = s_link_of(l_peer.uint64))
+            *r = {l_peer, 0, 0};
+        else
+            s_links.push_back({l_peer, 0, 0});
+    }
+    if (zyr_stream_link_fd(zyr_events_worker_get(0), l_fd, l_peer, s_link_key(l_peer), "TCENGD", nullptr) != 0)
+        return s_error("cannot take the descriptor as the link to " + std::string(l_text));
+    return s_ok();
+}
+
 json_object *op_exit(json_object *) {
     s_exit_requested = true;
     return s_ok();
@@ -716,6 +829,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"net_info", op_net_info},         // {"net"}: id, name, native ticker, state, chains
     {"net_state", op_net_state},       // {"net","state"}: "OFFLINE", "ONLINE", ... set at once
     {"net_go", op_net_go},             // {"net","state"}: asks the network's state machine for it
+    {"net_links", op_net_links},       // {"net"}: the node addresses in the network's cluster of live links
     {"chain_atoms", op_chain_atoms},   // {"net","chain"}: every atom in order, as hexadecimal bytes
     {"chain_info", op_chain_info},     // {"net","chain"}: atom count and last atom hash
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
@@ -743,6 +857,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_capture", op_chain_ch_capture},   // {}: channel 'C' packets are kept, not handled
     {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload"]}
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
+    {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
     {"exit", op_exit},
 };
 
@@ -843,6 +958,9 @@ int main(int argc, char **argv) {
     static zyr_link_manager_callbacks_t s_lm_callbacks = {};
     s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
     s_lm_callbacks.link_request = [](uint64_t) {};
+    // A network that refuses a link (a peer still OFFLINE answers an announcement so) keeps
+    // the link record: its stream is one of the test's socket pairs, which nothing makes again.
+    s_lm_callbacks.disconnected = [](zyr_link_t *, uint64_t, int) { return true; };
     if (zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
     zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
     // The networks first: their start-up registers channel 'C', which every link opens.
@@ -857,7 +975,7 @@ int main(int argc, char **argv) {
             std::lock_guard<std::mutex> l(s_pkt_mtx);
             s_links.push_back({l_peer, 0, 0});
         }
-        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCEN", nullptr) != 0)
+        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCENGD", nullptr) != 0)
             s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
     }
     json_object *l_nets = json_object_new_array();
@@ -872,7 +990,7 @@ int main(int argc, char **argv) {
     s_print(l_hello);
 
     std::string l_line;
-    while (!s_exit_requested && std::getline(std::cin, l_line)) s_print(s_handle(l_line));
+    while (!s_exit_requested && s_ctl_getline(&l_line)) s_print(s_handle(l_line));
     log_it(ZYR_LOG_NOTICE, "Test node %s ends", s_addr_text(g_node_addr).c_str());
     zyr_link_manager_deinit();
     zyr_events_stop_all();

@@ -1,0 +1,492 @@
+/*
+ * The global database's exchange channel 'D' and its gossip payload: records that peers send,
+ * checked against their cluster (zyr_global_db_ch_check_store_obj) and applied; and the answer
+ * to a cluster's synchronisation start.
+ *
+ * Packets (little-endian; "name" is a group name with its terminating zero, n its length):
+ *   0 GLOBAL_DB_SYNC_START   start hash (16), n (2), name
+ *   2 GLOBAL_DB_REQUEST      n (2), count (4), name, count record hashes (16 each)
+ *   3 GLOBAL_DB_HASHES       n (2), count (4), name, from hash (16), count record hashes, last (1)
+ *   4 GLOBAL_DB_RECORD_PACK  n (2), count (4), name, count record packets of that group
+ * A start asks its receiver for the hashes it holds of the group after the start hash, in
+ * hash order, a page a packet (from: the hash the page follows; last: no more come). The asker
+ * then asks for the records it lacks (REQUEST, answered with record packs) and sends the
+ * records it holds in each page's range that the page does not list: one exchange brings each
+ * side what the other had. Only members of the group's links cluster are answered or heard.
+ *
+ * Threads: packets and gossip payloads arrive on stream workers and are handled on a processing
+ * thread; what a sender has waiting there is bounded per sender and in all, and what one sender
+ * may make this node send in answer is bounded per period.
+ */
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_internal.h"
+#include "sdk/net/zyr_gossip.h"
+#include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_ch.h"
+
+#define LOG_TAG "zyr_global_db_ch"
+
+namespace {
+
+constexpr uint8_t c_ch_id = (uint8_t)ZYR_GLOBAL_DB_CH_ID;
+constexpr size_t c_hashes_per_page = 960;          // a HASHES or REQUEST packet fits one DATA packet
+constexpr size_t c_answer_hashes_max = 262144;     // hashes of one group in one answer
+constexpr size_t c_pack_bytes = 256 * 1024;        // a record pack this node sends, at most
+constexpr size_t c_waiting_per_sender = 8u << 20;  // bytes one sender may have waiting here
+constexpr size_t c_waiting_all = 64u << 20;        // and all senders
+constexpr uint64_t c_answer_period_s = 10;
+constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to one peer a period
+constexpr size_t c_answer_peers_max = 4096;
+
+using hash_t = zyr_global_db_driver_hash_t;
+
+std::atomic<zyr_global_db_ch_store_hook_t> s_store_hook{nullptr};
+std::atomic<bool> s_inited{false};
+
+std::mutex s_waiting_lock;
+std::map<uint64_t, size_t> s_waiting;  // sender -> bytes queued
+size_t s_waiting_total = 0;
+
+struct answer_budget {
+    uint64_t since = 0;
+    size_t sent = 0;
+};
+std::mutex s_budget_lock;
+std::map<uint64_t, answer_budget> s_budgets;
+
+struct job_t {
+    uint8_t type;  // a channel packet type, or 0xFF for one gossiped record
+    zyr_stream_node_addr_t sender;
+    std::vector<uint8_t> data;
+};
+
+uint64_t s_now_s() { return (uint64_t)time(nullptr); }
+
+bool s_less(const hash_t &a, const hash_t &b) { return zyr_global_db_driver_hash_compare(&a, &b) < 0; }
+
+std::string s_addr(zyr_stream_node_addr_t a) { return zyr_stream_node_addr_to_str_static_(a).s; }
+
+// Takes room for a sender's packet; false (and nothing taken) past either bound.
+bool s_waiting_take(uint64_t a_sender, size_t a_size) {
+    std::lock_guard l(s_waiting_lock);
+    size_t &l_mine = s_waiting[a_sender];
+    if (l_mine + a_size > c_waiting_per_sender || s_waiting_total + a_size > c_waiting_all) {
+        if (!l_mine) s_waiting.erase(a_sender);
+        return false;
+    }
+    l_mine += a_size;
+    s_waiting_total += a_size;
+    return true;
+}
+
+void s_waiting_give(uint64_t a_sender, size_t a_size) {
+    std::lock_guard l(s_waiting_lock);
+    auto it = s_waiting.find(a_sender);
+    if (it == s_waiting.end()) return;
+    it->second -= std::min(it->second, a_size);
+    s_waiting_total -= std::min(s_waiting_total, a_size);
+    if (!it->second) s_waiting.erase(it);
+}
+
+// Counts bytes about to be sent to a peer in answer; false when its period's share is spent.
+bool s_budget_spend(uint64_t a_peer, size_t a_size) {
+    std::lock_guard l(s_budget_lock);
+    const uint64_t l_now = s_now_s();
+    if (s_budgets.size() >= c_answer_peers_max && !s_budgets.count(a_peer))
+        for (auto it = s_budgets.begin(); it != s_budgets.end();)
+            it = l_now - it->second.since >= c_answer_period_s ? s_budgets.erase(it) : std::next(it);
+    if (s_budgets.size() >= c_answer_peers_max && !s_budgets.count(a_peer)) return false;
+    answer_budget &b = s_budgets[a_peer];
+    if (l_now - b.since >= c_answer_period_s) b = {l_now, 0};
+    if (b.sent + a_size > c_answer_per_period) return false;
+    b.sent += a_size;
+    return true;
+}
+
+bool s_send(zyr_stream_node_addr_t a_to, uint8_t a_type, const std::vector<uint8_t> &a_pkt) {
+    if (!s_budget_spend(a_to.uint64, a_pkt.size())) {
+        log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of answers, the rest is not sent",
+               s_addr(a_to).c_str());
+        return false;
+    }
+    return zyr_stream_ch_pkt_send_by_addr(a_to, c_ch_id, a_type, a_pkt.data(), a_pkt.size()) == 0;
+}
+
+// The group's cluster, when the sender is a member of its links cluster (the caller holds a
+// zyr_global_db_clusters_use); else NULL, logged.
+zyr_global_db_cluster_t *s_cluster_of_member(const char *a_group, zyr_stream_node_addr_t a_sender) {
+    zyr_global_db_cluster_t *l_cluster =
+        zyr_global_db_cluster_by_group(zyr_global_db_instance_get_default(), a_group);
+    if (!l_cluster) {
+        log_it(ZYR_LOG_ERROR, "Cluster for group %s not found", a_group);
+        return nullptr;
+    }
+    if (!a_sender.uint64 || zyr_cluster_member_find_role(l_cluster->links_cluster, &a_sender) < 0) {
+        log_it(ZYR_LOG_WARNING, "Node with addr %s is not a member of cluster %s", s_addr(a_sender).c_str(),
+               l_cluster->links_cluster->mnemonic ? l_cluster->links_cluster->mnemonic : l_cluster->group_mask);
+        return nullptr;
+    }
+    return l_cluster;
+}
+
+// The head of a packet that names a group: n (2), count (4), name. False when malformed.
+bool s_read_head(const std::vector<uint8_t> &a_data, std::string *a_group, uint32_t *a_count, size_t *a_offset) {
+    if (a_data.size() < 7) return false;
+    uint16_t l_n;
+    memcpy(&l_n, a_data.data(), 2);
+    memcpy(a_count, a_data.data() + 2, 4);
+    if (!l_n || (size_t)6 + l_n > a_data.size() || a_data[5 + l_n] != 0) return false;
+    const char *l_name = (const char *)a_data.data() + 6;
+    if (strlen(l_name) != (size_t)l_n - 1) return false;
+    a_group->assign(l_name);
+    *a_offset = 6 + l_n;
+    return true;
+}
+
+std::vector<uint8_t> s_head(const std::string &a_group, uint32_t a_count) {
+    std::vector<uint8_t> l_pkt(6 + a_group.size() + 1, 0);
+    uint16_t l_n = (uint16_t)(a_group.size() + 1);
+    memcpy(l_pkt.data(), &l_n, 2);
+    memcpy(l_pkt.data() + 2, &a_count, 4);
+    memcpy(l_pkt.data() + 6, a_group.c_str(), a_group.size());
+    return l_pkt;
+}
+
+// Up to a_max records of the group after the hash, in hash order (deleted ones too), read in
+// one driver call; `end` when no more follow.
+struct read_page {
+    zyr_store_obj_t *objs = nullptr;
+    size_t count = 0;
+    std::vector<zyr_store_obj_t *> recs;  // the records, without the driver's end marker
+    bool end = true;
+    read_page(const std::string &a_group, const hash_t &a_after, size_t a_max) {
+        count = a_max;
+        objs = zyr_global_db_driver_cond_read(a_group.c_str(), a_after, &count, true);
+        if (!objs) count = 0;
+        for (size_t i = 0; i < count; i++) {
+            hash_t h = zyr_global_db_driver_hash_get(&objs[i]);
+            if (!zyr_global_db_driver_hash_is_blank(&h)) recs.push_back(&objs[i]);
+        }
+        end = recs.size() < a_max;
+    }
+    ~read_page() { zyr_store_obj_free(objs, count); }
+    read_page(const read_page &) = delete;
+    read_page &operator=(const read_page &) = delete;
+};
+
+// The record of that hash, or NULL (zyr_store_obj_free(obj, 1)).
+zyr_store_obj_t *s_read_by_hash(const std::string &a_group, const hash_t &a_hash) {
+    if (zyr_global_db_driver_hash_is_blank(&a_hash) || !zyr_global_db_driver_is_hash(a_group.c_str(), a_hash))
+        return nullptr;
+    hash_t l_before = a_hash;  // the hash just below: the big-endian bytes less one
+    for (int i = (int)sizeof(l_before) - 1; i >= 0; i--) {
+        uint8_t *b = i >= 8 ? &l_before.becrc[i - 8] : &l_before.bets[i];
+        if ((*b)-- != 0) break;
+    }
+    read_page l_page(a_group, l_before, 1);
+    if (l_page.recs.empty()) return nullptr;
+    hash_t h = zyr_global_db_driver_hash_get(l_page.recs[0]);
+    return zyr_global_db_driver_hash_compare(&h, &a_hash) ? nullptr : zyr_store_obj_copy(l_page.recs[0], 1);
+}
+
+// Sends the records as packs of at most c_pack_bytes; false once sending failed.
+bool s_send_records(zyr_stream_node_addr_t a_to, const std::string &a_group, const std::vector<zyr_store_obj_t *> &a_objs) {
+    std::vector<uint8_t> l_body;
+    uint32_t l_count = 0;
+    auto l_flush = [&]() {
+        if (!l_count) return true;
+        std::vector<uint8_t> l_pkt = s_head(a_group, l_count);
+        l_pkt.insert(l_pkt.end(), l_body.begin(), l_body.end());
+        l_body.clear();
+        l_count = 0;
+        return s_send(a_to, ZYR_GLOBAL_DB_PKT_RECORD_PACK, l_pkt);
+    };
+    for (zyr_store_obj_t *o : a_objs) {
+        zyr_global_db_pkt_t *l_rec = zyr_global_db_pkt_serialize(o);
+        if (!l_rec) continue;
+        size_t l_size = zyr_global_db_pkt_get_size(l_rec);
+        if (l_body.size() + l_size > c_pack_bytes && !l_flush()) {
+            free(l_rec);
+            return false;
+        }
+        l_body.insert(l_body.end(), (const uint8_t *)l_rec, (const uint8_t *)l_rec + l_size);
+        l_count++;
+        free(l_rec);
+    }
+    return l_flush();
+}
+
+// ---- the answers ----
+
+void s_on_start(const job_t &a_job) {
+    const std::vector<uint8_t> &d = a_job.data;
+    hash_t l_cursor;
+    uint16_t l_n = 0;
+    if (d.size() >= 19) {
+        memcpy(&l_cursor, d.data(), 16);
+        memcpy(&l_n, d.data() + 16, 2);
+    }
+    if (d.size() < 19 || (size_t)18 + l_n != d.size() || d.back() != 0 ||
+        strlen((const char *)d.data() + 18) != (size_t)l_n - 1) {
+        log_it(ZYR_LOG_WARNING, "Malformed GLOBAL_DB_SYNC_START packet from %s", s_addr(a_job.sender).c_str());
+        return;
+    }
+    const std::string l_group((const char *)d.data() + 18);
+    {
+        zyr_global_db_clusters_use l_use;
+        if (!s_cluster_of_member(l_group.c_str(), a_job.sender)) return;
+    }
+    if (g_zyr_global_db_debug_more)
+        log_it(ZYR_LOG_INFO, "IN: GLOBAL_DB_SYNC_START packet for group %s from %s", l_group.c_str(),
+               s_addr(a_job.sender).c_str());
+    size_t l_total = 0;
+    for (bool l_end = false; !l_end;) {
+        read_page l_page(l_group, l_cursor, c_hashes_per_page);
+        l_end = l_page.end || l_total + l_page.recs.size() >= c_answer_hashes_max;
+        std::vector<uint8_t> l_pkt = s_head(l_group, (uint32_t)l_page.recs.size());
+        l_pkt.insert(l_pkt.end(), (const uint8_t *)&l_cursor, (const uint8_t *)&l_cursor + 16);
+        for (const zyr_store_obj_t *o : l_page.recs) {
+            hash_t h = zyr_global_db_driver_hash_get(o);
+            l_pkt.insert(l_pkt.end(), (const uint8_t *)&h, (const uint8_t *)&h + 16);
+            l_cursor = h;
+        }
+        l_pkt.push_back(l_end ? 1 : 0);
+        l_total += l_page.recs.size();
+        if (g_zyr_global_db_debug_more)
+            log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_HASHES packet for group %s", l_group.c_str());
+        if (!s_send(a_job.sender, ZYR_GLOBAL_DB_PKT_HASHES, l_pkt)) return;
+    }
+}
+
+void s_on_hashes(const job_t &a_job) {
+    std::string l_group;
+    uint32_t l_count = 0;
+    size_t l_off = 0;
+    const std::vector<uint8_t> &d = a_job.data;
+    if (!s_read_head(d, &l_group, &l_count, &l_off) || l_count > c_hashes_per_page * 4 ||
+        d.size() != l_off + 16 + (size_t)l_count * 16 + 1) {
+        log_it(ZYR_LOG_WARNING, "Malformed GLOBAL_DB_HASHES packet from %s", s_addr(a_job.sender).c_str());
+        return;
+    }
+    {
+        zyr_global_db_clusters_use l_use;
+        if (!s_cluster_of_member(l_group.c_str(), a_job.sender)) return;
+    }
+    hash_t l_from;
+    memcpy(&l_from, d.data() + l_off, 16);
+    std::vector<hash_t> l_theirs(l_count);
+    if (l_count) memcpy(l_theirs.data(), d.data() + l_off + 16, (size_t)l_count * 16);
+    const bool l_last = d.back() != 0;
+    // What this node lacks, asked for.
+    std::vector<uint8_t> l_req_body;
+    uint32_t l_req_count = 0;
+    for (const hash_t &h : l_theirs)
+        if (!zyr_global_db_driver_hash_is_blank(&h) && !zyr_global_db_driver_is_hash(l_group.c_str(), h)) {
+            l_req_body.insert(l_req_body.end(), (const uint8_t *)&h, (const uint8_t *)&h + 16);
+            l_req_count++;
+        }
+    if (l_req_count) {
+        std::vector<uint8_t> l_pkt = s_head(l_group, l_req_count);
+        l_pkt.insert(l_pkt.end(), l_req_body.begin(), l_req_body.end());
+        if (g_zyr_global_db_debug_more)
+            log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_REQUEST packet for group %s, %u records", l_group.c_str(),
+                   l_req_count);
+        if (!s_send(a_job.sender, ZYR_GLOBAL_DB_PKT_REQUEST, l_pkt)) return;
+    }
+    // What the peer lacks in the page's range, sent.
+    std::sort(l_theirs.begin(), l_theirs.end(), s_less);
+    const bool l_bounded = !l_last && !l_theirs.empty();
+    const hash_t l_to = l_bounded ? l_theirs.back() : hash_t{};
+    hash_t l_cursor = l_from;
+    size_t l_seen = 0;
+    for (bool l_end = false; !l_end && l_seen < c_answer_hashes_max;) {
+        read_page l_page(l_group, l_cursor, c_hashes_per_page);
+        l_end = l_page.end;
+        std::vector<zyr_store_obj_t *> l_send;
+        for (zyr_store_obj_t *o : l_page.recs) {
+            hash_t h = zyr_global_db_driver_hash_get(o);
+            l_cursor = h;
+            if (l_bounded && zyr_global_db_driver_hash_compare(&h, &l_to) > 0) {
+                l_end = true;
+                break;
+            }
+            if (!std::binary_search(l_theirs.begin(), l_theirs.end(), h, s_less)) l_send.push_back(o);
+        }
+        l_seen += l_page.recs.size();
+        if (!s_send_records(a_job.sender, l_group, l_send)) return;
+    }
+}
+
+void s_on_request(const job_t &a_job) {
+    std::string l_group;
+    uint32_t l_count = 0;
+    size_t l_off = 0;
+    const std::vector<uint8_t> &d = a_job.data;
+    if (!s_read_head(d, &l_group, &l_count, &l_off) || l_count > c_hashes_per_page * 4 ||
+        d.size() != l_off + (size_t)l_count * 16) {
+        log_it(ZYR_LOG_WARNING, "Malformed GLOBAL_DB_REQUEST packet from %s", s_addr(a_job.sender).c_str());
+        return;
+    }
+    {
+        zyr_global_db_clusters_use l_use;
+        if (!s_cluster_of_member(l_group.c_str(), a_job.sender)) return;
+    }
+    if (g_zyr_global_db_debug_more)
+        log_it(ZYR_LOG_INFO, "IN: GLOBAL_DB_REQUEST packet for group %s, %u records", l_group.c_str(), l_count);
+    std::vector<zyr_store_obj_t *> l_objs;
+    for (uint32_t i = 0; i < l_count; i++) {
+        hash_t h;
+        memcpy(&h, d.data() + l_off + (size_t)i * 16, 16);
+        if (zyr_store_obj_t *o = s_read_by_hash(l_group, h)) l_objs.push_back(o);
+    }
+    (void)s_send_records(a_job.sender, l_group, l_objs);
+    for (zyr_store_obj_t *o : l_objs) zyr_store_obj_free(o, 1);
+}
+
+// Checks and applies one record a peer sent; false when it was refused.
+bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
+    if (!zyr_global_db_ch_check_store_obj(a_obj, a_sender)) {
+        log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
+        return false;
+    }
+    a_obj->flags &= (uint8_t)~(ZYR_GLOBAL_DB_RECORD_NEW | ZYR_GLOBAL_DB_RECORD_ERASE);
+    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    return l_dbi && zyr_global_db_set_raw_one(l_dbi, a_obj) == 0;
+}
+
+void s_on_record(const job_t &a_job) {
+    zyr_store_obj_t *l_obj = zyr_global_db_pkt_deserialize(a_job.data.data(), a_job.data.size());
+    if (!l_obj) {
+        log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
+        return;
+    }
+    (void)s_apply_from_peer(l_obj, a_job.sender);
+    zyr_store_obj_free(l_obj, 1);
+}
+
+void s_on_pack(const job_t &a_job) {
+    std::string l_group;
+    uint32_t l_count = 0;
+    size_t l_off = 0;
+    const std::vector<uint8_t> &d = a_job.data;
+    if (!s_read_head(d, &l_group, &l_count, &l_off)) {
+        log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
+        return;
+    }
+    if (g_zyr_global_db_debug_more)
+        log_it(ZYR_LOG_INFO, "IN: GLOBAL_DB_RECORD_PACK packet for group %s with records count %zu", l_group.c_str(),
+               (size_t)l_count);
+    for (uint32_t i = 0; i < l_count; i++) {
+        uint32_t l_data_len = 0;
+        if (d.size() - l_off >= ZYR_GLOBAL_DB_PKT_HDR_SIZE)
+            memcpy(&l_data_len, d.data() + l_off + offsetof(zyr_global_db_pkt_t, data_len), 4);
+        const size_t l_size = (size_t)ZYR_GLOBAL_DB_PKT_HDR_SIZE + l_data_len;
+        if (d.size() - l_off < ZYR_GLOBAL_DB_PKT_HDR_SIZE || l_size > d.size() - l_off) {
+            log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");  // the pack ends inside a record
+            break;
+        }
+        zyr_store_obj_t *l_obj = zyr_global_db_pkt_deserialize(d.data() + l_off, l_size);
+        l_off += l_size;
+        // A pack holds records of the group it names only.
+        if (!l_obj || strcmp(l_obj->group, l_group.c_str())) {
+            log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
+            zyr_store_obj_free(l_obj, 1);
+            continue;
+        }
+        (void)s_apply_from_peer(l_obj, a_job.sender);
+        zyr_store_obj_free(l_obj, 1);
+    }
+}
+
+bool s_job_run(void *a_arg) {
+    job_t *l_job = (job_t *)a_arg;
+    switch (l_job->type) {
+    case ZYR_GLOBAL_DB_PKT_SYNC_START: s_on_start(*l_job); break;
+    case ZYR_GLOBAL_DB_PKT_REQUEST: s_on_request(*l_job); break;
+    case ZYR_GLOBAL_DB_PKT_HASHES: s_on_hashes(*l_job); break;
+    case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(*l_job); break;
+    default: s_on_record(*l_job); break;
+    }
+    s_waiting_give(l_job->sender.uint64, l_job->data.size());
+    delete l_job;
+    return false;
+}
+
+void s_job_free(void *a_arg) {
+    job_t *l_job = (job_t *)a_arg;
+    s_waiting_give(l_job->sender.uint64, l_job->data.size());
+    delete l_job;
+}
+
+void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data, size_t a_size) {
+    if (!s_waiting_take(a_sender.uint64, a_size)) {
+        log_it(ZYR_LOG_WARNING, "Node %s has too much waiting in the Global DB channel, packet dropped",
+               s_addr(a_sender).c_str());
+        return;
+    }
+    job_t *l_job = new (std::nothrow) job_t;
+    if (l_job) {
+        l_job->type = a_type;
+        l_job->sender = a_sender;
+        try {
+            l_job->data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
+        } catch (const std::bad_alloc &) {
+            delete l_job;
+            l_job = nullptr;
+        }
+    }
+    if (!l_job || zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, l_job, ZYR_QUEUE_MSG_PRIORITY_NORMAL,
+                                                        s_job_free)) {
+        if (l_job) delete l_job;
+        else zyr_log_alloc_error();
+        s_waiting_give(a_sender.uint64, a_size);
+    }
+}
+
+bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
+    zyr_stream_ch_pkt_t *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
+    if (!a_ch || !a_ch->stream || !l_pkt) return false;
+    switch (l_pkt->hdr.type) {
+    case ZYR_GLOBAL_DB_PKT_SYNC_START:
+    case ZYR_GLOBAL_DB_PKT_REQUEST:
+    case ZYR_GLOBAL_DB_PKT_HASHES:
+    case ZYR_GLOBAL_DB_PKT_RECORD_PACK:
+        s_queue(l_pkt->hdr.type, a_ch->stream->node, l_pkt->data, l_pkt->hdr.data_size);
+        return true;
+    default:
+        log_it(ZYR_LOG_WARNING, "Unknown Global DB packet type %hhu", l_pkt->hdr.type);
+        return false;
+    }
+}
+
+void s_gossip_in(const void *a_payload, size_t a_size, zyr_stream_node_addr_t a_sender) {
+    s_queue(0xFF, a_sender, a_payload, a_size);
+}
+
+}  // namespace
+
+extern "C" int zyr_global_db_ch_init(void) {
+    if (s_inited.exchange(true)) return 0;
+    zyr_stream_ch_proc_add(c_ch_id, nullptr, nullptr, s_packet_in, nullptr);
+    if (!zyr_gossip_callback_find((char)c_ch_id)) (void)zyr_stream_ch_gossip_callback_add((char)c_ch_id, s_gossip_in);
+    log_it(ZYR_LOG_NOTICE, "Global DB exchange channel initialized");
+    return 0;
+}
+
+extern "C" void zyr_global_db_ch_set_store_hook(zyr_global_db_ch_store_hook_t a_hook) { s_store_hook.store(a_hook); }

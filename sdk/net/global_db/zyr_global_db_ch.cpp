@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -75,7 +76,8 @@ struct job_t {
     std::vector<uint8_t> data;
 };
 
-uint64_t s_now_s() { return (uint64_t)time(nullptr); }
+// Answer budgets run on the monotonic seconds of the one clock (a wall step never renews one).
+uint64_t s_now_s() { return zyr_clock_mono_ms() / 1000; }
 
 bool s_less(const hash_t &a, const hash_t &b) { return zyr_global_db_driver_hash_compare(&a, &b) < 0; }
 

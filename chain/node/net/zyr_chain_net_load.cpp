@@ -419,6 +419,8 @@ void s_net_load_file(const std::string &a_file)
             return zyr_chain_net_delete(n);
         }
         s_unique_defaults(l->chains, c);
+        if (zyr_config_get_item_bool_default(l_cfg, "tessal", "consensus_debug", false))
+            zyr_chain_tessal_change_debug_mode(c, true);
         l->chains.push_back(c);
         n->chains = l->chains.data();
         n->chains_count = l->chains.size();
@@ -528,6 +530,8 @@ extern "C" int zyr_chain_net_init(void)
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     s_start_node_services();
+    // The access list of the networks' sessions: channel 'N' asks it of every request.
+    zyr_chain_net_acl_install(true);
     s_started.store(true);
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
@@ -687,6 +691,7 @@ extern "C" void zyr_chain_net_deinit(void)
     if (!zyr_chain_net_link_requests_wait(5000))
         log_it(ZYR_LOG_WARNING, "Balancer requests still queued while the networks are deleted");
     s_started.store(false);
+    zyr_chain_net_acl_install(false);
     if (s_own_states_publisher) {
         zyr_chain_node_deinit();
         s_own_states_publisher = false;

@@ -1,6 +1,7 @@
 // The node side's one start-up (zyr_chain_node_start.h).
 #include "chain/node/start/zyr_chain_node_start.h"
 
+#include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/dex/zyr_dex_cli.h"
 #include "chain/node/dex/zyr_dex.h"
@@ -12,6 +13,7 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
 
 #define LOG_TAG "zyr_chain_node_start"
 
@@ -35,6 +37,9 @@ const cond_check c_checks[] = {
 };
 
 bool s_services_started = false;
+
+// Chain-loading progress goes out through the node's notification server.
+void s_notify_send(const char *a_json) { (void)zyr_notify_server_send_mt(a_json); }
 
 }  // namespace
 
@@ -64,6 +69,7 @@ extern "C" int zyr_chain_node_start(void)
     if (zyr_chain_node_services_start() != 0)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);
+    zyr_chain_set_notify_sender(s_notify_send);
     if (int rc = zyr_chain_net_init())
         return rc;
     if (int l_failed = zyr_chain_net_load_all())
@@ -75,6 +81,7 @@ extern "C" void zyr_chain_node_stop(void)
 {
     zyr_chain_net_deinit();
     zyr_chain_net_set_loaded_notifier(nullptr);
+    zyr_chain_set_notify_sender(nullptr);
     if (!s_services_started)
         return;
     zyr_chain_net_srv_dex_deinit();

@@ -183,6 +183,8 @@ CALLED_AT_ONCE = {
     "zyr_dex::s_dex_cache_side_walk": "walks one side of a pair's cached orders, calling the visitor for each",
     "zyr_chain_wallet_shared_tsd_walk": "walks the sections of a shared-funds condition, calling the visitor "
                                         "for each",
+    "zyr_node::order_check": "judges an exchange or DEX order output, calling the terms and payment readers "
+                             "it is given",
 }
 
 # What the call check takes for the setter of a callback besides the functions that take one

@@ -91,8 +91,8 @@ MAY_CALL = {
     # order side and query header (FACES)
     "dex commands": {"commands", "dex", "ground", "ledger", "mempool store", "tx builders", "xchange"},
     # the node's one start-up: the services' checks, the DEX service and the network layer
-    "node start": {"dex", "dex commands", "ground", "ledger", "net", "service orders", "shared funds", "stake",
-                   "xchange"},
+    "node start": {"commands", "dex", "dex commands", "ground", "ledger", "net", "service orders", "shared funds",
+                   "stake", "xchange"},
 }
 
 # The answers a lower room gets from a higher one: a record or a callback that the higher room

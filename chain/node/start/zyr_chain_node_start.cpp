@@ -4,6 +4,7 @@
 #include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/dex/zyr_dex_cli.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/dex/zyr_dex.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
@@ -70,6 +71,9 @@ extern "C" int zyr_chain_node_start(void)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);
     zyr_chain_set_notify_sender(s_notify_send);
+    // The node's command words ("net", "block", "mempool", ...).
+    if (zyr_chain_node_cli_commands_init() != 0)
+        log_it(ZYR_LOG_ERROR, "Can't bind every node command");
     if (int rc = zyr_chain_net_init())
         return rc;
     if (int l_failed = zyr_chain_net_load_all())
@@ -82,6 +86,7 @@ extern "C" void zyr_chain_node_stop(void)
     zyr_chain_net_deinit();
     zyr_chain_net_set_loaded_notifier(nullptr);
     zyr_chain_set_notify_sender(nullptr);
+    zyr_chain_node_cli_commands_deinit();
     if (!s_services_started)
         return;
     zyr_chain_net_srv_dex_deinit();

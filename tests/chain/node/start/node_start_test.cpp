@@ -54,8 +54,10 @@ TEST_F(NodeStart, EveryRegistrationIsMade)
         ASSERT_TRUE(zyr_ledger_pvt_verificator_find(s, &l_v));
         EXPECT_NE(l_v.callback, nullptr);
     }
-    // The DEX service's word and the stream channels of the network layer.
+    // The DEX service's word, the node's words and the stream channels of the network layer.
     EXPECT_NE(zyr_cli_server_cmd_find("srv_dex"), nullptr);
+    EXPECT_NE(zyr_cli_server_cmd_find("net"), nullptr);
+    EXPECT_NE(zyr_cli_server_cmd_find("block"), nullptr);
     EXPECT_NE(zyr_stream_ch_proc_find('C'), nullptr);
     EXPECT_NE(zyr_stream_ch_proc_find('N'), nullptr);
 
@@ -81,6 +83,7 @@ TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
     zyr_ledger_verificator l_v;
     EXPECT_FALSE(zyr_ledger_pvt_verificator_find(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, &l_v));
     EXPECT_EQ(zyr_cli_server_cmd_find("srv_dex"), nullptr);
+    EXPECT_EQ(zyr_cli_server_cmd_find("net"), nullptr);
     EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), nullptr);
     // A second start does it all again, the DEX decision on the new ledger too.
     ASSERT_EQ(zyr_chain_node_start(), 0);

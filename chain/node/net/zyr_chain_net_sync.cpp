@@ -26,6 +26,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_stream.h"
@@ -740,7 +741,7 @@ std::string s_hex(const zyr_hash_fast_t *a_hash)
 // decrees entered in the registry and anchors that apply them. One refused (or held back until
 // what it spends arrives) is logged; the other kinds are neither's.
 void s_ledger_datum_add(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, const zyr_chain_datum_t *a_datum,
-                        const zyr_hash_fast_t *a_hash)
+                        const zyr_hash_fast_t *a_hash, const zyr_hash_fast_t *a_atom_hash)
 {
     const uint32_t l_size = a_datum->header.data_size;
     int l_rc = 0;
@@ -760,6 +761,10 @@ void s_ledger_datum_add(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, const zyr_
         const zyr_chain_datum_tx_t *l_tx = zyr_chain_datum_tx_from_bytes(a_datum->data, l_size);
         l_rc = l_tx ? zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(l_tx), a_hash, false, nullptr)
                     : -1;
+        // The local wallets' caches follow the chain.
+        if (l_tx)
+            zyr_chain_wallet_cache_tx_follow(a_chain, l_tx, a_hash, a_atom_hash, l_rc,
+                                             zyr_ledger_tx_get_token_ticker_by_hash(a_ledger, a_hash));
         break;
     }
     case ZYR_CHAIN_DATUM_DECREE: {
@@ -818,7 +823,7 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zy
         return;
     for (size_t i = 0; i < e->datum_count; i++)
         if (e->datum[i])
-            s_ledger_datum_add(n->ledger, chain, e->datum[i], &e->datum_hash[i]);
+            s_ledger_datum_add(n->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
     s_chain_time_moved(chain, e);
 }
 
@@ -839,7 +844,7 @@ void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
     for (zyr_chain_block_cache_t *e : l_entries) {
         for (size_t i = 0; i < e->datum_count; i++)
             if (e->datum[i])
-                s_ledger_datum_add(net->ledger, chain, e->datum[i], &e->datum_hash[i]);
+                s_ledger_datum_add(net->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
         s_chain_time_moved(chain, e);
     }
 }

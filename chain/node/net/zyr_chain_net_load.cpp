@@ -33,6 +33,7 @@
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
+#include "chain/wallet/zyr_chain_node_client.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_list.h"
 #include "sdk/core/zyr_log.h"
@@ -515,6 +516,14 @@ void s_start_node_services()
 // What the loading step tells of each network it loaded (zyr_chain_net_set_loaded_notifier).
 std::atomic<zyr_chain_net_loaded_notifier_t> s_loaded_notifier{nullptr};
 
+// "general" "auth_cert" of the network's file (a node client's net is the network record).
+const char *s_auth_cert_of(void *a_net)
+{
+    auto *l_net = (zyr_chain_net_t *)a_net;
+    return l_net && l_net->config ? zyr_config_get_item_str_default(l_net->config, "general", "auth_cert", nullptr)
+                                  : nullptr;
+}
+
 // Set while the layer runs (from zyr_chain_net_init to zyr_chain_net_deinit).
 std::atomic<bool> s_started{false};
 
@@ -532,6 +541,8 @@ extern "C" int zyr_chain_net_init(void)
     s_start_node_services();
     // The access list of the networks' sessions: channel 'N' asks it of every request.
     zyr_chain_net_acl_install(true);
+    // A node client of a network authenticates with the certificate its file names.
+    zyr_chain_node_client_set_auth_cert_source(s_auth_cert_of);
     s_started.store(true);
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
@@ -692,6 +703,7 @@ extern "C" void zyr_chain_net_deinit(void)
         log_it(ZYR_LOG_WARNING, "Balancer requests still queued while the networks are deleted");
     s_started.store(false);
     zyr_chain_net_acl_install(false);
+    zyr_chain_node_client_set_auth_cert_source(nullptr);
     if (s_own_states_publisher) {
         zyr_chain_node_deinit();
         s_own_states_publisher = false;

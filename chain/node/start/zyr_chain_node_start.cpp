@@ -10,9 +10,12 @@
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/order/zyr_chain_net_srv.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
+#include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
 
@@ -39,6 +42,14 @@ const cond_check c_checks[] = {
 
 bool s_services_started = false;
 
+// The services this node runs, by the names transactions described in JSON may give.
+zyr_chain_net_srv_t s_srv_xchange = {ZYR_CHAIN_NET_SRV_XCHANGE_UID}, s_srv_dex = {ZYR_DEX_SRV_UID},
+                    s_srv_stake = {ZYR_CHAIN_NET_SRV_STAKE_FEE_UID};
+const struct {
+    const char *name;
+    zyr_chain_net_srv_t *srv;
+} c_services[] = {{"srv_xchange", &s_srv_xchange}, {"srv_dex", &s_srv_dex}, {"srv_stake", &s_srv_stake}};
+
 // Chain-loading progress goes out through the node's notification server.
 void s_notify_send(const char *a_json) { (void)zyr_notify_server_send_mt(a_json); }
 
@@ -51,6 +62,9 @@ extern "C" int zyr_chain_node_services_start(void)
     for (const cond_check &c : c_checks)
         if (zyr_ledger_verificator_add(c.subtype, c.check, nullptr, nullptr) < 0)
             log_it(ZYR_LOG_ERROR, "Can't register the check of conditional outputs of subtype %d", (int)c.subtype);
+    for (const auto &c : c_services)
+        if (zyr_chain_net_srv_register(c.name, c.srv) != 0)
+            log_it(ZYR_LOG_ERROR, "Can't register the service %s", c.name);
     s_services_started = true;
     return zyr_chain_net_srv_dex_init();
 }
@@ -71,6 +85,8 @@ extern "C" int zyr_chain_node_start(void)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);
     zyr_chain_set_notify_sender(s_notify_send);
+    // The wallet layer's composers see this node's networks and ledgers.
+    zyr_chain_wallet_set_net_view(zyr_chain_net_wallet_view());
     // The node's command words ("net", "block", "mempool", ...).
     if (zyr_chain_node_cli_commands_init() != 0)
         log_it(ZYR_LOG_ERROR, "Can't bind every node command");
@@ -86,10 +102,13 @@ extern "C" void zyr_chain_node_stop(void)
     zyr_chain_net_deinit();
     zyr_chain_net_set_loaded_notifier(nullptr);
     zyr_chain_set_notify_sender(nullptr);
+    zyr_chain_wallet_set_net_view(nullptr);
     zyr_chain_node_cli_commands_deinit();
     if (!s_services_started)
         return;
     zyr_chain_net_srv_dex_deinit();
+    for (const auto &c : c_services)
+        zyr_chain_net_srv_unregister(c.srv);
     for (const cond_check &c : c_checks)
         (void)zyr_ledger_verificator_remove(c.subtype);
     s_services_started = false;

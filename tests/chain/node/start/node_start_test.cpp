@@ -12,6 +12,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
+#include "chain/node/services/order/zyr_chain_net_srv.h"
 #include "chain/node/start/zyr_chain_node_start.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_cli_server.h"
@@ -58,6 +59,11 @@ TEST_F(NodeStart, EveryRegistrationIsMade)
     EXPECT_NE(zyr_cli_server_cmd_find("srv_dex"), nullptr);
     EXPECT_NE(zyr_cli_server_cmd_find("net"), nullptr);
     EXPECT_NE(zyr_cli_server_cmd_find("block"), nullptr);
+    // The service registry names the services this node runs.
+    const zyr_chain_net_srv_t *l_dex = zyr_chain_net_srv_get_by_name("srv_dex");
+    ASSERT_NE(l_dex, nullptr);
+    EXPECT_EQ(l_dex->uid, ZYR_DEX_SRV_UID);
+    EXPECT_NE(zyr_chain_net_srv_get_by_name("srv_xchange"), nullptr);
     EXPECT_NE(zyr_stream_ch_proc_find('C'), nullptr);
     EXPECT_NE(zyr_stream_ch_proc_find('N'), nullptr);
 
@@ -84,6 +90,7 @@ TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
     EXPECT_FALSE(zyr_ledger_pvt_verificator_find(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, &l_v));
     EXPECT_EQ(zyr_cli_server_cmd_find("srv_dex"), nullptr);
     EXPECT_EQ(zyr_cli_server_cmd_find("net"), nullptr);
+    EXPECT_EQ(zyr_chain_net_srv_get_by_name("srv_dex"), nullptr);
     EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), nullptr);
     // A second start does it all again, the DEX decision on the new ledger too.
     ASSERT_EQ(zyr_chain_node_start(), 0);

@@ -20,7 +20,8 @@ up:
               chain/node/mempool/shared/: the shared-funds wallet built on them (3.1)
   4 network   consensus (4.0), the sync channel (4.1), the network (4.2)
   5 commands  the node's command handlers and their table (5.0), the DEX's commands (5.1), which
-              reach the DEX through its query header (chain/node/dex/zyr_dex_query.h)
+              reach the DEX through its query header (chain/node/dex/zyr_dex_query.h); the node's
+              one start-up (5.2)
 
 A room may call only rooms on a lower floor number (table_problems fails otherwise), so the
 table has no ring and a floor's library never needs one above it. Every file below chain/node
@@ -54,6 +55,7 @@ FLOORS = {
     f"{NODE}/net/": ("net", 4.2),
     f"{NODE}/cli/": ("commands", 5),
     f"{NODE}/cli/dex/": ("dex commands", 5.1),
+    f"{NODE}/start/": ("node start", 5.2),
 }
 
 # The whole part of a floor -> the name of its library (zyr_chain_node_<name>), lowest first:
@@ -88,6 +90,9 @@ MAY_CALL = {
     # the DEX's commands answer through the commands' reply array and reach the DEX by its
     # order side and query header (FACES)
     "dex commands": {"commands", "dex", "ground", "ledger", "mempool store", "tx builders", "xchange"},
+    # the node's one start-up: the services' checks, the DEX service and the network layer
+    "node start": {"commands", "dex", "dex commands", "ground", "ledger", "net", "service orders", "shared funds",
+                   "stake", "xchange"},
 }
 
 # The answers a lower room gets from a higher one: a record or a callback that the higher room
@@ -155,6 +160,25 @@ STARTUP_CALLBACKS = [
      "setter": "zyr_ledger_tx_add_notify", "declared_in": f"{NODE}/ledger/zyr_ledger_tx_add.h",
      "caller": "dex commands", "filled_by": "zyr_chain_net_srv_dex_net_attach (in the DEX's command file)",
      "with": "s_dex_cache_tx_notify", "when": "when the program attaches a network to the DEX service"},
+    {"question": "the access list of a channel 'N' session (a \"ca\" network takes only listed keys)",
+     "asked_by": "channel N",
+     "setter": "zyr_stream_ch_chain_net_set_acl_source", "declared_in": f"{NODE}/sync/zyr_stream_ch_chain_net.h",
+     "caller": "net", "filled_by": "zyr_chain_net_init (zyr_chain_net_acl_install)",
+     "with": "the peer's node address against the network's listed keys", "when": "zyr_chain_net_init"},
+    {"question": "judge the spending of a conditional output of a subtype (and a new exchange or DEX order)",
+     "asked_by": "the ledger's transaction check",
+     "setter": "zyr_ledger_verificator_add", "declared_in": f"{NODE}/ledger/zyr_ledger_tx_check.h",
+     "caller": "node start", "filled_by": "zyr_chain_node_services_start (the node's start)",
+     "with": "the checks of the payment, exchange, stake, fee, DEX and shared-funds services",
+     "when": "zyr_chain_node_start, before the networks load"},
+    {"question": "decide a DEX decree", "asked_by": "the ledger's event check",
+     "setter": "zyr_ledger_srv_callback_decree_add", "declared_in": f"{NODE}/ledger/zyr_ledger.h",
+     "caller": "node start", "filled_by": "zyr_chain_node_net_attach (the node's start)",
+     "with": "zyr_chain_net_srv_dex_decree_callback", "when": "each network loaded"},
+    {"question": "a network was loaded", "asked_by": "the network's loading step",
+     "setter": "zyr_chain_net_set_loaded_notifier", "declared_in": f"{NODE}/net/zyr_chain_net_load.h",
+     "caller": "node start", "filled_by": "zyr_chain_node_start",
+     "with": "zyr_chain_node_net_attach", "when": "zyr_chain_node_start, before the networks load"},
 ]
 
 # Functions of a room that take a callback and call it only before they return (a walk over
@@ -166,6 +190,8 @@ CALLED_AT_ONCE = {
     "zyr_dex::s_dex_cache_side_walk": "walks one side of a pair's cached orders, calling the visitor for each",
     "zyr_chain_wallet_shared_tsd_walk": "walks the sections of a shared-funds condition, calling the visitor "
                                         "for each",
+    "zyr_node::order_check": "judges an exchange or DEX order output, calling the terms and payment readers "
+                             "it is given",
 }
 
 # What the call check takes for the setter of a callback besides the functions that take one

@@ -9,6 +9,7 @@
 #include "sdk/net/zyr_client.h"
 #include "sdk/net/zyr_client_pvt.h"
 
+#include <atomic>
 #include <pthread.h>
 
 #include <cerrno>
@@ -155,6 +156,15 @@ zyr_chain_node_client_t *zyr_chain_node_client_create(void *net, const zyr_chain
     return c;
 }
 
+namespace {
+std::atomic<zyr_chain_node_client_auth_cert_of_t> s_auth_cert_of{nullptr};
+}  // namespace
+
+void zyr_chain_node_client_set_auth_cert_source(zyr_chain_node_client_auth_cert_of_t source)
+{
+    s_auth_cert_of.store(source);
+}
+
 bool zyr_chain_node_client_connect(zyr_chain_node_client_t *client, const char *active_channels)
 {
     (void)active_channels;
@@ -181,12 +191,18 @@ bool zyr_chain_node_client_connect(zyr_chain_node_client_t *client, const char *
         const char *host;
         uint16_t port;
         const char *channels;
-    } job = {client->client, node, host, client->info->ext_port, active_channels ? active_channels : ""};
+        const char *auth_cert;
+    } job = {client->client, node, host, client->info->ext_port, active_channels ? active_channels : "", nullptr};
+    // The certificate the network asks its nodes to authenticate with.
+    if (zyr_chain_node_client_auth_cert_of_t l_of = s_auth_cert_of.load(); l_of && client->net)
+        job.auth_cert = l_of(client->net);
     // The uplink and channels are the client's own: set them on its worker before it starts.
     zyr_chain_node_client_run_on_worker(client->client->_internal->worker, [](void *arg) {
         auto *j = (setup *)arg;
         zyr_client_set_uplink_unsafe(j->c, &j->node, j->host, j->port);
         zyr_client_set_active_channels_unsafe(j->c, j->channels);
+        if (j->auth_cert && *j->auth_cert)
+            zyr_client_set_auth_cert(j->c, j->auth_cert);
     }, &job);
     zyr_chain_node_client_set_state(client, ZYR_NODE_CLIENT_STATE_CONNECT);
     zyr_client_go_stage(client->client, ZYR_CLIENT_STAGE_STREAM, s_stage_connected_callback);

@@ -56,6 +56,12 @@ const char *zyr_chain_node_client_state_to_str(int state);
 int zyr_chain_node_client_init(void);
 /* New client in state DISCONNECTED holding a copy of the info record (caller closes it), or
  * NULL for a missing record. net may be NULL. */
+/* Where connect finds the certificate a network's node client authenticates with (the node
+ * reads "general" "auth_cert" of the network's file): installed by the node's network layer;
+ * without one, or for a NULL answer, the client gives none. */
+typedef const char *(*zyr_chain_node_client_auth_cert_of_t)(void *net);
+void zyr_chain_node_client_set_auth_cert_source(zyr_chain_node_client_auth_cert_of_t source);
+
 zyr_chain_node_client_t *zyr_chain_node_client_create(void *net, const zyr_chain_node_info_t *node_info,
                                                       const zyr_chain_node_client_callbacks_t *callbacks,
                                                       void *callbacks_arg);

@@ -1266,8 +1266,14 @@ zyr_stream_node_addr_t zyr_stream_node_addr_from_sign(const zyr_sign_t *a_sign) 
     }
     zyr_hash_fast_t l_hash;
     if (!zyr_sign_get_pkey_hash(a_sign, &l_hash)) return l_addr;
+    return zyr_stream_node_addr_from_pkey_hash(&l_hash);
+}
+
+zyr_stream_node_addr_t zyr_stream_node_addr_from_pkey_hash(const zyr_hash_fast_t *a_hash) {
+    zyr_stream_node_addr_t l_addr = {0};
+    if (!a_hash) return l_addr;
     uint16_t l_w[16];
-    for (int i = 0; i < 16; i++) l_w[i] = (uint16_t)(l_hash.raw[2 * i] | (l_hash.raw[2 * i + 1] << 8));
+    for (int i = 0; i < 16; i++) l_w[i] = (uint16_t)(a_hash->raw[2 * i] | (a_hash->raw[2 * i + 1] << 8));
     l_addr.uint64 = ((uint64_t)l_w[0] << 48) | ((uint64_t)l_w[1] << 32) | ((uint64_t)l_w[14] << 16) | l_w[15];
     return l_addr;
 }

@@ -226,6 +226,9 @@ zyr_stream_info_t *zyr_stream_get_links_info(void *a_cluster, size_t *a_count);
 void zyr_stream_delete_links_info(zyr_stream_info_t *a_info, size_t a_count);
 
 zyr_stream_node_addr_t zyr_stream_node_addr_from_sign(const zyr_sign_t *a_sign);
+// The node address a public-key hash stands for (what zyr_stream_node_addr_from_sign gives for a
+// signature made with that key).
+zyr_stream_node_addr_t zyr_stream_node_addr_from_pkey_hash(const zyr_hash_fast_t *a_hash);
 bool zyr_stream_get_dump_packet_headers(void);
 void zyr_stream_set_debug(bool a_debug, bool a_dump_packet_headers);
 

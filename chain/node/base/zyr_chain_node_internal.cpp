@@ -1,11 +1,16 @@
 // The node side's shared helpers (zyr_chain_node_internal.h).
 #include "chain/node/base/zyr_chain_node_internal.h"
 
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_items.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "sdk/core/zyr_sha3.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #define LOG_TAG "chain_node_cli_cmd"  // the tag these lines had in the command files
 
@@ -33,4 +38,80 @@ int zyr_node::reply_error(json_object *reply, int code, const char *format, ...)
     int l_rc = reply_verror(reply, code, format, l_args);
     va_end(l_args);
     return l_rc;
+}
+
+bool zyr_node::tx_signer_hash(const zyr_chain_datum_tx_t *tx, int n, zyr_hash_fast_t *out)
+{
+    zyr_sign_t *l_sign = tx ? zyr_chain_datum_tx_get_sign(tx, n) : nullptr;
+    return l_sign && zyr_sign_get_pkey_hash(l_sign, out);
+}
+
+bool zyr_node::tx_pays(const zyr_chain_datum_tx_t *tx, const char *native_ticker, const char *ticker,
+                       const zyr_chain_addr_t *addr)
+{
+    if (!tx || !ticker || !*ticker || !addr)
+        return false;
+    const size_t l_total = tx->header.tx_items_size;
+    for (size_t l_off = 0; l_off < l_total;) {
+        const uint8_t *l_it = tx->tx_items + l_off;
+        const size_t l_size = zyr_chain_datum_item_tx_get_size(l_it, l_total - l_off);
+        if (!l_size)
+            return false;
+        const zyr_chain_addr_t *l_addr = nullptr;
+        char l_token[ZYR_CHAIN_TICKER_SIZE_MAX + 1] = {};
+        switch (*l_it) {
+        case ZYR_CHAIN_TX_ITEM_TYPE_OUT:
+            l_addr = &((const zyr_chain_tx_out_t *)l_it)->addr;
+            snprintf(l_token, sizeof l_token, "%s", native_ticker ? native_ticker : "");
+            break;
+        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT:
+            l_addr = &((const zyr_chain_tx_out_ext_t *)l_it)->addr;
+            memcpy(l_token, ((const zyr_chain_tx_out_ext_t *)l_it)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
+            break;
+        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD:
+            l_addr = &((const zyr_chain_tx_out_std_t *)l_it)->addr;
+            memcpy(l_token, ((const zyr_chain_tx_out_std_t *)l_it)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
+            break;
+        default:
+            break;
+        }
+        if (l_addr && !strcmp(l_token, ticker) && !memcmp(l_addr, addr, sizeof *addr))
+            return true;
+        l_off += l_size;
+    }
+    return false;
+}
+
+int zyr_node::order_check(const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond, bool owner,
+                          uint64_t now, zyr_chain_net_t *net, uint8_t subtype,
+                          order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
+                          bool (*paid)(const zyr_chain_datum_tx_t *, zyr_chain_net_t *, const order_terms &),
+                          const char *kind)
+{
+    if (!net || !tx)
+        return -1;
+    if (!cond) {
+        for (int l_idx = 0;; l_idx++) {
+            const zyr_chain_tx_out_cond_t *l_new = zyr_chain_datum_tx_out_cond_get(tx, subtype, &l_idx);
+            if (!l_new)
+                return 0;
+            const order_terms l_terms = terms_of(l_new);
+            if ((!l_new->value.hi && !l_new->value.lo) || !l_terms.has_rate || l_terms.buy_token.empty()) {
+                log_it(ZYR_LOG_WARNING, "%s order without a value, a rate or a buy token", kind);
+                return -2;
+            }
+        }
+    }
+    if (owner)
+        return 0;
+    if (cond->ts_expires && now >= cond->ts_expires) {
+        log_it(ZYR_LOG_WARNING, "%s order expired", kind);
+        return -3;
+    }
+    const order_terms l_terms = terms_of(cond);
+    if (!paid(tx, net, l_terms)) {
+        log_it(ZYR_LOG_WARNING, "%s purchase pays the seller nothing in %s", kind, l_terms.buy_token.c_str());
+        return -4;
+    }
+    return 0;
 }

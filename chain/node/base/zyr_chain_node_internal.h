@@ -8,6 +8,10 @@
 #include "sdk/core/zyr_sha3.h"
 
 struct json_object;
+typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
+typedef struct zyr_chain_addr zyr_chain_addr_t;
+typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
+typedef struct zyr_chain_net zyr_chain_net_t;
 
 namespace zyr_node {
 
@@ -18,5 +22,26 @@ std::string hash_hex(const zyr_hash_fast_t &hash);
 int reply_verror(json_object *reply, int code, const char *format, va_list args);
 // The same with the format's arguments in place.
 int reply_error(json_object *reply, int code, const char *format, ...) __attribute__((format(printf, 3, 4)));
+
+// The public-key hash of the transaction's n-th (0-based) signer; false when it has none.
+bool tx_signer_hash(const zyr_chain_datum_tx_t *tx, int n, zyr_hash_fast_t *out);
+// Whether an output of the transaction pays the address in the ticker (a plain "out" pays the
+// native ticker).
+bool tx_pays(const zyr_chain_datum_tx_t *tx, const char *native_ticker, const char *ticker,
+             const zyr_chain_addr_t *addr);
+
+// What an order output (exchange or DEX) asks of a buyer.
+struct order_terms {
+    bool has_rate;           // a non-zero rate
+    std::string buy_token;   // what the seller is paid in
+    const zyr_chain_addr_t *seller;
+};
+// The rule of an order's output for the ledger's check: a new order (cond NULL) needs, in every
+// output of its subtype, a value, a rate and a buy token; a spent one is its seller's (owner)
+// to change or take back, anyone else's only before it expires (now: the chain's time) and by
+// paying the seller in the buy token (paid). 0 accepts; negative refuses (logged with kind).
+int order_check(const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond, bool owner, uint64_t now,
+                zyr_chain_net_t *net, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
+                bool (*paid)(const zyr_chain_datum_tx_t *, zyr_chain_net_t *, const order_terms &), const char *kind);
 
 } // namespace zyr_node

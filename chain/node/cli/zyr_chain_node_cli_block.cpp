@@ -30,7 +30,12 @@
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_block.h"
 #include "chain/common/zyr_chain_dump_text.h"
+#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/net/zyr_chain_node_mempool.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "sdk/net/global_db/zyr_global_db.h"
 #include "chain/node/base/zyr_chain_net.h"
 
 #define LOG_TAG "zyr_chain_cs_blocks"
@@ -770,6 +775,76 @@ int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
     return 1;
 }
 
+uint256_t s_sub(uint256_t a, uint256_t b)  // a >= b
+{
+    uint256_t r;
+    r.lo = a.lo - b.lo;
+    r.hi = a.hi - b.hi - (a.lo < b.lo ? 1 : 0);
+    return r;
+}
+
+// One autocollect table ("Fees"/"fees" or "Rewards"/"rewards") and its totals, into the object.
+void s_print_autocollect_table(zyr_chain_t *chain, json_object *obj, const char *name, int version)
+{
+    zyr_chain_net_t *net = zyr_chain_net_by_id(chain->net_id);
+    const bool fees = !strcmp(name, version == 1 ? "Fees" : "fees");
+    const std::string group = std::string("local.") + chain->net_name + (fees ? ".fees" : ".rewards");
+    size_t n = 0;
+    zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(group.c_str(), &n);
+    json_object *arr = json_object_new_array();
+    uint256_t total = uint256_0;
+    for (size_t i = 0; i < n; i++) {
+        uint256_t v = uint256_0;
+        if (objs[i].value && objs[i].value_len == sizeof v)
+            memcpy(&v, objs[i].value, sizeof v);
+        const char *coins = nullptr;
+        (void)zyr_uint256_to_char(v, &coins);
+        json_object *row = json_object_new_object();
+        json_object_object_add(row, "obj_key", json_object_new_string(objs[i].key ? objs[i].key : ""));
+        json_object_object_add(row, "obj_val", json_object_new_string(coins ? coins : "0.0"));
+        json_object_array_add(arr, row);
+        (void)zyr_dex_sum_fits(total, v, &total);
+    }
+    zyr_global_db_objs_delete(objs, n);
+    const std::string arr_key = std::string("Autocollect tables content for === ") + name + " ===";
+    json_object_object_add(obj, arr_key.c_str(), arr);
+    const std::string status_key = std::string(name) + (version == 1 ? " status" : "_status");
+    if (!n) {
+        json_object_object_add(obj, status_key.c_str(), json_object_new_string(version == 1 ? "Empty" : "empty"));
+        return;
+    }
+    uint256_t fee = zyr_chain_tessal_get_fee(chain->net_id), profit = uint256_0, tax = uint256_0;
+    if (net)
+        (void)zyr_dex_sum_fits(fee, net->fee_value, &fee);
+    if (compare256(total, fee) > 0) {
+        profit = s_sub(total, fee);
+        zyr_hash_fast_t key_hash = {};
+        const zyr_pkey_t *pk = zyr_chain_tessal_get_sign_pkey(chain->net_id);
+        zyr_chain_net_srv_stake_item_t *stake = nullptr;
+        if (pk) {
+            zyr_hash_fast(pk->pkey, pk->header.size, &key_hash);
+            stake = zyr_chain_net_srv_stake_check_pkey_hash(chain->net_id, &key_hash);
+        }
+        const uint256_t l_tax_rate = stake ? stake->sovereign_tax : uint256_0;
+        if (stake && (l_tax_rate.hi || l_tax_rate.lo) && !zyr_chain_addr_is_blank(&stake->sovereign_addr) &&
+            zyr_dex_coin_mul_fits(profit, l_tax_rate, &tax) && compare256(tax, profit) <= 0) {
+            profit = s_sub(profit, tax);
+        } else {
+            profit = uint256_0;
+        }
+    }
+    auto text_of = [](uint256_t v) {
+        char *t = zyr_uint256_decimal_to_char(v);
+        std::string r = t ? t : "0";
+        free(t);
+        return r;
+    };
+    const std::string text = "Total prepared value: " + text_of(total) + " " + (net ? net->native_ticker : "") +
+                             ", where profit is " + text_of(profit) + ", tax is " + text_of(tax) + ", fee is " +
+                             text_of(fee) + "\n";
+    json_object_object_add(obj, status_key.c_str(), json_object_new_string(text.c_str()));
+}
+
 int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int version)
 {
     if (a.find("renew") > 0) {
@@ -805,16 +880,20 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
             zyr_json_rpc_error_add(reply, 14, "Wallet address should be from the collecting network");
             return 14;
         }
-        // The blocks that have something to collect for this key. Queueing them into the
-        // autocollect tables is the validator consensus's work, which this program does not run.
+        zyr_chain_addr_t *collect_addr = zyr_chain_addr_from_str(addr_text);
+        // Both tables start again; the consensus refills them as the blocks are queued.
+        (void)zyr_chain_tessal_autocollect_erase(chain);
         struct renew_ctx {
+            zyr_chain_t *chain;
             zyr_chain_cs_blocks_t *blocks;
             zyr_pkey_t *pkey;
             zyr_hash_fast_t pkey_hash;
             json_object *arr;
             size_t count;
-        } rc{zyr_chain_cs_blocks_get(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
-             json_object_new_array(), 0};
+            zyr_enc_key_t *key;
+            zyr_chain_addr_t *addr;
+        } rc{chain, zyr_chain_cs_blocks_get(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
+             json_object_new_array(), 0, cert->enc_key, collect_addr};
         if (rc.pkey)
             zyr_hash_fast(rc.pkey->pkey, rc.pkey->header.size, &rc.pkey_hash);
         zyr_chain_cs_blocks_walk(
@@ -824,6 +903,7 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
                 std::string ts = s_time_text(e->ts_created);
                 if (zyr_chain_block_sign_is_made_by(zyr_chain_block_sign_get(e->block, e->block_size, 0), c->pkey) &&
                     s_block_has_unspent_fee(c->blocks, e)) {
+                    zyr_chain_tessal_autocollect_queue(c->chain, e, c->key, c->addr, 1);
                     std::string t = std::string("fee - \t") + e->block_hash_str + ": ts_create=" + ts;
                     json_object *o = json_object_new_object();
                     json_object_object_add(o, "block", json_object_new_string(t.c_str()));
@@ -833,6 +913,7 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
                 if (e->ts_created >= c_reward_era_start &&
                     zyr_chain_block_sign_match_pkey(e->block, e->block_size, c->pkey) &&
                     !s_reward_taken(c->blocks, &e->block_hash, &c->pkey_hash)) {
+                    zyr_chain_tessal_autocollect_queue(c->chain, e, c->key, c->addr, 2);
                     std::string t = std::string("rewards - \t") + e->block_hash_str + ": ts_create=" + ts + "\n";
                     json_object *o = json_object_new_object();
                     json_object_object_add(o, "block", json_object_new_string(t.c_str()));
@@ -843,6 +924,7 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
             },
             &rc);
         free(rc.pkey);
+        free(collect_addr);
         json_object_array_add(reply, rc.arr);
         std::string status = std::string(chain->net_name) + "." + chain->name + ": Have " +
                              std::to_string(rc.count) + " blocks\n";
@@ -854,10 +936,16 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
     if (a.has("status")) {
         json_object *o = json_object_new_object();
         json_object_array_add(reply, o);
+        const bool on = zyr_chain_tessal_get_autocollect_status(chain->net_id);
         std::string text = std::string("for network ") + chain->net_name + " is " +
-                           "inactive cause of the network config or consensus starting problems" + "\n";
+                           (on ? "active" : "inactive cause of the network config or consensus starting problems") +
+                           "\n";
         json_object_object_add(o, version == 1 ? "Autocollect status" : "autocollect_status",
                                json_object_new_string(text.c_str()));
+        if (on) {
+            s_print_autocollect_table(chain, o, version == 1 ? "Fees" : "fees", version);
+            s_print_autocollect_table(chain, o, version == 1 ? "Rewards" : "rewards", version);
+        }
         return 0;
     }
     zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect' requires subcommand 'status'");
@@ -929,10 +1017,34 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
         pthread_rwlock_unlock(&st->main_lock);
         return 0;
     }
-    case SUB_NEW_DATUM_ADD:
-        // Datums come from the chain's mempool group in the global database, which this
-        // program does not open.
-        return s_not_available(reply, "new_datum_add");
+    case SUB_NEW_DATUM_ADD: {
+        const char *hash_text = a.val("new_datum_add");
+        // A chain of no loaded network has no mempool group: nothing there passes.
+        char *group = zyr_chain_net_by_id(chain->net_id) ? zyr_chain_mempool_group_new(chain) : nullptr;
+        if (!group && zyr_chain_net_by_id(chain->net_id)) {
+            log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+            zyr_json_rpc_error_add(reply, 4, "Out of memory in s_cli_blocks");
+            return 4;
+        }
+        size_t size = 0;
+        uint8_t *value =
+            group && hash_text ? zyr_global_db_get_sync(group, hash_text, &size, nullptr, nullptr) : nullptr;
+        free(group);
+        zyr_chain_datum_t *datum =
+            value && size >= sizeof(zyr_chain_datum_t) && zyr_chain_datum_size((zyr_chain_datum_t *)value) == size
+                ? (zyr_chain_datum_t *)value
+                : nullptr;
+        if (!datum || zyr_chain_node_mempool_process(chain, datum, hash_text, nullptr)) {
+            free(value);
+            zyr_json_rpc_error_add(reply, 5, "Error! Datum %s doesn't pass verifications, examine node log files",
+                                   hash_text ? hash_text : "");
+            return 5;
+        }
+        free(value);
+        log_it(ZYR_LOG_INFO, "Pass datum %s from mempool to block in the new forming round ", hash_text);
+        json_object_array_add(reply, json_object_new_string("All datums processed"));
+        return 0;
+    }
     case SUB_NEW_DATUM_DEL: {
         pthread_rwlock_wrlock(&st->main_lock);
         if (!blocks->block_new) {

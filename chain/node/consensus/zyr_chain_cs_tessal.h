@@ -120,6 +120,18 @@ zyr_enc_key_t *zyr_chain_tessal_get_sign_key(zyr_chain_t *chain);
 /* Borrowed from the session's configuration, or NULL. */
 zyr_pkey_t *zyr_chain_tessal_get_sign_pkey(uint64_t net_id);
 bool zyr_chain_tessal_get_autocollect_status(uint64_t net_id);
+/* A block another node made was taken into the chain (channel 'C'): the chain's new-block
+ * notifiers run from its session's queue, as for a block a round added. False when the chain
+ * has no running session (the caller runs them itself). */
+bool zyr_chain_tessal_block_taken(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *hash);
+/* The autocollect tables of the chain's network: "local.<net>.fees" and "local.<net>.rewards". */
+typedef struct zyr_chain_block_cache zyr_chain_block_cache_t;
+/* Erases both tables (a renew starts them again): 0, or the first erase's error. */
+int zyr_chain_tessal_autocollect_erase(zyr_chain_t *chain);
+/* Queues the block for collection by key to addr: kind 1 its fees, 2 its reward. The key and
+ * the address are kept (one record per network, key and address) while writes are pending. */
+void zyr_chain_tessal_autocollect_queue(zyr_chain_t *chain, const zyr_chain_block_cache_t *entry, zyr_enc_key_t *key,
+                                        const zyr_chain_addr_t *addr, int kind);
 /* The session's, else that of the network's first "tessal" chain; 0 when neither. */
 uint16_t zyr_chain_tessal_get_min_validators_count(uint64_t net_id);
 bool zyr_chain_tessal_started(uint64_t net_id);

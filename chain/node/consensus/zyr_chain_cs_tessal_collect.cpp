@@ -6,7 +6,9 @@
 
 #include <string.h>
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/node/ledger/zyr_ledger.h"
@@ -177,4 +179,65 @@ bool zyr_chain_tessal_collect_context(zyr_chain_tessal_session_t *s, uint64_t ce
     out->collect_addr = c.fee_addr;
     out->cell_id = cell_id;
     return true;
+}
+
+int zyr_chain_tessal_autocollect_erase(zyr_chain_t *chain)
+{
+    if (!chain)
+        return -1;
+    int rc = zyr_global_db_erase_table_sync(s_group(chain, "fees").c_str());
+    int rc2 = zyr_global_db_erase_table_sync(s_group(chain, "rewards").c_str());
+    return rc ? rc : rc2;
+}
+
+namespace {
+
+// A renew's key and address, kept for the writes it queued (they borrow them).
+struct renew_keys {
+    uint64_t net_id;
+    zyr_enc_key_t *key;
+    std::unique_ptr<zyr_pkey_t, decltype(&free)> pkey{nullptr, free};
+    zyr_chain_addr_t addr;
+};
+std::mutex s_renew_lock;
+std::vector<std::unique_ptr<renew_keys>> s_renews;
+
+renew_keys *s_renew_keys(uint64_t net_id, zyr_enc_key_t *key, const zyr_chain_addr_t *addr)
+{
+    std::lock_guard g(s_renew_lock);
+    for (auto &r : s_renews)
+        if (r->net_id == net_id && r->key == key && !memcmp(&r->addr, addr, sizeof *addr))
+            return r.get();
+    auto r = std::make_unique<renew_keys>();
+    r->net_id = net_id;
+    r->key = key;
+    r->pkey.reset(zyr_pkey_from_enc_key(key));
+    r->addr = *addr;
+    if (!r->pkey)
+        return nullptr;
+    s_renews.push_back(std::move(r));
+    return s_renews.back().get();
+}
+
+}  // namespace
+
+void zyr_chain_tessal_autocollect_queue(zyr_chain_t *chain, const zyr_chain_block_cache_t *entry, zyr_enc_key_t *key,
+                                        const zyr_chain_addr_t *addr, int kind)
+{
+    if (!chain || !entry || !key || !addr) {
+        zyr_log_sanity();
+        return;
+    }
+    renew_keys *r = s_renew_keys(chain->net_id, key, addr);
+    if (!r)
+        return;
+    zyr_chain_tessal_block_collect_t ctx;
+    ctx.collecting_level = zyr_chain_tessal_get_collecting_level(chain);
+    ctx.minimum_fee = zyr_chain_tessal_get_fee(chain->net_id);
+    ctx.chain = chain;
+    ctx.sign_key = r->key;
+    ctx.sign_pkey = r->pkey.get();
+    ctx.collect_addr = &r->addr;
+    ctx.cell_id = entry->block ? entry->block->hdr.cell_id : 0;
+    zyr_chain_tessal_add_block_collect(entry, &ctx, kind);
 }

@@ -107,10 +107,18 @@ bool s_me_in(const zyr_chain_tessal_session_t *s, const zyr_tessal_validators &l
 
 // The ledger takes the block's datums at once; the chain's new-block notifiers (this session's
 // among them) run from the session's queue, after the step that added it has ended.
+void s_notify_queued(zyr_chain_tessal_session_t *s, uint64_t cell_id, const zyr_hash_fast_t &hash);
+
 void s_block_added(zyr_chain_tessal_session_t *s, const std::vector<uint8_t> &block, const zyr_hash_fast_t &hash)
 {
     if (auto *l_added = zyr_chain_net_hooks_get()->atom_added)
         l_added(s->chain, block.data(), block.size(), &hash);
+    s_notify_queued(s, ((const zyr_chain_block_t *)block.data())->hdr.cell_id, hash);
+}
+
+// The chain's new-block notifiers run from the session's queue.
+void s_notify_queued(zyr_chain_tessal_session_t *s, uint64_t cell_id, const zyr_hash_fast_t &hash)
+{
     struct added {
         zyr_chain_tessal_session_t *session;
         zyr_chain_t *chain;
@@ -121,7 +129,7 @@ void s_block_added(zyr_chain_tessal_session_t *s, const std::vector<uint8_t> &bl
     // which the chain's delete runs before freeing the chain, waits for them.
     if (!zyr_chain_tessal_callback_acquire(s))
         return;
-    auto *a = new (std::nothrow) added{s, s->chain, ((const zyr_chain_block_t *)block.data())->hdr.cell_id, hash};
+    auto *a = new (std::nothrow) added{s, s->chain, cell_id, hash};
     if (!a) {
         zyr_chain_tessal_callback_release(s);
         zyr_log_alloc_error();
@@ -1408,4 +1416,22 @@ size_t zyr_chain_tessal_add_datums(zyr_chain_t *chain, zyr_chain_datum_t **datum
         taken++;
     }
     return taken;
+}
+
+bool zyr_chain_tessal_block_taken(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *hash)
+{
+    if (!chain || !hash)
+        return false;
+    bool l_queued = false;
+    std::shared_lock g(zyr_chain_tessal_registries_lock());
+    zyr_chain_tessal_registry *r = zyr_chain_tessal_registry_of(chain->net_id);
+    if (!r)
+        return false;
+    std::shared_lock l(r->lock);
+    for (zyr_chain_tessal_session_t *s = r->head; s && !l_queued; s = s->next)
+        if (s->chain == chain && !s->stopping.load()) {
+            s_notify_queued(s, cell_id, *hash);
+            l_queued = true;
+        }
+    return l_queued;
 }

@@ -8,6 +8,7 @@
  */
 #include "chain/node/dex/zyr_dex_srv.h"
 
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
@@ -448,3 +449,28 @@ void s_consume_sell_pair_base(uint256_t *a_remaining, uint256_t a_rate, uint256_
 }
 
 } // namespace zyr_dex
+
+namespace {
+
+zyr_node::order_terms s_dex_terms(const zyr_chain_tx_out_cond_t *a_cond)
+{
+    const auto &d = a_cond->subtype_body.srv_dex;
+    return {d.rate.hi || d.rate.lo, std::string(d.buy_token, strnlen(d.buy_token, sizeof d.buy_token)),
+            &d.seller_addr};
+}
+
+bool s_dex_paid(const zyr_chain_datum_tx_t *a_tx, zyr_chain_net_t *a_net, const zyr_node::order_terms &a_terms)
+{
+    return zyr_dex::s_dex_verify_payout(a_tx, a_net, a_terms.buy_token.c_str(), a_terms.seller);
+}
+
+}  // namespace
+
+extern "C" int zyr_chain_net_srv_dex_verificator(zyr_ledger_t *a_ledger, zyr_chain_tx_out_cond_t *a_cond,
+                                                 zyr_chain_datum_tx_t *a_tx, bool a_owner, bool a_for_apply)
+{
+    (void)a_for_apply;
+    return zyr_node::order_check(a_tx, a_cond, a_owner, a_ledger ? zyr_ledger_get_blockchain_time(a_ledger) : 0,
+                                 a_ledger ? a_ledger->net : nullptr, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, s_dex_terms,
+                                 s_dex_paid, "DEX");
+}

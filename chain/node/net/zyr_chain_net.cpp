@@ -17,6 +17,7 @@
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_cache.h"
+#include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_net_start.h"
@@ -264,6 +265,9 @@ extern "C" int zyr_chain_net_purge(zyr_chain_net_t *net)
     bool l_had_decree = zyr_chain_net_get_net_decree(net) != nullptr;
     zyr_chain_net_srv_stake_purge(net);
     (void)zyr_chain_net_decree_deinit(net);
+    zyr_chain_net_anchor_purge(net);
+    // The decree state comes back before the chains, whose decrees and anchors it takes.
+    const int l_decree_rc = l_had_decree ? zyr_chain_net_decree_init(net) : 0;
     if (net->ledger)
         zyr_ledger_purge(net->ledger, false);
     for (size_t i = 0; i < net->chains_count; i++) {
@@ -284,7 +288,7 @@ extern "C" int zyr_chain_net_purge(zyr_chain_net_t *net)
         while (c->cb.callback_threshold_process && c->cb.callback_threshold_process(c, nullptr))
             log_it(ZYR_LOG_DEBUG, "Added atom from treshold");
     }
-    return l_had_decree ? zyr_chain_net_decree_init(net) : 0;
+    return l_decree_rc;
 }
 
 const zyr_chain_wallet_net_view_t *zyr_chain_net_wallet_view(void)

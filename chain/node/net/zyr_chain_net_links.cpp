@@ -11,9 +11,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "chain/node/net/zyr_chain_net_balancer.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_list.h"
@@ -179,33 +181,29 @@ void s_link_count_changed()
 const zyr_link_manager_callbacks_t c_callbacks = {s_connected, s_disconnected, s_error,
                                                   s_fill_net_info, s_link_request, s_link_count_changed};
 
-std::string s_hash_text(const zyr_hash_fast_t &a_hash)
-{
-    char l_text[ZYR_HASH_FAST_STR_SIZE];
-    zyr_chain_hash_fast_to_hex_str(&a_hash, l_text);
-    return l_text;
-}
-
-bool s_key_allowed(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash)
+// Whether a "ca" network lists a key the matcher accepts (by its hash, as text or as a hash): its
+// configured list, its global-database group, or, with "acl_accept_ca_chains" "all", the keys of
+// the loaded certificates. Any other network accepts everyone.
+template <class M> bool s_listed(zyr_chain_net_t *a_net, M a_match)
 {
     const char *l_type = zyr_config_get_item_str_default(a_net->config, "auth", "type", nullptr);
     if (!l_type || strcmp(l_type, "ca"))
         return true;
-    static const zyr_hash_fast_t c_zero = {};
-    if (!a_hash || !memcmp(a_hash, &c_zero, sizeof(c_zero)))
-        return false;
-    const std::string l_text = s_hash_text(*a_hash);
+    auto l_text_match = [&](const char *a_text) {
+        zyr_hash_fast_t l_hash;
+        return a_text && !zyr_chain_hash_fast_from_str(a_text, &l_hash) && a_match(l_hash);
+    };
     uint16_t l_count = 0;
     char **l_list = zyr_config_get_array_str(a_net->config, "auth", "acl_accept_ca_list", &l_count);
     for (uint16_t i = 0; l_list && i < l_count; i++)
-        if (l_list[i] && !strcasecmp(l_list[i], l_text.c_str()))
+        if (l_text_match(l_list[i]))
             return true;
     if (const char *l_group = zyr_config_get_item_str_default(a_net->config, "auth", "acl_accept_ca_gdb", nullptr)) {
         size_t l_objs_count = 0;
         zyr_global_db_obj_t *l_objs = zyr_global_db_get_all_sync(l_group, &l_objs_count);
         bool l_found = false;
         for (size_t i = 0; i < l_objs_count && !l_found; i++)
-            l_found = l_objs[i].key && !strcasecmp(l_objs[i].key, l_text.c_str());
+            l_found = l_text_match(l_objs[i].key);
         zyr_global_db_objs_delete(l_objs, l_objs_count);
         if (l_found)
             return true;
@@ -216,14 +214,40 @@ bool s_key_allowed(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash)
         bool l_found = false;
         for (zyr_list_t *it = l_certs; it && !l_found; it = it->next) {
             zyr_hash_fast_t l_cert_hash;
-            l_found = zyr_cert_get_pkey_hash((const zyr_cert_t *)it->data, &l_cert_hash) == 0 &&
-                      !memcmp(&l_cert_hash, a_hash, sizeof(l_cert_hash));
+            l_found = zyr_cert_get_pkey_hash((const zyr_cert_t *)it->data, &l_cert_hash) == 0 && a_match(l_cert_hash);
         }
         zyr_list_free(l_certs);
         if (l_found)
             return true;
     }
     return false;
+}
+
+bool s_key_allowed(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash)
+{
+    static const zyr_hash_fast_t c_zero = {};
+    const bool l_blank = !a_hash || !memcmp(a_hash, &c_zero, sizeof(c_zero));
+    return s_listed(a_net, [&](const zyr_hash_fast_t &h) { return !l_blank && !memcmp(&h, a_hash, sizeof h); });
+}
+
+bool s_node_allowed(zyr_chain_net_t *a_net, uint64_t a_node)
+{
+    return s_listed(a_net, [&](const zyr_hash_fast_t &h) {
+        return a_node && zyr_stream_node_addr_from_pkey_hash(&h).uint64 == a_node;
+    });
+}
+
+// The access list of the peer at the other end of a channel 'N' session, by its node address
+// (the key it stands for): kept per thread until the next call on it.
+const uint8_t *s_acl_of_channel(zyr_stream_ch_t *a_ch, size_t *a_count)
+{
+    thread_local std::vector<uint8_t> tl_acl;
+    const uint64_t l_node = a_ch && a_ch->stream ? a_ch->stream->node.uint64 : 0;
+    tl_acl.clear();
+    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
+        tl_acl.push_back(s_node_allowed(n, l_node));
+    *a_count = tl_acl.size();
+    return tl_acl.empty() ? nullptr : tl_acl.data();
 }
 
 }  // namespace
@@ -274,6 +298,11 @@ extern "C" uint8_t *zyr_chain_net_acl_for_key(const zyr_hash_fast_t *key_hash, s
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n && i < l_count; n = zyr_chain_net_iter_next(n))
         l_acl[i++] = s_key_allowed(n, key_hash);
     return l_acl;
+}
+
+extern "C" void zyr_chain_net_acl_install(bool on)
+{
+    zyr_stream_ch_chain_net_set_acl_source(on ? s_acl_of_channel : nullptr);
 }
 
 extern "C" const zyr_link_manager_callbacks_t *zyr_chain_net_link_callbacks(void) { return &c_callbacks; }

@@ -27,6 +27,10 @@ int zyr_chain_net_link_add(zyr_chain_net_t *net, const zyr_stream_node_addr_t *a
  * length. NULL when no network exists. The caller frees it. */
 uint8_t *zyr_chain_net_acl_for_key(const zyr_hash_fast_t *key_hash, size_t *count);
 
+/* Installs (on) or removes the access list channel 'N' asks of each session: for a "ca"
+ * network, the peer's node address must be that of a listed key. */
+void zyr_chain_net_acl_install(bool on);
+
 /* The six callbacks of the network layer, to pass to zyr_link_manager_init. */
 const zyr_link_manager_callbacks_t *zyr_chain_net_link_callbacks(void);
 

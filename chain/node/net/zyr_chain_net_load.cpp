@@ -24,15 +24,22 @@
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_cache.h"
 #include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/net/zyr_chain_net_anchor.h"
+#include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_links.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_node.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
+#include "chain/wallet/zyr_chain_node_client.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_list.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -153,11 +160,14 @@ void s_release(zyr_chain_net_loaded *l)
 {
     zyr_chain_net_t *n = &l->net;
     for (zyr_chain_t *c : l->chains) {
+        zyr_chain_net_decree_set_owners_callback(c, nullptr);
         zyr_chain_net_chain_detach_ledger(c);
         zyr_chain_node_mempool_forget(c);
         zyr_chain_delete(c);
     }
     l->chains.clear();
+    zyr_chain_net_anchor_purge(n);
+    (void)zyr_chain_net_decree_deinit(n);
     zyr_ledger_handle_free(n->ledger);
     n->ledger = nullptr;
     for (zyr_global_db_cluster_t *c : l->mempool_clusters)
@@ -182,6 +192,8 @@ void s_release(zyr_chain_net_loaded *l)
         zyr_config_close(n->config);
     free(n->bridged_networks);
     free(n->permanent_node_addrs);
+    for (zyr_pkey_t *k : l->poa_keys)
+        free(k);
     delete l;
 }
 
@@ -214,6 +226,54 @@ bool s_parse_id(const char *a_text, uint64_t *a_out)
     errno = 0;
     *a_out = strtoull(l_digits, nullptr, l_hex ? 16 : 10);
     return errno == 0;
+}
+
+// The PoA keys a chain names: its consensus's authority certificates "<prefix>.<n>" (section
+// "tessal", "auth_certs_prefix" and "auth_certs_count"). False when it names none.
+bool s_chain_poa_keys(zyr_chain_t *a_chain, std::vector<zyr_pkey_t *> *a_out)
+{
+    zyr_config_t *l_cfg = a_chain ? a_chain->config : nullptr;
+    const char *l_prefix = l_cfg ? zyr_config_get_item_str_default(l_cfg, "tessal", "auth_certs_prefix", nullptr)
+                                 : nullptr;
+    uint64_t l_count = l_cfg ? _zyr_config_get_item_uint(l_cfg, "tessal", "auth_certs_count", 0) : 0;
+    if (!l_prefix || !l_count)
+        return false;
+    for (uint64_t i = 0; i < l_count && i < UINT16_MAX; i++) {
+        std::string l_name = std::string(l_prefix) + "." + std::to_string(i);
+        zyr_cert_t *l_cert = zyr_cert_find_by_name(l_name.c_str());
+        zyr_pkey_t *l_pkey = l_cert ? zyr_pkey_from_enc_key(l_cert->enc_key) : nullptr;
+        if (!l_pkey) {
+            log_it(ZYR_LOG_WARNING, "PoA certificate \"%s\" of chain %s not found", l_name.c_str(), a_chain->name);
+            continue;
+        }
+        a_out->push_back(l_pkey);
+    }
+    return true;
+}
+
+// The decree owners of the chain that gave the network its PoA keys: copies of those keys; the
+// minimum is "tessal"/"auth_certs_count_verify" (default: all of them).
+zyr_list_t *s_decree_owners(zyr_chain_t *a_chain, uint64_t *a_count, uint16_t *a_min)
+{
+    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
+    if (!l_net || !l_net->poa_keys_count)
+        return nullptr;
+    zyr_list_t *l_list = nullptr;
+    uint64_t l_n = 0;
+    for (size_t i = 0; i < l_net->poa_keys_count; i++) {
+        const zyr_pkey_t *k = l_net->poa_keys[i];
+        size_t l_size = sizeof(zyr_pkey_t) + k->header.size;
+        auto *l_copy = (zyr_pkey_t *)malloc(l_size);
+        if (!l_copy)
+            break;
+        memcpy(l_copy, k, l_size);
+        l_list = zyr_list_append(l_list, l_copy);
+        l_n++;
+    }
+    uint64_t l_min = _zyr_config_get_item_uint(a_chain->config, "tessal", "auth_certs_count_verify", l_n);
+    *a_count = l_n;
+    *a_min = (uint16_t)std::min<uint64_t>(l_min ? l_min : l_n, l_n);
+    return l_list;
 }
 
 // Loads the network of network/<a_file>.cfg; failures are logged and leave no trace.
@@ -371,6 +431,8 @@ void s_net_load_file(const std::string &a_file)
             return zyr_chain_net_delete(n);
         }
         s_unique_defaults(l->chains, c);
+        if (zyr_config_get_item_bool_default(l_cfg, "tessal", "consensus_debug", false))
+            zyr_chain_tessal_change_debug_mode(c, true);
         l->chains.push_back(c);
         n->chains = l->chains.data();
         n->chains_count = l->chains.size();
@@ -388,6 +450,13 @@ void s_net_load_file(const std::string &a_file)
     for (zyr_chain_t *c : l->chains)
         if (c->cb.callback_load && (l_flags & 0x0400))
             l_flags = (uint16_t)((l_flags & ~0x0400) | 0x0800);
+    // The PoA keys: those of the first chain that names its authority certificates.
+    for (zyr_chain_t *c : l->chains)
+        if (l->poa_keys.empty() && s_chain_poa_keys(c, &l->poa_keys) && !l->poa_keys.empty()) {
+            n->poa_keys = l->poa_keys.data();
+            n->poa_keys_count = l->poa_keys.size();
+            zyr_chain_net_decree_set_owners_callback(c, s_decree_owners);
+        }
     if (!n->poa_keys_count)
         log_it(ZYR_LOG_WARNING, "PoA certificates for net %s not found", n->name);
     n->ledger_flags = l_flags;
@@ -397,10 +466,15 @@ void s_net_load_file(const std::string &a_file)
     }
     for (zyr_chain_t *c : l->chains)
         zyr_chain_net_chain_attach_ledger(n, c);
+    // The decree state, from the owners the PoA keys give.
+    if (int rc = zyr_chain_net_decree_init(n))
+        log_it(ZYR_LOG_WARNING, "Network %s has no decree state (code %d): its decrees cannot be verified", n->name,
+               rc);
     l->sync.chains_count = l->chains.size();
     l->sync.chain_state.reset(new (std::nothrow) std::atomic<int>[l->chains.size()]());
     l->sync.network_atom_count.reset(new (std::nothrow) std::atomic<uint64_t>[l->chains.size()]());
-    if (!l->sync.chain_state || !l->sync.network_atom_count) {
+    l->sync.chain_time.reset(new (std::nothrow) std::atomic<uint64_t>[l->chains.size()]());
+    if (!l->sync.chain_state || !l->sync.network_atom_count || !l->sync.chain_time) {
         zyr_log_alloc_error();
         return zyr_chain_net_delete(n);
     }
@@ -450,6 +524,17 @@ void s_start_node_services()
     }
 }
 
+// What the loading step tells of each network it loaded (zyr_chain_net_set_loaded_notifier).
+std::atomic<zyr_chain_net_loaded_notifier_t> s_loaded_notifier{nullptr};
+
+// "general" "auth_cert" of the network's file (a node client's net is the network record).
+const char *s_auth_cert_of(void *a_net)
+{
+    auto *l_net = (zyr_chain_net_t *)a_net;
+    return l_net && l_net->config ? zyr_config_get_item_str_default(l_net->config, "general", "auth_cert", nullptr)
+                                  : nullptr;
+}
+
 // Set while the layer runs (from zyr_chain_net_init to zyr_chain_net_deinit).
 std::atomic<bool> s_started{false};
 
@@ -477,10 +562,15 @@ extern "C" int zyr_chain_net_init(void)
     (void)zyr_chain_ch_init();
     (void)zyr_chain_net_srv_voting_init();
     (void)zyr_stream_ch_chain_net_init();
+    (void)zyr_chain_net_anchor_init();
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     s_start_node_services();
     s_start_gdb_exchange();
+    // The access list of the networks' sessions: channel 'N' asks it of every request.
+    zyr_chain_net_acl_install(true);
+    // A node client of a network authenticates with the certificate its file names.
+    zyr_chain_node_client_set_auth_cert_source(s_auth_cert_of);
     s_started.store(true);
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
@@ -611,11 +701,20 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
         if (l_cs && !strcmp(l_cs, "tessal"))
             (void)zyr_chain_cs_tessal_created(net->chains[i], net->chains[i]->config);
     }
+    // The chains are in the ledger: its cache may order what it holds.
+    zyr_ledger_load_end(net->ledger);
     __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
     __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
+    if (zyr_chain_net_loaded_notifier_t l_notifier = s_loaded_notifier.load())
+        l_notifier(net);
     if (s_debug_more)
         log_it(ZYR_LOG_DEBUG, "Net %s loaded, node list TTL %llu", net->name, (unsigned long long)s_node_list_ttl);
     return 0;
+}
+
+extern "C" void zyr_chain_net_set_loaded_notifier(zyr_chain_net_loaded_notifier_t notifier)
+{
+    s_loaded_notifier.store(notifier);
 }
 
 extern "C" int zyr_chain_net_load_all(void)
@@ -680,6 +779,8 @@ extern "C" void zyr_chain_net_deinit(void)
     if (!zyr_chain_net_link_requests_wait(5000))
         log_it(ZYR_LOG_WARNING, "Balancer requests still queued while the networks are deleted");
     s_started.store(false);
+    zyr_chain_net_acl_install(false);
+    zyr_chain_node_client_set_auth_cert_source(nullptr);
     if (s_own_states_publisher) {
         zyr_chain_node_deinit();
         s_own_states_publisher = false;

@@ -35,6 +35,10 @@ int zyr_chain_net_load_config(const char *file_name);
  * order, creates the network's clusters and moves it to NET_STATE_OFFLINE. 0; -1 for NULL or a
  * network not loading; -2 when its clusters cannot be made (it stays LOADING). */
 int zyr_chain_net_load(zyr_chain_net_t *net);
+/* Called with every network the loading step took to OFFLINE, on the loading thread: the
+ * node's start attaches the services that follow a network's ledger. NULL removes it. */
+typedef void (*zyr_chain_net_loaded_notifier_t)(zyr_chain_net_t *net);
+void zyr_chain_net_set_loaded_notifier(zyr_chain_net_loaded_notifier_t notifier);
 /* Loads every network of the registry that is still loading; the number that failed. */
 int zyr_chain_net_load_all(void);
 /* Forces OFFLINE, removes the network from the registry and, for a loaded network, releases

@@ -49,6 +49,8 @@ struct zyr_chain_net_sync {
     // Per chain (in chain order): 0 idle, 1 in process, 2 error, -1 synced; and the atom count
     // the network reported for it.
     std::unique_ptr<std::atomic<int>[]> chain_state;
+    // per chain, in chain order: the creation time of its newest block so far (its time)
+    std::unique_ptr<std::atomic<uint64_t>[]> chain_time;
     std::unique_ptr<std::atomic<uint64_t>[]> network_atom_count;
     size_t chains_count = 0;
     // The driver's own (its periodic step; tried_links also under `lock`): links given up on in
@@ -84,6 +86,8 @@ struct zyr_chain_net_loaded {
     bool policy_added = false;
     // Network flags: ZYR_CHAIN_NET_FLAG_SYNC_FROM_ZERO, set by the "net" command's "-mode all".
     std::atomic<uint32_t> net_flags{0};
+    // The PoA keys the network's chains name (net.poa_keys points into it); owned.
+    std::vector<zyr_pkey_t *> poa_keys;
 };
 
 // A blocks chain of the network answers its spent-output and taken-reward questions from the

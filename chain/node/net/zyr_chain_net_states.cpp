@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_net_start.h"
@@ -261,6 +262,7 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
     if (state == NET_STATE_OFFLINE) {
         s_offline_broadcast(net);
         zyr_link_manager_set_net_condition(net->id, false);
+        zyr_chain_tessal_stop_timer(net->id);
     } else if (zyr_chain_net_get_state(net) == NET_STATE_OFFLINE) {
         zyr_link_manager_set_net_condition(net->id, true);
         int l_created = 0;
@@ -280,6 +282,7 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
         if (l_created)
             zyr_chain_net_control_event_emit(net, 2, 0);
         if (state == NET_STATE_ONLINE) {
+            zyr_chain_tessal_start_timer(net->id);
             zyr_chain_net_control_event_emit(net, 3, 0);
             zyr_chain_net_sync_timer_start();
         }

@@ -16,12 +16,17 @@
 
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/common/zyr_chain_datum_anchor.h"
+#include "chain/common/zyr_chain_datum_decree.h"
+#include "chain/node/net/zyr_chain_net_anchor.h"
+#include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/ledger/zyr_ledger_emission.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
+#include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
@@ -732,10 +737,12 @@ std::string s_hex(const zyr_hash_fast_t *a_hash)
     return l_hex;
 }
 
-// The one place a datum of an added atom reaches the network's ledger: token declarations,
-// emissions and transactions, each checked by the ledger as any other. One it refuses (or
-// holds back until what it spends arrives) is logged; the other kinds are not the ledger's.
-void s_ledger_datum_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_t *a_datum, const zyr_hash_fast_t *a_hash)
+// The one place a datum of an added atom reaches the network's ledger and decree registry:
+// token declarations, emissions and transactions, each checked by the ledger as any other;
+// decrees entered in the registry and anchors that apply them. One refused (or held back until
+// what it spends arrives) is logged; the other kinds are neither's.
+void s_ledger_datum_add(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, const zyr_chain_datum_t *a_datum,
+                        const zyr_hash_fast_t *a_hash, const zyr_hash_fast_t *a_atom_hash)
 {
     const uint32_t l_size = a_datum->header.data_size;
     int l_rc = 0;
@@ -755,6 +762,25 @@ void s_ledger_datum_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_t *a_datum
         const zyr_chain_datum_tx_t *l_tx = zyr_chain_datum_tx_from_bytes(a_datum->data, l_size);
         l_rc = l_tx ? zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(l_tx), a_hash, false, nullptr)
                     : -1;
+        // The local wallets' caches follow the chain.
+        if (l_tx)
+            zyr_chain_wallet_cache_tx_follow(a_chain, l_tx, a_hash, a_atom_hash, l_rc,
+                                             zyr_ledger_tx_get_token_ticker_by_hash(a_ledger, a_hash));
+        break;
+    }
+    case ZYR_CHAIN_DATUM_DECREE: {
+        l_kind = "decree";
+        const zyr_chain_datum_decree_t *l_decree = zyr_chain_datum_decree_from_bytes(a_datum->data, l_size);
+        l_rc = l_decree ? zyr_chain_net_decree_load(a_chain, l_decree, l_size, a_hash) : -1;
+        l_rc = l_rc == 1 ? 0 : l_rc;  // read again on a reload
+        break;
+    }
+    case ZYR_CHAIN_DATUM_ANCHOR: {
+        l_kind = "anchor";
+        // The anchor module reads the anchor and never writes through the pointer.
+        const zyr_chain_datum_anchor_t *l_anchor = zyr_chain_datum_anchor_from_bytes(a_datum->data, l_size);
+        l_rc = l_anchor ? zyr_chain_net_anchor_load(const_cast<zyr_chain_datum_anchor_t *>(l_anchor), a_chain, a_hash)
+                        : -1;
         break;
     }
     default:
@@ -763,6 +789,28 @@ void s_ledger_datum_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_t *a_datum
     if (l_rc != 0)
         log_it(ZYR_LOG_DEBUG, "Datum %s (%s) of an added atom not taken by the ledger: code %d", s_hex(a_hash).c_str(),
                l_kind, l_rc);
+}
+
+// A block joined the chain: the chain's time moves on to its creation time (never back: a
+// block older than the newest one leaves it), and the block counts as confirmed, so what the
+// ledger credited before its time is final.
+void s_chain_time_moved(zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
+{
+    zyr_chain_net_t *l_net = zyr_chain_net_by_id(a_chain->net_id);
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(l_net);
+    const long l_idx = zyr_chain_net_chain_index(l_net, a_chain);
+    const uint64_t l_ts = a_entry->ts_created;
+    if (s && s->chain_time && l_idx >= 0) {
+        std::atomic<uint64_t> &l_time = s->chain_time[l_idx];
+        uint64_t l_cur = l_time.load();
+        while (l_cur < l_ts && !l_time.compare_exchange_weak(l_cur, l_ts)) {
+        }
+        if (l_cur >= l_ts)
+            return;
+    }
+    zyr_chain_timer_notify(a_chain, l_ts, false);
+    zyr_chain_atom_confirmed_notify(a_chain, a_entry->block ? a_entry->block->hdr.cell_id : 0, &a_entry->block_hash,
+                                    a_entry->block, a_entry->block_size, l_ts);
 }
 
 }  // namespace
@@ -776,7 +824,8 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zy
         return;
     for (size_t i = 0; i < e->datum_count; i++)
         if (e->datum[i])
-            s_ledger_datum_add(n->ledger, e->datum[i], &e->datum_hash[i]);
+            s_ledger_datum_add(n->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
+    s_chain_time_moved(chain, e);
 }
 
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
@@ -793,10 +842,12 @@ void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
             return true;
         },
         &l_entries);
-    for (zyr_chain_block_cache_t *e : l_entries)
+    for (zyr_chain_block_cache_t *e : l_entries) {
         for (size_t i = 0; i < e->datum_count; i++)
             if (e->datum[i])
-                s_ledger_datum_add(net->ledger, e->datum[i], &e->datum_hash[i]);
+                s_ledger_datum_add(net->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
+        s_chain_time_moved(chain, e);
+    }
 }
 
 bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from, uint64_t count)

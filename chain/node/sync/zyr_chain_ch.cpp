@@ -12,6 +12,7 @@
 // channel's next tick ends the exchange (a legacy one too, see zyr_chain_ch_legacy_alive).
 // A packet handler that reads a chain it found by id holds it likewise while it reads it, and
 // takes a chain whose delete has begun for one this node does not have.
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
 
@@ -500,6 +501,9 @@ bool s_sync_in_chains_callback(void *a_arg)
             log_it(ZYR_LOG_INFO, "Accepted atom with hash %s for %s:%s", l_ht.c_str(), c->name, c->net_name);
         if (auto *l_added = zyr_chain_net_hooks_get()->atom_added)
             l_added(c, in->pkt.data, l_atom_size, &l_hash);
+        // The chain's new-block notifiers hear of it too (a validator records its earnings).
+        if (!zyr_chain_tessal_block_taken(c, in->pkt.hdr.cell_id, &l_hash))
+            zyr_chain_atom_notify(c, in->pkt.hdr.cell_id, &l_hash, in->pkt.data, l_atom_size);
         break;
     case ATOM_PASS:
         if (s_debug_more)

@@ -362,6 +362,23 @@ int zyr_chain_wallet_cache_load_for_net(uint64_t net_id)
 
 int zyr_chain_wallet_cache_loading_count(void) { return s_loading_threads_count; }
 
+void zyr_chain_wallet_cache_tx_follow(zyr_chain_t *chain, const zyr_chain_datum_tx_t *tx,
+                                      const zyr_hash_fast_t *tx_hash, const zyr_hash_fast_t *atom_hash, int ret_code,
+                                      const char *main_ticker)
+{
+    if (!chain || !tx || !tx_hash || !atom_hash || s_wallets_cache_type == ZYR_CHAIN_WALLET_CACHE_TYPE_DISABLED)
+        return;
+    std::vector<zyr_chain_addr_t> l_addrs;
+    {
+        std::shared_lock l_lock(s_wallet_cache_rwlock);
+        for (const auto &[l_key, l_entry] : s_wallets_cache)
+            if (l_entry && l_entry->txs && !l_entry->loading.load() && l_entry->addr.net_id == chain->net_id)
+                l_addrs.push_back(l_entry->addr);
+    }
+    for (const zyr_chain_addr_t &l_addr : l_addrs)
+        zyr_chain_wallet_cache_tx_add(chain, &l_addr, tx, tx_hash, atom_hash, ret_code, main_ticker, 0, 0);
+}
+
 void zyr_chain_wallet_cache_tx_add(zyr_chain_t *chain, const zyr_chain_addr_t *addr, const zyr_chain_datum_tx_t *tx,
                                    const zyr_hash_fast_t *tx_hash, const zyr_hash_fast_t *atom_hash, int ret_code,
                                    const char *main_ticker, uint64_t srv_uid, uint32_t action)

@@ -42,6 +42,12 @@ void zyr_chain_wallet_cache_tx_add(zyr_chain_t *chain, const zyr_chain_addr_t *a
                                    const zyr_hash_fast_t *tx_hash, const zyr_hash_fast_t *atom_hash, int ret_code,
                                    const char *main_ticker, uint64_t srv_uid, uint32_t action);
 
+/* A transaction of an atom that joined the chain: recorded for every address whose cache is
+ * loaded (a cache still loading reads the chain itself). tx stays in the chain's storage. */
+void zyr_chain_wallet_cache_tx_follow(zyr_chain_t *chain, const zyr_chain_datum_tx_t *tx,
+                                      const zyr_hash_fast_t *tx_hash, const zyr_hash_fast_t *atom_hash, int ret_code,
+                                      const char *main_ticker);
+
 /* Every usable unspent output of the address in the ticker: *outs_list gets a new list of new
  * zyr_chain_tx_spendable_out_t (caller frees both), *value_out (may be NULL) their total;
  * -1 and no list when the total exceeds 2^256 - 1. */

@@ -79,12 +79,7 @@ protected:
     void SetUp() override
     {
         GdbFixture::SetUp();
-        ASSERT_EQ(zyr_events_init(1, 0), 0);
-        ASSERT_EQ(zyr_events_start(), 0);
-        static zyr_link_manager_callbacks_t s_cb = {};
-        s_cb.fill_net_info = [](zyr_link_t *) { return false; };
-        s_cb.link_request = [](uint64_t) {};
-        ASSERT_EQ(zyr_link_manager_init(&s_cb), 0);
+        net_test::QuietRuntime().start();
         m_old = g_node_addr;
         g_node_addr.uint64 = 0x1111222233334444ull;
         folder.net("Dunmoor", "id=0xD0E1\nnode-role=full\nnative_ticker=ZORB\n");

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "chain/wallet/zyr_chain_node_client.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/io/reactor_test.h"
 #include "tests/support/zyr_test_time.h"
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -89,6 +94,48 @@ TEST(NodeClient, ConnectRefusesUndefinedAddresses)
     EXPECT_EQ(zyr_chain_node_client_create(nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_STREQ(zyr_chain_node_client_state_to_str(130), "CHECKED");
     EXPECT_STREQ(zyr_chain_node_client_state_to_str(140), "(Undefined node client state)");
+}
+
+std::mutex s_log_lock;
+std::vector<std::string> s_log;
+int s_log_cb(zyr_log_level, const char *a_line, size_t a_len)
+{
+    std::lock_guard g(s_log_lock);
+    s_log.emplace_back(a_line, a_len);
+    return 0;
+}
+bool s_logged(const std::string &a_part)
+{
+    std::lock_guard g(s_log_lock);
+    for (const std::string &l : s_log)
+        if (l.find(a_part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The certificate a network names is handed to the encrypted client when it connects (here
+// a name no certificate has, which the client reports); without a network, none is asked for.
+TEST(NodeClient, ConnectGivesTheNetworksAuthenticationCertificate)
+{
+    zyr_test::reactor_scope reactor;
+    ASSERT_TRUE(reactor.ok);
+    zyr_log_print_callback_t l_prev = zyr_log_set_print_callback(s_log_cb);
+    static int s_net;
+    zyr_chain_node_client_set_auth_cert_source(
+        [](void *a_net) -> const char * { return a_net == &s_net ? "dunmoor-auth-absent" : nullptr; });
+    auto info = info_of("127.0.0.1", 9);
+    for (void *net : {(void *)nullptr, (void *)&s_net}) {
+        zyr_chain_node_client_t *c = zyr_chain_node_client_create(net, as_info(info), nullptr, nullptr);
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(zyr_chain_node_client_connect(c, "N"));
+        if (net)
+            EXPECT_TRUE(zyr_test::wait_for([] { return s_logged("Certificate dunmoor-auth-absent not found"); }));
+        else
+            EXPECT_FALSE(s_logged("Certificate dunmoor-auth-absent not found"));
+        EXPECT_EQ(zyr_chain_node_client_close_mt(c), 0);
+    }
+    zyr_chain_node_client_set_auth_cert_source(nullptr);
+    zyr_log_set_print_callback(l_prev);
 }
 
 } // namespace

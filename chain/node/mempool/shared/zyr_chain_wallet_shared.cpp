@@ -514,6 +514,45 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_holding_tx_create(json_object *rep
     return l_tx.release();
 }
 
+int zyr_chain_wallet_shared_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
+                                        bool owner, bool for_apply)
+{
+    (void)owner;
+    (void)for_apply;
+    if (!ledger || !cond || !tx)
+        return -1;
+    const std::vector<zyr_hash_fast_t> l_owners = s_owner_hashes(cond);
+    zyr_chain_tx_out_cond_t *l_next =
+        zyr_chain_datum_tx_out_cond_get(tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, nullptr);
+    // A refill adds to the hold and keeps its rule: anyone may pay in.
+    if (l_next && zyr_chain_datum_tx_item_get_tsd_by_type(tx, ZYR_WALLET_SHARED_TX_TSD_REFILL) &&
+        compare(l_next->value, cond->value) > 0 && l_next->tsd_size == cond->tsd_size &&
+        !memcmp(&l_next->subtype_body, &cond->subtype_body, sizeof cond->subtype_body) &&
+        !memcmp(l_next->tsd, cond->tsd, cond->tsd_size))
+        return 0;
+    // A take: count the owners whose signatures verify, each once.
+    std::vector<zyr_hash_fast_t> l_signed;
+    for (int i = 0;; i++) {
+        zyr_sign_t *l_sign = zyr_chain_datum_tx_get_sign(tx, i);
+        if (!l_sign)
+            break;
+        zyr_hash_fast_t l_hash;
+        if (!zyr_sign_get_pkey_hash(l_sign, &l_hash) || !s_is_owner(cond, l_hash))
+            continue;
+        bool l_seen = false;
+        for (const zyr_hash_fast_t &h : l_signed)
+            l_seen = l_seen || !memcmp(&h, &l_hash, sizeof h);
+        if (!l_seen && zyr_chain_datum_tx_verify_sign(tx, i) == 0)
+            l_signed.push_back(l_hash);
+    }
+    const uint32_t l_min = cond->subtype_body.wallet_shared.signers_minimum;
+    if (l_owners.empty() || l_signed.size() < l_min || l_signed.empty()) {
+        log_it(ZYR_LOG_DEBUG, "Shared funds take signed by %zu of the %u owners it needs", l_signed.size(), l_min);
+        return 8;
+    }
+    return 0;
+}
+
 zyr_chain_datum_tx_t *zyr_chain_wallet_shared_taking_tx_sign(json_object *reply, uint64_t net_id, zyr_enc_key_t *key,
                                                              const zyr_chain_datum_tx_t *tx)
 {

@@ -84,6 +84,14 @@ void zyr_chain_wallet_shared_tsd_walk(const zyr_chain_tx_out_cond_t *cond, zyr_w
 /* "0x" and 64 upper-case hex digits, into a 67-byte buffer. */
 void zyr_chain_wallet_shared_hash_text(const zyr_hash_fast_t *hash, char *out);
 
+/* The check of a spent shared-funds hold (zyr_ledger_cond_check_callback_t), registered with the
+ * ledger by the node's start. A refill (the transaction's section "refill" and a new hold of the
+ * same owners worth more) needs no owner; a take needs valid signatures of at least the hold's
+ * minimum of distinct owners: fewer gives 8 (more signatures needed). 0 accepts. */
+typedef struct zyr_ledger zyr_ledger_t;
+int zyr_chain_wallet_shared_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
+                                        bool owner, bool for_apply);
+
 #ifdef __cplusplus
 }
 #endif

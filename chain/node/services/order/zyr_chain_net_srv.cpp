@@ -3,6 +3,8 @@
  */
 #include "chain/node/services/order/zyr_chain_net_srv.h"
 
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "sdk/core/zyr_log.h"
 
 #include <stdlib.h>
@@ -141,4 +143,20 @@ void zyr_chain_srv_pay_cache_list_free(zyr_chain_srv_pay_cache_list_t *list)
         free(list->entries[i]);
     free(list->entries);
     free(list);
+}
+
+extern "C" int zyr_chain_net_srv_pay_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
+                                                 zyr_chain_datum_tx_t *tx, bool owner, bool for_apply)
+{
+    (void)for_apply;
+    if (!ledger || !cond || !tx)
+        return -1;
+    if (owner)
+        return 0;
+    zyr_hash_fast_t l_signer;
+    if (zyr_node::tx_signer_hash(tx, 0, &l_signer) &&
+        !memcmp(&l_signer, &cond->subtype_body.srv_pay.pkey_hash, sizeof l_signer))
+        return 0;
+    log_it(ZYR_LOG_WARNING, "Service payment collected by a key that is not its provider's");
+    return -2;
 }

@@ -60,6 +60,14 @@ zyr_chain_srv_pay_cache_list_t *zyr_chain_srv_pay_cache_get(const zyr_chain_net_
                                                             const zyr_hash_fast_t *owner_pkey_hash);
 void zyr_chain_srv_pay_cache_list_free(zyr_chain_srv_pay_cache_list_t *list);
 
+/* The check of a spent service payment (zyr_ledger_cond_check_callback_t), registered with the
+ * ledger by the node's start: the client who locked it (owner) takes it back, or the provider
+ * whose key hash it names collects it (the transaction's first signer). 0 accepts; -2 refuses. */
+typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
+typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
+int zyr_chain_net_srv_pay_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
+                                      bool owner, bool for_apply);
+
 #ifdef __cplusplus
 }
 #endif

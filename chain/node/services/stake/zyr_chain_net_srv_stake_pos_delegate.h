@@ -275,6 +275,21 @@ struct json_object *zyr_chain_net_srv_stake_reward_all(struct json_object *reply
 /* Gates the two debug warnings of the key and node check. */
 void zyr_chain_net_srv_stake_set_debug(bool on);
 
+/* Checks of spent conditional outputs (zyr_ledger_cond_check_callback_t), registered with the
+ * ledger by the node's start. A delegated stake (subtype 3): its delegator, or a transaction that
+ * keeps at least its value in a delegation to a signing address (a staker's offer taken). A
+ * stake lock (subtypes 6 and 8): its holder, once the chain's time has reached the unlock time.
+ * A fee output (subtype 4): a transaction whose first signer is a PoA key of the network or a
+ * delegated key. 0 accepts; negative refuses. */
+typedef struct zyr_ledger zyr_ledger_t;
+typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
+int zyr_chain_net_srv_stake_delegate_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
+                                                 zyr_chain_datum_tx_t *tx, bool owner, bool for_apply);
+int zyr_chain_net_srv_stake_lock_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
+                                             zyr_chain_datum_tx_t *tx, bool owner, bool for_apply);
+int zyr_chain_net_srv_fee_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
+                                      bool owner, bool for_apply);
+
 #ifdef __cplusplus
 }
 #endif

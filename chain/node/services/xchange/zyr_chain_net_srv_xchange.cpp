@@ -11,6 +11,7 @@
 #include "chain/common/zyr_chain_net_view.h"
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/base/zyr_chain_net.h"
@@ -480,4 +481,28 @@ json_object *zyr_chain_net_srv_xchange_print_fee_json(zyr_chain_net_t *net)
 void zyr_chain_net_srv_xchange_set_whitelist(zyr_chain_net_srv_xchange_whitelist_t resolver)
 {
     s_whitelist.store(resolver);
+}
+
+namespace {
+
+zyr_node::order_terms s_xchange_terms(const zyr_chain_tx_out_cond_t *a_cond)
+{
+    const auto &x = a_cond->subtype_body.srv_xchange;
+    return {!s_zero(x.rate), std::string(x.buy_token, strnlen(x.buy_token, sizeof x.buy_token)), &x.seller_addr};
+}
+
+bool s_xchange_paid(const zyr_chain_datum_tx_t *a_tx, zyr_chain_net_t *a_net, const zyr_node::order_terms &a_terms)
+{
+    return zyr_node::tx_pays(a_tx, a_net->native_ticker, a_terms.buy_token.c_str(), a_terms.seller);
+}
+
+}  // namespace
+
+int zyr_chain_net_srv_xchange_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
+                                          zyr_chain_datum_tx_t *tx, bool owner, bool for_apply)
+{
+    (void)for_apply;
+    return zyr_node::order_check(tx, cond, owner, ledger ? zyr_ledger_get_blockchain_time(ledger) : 0,
+                                 ledger ? ledger->net : nullptr, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE,
+                                 s_xchange_terms, s_xchange_paid, "Exchange");
 }

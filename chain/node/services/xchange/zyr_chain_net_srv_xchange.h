@@ -53,6 +53,17 @@ typedef bool (*zyr_chain_net_srv_xchange_whitelist_t)(const char *sell_ticker, u
                                                       const char *buy_ticker, uint64_t buy_net_id);
 void zyr_chain_net_srv_xchange_set_whitelist(zyr_chain_net_srv_xchange_whitelist_t resolver);
 
+/* The check of a spent exchange order (zyr_ledger_cond_check_callback_t), registered with the
+ * ledger by the node's start. A new order (cond NULL): every srv_xchange output of the
+ * transaction has a value, a rate and a buy token. A spent order: its seller (owner) may
+ * always take it back or change it; anyone else only before it expires (the chain's time) and
+ * by paying the seller's address in the buy token. 0 accepts; negative refuses. */
+typedef struct zyr_ledger zyr_ledger_t;
+typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
+typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
+int zyr_chain_net_srv_xchange_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
+                                          zyr_chain_datum_tx_t *tx, bool owner, bool for_apply);
+
 #ifdef __cplusplus
 }
 #endif

@@ -110,7 +110,8 @@ TEST_F(BlockCommand, CommandLastCountFindDump)
 }
 
 // Subcommands whose work needs node parts this program does not carry say so, with the code
-// of every command not built, instead of answering as if they had worked.
+// of every command not built, instead of answering as if they had worked; "new_datum_add"
+// reads the chain's mempool group and refuses a datum that is not there.
 TEST_F(BlockCommand, CommandsWithoutTheirNodePartsAreNotAvailable)
 {
     g_resolved = chain;
@@ -118,12 +119,14 @@ TEST_F(BlockCommand, CommandsWithoutTheirNodePartsAreNotAvailable)
     grow(1);
     struct Case {
         std::vector<std::string> words;
+        int rc;
         const char *message;
     } cases[] = {
-        {{"new"}, nullptr},
-        {{"new_datum_add", "0x0000000000000000000000000000000000000000000000000000000000000001"},
-         "Command 'block new_datum_add' is not available in the wallet"},
-        {{"reward", "show"}, "Command 'block reward show' is not available in the wallet"},
+        {{"new"}, 0, nullptr},
+        {{"new_datum_add", "0x0000000000000000000000000000000000000000000000000000000000000001"}, 5,
+         "Error! Datum 0x0000000000000000000000000000000000000000000000000000000000000001 doesn't pass "
+         "verifications, examine node log files"},
+        {{"reward", "show"}, -32601, "Command 'block reward show' is not available in the wallet"},
     };
     for (const Case &c : cases) {
         int rc = 0;
@@ -133,9 +136,9 @@ TEST_F(BlockCommand, CommandsWithoutTheirNodePartsAreNotAvailable)
             json_object_put(r);
             continue;
         }
-        EXPECT_EQ(rc, -32601) << c.words[0];
+        EXPECT_EQ(rc, c.rc) << c.words[0];
         const std::string text = json_object_to_json_string_ext(r, JSON_C_TO_STRING_PLAIN);
-        EXPECT_NE(text.find("-32601"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(c.rc)), std::string::npos) << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         EXPECT_EQ(text.find("reward is"), std::string::npos) << text;
         json_object_put(r);

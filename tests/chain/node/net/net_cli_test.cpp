@@ -51,12 +51,7 @@ protected:
     void SetUp() override
     {
         GdbFixture::SetUp();
-        ASSERT_EQ(zyr_events_init(1, 0), 0);
-        ASSERT_EQ(zyr_events_start(), 0);
-        static zyr_link_manager_callbacks_t s_cb = {};
-        s_cb.fill_net_info = [](zyr_link_t *) { return false; };
-        s_cb.link_request = [](uint64_t) {};
-        ASSERT_EQ(zyr_link_manager_init(&s_cb), 0);
+        net_test::QuietRuntime().start();
         folder.write("network/Dunmoor.cfg", "[general]\nid=0xD0E1\nnode-role=full\nnative_ticker=ZORB\n"
                                             "[auth]\nacl_accept_ca_gdb=acl\n");
         folder.chain("Dunmoor", "main", 1);

@@ -17,6 +17,8 @@
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/zyr_link_manager.h"
 
 namespace net_test {
 
@@ -122,6 +124,26 @@ public:
         return zyr_chain_net_init();
     }
     std::string path;
+};
+
+// The reactor's processing threads and a link manager that makes no links, for a test that
+// loads networks: start() in SetUp, stop() in TearDown.
+struct QuietRuntime {
+    void start()
+    {
+        ASSERT_EQ(zyr_events_init(1, 0), 0);
+        ASSERT_EQ(zyr_events_start(), 0);
+        static zyr_link_manager_callbacks_t s_cb = {};
+        s_cb.fill_net_info = [](zyr_link_t *) { return false; };
+        s_cb.link_request = [](uint64_t) {};
+        ASSERT_EQ(zyr_link_manager_init(&s_cb), 0);
+    }
+    void stop()
+    {
+        zyr_link_manager_deinit();
+        zyr_events_stop_all();
+        zyr_proc_thread_deinit();
+    }
 };
 
 }  // namespace net_test

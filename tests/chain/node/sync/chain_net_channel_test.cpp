@@ -12,6 +12,7 @@
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
@@ -67,12 +68,7 @@ class ChainNetChannelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(zyr_events_init(1, 0), 0);
-        ASSERT_EQ(zyr_events_start(), 0);
-        static zyr_link_manager_callbacks_t s_cb = {};
-        s_cb.fill_net_info = [](zyr_link_t *) { return false; };
-        s_cb.link_request = [](uint64_t) {};
-        ASSERT_EQ(zyr_link_manager_init(&s_cb), 0);
+        net_test::QuietRuntime().start();
         folder.net("Dunmoor", "id=0xD0E1\nnode-role=full\nnative_ticker=ZORB\n");
         folder.chain("Dunmoor", "main", 1);
         ASSERT_EQ(folder.start(), 0);
@@ -278,6 +274,52 @@ TEST_F(ChainNetChannelTest, APeerIsAnsweredOnceInItsPause)
     EXPECT_FALSE(in(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_NODE_VALIDATOR_READY_REQUEST, challenge()));
     EXPECT_EQ(s_sent.size(), 1u);
     EXPECT_TRUE(log.has("asked for validator readiness again within 10 s"));
+}
+
+}  // namespace
+
+namespace {
+
+// The access list the network layer installs: a "ca" network answers only a peer whose node
+// address is that of a key it lists; another network answers everyone.
+TEST_F(ChainNetChannelTest, ACaNetworkAnswersOnlyItsListedKeys)
+{
+    zyr_cert_t *l_cert = zyr_cert_generate_mem_with_seed("pravon.node", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "pravon", 6);
+    ASSERT_NE(l_cert, nullptr);
+    zyr_hash_fast_t l_hash;
+    ASSERT_EQ(zyr_cert_get_pkey_hash(l_cert, &l_hash), 0);
+    char l_text[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&l_hash, l_text);
+    constexpr uint64_t c_ca_net = 0xD0E2;
+    folder.net("Pravon", std::string("id=0xD0E2\nnode-role=full\nnative_ticker=VEX\n[auth]\ntype=ca\n") +
+                             "acl_accept_ca_list=[" + l_text + "]\n");
+    folder.chain("Pravon", "main", 1);
+    ASSERT_EQ(zyr_chain_net_load_config("Pravon"), 0);
+    zyr_chain_net_t *l_ca = zyr_chain_net_by_name("Pravon");
+    ASSERT_NE(l_ca, nullptr);
+    ASSERT_EQ(zyr_chain_net_load(l_ca), 0);
+    zyr_chain_net_set_state(l_ca, NET_STATE_ONLINE);
+    struct {
+        const char *who;
+        uint64_t node, net;
+        uint8_t answer;
+    } cases[] = {
+        {"an unlisted peer, ca network", c_peer, c_ca_net, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ERROR},
+        {"an unlisted peer, open network", c_peer, c_net, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_PONG},
+        {"the listed key's node, ca network", zyr_stream_node_addr_from_pkey_hash(&l_hash).uint64, c_ca_net,
+         ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_PONG},
+    };
+    for (auto &c : cases) {
+        s_sent.clear();
+        zyr_stream_ch_chain_net_reset_limits();
+        stream.node.uint64 = c.node;
+        (void)in(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_PING, {}, c.net);
+        ASSERT_EQ(s_sent.size(), 1u) << c.who;
+        EXPECT_EQ(s_sent[0].type, c.answer) << c.who;
+        if (c.answer == ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ERROR)
+            EXPECT_EQ(s_sent[0].text(), std::string("ERROR_NET_NOT_AUTHORIZED") + '\0') << c.who;
+    }
+    zyr_cert_delete(l_cert);
 }
 
 }  // namespace

@@ -148,14 +148,18 @@ inline chain_datums make_independent_payments(uint32_t payments, uint64_t fee)
     return s.out;
 }
 
-// One block a datum, in a line from a genesis, for the first `count` datums; their bytes.
-inline std::vector<std::vector<uint8_t>> make_blocks(const chain_datums &a_datums, size_t count = SIZE_MAX)
+// One block a datum, in a line from a genesis, for the first `count` datums; their bytes. With
+// `times`, block i is created at times[i] (seconds).
+inline std::vector<std::vector<uint8_t>> make_blocks(const chain_datums &a_datums, size_t count = SIZE_MAX,
+                                                     const std::vector<uint64_t> *times = nullptr)
 {
     std::vector<std::vector<uint8_t>> blocks;
     zyr_hash_fast_t prev = {};
     for (size_t i = 0; i < a_datums.datums.size() && i < count; i++) {
         size_t size = 0;
         zyr_chain_block_t *b = zyr_chain_block_new(i ? &prev : nullptr, &size);
+        if (times && i < times->size())
+            b->hdr.ts_created = (*times)[i];
         const auto &[kind, payload] = a_datums.datums[i];
         zyr_chain_datum_t *d = zyr_chain_datum_create(kind, payload.data(), payload.size());
         size = zyr_chain_block_datum_add(&b, size, d, zyr_chain_datum_size(d));

@@ -404,6 +404,24 @@ TEST_F(TessalRoundNodes, ABlockOfAnotherValidatorCarriesTheTransfersPlacedOnOne)
     EXPECT_EQ(carried(block), sent(seed));
 }
 
+// Taking a network OFFLINE stops its round timer; asking for ONLINE again starts it.
+TEST_F(TessalRoundNodes, OfflineStopsTheRoundTimerAndOnlineStartsItAgain)
+{
+    start(2);
+    run_rounds({0});
+    const std::string info = R"({"op":"tessal_info","net":"Dunmoor","chain":"main"})";
+    auto timer = [](bool on) { return [on](const ZyrTestNodeReply &r) { return r.flag("timer_running") == on; }; };
+    ASSERT_TRUE(nodes().waitFor(0, info, timer(true), 10000)) << nodes().error();
+    // The state was set at once: the state machine is asked for it too, then for OFFLINE.
+    ASSERT_TRUE(nodes().command(0, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes().command(0, R"({"op":"net_go","net":"Dunmoor","state":"OFFLINE"})").ok());
+    EXPECT_TRUE(nodes().waitFor(0, info, timer(false), 10000)) << nodes().error();
+    auto offline = [](const ZyrTestNodeReply &r) { return r.str("state") == "OFFLINE"; };
+    ASSERT_TRUE(nodes().waitFor(0, R"({"op":"net_info","net":"Dunmoor"})", offline, 10000)) << nodes().error();
+    ASSERT_TRUE(nodes().command(0, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    EXPECT_TRUE(nodes().waitFor(0, info, timer(true), 10000)) << nodes().error();
+}
+
 // A validator stops while the other two add a block, then one of those dies: the survivors
 // stand on different heads, each parking the other's START_SYNC. The one that lacks the block
 // asks its peer for it over channel 'C', takes it, and both add the next block on one head.
@@ -422,7 +440,8 @@ TEST_F(TessalRoundNodes, ASurvivorThatMissedABlockTakesItAndBothGoOnOnOneHead)
     nodes().kill(c);
     ASSERT_EQ(::kill(nodes().pid(b), SIGCONT), 0);
     ASSERT_TRUE(added);
-    ASSERT_EQ(chain(b).num("atoms"), 1) << "b took no part in the second block";
+    // b took no part in the second block; its round timer, running since the network went
+    // ONLINE, may have it fetch the block from a at once, before anyone asks it.
     // Within a few rounds: the same head on both, and a block after it.
     const int64_t next = chain(a).num("atoms") + 1;
     EXPECT_TRUE(wait_block(b, 40000, next));

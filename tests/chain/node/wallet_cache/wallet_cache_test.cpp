@@ -300,6 +300,18 @@ TEST_F(WalletCacheTest, LoaderFillsTheLocalWalletsFromTheChain)
     // A loaded entry with transactions is not loaded again.
     EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);
     EXPECT_EQ(zyr_chain_wallet_cache_loading_count(), 0);
+    // A block that joins the chain later: the loaded cache follows it (a spend and a new output).
+    tx_builder third;
+    zyr_hash_fast_t h2 = second.tx_hash();
+    g_chain_datums[hex(h2)] = second.datum();
+    third.in(h2, 0).out(*me, 2).out(addr(0x77), 2);
+    zyr_chain_datum_t *d3 = third.datum();
+    g_chain_datums[hex(third.tx_hash())] = d3;
+    const zyr_hash_fast_t h3 = third.tx_hash(), atom = hash(0xAB);
+    zyr_chain_wallet_cache_tx_follow(m_chain, (const zyr_chain_datum_tx_t *)d3->data, &h3, &atom, 0, "TKN");
+    outs_t o2;
+    ASSERT_EQ(all(*me, o2), 0);
+    EXPECT_EQ(o2.idx_values(), (pairs{{0, 2}}));
 
     zyr_chain_wallet_set_net_view(nullptr);
     for (zyr_chain_datum_t *d : g_iter_datums)

@@ -8,6 +8,7 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/start/zyr_chain_node_start.h"
 #include "sdk/core/zyr_log.h"
 
 #define LOG_TAG "test_node_net"
@@ -30,9 +31,9 @@ std::string net_init(const std::string &a_folder)
     zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
     // A chain may also run TESSAL, signing with the node's certificate ("node-addr").
     (void)zyr_chain_cs_tessal_init();
-    if (zyr_chain_net_init() != 0)
+    // The node's own start: the services' checks, the DEX service, the networks loaded.
+    if (zyr_chain_node_start() != 0)
         return "the network layer did not start";
-    (void)zyr_chain_net_load_all();
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
         log_it(ZYR_LOG_NOTICE, "Network %s (id 0x%016llx) loaded with %zu chain(s)", n->name,
                (unsigned long long)n->id, n->chains_count);
@@ -78,6 +79,6 @@ zyr_chain_t *net_chain(zyr_chain_net_t *a_net, const std::string &a_chain)
     return zyr_chain_net_get_chain_by_name(a_net, a_chain.c_str());
 }
 
-void net_unload_all() { zyr_chain_net_deinit(); }
+void net_unload_all() { zyr_chain_node_stop(); }
 
 }  // namespace test_node

@@ -372,6 +372,7 @@ json_object *op_tessal_info(json_object *a_req)
     json_object_object_add(o, "peers", l_peers);
     json_object_object_add(o, "parked", json_object_new_uint64(l_parked));
     json_object_object_add(o, "state", json_object_new_int(l_state));
+    json_object_object_add(o, "timer_running", json_object_new_boolean(s->timer_running.load()));
     return o;
 }
 

@@ -850,7 +850,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
     {"tessal_send", test_node::op_tessal_send},    // {"net","chain","type"[,"candidate","data"]}
     {"tessal_flood", test_node::op_tessal_flood},  // {"net","chain","type","key"[,"count","size","first"]}
-    {"tessal_info", test_node::op_tessal_info},    // {"net","chain"}: messages, peer versions, parked
+    {"tessal_info", test_node::op_tessal_info},    // {"net","chain"}: messages, peer versions, parked, timer
     {"tessal_round", test_node::op_tessal_round},  // {"net","chain"}: rounds run from here on
     {"sign_key_hash", op_sign_key_hash},    // {"net"}: hash of the first TESSAL chain's signing key
     {"validator_check", op_validator_check}, // {"net","addr","hash"[,"ms"]}: the stake check over channel N

@@ -1,0 +1,33 @@
+/*
+ * The node side's one start-up: the services' registrations with the ledger, the DEX service,
+ * the network layer with every network of the configuration folder loaded, and each loaded
+ * network attached to the services that follow its ledger. A node program calls
+ * zyr_chain_node_start once on its start-up thread and zyr_chain_node_stop at its end; the
+ * wallet calls neither.
+ */
+#pragma once
+
+#include <stdbool.h>
+
+#include "chain/node/base/zyr_chain_net.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Registers the checks of every conditional output subtype with the ledger and starts the DEX
+ * service ("srv_dex"), binds the node's command words, then starts the network layer
+ * (zyr_chain_net_init) and loads every network. 0; else the network layer's code. Networks that fail to load are logged and skipped. */
+int zyr_chain_node_start(void);
+/* Registers the services' checks and starts the DEX service, without the network layer (a
+ * program that starts its networks itself). 0; -1 the "srv_dex" word could not be bound. */
+int zyr_chain_node_services_start(void);
+/* What the start does for each network once it is loaded: the DEX decree decision on its
+ * ledger and the DEX's order cache and history over it. */
+void zyr_chain_node_net_attach(zyr_chain_net_t *net);
+/* Deletes the networks, unbinds the command words, stops the DEX service and removes the checks. */
+void zyr_chain_node_stop(void);
+
+#ifdef __cplusplus
+}
+#endif

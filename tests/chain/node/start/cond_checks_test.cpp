@@ -1,0 +1,184 @@
+// The services' checks of spent conditional outputs, as the node's start registers them, judged
+// on real transactions and a real ledger: who may spend each subtype, when, and for what.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/node/dex/zyr_dex.h"
+#include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
+#include "chain/node/services/order/zyr_chain_net_srv.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
+#include "sdk/crypto/zyr_pkey.h"
+#include "tests/chain/node/ledger/ledger_test_support.h"
+
+namespace {
+
+using namespace node_test;
+using ledger_test::c_ledger_net;
+using cond_ptr = std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)>;
+
+class CondChecks : public ledger_test::LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        ASSERT_NE(create(), nullptr);
+        for (int i = 0; i < 3; i++) {
+            keys[i] = gdb_test::sign_key(("cond-check-" + std::to_string(i)).c_str());
+            ASSERT_EQ(zyr_chain_addr_fill_from_key(&addrs[i], keys[i], c_ledger_net), 0);
+            zyr_pkey_t *pk = zyr_pkey_from_enc_key(keys[i]);
+            ASSERT_TRUE(pk && zyr_pkey_get_hash(pk, &hashes[i]));
+            free(pk);
+        }
+    }
+    void TearDown() override
+    {
+        for (zyr_enc_key_t *k : keys)
+            zyr_enc_key_delete(k);
+        LedgerFixture::TearDown();
+    }
+    // A transaction with those items, signed in turn by the keys given.
+    static void sign(tx_builder &a_tx, std::initializer_list<zyr_enc_key_t *> a_keys)
+    {
+        for (zyr_enc_key_t *k : a_keys)
+            EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, k), 1);
+    }
+    void chain_time(uint64_t a_time) { zyr_chain_timer_notify(m_chain, a_time, false); }
+    cond_ptr dex(uint64_t a_rate, const char *a_buy, uint64_t a_expires = 0)
+    {
+        zyr_hash_fast_t root = {};
+        cond_ptr c(zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(100), c_ledger_net,
+                                                                   a_buy, u(a_rate), &addrs[0], &root, 0, 1, 0, 0,
+                                                                   nullptr, 0),
+                   free);
+        EXPECT_NE(c, nullptr);
+        if (c)
+            c->ts_expires = a_expires;
+        return c;
+    }
+    zyr_enc_key_t *keys[3] = {};
+    zyr_chain_addr_t addrs[3] = {};
+    zyr_hash_fast_t hashes[3] = {};
+};
+
+TEST_F(CondChecks, OrdersAreTheSellersOrAPayingBuyersBeforeTheyExpire)
+{
+    chain_time(1000);
+    cond_ptr order = dex(2, "VEX", 2000);
+    tx_builder paying, empty, late;
+    paying.out_ext(addrs[0], 200, "VEX");
+    sign(paying, {keys[1]});
+    sign(empty, {keys[1]});
+    struct {
+        const char *what;
+        zyr_chain_datum_tx_t *tx;
+        bool owner;
+        uint64_t time;
+        bool accepted;
+    } cases[] = {
+        {"the seller's update", empty.tx, true, 1000, true},
+        {"a buyer paying the seller in VEX", paying.tx, false, 1000, true},
+        {"a buyer paying nothing", empty.tx, false, 1000, false},
+        {"a buyer after the order expired", paying.tx, false, 2000, false},
+        {"the seller after it expired", empty.tx, true, 2000, true},
+    };
+    for (auto &c : cases) {
+        chain_time(c.time);
+        EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), c.tx, c.owner, false) == 0, c.accepted)
+            << c.what;
+    }
+    // A new order (no spent output) needs a rate and a buy token in every order output.
+    tx_builder fresh, no_rate;
+    cond_ptr good = dex(2, "VEX"), rateless = dex(2, "VEX");
+    ASSERT_TRUE(good && rateless);
+    rateless->subtype_body.srv_dex.rate = u(0);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&fresh.tx, good.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&no_rate.tx, rateless.get()), 1);
+    EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), nullptr, fresh.tx, false, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_dex_verificator(ledger(), nullptr, no_rate.tx, false, false), 0);
+    // The exchange service's orders follow the same rule.
+    cond_ptr x(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(100),
+                                                                   c_ledger_net, "VEX", u(2), &addrs[0], nullptr, 0),
+               free);
+    chain_time(1000);
+    EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), paying.tx, false, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), empty.tx, false, false), 0);
+}
+
+TEST_F(CondChecks, StakeLocksOpenToTheirHolderAtTheUnlockTime)
+{
+    cond_ptr lock(zyr_chain_datum_tx_item_out_cond_create_srv_stake_lock(0x12, u(50), 5000, u(0)), free);
+    tx_builder take;
+    sign(take, {keys[0]});
+    chain_time(4999);
+    EXPECT_NE(zyr_chain_net_srv_stake_lock_verificator(ledger(), lock.get(), take.tx, true, false), 0);
+    chain_time(5000);
+    EXPECT_EQ(zyr_chain_net_srv_stake_lock_verificator(ledger(), lock.get(), take.tx, true, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_stake_lock_verificator(ledger(), lock.get(), take.tx, false, false), 0);
+}
+
+TEST_F(CondChecks, SharedFundsTakesNeedTheMinimumOfOwnersAndRefillsNone)
+{
+    const zyr_hash_fast_t owners[2] = {hashes[0], hashes[1]};
+    cond_ptr hold(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, owners, 2, "t"),
+                  free);
+    ASSERT_NE(hold, nullptr);
+    const size_t hold_size = sizeof(zyr_chain_tx_out_cond_t) + hold->tsd_size;
+    tx_builder one, two, stranger_twice, refill;
+    sign(one, {keys[0]});
+    sign(two, {keys[0], keys[1]});
+    sign(stranger_twice, {keys[0], keys[2]});
+    EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), one.tx, true, false), 8);
+    EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), two.tx, true, false), 0);
+    EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), stranger_twice.tx, true, false), 8);
+    // A refill: the same hold worth more, with its "refill" section, signed by a stranger.
+    cond_ptr more((zyr_chain_tx_out_cond_t *)malloc(hold_size), free);
+    memcpy(more.get(), hold.get(), hold_size);
+    more->value = u(150);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&refill.tx, more.get()), 1);
+    refill.tsd(ZYR_WALLET_SHARED_TX_TSD_REFILL, std::string(32, '\1'));
+    sign(refill, {keys[2]});
+    EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), refill.tx, false, false), 0);
+}
+
+TEST_F(CondChecks, PaymentsFeesAndStakesGoToWhomTheyName)
+{
+    cond_ptr pay(zyr_chain_datum_tx_item_out_cond_create_srv_pay_with_hash(&hashes[1], 1, u(10), u(1),
+                                                                           ZYR_CHAIN_SRV_UNIT_SEC, nullptr, 0),
+                 free);
+    tx_builder by_provider, by_stranger;
+    sign(by_provider, {keys[1]});
+    sign(by_stranger, {keys[2]});
+    EXPECT_EQ(zyr_chain_net_srv_pay_verificator(ledger(), pay.get(), by_provider.tx, false, false), 0);
+    EXPECT_EQ(zyr_chain_net_srv_pay_verificator(ledger(), pay.get(), by_stranger.tx, true, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_pay_verificator(ledger(), pay.get(), by_stranger.tx, false, false), 0);
+
+    // Fees: a PoA key of the network collects them, a stranger does not.
+    cond_ptr fee(zyr_chain_datum_tx_item_out_cond_create_fee(u(3)), free);
+    zyr_pkey_t *poa = zyr_pkey_from_enc_key(keys[1]);
+    m_net.poa_keys = &poa;
+    m_net.poa_keys_count = 1;
+    EXPECT_EQ(zyr_chain_net_srv_fee_verificator(ledger(), fee.get(), by_provider.tx, false, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_fee_verificator(ledger(), fee.get(), by_stranger.tx, false, false), 0);
+    m_net.poa_keys = nullptr;
+    m_net.poa_keys_count = 0;
+    free(poa);
+
+    // A delegated stake: its delegator, or a delegation that keeps its value.
+    cond_ptr stake(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[1], 7, nullptr, 0),
+                   free);
+    cond_ptr kept(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[2], 8, nullptr, 0),
+                  free);
+    tx_builder taken;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&taken.tx, kept.get()), 1);
+    sign(taken, {keys[2]});
+    EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, true, false), 0);
+    EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), taken.tx, false, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, false, false), 0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// What a network's chain files do once the node's start loads them: a FEE decree and its anchor
+// in blocks change the network's fee, the chain's time follows its blocks, and an output locked
+// until a time is credited only once a block of that time is in the chain.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/start/zyr_chain_node_start.h"
+#include "tests/chain/node/net/decree_test_support.h"
+#include "tests/chain/node/net/net_test_folder.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
+#include "tests/sdk/net/global_db/gdb_test_support.h"
+
+namespace {
+
+using namespace seeded_chain;
+using decree_test::tsd;
+using decree_test::tsd_u256;
+
+constexpr uint64_t c_t0 = 1750000000, c_unlock = c_t0 + 1000;
+
+class NodeChainEffects : public gdb_test::GdbFixture {
+protected:
+    void SetUp() override
+    {
+        GdbFixture::SetUp();
+        runtime.start();
+        owner = zyr_cert_generate_mem_with_seed("dunmoor.root.0", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "root", 4);
+        ASSERT_NE(owner, nullptr);
+        ASSERT_EQ(zyr_cert_add(owner), 0);
+        folder.net("Dunmoor", "id=0xD0E1\nnode-role=full\nnative_ticker=ZORB\n");
+        std::filesystem::create_directories(folder.path + "/network/Dunmoor");
+
+        // ZORB, its emission to alice and its take; then alice pays bob 5 locked until c_unlock.
+        seeder s;
+        {
+            node_test::tx_builder take;
+            ledger_test::add_in_ems(take, "ZORB", s.emission_hash);
+            take.out_std(s.out.alice, c_emitted, "ZORB");
+            s.push_tx(take);
+        }
+        {
+            node_test::tx_builder pay;
+            pay.in(s.out.tx_hashes.back(), 0);
+            pay.out_std(s.out.bob, 5, "ZORB", c_unlock);
+            pay.out_std(s.out.alice, c_emitted - 5, "ZORB");
+            s.push_tx(pay);
+        }
+        datums = s.out;
+        // A FEE decree of 1500 to the fee wallet, signed by the chain's authority, and its anchor.
+        ledger_test::bytes data = tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, node_test::u(1500));
+        ledger_test::bytes w = tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE_WALLET, &datums.bob, sizeof datums.bob);
+        data.insert(data.end(), w.begin(), w.end());
+        auto dec = decree_test::decree(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE, data, {owner}, 1,
+                                       ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON, c_dunmoor);
+        const uint8_t *db = (const uint8_t *)dec.get();
+        datums.datums.emplace_back(ZYR_CHAIN_DATUM_DECREE, ledger_test::bytes(db, db + decree_test::size_of(dec.get())));
+        auto anc = decree_test::anchor(decree_test::hash_of(dec.get()), {owner});
+        const uint8_t *ab = (const uint8_t *)anc.get();
+        datums.datums.emplace_back(ZYR_CHAIN_DATUM_ANCHOR, ledger_test::bytes(ab, ab + decree_test::size_of(anc.get())));
+        // The last block comes at the unlock time.
+        node_test::tx_builder late;
+        late.in(datums.tx_hashes.back(), 1);
+        late.out_std(datums.alice, c_emitted - 5, "ZORB");
+        s.push_tx(late);
+        datums.datums.push_back(s.out.datums.back());
+        std::vector<uint64_t> times;
+        for (size_t i = 0; i + 1 < datums.datums.size(); i++)
+            times.push_back(c_t0 + i);
+        times.push_back(c_unlock);
+        blocks = make_blocks(datums, SIZE_MAX, &times);
+        std::ofstream(folder.path + "/network/Dunmoor/main.cfg")
+            << "[chain]\nid=1\nname=main\nconsensus=none\n"
+               "datum_types=[token,emission,transaction,decree,anchor]\n"
+               "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\nstorage_dir="
+            << folder.path << "/cells\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
+            << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=1\n";
+    }
+    void TearDown() override
+    {
+        zyr_chain_node_stop();
+        runtime.stop();
+        zyr_cert_delete(owner);
+        GdbFixture::TearDown();
+    }
+    // Starts the node over the first n blocks; the network.
+    zyr_chain_net_t *start(size_t n)
+    {
+        std::filesystem::remove_all(folder.path + "/cells");
+        write_cell(folder.path, "main", 1, std::vector<std::vector<uint8_t>>(blocks.begin(), blocks.begin() + n));
+        EXPECT_EQ(zyr_config_init(folder.path.c_str()), 0);
+        EXPECT_EQ(zyr_chain_node_start(), 0);
+        return zyr_chain_net_by_name("Dunmoor");
+    }
+    uint64_t balance(zyr_chain_net_t *n, const zyr_chain_addr_t &a)
+    {
+        return (uint64_t)zyr_ledger_calc_balance(n->ledger, &a, "ZORB").lo;
+    }
+
+    net_test::QuietRuntime runtime;
+    net_test::ConfigFolder folder;
+    zyr_cert_t *owner = nullptr;
+    chain_datums datums;
+    std::vector<std::vector<uint8_t>> blocks;
+};
+
+TEST_F(NodeChainEffects, DecreesAnchorsAndTimeTakeEffectFromTheChain)
+{
+    // Without the last block: the decree is in force, the chain's time is the anchor's block's,
+    // and bob's locked 5 is not his yet.
+    zyr_chain_net_t *n = start(blocks.size() - 1);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(zyr_chain_net_get_state(n), NET_STATE_OFFLINE);
+    uint256_t fee;
+    zyr_chain_addr_t fee_addr;
+    ASSERT_TRUE(zyr_chain_net_tx_get_fee(c_dunmoor, &fee, &fee_addr));
+    EXPECT_EQ((uint64_t)fee.lo, 1500u);
+    EXPECT_TRUE(zyr_chain_addr_compare(&fee_addr, &datums.bob));
+    EXPECT_EQ(zyr_ledger_get_blockchain_time(n->ledger), c_t0 + blocks.size() - 2);
+    EXPECT_EQ(balance(n, datums.bob), 0u);
+
+    // With the block of the unlock time the output is credited.
+    zyr_chain_node_stop();
+    n = start(blocks.size());
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(zyr_ledger_get_blockchain_time(n->ledger), c_unlock);
+    EXPECT_EQ(balance(n, datums.bob), 5u);
+    ASSERT_TRUE(zyr_chain_net_tx_get_fee(c_dunmoor, &fee, &fee_addr));
+    EXPECT_EQ((uint64_t)fee.lo, 1500u);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The node's one start-up: every registration it makes, table by table, for a network loaded
+// from a configuration folder with a PoA certificate.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chain/common/zyr_chain.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/node/dex/zyr_dex.h"
+#include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_tx_check.h"
+#include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
+#include "chain/node/net/zyr_chain_net_anchor.h"
+#include "chain/node/net/zyr_chain_net_decree.h"
+#include "chain/node/services/order/zyr_chain_net_srv.h"
+#include "chain/node/start/zyr_chain_node_start.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/io/zyr_cli_server.h"
+#include "sdk/net/zyr_stream_ch.h"
+#include "tests/chain/node/net/net_test_folder.h"
+
+namespace {
+
+using net_test::ConfigFolder;
+
+int s_dex_decree_probe(zyr_ledger_t *, bool, const void *, size_t) { return 0; }
+
+// A network "Dunmoor" whose chain names one authority certificate, started by the node's start.
+struct NodeStart : ::testing::Test {
+    ConfigFolder f;
+    zyr_cert_t *cert = nullptr;
+    void SetUp() override
+    {
+        f.net("Dunmoor", "id=0x1A\nnode-role=full\nnative_ticker=ZORB\n");
+        f.chain("Dunmoor", "main", 1, "[tessal]\nauth_certs_prefix=dunmoor.auth\nauth_certs_count=1\n");
+        ASSERT_EQ(zyr_config_init(f.path.c_str()), 0);
+        cert = zyr_cert_generate_mem_with_seed("dunmoor.auth.0", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "seed", 4);
+        ASSERT_NE(cert, nullptr);
+        ASSERT_EQ(zyr_cert_add(cert), 0);
+        ASSERT_EQ(zyr_chain_node_start(), 0);
+    }
+    void TearDown() override
+    {
+        zyr_chain_node_stop();
+        zyr_cert_delete(cert);
+    }
+};
+
+TEST_F(NodeStart, EveryRegistrationIsMade)
+{
+    // The ledger's checks: one for every conditional output subtype.
+    for (int s = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY; s <= ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_EXT_LOCK; s++) {
+        SCOPED_TRACE(s);
+        zyr_ledger_verificator l_v;
+        ASSERT_TRUE(zyr_ledger_pvt_verificator_find(s, &l_v));
+        EXPECT_NE(l_v.callback, nullptr);
+    }
+    // The DEX service's word, the node's words and the stream channels of the network layer.
+    EXPECT_NE(zyr_cli_server_cmd_find("srv_dex"), nullptr);
+    EXPECT_NE(zyr_cli_server_cmd_find("net"), nullptr);
+    EXPECT_NE(zyr_cli_server_cmd_find("block"), nullptr);
+    // The service registry names the services this node runs.
+    const zyr_chain_net_srv_t *l_dex = zyr_chain_net_srv_get_by_name("srv_dex");
+    ASSERT_NE(l_dex, nullptr);
+    EXPECT_EQ(l_dex->uid, ZYR_DEX_SRV_UID);
+    EXPECT_NE(zyr_chain_net_srv_get_by_name("srv_xchange"), nullptr);
+    EXPECT_NE(zyr_stream_ch_proc_find('C'), nullptr);
+    EXPECT_NE(zyr_stream_ch_proc_find('N'), nullptr);
+
+    zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(zyr_chain_net_get_state(n), NET_STATE_OFFLINE);
+    // The PoA keys, and the decree state their owners make.
+    ASSERT_EQ(n->poa_keys_count, 1u);
+    zyr_chain_net_decree_t *l_decree = zyr_chain_net_get_net_decree(n);
+    ASSERT_NE(l_decree, nullptr);
+    EXPECT_EQ(l_decree->num_of_owners, 1u);
+    // The DEX decree decision is the ledger's: a second one for the DEX is refused.
+    EXPECT_EQ(zyr_ledger_srv_callback_decree_add(n->ledger, ZYR_DEX_SRV_UID, s_dex_decree_probe), -1);
+    // The ledger follows the transaction chain's time and confirmations.
+    zyr_chain_t *c = n->chains[0];
+    EXPECT_NE(c->timer_notifiers, nullptr);
+    EXPECT_NE(c->confirmed_notifiers, nullptr);
+}
+
+TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
+{
+    zyr_chain_node_stop();
+    zyr_ledger_verificator l_v;
+    EXPECT_FALSE(zyr_ledger_pvt_verificator_find(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, &l_v));
+    EXPECT_EQ(zyr_cli_server_cmd_find("srv_dex"), nullptr);
+    EXPECT_EQ(zyr_cli_server_cmd_find("net"), nullptr);
+    EXPECT_EQ(zyr_chain_net_srv_get_by_name("srv_dex"), nullptr);
+    EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), nullptr);
+    // A second start does it all again, the DEX decision on the new ledger too.
+    ASSERT_EQ(zyr_chain_node_start(), 0);
+    zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(zyr_ledger_pvt_verificator_find(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, &l_v));
+    EXPECT_EQ(zyr_ledger_srv_callback_decree_add(n->ledger, ZYR_DEX_SRV_UID, s_dex_decree_probe), -1);
+}
+
+}  // namespace

@@ -21,15 +21,22 @@ const char kTag[] = "[AppCommandDispatcher]";
 
 // Where the summaries of results are made for the history: one thread, off the GUI thread, so
 // a large answer costs its caller nothing and the completions are recorded in their order.
+// The pool is made on first use, after the history it records into, so it is ended before
+// that history at exit: its destructor waits for the summaries still running (a summary left
+// running at exit used the history and the JSON values after they were gone).
 QThreadPool& s_summaryPool()
 {
-    static QThreadPool* const pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(30000);
-        return p;
-    }();
-    return *pool;
+    struct Pool {
+        QThreadPool pool;
+        Pool()
+        {
+            pool.setMaxThreadCount(1);
+            pool.setExpiryTimeout(30000);
+        }
+        ~Pool() { pool.waitForDone(); }
+    };
+    static Pool held;
+    return held.pool;
 }
 
 // Records a success in the history: nothing of a read's result (a read changes nothing the

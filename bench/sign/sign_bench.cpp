@@ -8,6 +8,7 @@
 //   cmake --build build-bench --target bench_sign && build-bench/bench/sign/bench_sign
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/sig/sphincsplus/sphincsplus.h"
+#include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -135,8 +136,17 @@ void BM_sphincs_keygen(benchmark::State &state)
     }
 }
 
-void BM_sphincs_sign(benchmark::State &state)
+// With `portable` the hashes run on the portable SHA-256 code (a plain unrolled compression,
+// as the scheme's portable C reference has it), the stand-in for portable C in the same run.
+struct PortableScope {
+    explicit PortableScope(bool on) : m_on(on) { sha256_force_portable(on); }
+    ~PortableScope() { if (m_on) sha256_force_portable(false); }
+    bool m_on;
+};
+
+void BM_sphincs_sign(benchmark::State &state, bool portable)
 {
+    PortableScope scope(portable);
     uint8_t seed[48], pk[32], sk[64];
     memset(seed, 0x44, sizeof(seed));
     sphincsplus_crypto_sign_seed_keypair(pk, sk, seed);
@@ -148,8 +158,9 @@ void BM_sphincs_sign(benchmark::State &state)
     }
 }
 
-void BM_sphincs_verify(benchmark::State &state)
+void BM_sphincs_verify(benchmark::State &state, bool portable)
 {
+    PortableScope scope(portable);
     uint8_t seed[48], pk[32], sk[64];
     memset(seed, 0x55, sizeof(seed));
     sphincsplus_crypto_sign_seed_keypair(pk, sk, seed);
@@ -159,6 +170,31 @@ void BM_sphincs_verify(benchmark::State &state)
     for (auto _ : state)
         if (sphincsplus_crypto_sign_verify(sig.data(), len, s_digest, sizeof(s_digest), pk) != 0)
             state.SkipWithError("SPHINCS+ verification failed");
+}
+
+// SHA-256 of 1 KiB: the SHA-NI path, the portable path and OpenSSL's.
+const std::vector<uint8_t> s_kib(1024, 0xa5);
+
+void BM_sha256_kib(benchmark::State &state, bool portable)
+{
+    PortableScope scope(portable);
+    uint8_t out[32];
+    for (auto _ : state) {
+        sha256(out, s_kib.data(), s_kib.size());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s_kib.size()));
+}
+
+void BM_sha256_kib_openssl(benchmark::State &state)
+{
+    uint8_t out[32];
+    unsigned len = 0;
+    for (auto _ : state) {
+        EVP_Digest(s_kib.data(), s_kib.size(), out, &len, EVP_sha256(), nullptr);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s_kib.size()));
 }
 
 // Collects the mean real time per benchmark and prints the comparison after the run.
@@ -228,8 +264,17 @@ void s_register()
         benchmark::RegisterBenchmark((n + "/verify").c_str(), [k](benchmark::State &s) { BM_dilithium_verify(s, k); });
     }
     benchmark::RegisterBenchmark("SPHINCS+/keygen", BM_sphincs_keygen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SPHINCS+/sign", BM_sphincs_sign)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SPHINCS+/verify", BM_sphincs_verify)->Unit(benchmark::kMillisecond);
+    for (bool portable : {false, true}) {
+        std::string n = portable ? "SPHINCS+ portable" : "SPHINCS+";
+        benchmark::RegisterBenchmark((n + "/sign").c_str(), [portable](benchmark::State &s) { BM_sphincs_sign(s, portable); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/verify").c_str(), [portable](benchmark::State &s) { BM_sphincs_verify(s, portable); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(sha256_has_shani() ? "SHA-256 SHA-NI/1KiB" : "SHA-256 (no SHA-NI here)/1KiB",
+                                 [](benchmark::State &s) { BM_sha256_kib(s, false); });
+    benchmark::RegisterBenchmark("SHA-256 portable/1KiB", [](benchmark::State &s) { BM_sha256_kib(s, true); });
+    benchmark::RegisterBenchmark("SHA-256 OpenSSL/1KiB", BM_sha256_kib_openssl);
 }
 
 } // namespace

@@ -53,11 +53,6 @@ int main(int argc, char **argv)
         else if (!strcmp(argv[i], "--bytes"))
             size = size_t(strtoull(argv[i + 1], nullptr, 10));
     }
-    // A short run for the sanitizer stage of the test command.
-    if (const char *s = getenv("ZYR_BENCH_SHORT"); s && *s && strcmp(s, "0")) {
-        rounds = 2;
-        size = 64 << 10;
-    }
     if (rounds < 1 || size < 16) {
         fprintf(stderr, "usage: bench_aes_cbc [--rounds N] [--bytes N]\n");
         return 2;

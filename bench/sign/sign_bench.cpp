@@ -1,8 +1,10 @@
 // Key generation, signing and verification of a 32-byte digest for every Dilithium kind
-// and SPHINCS+, with OpenSSL's Ed25519 in the same run as the yardstick. After the
-// usual table it prints operations per second and each time as a multiple of
-// Ed25519's time for the same operation (the median when --benchmark_repetitions is given;
-// on a busy machine that steadies the ratios).
+// and SPHINCS+, with OpenSSL's Ed25519 in the same run as the yardstick; SPHINCS+ also with
+// its hashes held to the portable SHA-256 code (the scheme as portable C runs it), and SHA-256
+// of 1 KiB on both paths beside OpenSSL's. After the usual table (median, standard deviation
+// and coefficient of variation with --benchmark_repetitions) it prints operations per second
+// and each time as a multiple of Ed25519's time for the same operation, in CPU time (the
+// median when --benchmark_repetitions is given; on a busy machine that steadies the ratios).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYR_BENCH=ON -DZYR_TESTS=OFF -DZYR_APP=OFF
 //   cmake --build build-bench --target bench_sign && build-bench/bench/sign/bench_sign
@@ -216,7 +218,7 @@ public:
             if (!m_ns.count(name))
                 m_order.push_back(name);
             if (median || !m_ns.count(name) || !m_from_median[name])
-                m_ns[name] = r.GetAdjustedRealTime() * s_to_ns(r.time_unit);
+                m_ns[name] = r.GetAdjustedCPUTime() * s_to_ns(r.time_unit);
             m_from_median[name] = m_from_median[name] || median;
         }
     }
@@ -224,7 +226,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        printf("\n%-22s %14s %12s %16s\n", "operation", "ops/s", "us/op", "x Ed25519 time");
+        printf("\n(CPU time: on a shared machine the wall time also counts the waits for a core)\n");
+        printf("%-26s %14s %12s %16s\n", "operation", "ops/s", "us/op", "x Ed25519 time");
         for (const std::string &name : m_order) {
             double ns = m_ns[name];
             std::string op = name.substr(name.find('/') + 1);
@@ -232,7 +235,7 @@ public:
             char ratio[32] = "-";
             if (ref != m_ns.end() && ref->second > 0)
                 snprintf(ratio, sizeof(ratio), "%.2f", ns / ref->second);
-            printf("%-22s %14.1f %12.2f %16s\n", name.c_str(), 1e9 / ns, ns / 1e3, ratio);
+            printf("%-26s %14.1f %12.2f %16s\n", name.c_str(), 1e9 / ns, ns / 1e3, ratio);
         }
     }
 

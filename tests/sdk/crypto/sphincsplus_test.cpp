@@ -165,6 +165,19 @@ TEST(SpxSha2Test, ShaNiAndPortablePathsAgreeOnEveryLength)
         EXPECT_EQ(crypto_hashblocks_sha256_shani(b, m.data() + off, 64 * blocks + 5), 5u);
         EXPECT_EQ(hex(a, 32), hex(b, 32)) << blocks << " blocks";
     }
+    // Two one-block compressions side by side against one at a time.
+    for (size_t off = 0; off < 40; off++) {
+        uint8_t a[32], b[32], ra[32], rb[32];
+        for (int i = 0; i < 32; i++) {
+            a[i] = ra[i] = m[off + size_t(i)];
+            b[i] = rb[i] = m[1000 + off + size_t(i)];
+        }
+        crypto_hashblock_sha256_x2(a, b, m.data() + 64 + off, m.data() + 2000 + off);
+        crypto_hashblocks_sha256_portable(ra, m.data() + 64 + off, 64);
+        crypto_hashblocks_sha256_portable(rb, m.data() + 2000 + off, 64);
+        EXPECT_EQ(hex(a, 32), hex(ra, 32)) << "lane a, offset " << off;
+        EXPECT_EQ(hex(b, 32), hex(rb, 32)) << "lane b, offset " << off;
+    }
     // Whole digests of every length up to 1100 bytes and some long ones, at odd offsets.
     std::vector<size_t> lens;
     for (size_t n = 0; n <= 1100; n++)

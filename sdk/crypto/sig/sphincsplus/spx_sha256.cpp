@@ -128,51 +128,77 @@ size_t s_blocks_portable(uint8_t *statebytes, const uint8_t *in, size_t inlen)
 // ---- the SHA extensions (SHA-NI): four rounds a pair of instructions ----
 // The state lives in two registers as ABEF and CDGH, as sha256rnds2 wants it.
 
+// L independent states, each compressing `blocks` blocks of its own input, their rounds
+// interleaved: one lane's sha256rnds2 waits on the one before it, so a second lane fills the
+// gaps (the states and inputs of the lanes are apart; L is 1 or 2, as the 16 registers hold
+// two lanes' state and schedule).
+template <int L>
 __attribute__((target("sha,sse4.1,ssse3")))
-size_t s_blocks_shani(uint8_t *statebytes, const uint8_t *in, size_t inlen)
+void s_lanes_shani(uint8_t *const *statebytes, const uint8_t *const *in, size_t blocks)
 {
     // Big-endian words to and from lanes: reverse the bytes of every 32-bit lane.
     const __m128i bswap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
-    __m128i tmp = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(statebytes)), bswap);
-    __m128i st1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(statebytes + 16)), bswap);
-    tmp = _mm_shuffle_epi32(tmp, 0xB1);          // CDAB
-    st1 = _mm_shuffle_epi32(st1, 0x1B);          // EFGH
-    __m128i st0 = _mm_alignr_epi8(tmp, st1, 8);  // ABEF
-    st1 = _mm_blend_epi16(st1, tmp, 0xF0);       // CDGH
+    __m128i st0[L], st1[L];
+    for (int l = 0; l < L; l++) {
+        __m128i tmp = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(statebytes[l])), bswap);
+        __m128i efgh = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(statebytes[l] + 16)), bswap);
+        tmp = _mm_shuffle_epi32(tmp, 0xB1);           // CDAB
+        efgh = _mm_shuffle_epi32(efgh, 0x1B);         // EFGH
+        st0[l] = _mm_alignr_epi8(tmp, efgh, 8);       // ABEF
+        st1[l] = _mm_blend_epi16(efgh, tmp, 0xF0);    // CDGH
+    }
     const __m128i *k = reinterpret_cast<const __m128i *>(s_k);
-    while (inlen >= 64) {
-        const __m128i abef = st0, cdgh = st1;
-        __m128i m[4];
-        for (int i = 0; i < 4; i++)
-            m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in) + i), bswap);
+    for (size_t b = 0; b < blocks; b++) {
+        __m128i abef[L], cdgh[L], m[L][4];
+        for (int l = 0; l < L; l++) {
+            abef[l] = st0[l];
+            cdgh[l] = st1[l];
+            for (int i = 0; i < 4; i++)
+                m[l][i] = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(in[l] + 64 * b) + i), bswap);
+        }
         // Group g runs rounds 4g..4g+3 over m[g % 4]; meanwhile the schedule makes the words
         // of group g + 1 (sha256msg2) and starts those of group g + 3 (sha256msg1).
 #pragma GCC unroll 16
         for (int g = 0; g < 16; g++) {
-            __m128i &cur = m[g & 3], &prev = m[(g + 3) & 3], &next = m[(g + 1) & 3];
-            __m128i msg = _mm_add_epi32(cur, _mm_loadu_si128(k + g));
-            st1 = _mm_sha256rnds2_epu32(st1, st0, msg);
-            if (g >= 3 && g < 15) {
-                next = _mm_add_epi32(next, _mm_alignr_epi8(cur, prev, 4));
-                next = _mm_sha256msg2_epu32(next, cur);
+            const __m128i kg = _mm_loadu_si128(k + g);
+            __m128i msg[L];
+            for (int l = 0; l < L; l++) {
+                msg[l] = _mm_add_epi32(m[l][g & 3], kg);
+                st1[l] = _mm_sha256rnds2_epu32(st1[l], st0[l], msg[l]);
             }
-            msg = _mm_shuffle_epi32(msg, 0x0E);
-            st0 = _mm_sha256rnds2_epu32(st0, st1, msg);
-            if (g >= 1 && g <= 12)
-                prev = _mm_sha256msg1_epu32(prev, cur);
+            for (int l = 0; l < L; l++) {
+                __m128i &cur = m[l][g & 3], &prev = m[l][(g + 3) & 3], &next = m[l][(g + 1) & 3];
+                if (g >= 3 && g < 15) {
+                    next = _mm_add_epi32(next, _mm_alignr_epi8(cur, prev, 4));
+                    next = _mm_sha256msg2_epu32(next, cur);
+                }
+                st0[l] = _mm_sha256rnds2_epu32(st0[l], st1[l], _mm_shuffle_epi32(msg[l], 0x0E));
+                if (g >= 1 && g <= 12)
+                    prev = _mm_sha256msg1_epu32(prev, cur);
+            }
         }
-        st0 = _mm_add_epi32(st0, abef);
-        st1 = _mm_add_epi32(st1, cdgh);
-        in += 64;
-        inlen -= 64;
+        for (int l = 0; l < L; l++) {
+            st0[l] = _mm_add_epi32(st0[l], abef[l]);
+            st1[l] = _mm_add_epi32(st1[l], cdgh[l]);
+        }
     }
-    tmp = _mm_shuffle_epi32(st0, 0x1B);          // FEBA
-    st1 = _mm_shuffle_epi32(st1, 0xB1);          // DCHG
-    st0 = _mm_blend_epi16(tmp, st1, 0xF0);       // DCBA
-    st1 = _mm_alignr_epi8(st1, tmp, 8);          // HGFE
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(statebytes), _mm_shuffle_epi8(st0, bswap));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(statebytes + 16), _mm_shuffle_epi8(st1, bswap));
-    return inlen;
+    for (int l = 0; l < L; l++) {
+        __m128i feba = _mm_shuffle_epi32(st0[l], 0x1B);        // FEBA
+        __m128i dchg = _mm_shuffle_epi32(st1[l], 0xB1);        // DCHG
+        __m128i dcba = _mm_blend_epi16(feba, dchg, 0xF0);      // DCBA
+        __m128i hgfe = _mm_alignr_epi8(dchg, feba, 8);         // HGFE
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(statebytes[l]), _mm_shuffle_epi8(dcba, bswap));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(statebytes[l] + 16), _mm_shuffle_epi8(hgfe, bswap));
+    }
+}
+
+size_t s_blocks_shani(uint8_t *statebytes, const uint8_t *in, size_t inlen)
+{
+    uint8_t *states[1] = {statebytes};
+    const uint8_t *ins[1] = {in};
+    s_lanes_shani<1>(states, ins, inlen / 64);
+    return inlen % 64;
 }
 
 bool s_cpu_has_shani()
@@ -209,6 +235,20 @@ size_t crypto_hashblocks_sha256(uint8_t *statebytes, const uint8_t *in, size_t i
         return s_blocks_shani(statebytes, in, inlen);
 #endif
     return s_blocks_portable(statebytes, in, inlen);
+}
+
+void crypto_hashblock_sha256_x2(uint8_t *state_a, uint8_t *state_b, const uint8_t *block_a, const uint8_t *block_b)
+{
+#if SPX_SHA256_X86
+    if (s_use_shani()) {
+        uint8_t *states[2] = {state_a, state_b};
+        const uint8_t *ins[2] = {block_a, block_b};
+        s_lanes_shani<2>(states, ins, 1);
+        return;
+    }
+#endif
+    s_blocks_portable(state_a, block_a, 64);
+    s_blocks_portable(state_b, block_b, 64);
 }
 
 size_t crypto_hashblocks_sha256_portable(uint8_t *statebytes, const uint8_t *in, size_t inlen)

@@ -23,6 +23,11 @@ void sha256(uint8_t *out, const uint8_t *in, size_t inlen);
 // where it has them, else on the portable code; both give the same bytes.
 size_t crypto_hashblocks_sha256(uint8_t *statebytes, const uint8_t *in, size_t inlen);
 
+// Two independent compressions of one block each (the 32 chaining-word bytes of each state);
+// on SHA-NI the two run side by side, which takes little more time than one. The states must
+// be apart; a state and its block may not overlap.
+void crypto_hashblock_sha256_x2(uint8_t *state_a, uint8_t *state_b, const uint8_t *block_a, const uint8_t *block_b);
+
 // The two paths on their own, for the tests that hold them to each other and the benchmark:
 // the portable one always; the SHA-NI one where the processor has it (sha256_has_shani()),
 // else it too runs the portable code.

@@ -12,6 +12,9 @@
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
 #                           it on machines with 4 or more cores, where it fits the time budget)
+#   ZYR_BENCH_SANITIZE=0|1  skip or run the short run of every benchmark under ASan + UBSan
+#                           (default 1; skipped with ZYR_TEST_FILTER)
+#   ZYR_BENCH_TIMEOUT=N     seconds one benchmark's short run may take (default 120)
 # Any fuzzer finding (crash, sanitizer report, leak, slow input, out of memory) fails the
 # command; its full report and the reproducer (base64) are printed, and the reproducer is
 # kept under build-fuzz/artifacts/.
@@ -77,9 +80,7 @@ run_fuzzers() {
   local running=0 failed=() pid rc name i=0 left
   for t in "${targets[@]}"; do
     if [ "$running" -ge "$jobs" ]; then
-      rc=0; wait -n -p pid || rc=$?
-      running=$((running - 1))
-      [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
+      reap_job
     fi
     name="$(basename "$t")"
     # The time left over the rounds left: this target, the ones after it and the ones still
@@ -93,9 +94,7 @@ run_fuzzers() {
     running=$((running + 1))
   done
   while [ "$running" -gt 0 ]; do
-    rc=0; wait -n -p pid || rc=$?
-    running=$((running - 1))
-    [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
+    reap_job
   done
 
   for t in "${targets[@]}"; do
@@ -117,6 +116,15 @@ run_fuzzers() {
   done
   echo "fuzz: failed: ${failed[*]}" >&2
   return 1
+}
+
+# Waits for one of the jobs a stage started side by side; a failure goes into the caller's
+# list (`running`, `failed` and `name_of` are the caller's locals).
+reap_job() {
+  local rc=0 pid
+  wait -n -p pid || rc=$?
+  running=$((running - 1))
+  [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
 }
 
 # One target for a bounded time; its exit status is the verdict.
@@ -165,7 +173,19 @@ fuzz_configure() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
-    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF
+    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF -DZYR_BENCH=ON
+}
+# The benchmark programs a configured build folder has (the sanitizer stage below).
+bench_targets() {
+  ninja -C "$1" -t targets all 2>/dev/null | grep -oE '^bench/[a-z0-9_]+/[a-z0-9_]*bench_[a-z0-9_]+:' \
+    | grep -v '_autogen' | tr -d ':' | sort -u
+}
+# What the background build makes: the fuzz targets, and the benchmark programs when the
+# sanitizer stage runs them from this build.
+fuzz_bg_targets() {
+  [ "$fuzz_wanted" = "1" ] && echo zyr_fuzzers
+  [ "$bench_from_fuzz" = "1" ] && bench_targets "$fdir"
+  return 0
 }
 # Starts the background build with $1 jobs; with a second argument it configures first,
 # beside the main build's own configure step (each of them keeps one core busy). The
@@ -179,7 +199,8 @@ fuzz_bg_start() {
       fi
       : >"$fdir/.configured"
     fi
-    exec nice -n 19 ninja -C "$fdir" -j "$1" zyr_fuzzers
+    # shellcheck disable=SC2046
+    exec nice -n 19 ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
   ) >>"$fdir/build.log" 2>&1 &
   fuzz_bg_pid=$!
 }
@@ -207,7 +228,8 @@ fuzz_build_finish() {
     rc=1
   fi
   [ "$rc" -eq 0 ] && return 0
-  ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" zyr_fuzzers >&2
+  # shellcheck disable=SC2046
+  ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" $(fuzz_bg_targets) >&2
 }
 
 status=0
@@ -216,8 +238,15 @@ fuzz_default=240
 [ "$cores" -ge 4 ] || fuzz_default=120
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 fuzz_wanted=0
-if [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
-  fuzz_wanted=1
+[ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1 && fuzz_wanted=1
+# The benchmarks' sanitizer stage: from the fuzz build, or from build-asan/ with ZYR_SANITIZE=1.
+bench_wanted=0
+[ -z "$filter" ] && [ "${ZYR_BENCH_SANITIZE:-1}" = "1" ] && bench_wanted=1
+bench_from_fuzz=0
+[ "$bench_wanted" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ] && bench_from_fuzz=1
+bench_build_args=()
+[ "$bench_wanted" = "1" ] && [ "${ZYR_SANITIZE:-0}" != "0" ] && bench_build_args=(-DZYR_BENCH=ON)
+if [ "$fuzz_wanted" = "1" ] || [ "$bench_from_fuzz" = "1" ]; then
   mkdir -p "$fdir"
   : >"$fdir/build.log"
   rm -f "$fdir/.configured" "$fdir/.configure-failed"
@@ -227,19 +256,93 @@ fi
 # Tests on explicitly: a build folder last configured by run.sh has them off.
 # Two layers compile file by file, so a file that builds only inside a unity group fails here
 # (the ThreadSanitizer build, where it runs, has the groups off for every layer it builds).
-dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" | tail -n 1)"
+dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" \
+  "${bench_build_args[@]}" | tail -n 1)"
 # The tests leave part of the machine idle: the fuzz build takes a job a core beside them.
-if [ "$fuzz_wanted" = "1" ]; then
+if [ "$fuzz_wanted" = "1" ] || [ "$bench_from_fuzz" = "1" ]; then
   fuzz_bg_stop
   if [ -e "$fdir/.configure-failed" ]; then
     tail -n 30 "$fdir/configure.log" >&2
     echo "fuzz: the configure step failed (build-fuzz/configure.log)" >&2
     status=1
     fuzz_wanted=0
+    bench_from_fuzz=0
+    bench_wanted=0
   else
     fuzz_bg_start "${ZYR_BUILD_JOBS:-$cores}"
   fi
 fi
+
+# ---- the benchmarks under the sanitizers ---------------------------------------------
+# Every program under bench/ is built with AddressSanitizer and UBSan and run once, briefly, so
+# a benchmark that reads freed memory or overflows fails here like a test (figures from such a
+# program mean nothing). By default they come from the fuzz build (build-fuzz/: both sanitizers
+# on every library, built in the background anyway), where only the benchmarks' own files are
+# added: the SDK's and the chain's programs. The application's programs need the whole
+# application built under the sanitizers, more than the 2-core budget holds: with
+# ZYR_SANITIZE=1 the main build (build-asan/) has the benchmarks on and all of them run from
+# there. bench/sanitizer_runs.txt gives each program its short run, with ZYR_BENCH_SHORT=1 set
+# (the programs with fixed sizes take small ones); they run side by side, one a core, each in a
+# scratch folder. No figure is looked at.
+run_benches_sanitized() {
+  local bdir="$1" secs="${ZYR_BENCH_TIMEOUT:-120}" list="$root/bench/sanitizer_runs.txt"
+  local targets=() failed=() t name running=0 start_ms
+  mapfile -t targets < <(bench_targets "$bdir")
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "bench: no benchmark programs in $bdir" >&2
+    return 1
+  fi
+  # Built already in the background (or by the main build); this only catches up.
+  ninja -C "$bdir" -j "${ZYR_BUILD_JOBS:-$cores}" "${targets[@]}" >&2 || return 1
+  local logs="$bdir/bench-logs"
+  rm -rf "$logs"
+  mkdir -p "$logs" || return 1
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_summary=1:${ASAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+  start_ms=$(now_ms)
+  declare -A name_of=()
+  for t in "${targets[@]}"; do
+    name="$(basename "$t")"
+    if ! grep -qE "^$name( |$)" "$list"; then
+      echo "bench: $name has no line in bench/sanitizer_runs.txt" >"$logs/$name.log"
+      failed+=("$name:unlisted")
+      continue
+    fi
+    if [ "$running" -ge "$cores" ]; then
+      reap_job
+    fi
+    bench_one "$bdir/$t" "$name" "$secs" "$list" "$logs/$name.log" &
+    name_of[$!]="$name"
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    reap_job
+  done
+  echo "bench: ${#targets[@]} programs, short runs under ASan + UBSan, $(( ($(now_ms) - start_ms) / 1000 )) s"
+  [ ${#failed[@]} -eq 0 ] && return 0
+  local f
+  for f in "${failed[@]}"; do
+    echo "==================== bench: ${f%%:*} FAILED (exit ${f##*:}) ===================="
+    tail -n 150 "$logs/${f%%:*}.log"
+  done
+  echo "bench: failed: ${failed[*]}" >&2
+  return 1
+}
+
+# One benchmark's short run; its exit status is the verdict (79: a sanitizer report in a run
+# that still ended with 0).
+bench_one() {
+  local exe="$1" name="$2" secs="$3" list="$4" log="$5" work rc=0
+  local args=()
+  read -r -a args <<<"$(awk -v n="$name" '$1 == n { $1 = ""; print; exit }' "$list")"
+  work="$(mktemp -d)"
+  (cd "$work" && ZYR_BENCH_SHORT=1 timeout -k 10 "$secs" "$exe" "${args[@]}") >"$log" 2>&1 || rc=$?
+  rm -rf "$work"
+  if [ "$rc" -eq 0 ] && grep -qE '^(==[0-9]+==ERROR|SUMMARY: |.*runtime error: )' "$log"; then
+    rc=79
+  fi
+  return "$rc"
+}
 
 # ---- ThreadSanitizer -----------------------------------------------------------------
 # The io layer (reactor, workers, HTTP client) is the threaded part of the SDK: its tests
@@ -292,6 +395,21 @@ if [ -n "$filter" ]; then
   echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
 elif [ "$fuzz_wanted" = "1" ]; then
   run_fuzzers "$fuzz_secs" || status=1
+fi
+
+if [ "$bench_wanted" = "1" ]; then
+  if [ "$bench_from_fuzz" = "1" ]; then
+    # Without fuzzing nothing has waited for the background build yet.
+    if [ "$fuzz_wanted" = "1" ] || fuzz_build_finish; then
+      run_benches_sanitized "$fdir" || status=1
+    else
+      status=1
+    fi
+  else
+    run_benches_sanitized "$dir" || status=1
+  fi
+else
+  echo "bench: sanitizer runs skipped"
 fi
 
 tsan_default=1

@@ -12,6 +12,7 @@
 // The archives are written by a child too: a child's peak memory counts what it inherits at
 // fork, so the measuring parent stays small.
 #include "app/web3/dapps/zyr_zip.h"
+#include "bench/common/short_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,7 +168,10 @@ int main(int argc, char** argv)
 
     std::printf("| archive | entries | packed | unpacker | median ms | fastest-slowest ms | peak RSS MiB | time vs reader | RSS vs reader |\n");
     std::printf("| --- | ---: | ---: | --- | ---: | ---: | ---: | ---: | ---: |\n");
-    for (const qint64 total : {qint64(10) << 20, qint64(100) << 20}) {
+    // A short run (ZYR_BENCH_SHORT) unpacks one archive of 1 MiB.
+    const std::vector<qint64> totals = zyr_bench::short_run() ? std::vector<qint64>{qint64(1) << 20}
+                                                               : std::vector<qint64>{qint64(10) << 20, qint64(100) << 20};
+    for (const qint64 total : totals) {
         const QString archive = tmp.filePath(QString("game-%1.zip").arg(total >> 20));
         if (s_child({self, "--make", QFile::encodeName(archive), QByteArray::number(total)}).status != 0) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(archive));

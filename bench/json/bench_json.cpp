@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/short_run.h"
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_iterator.h"
 #include "sdk/core/json/zyr_json_parse_fast.h"
@@ -35,6 +36,38 @@
 
 // ---- allocation accounting: live and peak bytes of the process's heap ----------------
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYR_BENCH_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ZYR_BENCH_ASAN)
+#define ZYR_BENCH_ASAN 1
+#endif
+
+namespace {
+size_t s_live = 0, s_peak = 0;
+}  // namespace
+
+#if defined(ZYR_BENCH_ASAN)
+// Under AddressSanitizer its allocator serves every allocation and the C library's is never
+// reached: the accounting rides on the sanitizer's hooks instead of replacing malloc.
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+void s_malloc_hook(const volatile void *p, size_t n)
+{
+    if (!p) return;
+    s_live += n;
+    if (s_live > s_peak) s_peak = s_live;
+}
+void s_free_hook(const volatile void *p)
+{
+    if (p) s_live -= __sanitizer_get_allocated_size(const_cast<const void *>(p));
+}
+[[maybe_unused]] const int s_hooks = __sanitizer_install_malloc_and_free_hooks(s_malloc_hook, s_free_hook);
+}  // namespace
+#else
 extern "C" {
 void *__libc_malloc(size_t);
 void *__libc_calloc(size_t, size_t);
@@ -44,7 +77,6 @@ void *__libc_memalign(size_t, size_t);
 }
 
 namespace {
-size_t s_live = 0, s_peak = 0;
 inline void s_add(void *p)
 {
     if (!p) return;
@@ -97,6 +129,7 @@ int posix_memalign(void **out, size_t a, size_t n)
     return 0;
 }
 }
+#endif
 
 // ---- the corpus -----------------------------------------------------------------------
 
@@ -254,10 +287,12 @@ void BM_simdjson(benchmark::State &st)
     st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)c.bytes);
 }
 
-BENCHMARK(BM_zyr)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_zyr_staged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_jsonc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_simdjson)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A short run (ZYR_BENCH_SHORT) times each side once.
+const double s_min_time = zyr_bench::short_run() ? 1e-3 : 2.0;
+BENCHMARK(BM_zyr)->Unit(benchmark::kMillisecond)->MinTime(s_min_time);
+BENCHMARK(BM_zyr_staged)->Unit(benchmark::kMillisecond)->MinTime(s_min_time);
+BENCHMARK(BM_jsonc)->Unit(benchmark::kMillisecond)->MinTime(s_min_time);
+BENCHMARK(BM_simdjson)->Unit(benchmark::kMillisecond)->MinTime(s_min_time);
 
 // Keeps each run's bytes per second for the summary.
 class Reporter : public benchmark::ConsoleReporter {

@@ -69,9 +69,13 @@ Queue* freshQueue(const QString& folder, int queued)
 ZyrTxHistoryList queueRows(const Queue* q)
 {
     ZyrTxHistoryList rows;
-    for (const ZyrJsonValue& v : q->getHistoryInfo("W1").elements())
+    // The arrays are kept in locals: elements() refers into its array, and a range-for keeps
+    // only the last temporary of its range expression alive.
+    const ZyrJsonArray history = q->getHistoryInfo("W1");
+    for (const ZyrJsonValue& v : history.elements())
         rows.append(ZyrTxHistoryItem::fromJson(v.toObject()));
-    for (const ZyrJsonValue& v : q->getFailedInfo("W1").elements())
+    const ZyrJsonArray failed = q->getFailedInfo("W1");
+    for (const ZyrJsonValue& v : failed.elements())
         rows.append(ZyrTxHistoryItem::fromJson(v.toObject()));
     for (int i = 0; i < 100; ++i) {
         ZyrTxHistoryItem item;

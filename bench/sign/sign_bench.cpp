@@ -1,13 +1,16 @@
 // Key generation, signing and verification of a 32-byte digest for every Dilithium kind
-// and SPHINCS+, with OpenSSL's Ed25519 in the same run as the yardstick. After the
-// usual table it prints operations per second and each time as a multiple of
-// Ed25519's time for the same operation (the median when --benchmark_repetitions is given;
-// on a busy machine that steadies the ratios).
+// and SPHINCS+, with OpenSSL's Ed25519 in the same run as the yardstick; SPHINCS+ also with
+// its hashes held to the portable SHA-256 code (the scheme as portable C runs it), and SHA-256
+// of 1 KiB on both paths beside OpenSSL's. After the usual table (median, standard deviation
+// and coefficient of variation with --benchmark_repetitions) it prints operations per second
+// and each time as a multiple of Ed25519's time for the same operation, in CPU time (the
+// median when --benchmark_repetitions is given; on a busy machine that steadies the ratios).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYR_BENCH=ON -DZYR_TESTS=OFF -DZYR_APP=OFF
 //   cmake --build build-bench --target bench_sign && build-bench/bench/sign/bench_sign
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/sig/sphincsplus/sphincsplus.h"
+#include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -135,8 +138,17 @@ void BM_sphincs_keygen(benchmark::State &state)
     }
 }
 
-void BM_sphincs_sign(benchmark::State &state)
+// With `portable` the hashes run on the portable SHA-256 code (a plain unrolled compression,
+// as the scheme's portable C reference has it), the stand-in for portable C in the same run.
+struct PortableScope {
+    explicit PortableScope(bool on) : m_on(on) { sha256_force_portable(on); }
+    ~PortableScope() { if (m_on) sha256_force_portable(false); }
+    bool m_on;
+};
+
+void BM_sphincs_sign(benchmark::State &state, bool portable)
 {
+    PortableScope scope(portable);
     uint8_t seed[48], pk[32], sk[64];
     memset(seed, 0x44, sizeof(seed));
     sphincsplus_crypto_sign_seed_keypair(pk, sk, seed);
@@ -148,8 +160,9 @@ void BM_sphincs_sign(benchmark::State &state)
     }
 }
 
-void BM_sphincs_verify(benchmark::State &state)
+void BM_sphincs_verify(benchmark::State &state, bool portable)
 {
+    PortableScope scope(portable);
     uint8_t seed[48], pk[32], sk[64];
     memset(seed, 0x55, sizeof(seed));
     sphincsplus_crypto_sign_seed_keypair(pk, sk, seed);
@@ -159,6 +172,31 @@ void BM_sphincs_verify(benchmark::State &state)
     for (auto _ : state)
         if (sphincsplus_crypto_sign_verify(sig.data(), len, s_digest, sizeof(s_digest), pk) != 0)
             state.SkipWithError("SPHINCS+ verification failed");
+}
+
+// SHA-256 of 1 KiB: the SHA-NI path, the portable path and OpenSSL's.
+const std::vector<uint8_t> s_kib(1024, 0xa5);
+
+void BM_sha256_kib(benchmark::State &state, bool portable)
+{
+    PortableScope scope(portable);
+    uint8_t out[32];
+    for (auto _ : state) {
+        sha256(out, s_kib.data(), s_kib.size());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s_kib.size()));
+}
+
+void BM_sha256_kib_openssl(benchmark::State &state)
+{
+    uint8_t out[32];
+    unsigned len = 0;
+    for (auto _ : state) {
+        EVP_Digest(s_kib.data(), s_kib.size(), out, &len, EVP_sha256(), nullptr);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s_kib.size()));
 }
 
 // Collects the mean real time per benchmark and prints the comparison after the run.
@@ -180,7 +218,7 @@ public:
             if (!m_ns.count(name))
                 m_order.push_back(name);
             if (median || !m_ns.count(name) || !m_from_median[name])
-                m_ns[name] = r.GetAdjustedRealTime() * s_to_ns(r.time_unit);
+                m_ns[name] = r.GetAdjustedCPUTime() * s_to_ns(r.time_unit);
             m_from_median[name] = m_from_median[name] || median;
         }
     }
@@ -188,7 +226,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        printf("\n%-22s %14s %12s %16s\n", "operation", "ops/s", "us/op", "x Ed25519 time");
+        printf("\n(CPU time: on a shared machine the wall time also counts the waits for a core)\n");
+        printf("%-26s %14s %12s %16s\n", "operation", "ops/s", "us/op", "x Ed25519 time");
         for (const std::string &name : m_order) {
             double ns = m_ns[name];
             std::string op = name.substr(name.find('/') + 1);
@@ -196,7 +235,7 @@ public:
             char ratio[32] = "-";
             if (ref != m_ns.end() && ref->second > 0)
                 snprintf(ratio, sizeof(ratio), "%.2f", ns / ref->second);
-            printf("%-22s %14.1f %12.2f %16s\n", name.c_str(), 1e9 / ns, ns / 1e3, ratio);
+            printf("%-26s %14.1f %12.2f %16s\n", name.c_str(), 1e9 / ns, ns / 1e3, ratio);
         }
     }
 
@@ -228,8 +267,17 @@ void s_register()
         benchmark::RegisterBenchmark((n + "/verify").c_str(), [k](benchmark::State &s) { BM_dilithium_verify(s, k); });
     }
     benchmark::RegisterBenchmark("SPHINCS+/keygen", BM_sphincs_keygen)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SPHINCS+/sign", BM_sphincs_sign)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SPHINCS+/verify", BM_sphincs_verify)->Unit(benchmark::kMillisecond);
+    for (bool portable : {false, true}) {
+        std::string n = portable ? "SPHINCS+ portable" : "SPHINCS+";
+        benchmark::RegisterBenchmark((n + "/sign").c_str(), [portable](benchmark::State &s) { BM_sphincs_sign(s, portable); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/verify").c_str(), [portable](benchmark::State &s) { BM_sphincs_verify(s, portable); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(sha256_has_shani() ? "SHA-256 SHA-NI/1KiB" : "SHA-256 (no SHA-NI here)/1KiB",
+                                 [](benchmark::State &s) { BM_sha256_kib(s, false); });
+    benchmark::RegisterBenchmark("SHA-256 portable/1KiB", [](benchmark::State &s) { BM_sha256_kib(s, true); });
+    benchmark::RegisterBenchmark("SHA-256 OpenSSL/1KiB", BM_sha256_kib_openssl);
 }
 
 } // namespace

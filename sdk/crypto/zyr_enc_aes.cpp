@@ -44,12 +44,6 @@ void s_key_words(const zyr_enc_key_t *key, uint32_t words[8])
     swap_endian(words, 8);
 }
 
-void s_xor(uint8_t *dst, const uint8_t *src)
-{
-    for (size_t i = 0; i < kBlock; i++)
-        dst[i] ^= src[i];
-}
-
 } // namespace iaes
 
 } // namespace
@@ -150,23 +144,21 @@ size_t zyr_enc_iaes256_cbc_encrypt_fast(zyr_enc_key_t *key, const void *in_v, si
     auto *out = (uint8_t *)out_v;
     uint32_t words[8];
     iaes::s_key_words(key, words);
+    Aes256Cbc aes;
+    aes256_cbc_init(&aes, words);
+    zyr_memzero_secure(words, sizeof words);
     uint8_t chain[kBlock];
     memcpy(chain, key->inheritor, kBlock);
     size_t full = in_size - in_size % kBlock;
-    for (size_t off = 0; off < full; off += kBlock) {
-        iaes::s_xor(chain, in + off);
-        AES256_enc_cernelT(chain, out + off, words);
-        memcpy(chain, out + off, kBlock);
-    }
+    aes256_cbc_encrypt(&aes, chain, in, out, full / kBlock);
     size_t r = in_size % kBlock;
     uint8_t last[kBlock];
     if (r)
         memcpy(last, in + full, r);
     memset(last + r, 0x10, kBlock - 1 - r);
     last[kBlock - 1] = (uint8_t)(kBlock - r);
-    iaes::s_xor(chain, last);
-    AES256_enc_cernelT(chain, out + full, words);
-    zyr_memzero_secure(words, sizeof words);
+    aes256_cbc_encrypt(&aes, chain, last, out + full, 1);
+    aes256_cbc_wipe(&aes);
     zyr_memzero_secure(last, sizeof last);
     zyr_memzero_secure(chain, sizeof chain);
     return size;
@@ -214,20 +206,16 @@ size_t zyr_enc_iaes256_cbc_decrypt_fast(zyr_enc_key_t *key, const void *in_v, si
         return 0;
     const auto *in = (const uint8_t *)in_v;
     auto *out = (uint8_t *)out_v;
-    uint32_t words[8], round_keys[60];
+    uint32_t words[8];
     iaes::s_key_words(key, words);
-    Key_Shedule_for_decrypT(words, round_keys);
-    // In and out may be the same buffer: keep the ciphertext block before it is overwritten.
-    uint8_t prev[kBlock], cur[kBlock];
-    memcpy(prev, key->inheritor, kBlock);
-    for (size_t off = 0; off < in_size; off += kBlock) {
-        memcpy(cur, in + off, kBlock);
-        AES256_dec_cernelT(cur, out + off, round_keys);
-        iaes::s_xor(out + off, prev);
-        memcpy(prev, cur, kBlock);
-    }
+    Aes256Cbc aes;
+    aes256_cbc_init(&aes, words);
     zyr_memzero_secure(words, sizeof words);
-    zyr_memzero_secure(round_keys, sizeof round_keys);
+    uint8_t chain[kBlock];
+    memcpy(chain, key->inheritor, kBlock);
+    aes256_cbc_decrypt(&aes, chain, in, out, in_size / kBlock);
+    aes256_cbc_wipe(&aes);
+    zyr_memzero_secure(chain, sizeof chain);
     size_t pad = out[in_size - 1];
     if (pad > in_size) {
         log_it(ZYR_LOG_CRITICAL, "Padding size is %zu while whole message is just %zu", pad, in_size);

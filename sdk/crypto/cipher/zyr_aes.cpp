@@ -1,8 +1,17 @@
 // AES block functions and the OpenAES engine; see zyr_aes.h.
 #include "sdk/crypto/cipher/zyr_aes.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ZYR_AES_X86 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define ZYR_AES_X86 0
+#endif
 
 #include "sdk/core/zyr_rand.h"
 
@@ -144,6 +153,90 @@ void s_wipe(void *p, size_t n) {
         *v++ = 0;
 }
 
+#if ZYR_AES_X86
+bool s_cpu_has_ni() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d))
+        return false;
+    return (c & (1u << 25)) && (c & (1u << 19));  // AES-NI, SSE4.1
+}
+
+#define ZYR_AES_NI __attribute__((target("aes,sse4.1")))
+
+ZYR_AES_NI void s_ni_dec_keys(const uint8_t *enc, uint8_t *dec) {
+    const __m128i *e = (const __m128i *)enc;
+    __m128i *o = (__m128i *)dec;
+    _mm_store_si128(o, _mm_load_si128(e + 14));
+    for (int i = 1; i < 14; i++)
+        _mm_store_si128(o + i, _mm_aesimc_si128(_mm_load_si128(e + 14 - i)));
+    _mm_store_si128(o + 14, _mm_load_si128(e));
+}
+
+ZYR_AES_NI void s_ni_cbc_encrypt(const uint8_t *rk, uint8_t *iv, const uint8_t *in, uint8_t *out, size_t blocks) {
+    const __m128i *k = (const __m128i *)rk;
+    __m128i key[15];
+    for (int i = 0; i < 15; i++)
+        key[i] = _mm_load_si128(k + i);
+    __m128i c = _mm_loadu_si128((const __m128i *)iv);
+    for (size_t b = 0; b < blocks; b++) {
+        c = _mm_xor_si128(c, _mm_xor_si128(_mm_loadu_si128((const __m128i *)in + b), key[0]));
+        for (int i = 1; i < 14; i++)
+            c = _mm_aesenc_si128(c, key[i]);
+        c = _mm_aesenclast_si128(c, key[14]);
+        _mm_storeu_si128((__m128i *)out + b, c);
+    }
+    _mm_storeu_si128((__m128i *)iv, c);
+    for (auto &x : key)
+        x = _mm_setzero_si128();
+}
+
+// Decryption has no chain between the block ciphers: four blocks go through the rounds
+// side by side.
+ZYR_AES_NI void s_ni_cbc_decrypt(const uint8_t *rk, uint8_t *iv, const uint8_t *in, uint8_t *out, size_t blocks) {
+    const __m128i *k = (const __m128i *)rk;
+    __m128i key[15];
+    for (int i = 0; i < 15; i++)
+        key[i] = _mm_load_si128(k + i);
+    __m128i prev = _mm_loadu_si128((const __m128i *)iv);
+    size_t b = 0;
+    for (; b + 4 <= blocks; b += 4) {
+        __m128i c0 = _mm_loadu_si128((const __m128i *)in + b), c1 = _mm_loadu_si128((const __m128i *)in + b + 1);
+        __m128i c2 = _mm_loadu_si128((const __m128i *)in + b + 2), c3 = _mm_loadu_si128((const __m128i *)in + b + 3);
+        __m128i x0 = _mm_xor_si128(c0, key[0]), x1 = _mm_xor_si128(c1, key[0]);
+        __m128i x2 = _mm_xor_si128(c2, key[0]), x3 = _mm_xor_si128(c3, key[0]);
+        for (int i = 1; i < 14; i++) {
+            x0 = _mm_aesdec_si128(x0, key[i]);
+            x1 = _mm_aesdec_si128(x1, key[i]);
+            x2 = _mm_aesdec_si128(x2, key[i]);
+            x3 = _mm_aesdec_si128(x3, key[i]);
+        }
+        x0 = _mm_xor_si128(_mm_aesdeclast_si128(x0, key[14]), prev);
+        x1 = _mm_xor_si128(_mm_aesdeclast_si128(x1, key[14]), c0);
+        x2 = _mm_xor_si128(_mm_aesdeclast_si128(x2, key[14]), c1);
+        x3 = _mm_xor_si128(_mm_aesdeclast_si128(x3, key[14]), c2);
+        _mm_storeu_si128((__m128i *)out + b, x0);
+        _mm_storeu_si128((__m128i *)out + b + 1, x1);
+        _mm_storeu_si128((__m128i *)out + b + 2, x2);
+        _mm_storeu_si128((__m128i *)out + b + 3, x3);
+        prev = c3;
+    }
+    for (; b < blocks; b++) {
+        __m128i c = _mm_loadu_si128((const __m128i *)in + b);
+        __m128i x = _mm_xor_si128(c, key[0]);
+        for (int i = 1; i < 14; i++)
+            x = _mm_aesdec_si128(x, key[i]);
+        _mm_storeu_si128((__m128i *)out + b, _mm_xor_si128(_mm_aesdeclast_si128(x, key[14]), prev));
+        prev = c;
+    }
+    _mm_storeu_si128((__m128i *)iv, prev);
+    for (auto &x : key)
+        x = _mm_setzero_si128();
+}
+#undef ZYR_AES_NI
+#endif
+
+std::atomic<bool> s_aes_portable_forced{false};
+
 const uint8_t oaes_header[16] = {'O', 'A', 'E', 'S', 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 }  // namespace
@@ -162,6 +255,68 @@ void AES256_enc_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *key_wor
     s_encrypt_block(in, out, w, 14);
     s_wipe(key, sizeof key);
     s_wipe(w, sizeof w);
+}
+
+bool aes_has_ni() {
+#if ZYR_AES_X86
+    static const bool has = s_cpu_has_ni();
+    return has;
+#else
+    return false;
+#endif
+}
+
+void aes_force_portable(bool on) {
+    s_aes_portable_forced.store(on, std::memory_order_relaxed);
+}
+
+void aes256_cbc_init(Aes256Cbc *ctx, const uint32_t *key_words) {
+    uint8_t key[32];
+    s_words_to_bytes(key_words, 8, key);
+    s_expand(key, 8, ctx->enc);
+    s_wipe(key, sizeof key);
+    ctx->ni = aes_has_ni() && !s_aes_portable_forced.load(std::memory_order_relaxed);
+#if ZYR_AES_X86
+    if (ctx->ni)
+        s_ni_dec_keys(ctx->enc, ctx->dec);
+#endif
+}
+
+void aes256_cbc_encrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks) {
+#if ZYR_AES_X86
+    if (ctx->ni) {
+        s_ni_cbc_encrypt(ctx->enc, iv, in, out, blocks);
+        return;
+    }
+#endif
+    for (size_t b = 0; b < blocks; b++) {
+        uint8_t x[16];
+        for (int i = 0; i < 16; i++)
+            x[i] = (uint8_t)(iv[i] ^ in[16 * b + i]);
+        s_encrypt_block(x, iv, ctx->enc, 14);
+        std::memcpy(out + 16 * b, iv, 16);
+    }
+}
+
+void aes256_cbc_decrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks) {
+#if ZYR_AES_X86
+    if (ctx->ni) {
+        s_ni_cbc_decrypt(ctx->dec, iv, in, out, blocks);
+        return;
+    }
+#endif
+    for (size_t b = 0; b < blocks; b++) {
+        uint8_t c[16];
+        std::memcpy(c, in + 16 * b, 16);  // in and out may be one buffer
+        s_decrypt_block(c, out + 16 * b, ctx->enc, 14);
+        for (int i = 0; i < 16; i++)
+            out[16 * b + i] ^= iv[i];
+        std::memcpy(iv, c, 16);
+    }
+}
+
+void aes256_cbc_wipe(Aes256Cbc *ctx) {
+    s_wipe(ctx, sizeof *ctx);
 }
 
 void Key_Shedule_for_decrypT(const uint32_t *key_words, uint32_t *round_keys) {

@@ -22,6 +22,24 @@ void AES256_enc_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *key_wor
 void Key_Shedule_for_decrypT(const uint32_t *key_words, uint32_t *round_keys);
 void AES256_dec_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *round_keys);
 
+// AES-256 in CBC mode over a key schedule expanded once: on the processor's AES
+// instructions (AES-NI, found at run time) where it has them, else on the portable
+// block functions above; both give the same bytes. `iv` is the chaining value, updated
+// to the last ciphertext block; in and out may be the same buffer.
+struct Aes256Cbc {
+    alignas(16) uint8_t enc[240];  // FIPS 197 round keys 0..14
+    alignas(16) uint8_t dec[240];  // AES-NI only: the equivalent inverse cipher's keys
+    bool ni;
+};
+void aes256_cbc_init(Aes256Cbc *ctx, const uint32_t *key_words);
+void aes256_cbc_encrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks);
+void aes256_cbc_decrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks);
+void aes256_cbc_wipe(Aes256Cbc *ctx);
+bool aes_has_ni();
+// Holds aes256_cbc_init to the portable code while set (the tests and the benchmark);
+// process-wide.
+void aes_force_portable(bool on);
+
 // Reverses the byte order of each of count 32-bit words in place.
 void swap_endian(uint32_t *words, size_t count);
 

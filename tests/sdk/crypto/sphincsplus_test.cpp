@@ -137,6 +137,65 @@ TEST(SpxSha2Test, MatchesPythonHashlibVectors)
     EXPECT_GT(counts[2], 0);
 }
 
+// Holds every hash to the portable code for its lifetime (and always lets go, also when an
+// assertion returns early).
+struct PortableHashes {
+    explicit PortableHashes(bool on) { sha256_force_portable(on); }
+    ~PortableHashes() { sha256_force_portable(false); }
+};
+
+TEST(SpxSha2Test, ShaNiAndPortablePathsAgreeOnEveryLength)
+{
+    // On a processor without the SHA extensions both sides are the portable code, and the
+    // vectors above hold it.
+    RecordProperty("sha_ni", sha256_has_shani() ? "yes" : "no");
+    Bytes m(4200);
+    uint32_t x = 0x9e3779b9;
+    for (uint8_t &b : m) {
+        x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+        b = uint8_t(x);
+    }
+    // The compression on its own, from a chaining value that is not the IV, 1 to 65 blocks.
+    for (size_t blocks = 1; blocks <= 65; blocks++) {
+        uint8_t a[32], b[32];
+        for (int i = 0; i < 32; i++)
+            a[i] = b[i] = uint8_t(m[blocks + size_t(i)] ^ 0x5c);
+        size_t off = blocks * 7;
+        EXPECT_EQ(crypto_hashblocks_sha256_portable(a, m.data() + off, 64 * blocks + 5), 5u);
+        EXPECT_EQ(crypto_hashblocks_sha256_shani(b, m.data() + off, 64 * blocks + 5), 5u);
+        EXPECT_EQ(hex(a, 32), hex(b, 32)) << blocks << " blocks";
+    }
+    // Two one-block compressions side by side against one at a time.
+    for (size_t off = 0; off < 40; off++) {
+        uint8_t a[32], b[32], ra[32], rb[32];
+        for (int i = 0; i < 32; i++) {
+            a[i] = ra[i] = m[off + size_t(i)];
+            b[i] = rb[i] = m[1000 + off + size_t(i)];
+        }
+        crypto_hashblock_sha256_x2(a, b, m.data() + 64 + off, m.data() + 2000 + off);
+        crypto_hashblocks_sha256_portable(ra, m.data() + 64 + off, 64);
+        crypto_hashblocks_sha256_portable(rb, m.data() + 2000 + off, 64);
+        EXPECT_EQ(hex(a, 32), hex(ra, 32)) << "lane a, offset " << off;
+        EXPECT_EQ(hex(b, 32), hex(rb, 32)) << "lane b, offset " << off;
+    }
+    // Whole digests of every length up to 1100 bytes and some long ones, at odd offsets.
+    std::vector<size_t> lens;
+    for (size_t n = 0; n <= 1100; n++)
+        lens.push_back(n);
+    for (size_t n : {2047, 2048, 2049, 4095, 4100})
+        lens.push_back(n);
+    for (size_t n : lens) {
+        const uint8_t *in = m.data() + (n % 61);
+        uint8_t fast[32], slow[32];
+        sha256(fast, in, n);
+        {
+            PortableHashes portable(true);
+            sha256(slow, in, n);
+        }
+        ASSERT_EQ(hex(fast, 32), hex(slow, 32)) << "sha256 of " << n << " bytes";
+    }
+}
+
 TEST(SpxSha2Test, MessageRandomIsTruncatedHmacOverOptrandAndMessage)
 {
     uint8_t prf[16], opt[16], msg[40], R[16], mac[32];
@@ -332,7 +391,12 @@ TEST(SphincsPlusTest, MatchesNobleKeysAndSignaturesByteForByte)
 {
     auto cases = read_cases(s_dir + "spx_noble.json");
     ASSERT_FALSE(cases.empty());
+    // Both SHA-256 paths (the SHA extensions where the processor has them, and the portable
+    // code) give the same keys and signatures.
+    for (bool portable : {false, true})
     for (auto &c : cases) {
+        SCOPED_TRACE(portable ? "portable SHA-256" : "default SHA-256");
+        PortableHashes hashes(portable);
         Bytes seed = unhex(c["seed"]), msg = unhex(c["msg"]), opt = unhex(c["optrand"]), sig = unhex(c["sig"]);
         uint8_t pk[32], sk[64];
         ASSERT_EQ(sphincsplus_crypto_sign_seed_keypair(pk, sk, seed.data()), 0);

@@ -108,8 +108,15 @@ TEST(SymKeyTypeTest, IaesMatchesHashlibAndOpenSsl)
     struct V {
         const char *seed, *kex, *pt, *key, *iv, *ct;
     } vectors[] = {IAES_VECTORS};
+    // Both AES paths (AES-NI where the processor has it, and the portable code).
+    for (bool portable : {false, true})
     for (const auto &v : vectors) {
         SCOPED_TRACE(v.pt);
+        SCOPED_TRACE(portable ? "portable AES" : "default AES");
+        struct Scope {
+            explicit Scope(bool on) { aes_force_portable(on); }
+            ~Scope() { aes_force_portable(false); }
+        } aes_path(portable);
         KeyPtr k = gen(ZYR_ENC_KEY_TYPE_IAES, from_hex(v.kex), from_hex(v.seed));
         ASSERT_EQ(k->private_key_size, 32u);
         ASSERT_EQ(k->inheritor_size, 16u);

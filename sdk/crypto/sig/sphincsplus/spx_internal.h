@@ -71,6 +71,11 @@ void SPX_seed_state(spx_hash_ctx *ctx);
 void SPX_initialize_hash_function(spx_hash_ctx *ctx);
 void SPX_thash(uint8_t *out, const uint8_t *in, unsigned int inblocks, const spx_hash_ctx *ctx,
                const uint8_t addr[SPX_ADDR_BYTES]);
+// SHA-256 over the seeded state of two inputs of SPX_ADDRC_BYTES + SPX_N bytes each (a
+// hashed address and one value: the PRF's and a WOTS+ chain step's form), the first SPX_N
+// bytes of each digest; the two compressions side by side where the processor allows.
+void SPX_short_hash_x2(uint8_t *out_a, uint8_t *out_b, const spx_hash_ctx *ctx, const uint8_t *in_a,
+                       const uint8_t *in_b);
 void SPX_prf_addr(uint8_t *out, const spx_hash_ctx *ctx, const uint8_t addr[SPX_ADDR_BYTES]);
 void SPX_gen_message_random(uint8_t *R, const uint8_t *sk_prf, const uint8_t *optrand,
                             const uint8_t *m, unsigned long long mlen);

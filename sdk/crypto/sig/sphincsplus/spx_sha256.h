@@ -19,8 +19,24 @@ void sha256_inc_finalize(uint8_t *out, uint8_t *state, const uint8_t *in, size_t
 void sha256(uint8_t *out, const uint8_t *in, size_t inlen);
 
 // Compresses every whole 64-byte block of `in` into the 32 chaining-word bytes;
-// returns the number of bytes left over.
+// returns the number of bytes left over. Runs on the processor's SHA extensions (SHA-NI)
+// where it has them, else on the portable code; both give the same bytes.
 size_t crypto_hashblocks_sha256(uint8_t *statebytes, const uint8_t *in, size_t inlen);
+
+// Two independent compressions of one block each (the 32 chaining-word bytes of each state);
+// on SHA-NI the two run side by side, which takes little more time than one. The states must
+// be apart; a state and its block may not overlap.
+void crypto_hashblock_sha256_x2(uint8_t *state_a, uint8_t *state_b, const uint8_t *block_a, const uint8_t *block_b);
+
+// The two paths on their own, for the tests that hold them to each other and the benchmark:
+// the portable one always; the SHA-NI one where the processor has it (sha256_has_shani()),
+// else it too runs the portable code.
+size_t crypto_hashblocks_sha256_portable(uint8_t *statebytes, const uint8_t *in, size_t inlen);
+size_t crypto_hashblocks_sha256_shani(uint8_t *statebytes, const uint8_t *in, size_t inlen);
+bool sha256_has_shani();
+// Holds every hash of this file to the portable code while set (for the benchmark's
+// comparison and the tests); process-wide.
+void sha256_force_portable(bool on);
 
 // MGF1 with SHA-256: SHA-256(seed || counter) for counter 0, 1, ... cut to outlen.
 void SPX_mgf1_256(uint8_t *out, unsigned long outlen, const uint8_t *in, unsigned long inlen);

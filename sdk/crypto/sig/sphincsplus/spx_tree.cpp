@@ -85,6 +85,29 @@ void SPX_thash(uint8_t *out, const uint8_t *in, unsigned int inblocks, const spx
     memcpy(out, digest, SPX_N);
 }
 
+void SPX_short_hash_x2(uint8_t *out_a, uint8_t *out_b, const spx_hash_ctx *ctx, const uint8_t *in_a,
+                       const uint8_t *in_b)
+{
+    // After the seeded block the input fits one block with its padding: 0x80, zeros, and the
+    // message's length in bits (the seeded block's 64 bytes and these) at the end.
+    constexpr size_t len = SPX_ADDRC_BYTES + SPX_N;
+    constexpr uint64_t bits = uint64_t(SPX_SHA256_BLOCK_BYTES + len) * 8;
+    static_assert(len + 9 <= SPX_SHA256_BLOCK_BYTES, "one block with its padding");
+    uint8_t block[2][SPX_SHA256_BLOCK_BYTES] = {};
+    uint8_t state[2][SPX_SHA256_OUTPUT_BYTES];
+    const uint8_t *in[2] = {in_a, in_b};
+    for (int l = 0; l < 2; l++) {
+        memcpy(block[l], in[l], len);
+        block[l][len] = 0x80;
+        for (int i = 0; i < 8; i++)
+            block[l][SPX_SHA256_BLOCK_BYTES - 1 - i] = uint8_t(bits >> (8 * i));
+        memcpy(state[l], ctx->state_seeded, SPX_SHA256_OUTPUT_BYTES);
+    }
+    crypto_hashblock_sha256_x2(state[0], state[1], block[0], block[1]);
+    memcpy(out_a, state[0], SPX_N);
+    memcpy(out_b, state[1], SPX_N);
+}
+
 void SPX_prf_addr(uint8_t *out, const spx_hash_ctx *ctx, const uint8_t addr[SPX_ADDR_BYTES])
 {
     uint8_t buf[SPX_ADDRC_BYTES + SPX_N];
@@ -198,21 +221,38 @@ void SPX_wots_gen_leafx1(uint8_t *dest, const spx_hash_ctx *ctx, uint32_t leaf_i
 
     SPX_set_keypair_addr(info->leaf_addr, leaf_idx);
     SPX_set_keypair_addr(info->pk_addr, leaf_idx);
-    uint8_t *buffer = pk_buffer;
-    for (int i = 0; i < SPX_WOTS_LEN; i++, buffer += SPX_N) {
-        uint32_t wots_k = info->wots_steps[i] | mask;
-        SPX_set_chain_addr(info->leaf_addr, uint32_t(i));
+    // Two chains at a time, step by step, each step's two hashes in one two-lane call (the
+    // last, odd chain runs beside a copy of itself whose result is dropped). Every hash input
+    // is the 22 hashed address bytes and 16 bytes: the secret seed for the chain's start, the
+    // chain's value for a step.
+    uint8_t in[2][SPX_ADDRC_BYTES + SPX_N];
+    uint8_t spare[SPX_N];
+    for (int i = 0; i < SPX_WOTS_LEN; i += 2) {
+        const int lanes = i + 1 < SPX_WOTS_LEN ? 2 : 1;
+        uint8_t *value[2] = {pk_buffer + i * SPX_N, lanes == 2 ? pk_buffer + (i + 1) * SPX_N : spare};
+        uint32_t wots_k[2] = {info->wots_steps[i] | mask, lanes == 2 ? (info->wots_steps[i + 1] | mask) : ~0u};
         SPX_set_hash_addr(info->leaf_addr, 0);
         SPX_set_type(info->leaf_addr, SPX_ADDR_TYPE_WOTSPRF);
-        SPX_prf_addr(buffer, ctx, info->leaf_addr);
+        for (int l = 0; l < 2; l++) {
+            SPX_set_chain_addr(info->leaf_addr, uint32_t(i + (l < lanes ? l : 0)));
+            memcpy(in[l], info->leaf_addr, SPX_ADDRC_BYTES);
+            memcpy(in[l] + SPX_ADDRC_BYTES, ctx->sk_seed, SPX_N);
+        }
+        SPX_short_hash_x2(value[0], value[1], ctx, in[0], in[1]);
         SPX_set_type(info->leaf_addr, SPX_ADDR_TYPE_WOTS);
         for (uint32_t k = 0;; k++) {
-            if (k == wots_k)
-                memcpy(info->wots_sig + i * SPX_N, buffer, SPX_N);
+            for (int l = 0; l < lanes; l++)
+                if (k == wots_k[l])
+                    memcpy(info->wots_sig + (i + l) * SPX_N, value[l], SPX_N);
             if (k == SPX_WOTS_W - 1)
                 break;
             SPX_set_hash_addr(info->leaf_addr, k);
-            SPX_thash(buffer, buffer, 1, ctx, info->leaf_addr);
+            for (int l = 0; l < 2; l++) {
+                SPX_set_chain_addr(info->leaf_addr, uint32_t(i + (l < lanes ? l : 0)));
+                memcpy(in[l], info->leaf_addr, SPX_ADDRC_BYTES);
+                memcpy(in[l] + SPX_ADDRC_BYTES, l < lanes ? value[l] : value[0], SPX_N);
+            }
+            SPX_short_hash_x2(value[0], value[1], ctx, in[0], in[1]);
         }
     }
     SPX_thash(dest, pk_buffer, SPX_WOTS_LEN, ctx, info->pk_addr);

@@ -55,6 +55,79 @@ TEST(AesBlockTest, Aes256KernelsReproduceFips197) {
     EXPECT_EQ(std::vector<uint8_t>(back, back + 16), pt);
 }
 
+// Holds AES-256-CBC to the portable code for its lifetime.
+struct PortableAes {
+    explicit PortableAes(bool on) { aes_force_portable(on); }
+    ~PortableAes() { aes_force_portable(false); }
+};
+
+std::vector<uint8_t> KeyWordsCbc(const std::vector<uint8_t> &key, const std::vector<uint8_t> &iv,
+                                 const std::vector<uint8_t> &in, bool encrypt, bool portable) {
+    PortableAes scope(portable);
+    uint32_t words[8];
+    std::memcpy(words, key.data(), 32);
+    swap_endian(words, 8);
+    Aes256Cbc ctx;
+    aes256_cbc_init(&ctx, words);
+    EXPECT_EQ(ctx.ni, aes_has_ni() && !portable);
+    uint8_t chain[16];
+    std::memcpy(chain, iv.data(), 16);
+    std::vector<uint8_t> out(in.size());
+    if (encrypt)
+        aes256_cbc_encrypt(&ctx, chain, in.data(), out.data(), in.size() / 16);
+    else
+        aes256_cbc_decrypt(&ctx, chain, in.data(), out.data(), in.size() / 16);
+    // The chaining value ends as the last ciphertext block.
+    const std::vector<uint8_t> &ct = encrypt ? out : in;
+    EXPECT_EQ(std::vector<uint8_t>(chain, chain + 16), std::vector<uint8_t>(ct.end() - 16, ct.end()));
+    aes256_cbc_wipe(&ctx);
+    return out;
+}
+
+TEST(AesBlockTest, Aes256CbcMatchesOpenSslOnBothPaths) {
+    RecordProperty("aes_ni", aes_has_ni() ? "yes" : "no");
+    int n = 0;
+    for (const auto &v : kCbc) {
+        if (v.bits != 256)
+            continue;
+        for (bool portable : {false, true}) {
+            SCOPED_TRACE(portable ? "portable" : "default");
+            EXPECT_EQ(KeyWordsCbc(H(v.key), H(v.iv), H(v.pt), true, portable), H(v.ct));
+            EXPECT_EQ(KeyWordsCbc(H(v.key), H(v.iv), H(v.ct), false, portable), H(v.pt));
+        }
+        n++;
+    }
+    EXPECT_GT(n, 0);
+}
+
+TEST(AesBlockTest, Aes256CbcNiAndPortableAgreeOnEveryLength) {
+    auto key = Seq(32, 0x91), iv = Seq(16, 0x17);
+    auto data = Seq(16 * 67, 0x40);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = (uint8_t)(data[i] * 37 + (i >> 4));
+    for (size_t blocks = 1; blocks <= 67; blocks++) {
+        std::vector<uint8_t> pt(data.begin(), data.begin() + 16 * blocks);
+        auto fast = KeyWordsCbc(key, iv, pt, true, false);
+        ASSERT_EQ(fast, KeyWordsCbc(key, iv, pt, true, true)) << blocks << " blocks";
+        EXPECT_EQ(KeyWordsCbc(key, iv, fast, false, false), pt) << blocks << " blocks";
+        EXPECT_EQ(KeyWordsCbc(key, iv, fast, false, true), pt) << blocks << " blocks";
+    }
+    // In place: the ciphertext block is read before its plaintext overwrites it.
+    for (bool portable : {false, true}) {
+        PortableAes scope(portable);
+        uint32_t words[8];
+        std::memcpy(words, key.data(), 32);
+        swap_endian(words, 8);
+        Aes256Cbc ctx;
+        aes256_cbc_init(&ctx, words);
+        std::vector<uint8_t> buf = KeyWordsCbc(key, iv, data, true, portable);
+        uint8_t chain[16];
+        std::memcpy(chain, iv.data(), 16);
+        aes256_cbc_decrypt(&ctx, chain, buf.data(), buf.data(), buf.size() / 16);
+        EXPECT_EQ(buf, data) << (portable ? "portable" : "default");
+    }
+}
+
 TEST(AesBlockTest, SwapEndianExample) {
     uint8_t b[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     uint32_t w[2];

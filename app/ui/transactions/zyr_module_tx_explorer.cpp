@@ -265,10 +265,17 @@ void ZyrModuleTxExplorer::initCacheManager()
 
 void ZyrModuleTxExplorer::onNodeWorkingChanged()
 {
-    if (m_modulesController && m_modulesController->property("isNodeWorking").toBool())
+    if (m_modulesController && m_modulesController->property("isNodeWorking").toBool()) {
         cleareData();
-    else
-        stopAndEmpty();
+        return;
+    }
+    // The node is gone: nothing is asked, and the last known entries stay shown, among them
+    // the failures the user has not dismissed.
+    m_historyCacheManager->stopAllUpdates();
+    if (!updateModelBySaves())
+        m_historyModel->clear();
+    setIsUpdating(false);
+    setDataIsLoad(true);
 }
 
 void ZyrModuleTxExplorer::walletInfoChangedSlot(const QString& walletName, const QString& networkName)
@@ -287,7 +294,7 @@ void ZyrModuleTxExplorer::deleteNetworksSlot(const QStringList& list)
     m_historyCacheManager->deleteNetworks(list);
     updateWalletAddresses();
     // Nothing cached left: the deleted networks' rows go now (a refresh only adds rows).
-    if (!updateModelBySaves())
+    if (!m_historyCacheManager->hasCachedData(currentWallet()) || !updateModelBySaves())
         m_historyModel->clear();
 }
 
@@ -386,15 +393,15 @@ void ZyrModuleTxExplorer::slotDataIsLoadReset()
         setDataIsLoad(walletTableEmpty());
 }
 
+// Shows what is known without the node: the cached history with the queue's rows and the
+// failures not dismissed (also when nothing is cached yet). False when that is nothing.
 bool ZyrModuleTxExplorer::updateModelBySaves()
 {
     const QString wallet = currentWallet();
-    if (wallet.isEmpty())
+    if (wallet.isEmpty() || currentWalletStatus() == kLocked)
         return false;
-    const bool cached = m_historyCacheManager->hasCachedData(wallet);
-    if (cached && currentWalletStatus() != kLocked)
-        updateModel(wallet);
-    return cached;
+    updateModel(wallet);
+    return m_historyCacheManager->hasCachedData(wallet) || m_historyModel->size() > 0;
 }
 
 void ZyrModuleTxExplorer::moreUpdate()

@@ -192,6 +192,15 @@ TEST_F(WalletInfoQueueCommand, FolderAndNodeFlagFromTheWalletsManager)
     EXPECT_EQ(nodeLines(*s_node), (QStringList{QStringLiteral("net list"), QString::fromStdString("wallet info -addr " + address),
                                                QString::fromStdString("wallet info -addr ") +
                                                    QString::fromStdString(ZyrWalletInterface::getWalletAddress("app1", folder, "Pravon", status))}));
+    // A network the node lists but whose identifier the wallet does not know: no address,
+    // so nothing is asked for it (it was asked for address "null" on every poll).
+    s_node->clear();
+    s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":["Dunmoor","Ostrel","Pravon"]}]})");
+    info(R"({"wallet":"app1"})");
+    const QStringList asked = nodeLines(*s_node);
+    EXPECT_EQ(asked.size(), 3) << asked.join(" | ").toStdString();
+    EXPECT_FALSE(asked.join(' ').contains("null"));
+    EXPECT_FALSE(asked.join(' ').contains("Ostrel"));
     for (const char* byName : {"node1", "unknown"}) {
         s_node->clear();
         info(std::string(R"({"wallet":")") + byName + R"("})");

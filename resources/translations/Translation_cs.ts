@@ -4292,6 +4292,10 @@ vytvořen</translation>
         <source>Search certificates</source>
         <translation>Hledat certifikáty</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportováno do %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5576,6 +5580,10 @@ svou peněženku</translation>
         <source>Open in the explorer</source>
         <translation>Otevřít v průzkumníku</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Odstranit všechny neúspěšné</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5661,6 +5669,10 @@ svou peněženku</translation>
     <message>
         <source>Open in the explorer</source>
         <translation>Otevřít v průzkumníku</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Odstranit všechny neúspěšné</translation>
     </message>
 </context>
 <context>

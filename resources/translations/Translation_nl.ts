@@ -4288,6 +4288,10 @@ aangemaakt</translation>
         <source>Search certificates</source>
         <translation>Certificaten zoeken</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Geëxporteerd naar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5571,6 +5575,10 @@ wachtwoord verlies</translation>
         <source>Open in the explorer</source>
         <translation>Openen in de verkenner</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Alle mislukte verbergen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5656,6 +5664,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Open in the explorer</source>
         <translation>Openen in de verkenner</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Alle mislukte verbergen</translation>
     </message>
 </context>
 <context>

@@ -4288,6 +4288,10 @@ com sucesso</translation>
         <source>Search certificates</source>
         <translation>Pesquisar certificados</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportado para %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5571,6 +5575,10 @@ minha carteira</translation>
         <source>Open in the explorer</source>
         <translation>Abrir no explorador</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Dispensar todas as falhadas</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5656,6 +5664,10 @@ minha carteira</translation>
     <message>
         <source>Open in the explorer</source>
         <translation>Abrir no explorador</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Dispensar todas as falhadas</translation>
     </message>
 </context>
 <context>

@@ -4292,6 +4292,10 @@ successfully</source>
         <source>Search certificates</source>
         <translation>Поиск сертификатов</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Экспортировано в %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5576,6 +5580,10 @@ my wallet</source>
         <source>Open in the explorer</source>
         <translation>Открыть в обозревателе</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Убрать все неудачные</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5661,6 +5669,10 @@ my wallet</source>
     <message>
         <source>Open in the explorer</source>
         <translation>Открыть в обозревателе</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Убрать все неудачные</translation>
     </message>
 </context>
 <context>

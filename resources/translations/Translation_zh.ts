@@ -4284,6 +4284,10 @@ successfully</source>
         <source>Search certificates</source>
         <translation>搜索证书</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>已导出到 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5566,6 +5570,10 @@ my wallet</source>
         <source>Open in the explorer</source>
         <translation>在浏览器中打开</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>清除所有失败项</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5651,6 +5659,10 @@ my wallet</source>
     <message>
         <source>Open in the explorer</source>
         <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>清除所有失败项</translation>
     </message>
 </context>
 <context>

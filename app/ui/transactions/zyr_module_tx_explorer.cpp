@@ -481,6 +481,29 @@ bool ZyrModuleTxExplorer::dismissFailure(const QVariant& row)
                                           map.value(QStringLiteral("queue_hash")).toString());
 }
 
+int ZyrModuleTxExplorer::dismissAllFailures()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    ZyrWalletsManager* wallets = getWalletManager();
+    if (!queue || !wallets || currentWallet().isEmpty())
+        return 0;
+    int dismissed = 0;
+    for (const CommonWallet::WalletNetworkInfo& net : wallets->getWalletInfo(currentWallet()).networks)
+        if (!net.address.isEmpty())
+            dismissed += queue->dismissAllFailures(net.address);
+    return dismissed;
+}
+
+int ZyrModuleTxExplorer::failedCount() const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    int n = 0;
+    for (int r = 0; r < m_historyModel->size(); ++r)
+        n += m_historyModel->at(r).failure.isEmpty() ? 0 : 1;
+    return n;
+}
+
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -73,6 +73,10 @@ public:
     // Takes a failed operation (a row of status "Error" with a "failure") off the lists; its
     // row's "wallet_addr" and "queue_hash" name it. False when it was not listed.
     Q_INVOKABLE bool dismissFailure(const QVariant& row);
+    // Takes every failed operation of the current wallet off the lists; how many there were.
+    Q_INVOKABLE int dismissAllFailures();
+    // The failed operations of the current wallet shown (not dismissed yet).
+    Q_INVOKABLE int failedCount() const;
     // The explorer page of a transaction: "<explorer>/datum-details/<hash>?net=<network>",
     // hash and network percent-encoded; empty unless the hash is "0x" and hex digits or
     // bare hex digits.

@@ -65,6 +65,15 @@ Item {
                 font.pixelSize: 11 * screen.ui
             }
             Item { Layout.fillWidth: true }
+            // Many failed entries go at once, not one by one.
+            Button {
+                objectName: "lastActionsDismissAllFailed"
+                readonly property int failed: { list.count; return txExplorerModule.failedCount() }
+                visible: failed > 1
+                text: qsTr("Dismiss all failed")
+                Accessible.name: text
+                onClicked: txExplorerModule.dismissAllFailures()
+            }
             ToolButton {
                 objectName: "lastActionsRefresh"
                 text: "⟳"

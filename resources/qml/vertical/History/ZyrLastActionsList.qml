@@ -28,6 +28,15 @@ Column {
         color: "#ff9f4a"
         font.pixelSize: 11 * list.ui
     }
+    // Many failed entries go at once, not one by one.
+    Button {
+        objectName: "lastActionsDismissAllFailed"
+        readonly property int failed: { rows.count; return txExplorerModule.failedCount() }
+        visible: failed > 1
+        text: qsTr("Dismiss all failed")
+        Accessible.name: text
+        onClicked: txExplorerModule.dismissAllFailures()
+    }
     Text {
         objectName: "lastActionsEmpty"
         visible: rows.count === 0 && txExplorerModule.dataIsLoad

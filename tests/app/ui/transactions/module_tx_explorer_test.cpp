@@ -328,6 +328,28 @@ TEST_F(ModuleTxExplorer, FailureNotDismissedSurvivesNodeLossAndARestart)
     module.reset();  // before its host
 }
 
+// Many failed entries are dismissed at once, across the wallet's networks, with one save each.
+TEST_F(ModuleTxExplorer, AllFailedEntriesAreDismissedAtOnce)
+{
+    for (int i = 0; i < 30; ++i)
+        queueOp("addrA", "qa" + std::to_string(i));
+    queueOp("addrB", "qb0");
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains("qb0"); }));
+    const ZyrJsonValue refused =
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root();
+    for (const char* address : {"addrA", "addrB"})
+        while (!queue->operations(address).isEmpty())
+            queue->createTransactionRespond(refused, queue->operations(address).first());
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 31; })) << module->failedCount();
+    EXPECT_EQ(module->dismissAllFailures(), 31);
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 0; }));
+    EXPECT_TRUE(queue->getFailedInfo("addrA").isEmpty());
+    EXPECT_TRUE(queue->getFailedInfo("addrB").isEmpty());
+    EXPECT_EQ(module->dismissAllFailures(), 0);
+}
+
 // The rows one removal from the queue changes, at two queue sizes in the same run: the
 // removed operation's row alone (a failure's row put in its place), never a reset of the
 // list, and the rows then are what a rebuild would show.

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+
+#include <utility>
 #include <QUrl>
 
 namespace {
@@ -37,6 +39,26 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_historyProxyModel->setSourceModel(m_historyModel);
+    // The failed rows are counted once per turn of the loop in which the list changed (a list
+    // of thousands changes row by row).
+    const auto recountFailed = [this]() {
+        if (std::exchange(m_failedRecount, true))
+            return;
+        QTimer::singleShot(0, this, [this]() {
+            m_failedRecount = false;
+            int n = 0;
+            for (int r = 0; r < m_historyModel->size(); ++r)
+                n += m_historyModel->at(r).failure.isEmpty() ? 0 : 1;
+            if (n != m_failedCount) {
+                m_failedCount = n;
+                emit failedCountChanged();
+            }
+        });
+    };
+    connect(m_historyModel, &QAbstractItemModel::rowsInserted, this, recountFailed);
+    connect(m_historyModel, &QAbstractItemModel::rowsRemoved, this, recountFailed);
+    connect(m_historyModel, &QAbstractItemModel::modelReset, this, recountFailed);
+    connect(m_historyModel, &QAbstractItemModel::dataChanged, this, recountFailed);
     m_surveyTimer->setSingleShot(true);
     m_surveyReplyTimer->setSingleShot(true);
     connect(m_surveyTimer, &QTimer::timeout, this, &ZyrModuleTxExplorer::slotHistoryUpdate);
@@ -493,15 +515,6 @@ int ZyrModuleTxExplorer::dismissAllFailures()
         if (!net.address.isEmpty())
             dismissed += queue->dismissAllFailures(net.address);
     return dismissed;
-}
-
-int ZyrModuleTxExplorer::failedCount() const
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    int n = 0;
-    for (int r = 0; r < m_historyModel->size(); ++r)
-        n += m_historyModel->at(r).failure.isEmpty() ? 0 : 1;
-    return n;
 }
 
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const

@@ -68,8 +68,7 @@ Item {
             // Many failed entries go at once, not one by one.
             Button {
                 objectName: "lastActionsDismissAllFailed"
-                readonly property int failed: { list.count; return txExplorerModule.failedCount() }
-                visible: failed > 1
+                visible: txExplorerModule.failedCount > 1
                 text: qsTr("Dismiss all failed")
                 Accessible.name: text
                 onClicked: txExplorerModule.dismissAllFailures()

@@ -31,8 +31,7 @@ Column {
     // Many failed entries go at once, not one by one.
     Button {
         objectName: "lastActionsDismissAllFailed"
-        readonly property int failed: { rows.count; return txExplorerModule.failedCount() }
-        visible: failed > 1
+        visible: txExplorerModule.failedCount > 1
         text: qsTr("Dismiss all failed")
         Accessible.name: text
         onClicked: txExplorerModule.dismissAllFailures()

@@ -285,6 +285,14 @@ TEST_F(HistoryScreens, GoToTheOldestLoadsTheRestAndGoesToTheEnd)
             << layout << " y " << list->property("contentY").toDouble() << " h " << list->property("contentHeight").toDouble()
             << " view " << list->property("height").toDouble() << " count " << list->property("count").toInt()
             << " button " << button->isVisible() << " " << button->mapToScene(QPointF(0, 0)).y();
+        // At the end, the last row's buttons are clear of "Go to the oldest" (it covered them).
+        QTest::qWait(100);
+        const QList<QQuickItem*> shown = s_rows(root);
+        ASSERT_FALSE(shown.isEmpty()) << layout;
+        const QRectF over = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        for (const char* name : {"historyExplorerButton", "historyRemoveButton"})
+            if (QQuickItem* b = s_find(shown.last(), name))
+                EXPECT_FALSE(b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).intersects(over)) << layout << " " << name;
         m_root.reset();
     }
 }

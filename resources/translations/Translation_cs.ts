@@ -1702,8 +1702,8 @@ stav svého příkazu</translation>
         <translation>Zadaná hodnota je nižší než požadované minimum.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>Na zůstatku je méně prostředků, než bylo uvedeno.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>Zůstatek je nižší než zadaný vklad.</translation>
     </message>
 </context>
 <context>
@@ -5902,10 +5902,6 @@ svou peněženku</translation>
         <translation>Odlehčený režim</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Notifikační socket</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Spojení s uzlem bylo ztraceno. Opětovné připojování...</translation>
     </message>
@@ -6044,6 +6040,10 @@ svou peněženku</translation>
     <message>
         <source>Operation failed: %1</source>
         <translation>Operace selhala: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Spojení s uzlem</translation>
     </message>
 </context>
 <context>

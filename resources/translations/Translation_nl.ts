@@ -1701,8 +1701,8 @@ van uw order te bekijken</translation>
         <translation>De opgegeven waarde is lager dan het vereiste minimum.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>Het saldo bevat minder tegoed dan aangegeven.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>Het saldo is lager dan de ingevoerde inzet.</translation>
     </message>
 </context>
 <context>
@@ -5897,10 +5897,6 @@ wachtwoord verlies</translation>
         <translation>Light-modus</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Notificatiesocket</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Verbinding met de node verbroken. Opnieuw verbinden...</translation>
     </message>
@@ -6039,6 +6035,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Operation failed: %1</source>
         <translation>Bewerking mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Verbinding met de node</translation>
     </message>
 </context>
 <context>

@@ -1701,8 +1701,8 @@ o status da sua ordem</translation>
         <translation>O valor especificado é menor que o mínimo exigido.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>Há menos fundos no saldo do que o indicado.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>O saldo é menor do que o stake que introduziu.</translation>
     </message>
 </context>
 <context>
@@ -5897,10 +5897,6 @@ minha carteira</translation>
         <translation>Modo leve</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Socket de notificação</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Conexão com o nó perdida. Reconectando...</translation>
     </message>
@@ -6039,6 +6035,10 @@ minha carteira</translation>
     <message>
         <source>Operation failed: %1</source>
         <translation>A operação falhou: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Ligação ao nó</translation>
     </message>
 </context>
 <context>

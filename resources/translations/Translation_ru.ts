@@ -1702,8 +1702,8 @@ the status of your order</source>
         <translation>Указанное значение меньше минимально необходимого.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>На балансе меньше средств, чем указано.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>Баланс меньше введённой суммы стейка.</translation>
     </message>
 </context>
 <context>
@@ -5902,10 +5902,6 @@ my wallet</source>
         <translation>Лёгкий режим</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Сокет уведомлений</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Потеряно подключение к ноде. Повторное подключение...</translation>
     </message>
@@ -6044,6 +6040,10 @@ my wallet</source>
     <message>
         <source>Operation failed: %1</source>
         <translation>Операция не выполнена: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Соединение с нодой</translation>
     </message>
 </context>
 <context>

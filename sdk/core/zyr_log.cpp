@@ -2,8 +2,8 @@
  * SDK log writer. Each thread assembles its line in its own buffer, starting with a
  * cached stamp (local-time conversion at most once per second per thread), so lines
  * are built without a lock; the stdio stream locks keep lines whole on output. Whether a
- * finished line is written (the repeat count and the hourly bound, zyr_log.h) is decided
- * under one short lock; the writing itself happens outside it.
+ * finished line goes to the file (the repeat count and the hourly bound, zyr_log.h) is
+ * decided under one short lock; the writing itself happens outside it. The hook gets every line.
  */
 #include "sdk/core/zyr_log.h"
 
@@ -127,16 +127,10 @@ void s_take_repeats(s_bound_state &b, const char *stamp, s_note &note)
     b.repeats = 0;
 }
 
-void s_write(zyr_log_level level, const char *line, size_t len)
+void s_write_file(FILE *f, const char *line, size_t len)
 {
-    zyr_log_print_callback_t hook = s_print_callback.load(std::memory_order_relaxed);
-    if (hook)
-        hook(level, line, len);
-    FILE *f = s_log_file.load(std::memory_order_acquire);
-    if (f) {
-        fwrite(line, 1, len, f);
-        fflush(f);
-    }
+    fwrite(line, 1, len, f);
+    fflush(f);
 }
 
 // Whether the finished line `line` (stamp first, len bytes) is written; the notes to write
@@ -190,18 +184,18 @@ int s_emit(s_line_state &st, zyr_log_level level, size_t head_len, size_t n, con
         memcpy(st.buf + ZYR_LOG_LINE_MAX - 5, "...\n", 5);
         hook_len = ZYR_LOG_LINE_MAX - 1;
     }
-    s_note notes[2];
-    const bool admitted = s_admit(level, st.buf, hook_len, cut ? n + 1 : hook_len, notes);
-    for (const s_note &note : notes)
-        if (note.len)
-            s_write(note.level, note.text, note.len);
-    if (!admitted)
-        return 0;
     zyr_log_print_callback_t hook = s_print_callback.load(std::memory_order_relaxed);
     int ret = hook ? hook(level, st.buf, hook_len) : 0;
 
     FILE *f = s_log_file.load(std::memory_order_acquire);
     if (f) {
+        s_note notes[2];
+        const bool admitted = s_admit(level, st.buf, hook_len, cut ? n + 1 : hook_len, notes);
+        for (const s_note &note : notes)
+            if (note.len)
+                s_write_file(f, note.text, note.len);
+        if (!admitted)
+            return ret;
         if (!cut) {
             fwrite(st.buf, 1, hook_len, f);
         } else {
@@ -343,8 +337,9 @@ void zyr_log_flush_repeats(void)
         s_take_repeats(b, st.buf, note);
         b.last_len = 0;
     }
-    if (note.len)
-        s_write(note.level, note.text, note.len);
+    FILE *f = s_log_file.load(std::memory_order_acquire);
+    if (note.len && f)
+        s_write_file(f, note.text, note.len);
 }
 
 void zyr_log_set_clock(zyr_log_clock_t clock)

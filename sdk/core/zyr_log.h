@@ -82,7 +82,7 @@ zyr_log_print_callback_t zyr_log_set_print_callback(zyr_log_print_callback_t cal
 /* Width above 99 is refused (message on stderr); the line layout does not depend on it. */
 void zyr_set_log_tag_width(size_t width);
 
-/* What the log writes (to the hook and the file) is bounded:
+/* What the log writes to its file is bounded (the hook gets every line):
  * - a line whose level and text (the stamp left out) repeat the line written before it is
  *   not written again but counted; the count is written as one line ("The last line came N
  *   more time(s)") once another line comes or zyr_log_flush_repeats() is called;

@@ -73,6 +73,7 @@ ZyrLogger::ZyrLogger(QObject* parent, QString appType, unsigned long long tagWid
 
     m_fileDate = getCurrentDate();
     updateCurrentLogName();
+    m_firstFileName = m_currentFileName;
     setLogFile(m_currentFileName);
     // The first lines of every log: written once the file is open, so they land in it.
     qDebug() << "App: Vorteline-Wallet 4.7-70 " << m_appType;
@@ -222,6 +223,7 @@ void ZyrLogger::updateActualIndex()
 
 void ZyrLogger::updateLogFilesInfo()
 {
+    zyr_log_flush_repeats();  // a repeated line's count is written within one check
     if (m_pathToLog.isEmpty()) {
         qWarning() << "[ZyrLogger] Log path is empty, skipping update";
         return;
@@ -251,7 +253,8 @@ void ZyrLogger::updateLogFilesInfo()
         setLogFile(m_currentFileName);
     }
 
-    // Keep this application's log files under the total size limit, oldest removed first.
+    // Keep this application's log files under the total size limit, oldest removed first;
+    // the run's first file and the current one stay (and count).
     const QString pattern = m_appType == QLatin1String("GUI") ? QStringLiteral("*GUI*.log") : QStringLiteral("*Service*.log");
     QFileInfoList logs = dir.entryInfoList({pattern}, QDir::Files, QDir::Unsorted);
     qint64 total = 0;
@@ -264,6 +267,8 @@ void ZyrLogger::updateLogFilesInfo()
     for (const QFileInfo& fi : logs) {
         if (total <= m_totalSizeLimit)
             break;
+        if (fi.fileName() == m_firstFileName || fi.fileName() == m_currentFileName)
+            continue;
         if (!QFile::remove(fi.absoluteFilePath())) {
             qWarning() << "[ZyrLogger] Failed to delete file:" << fi.absoluteFilePath();
             return;
@@ -296,7 +301,7 @@ void ZyrLogger::clearOldLogs()
     const QDateTime limit = now().addDays(-2);
     const QFileInfoList entries = dir.entryInfoList({own}, QDir::Files, QDir::Unsorted);
     for (const QFileInfo& fi : entries) {
-        if (fi.lastModified() < limit)
+        if (fi.lastModified() < limit && fi.fileName() != m_firstFileName && fi.fileName() != m_currentFileName)
             dir.remove(fi.fileName());
     }
 }

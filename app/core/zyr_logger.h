@@ -5,7 +5,9 @@
 // "<app><type>_<dd-MM-yyyy>.log"; a file past 50 MiB moves on to index N+1, a new day starts
 // again at the highest index of that day. Files of this application older than two days are
 // removed at start and daily, and the application's files are kept under 500 MiB in total.
-// The logger writes no bytes itself: the SDK log owns the open file (zyr_common_init).
+// The logger writes no bytes itself: the SDK log owns the open file (zyr_common_init), and
+// bounds what it writes (repeated lines counted, a number of bytes per hour: zyr_log.h).
+// The file a run began with is never removed by the run, so its start stays readable.
 //
 // Threads: writeMessage may run on any thread and uses no logger state; naming, rotation,
 // removal and the timers run on the logger's (GUI) thread.
@@ -57,6 +59,8 @@ public:
     static QString pathToFile() { return m_pathToFile; }
     QString currentFileName() const { return m_currentFileName; }
     int currentIndex() const { return m_currentIndex; }
+    // The file this run's logger began with.
+    QString firstFileName() const { return m_firstFileName; }
 
     // The clock behind dates, day changes and file ages; tests replace it.
     using NowFunction = QDateTime (*)();
@@ -76,6 +80,7 @@ private:
     static ZyrLogger* m_instance;
 
     QString m_currentFileName;
+    QString m_firstFileName;
     QString m_appType;
     QString m_appName;
     QString m_dayOfLastCheck;

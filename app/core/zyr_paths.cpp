@@ -166,6 +166,19 @@ void placeNativeSettings()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
+QString qmlCacheFolder()
+{
+    return qEnvironmentVariableIsEmpty("ZYR_DOCUMENTS_DIR") ? QString() : s_tree.data + QStringLiteral("/qmlcache");
+}
+
+void placeQmlCache()
+{
+    const QString folder = qmlCacheFolder();
+    if (folder.isEmpty() || !qEnvironmentVariableIsEmpty("QML_DISK_CACHE_PATH"))
+        return;
+    qputenv("QML_DISK_CACHE_PATH", QFile::encodeName(folder));
+}
+
 namespace {
 // Before the node folder below reads its native setting.
 [[maybe_unused]] const bool s_nativePlaced = (placeNativeSettings(), true);

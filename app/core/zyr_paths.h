@@ -63,6 +63,14 @@ extern const QString PLUGINS_CONFIG;
 QString nativeSettingsFolder();
 void placeNativeSettings();
 
+// The toolkit's cache of compiled QML likewise: in its place ($XDG_CACHE_HOME, by default
+// ~/.cache/Vorteline Network/Vorteline-Wallet/qmlcache) unless ZYR_DOCUMENTS_DIR names the
+// documents folder; then DATA_PATH + "/qmlcache". qmlCacheFolder() is that folder, empty
+// when the cache stays in its place; placeQmlCache() points the toolkit there (through
+// QML_DISK_CACHE_PATH, unless that is set already) and must run before the first QML engine.
+QString qmlCacheFolder();
+void placeQmlCache();
+
 }  // namespace WalletDefines
 
 namespace UiSdkDefines {

@@ -46,7 +46,9 @@ std::string ZyrWalletInterface::getWalletAddress(const std::string& walletName, 
     auto it = NETWORKS_ID.find(network);
     const uint64_t netId = it == NETWORKS_ID.end() ? 0 : it->second;
     zyr_chain_addr_t* addr = netId ? zyr_chain_wallet_get_addr(w, netId) : nullptr;
-    std::string text = addr ? zyr_chain_addr_to_str_static_(addr).s : "null";
+    // No address on a network whose identifier the wallet does not know: nothing to show,
+    // copy or ask the node about (the text "null" used to stand for it).
+    std::string text = addr ? zyr_chain_addr_to_str_static_(addr).s : std::string();
     free(addr);
     zyr_chain_wallet_close(w);
     return text;

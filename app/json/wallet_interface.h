@@ -83,8 +83,8 @@ public:
 
     // ---- addresses ----
 
-    // The wallet's address text on the network, "null" for a network not in NETWORKS_ID,
-    // empty (with status set to the open code) when the wallet does not open.
+    // The wallet's address text on the network; empty for a network not in NETWORKS_ID (status
+    // left as it was) and when the wallet does not open (status set to the open code).
     static std::string getWalletAddress(const std::string& walletName, const std::string& walletPath,
                                         const std::string& network, unsigned int& status);
     static std::string getPublicKeyHashFromAddress(const std::string& address);

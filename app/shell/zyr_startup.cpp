@@ -238,6 +238,7 @@ int qMain(int argc, char** argv)
         return 1;
     }
     Zyr::WalletDefines::placeNativeSettings();
+    Zyr::WalletDefines::placeQmlCache();
 
     auto* guiApp = new ZyrGuiApplication(argc, argv);
     g_guiApp = guiApp;

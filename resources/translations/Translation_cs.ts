@@ -1702,8 +1702,8 @@ stav svého příkazu</translation>
         <translation>Zadaná hodnota je nižší než požadované minimum.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>Na zůstatku je méně prostředků, než bylo uvedeno.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>Zůstatek je nižší než zadaný vklad.</translation>
     </message>
 </context>
 <context>
@@ -4312,6 +4312,10 @@ vytvořen</translation>
         <source>Search certificates</source>
         <translation>Hledat certifikáty</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportováno do %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5596,6 +5600,10 @@ svou peněženku</translation>
         <source>Open in the explorer</source>
         <translation>Otevřít v průzkumníku</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Odstranit všechny neúspěšné</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5681,6 +5689,10 @@ svou peněženku</translation>
     <message>
         <source>Open in the explorer</source>
         <translation>Otevřít v průzkumníku</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Odstranit všechny neúspěšné</translation>
     </message>
 </context>
 <context>
@@ -5910,10 +5922,6 @@ svou peněženku</translation>
         <translation>Odlehčený režim</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Notifikační socket</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Spojení s uzlem bylo ztraceno. Opětovné připojování...</translation>
     </message>
@@ -6052,6 +6060,10 @@ svou peněženku</translation>
     <message>
         <source>Operation failed: %1</source>
         <translation>Operace selhala: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Spojení s uzlem</translation>
     </message>
 </context>
 <context>

@@ -1701,8 +1701,8 @@ van uw order te bekijken</translation>
         <translation>De opgegeven waarde is lager dan het vereiste minimum.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>Het saldo bevat minder tegoed dan aangegeven.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>Het saldo is lager dan de ingevoerde inzet.</translation>
     </message>
 </context>
 <context>
@@ -4308,6 +4308,10 @@ aangemaakt</translation>
         <source>Search certificates</source>
         <translation>Certificaten zoeken</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Geëxporteerd naar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5591,6 +5595,10 @@ wachtwoord verlies</translation>
         <source>Open in the explorer</source>
         <translation>Openen in de verkenner</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Alle mislukte verbergen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5676,6 +5684,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Open in the explorer</source>
         <translation>Openen in de verkenner</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Alle mislukte verbergen</translation>
     </message>
 </context>
 <context>
@@ -5905,10 +5917,6 @@ wachtwoord verlies</translation>
         <translation>Light-modus</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Notificatiesocket</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Verbinding met de node verbroken. Opnieuw verbinden...</translation>
     </message>
@@ -6047,6 +6055,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Operation failed: %1</source>
         <translation>Bewerking mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Verbinding met de node</translation>
     </message>
 </context>
 <context>

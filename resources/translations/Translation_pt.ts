@@ -1701,8 +1701,8 @@ o status da sua ordem</translation>
         <translation>O valor especificado é menor que o mínimo exigido.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>Há menos fundos no saldo do que o indicado.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>O saldo é menor do que o stake que introduziu.</translation>
     </message>
 </context>
 <context>
@@ -4308,6 +4308,10 @@ com sucesso</translation>
         <source>Search certificates</source>
         <translation>Pesquisar certificados</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Exportado para %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5591,6 +5595,10 @@ minha carteira</translation>
         <source>Open in the explorer</source>
         <translation>Abrir no explorador</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Dispensar todas as falhadas</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5676,6 +5684,10 @@ minha carteira</translation>
     <message>
         <source>Open in the explorer</source>
         <translation>Abrir no explorador</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Dispensar todas as falhadas</translation>
     </message>
 </context>
 <context>
@@ -5905,10 +5917,6 @@ minha carteira</translation>
         <translation>Modo leve</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Socket de notificação</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Conexão com o nó perdida. Reconectando...</translation>
     </message>
@@ -6047,6 +6055,10 @@ minha carteira</translation>
     <message>
         <source>Operation failed: %1</source>
         <translation>A operação falhou: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Ligação ao nó</translation>
     </message>
 </context>
 <context>

@@ -1702,8 +1702,8 @@ the status of your order</source>
         <translation>Указанное значение меньше минимально необходимого.</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>На балансе меньше средств, чем указано.</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>Баланс меньше введённой суммы стейка.</translation>
     </message>
 </context>
 <context>
@@ -4312,6 +4312,10 @@ successfully</source>
         <source>Search certificates</source>
         <translation>Поиск сертификатов</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>Экспортировано в %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5596,6 +5600,10 @@ my wallet</source>
         <source>Open in the explorer</source>
         <translation>Открыть в обозревателе</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Убрать все неудачные</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5681,6 +5689,10 @@ my wallet</source>
     <message>
         <source>Open in the explorer</source>
         <translation>Открыть в обозревателе</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>Убрать все неудачные</translation>
     </message>
 </context>
 <context>
@@ -5910,10 +5922,6 @@ my wallet</source>
         <translation>Лёгкий режим</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>Сокет уведомлений</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>Потеряно подключение к ноде. Повторное подключение...</translation>
     </message>
@@ -6052,6 +6060,10 @@ my wallet</source>
     <message>
         <source>Operation failed: %1</source>
         <translation>Операция не выполнена: %1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>Соединение с нодой</translation>
     </message>
 </context>
 <context>

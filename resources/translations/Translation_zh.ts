@@ -1700,8 +1700,8 @@ the status of your order</source>
         <translation>指定的值低于最低要求。</translation>
     </message>
     <message>
-        <source>There are fewer funds on the balance sheet than indicated.</source>
-        <translation>余额中的资金少于指定数额。</translation>
+        <source>The balance is less than the stake you entered.</source>
+        <translation>余额少于您输入的质押金额。</translation>
     </message>
 </context>
 <context>
@@ -4304,6 +4304,10 @@ successfully</source>
         <source>Search certificates</source>
         <translation>搜索证书</translation>
     </message>
+    <message>
+        <source>Exported to %1</source>
+        <translation>已导出到 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -5586,6 +5590,10 @@ my wallet</source>
         <source>Open in the explorer</source>
         <translation>在浏览器中打开</translation>
     </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>清除所有失败项</translation>
+    </message>
 </context>
 <context>
     <name>ZyrLastActionsMasterNode</name>
@@ -5671,6 +5679,10 @@ my wallet</source>
     <message>
         <source>Open in the explorer</source>
         <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>Dismiss all failed</source>
+        <translation>清除所有失败项</translation>
     </message>
 </context>
 <context>
@@ -5900,10 +5912,6 @@ my wallet</source>
         <translation>轻量模式</translation>
     </message>
     <message>
-        <source>Notify socket</source>
-        <translation>通知套接字</translation>
-    </message>
-    <message>
         <source>Lost connection to the Node. Reconnecting...</source>
         <translation>与节点的连接已断开。正在重新连接...</translation>
     </message>
@@ -6042,6 +6050,10 @@ my wallet</source>
     <message>
         <source>Operation failed: %1</source>
         <translation>操作失败：%1</translation>
+    </message>
+    <message>
+        <source>Connection to the node</source>
+        <translation>与节点的连接</translation>
     </message>
 </context>
 <context>

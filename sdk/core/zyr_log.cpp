@@ -1,10 +1,13 @@
 /*
  * SDK log writer. Each thread assembles its line in its own buffer, starting with a
  * cached stamp (local-time conversion at most once per second per thread), so lines
- * are built without a lock; the stdio stream locks keep lines whole on output.
+ * are built without a lock; the stdio stream locks keep lines whole on output. Whether a
+ * finished line goes to the file (the repeat count and the hourly bound, zyr_log.h) is
+ * decided under one short lock; the writing itself happens outside it. The hook gets every line.
  */
 #include "sdk/core/zyr_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +73,103 @@ void s_update_stamp(s_line_state &st)
     memcpy(st.buf, stamp, ZYR_LOG_STAMP_LEN);
 }
 
+// The bound on what is written: the last line written (its level and text after the
+// stamp) and how often it came again since; the current hour's bytes and lines left out.
+struct s_bound_state {
+    std::mutex lock;
+    char last[ZYR_LOG_LINE_MAX];
+    size_t last_len = 0;
+    zyr_log_level last_level = 0;
+    long long repeats = 0;
+    long long hour = -1;
+    size_t bytes = 0;
+    long long left_out = 0;
+    size_t limit = ZYR_LOG_HOURLY_LIMIT_DEFAULT;
+};
+
+s_bound_state &s_bound()
+{
+    static s_bound_state state;
+    return state;
+}
+
+std::atomic<zyr_log_clock_t> s_clock{nullptr};
+
+long long s_clock_now()
+{
+    zyr_log_clock_t clock = s_clock.load(std::memory_order_relaxed);
+    return clock ? clock() : (long long)time(nullptr);
+}
+
+// A note of the log itself, as one finished line with the given stamp.
+struct s_note {
+    zyr_log_level level = 0;
+    char text[256];
+    size_t len = 0;
+};
+
+void s_make_note(s_note &note, zyr_log_level level, const char *stamp, const char *format, long long count,
+                 unsigned long long extra)
+{
+    note.level = level;
+    memcpy(note.text, stamp, ZYR_LOG_STAMP_LEN);
+    int n = snprintf(note.text + ZYR_LOG_STAMP_LEN, sizeof(note.text) - ZYR_LOG_STAMP_LEN, format,
+                     level < 16 ? s_log_level_tag[level] : " [???] ", count, extra);
+    note.len = n > 0 ? std::min(sizeof(note.text) - 1, ZYR_LOG_STAMP_LEN + (size_t)n) : 0;
+}
+
+// The repeat count of the last line, as a note (none when it did not repeat). Callers hold the lock.
+void s_take_repeats(s_bound_state &b, const char *stamp, s_note &note)
+{
+    if (b.repeats <= 0)
+        return;
+    s_make_note(note, b.last_level, stamp, "%s[log] The last line came %lld more time(s)\n", b.repeats, 0);
+    b.repeats = 0;
+}
+
+void s_write_file(FILE *f, const char *line, size_t len)
+{
+    fwrite(line, 1, len, f);
+    fflush(f);
+}
+
+// Whether the finished line `line` (stamp first, len bytes) is written; the notes to write
+// before it (a repeat count, the last hour's left-out lines) come back in `notes`.
+bool s_admit(zyr_log_level level, const char *line, size_t len, size_t file_len, s_note (&notes)[2])
+{
+    s_bound_state &b = s_bound();
+    const char *text = line + ZYR_LOG_STAMP_LEN;
+    const size_t text_len = len > ZYR_LOG_STAMP_LEN ? len - ZYR_LOG_STAMP_LEN : 0;
+    std::lock_guard<std::mutex> hold(b.lock);
+    // A line cut for the hook is longer than what is kept of it: it is never taken as a repeat.
+    const bool whole = file_len == len;
+    if (whole && b.last_len && level == b.last_level && text_len == b.last_len && memcmp(text, b.last, text_len) == 0) {
+        ++b.repeats;
+        return false;
+    }
+    s_take_repeats(b, line, notes[0]);
+    const long long hour = s_clock_now() / 3600;
+    if (hour != b.hour) {
+        if (b.left_out > 0)
+            s_make_note(notes[1], ZYR_LOG_WARNING, line,
+                        "%s[log] %lld line(s) of the last hour were left out: the log writes at most %llu bytes an hour\n",
+                        b.left_out, (unsigned long long)b.limit);
+        b.hour = hour;
+        b.bytes = 0;
+        b.left_out = 0;
+    }
+    if (whole)
+        memcpy(b.last, text, text_len);
+    b.last_len = whole ? text_len : 0;
+    b.last_level = level;
+    if (b.bytes + file_len > b.limit) {
+        ++b.left_out;
+        return false;
+    }
+    b.bytes += file_len;
+    return true;
+}
+
 // Finishes a line of full length n (stamp + prefix + text, as the formatter reported it)
 // for the hook and the file. head_len is the length of stamp + prefix.
 int s_emit(s_line_state &st, zyr_log_level level, size_t head_len, size_t n, const char *format, va_list ap)
@@ -89,6 +189,13 @@ int s_emit(s_line_state &st, zyr_log_level level, size_t head_len, size_t n, con
 
     FILE *f = s_log_file.load(std::memory_order_acquire);
     if (f) {
+        s_note notes[2];
+        const bool admitted = s_admit(level, st.buf, hook_len, cut ? n + 1 : hook_len, notes);
+        for (const s_note &note : notes)
+            if (note.len)
+                s_write_file(f, note.text, note.len);
+        if (!admitted)
+            return ret;
         if (!cut) {
             fwrite(st.buf, 1, hook_len, f);
         } else {
@@ -210,6 +317,34 @@ void zyr_common_deinit(void)
     FILE *f = s_log_file.exchange(nullptr);
     if (f)
         fclose(f);
+}
+
+void zyr_log_set_hourly_limit(size_t bytes)
+{
+    s_bound_state &b = s_bound();
+    std::lock_guard<std::mutex> hold(b.lock);
+    b.limit = bytes ? bytes : ZYR_LOG_HOURLY_LIMIT_DEFAULT;
+}
+
+void zyr_log_flush_repeats(void)
+{
+    s_line_state &st = s_untagged;
+    s_update_stamp(st);
+    s_note note;
+    {
+        s_bound_state &b = s_bound();
+        std::lock_guard<std::mutex> hold(b.lock);
+        s_take_repeats(b, st.buf, note);
+        b.last_len = 0;
+    }
+    FILE *f = s_log_file.load(std::memory_order_acquire);
+    if (note.len && f)
+        s_write_file(f, note.text, note.len);
+}
+
+void zyr_log_set_clock(zyr_log_clock_t clock)
+{
+    s_clock.store(clock, std::memory_order_relaxed);
 }
 
 void zyr_log_level_set(zyr_log_level level)

@@ -82,6 +82,21 @@ zyr_log_print_callback_t zyr_log_set_print_callback(zyr_log_print_callback_t cal
 /* Width above 99 is refused (message on stderr); the line layout does not depend on it. */
 void zyr_set_log_tag_width(size_t width);
 
+/* What the log writes to its file is bounded (the hook gets every line):
+ * - a line whose level and text (the stamp left out) repeat the line written before it is
+ *   not written again but counted; the count is written as one line ("The last line came N
+ *   more time(s)") once another line comes or zyr_log_flush_repeats() is called;
+ * - at most the hourly limit of bytes is written per hour of the log's clock; further lines
+ *   are left out and counted, and the first line of the next hour says how many were.
+ * The notes themselves are written whatever the bound. */
+#define ZYR_LOG_HOURLY_LIMIT_DEFAULT ((size_t)64 * 1024 * 1024)
+/* 0 restores ZYR_LOG_HOURLY_LIMIT_DEFAULT. */
+void zyr_log_set_hourly_limit(size_t bytes);
+void zyr_log_flush_repeats(void);
+/* The clock of the hourly bound, in seconds (tests step it); NULL: time(). */
+typedef long long (*zyr_log_clock_t)(void);
+void zyr_log_set_clock(zyr_log_clock_t clock);
+
 int print_it_none(zyr_log_level level, const char *line, size_t len) ZYR_LINK_NAME(zyr_print_it_none);
 int print_it_stdout(zyr_log_level level, const char *line, size_t len) ZYR_LINK_NAME(zyr_print_it_stdout);
 int print_it_stderr(zyr_log_level level, const char *line, size_t len) ZYR_LINK_NAME(zyr_print_it_stderr);

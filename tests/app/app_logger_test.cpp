@@ -218,3 +218,25 @@ TEST_F(AppLoggerTest, OldLogsRemovedByAgeOnlyWhenTheyAreOwnLogs)
     EXPECT_FALSE(QFileInfo::exists(path("Vorteline-WalletGUI_02-12-2026(0).log")));
     EXPECT_TRUE(QFileInfo::exists(path("node.log")));
 }
+
+// The file a run began with holds its start: neither the total-size bound nor the age bound
+// removes it during the run, while older files of earlier runs still go.
+TEST_F(AppLoggerTest, TheRunsFirstFileIsKeptByTheSizeAndAgeBounds)
+{
+    const QDateTime real = QDateTime::currentDateTime();
+    makeFile("Vorteline-WalletGUI_01-12-2026(0).log", 100 * MiB, real.addDays(-1));  // an earlier run's
+    ZyrLogger* logger = makeLogger();
+    const QString first = logger->firstFileName();
+    EXPECT_EQ(first, named(0));
+    makeFile(first, 550 * MiB, real.addDays(-3));  // the run's start, long ago and large
+    s_now = s_now.addDays(1);
+    logger->updateLogFilesInfo();  // a new day's file
+    EXPECT_NE(logger->currentFileName(), first);
+    qWarning() << "the next day";
+    logger->updateLogFilesInfo();
+    EXPECT_TRUE(QFileInfo::exists(path(first)));
+    EXPECT_FALSE(QFileInfo::exists(path("Vorteline-WalletGUI_01-12-2026(0).log")));
+    s_now = s_now.addDays(1);
+    logger->updateLogFiles();
+    EXPECT_TRUE(QFileInfo::exists(path(first))) << "past the age bound";
+}

@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
 
 using namespace Zyr;
 
@@ -53,4 +60,44 @@ TEST(AppPathsTest, ConstantsFollowTheEnvironmentOverride)
     EXPECT_EQ(QString::fromStdString(UiSdkDefines::VortelineNode::CONFIG_PATH), docs + "/vorteline-node/etc");
     EXPECT_TRUE(WalletDefines::DApps::PLUGINS_DOWNLOAD_PATH.endsWith('/'));
     EXPECT_FALSE(WalletDefines::WalletStorage::DAPPS_DOWNLOAD_PATH.endsWith('/'));
+}
+
+// With a documents folder of its own (the test main names one), the toolkit's compiled-QML
+// cache goes into the data folder, not ~/.cache; a cache path set by the user stays.
+TEST(AppPathsTest, QmlCacheMovesIntoTheDataFolderWithTheDocumentsFolder)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("ZYR_DOCUMENTS_DIR"));
+    const QByteArray before = qgetenv("QML_DISK_CACHE_PATH");
+    qunsetenv("QML_DISK_CACHE_PATH");
+    const QString folder = WalletDefines::qmlCacheFolder();
+    EXPECT_EQ(folder, WalletDefines::WalletStorage::DATA_PATH + "/qmlcache");
+    WalletDefines::placeQmlCache();
+    EXPECT_EQ(qEnvironmentVariable("QML_DISK_CACHE_PATH"), folder);
+
+    // The toolkit writes there: a QML file compiled once leaves its cache file in the folder.
+    QDir(folder).removeRecursively();
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    QFile qml(source.filePath("Probe.qml"));
+    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+    qml.write("import QtQml\nQtObject { property int answer: 6 * 7 }\n");
+    qml.close();
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl::fromLocalFile(qml.fileName()));
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        EXPECT_EQ(object->property("answer").toInt(), 42);
+    }
+    EXPECT_FALSE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty() &&
+                 QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        << "nothing cached in " << folder.toStdString();
+
+    qputenv("QML_DISK_CACHE_PATH", "/elsewhere/cache");
+    WalletDefines::placeQmlCache();
+    EXPECT_EQ(qgetenv("QML_DISK_CACHE_PATH"), "/elsewhere/cache");
+    if (before.isEmpty())
+        qunsetenv("QML_DISK_CACHE_PATH");
+    else
+        qputenv("QML_DISK_CACHE_PATH", before);
 }

@@ -262,7 +262,7 @@ void QueuedWriteProcessor::handleUserConfirmation(bool approved)
         qInfo() << kTag << "User approved:" << m_requestedCommandName;
         execute(m_completion);
     } else {
-        cancel(s_tr("User rejected the transaction"));
+        cancel(s_tr("You cancelled the transaction"));
     }
 }
 

@@ -189,6 +189,8 @@ public:
     void loadRemovedHistory();
     ZyrJsonArray getRemovedHistoryJson() const;
     bool pruneRemovedHistory();
+    // The failures of the wallet with this queue hash (every one when empty) dismissed; how many.
+    int dismissFailures(const QString& walletAddress, const QString& queueHash);
     static int removalReasonToCode(RemovalReason reason);
     // A removal that leaves the user's operation undone for a reason other than the user's own
     // request: no hash, an invalid hash, a refused creation, too little funds, a timeout, a
@@ -214,6 +216,9 @@ public:
     // Takes the failed operation off the list of failures shown (its record stays); false when
     // no such failure is listed. Saves the removal history.
     bool dismissFailure(const QString& walletAddress, const QString& queueHash);
+    // Takes every failed operation of the wallet off that list at once, with one save of the
+    // removal history; how many there were.
+    int dismissAllFailures(const QString& walletAddress);
 
 signals:
     void queueUpdated(const QString& addr);

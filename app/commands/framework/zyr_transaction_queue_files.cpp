@@ -569,6 +569,9 @@ bool ZyrTransactionQueueController::pruneRemovedHistory()
         QList<RemovedOperation>& list = it.value();
         for (qsizetype i = list.size() - 1; i >= 0; --i) {
             const RemovedOperation& r = list.at(i);
+            // A failure the user was told of stays until the user dismisses it.
+            if (isFailure(r.reason) && !r.dismissed)
+                continue;
             const qint64 reference = r.removedAt > 0 ? r.removedAt : r.createdAt;
             if (reference > 0 && nowSec - reference > kHistoryRetention) {
                 list.removeAt(i);

@@ -238,24 +238,34 @@ ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletA
 
 bool ZyrTransactionQueueController::dismissFailure(const QString& walletAddress, const QString& queueHash)
 {
-    bool found = false;
+    return !queueHash.isEmpty() && dismissFailures(walletAddress, queueHash) > 0;
+}
+
+int ZyrTransactionQueueController::dismissAllFailures(const QString& walletAddress)
+{
+    return dismissFailures(walletAddress, QString());
+}
+
+int ZyrTransactionQueueController::dismissFailures(const QString& walletAddress, const QString& queueHash)
+{
+    int dismissed = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         const auto it = m_removed.find(walletAddress);
-        if (it == m_removed.end() || queueHash.isEmpty())
-            return false;
+        if (it == m_removed.end())
+            return 0;
         for (RemovedOperation& r : *it) {
-            if (r.queueHash == queueHash && isFailure(r.reason) && !r.dismissed) {
+            if ((queueHash.isEmpty() || r.queueHash == queueHash) && isFailure(r.reason) && !r.dismissed) {
                 r.dismissed = true;
-                found = true;
+                ++dismissed;
             }
         }
-        if (found)
-            saveRemovedHistory();
+        if (dismissed)
+            saveRemovedHistory();  // once, however many were dismissed
     }
-    if (found)
+    if (dismissed)
         emit queueUpdated(walletAddress);
-    return found;
+    return dismissed;
 }
 
 void ZyrTransactionQueueController::addExternalMempoolOperation(const QString& walletAddr, const QString& txHash,

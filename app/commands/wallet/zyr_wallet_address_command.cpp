@@ -13,8 +13,10 @@ ZyrJsonValue ZyrGetWalletAddressCommand::executeCommand(const ZyrJsonObject& par
     for (const ZyrJsonValue& network : networks.elements()) {
         const std::string name = network.toString();
         const std::string address = ZyrWalletInterface::getWalletAddress(wallet, folder, name, status);
-        if (address.empty())
+        if (address.empty() && status)
             break;  // the file did not open: every other network would fail alike
+        if (address.empty())
+            continue;  // no address on that network: it is left out
         ZyrJsonObject entry;
         entry.insert("network", name);
         entry.insert("wallet_address", address);

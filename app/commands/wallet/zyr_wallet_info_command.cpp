@@ -157,56 +157,78 @@ ZyrJsonValue ZyrGetWalletInfoQueueCommand::executeCommand(const ZyrJsonObject& p
     return ZyrGetWalletInfoCommand::executeCommand(params);
 }
 
+ZyrGetWalletInfoQueueCommand::Reservations
+ZyrGetWalletInfoQueueCommand::reserve(const QList<Command::QueueInfoConteiner>& items)
+{
+    // Each sum is checked: a wrapped sum would show funds that are already spoken for as available.
+    Reservations out;
+    out.items = items.size();
+    const auto add = [&out](const std::string& ticker, const Zyr::Coin& amount) {
+        Zyr::Coin& sum = out.byTicker[ticker];
+        if (!sum.checkedAdd(amount, sum))
+            out.beyondLargest.insert(ticker);
+    };
+    for (const Command::QueueInfoConteiner& item : items) {
+        // Fees are paid in the network's native token, the value in the operation's own token.
+        const std::string native = item.nativeTicker.toStdString();
+        if (!native.empty()) {
+            add(native, mivantoAmount(item.fee));
+            if (!item.feeNet.isEmpty())
+                add(native, Zyr::Coin(item.feeNet.toStdString()));
+        }
+        if (!item.tokenName.isEmpty())
+            add(item.tokenName.toStdString(), Zyr::Coin(item.amount.toStdString()));
+    }
+    return out;
+}
+
+bool ZyrGetWalletInfoQueueCommand::availableAfter(const std::string& balanceMivanto, const std::string& ticker,
+                                                  const Reservations& reserved, std::string& availableMivanto,
+                                                  std::string& availableCoins)
+{
+    const auto it = reserved.byTicker.find(ticker);
+    if (it == reserved.byTicker.end())
+        return false;
+    const bool summed = !reserved.beyondLargest.count(ticker);
+    if (!summed)
+        ZyrLogMessage(ZYR_LOG_ERROR, kQueueTag) << "[Queue] [getAvailableBalance] The queued amounts of" << ticker
+                                                << "add up beyond the largest amount: nothing is available";
+    const Zyr::Coin balance(zyr_uint256_scan_uninteger(balanceMivanto.c_str()));
+    const Zyr::Coin running = summed ? balance - it->second : Zyr::Coin();  // never below zero
+    availableMivanto = running.toMivantoString();
+    availableCoins = running.toCoinsString();
+    return true;
+}
+
 bool ZyrGetWalletInfoQueueCommand::availableAfterQueue(const std::string& balanceMivanto, const std::string& ticker,
                                                        const QList<Command::QueueInfoConteiner>& items,
                                                        std::string& availableMivanto, std::string& availableCoins)
 {
-    const Zyr::Coin balance(zyr_uint256_scan_uninteger(balanceMivanto.c_str()));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag) << "[Queue] [getAvailableBalance]" << "Initial balance (coins):"
-                                            << balance.toCoinsString();
-    // What the queued operations will spend of the token, summed with a check: a wrapped sum
-    // would show funds that are already spoken for as available.
-    Zyr::Coin reserved;
-    bool used = false, summed = true;
-    int index = 0;
-    for (const Command::QueueInfoConteiner& item : items) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag)
-            << "[Queue] [getAvailableBalance]" << "Processing queue item[" << index++ << "]: ticker:"
-            << item.tokenName.toStdString() << "nativeTiker:" << item.nativeTicker.toStdString()
-            << "value:" << item.amount.toStdString() << "fee:" << item.fee.toStdString()
-            << "netFee:" << item.feeNet.toStdString();
-        // Fees are paid in the network's native token, the value in the operation's own token.
-        if (ticker == item.nativeTicker.toStdString()) {
-            summed = summed && reserved.checkedAdd(mivantoAmount(item.fee), reserved);
-            if (!item.feeNet.isEmpty())
-                summed = summed && reserved.checkedAdd(Zyr::Coin(item.feeNet.toStdString()), reserved);
-            used = true;
-        }
-        if (ticker == item.tokenName.toStdString()) {
-            summed = summed && reserved.checkedAdd(Zyr::Coin(item.amount.toStdString()), reserved);
-            used = true;
-        }
-    }
-    if (!used)
-        return false;
-    if (!summed)
-        ZyrLogMessage(ZYR_LOG_ERROR, kQueueTag) << "[Queue] [getAvailableBalance] The queued amounts of" << ticker
-                                                << "add up beyond the largest amount: nothing is available";
-    const Zyr::Coin running = summed ? balance - reserved : Zyr::Coin();  // never below zero
-    availableMivanto = running.toMivantoString();
-    availableCoins = running.toCoinsString();
-    return true;
+    return availableAfter(balanceMivanto, ticker, reserve(items), availableMivanto, availableCoins);
 }
 
 bool ZyrGetWalletInfoQueueCommand::getAvailableBalance(const std::string& walletAddress,
                                                        const std::string& balanceMivanto, const std::string& ticker,
                                                        std::string& availableMivanto, std::string& availableCoins)
 {
-    // The queue lives on the main thread; a worker never creates it, it only reads a copy.
-    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
-    const QList<Command::QueueInfoConteiner> items =
-        queue ? queue->getTransactionsInfo(QString::fromStdString(walletAddress)) : QList<Command::QueueInfoConteiner>();
-    return availableAfterQueue(balanceMivanto, ticker, items, availableMivanto, availableCoins);
+    if (!m_reservedRead || walletAddress != m_reservedAddress) {
+        // The queue lives on the main thread; a worker never creates it, it only reads a copy.
+        ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+        const QList<Command::QueueInfoConteiner> items =
+            queue ? queue->getTransactionsInfo(QString::fromStdString(walletAddress)) : QList<Command::QueueInfoConteiner>();
+        m_reserved = reserve(items);
+        m_reservedAddress = walletAddress;
+        m_reservedRead = true;
+        if (m_reserved.items > 0) {
+            std::string sums;
+            for (const auto& [name, sum] : m_reserved.byTicker)
+                sums += (sums.empty() ? "" : ", ") + name + " " + sum.toCoinsString();
+            ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag)
+                << "[Queue] [getAvailableBalance]" << m_reserved.items << "queued operation(s) of" << walletAddress
+                << "reserve:" << sums;
+        }
+    }
+    return availableAfter(balanceMivanto, ticker, m_reserved, availableMivanto, availableCoins);
 }
 
 std::string ZyrGetWalletInfoQueueCommand::getWalletPath(const std::string& walletName)

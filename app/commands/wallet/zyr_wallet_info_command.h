@@ -14,9 +14,12 @@
 #pragma once
 
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/json/coin.h"
 
 #include <QList>
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace Command {
@@ -58,8 +61,20 @@ public:
 
     ZyrJsonValue executeCommand(const ZyrJsonObject& params) override;
 
-    // The available balance of `ticker` (balance in mivanto) after the queued `items`; false,
+    // What the queued items will spend, per token: their values in their own tokens, their
+    // fees and network fees in the native token; summed in one pass over the items.
+    struct Reservations {
+        std::map<std::string, Zyr::Coin> byTicker;
+        std::set<std::string> beyondLargest;  // tokens whose sum passed 2^256 - 1
+        qsizetype items = 0;
+    };
+    static Reservations reserve(const QList<Command::QueueInfoConteiner>& items);
+    // The available balance of `ticker` (balance in mivanto) after the reservations; false,
     // writing nothing, when no item touches the token.
+    static bool availableAfter(const std::string& balanceMivanto, const std::string& ticker,
+                               const Reservations& reserved, std::string& availableMivanto,
+                               std::string& availableCoins);
+    // The same after the queued `items`.
     static bool availableAfterQueue(const std::string& balanceMivanto, const std::string& ticker,
                                     const QList<Command::QueueInfoConteiner>& items, std::string& availableMivanto,
                                     std::string& availableCoins);
@@ -70,4 +85,11 @@ protected:
                              std::string& availableCoins) override;
     std::string getWalletPath(const std::string& walletName) override;
     bool isNodeWallet(const std::string& walletName) override;
+
+private:
+    // The queue is read, and its spending summed and logged, once per address of an
+    // execution; every token of that address is checked against the same sums.
+    std::string m_reservedAddress;
+    bool m_reservedRead = false;
+    Reservations m_reserved;
 };

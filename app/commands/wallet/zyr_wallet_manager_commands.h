@@ -40,7 +40,7 @@ public:
     static bool isNetworkInfoStale(const CommonWallet::WalletNetworkInfo& info, qint64 nowMs);
     bool isNetworkInfoStale(const CommonWallet::WalletNetworkInfo& info) const;
     // The record's address on the network, else the wallet file's (empty for a node wallet
-    // or a wallet without a folder; "null" for a network without an id).
+    // or a wallet without a folder, and for a network without an id).
     QString resolveWalletAddress(const CommonWallet::WalletInfo& wallet, const QString& network) const;
     static ZyrJsonObject buildNetworkObject(const QString& network, const CommonWallet::WalletNetworkInfo& info,
                                             const QString& signType);

@@ -82,7 +82,7 @@ ZyrJsonValue ZyrGetWalletOutputsCommand::executeCommand(const ZyrJsonObject& par
         return errorReply("The nodeUrl is not specified");
     unsigned int code = 0;
     const std::string address = ZyrWalletInterface::getWalletAddress(wallet, path, network, code);
-    if (address.empty() || address == "null")
+    if (address.empty())
         return errorReply("The wallet address is not set.");
     map["wallet_address"] = address;
     std::string error;

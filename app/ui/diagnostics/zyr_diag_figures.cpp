@@ -25,11 +25,24 @@ Parts partsOf(const QJsonObject& node)
     return p;
 }
 
+// What a figure the tool did not send (or sent as no number: "blocked") reads as.
+const QString kNoFigure = QStringLiteral("—");
+
+// The size text of a figure in kilobytes, as text or as a number; kNoFigure when there is none.
+QString sizeText(const QJsonValue& value)
+{
+    const bool number = value.isDouble() && value.toDouble() >= 0;
+    const quint64 kb = kilobytesOf(value, true);
+    if (kb == 0 && !(number && value.toDouble() == 0) && !(value.isString() && value.toString() == QLatin1String("0")))
+        return kNoFigure;
+    return memoryString(kb);
+}
+
 void convertProcessSizes(QJsonObject& process)
 {
     for (const char* name : kSizeMembers) {
         const QString key = QLatin1String(name);
-        process.insert(key, memoryString(kilobytesOf(process.value(key), false)));
+        process.insert(key, sizeText(process.value(key)));
     }
 }
 
@@ -86,7 +99,7 @@ QJsonObject localDocument(const QJsonDocument& doc, const QString& walletUptime)
     Parts p = partsOf(doc.object());
     for (const char* name : {"total", "free"}) {
         const QString key = QLatin1String(name);
-        p.memory.insert(key, memoryString(kilobytesOf(p.memory.value(key), true)));
+        p.memory.insert(key, sizeText(p.memory.value(key)));
     }
     convertProcessSizes(p.process);
     p.system.insert(QLatin1String("uptime_wallet"), walletUptime);
@@ -103,7 +116,7 @@ QJsonObject telemetryNode(const QJsonObject& node)
         const QJsonValue v = p.memory.value(key);
         if (v.isString() && v.toString() == QLatin1String("blocked"))
             continue;
-        p.memory.insert(key, memoryString(kilobytesOf(v, true)));
+        p.memory.insert(key, sizeText(v));
     }
     convertProcessSizes(p.process);
     return join(node, p);

@@ -183,11 +183,17 @@ void ZyrNodeStartStage::startNodeAndWait(QObject* modulesCtrl)
 void ZyrNodeStartStage::startInitialWaitTimer()
 {
     qInfo() << "[MasterNode] [ZyrNodeStartStage] Starting initial wait timer for" << m_initialWaitMs << "ms";
-    s_dropTimer(m_initialWaitTimer);
-    m_initialWaitTimer = new QTimer(this);
-    m_initialWaitTimer->setSingleShot(true);
-    connect(m_initialWaitTimer, &QTimer::timeout, this, &ZyrNodeStartStage::onInitialWaitExpired);
-    m_initialWaitTimer->start(m_initialWaitMs);
+    startWait(m_initialWaitTimer, m_initialWaitMs, &ZyrNodeStartStage::onInitialWaitExpired);
+}
+
+// One wait of the stage: the timer in `slot` (a previous one dropped) expires once after `ms`.
+void ZyrNodeStartStage::startWait(QTimer*& slot, int ms, void (ZyrNodeStartStage::*expired)())
+{
+    s_dropTimer(slot);
+    slot = new QTimer(this);
+    slot->setSingleShot(true);
+    connect(slot, &QTimer::timeout, this, expired);
+    slot->start(ms);
 }
 
 void ZyrNodeStartStage::onInitialWaitExpired()
@@ -202,10 +208,7 @@ void ZyrNodeStartStage::onInitialWaitExpired()
     }
     if (nodeRunning()) {
         qInfo() << "[MasterNode] [ZyrNodeStartStage] Node started automatically during initial wait";
-        m_runningSeen = true;
-        // It may have become working before it was seen running: that report was ignored.
-        if (nodeWorking())
-            completeStage();
+        onNodeRunning();
         return;
     }
     qInfo() << "[MasterNode] [ZyrNodeStartStage] Node not started automatically, calling nodeStart()";
@@ -216,11 +219,7 @@ void ZyrNodeStartStage::onInitialWaitExpired()
 void ZyrNodeStartStage::startSecondWaitTimer()
 {
     qInfo() << "[MasterNode] [ZyrNodeStartStage] Starting second wait timer for" << m_secondWaitMs << "ms";
-    s_dropTimer(m_secondWaitTimer);
-    m_secondWaitTimer = new QTimer(this);
-    m_secondWaitTimer->setSingleShot(true);
-    connect(m_secondWaitTimer, &QTimer::timeout, this, &ZyrNodeStartStage::onSecondWaitExpired);
-    m_secondWaitTimer->start(m_secondWaitMs);
+    startWait(m_secondWaitTimer, m_secondWaitMs, &ZyrNodeStartStage::onSecondWaitExpired);
 }
 
 void ZyrNodeStartStage::onSecondWaitExpired()
@@ -245,14 +244,37 @@ void ZyrNodeStartStage::onNodeRunningStatusChanged()
     if (!running)
         return;
     qInfo() << "[MasterNode] [ZyrNodeStartStage] Node started successfully, now waiting for master node signal";
-    releaseTimers();
-    m_runningSeen = true;
+    onNodeRunning();
 }
 
+// The node is seen running. Its connection may have come back before the reading that says
+// it runs (a service restarting the node is faster than the wrapper's readings): then the
+// stage completes now. Otherwise it waits for the node to work, bounded by the second wait.
+void ZyrNodeStartStage::onNodeRunning()
+{
+    releaseTimers();
+    if (nodeWorking()) {
+        qInfo() << "[MasterNode] [ZyrNodeStartStage] Node is running and already working, completing stage";
+        completeStage();
+        return;
+    }
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Starting working wait timer for" << m_secondWaitMs << "ms";
+    startWait(m_workingWaitTimer, m_secondWaitMs, &ZyrNodeStartStage::onWorkingWaitExpired);
+}
+
+void ZyrNodeStartStage::onWorkingWaitExpired()
+{
+    qWarning() << "[MasterNode] [ZyrNodeStartStage] Working wait expired, the node runs but did not start working within"
+               << m_secondWaitMs << "ms";
+    cleanupTimersAndConnections();
+    stopCreationMasterNode(22, QStringLiteral("Node start timeout - the node runs but did not start working within %1 "
+                                              "seconds")
+                                   .arg(m_secondWaitMs / 1000));
+}
+
+// Either report may come first: whichever makes the node running and working completes.
 void ZyrNodeStartStage::onNodeWorkingChanged()
 {
-    if (!m_runningSeen)
-        return;
     if (!m_modulesCtrl) {
         qWarning() << "[MasterNode] [ZyrNodeStartStage] Modules controller is null in working change handler";
         return;
@@ -287,6 +309,7 @@ void ZyrNodeStartStage::releaseTimers()
 {
     s_dropTimer(m_initialWaitTimer);
     s_dropTimer(m_secondWaitTimer);
+    s_dropTimer(m_workingWaitTimer);
 }
 
 // Ends a run: its timers go and the state signals no longer reach the stage.
@@ -297,7 +320,6 @@ void ZyrNodeStartStage::cleanupTimersAndConnections()
         disconnect(m_nodeWrapper.data(), nullptr, this, nullptr);
     if (m_modulesCtrl)
         disconnect(m_modulesCtrl.data(), nullptr, this, nullptr);
-    m_runningSeen = false;
 }
 
 void ZyrNodeStartStage::cencelRegistration()

@@ -48,10 +48,12 @@ private:
 };
 
 // Gets the local node running and working: waits for it to start by itself (20 s), else
-// asks the node wrapper to start it and waits a second, bounded period (300 s); once the
-// node runs, it completes as soon as the modules controller reports the node working.
+// asks the node wrapper to start it and waits a second, bounded period (300 s); it
+// completes as soon as the wrapper reports the node running and the modules controller
+// reports it working, whichever report comes first. Once the node runs, the wait for it to
+// work is bounded by the second wait's length too.
 // Codes: 23 no modules controller, 14 no application / node wrapper, 22 the second wait
-// expired.
+// or the wait for a running node to work expired.
 class ZyrNodeStartStage : public ZyrAbstractMasterNodeCommand {
     Q_OBJECT
 public:
@@ -78,11 +80,14 @@ private slots:
     void onNodeWorkingChanged();
     void onInitialWaitExpired();
     void onSecondWaitExpired();
+    void onWorkingWaitExpired();
 
 private:
+    void onNodeRunning();
     void completeStage();
     void startInitialWaitTimer();
     void startSecondWaitTimer();
+    void startWait(QTimer*& slot, int ms, void (ZyrNodeStartStage::*expired)());
     void cleanupTimersAndConnections();
     void releaseTimers();
     bool nodeRunning() const;
@@ -92,7 +97,7 @@ private:
     QPointer<QObject> m_nodeWrapper;
     QTimer* m_initialWaitTimer = nullptr;
     QTimer* m_secondWaitTimer = nullptr;
-    bool m_runningSeen = false;
+    QTimer* m_workingWaitTimer = nullptr;
     bool m_completed = false;
     int m_initialWaitMs = kInitialWaitMs;
     int m_secondWaitMs = kSecondWaitMs;

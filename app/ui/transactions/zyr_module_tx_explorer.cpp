@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+
+#include <utility>
 #include <QUrl>
 
 namespace {
@@ -37,6 +39,26 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_historyProxyModel->setSourceModel(m_historyModel);
+    // The failed rows are counted once per turn of the loop in which the list changed (a list
+    // of thousands changes row by row).
+    const auto recountFailed = [this]() {
+        if (std::exchange(m_failedRecount, true))
+            return;
+        QTimer::singleShot(0, this, [this]() {
+            m_failedRecount = false;
+            int n = 0;
+            for (int r = 0; r < m_historyModel->size(); ++r)
+                n += m_historyModel->at(r).failure.isEmpty() ? 0 : 1;
+            if (n != m_failedCount) {
+                m_failedCount = n;
+                emit failedCountChanged();
+            }
+        });
+    };
+    connect(m_historyModel, &QAbstractItemModel::rowsInserted, this, recountFailed);
+    connect(m_historyModel, &QAbstractItemModel::rowsRemoved, this, recountFailed);
+    connect(m_historyModel, &QAbstractItemModel::modelReset, this, recountFailed);
+    connect(m_historyModel, &QAbstractItemModel::dataChanged, this, recountFailed);
     m_surveyTimer->setSingleShot(true);
     m_surveyReplyTimer->setSingleShot(true);
     connect(m_surveyTimer, &QTimer::timeout, this, &ZyrModuleTxExplorer::slotHistoryUpdate);
@@ -265,10 +287,17 @@ void ZyrModuleTxExplorer::initCacheManager()
 
 void ZyrModuleTxExplorer::onNodeWorkingChanged()
 {
-    if (m_modulesController && m_modulesController->property("isNodeWorking").toBool())
+    if (m_modulesController && m_modulesController->property("isNodeWorking").toBool()) {
         cleareData();
-    else
-        stopAndEmpty();
+        return;
+    }
+    // The node is gone: nothing is asked, and the last known entries stay shown, among them
+    // the failures the user has not dismissed.
+    m_historyCacheManager->stopAllUpdates();
+    if (!updateModelBySaves())
+        m_historyModel->clear();
+    setIsUpdating(false);
+    setDataIsLoad(true);
 }
 
 void ZyrModuleTxExplorer::walletInfoChangedSlot(const QString& walletName, const QString& networkName)
@@ -287,7 +316,7 @@ void ZyrModuleTxExplorer::deleteNetworksSlot(const QStringList& list)
     m_historyCacheManager->deleteNetworks(list);
     updateWalletAddresses();
     // Nothing cached left: the deleted networks' rows go now (a refresh only adds rows).
-    if (!updateModelBySaves())
+    if (!m_historyCacheManager->hasCachedData(currentWallet()) || !updateModelBySaves())
         m_historyModel->clear();
 }
 
@@ -386,15 +415,15 @@ void ZyrModuleTxExplorer::slotDataIsLoadReset()
         setDataIsLoad(walletTableEmpty());
 }
 
+// Shows what is known without the node: the cached history with the queue's rows and the
+// failures not dismissed (also when nothing is cached yet). False when that is nothing.
 bool ZyrModuleTxExplorer::updateModelBySaves()
 {
     const QString wallet = currentWallet();
-    if (wallet.isEmpty())
+    if (wallet.isEmpty() || currentWalletStatus() == kLocked)
         return false;
-    const bool cached = m_historyCacheManager->hasCachedData(wallet);
-    if (cached && currentWalletStatus() != kLocked)
-        updateModel(wallet);
-    return cached;
+    updateModel(wallet);
+    return m_historyCacheManager->hasCachedData(wallet) || m_historyModel->size() > 0;
 }
 
 void ZyrModuleTxExplorer::moreUpdate()
@@ -472,6 +501,20 @@ bool ZyrModuleTxExplorer::dismissFailure(const QVariant& row)
     // The queue announces the change, and the list is rebuilt from it.
     return queue && queue->dismissFailure(map.value(QStringLiteral("wallet_addr")).toString(),
                                           map.value(QStringLiteral("queue_hash")).toString());
+}
+
+int ZyrModuleTxExplorer::dismissAllFailures()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    ZyrWalletsManager* wallets = getWalletManager();
+    if (!queue || !wallets || currentWallet().isEmpty())
+        return 0;
+    int dismissed = 0;
+    for (const CommonWallet::WalletNetworkInfo& net : wallets->getWalletInfo(currentWallet()).networks)
+        if (!net.address.isEmpty())
+            dismissed += queue->dismissAllFailures(net.address);
+    return dismissed;
 }
 
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const

@@ -37,6 +37,9 @@ class ZyrWalletsManager;
 class ZyrModuleTxExplorer : public ZyrAbstractModule {
     Q_OBJECT
     Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY isUpdatingChanged)
+    // The failed operations listed (not dismissed yet); counted once per turn of the loop
+    // in which the list changed.
+    Q_PROPERTY(int failedCount READ failedCount NOTIFY failedCountChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(bool hasMoreData READ hasMoreData NOTIFY hasMoreDataChanged)
     Q_PROPERTY(bool goingToOldest READ goingToOldest NOTIFY goingToOldestChanged)
@@ -73,6 +76,9 @@ public:
     // Takes a failed operation (a row of status "Error" with a "failure") off the lists; its
     // row's "wallet_addr" and "queue_hash" name it. False when it was not listed.
     Q_INVOKABLE bool dismissFailure(const QVariant& row);
+    // Takes every failed operation of the current wallet off the lists; how many there were.
+    Q_INVOKABLE int dismissAllFailures();
+    int failedCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_failedCount; }
     // The explorer page of a transaction: "<explorer>/datum-details/<hash>?net=<network>",
     // hash and network percent-encoded; empty unless the hash is "0x" and hex digits or
     // bare hex digits.
@@ -98,6 +104,7 @@ public:
     ZyrTxHistoryList getFullList(const QString& walletName) const;
 
 signals:
+    void failedCountChanged();
     void updateHistoryModel();
     // The removal command's answer as a map whose "result" is a readable outcome (a refusal:
     // {"error", "errorCode"}).
@@ -153,6 +160,8 @@ private:
     ZyrHistoryProxyModel* m_historyProxyModel = nullptr;
     ZyrTxHistoryModel* m_historyModel = nullptr;
     bool m_isUpdating = false;
+    int m_failedCount = 0;
+    bool m_failedRecount = false;  // a recount of m_failedCount is posted
     bool m_isLoadingMore = false;
     bool m_toOldest = false;   // goToOldest's walk is on
     int m_toOldestHeld = 0;    // the rows held when its last page was asked for

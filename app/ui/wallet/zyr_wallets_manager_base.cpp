@@ -159,8 +159,16 @@ void ZyrWalletsManagerBase::requestFailed(const QString& reason)
 {
     qWarning().noquote() << "[ZyrWalletsManagerBase] Wallet info request failed:" << reason;
     markAskedUnconfirmed();
-    clearRequestData();
     m_requestInProgress = false;
+    if (!m_sweepWallets.isEmpty() && !m_sweepNetworks.isEmpty()) {
+        // The sweep goes on with the next network, as after an answer: each network is asked
+        // and marked on its own, and the failed one is asked again in the next sweep (giving
+        // the sweep up here asked the first network again and again, and never the others).
+        // On the next turn of the loop: a refusal can come from within the request itself.
+        QTimer::singleShot(0, this, [this] { updateInfoWallets(QString()); });
+        return;
+    }
+    clearRequestData();
     // Asked again on the next refresh of the current wallet.
     if (!m_updateTimer.isActive())
         m_updateTimer.start(kSweepPauseMs);

@@ -83,8 +83,9 @@ protected:
     virtual void walletsUpdated();
     virtual void requestWalletInfo(const QString& walletName, const QString& network);
     virtual void rcvWalletInfoBase(const ZyrCommandResult& answer);
-    // A request the dispatcher refused or that failed before the node answered: the sweep
-    // gives it up, so that the next trigger can ask again.
+    // A request the dispatcher refused, that failed before the node answered or got no usable
+    // answer: its network is marked and the sweep goes on with the next network (one that is
+    // not under way is left, so that the next trigger can ask again).
     void requestFailed(const QString& reason);
     // The wallet-info request now under way asks for this wallet's balances in this network.
     void noteAsked(const QString& walletName, const QString& network);

@@ -71,7 +71,9 @@ Flickable {
 
     ColumnLayout {
         id: column
-        width: form.width
+        // In the compact sheet the fields keep a margin from the card's edges.
+        x: form.compact ? 16 * form.ui : 0
+        width: form.width - 2 * x
         spacing: 8 * form.ui
 
         Text { text: form.compact ? qsTr("Tag") : qsTr("Tag"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }

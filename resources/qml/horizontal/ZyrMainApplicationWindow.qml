@@ -523,7 +523,7 @@ Item {
     ZyrMessagePopup {
         id: socketPopup
         objectName: "popupNotifySocket"
-        title: qsTr("Notify socket")
+        title: qsTr("Connection to the node")
         text: qsTr("Lost connection to the Node. Reconnecting...")
         buttons: [qsTr("Ok")]
     }

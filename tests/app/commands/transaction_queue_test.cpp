@@ -246,12 +246,13 @@ TEST_F(QueueTest, HistoryReadingReasonsTimesAndPruning)
         R"({"walletAddress":"W0","removed":[]},)" +
         R"({"walletAddress":"W1","removed":[)" +
         rec.arg("r1", "\"Timeout\"", "0", QString::number(clock - week)) + "," +       // exactly a week: kept
-        rec.arg("r2", "\"5\"", "0", QString::number(clock - week - 1)) + "," +         // a second more: pruned
+        rec.arg("r2", "\"5\"", "0", QString::number(clock - week - 1)).replace("}", R"(,"dismissed":true})") + "," +  // a second more, dismissed: pruned
         rec.arg("r3", "\"12\"", QString::number(clock - week - 1), "0") + "," +        // aged by createdAt: pruned
         rec.arg("r4", "\"5\"", "0", "0") + "," +                                      // no time: never pruned
         rec.arg("r5", "\"SESSION_CLOSED\"", "\"" + QString::number(clock - 9) + "\"",
                 QString::number(clock - 3) + ".9") + "," +                                // text and double times
-        rec.arg("r6", "\"12\"", "-5", "-7") + "]}]";                                          // negative: never pruned
+        rec.arg("r6", "\"12\"", "-5", "-7") + "," +                                         // negative: never pruned
+        rec.arg("r7", "\"5\"", "0", QString::number(clock - 4 * week)) + "]}]";  // a failure not dismissed: kept
     writeFile(Queue::kHistoryFileName, file.toUtf8());
     queue->loadQueue();
 
@@ -259,7 +260,7 @@ TEST_F(QueueTest, HistoryReadingReasonsTimesAndPruning)
     QStringList kept;
     for (const auto& r : w1)
         kept << r.queueHash;
-    EXPECT_EQ(kept, (QStringList{"r1", "r4", "r5", "r6"}));
+    EXPECT_EQ(kept, (QStringList{"r1", "r4", "r5", "r6", "r7"}));
     EXPECT_EQ(w1[0].reason, Reason::Timeout);
     EXPECT_EQ(w1[1].reason, Reason::InsufficientFunds);
     EXPECT_EQ(w1[2].reason, Reason::SessionClosed);

@@ -284,7 +284,7 @@ TEST_F(WalletInterfaceTest, Addresses)
     EXPECT_EQ(W::NETWORKS_ID.count("dunmoor"), 0u);
     create("addr");
     unsigned int status = 77;
-    EXPECT_EQ(W::getWalletAddress("addr", m_dir, "nowhere", status), "null");
+    EXPECT_EQ(W::getWalletAddress("addr", m_dir, "nowhere", status), "");  // no address there
     const std::string address = W::getWalletAddress("addr", m_dir, "sarvela", status);
     EXPECT_EQ(status, 77u);
     EXPECT_EQ(W::getNetworkIdFromAddress(address), "0x000000000000CCCC");

@@ -560,7 +560,7 @@ TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
     QSignalSpy opened(popup, SIGNAL(opened()));
     shell.node->notifyDrop();
     ASSERT_TRUE(s_wait([&]() { return opened.count() > 0; }, 10000));
-    EXPECT_EQ(popup->property("title").toString(), "Notify socket");
+    EXPECT_EQ(popup->property("title").toString(), "Connection to the node");
     EXPECT_EQ(popup->property("text").toString(), "Lost connection to the Node. Reconnecting...");
     ASSERT_TRUE(s_wait([&]() { return !s_popupOpen("popupNotifySocket"); }, 10000));  // the channel reconnects
 
@@ -1948,7 +1948,7 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     // A whole number is a number of coins: 10 passes the minimum and meets the empty balance.
     s_item("masterNodeStakeField")->setProperty("text", "10");
     s_press("masterNodeStartConfirm");
-    EXPECT_EQ(s_textOf("masterNodeStartError"), "There are fewer funds on the balance sheet than indicated.");
+    EXPECT_EQ(s_textOf("masterNodeStartError"), "The balance is less than the stake you entered.");
     s_find("masterNodeCertWay")->setProperty("currentIndex", 2);
     s_item("masterNodeStakeField")->setProperty("text", "10.0");
     s_press("masterNodeStartConfirm");

@@ -249,3 +249,61 @@ TEST_F(LogTest, StderrHookWritesColourThenLine)
 }
 
 }  // namespace
+
+namespace {
+long long g_log_clock = 0;
+long long log_clock() { return g_log_clock; }
+}  // namespace
+
+// A line repeating the one before is counted and the count written to the file once another
+// line comes (or on a flush); at most the hourly limit is written to the file per hour, and
+// the next hour's first line says how many were left out. The hook gets every line.
+TEST_F(LogTest, RepeatsCountedAndBytesBoundedPerHour)
+{
+    std::string path = dir_ + "/sdk.log";
+    ASSERT_EQ(zyr_common_init("app", path.c_str()), 0);
+    const auto fileLines = [&] {
+        std::vector<std::string> out;
+        std::stringstream ss(read_file(path));
+        for (std::string s; std::getline(ss, s);)
+            out.push_back(s);
+        return out;
+    };
+    g_log_clock = 3600 * 1000;
+    zyr_log_set_clock(log_clock);
+    zyr_log_flush_repeats();  // what an earlier test left
+    const size_t before = fileLines().size();
+    for (int i = 0; i < 500; ++i)
+        _log_it_tag(ZYR_LOG_DEBUG, "log_test", "balance check of %d items", 5000);
+    _log_it_tag(ZYR_LOG_WARNING, "log_test", "balance check of %d items", 5000);  // another level: no repeat
+    _log_it_tag(ZYR_LOG_WARNING, "log_test", "balance check of %d items", 5000);
+    zyr_log_flush_repeats();
+    EXPECT_EQ(g_lines.size(), 502u) << "the hook gets every line";
+    std::vector<std::string> file = fileLines();
+    ASSERT_EQ(file.size(), before + 4);
+    EXPECT_NE(file[before].find("balance check of 5000 items"), std::string::npos);
+    EXPECT_NE(file[before + 1].find(" [DBG] [log] The last line came 499 more time(s)"), std::string::npos) << file[before + 1];
+    EXPECT_NE(file[before + 2].find(" [WRN] [log_test] balance check"), std::string::npos);
+    EXPECT_NE(file[before + 3].find(" [WRN] [log] The last line came 1 more time(s)"), std::string::npos) << file[before + 3];
+
+    // 100 lines of 100 bytes against a bound of 1000 bytes an hour: 10 written.
+    g_log_clock += 3600;
+    zyr_log_set_hourly_limit(1000);
+    const std::string pad(100 - 19 - 7 - 11 - 3 - 1, 'x');  // stamp, level, tag, number, newline
+    for (int i = 0; i < 100; ++i)
+        _log_it_tag(ZYR_LOG_INFO, "log_test", "%03d%s", i, pad.c_str());
+    file = fileLines();
+    ASSERT_EQ(file.size(), before + 14);
+    EXPECT_EQ(file.back().size() + 1, 100u);
+    g_log_clock += 3600;
+    _log_it_tag(ZYR_LOG_INFO, "log_test", "next hour");
+    file = fileLines();
+    ASSERT_EQ(file.size(), before + 16);
+    EXPECT_NE(file[before + 14].find(" [WRN] [log] 90 line(s) of the last hour were left out: the log writes at most 1000 "
+                                     "bytes an hour"),
+              std::string::npos)
+        << file[before + 14];
+    EXPECT_NE(file.back().find("next hour"), std::string::npos);
+    zyr_log_set_hourly_limit(0);
+    zyr_log_set_clock(nullptr);
+}

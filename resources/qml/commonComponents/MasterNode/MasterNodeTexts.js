@@ -105,7 +105,7 @@ function formError(math, form, balance) {
     if (stake === "" || !math.isValid(stake) || !math.isGreater(stake, "0") || math.isLess(stake, "10.0"))
         return qsTr("The specified value is less than the minimum required.")
     if (!math.isValid(coinText(balance)) || math.isLess(coinText(balance || "0"), stake))
-        return qsTr("There are fewer funds on the balance sheet than indicated.")
+        return qsTr("The balance is less than the stake you entered.")
     return ""
 }
 

@@ -174,7 +174,9 @@ Item {
             if (r.error !== undefined) { tab.showError(String(r.error)); return }
             if (!r.result) return
             if (r.result.status === "OK") {
-                if (typeof r.result.data === "object" && r.result.data !== null) tab.notify(qsTr("Exported"), true)
+                // Where the file went, when the export says it: the folder chosen is then readable too.
+                if (typeof r.result.data === "object" && r.result.data !== null)
+                    tab.notify(r.result.data.filePath ? qsTr("Exported to %1").arg(r.result.data.filePath) : qsTr("Exported"), true)
             } else {
                 tab.notify(qsTr("Error export certificate"), false)
             }

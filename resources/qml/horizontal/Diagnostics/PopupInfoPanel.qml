@@ -46,8 +46,9 @@ Popup {
         TextElement {
             objectName: "diagInfoRss"
             caption: qsTr("Node RSS: ")
-            value: popup.part("process", "memory_use_value") !== "" ? popup.part("process", "memory_use_value")
-                 : popup.part("process", "memory_use") !== "" ? popup.percent(popup.part("process", "memory_use")) + " %" : ""
+            value: popup.part("process", "memory_use_value") !== "" && popup.part("process", "memory_use_value") !== "—"
+                 ? popup.part("process", "memory_use_value")
+                 : popup.part("process", "memory_use") !== "" ? popup.percent(popup.part("process", "memory_use")) + " %" : "—"
         }
         TextElement { caption: qsTr("Log size: "); value: popup.part("process", "log_size") }
         TextElement { caption: qsTr("DB size: "); value: popup.part("process", "DB_size") }

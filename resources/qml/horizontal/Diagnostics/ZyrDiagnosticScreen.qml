@@ -121,7 +121,8 @@ Item {
                             TextElement {
                                 objectName: "diagCardRss_" + card.index
                                 caption: qsTr("Node RSS: ")
-                                value: String(card.proc_memory_use_value) !== "" ? card.proc_memory_use_value : card.proc_memory_use + " %"
+                                value: String(card.proc_memory_use_value) !== "" && card.proc_memory_use_value !== "—"
+                                       ? card.proc_memory_use_value : card.proc_memory_use + " %"
                             }
                             TextElement { caption: qsTr("Log size: "); value: card.proc_log_size }
                             TextElement { objectName: "diagCardDb_" + card.index; caption: qsTr("DB size: "); value: card.proc_DB_size }

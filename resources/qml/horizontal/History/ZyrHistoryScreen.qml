@@ -140,21 +140,25 @@ Item {
             }
         }
 
+        // Below the rows: the hint for more, and room for the floating "Go to the oldest",
+        // which covered the last row's buttons.
         footer: Item {
             objectName: "historyFooter"
             width: list.width
-            height: txExplorerModule.hasMoreData ? 40 : 0
+            height: (txExplorerModule.hasMoreData ? 40 : 0) + (toOldest.visible ? toOldest.height + 2 * toOldest.anchors.margins : 0)
             visible: height > 0
             BusyIndicator {
                 objectName: "historyMoreIndicator"
-                anchors.centerIn: parent
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 4
                 height: 32
                 running: txExplorerModule.isLoadingMore
                 visible: running
             }
             Label {
                 objectName: "historyMoreHint"
-                anchors.centerIn: parent
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 10
                 visible: txExplorerModule.hasMoreData && !txExplorerModule.isLoadingMore
                 text: qsTr("Scroll down to load more...")
                 color: palette.placeholderText
@@ -165,6 +169,7 @@ Item {
     // The oldest entry in one step: the older pages load one after another, then the list
     // goes to its end.
     Button {
+        id: toOldest
         objectName: "historyToOldest"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -65,6 +65,14 @@ Item {
                 font.pixelSize: 11 * screen.ui
             }
             Item { Layout.fillWidth: true }
+            // Many failed entries go at once, not one by one.
+            Button {
+                objectName: "lastActionsDismissAllFailed"
+                visible: txExplorerModule.failedCount > 1
+                text: qsTr("Dismiss all failed")
+                Accessible.name: text
+                onClicked: txExplorerModule.dismissAllFailures()
+            }
             ToolButton {
                 objectName: "lastActionsRefresh"
                 text: "⟳"

@@ -413,8 +413,11 @@ Item {
                             width: networksList.width
                             spacing: 4 * pt
                             Text { text: block.network; color: "#79ffda"; font.bold: true; font.pixelSize: 15 * pt }
+                            // A network without an address (its identifier unknown to the
+                            // wallet) shows its balances only: nothing to copy or show as a QR code.
                             RowLayout {
                                 Layout.fillWidth: true
+                                visible: block.address !== ""
                                 Text {
                                     objectName: "walletAddress_" + block.network
                                     Layout.fillWidth: true

@@ -28,6 +28,14 @@ Column {
         color: "#ff9f4a"
         font.pixelSize: 11 * list.ui
     }
+    // Many failed entries go at once, not one by one.
+    Button {
+        objectName: "lastActionsDismissAllFailed"
+        visible: txExplorerModule.failedCount > 1
+        text: qsTr("Dismiss all failed")
+        Accessible.name: text
+        onClicked: txExplorerModule.dismissAllFailures()
+    }
     Text {
         objectName: "lastActionsEmpty"
         visible: rows.count === 0 && txExplorerModule.dataIsLoad

@@ -367,9 +367,10 @@ Item {
             Text { text: qsTr("Balance"); color: "#9aa3c0" }
             Text { objectName: "walletTokenSheetBalance"; color: "#ffffff"
                    text: page.selectedToken ? page.selectedToken.value + " " + page.selectedToken.ticker : "" }
-            Text { text: qsTr("Wallet address"); color: "#9aa3c0" }
+            Text { text: qsTr("Wallet address"); color: "#9aa3c0"; visible: page.address !== "" }
             RowLayout {
                 Layout.fillWidth: true
+                visible: page.address !== ""  // none on a network whose identifier the wallet does not know
                 Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
                 ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
                                 Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork())
@@ -377,7 +378,8 @@ Item {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); onClicked: { tokenSheet.close(); receiveScreen.open() } }
+                Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); enabled: page.address !== ""
+                         onClicked: { tokenSheet.close(); receiveScreen.open() } }
                 Button {
                     objectName: "walletTokenSheetSend"
                     text: qsTr("Send")

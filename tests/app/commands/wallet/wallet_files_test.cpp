@@ -44,12 +44,13 @@ TEST_F(WalletFiles, AddressOnEachNetwork)
                              R"("})")
             .toObject();
     const ZyrJsonArray list = reply.value("result").toObject().value("result_array").toArray();
-    ASSERT_EQ(list.size(), 3);
+    // A network whose identifier the wallet does not know has no address: it is left out.
+    ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(0).toObject().value("network").toString(), "Dunmoor");
     const std::string dunmoor = list.at(0).toObject().value("wallet_address").toString();
     EXPECT_GT(dunmoor.size(), 40u);
     EXPECT_NE(list.at(1).toObject().value("wallet_address").toString(), dunmoor);
-    EXPECT_EQ(list.at(2).toObject().value("wallet_address").toString(), "null");
+    EXPECT_EQ(list.at(1).toObject().value("network").toString(), "Pravon");
     EXPECT_FALSE(reply.contains("error"));
 
     EXPECT_EQ(runWalletCommandJson("ZyrGetWalletAddressCommand",

@@ -89,11 +89,10 @@ TEST_F(WalletInfoCommand, EveryNetworkByTheWalletFilesAddresses)
 
     const ZyrJsonObject result =
         info(R"({"wallet":"w1","wallet_path":")" + folder + R"("})").toObject().value("result").toObject();
-    EXPECT_EQ(result.value("networks").toArray().size(), 3);
-    // A network without an id is asked by the text "null".
+    EXPECT_EQ(result.value("networks").toArray().size(), 2);
+    // A network without an id has no address: nothing is asked for it.
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("net list"), QString::fromStdString("wallet info -addr " + dunmoor),
-                                    QString::fromStdString("wallet info -addr " + pravon),
-                                    QStringLiteral("wallet info -addr null")}));
+                                    QString::fromStdString("wallet info -addr " + pravon)}));
 
     // A wallet file that does not open gives no network objects.
     s_node->clear();

@@ -145,6 +145,32 @@ TEST_F(WalletInfoQueueCommand, QueuedSpendingIsTakenOff)
     EXPECT_EQ(tokens.at(2).toObject().value("availableCoins").toString(), "");
 }
 
+// A large queue: one pass over it for the wallet's three tokens and one log line for it, at
+// the debug level too (a line per queued item per token made the log grow with the square
+// of the queue, as each head's check reads the whole queue).
+TEST_F(WalletInfoQueueCommand, ALargeQueueIsSummedOnceWithOneLogLine)
+{
+    for (int i = 0; i < 200; ++i)
+        queueTransfer(i % 2 ? "VEX" : "ZORB", "0.001", "", ("q" + std::to_string(i)).c_str());
+    const zyr_log_level level = zyr_log_level_get();
+    zyr_log_level_set(ZYR_LOG_DEBUG);
+    LogCapture log;
+    const ZyrJsonArray tokens = info(R"({"wallet":"w1","network":"Dunmoor","wallet_address":"QAddr"})")
+                                    .toObject().value("result").toObject().value("network").toObject()
+                                    .value("tokens").toArray();
+    zyr_log_level_set(level);
+    ASSERT_EQ(tokens.size(), 3);
+    // ZORB: 100 x 0.001 in value and 200 x (0.1 + 0.05) in fees, more than its 10.0; VEX 100 x 0.001.
+    EXPECT_EQ(tokens.at(0).toObject().value("availableMivanto").toString(), "0");
+    EXPECT_EQ(tokens.at(1).toObject().value("availableMivanto").toString(), "4900000000000000000");
+    EXPECT_EQ(log.count("[getAvailableBalance]"), 1);
+    EXPECT_EQ(log.count("200 queued operation(s) of QAddr reserve: VEX 0.1, ZORB 30.1"), 1);
+    size_t bytes = 0;
+    for (const std::string& line : log.lines())
+        bytes += line.size();
+    EXPECT_LT(bytes, size_t(8 * 1024)) << log.lines().size() << " lines";
+}
+
 TEST_F(WalletInfoQueueCommand, FolderAndNodeFlagFromTheWalletsManager)
 {
     QTemporaryDir files;
@@ -166,6 +192,15 @@ TEST_F(WalletInfoQueueCommand, FolderAndNodeFlagFromTheWalletsManager)
     EXPECT_EQ(nodeLines(*s_node), (QStringList{QStringLiteral("net list"), QString::fromStdString("wallet info -addr " + address),
                                                QString::fromStdString("wallet info -addr ") +
                                                    QString::fromStdString(ZyrWalletInterface::getWalletAddress("app1", folder, "Pravon", status))}));
+    // A network the node lists but whose identifier the wallet does not know: no address,
+    // so nothing is asked for it (it was asked for address "null" on every poll).
+    s_node->clear();
+    s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":["Dunmoor","Ostrel","Pravon"]}]})");
+    info(R"({"wallet":"app1"})");
+    const QStringList asked = nodeLines(*s_node);
+    EXPECT_EQ(asked.size(), 3) << asked.join(" | ").toStdString();
+    EXPECT_FALSE(asked.join(' ').contains("null"));
+    EXPECT_FALSE(asked.join(' ').contains("Ostrel"));
     for (const char* byName : {"node1", "unknown"}) {
         s_node->clear();
         info(std::string(R"({"wallet":")") + byName + R"("})");

@@ -68,7 +68,7 @@ TEST(DiagEngine, LocalFiguresFromTheToolAndTheSendDataCommand)
     EXPECT_EQ(data.size(), 3); // the truncated one is held back, the junk dropped
     const QJsonDocument first = data.at(0).at(0).value<QJsonDocument>();
     EXPECT_EQ(first["system"]["memory"]["total"], "8.00 GB");
-    EXPECT_EQ(first["system"]["memory"]["free"], "0 KB"); // from the tool "blocked" is no figure
+    EXPECT_EQ(first["system"]["memory"]["free"], "—"); // from the tool "blocked" is no figure
     EXPECT_EQ(first["process"]["log_size"], "1.00 KB");
     EXPECT_EQ(first["system"]["uptime_wallet"].toString().size(), 8);
     EXPECT_EQ(data.at(1).at(0).value<QJsonDocument>()["system"]["memory"]["total"], "8.00 GB");

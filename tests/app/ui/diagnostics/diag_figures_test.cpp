@@ -29,15 +29,18 @@ TEST(DiagFigures, SizeAndUptimeTexts)
 TEST(DiagFigures, LocalDocumentAndTelemetryNode)
 {
     const QJsonObject tool = QJsonDocument::fromJson(R"({"system": {"mac": "0A:0B:0C:0D:0E:0F", "memory": {"total": 8388608,
-        "free": "blocked", "load": "12"}}, "process": {"DB_size": "1024", "name": "vorteline-node"}, "extra": 1})").object();
+        "free": "blocked", "load": "12"}}, "process": {"DB_size": "1024", "memory_use_value": 300000, "chain_size": "0",
+        "name": "vorteline-node"}, "extra": 1})").object();
     const QJsonObject local = localDocument(QJsonDocument(tool), "00:00:05");
     const QJsonObject memory = local["system"]["memory"].toObject();
     EXPECT_EQ(memory["total"], "8.00 GB");
-    EXPECT_EQ(memory["free"], "0 KB"); // from the tool "blocked" is no figure
+    EXPECT_EQ(memory["free"], "—"); // from the tool "blocked" is no figure
     EXPECT_EQ(memory["load"], "12");
     EXPECT_EQ(local["system"]["uptime_wallet"], "00:00:05");
     EXPECT_EQ(local["process"]["DB_size"], "1.00 MB");
-    EXPECT_EQ(local["process"]["log_size"], "0 KB");
+    EXPECT_EQ(local["process"]["log_size"], "—");  // not sent: no figure, not "0 KB"
+    EXPECT_EQ(local["process"]["memory_use_value"], "292.97 MB");  // sent as a number
+    EXPECT_EQ(local["process"]["chain_size"], "0 KB");  // a real zero
     EXPECT_EQ(local["extra"], 1);
 
     const QJsonObject fromNull = localDocument(QJsonDocument(), "00:00:01");

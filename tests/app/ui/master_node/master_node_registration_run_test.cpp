@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -193,7 +194,9 @@ protected:
         application.wrapper = &node;
         // The start step first waits for the node's own start (the wallet: 20 s, when the
         // wrapper's reading is fresh); here longer than the walk's readings are apart.
-        flow->nodeStartStage()->setWaitMs(zyr_test::scaled_ms(1500), zyr_test::scaled_ms(10000));
+        // A service slower than that restarts the node within the first wait, which then also
+        // outlasts the wrapper's own 5 s reading.
+        flow->nodeStartStage()->setWaitMs(zyr_test::scaled_ms(std::max(1500, 4 * restartMs)), zyr_test::scaled_ms(10000));
         // The wallet reads the node every 5 s; the walk reads it more often, so that it takes seconds.
         QElapsedTimer sinceRefresh;
         sinceRefresh.start();
@@ -210,8 +213,10 @@ protected:
                 wasRunning = node.nodeRunning();
                 ++(wasRunning ? starts : stops);
             }
-            if (!notify.isConnected() && node.nodeRunning() && !notify.hasChannel())
-                notify.reconnect();  // the wallet retries every 5 s
+            // The wallet retries every 5 s; with a slow service restart the channel is tried
+            // whatever the wrapper's last reading said, so it is back before that reading runs.
+            if (!notify.isConnected() && (restartMs >= 1000 || node.nodeRunning()) && !notify.hasChannel())
+                notify.reconnect();
         };
         ASSERT_TRUE(until([&] { return node.nodeRunning() && notify.isConnected(); }, 15000))
             << "the stand-in node is not seen running and connected before the walk";
@@ -240,7 +245,10 @@ protected:
         // (A wrapper reading may fall in a restart's 300 ms; the walk does not wait for one.)
         if (restartMs) {
             EXPECT_EQ(stops, starts) << where;
-            EXPECT_EQ(joined(serviceCalls), "") << where;
+            // A slow machine may read the node stopped at the first wait's end and ask for a start
+            // the service has made already; that start changes nothing.
+            if (restartMs < 1000)
+                EXPECT_EQ(joined(serviceCalls), "") << where;
         } else {
             EXPECT_EQ(stops, 2) << where;
             EXPECT_EQ(starts, 2) << where;
@@ -521,4 +529,11 @@ TEST_F(MasterNodeRegistrationRun, LocalWalkStopsAndStartsTheNodeItselfToTheFinis
 TEST_F(MasterNodeRegistrationRun, LocalWalkWithANodeItsServiceRestartsToTheFinish)
 {
     localWalk(300);
+}
+
+// The service brings the node back 2 s after each "exit": its connection is back before the
+// wrapper's next 5 s reading says it runs, so the start step sees it working first.
+TEST_F(MasterNodeRegistrationRun, LocalWalkWithAServiceRestartBeforeTheNextReadingToTheFinish)
+{
+    localWalk(2000);
 }

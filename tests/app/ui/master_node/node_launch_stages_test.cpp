@@ -195,6 +195,7 @@ TEST_F(StartStage, CompletesAtOnceWhenTheNodeRunsAndWorks)
 
 TEST_F(StartStage, NodeStartingByItselfThenWorking)
 {
+    m_stage.setWaitMs(200, zyr_test::scaled_ms(5000));
     m_stage.startNodeAndWait(&m_controller);
     m_controller.setWorking(true);  // not seen running yet: ignored
     m_controller.setWorking(false);
@@ -214,6 +215,69 @@ TEST_F(StartStage, NodeStartingByItselfThenWorking)
     m_wrapper->setRunning(true);
     m_controller.setWorking(true);
     EXPECT_EQ(m_outcome.completed, 2);
+}
+
+// The node's connection can come back before the wrapper's reading says it runs (a service
+// restarting the node is faster than the readings): the running report then completes.
+// Each order completes once, in the initial wait, the second wait, and at the initial
+// wait's own reading.
+TEST_F(StartStage, RunningAndWorkingCompleteInEitherOrder)
+{
+    struct Case {
+        const char* name;
+        bool workingFirst;
+        int waitBeforeMs;  // 0: in the initial wait; 300: after the start request
+    };
+    for (const Case& c : {Case{"working, then running", true, 0}, Case{"running, then working", false, 0},
+                          Case{"working, then running after the start request", true, 300},
+                          Case{"running, then working after the start request", false, 300}}) {
+        m_wrapper->setRunning(false);
+        m_controller.setWorking(false);
+        const int before = m_outcome.completed;
+        m_stage.setWaitMs(100, zyr_test::scaled_ms(5000));
+        m_stage.startNodeAndWait(&m_controller);
+        if (c.waitBeforeMs)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_wrapper->starts > 0; }, zyr_test::scaled_ms(3000))) << c.name;
+        if (c.workingFirst) {
+            m_controller.setWorking(true);
+            EXPECT_EQ(m_outcome.completed, before) << c.name;
+            m_wrapper->setRunning(true);
+        } else {
+            m_wrapper->setRunning(true);
+            EXPECT_EQ(m_outcome.completed, before) << c.name;
+            m_controller.setWorking(true);
+        }
+        EXPECT_EQ(m_outcome.completed, before + 1) << c.name;
+        for (const QTimer* t : m_stage.findChildren<QTimer*>())
+            EXPECT_FALSE(t->isActive()) << c.name << ": no wait runs after the stage completed";
+        m_wrapper->starts = 0;
+    }
+
+    // Running and working by the initial wait's reading, neither report seen.
+    m_wrapper.reset(new StartWrapper);
+    m_controller.setWorking(false);
+    m_stage.startNodeAndWait(&m_controller);
+    m_wrapper->blockSignals(true);
+    m_controller.blockSignals(true);
+    m_wrapper->setRunning(true);
+    m_controller.setWorking(true);
+    m_controller.blockSignals(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_outcome.completed == 5; }, zyr_test::scaled_ms(3000)));
+    EXPECT_EQ(m_wrapper->starts, 0);
+    EXPECT_TRUE(m_outcome.stops.isEmpty());
+}
+
+// A node that runs but never works ends the wait with a stop the screen offers to retry.
+TEST_F(StartStage, RunningNodeThatNeverWorksStopsAtTheDeadline)
+{
+    m_stage.startNodeAndWait(&m_controller);
+    m_wrapper->setRunning(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_outcome.stops.isEmpty(); }, zyr_test::scaled_ms(3000)));
+    EXPECT_EQ(m_outcome.stops.first().first, 22);
+    EXPECT_TRUE(m_outcome.stops.first().second.contains("did not start working")) << m_outcome.stops.first().second.toStdString();
+    EXPECT_EQ(m_outcome.completed, 0);
+    m_controller.setWorking(true);
+    EXPECT_EQ(m_outcome.completed, 0) << "a stopped run no longer follows the node";
 }
 
 TEST_F(StartStage, RunningAtTheFirstWaitsEndWithoutAStartRequest)

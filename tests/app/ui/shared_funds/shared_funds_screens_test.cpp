@@ -430,6 +430,16 @@ TEST_F(SharedFundsScreens, CompactListAndSheets)
     click(waitItem("sharedFundsCreateSubmit"));
     EXPECT_EQ(text("sharedFundsCreateWarning"), "Signature threshold cannot exceed number of verificators");
     shot("shared_funds_compact_create.png");
+    // The fields keep a margin from the sheet's card on both sides.
+    {
+        QQuickItem* field = item("sharedFundsCreateTag");
+        QQuickItem* sheet = item("createSharedFundsSheet");
+        ASSERT_TRUE(field && sheet);
+        const QRectF f = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        const QRectF c = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+        EXPECT_GE(f.left() - c.left(), 12.0);
+        EXPECT_GE(c.right() - f.right(), 12.0);
+    }
     // Escape closes the sheet, from its field as from the sheet itself (a sheet without fields).
     item("sharedFundsCreateTag")->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_Escape);

@@ -2,6 +2,7 @@
 // rows with their status colours and actions, the period passed untranslated, queue
 // removal, the explorer link, and the filters put back when the desktop page goes.
 // With ZYR_HISTORY_SHOTS set to a folder, each layout is also saved there as a picture.
+#include "app/json/json_document.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
@@ -284,6 +285,14 @@ TEST_F(HistoryScreens, GoToTheOldestLoadsTheRestAndGoesToTheEnd)
             << layout << " y " << list->property("contentY").toDouble() << " h " << list->property("contentHeight").toDouble()
             << " view " << list->property("height").toDouble() << " count " << list->property("count").toInt()
             << " button " << button->isVisible() << " " << button->mapToScene(QPointF(0, 0)).y();
+        // At the end, the last row's buttons are clear of "Go to the oldest" (it covered them).
+        QTest::qWait(100);
+        const QList<QQuickItem*> shown = s_rows(root);
+        ASSERT_FALSE(shown.isEmpty()) << layout;
+        const QRectF over = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        for (const char* name : {"historyExplorerButton", "historyRemoveButton"})
+            if (QQuickItem* b = s_find(shown.last(), name))
+                EXPECT_FALSE(b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).intersects(over)) << layout << " " << name;
         m_root.reset();
     }
 }
@@ -356,6 +365,57 @@ TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
     EXPECT_FALSE(s_find(declined, "historyExplorerButton")->isEnabled());
     shot("history-vertical-error.png");
     QMetaObject::invokeMethod(s_find(root, "historyStatus_All statuses"), "clicked");
+}
+
+// Last actions with many failed entries, in both layouts: "Dismiss all failed" shows once
+// more than one is listed and takes them all off.
+TEST_F(HistoryScreens, LastActionsDismissAllFailedInBothLayouts)
+{
+    for (int i = 2; i < 6; ++i)
+        queueOp("addrA", "qa" + std::to_string(i));
+    const ZyrJsonValue refused =
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root();
+    for (const auto& [layout, component, width] :
+         {std::tuple{"horizontal", "ZyrLastActionsScreen", 420}, std::tuple{"vertical", "ZyrLastActionsList", 400}}) {
+        SCOPED_TRACE(layout);
+        if (queue->operations("addrA").size() < 2)
+            for (int i = 0; i < 4; ++i)
+                queueOp("addrA", std::string("qv") + std::to_string(i));
+        QQmlComponent scene(host->engine());
+        scene.setData(QStringLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/%1/History"
+ApplicationWindow {
+    width: %3; height: 700; visible: true; color: "#1f2230"
+    palette.window: "#1f2230"; palette.windowText: "#ffffff"; palette.button: "#3a3f55"; palette.buttonText: "#ffffff"
+    QtObject { id: walletModule; property int currentWalletIndex: -1 }
+    ListModel { id: walletModelList }
+    QtObject { id: currTheme; property color red: "#ff5f5f"; property color orange: "#ff9f4a"; property color lightGreen: "#7fe08a" }
+    Flickable { anchors.fill: parent; anchors.margins: 16; contentHeight: 2000
+        %2 { objectName: "screen"; width: parent.width; height: 660 } }
+}
+)").arg(layout, component).arg(width).toUtf8(), QUrl("qrc:/last_actions_test_scene.qml"));
+        m_root.reset(scene.create());
+        ASSERT_TRUE(m_root) << scene.errorString().toStdString();
+        auto* window = qobject_cast<QQuickWindow*>(m_root.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, zyr_test::scaled_ms(5000)));
+        // Every queued operation fails at its fee, the head each time.
+        while (!queue->operations("addrA").isEmpty())
+            queue->createTransactionRespond(refused, queue->operations("addrA").first());
+        QQuickItem* root = window->contentItem();
+        ASSERT_TRUE(NetworksTest::waitFor([&] {
+            QQuickItem* b = s_find(root, "lastActionsDismissAllFailed");
+            return b && b->isVisible();
+        })) << module->failedCount();
+        shot((std::string("last-actions-failed-") + layout + ".png").c_str());
+        QMetaObject::invokeMethod(s_find(root, "lastActionsDismissAllFailed"), "clicked");
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return module->failedCount() == 0; }));
+        QQuickItem* dismissAll = s_find(root, "lastActionsDismissAllFailed");  // none when hidden
+        EXPECT_TRUE(!dismissAll || !dismissAll->isVisible());
+        shot((std::string("last-actions-dismissed-") + layout + ".png").c_str());
+        m_root.reset();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QQmlContext>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -247,6 +248,108 @@ TEST_F(ModuleTxExplorer, RefusedOperationIsToldAndListedAsFailedUntilDismissed)
     EXPECT_TRUE(rows("queue_hash").contains("qa1"));
 }
 
+// The shell's modules controller as the module reads it: whether the node works.
+class WorkingHost : public HistoryHost {
+    Q_OBJECT
+    Q_PROPERTY(bool isNodeWorking READ isNodeWorking NOTIFY nodeWorkingChanged)
+public:
+    using HistoryHost::HistoryHost;
+    bool isNodeWorking() const { return m_working; }
+    void setWorking(bool working)
+    {
+        m_working = working;
+        emit nodeWorkingChanged();
+    }
+signals:
+    void nodeWorkingChanged();
+
+private:
+    bool m_working = true;
+};
+
+// A failure the user was told of stays listed until dismissed: while the node answers
+// nothing (every request dropped) and the wallet list empties and comes back from the cache,
+// after the node answers again and the history is read anew, and after a restart of the
+// wallet with the node still gone, for a wallet with no history cached.
+TEST_F(ModuleTxExplorer, FailureNotDismissedSurvivesNodeLossAndARestart)
+{
+    node.setHistory("addrA", QJsonArray{});
+    node.setHistory("addrB", QJsonArray{});
+    auto working = std::make_unique<WorkingHost>(services.get());
+    module = std::make_unique<ZyrModuleTxExplorer>(working.get());
+    queueOp("addrA", "qa0");
+    setWallets();
+    emit working->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains("qa0"); }));
+    queue->createTransactionRespond(
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(),
+        queue->operations("addrA").first());
+    const auto failedShown = [&] {
+        const qsizetype at = rows("queue_hash").indexOf("qa0");
+        return at >= 0 && rows("status").at(at) == QLatin1String("Error");
+    };
+    ASSERT_TRUE(failedShown()) << rows("status").join(",").toStdString();
+
+    node.setSwitch("*", "drop");
+    working->setWorking(false);
+    EXPECT_TRUE(failedShown()) << "node lost";
+    EXPECT_FALSE(module->isUpdating());
+    hub->getWalletManager()->setWalletsInfo({});  // the live list empties, the cached one follows
+    setWallets();
+    EXPECT_TRUE(failedShown()) << "the wallet list back from the cache";
+    EXPECT_EQ(modelHistory()->rowCount(), 1) << "and in the last actions";
+
+    node.setSwitch("*", "off");
+    const qsizetype asked = WalletsFakeNode::commandsStartingWith(node, "tx_history").size();
+    working->setWorking(true);
+    ASSERT_TRUE(waitFor([&] {
+        return !module->isUpdating() && WalletsFakeNode::commandsStartingWith(node, "tx_history").size() > asked;
+    }));
+    QTest::qWait(100);  // the history's answers folded in
+    EXPECT_TRUE(failedShown()) << "the node answers again";
+
+    // A restart of the wallet, the node still gone.
+    node.setSwitch("*", "drop");
+    module.reset();
+    Queue::deleteTransactionController();
+    queue = Queue::getTransactionController();
+    queue->setCommandRunner(std::make_unique<HistoryTest::IdleRunner>());
+    queue->setClock([] { return qint64(1750000000 + 30 * 86400); });  // a month later
+    queue->setPathToSaves(dir.path(), false);
+    working->setWorking(false);
+    module = std::make_unique<ZyrModuleTxExplorer>(working.get());
+    emit working->initDone();
+    hub->getWalletManager()->setWalletsInfo({});
+    setWallets();
+    EXPECT_TRUE(failedShown()) << "after a restart: " << rows("queue_hash").join(",").toStdString();
+    EXPECT_TRUE(module->dismissFailure(QVariantMap{{"wallet_addr", "addrA"}, {"queue_hash", "qa0"}}));
+    EXPECT_FALSE(rows("queue_hash").contains("qa0"));
+    node.setSwitch("*", "off");
+    module.reset();  // before its host
+}
+
+// Many failed entries are dismissed at once, across the wallet's networks, with one save each.
+TEST_F(ModuleTxExplorer, AllFailedEntriesAreDismissedAtOnce)
+{
+    for (int i = 0; i < 30; ++i)
+        queueOp("addrA", "qa" + std::to_string(i));
+    queueOp("addrB", "qb0");
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && rows("queue_hash").contains("qb0"); }));
+    const ZyrJsonValue refused =
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root();
+    for (const char* address : {"addrA", "addrB"})
+        while (!queue->operations(address).isEmpty())
+            queue->createTransactionRespond(refused, queue->operations(address).first());
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 31; })) << module->failedCount();
+    EXPECT_EQ(module->dismissAllFailures(), 31);
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 0; }));
+    EXPECT_TRUE(queue->getFailedInfo("addrA").isEmpty());
+    EXPECT_TRUE(queue->getFailedInfo("addrB").isEmpty());
+    EXPECT_EQ(module->dismissAllFailures(), 0);
+}
+
 // The rows one removal from the queue changes, at two queue sizes in the same run: the
 // removed operation's row alone (a failure's row put in its place), never a reset of the
 // list, and the rows then are what a rebuild would show.
@@ -348,3 +451,5 @@ TEST_F(ModuleTxExplorer, GoToOldestLoadsEveryOlderPageOnce)
 }
 
 }  // namespace
+
+#include "module_tx_explorer_test.moc"

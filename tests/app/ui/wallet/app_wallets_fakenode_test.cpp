@@ -178,3 +178,41 @@ TEST_F(AppWalletsFakeNode, BalancesTheNodeNoLongerConfirmsAreMarkedAndADroppedTo
     EXPECT_EQ(dunmoor().tokens.first().value, "7.7");
     s_node->removeFixture("wallet info");
 }
+
+// Every network's refresh on its own: with every balance request dropped, each network is
+// asked again and marked as not confirmed (only the first was, and only it was asked again),
+// and each mark goes once the node answers.
+TEST_F(AppWalletsFakeNode, EveryNetworksFailedRefreshIsRetriedAndMarkedOnItsOwn)
+{
+    m_wallets->initCache(m_data.path());
+    m_hub->setNetworkList({"Dunmoor", "Pravon"});
+    m_wallets->startPolling();
+    const auto network = [&](const char* name) { return m_wallets->getWalletInfo("alice").networks.value(name); };
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return !network("Pravon").address.isEmpty(); }));
+    m_wallets->setCurrentWallet(QStringLiteral("alice"));
+    ASSERT_TRUE(NetworksTest::waitFor(
+        [&] { return network("Dunmoor").tokens.size() == 2 && network("Pravon").tokens.size() == 2; }));
+
+    s_node->setSwitch("wallet info", "drop");
+    const auto askedFor = [&](const char* name) {
+        const QString address = network(name).address;
+        int n = 0;
+        for (const QString& line : commandsStartingWith(*s_node, "wallet info"))
+            n += line.contains(address) ? 1 : 0;
+        return n;
+    };
+    const int dunmoorBefore = askedFor("Dunmoor"), pravonBefore = askedFor("Pravon");
+    m_wallets->updateWalletInfo(QStringLiteral("alice"));
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return network("Dunmoor").unconfirmed && network("Pravon").unconfirmed; },
+                                      60000))
+        << "Dunmoor " << network("Dunmoor").unconfirmed << ", Pravon " << network("Pravon").unconfirmed;
+    m_wallets->updateWalletInfo(QStringLiteral("alice"));
+    ASSERT_TRUE(NetworksTest::waitFor(
+        [&] { return askedFor("Dunmoor") >= dunmoorBefore + 2 && askedFor("Pravon") >= pravonBefore + 2; }, 60000))
+        << "asked again: Dunmoor " << askedFor("Dunmoor") - dunmoorBefore << ", Pravon " << askedFor("Pravon") - pravonBefore;
+
+    s_node->setSwitch("wallet info", "off");
+    m_wallets->updateWalletInfo(QStringLiteral("alice"));
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return !network("Dunmoor").unconfirmed && !network("Pravon").unconfirmed; },
+                                      60000));
+}

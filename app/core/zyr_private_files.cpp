@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileDevice>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,8 +23,24 @@ namespace Zyr::PrivateFiles {
 
 bool makeFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
-        return false;
+    if (!QFileInfo(path).isDir()) {
+        // Each missing folder on the way is made 0700 whatever the umask (with 002 the
+        // toolkit's mkpath made ~/.local and ~/.local/share 0775, writable by the group);
+        // folders that are there already are left as they are.
+        const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+        qsizetype from = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
+        for (;;) {
+            const qsizetype slash = clean.indexOf(QLatin1Char('/'), from);
+            const QString step = slash < 0 ? clean : clean.left(slash);
+            if (!step.isEmpty() && ::mkdir(QFile::encodeName(step).constData(), 0700) != 0 && errno != EEXIST)
+                return false;
+            if (slash < 0)
+                break;
+            from = slash + 1;
+        }
+        if (!QFileInfo(path).isDir())
+            return false;
+    }
     return tighten(path);
 }
 

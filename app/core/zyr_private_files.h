@@ -23,7 +23,8 @@ class QFileDevice;
 
 namespace Zyr::PrivateFiles {
 
-// Makes the folder (and its parents) and sets it to 0700; false when it cannot be made.
+// Makes the folder (and its missing parents, each 0700) and sets it to 0700; false when it
+// cannot be made.
 bool makeFolder(const QString& path);
 
 // Sets an existing file or folder to owner-only (0600 for a file, 0700 for a folder) when

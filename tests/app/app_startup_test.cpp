@@ -546,6 +546,39 @@ TEST_F(AppStartupTest, ADataFolderOthersMayChangeRefusesToStartAndWritesNothing)
     EXPECT_EQ(wallet->state(), QProcess::Running);
 }
 
+// Native settings files an earlier version wrote 0644 (the current product's and the former
+// product's): once their values are in config.conf they are narrowed to 0600, said once in
+// the log.
+TEST_F(AppStartupTest, NativeSettingsOfAnEarlierVersionAreNarrowedOnceCopied)
+{
+    const QString native = storage() + "/data/native-settings/Vorteline Network";
+    ASSERT_TRUE(QDir().mkpath(native));
+    const QStringList files{native + "/Vorteline-Dashboard.conf", native + "/Vorteline-Wallet.conf"};
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nnetworkName=Dunmoor\n");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    }
+    QProcess* wallet = start();
+    ASSERT_TRUE(waitReady(1));
+    for (const QString& file : files) {
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
+    }
+    QSettings copied(storage() + "/data/config.conf", QSettings::IniFormat);
+    EXPECT_EQ(copied.value("networkName").toString(), "Dunmoor");
+    EXPECT_EQ(logText().count("of an earlier version was readable by other users"), 1) << logText().toStdString();
+    wallet->kill();
+    wallet->waitForFinished(10000);
+    // Said once: a later start finds them 0600 and says nothing.
+    start();
+    ASSERT_TRUE(waitReady(2));
+    EXPECT_EQ(logText().count("of an earlier version was readable by other users"), 1);
+}
+
 // A data folder whose path leaves no room for the instance lock's name: the program cannot
 // tell a second copy, so it does not start, and says why (as it says so for a second copy).
 TEST_F(AppStartupTest, ADataFolderTooLongForTheLockRefusesToStart)

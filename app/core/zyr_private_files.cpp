@@ -105,6 +105,22 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
     return true;
 }
 
+bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat)
+{
+    const QString keptAs = filePath + QStringLiteral(".format-%1").arg(format);
+    if (QFileInfo::exists(keptAs))
+        return true;  // kept and told when this version first met it
+    if (writeWhole(keptAs, content) != 0) {
+        qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
+        return false;
+    }
+    qWarning().noquote() << "[PrivateFiles]" << filePath << "was written by a newer version (format" << format
+                         << "; this version writes format" << ownFormat << "): kept as" << keptAs
+                         << "before this version writes over it";
+    ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
+    return true;
+}
+
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)
 {
     ZyrStorageAlerts::instance();  // hears of folders that cannot keep modes

@@ -63,4 +63,10 @@ int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
 // True when the copy exists afterwards.
 bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content);
 
+// A file a newer version wrote (its `format` above this version's `ownFormat`) is kept once
+// as found, as "<filePath>.format-<format>" (0600), before this version writes over it, and
+// that is told once (the log, and the user through ZyrStorageAlerts). Nothing is written when
+// that copy exists already. True when the copy exists afterwards.
+bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat);
+
 }  // namespace Zyr::PrivateFiles

@@ -222,6 +222,12 @@ DiagAnswer s_diagLookup(int family, const ZyrSocketEnd& local, const ZyrSocketEn
 
 bool zyrSocketTablesReadable()
 {
+#if defined(__linux__)
+    if (const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG); fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+#endif
     return ::access(kTable4, R_OK) == 0 || ::access(kTable6, R_OK) == 0;
 }
 
@@ -245,6 +251,11 @@ std::optional<uid_t> zyrSocketOwner(const ZyrSocketEnd& local, const ZyrSocketEn
     if (diagAnswered)
         return std::nullopt;
 #endif
+    return zyrSocketOwnerFromTables(local, remote);
+}
+
+std::optional<uid_t> zyrSocketOwnerFromTables(const ZyrSocketEnd& local, const ZyrSocketEnd& remote)
+{
     if (const auto table = s_readTable(kTable4); table) {
         if (const auto uid = s_findPair(*table, s_end4(local), s_end4(remote)))
             return uid;

@@ -1,5 +1,5 @@
-// Who owns a TCP socket of this machine, read from the kernel's socket tables
-// (/proc/net/tcp and /proc/net/tcp6 on Linux). The local Web3 API asks it for the peer of
+// Who owns a TCP socket of this machine, from the kernel's socket tables (on Linux a
+// sock_diag query for the one socket, else /proc/net/tcp and /proc/net/tcp6). The local Web3 API asks it for the peer of
 // each loopback connection, so that only programs of the wallet's own user are served, and
 // for the program holding the API's port when the server cannot listen.
 //
@@ -21,7 +21,7 @@ struct ZyrSocketEnd {
     quint16 port = 0;
 };
 
-// Whether this system's socket tables can be read at all.
+// Whether this system can tell who owns a socket at all.
 bool zyrSocketTablesReadable();
 
 // The user owning the socket whose own end is `local` and whose peer is `remote`: for a
@@ -29,6 +29,9 @@ bool zyrSocketTablesReadable();
 // `remote`. An IPv4 end also matches the IPv4-mapped form in the IPv6 table (a dual-stack
 // client socket). Empty when no such socket is listed.
 std::optional<uid_t> zyrSocketOwner(const ZyrSocketEnd& local, const ZyrSocketEnd& remote);
+// The same from the /proc tables alone (what zyrSocketOwner falls back on when the kernel
+// does not answer its query).
+std::optional<uid_t> zyrSocketOwnerFromTables(const ZyrSocketEnd& local, const ZyrSocketEnd& remote);
 
 // The user of a program listening on `port` at an address that keeps a loopback listener
 // off that port (a loopback address, the wildcard address, or their IPv4-mapped forms).

@@ -259,10 +259,13 @@ TEST(WebServerOtherUsers, OwnersOfOwnLoopbackConnectionsAreFoundOverBothAddresse
         ASSERT_TRUE(accepted);
         const Web3::ZyrSocketEnd peer{accepted->peerAddress(), accepted->peerPort()};
         const Web3::ZyrSocketEnd own{accepted->localAddress(), accepted->localPort()};
-        // Our own connection: the peer's socket is ours, and so is the accepted one.
-        EXPECT_EQ(Web3::zyrSocketOwner(peer, own), std::optional<uid_t>(::geteuid()));
-        EXPECT_EQ(Web3::zyrSocketOwner(own, peer), std::optional<uid_t>(::geteuid()));
-        // An end nobody has is not listed.
-        EXPECT_FALSE(Web3::zyrSocketOwner({peer.address, quint16(peer.port ^ 1)}, own).has_value());
+        // Our own connection: the peer's socket is ours, and so is the accepted one; the
+        // kernel's answer and the /proc tables agree.
+        for (const auto lookup : {&Web3::zyrSocketOwner, &Web3::zyrSocketOwnerFromTables}) {
+            EXPECT_EQ(lookup(peer, own), std::optional<uid_t>(::geteuid()));
+            EXPECT_EQ(lookup(own, peer), std::optional<uid_t>(::geteuid()));
+            // An end nobody has is not listed.
+            EXPECT_FALSE(lookup({peer.address, quint16(peer.port ^ 1)}, own).has_value());
+        }
     }
 }

@@ -30,6 +30,7 @@
 #include <utility>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -917,6 +918,28 @@ void ConfigDataManger::migrateNativeToFile()
         migrateBrand(m_formerProductName);
     if (!settings->contains(m_productName + m_migrateSuffix))
         migrateBrand(m_productName);
+    // A native file an earlier version wrote 0644 (the former product's among them) still
+    // told any local user the wallet's name, network and node addresses once its values were
+    // in config.conf: it is narrowed to the user alone, and that is said once (a file already
+    // 0600 is left as it is). Done also for a copy made by an earlier run.
+    if (sync())
+        for (const QString& brand : {m_formerProductName, m_productName})
+            if (settings->contains(brand + m_migrateSuffix))
+                narrowCopiedNative(brand);
+}
+
+void ConfigDataManger::narrowCopiedNative(const QString& brand)
+{
+    const QString path = QSettings(QStringLiteral("Vorteline Network"), brand).fileName();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || !(st.st_mode & 077))
+        return;
+    if (::chmod(name.constData(), st.st_mode & 0600) == 0)
+        qInfo().noquote() << "[ConfigDataManger] The settings file" << path << "of an earlier version was readable by"
+                          << "other users; its values are in" << m_filePath << "and it is now readable by you alone (0600)";
+    else
+        qWarning().noquote() << "[ConfigDataManger] can't restrict permissions of" << path << ":" << strerror(errno);
 }
 
 void ConfigDataManger::migrateBrand(const QString& brand)

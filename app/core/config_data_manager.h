@@ -76,6 +76,8 @@ public:
     // the file, each at most once per file (a "<brand>-migrate" marker records it).
     void migrateNativeToFile();
     void migrateBrand(const QString& brand);
+    // Makes the native file of `brand` (once copied into this file) 0600 when it is looser.
+    void narrowCopiedNative(const QString& brand);
 
     // Writes pending changes now and records the file's digest. False when they could not be
     // written (a full disk, a read-only folder): the file on disk is then as it was before,

@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileDevice>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,8 +25,26 @@ namespace Zyr::PrivateFiles {
 
 bool makeFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir() && (!mayMakeFolder(path) || !QDir().mkpath(path)))
-        return false;
+    if (!QFileInfo(path).isDir()) {
+        if (!mayMakeFolder(path))
+            return false;
+        // Each missing folder on the way is made 0700 whatever the umask (with 002 the
+        // toolkit's mkpath made ~/.local and ~/.local/share 0775, writable by the group);
+        // folders that are there already are left as they are.
+        const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+        qsizetype from = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
+        for (;;) {
+            const qsizetype slash = clean.indexOf(QLatin1Char('/'), from);
+            const QString step = slash < 0 ? clean : clean.left(slash);
+            if (!step.isEmpty() && ::mkdir(QFile::encodeName(step).constData(), 0700) != 0 && errno != EEXIST)
+                return false;
+            if (slash < 0)
+                break;
+            from = slash + 1;
+        }
+        if (!QFileInfo(path).isDir())
+            return false;
+    }
     return tighten(path);
 }
 
@@ -95,6 +114,22 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
         return false;
     }
     qInfo() << "[PrivateFiles]" << filePath << "of an earlier version is kept as" << keptAs;
+    return true;
+}
+
+bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat)
+{
+    const QString keptAs = filePath + QStringLiteral(".format-%1").arg(format);
+    if (QFileInfo::exists(keptAs))
+        return true;  // kept and told when this version first met it
+    if (writeWhole(keptAs, content) != 0) {
+        qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
+        return false;
+    }
+    qWarning().noquote() << "[PrivateFiles]" << filePath << "was written by a newer version (format" << format
+                         << "; this version writes format" << ownFormat << "): kept as" << keptAs
+                         << "before this version writes over it";
+    ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
     return true;
 }
 

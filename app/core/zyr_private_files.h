@@ -23,8 +23,9 @@ class QFileDevice;
 
 namespace Zyr::PrivateFiles {
 
-// Makes the folder (and its parents) and sets it to 0700; false when it cannot be made, or
-// when it lies in the data folder and that folder is gone (see mayMakeFolder).
+// Makes the folder (and its missing parents, each 0700) and sets it to 0700; false when it
+// cannot be made, or when it lies in the data folder and that folder is gone (see
+// mayMakeFolder).
 bool makeFolder(const QString& path);
 
 // False (and logged) when path is the data folder or inside it and that folder, made by the
@@ -68,5 +69,11 @@ int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
 // damage cannot be told from its content. Nothing is written when that copy exists already.
 // True when the copy exists afterwards.
 bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content);
+
+// A file a newer version wrote (its `format` above this version's `ownFormat`) is kept once
+// as found, as "<filePath>.format-<format>" (0600), before this version writes over it, and
+// that is told once (the log, and the user through ZyrStorageAlerts). Nothing is written when
+// that copy exists already. True when the copy exists afterwards.
+bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat);
 
 }  // namespace Zyr::PrivateFiles

@@ -7,6 +7,7 @@
 #include "app/shell/zyr_application.h"
 #include "app/ui/common/zyr_web_engine_setup.h"
 #include "app/core/zyr_gui_application.h"
+#include "app/core/zyr_data_folder_check.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"
@@ -138,6 +139,19 @@ bool s_refuseToStart(const QString& text)
     return false;
 }
 
+// A data folder (or a folder above it) that another user owns or may write into is not
+// used: that user could swap what the wallet keeps there while it runs. Said before anything
+// is made in it.
+bool s_dataFolderIsOwn(int& argc, char** argv)
+{
+    const QString problem = Zyr::dataFolderOwnershipProblem();
+    if (problem.isEmpty())
+        return true;
+    QApplication box(argc, argv);
+    s_refuseToStart(QObject::tr("The application '%1' cannot start: %2.").arg(QStringLiteral("Vorteline-Wallet"), problem));
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -229,6 +243,10 @@ int qMain(int argc, char** argv)
                             .arg(QStringLiteral("Vorteline-Wallet"), problem));
         return 1;
     }
+    // Whose folder it is comes first: nothing is made or locked in a folder another user may
+    // change.
+    if (!s_dataFolderIsOwn(argc, argv))
+        return 1;
     // The guard comes before anything reads the settings (the application object reads the
     // language): a second start, also one from another process-id namespace, must not sweep or
     // read what the running one holds.

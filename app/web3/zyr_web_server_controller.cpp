@@ -1,6 +1,9 @@
 #include "app/web3/zyr_web_server_controller.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/web3/zyr_socket_owner.h"
+
+#include <QCoreApplication>
 
 #include <QDebug>
 #include <QHostAddress>
@@ -13,6 +16,8 @@
 #include <QTimer>
 
 #include <climits>
+
+#include <unistd.h>
 
 namespace Web3 {
 
@@ -166,9 +171,12 @@ ZyrWebServerController::ZyrWebServerController(QObject* parent) : ZyrWebServerCo
 
 ZyrWebServerController::ZyrWebServerController(const Limits& limits, QObject* parent)
     : QObject(parent), m_limits(limits), m_server4(new QTcpServer(this)), m_server6(new QTcpServer(this)),
-      m_retryTimer(new QTimer(this))
+      m_retryTimer(new QTimer(this)), m_requestedPort(limits.port), m_checkOwners(zyrSocketTablesReadable())
 {
     ZYR_ASSERT_MAIN_THREAD();
+    if (!m_checkOwners)
+        qWarning().noquote() << "[WebServer] This system does not tell who owns a connection: the Web3 API "
+                                "trusts every local user";
     m_retryTimer->setSingleShot(false);
     connect(m_retryTimer, &QTimer::timeout, this, &ZyrWebServerController::startServer, Qt::QueuedConnection);
     connect(m_server4, &QTcpServer::newConnection, this, &ZyrWebServerController::onNewConnection,
@@ -194,20 +202,86 @@ void ZyrWebServerController::startServer()
     const int backlog = qMax(m_limits.listenBacklog, m_limits.maxConnections);
     m_server4->setListenBacklogSize(backlog);
     m_server6->setListenBacklogSize(backlog);
-    if (!m_server4->listen(QHostAddress(QHostAddress::LocalHost), m_limits.port)) {
-        const QString description = m_server4->errorString();
-        m_retryTimer->start(m_limits.retryIntervalMs);
-        qWarning().noquote() << "[WebServer] Unable start Web3 API server" << description;
-        emit web3ServerStartError(description);
+    // A port of the system's choice (tests) is chosen again when [::1] has it taken.
+    for (int attempt = 0;; ++attempt) {
+        if (!m_server4->listen(QHostAddress(QHostAddress::LocalHost), m_requestedPort)) {
+            portHeld(m_requestedPort, m_server4->errorString());
+            return;
+        }
+        const quint16 port = m_server4->serverPort();
+        if (m_server6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port)) {
+            m_servesIpv6 = true;
+            break;
+        }
+        if (m_server6->serverError() != QAbstractSocket::AddressInUseError) {
+            // No IPv6 loopback on this machine: nobody can hold [::1] either, and "localhost"
+            // reaches 127.0.0.1 alone.
+            m_servesIpv6 = false;
+            qWarning().noquote() << "[WebServer] The Web3 API serves 127.0.0.1 only; [::1] is not available:"
+                                 << m_server6->errorString();
+            break;
+        }
+        // Another program on [::1] would get every request for "localhost" that goes over
+        // IPv6: the server does not start on 127.0.0.1 alone.
+        const QString description = m_server6->errorString();
+        m_server4->close();
+        if (m_requestedPort == 0 && attempt < 8)
+            continue;
+        portHeld(port, description);
         return;
     }
     m_limits.port = m_server4->serverPort();
-    // IPv6 loopback is a convenience: a machine without it still serves 127.0.0.1.
-    if (!m_server6->listen(QHostAddress(QHostAddress::LocalHostIPv6), m_limits.port))
-        qDebug().noquote() << "[WebServer] IPv6 loopback not served:" << m_server6->errorString();
     m_started = true;
     qInfo().noquote() << "[WebServer] Web3 API server is started on port" << m_limits.port;
     emit started();
+}
+
+QString ZyrWebServerController::heldPortMessage(quint16 port)
+{
+    const std::optional<uid_t> holder = zyrLoopbackListenerOwner(port);
+    if (!holder)
+        return QCoreApplication::translate("ZyrWebServerController",
+                                           "The port %1 of the Web3 API is held by another program.")
+            .arg(port);
+    if (*holder == ::geteuid())
+        return QCoreApplication::translate("ZyrWebServerController",
+                                           "The port %1 of the Web3 API is held by another program of your own user.")
+            .arg(port);
+    return QCoreApplication::translate("ZyrWebServerController",
+                                       "The port %1 of the Web3 API is held by a program of another user, \"%2\": "
+                                       "the wallet does not serve dApps until that program lets it go.")
+        .arg(port)
+        .arg(zyrUserName(*holder));
+}
+
+void ZyrWebServerController::portHeld(quint16 port, const QString& description)
+{
+    const QString message = heldPortMessage(port);
+    m_retryTimer->start(m_limits.retryIntervalMs);
+    qWarning().noquote() << "[WebServer] Unable start Web3 API server" << description << "-" << message;
+    emit web3ServerStartError(message);
+}
+
+bool ZyrWebServerController::servesPeer(QTcpSocket* socket)
+{
+    if (!m_checkOwners)
+        return true;
+    const std::optional<uid_t> owner =
+        zyrSocketOwner({socket->peerAddress(), socket->peerPort()}, {socket->localAddress(), socket->localPort()});
+    if (owner && *owner == ::geteuid())
+        return true;
+    // One line per user (and one for connections whose owner is not listed), not one per
+    // connection of a program that keeps trying.
+    const qint64 key = owner ? qint64(*owner) : -1;
+    if (!m_refusedOwners.contains(key) && m_refusedOwners.size() < 64) {
+        m_refusedOwners.insert(key);
+        if (owner)
+            qWarning().noquote() << "[WebServer] Refused connections of user" << zyrUserName(*owner)
+                                 << "(uid" << *owner << "): the Web3 API serves only its own user's programs";
+        else
+            qWarning().noquote() << "[WebServer] Refused a connection whose owner the system does not list";
+    }
+    return false;
 }
 
 bool ZyrWebServerController::isLoopbackAddress(const QHostAddress& address)
@@ -267,6 +341,13 @@ void ZyrWebServerController::onNewConnection()
             if (!isLoopbackAddress(socket->peerAddress())) {
                 socket->abort();
                 socket->deleteLater();
+                continue;
+            }
+            if (!servesPeer(socket)) {
+                const QByteArray body =
+                    errorBody(QStringLiteral("Refused: this wallet serves only programs of the user running it"));
+                socket->write(responseHeader(body.size()) + body);
+                closeGracefully(socket);
                 continue;
             }
             if (m_clients.size() >= m_limits.maxConnections && !evictOldestUnfinished()) {

@@ -4,7 +4,13 @@
 //
 // Any program on the machine can reach this port, so the server keeps its own bounds:
 // - it listens on the loopback addresses only (127.0.0.1 and ::1) and still resets any
-//   peer that is not a loopback address;
+//   peer that is not a loopback address; it listens on both or not at all (a program of
+//   another user on [::1] alone would get every "localhost" request that goes over IPv6),
+//   unless the machine has no IPv6 loopback (logged);
+// - it serves only connections made by programs of its own user: the owner of the peer's
+//   socket is read from the system's socket tables, and any other connection gets an error
+//   reply before its request is read (one log line per user refused). A system without
+//   such tables cannot tell: there every local user is trusted (logged at construction);
 // - a request is assembled from its headers and Content-Length (a request split over
 //   several reads is one request; bytes after it on the same connection are not read);
 //   headers over 16 KiB, bodies over 1 MiB and malformed framing get an error reply;
@@ -30,14 +36,16 @@
 //
 // Client index: a number given to each accepted connection, never reused while the server
 // lives, so a late answer can never reach a newer connection. If listening fails (port
-// held), the server retries every 5000 ms, emitting web3ServerStartError each time, and
-// emits started() once it listens. Main thread only.
+// held), the server retries every 5000 ms, emitting web3ServerStartError each time with a
+// text for the user that names the holder's user where the system tells it, and emits
+// started() once it listens. Main thread only.
 #pragma once
 
 #include "app/core/zyr_thread_checks.h"
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QHostAddress;
@@ -88,6 +96,12 @@ public:
     bool isStarted() const { ZYR_ASSERT_MAIN_THREAD(); return m_started; }
     quint16 port() const { ZYR_ASSERT_MAIN_THREAD(); return m_limits.port; }
     const Limits& limits() const { ZYR_ASSERT_MAIN_THREAD(); return m_limits; }
+    // Whether [::1] is served besides 127.0.0.1 (false only where the machine has no IPv6
+    // loopback).
+    bool servesIpv6() const { ZYR_ASSERT_MAIN_THREAD(); return m_servesIpv6; }
+    // The user's text for a port another program holds: names that program's user where the
+    // system's socket tables tell it.
+    static QString heldPortMessage(quint16 port);
 
     // Sends `data` as the body of a 200 JSON response and closes; an index that is gone
     // logs RESPONSE_LOST and sends nothing.
@@ -143,6 +157,10 @@ private:
     qsizetype bufferedBytes(const QTcpSocket* socket) const;
     // Frees a place at the bound: closes the oldest connection still sending its request.
     bool evictOldestUnfinished();
+    void portHeld(quint16 port, const QString& description);
+    // Whether the peer's socket belongs to this process's user (always, where the system
+    // cannot tell); logs the first refusal of each user.
+    bool servesPeer(QTcpSocket* socket);
 
     Limits m_limits;
     QTcpServer* m_server4 = nullptr;
@@ -152,6 +170,10 @@ private:
     int m_nextIndex = 1;
     quint64 m_acceptCount = 0;
     bool m_started = false;
+    bool m_servesIpv6 = false;
+    quint16 m_requestedPort = 0;
+    bool m_checkOwners = false;
+    QSet<qint64> m_refusedOwners;
 };
 
 }  // namespace Web3

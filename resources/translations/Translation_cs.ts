@@ -4800,6 +4800,14 @@ svou peněženku</translation>
         <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
         <translation>Složka %1 je na disku, který nedokáže udržet soubory soukromé (neukládá oprávnění souborů, jako paměťová karta s FAT). Soubory peněženky jsou tam uloženy, ale ostatní uživatelé tohoto počítače je mohou číst.</translation>
     </message>
+    <message>
+        <source>Newer version&apos;s file kept</source>
+        <translation>Soubor novější verze uschován</translation>
+    </message>
+    <message>
+        <source>A file written by a newer version of the wallet was kept as it was found, as %1, before this version wrote over it. What this version does not know of it is in that copy.</source>
+        <translation>Soubor zapsaný novější verzí peněženky byl uschován tak, jak byl nalezen, jako %1, než jej tato verze přepsala. Co tato verze nezná, je v této kopii.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4846,6 +4854,17 @@ svou peněženku</translation>
     <message>
         <source>No data from the repository</source>
         <translation>Žádná data z repozitáře</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDataFolderCheck</name>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;, not to you: move it away or make it yours (chown), then start again</source>
+        <translation>složka %1 patří uživateli „%2“, ne vám: přesuňte ji jinam nebo ji převeďte na sebe (chown) a spusťte znovu</translation>
+    </message>
+    <message>
+        <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
+        <translation>složku %1 mohou měnit jiní uživatelé (její práva jsou %2): nastavte, aby do ní mohli zapisovat jen vy (chmod go-w), a spusťte znovu</translation>
     </message>
 </context>
 <context>
@@ -9814,6 +9833,21 @@ chyba vytvoření!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Odebrat web %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWebServerController</name>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program.</source>
+        <translation>Port %1 rozhraní Web3 API drží jiný program.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program of your own user.</source>
+        <translation>Port %1 rozhraní Web3 API drží jiný program vašeho vlastního uživatele.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by a program of another user, &quot;%2&quot;: the wallet does not serve dApps until that program lets it go.</source>
+        <translation>Port %1 rozhraní Web3 API drží program jiného uživatele, „%2“: peněženka neobslouží dApps, dokud jej ten program neuvolní.</translation>
     </message>
 </context>
 <context>

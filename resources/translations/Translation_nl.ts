@@ -4796,6 +4796,14 @@ wachtwoord verlies</translation>
         <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
         <translation>De map %1 staat op een schijf die bestanden niet privé kan houden (hij bewaart geen bestandsrechten, zoals een FAT-geheugenstick). De bestanden van de wallet zijn daar opgeslagen, maar andere gebruikers van deze computer kunnen ze mogelijk lezen.</translation>
     </message>
+    <message>
+        <source>Newer version&apos;s file kept</source>
+        <translation>Bestand van nieuwere versie bewaard</translation>
+    </message>
+    <message>
+        <source>A file written by a newer version of the wallet was kept as it was found, as %1, before this version wrote over it. What this version does not know of it is in that copy.</source>
+        <translation>Een bestand dat een nieuwere versie van de wallet schreef, is bewaard zoals het werd aangetroffen, als %1, voordat deze versie het overschreef. Wat deze versie er niet van kent, staat in die kopie.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4841,6 +4849,17 @@ wachtwoord verlies</translation>
     <message>
         <source>No data from the repository</source>
         <translation>Geen gegevens van de repository</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDataFolderCheck</name>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;, not to you: move it away or make it yours (chown), then start again</source>
+        <translation>de map %1 is van gebruiker &quot;%2&quot;, niet van u: verplaats hem of maak hem van u (chown) en start opnieuw</translation>
+    </message>
+    <message>
+        <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
+        <translation>de map %1 kan door andere gebruikers worden gewijzigd (de rechten zijn %2): maak hem alleen voor u beschrijfbaar (chmod go-w) en start opnieuw</translation>
     </message>
 </context>
 <context>
@@ -9804,6 +9823,21 @@ fout bij aanmaken!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Site %1 verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWebServerController</name>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program.</source>
+        <translation>De poort %1 van de Web3 API wordt bezet door een ander programma.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program of your own user.</source>
+        <translation>De poort %1 van de Web3 API wordt bezet door een ander programma van uw eigen gebruiker.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by a program of another user, &quot;%2&quot;: the wallet does not serve dApps until that program lets it go.</source>
+        <translation>De poort %1 van de Web3 API wordt bezet door een programma van een andere gebruiker, &quot;%2&quot;: de wallet bedient geen dApps totdat dat programma hem vrijgeeft.</translation>
     </message>
 </context>
 <context>

@@ -4796,6 +4796,14 @@ minha carteira</translation>
         <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
         <translation>A pasta %1 está num disco que não consegue manter os arquivos privados (não guarda permissões de arquivo, como um pen drive FAT). Os arquivos da carteira foram guardados ali, mas outros usuários deste computador podem conseguir lê-los.</translation>
     </message>
+    <message>
+        <source>Newer version&apos;s file kept</source>
+        <translation>Arquivo de versão mais recente guardado</translation>
+    </message>
+    <message>
+        <source>A file written by a newer version of the wallet was kept as it was found, as %1, before this version wrote over it. What this version does not know of it is in that copy.</source>
+        <translation>Um arquivo escrito por uma versão mais recente da carteira foi guardado como foi encontrado, como %1, antes que esta versão o sobrescrevesse. O que esta versão não conhece dele está nessa cópia.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4841,6 +4849,17 @@ minha carteira</translation>
     <message>
         <source>No data from the repository</source>
         <translation>Nenhum dado do repositório</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDataFolderCheck</name>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;, not to you: move it away or make it yours (chown), then start again</source>
+        <translation>a pasta %1 pertence ao usuário &quot;%2&quot;, não a você: mova-a ou torne-a sua (chown) e inicie novamente</translation>
+    </message>
+    <message>
+        <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
+        <translation>a pasta %1 pode ser alterada por outros usuários (suas permissões são %2): torne-a gravável só por você (chmod go-w) e inicie novamente</translation>
     </message>
 </context>
 <context>
@@ -9804,6 +9823,21 @@ erro ao criar!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Remover o site %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWebServerController</name>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program.</source>
+        <translation>A porta %1 da API Web3 está ocupada por outro programa.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program of your own user.</source>
+        <translation>A porta %1 da API Web3 está ocupada por outro programa do seu próprio usuário.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by a program of another user, &quot;%2&quot;: the wallet does not serve dApps until that program lets it go.</source>
+        <translation>A porta %1 da API Web3 está ocupada por um programa de outro usuário, &quot;%2&quot;: a carteira não atende dApps até que esse programa a libere.</translation>
     </message>
 </context>
 <context>

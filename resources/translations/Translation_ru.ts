@@ -4800,6 +4800,14 @@ my wallet</source>
         <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
         <translation>Папка %1 находится на диске, который не может защитить файлы (он не хранит права доступа, как флешка с FAT). Файлы кошелька там сохранены, но другие пользователи этого компьютера могут их прочитать.</translation>
     </message>
+    <message>
+        <source>Newer version&apos;s file kept</source>
+        <translation>Сохранён файл более новой версии</translation>
+    </message>
+    <message>
+        <source>A file written by a newer version of the wallet was kept as it was found, as %1, before this version wrote over it. What this version does not know of it is in that copy.</source>
+        <translation>Файл, записанный более новой версией кошелька, сохранён в найденном виде как %1, прежде чем эта версия его перезаписала. То, что этой версии неизвестно, есть в этой копии.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4846,6 +4854,17 @@ my wallet</source>
     <message>
         <source>No data from the repository</source>
         <translation>Нет данных из репозитория</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDataFolderCheck</name>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;, not to you: move it away or make it yours (chown), then start again</source>
+        <translation>папка %1 принадлежит пользователю «%2», а не вам: переместите её или сделайте своей (chown), затем запустите снова</translation>
+    </message>
+    <message>
+        <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
+        <translation>папку %1 могут изменять другие пользователи (её права %2): сделайте её доступной для записи только вам (chmod go-w), затем запустите снова</translation>
     </message>
 </context>
 <context>
@@ -9814,6 +9833,21 @@ Error create!</source>
     <message>
         <source>Remove the site %1</source>
         <translation>Удалить сайт %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWebServerController</name>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program.</source>
+        <translation>Порт %1 Web3 API занят другой программой.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program of your own user.</source>
+        <translation>Порт %1 Web3 API занят другой программой вашего же пользователя.</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by a program of another user, &quot;%2&quot;: the wallet does not serve dApps until that program lets it go.</source>
+        <translation>Порт %1 Web3 API занят программой другого пользователя, «%2»: кошелёк не обслуживает dApps, пока эта программа его не освободит.</translation>
     </message>
 </context>
 <context>

@@ -4792,6 +4792,14 @@ my wallet</source>
         <source>The folder %1 is on a disk that cannot keep files private (it does not store file permissions, as on a FAT memory stick). The wallet&apos;s files there are stored, but other users of this computer may be able to read them.</source>
         <translation>文件夹 %1 所在的磁盘无法保持文件私密（它不保存文件权限，例如 FAT 格式的 U 盘）。钱包的文件已保存在那里，但这台电脑的其他用户可能可以读取它们。</translation>
     </message>
+    <message>
+        <source>Newer version&apos;s file kept</source>
+        <translation>已保留较新版本的文件</translation>
+    </message>
+    <message>
+        <source>A file written by a newer version of the wallet was kept as it was found, as %1, before this version wrote over it. What this version does not know of it is in that copy.</source>
+        <translation>较新版本的钱包写入的文件已按原样保留为 %1，之后此版本才覆盖它。此版本不认识的内容都在该副本中。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -4836,6 +4844,17 @@ my wallet</source>
     <message>
         <source>No data from the repository</source>
         <translation>未从存储库获得数据</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDataFolderCheck</name>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;, not to you: move it away or make it yours (chown), then start again</source>
+        <translation>文件夹 %1 属于用户“%2”，而不是您：请将其移走或改为您所有（chown），然后重新启动</translation>
+    </message>
+    <message>
+        <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
+        <translation>文件夹 %1 可被其他用户更改（其权限为 %2）：请使其仅可由您写入（chmod go-w），然后重新启动</translation>
     </message>
 </context>
 <context>
@@ -9794,6 +9813,21 @@ Error create!</source>
     <message>
         <source>Remove the site %1</source>
         <translation>移除网站 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWebServerController</name>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program.</source>
+        <translation>Web3 API 的端口 %1 被另一个程序占用。</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by another program of your own user.</source>
+        <translation>Web3 API 的端口 %1 被您本用户的另一个程序占用。</translation>
+    </message>
+    <message>
+        <source>The port %1 of the Web3 API is held by a program of another user, &quot;%2&quot;: the wallet does not serve dApps until that program lets it go.</source>
+        <translation>Web3 API 的端口 %1 被另一个用户“%2”的程序占用：在该程序释放端口之前，钱包不为 dApp 提供服务。</translation>
     </message>
 </context>
 <context>

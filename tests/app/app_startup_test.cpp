@@ -6,6 +6,7 @@
 #include "sdk/crypto/zyr_sign.h"
 
 #include "tests/app/program_output.h"
+#include "tests/support/zyr_other_user.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
@@ -546,6 +547,81 @@ TEST_F(AppStartupTest, AHomeWhoseNameIsNotTextRefusesToStartAndWritesNothing)
     for (const std::string& name : s_entriesBytes(parent))
         EXPECT_EQ(name.find("\xEF\xBF\xBD"), std::string::npos) << "a sibling folder named with U+FFFD: " << name;
     std::filesystem::remove_all(home);  // a name the toolkit's own removal cannot reach
+}
+
+// A data folder another user could swap: one writable by the group (made under umask 002 by
+// someone else), or one that belongs to another user (who made it first). The program does
+// not start, names the folder and says what to change; nothing is made inside.
+TEST_F(AppStartupTest, ADataFolderOthersMayChangeRefusesToStartAndWritesNothing)
+{
+    const QString docs = m_home.filePath("docs");
+    struct Case {
+        const char* name;
+        bool otherOwner;
+        QString folder;
+        const char* said;
+    };
+    std::vector<Case> cases{{"group-writable documents folder", false, docs, "can be changed by other users (its mode is 0775)"}};
+    if (zyr_test::otherUserSkipReason().empty())
+        cases.push_back({"data folder of another user", true, storage(), "belongs to the user \"nobody\", not to you"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(storage()));
+        if (c.otherOwner) {
+            const zyr_test::OtherUser other = zyr_test::otherUser();
+            ASSERT_EQ(::chown(QFile::encodeName(storage()).constData(), other.uid, other.gid), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(storage()).constData(), 0777), 0);
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0775), 0);
+        }
+        QProcess* wallet = start();
+        ASSERT_TRUE(wallet->waitForFinished(60000));
+        const QString err = QString::fromUtf8(wallet->readAllStandardError());
+        EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: the folder " + c.folder + " " + c.said))
+            << err.toStdString();
+        EXPECT_TRUE(QDir(storage()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+            << "something was made in the folder";
+        ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0700), 0);
+        ASSERT_TRUE(QDir(storage()).removeRecursively());
+    }
+    // Once it is the user's alone, the wallet starts there.
+    QProcess* wallet = start();
+    EXPECT_TRUE(waitReady(1)) << "the wallet did not start on a folder of its own";
+    EXPECT_EQ(wallet->state(), QProcess::Running);
+}
+
+// Native settings files an earlier version wrote 0644 (the current product's and the former
+// product's): once their values are in config.conf they are narrowed to 0600, said once in
+// the log.
+TEST_F(AppStartupTest, NativeSettingsOfAnEarlierVersionAreNarrowedOnceCopied)
+{
+    const QString native = storage() + "/data/native-settings/Vorteline Network";
+    ASSERT_TRUE(QDir().mkpath(native));
+    const QStringList files{native + "/Vorteline-Dashboard.conf", native + "/Vorteline-Wallet.conf"};
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nnetworkName=Dunmoor\n");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    }
+    QProcess* wallet = start();
+    ASSERT_TRUE(waitReady(1));
+    for (const QString& file : files) {
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
+    }
+    QSettings copied(storage() + "/data/config.conf", QSettings::IniFormat);
+    EXPECT_EQ(copied.value("networkName").toString(), "Dunmoor");
+    EXPECT_EQ(logText().count("of an earlier version was readable by other users"), 1) << logText().toStdString();
+    wallet->kill();
+    wallet->waitForFinished(10000);
+    // Said once: a later start finds them 0600 and says nothing.
+    start();
+    ASSERT_TRUE(waitReady(2));
+    EXPECT_EQ(logText().count("of an earlier version was readable by other users"), 1);
 }
 
 // A data folder whose path leaves no room for the instance lock's name: the program cannot

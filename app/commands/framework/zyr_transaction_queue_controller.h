@@ -107,6 +107,8 @@ public:
         QString message;
         ZyrJsonObject row;
         bool dismissed = false;
+        // Fields a newer version wrote that this one does not know: written back unchanged.
+        ZyrJsonObject unknownFields;
     };
 
     static constexpr const char* kQueueFileName = "ZyrTrQueue.bin";

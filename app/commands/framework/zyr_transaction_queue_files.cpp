@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <optional>
 #include <mutex>
 #include <thread>
@@ -105,6 +107,25 @@ bool s_hasShape(const ZyrJsonValue& doc, const char* listKey)
 // that does not know it skips it; a file without one (written by an earlier version) is
 // read as before.
 constexpr char kDigestKey[] = "sha256";
+// The files' format, in the digest entry: 1 had no number (and before it, no digest entry);
+// 2 numbers itself and keeps the fields of removal records it does not know. A file of a
+// newer format is kept once as found before this version writes over it.
+constexpr char kFormatKey[] = "format";
+constexpr int kFileFormat = 2;
+
+// The format a file says it has (1 when it says none).
+int s_fileFormat(const ZyrJsonValue& doc)
+{
+    const ZyrJsonArray all = doc.toArray();
+    if (all.isEmpty())
+        return 1;
+    const ZyrJsonValue last = all.at(all.size() - 1);
+    const ZyrJsonValue format = last.toObject().value(kFormatKey);
+    if (!last.isObject() || last.toObject().contains("walletAddress") || !(format.isInt() || format.isDouble()))
+        return 1;
+    const double n = format.toDouble();
+    return n >= 1 && n < 1e9 ? int(n) : (n >= 1e9 ? 1000000000 : 1);
+}
 
 std::string s_entriesDigest(const ZyrJsonArray& entries)
 {
@@ -172,6 +193,7 @@ bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const cha
     ZyrJsonObject digest;
     digest.insert(listKey, ZyrJsonArray());
     digest.insert(kDigestKey, s_entriesDigest(entries));
+    digest.insert(kFormatKey, kFileFormat);
     doc.append(std::move(digest));
     const std::string text = ZyrJsonDocument(ZyrJsonValue(doc)).toJson(true);
     m_lastWriteError = Zyr::PrivateFiles::writeWhole(path, QByteArray::fromStdString(text));
@@ -198,6 +220,9 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
         // content: before the first save replaces it, it is kept once as it was found.
         if (!hasDigest && !bytes.trimmed().isEmpty())
             Zyr::PrivateFiles::keepBeforeUpgrade(path, bytes);
+        // A newer version's file: what this version cannot write back stays in the copy.
+        if (const int format = s_fileFormat(doc.root()); format > kFileFormat)
+            Zyr::PrivateFiles::keepNewerFormat(path, bytes, format, kFileFormat);
         return true;
     }
     // Not ours to overwrite with an empty queue: keep it aside for the user and support.
@@ -484,11 +509,20 @@ ZyrJsonArray ZyrTransactionQueueController::getRemovedHistoryJson() const
 
 namespace {
 
+// The fields of a removal record this version reads and writes itself.
+bool s_knownRemovalField(const std::string& key)
+{
+    static const char* const known[] = {"commandName", "queueHash", "sessionId", "txHash",  "walletAddress", "createdAt",
+                                        "removedAt",   "reason",    "message",   "row",     "dismissed"};
+    return std::any_of(std::begin(known), std::end(known), [&key](const char* k) { return key == k; });
+}
+
 ZyrJsonArray s_historyJson(const HistoryMap& history)
 {
     using Controller = ZyrTransactionQueueController;
     return s_walletEntries(history, "removed", [](const Controller::RemovedOperation& r, ZyrJsonArray& out) {
-        ZyrJsonObject o;
+        // Fields of a newer version go back as they came; the known ones are this version's.
+        ZyrJsonObject o = r.unknownFields;
         o.insert("commandName", r.commandName.toStdString());
         o.insert("queueHash", r.queueHash.toStdString());
         o.insert("sessionId", r.sessionId.toStdString());
@@ -555,6 +589,9 @@ void ZyrTransactionQueueController::removedHistoryFromJson(const ZyrJsonValue& d
             r.row = o.value("row").toObject();
             const ZyrJsonValue dismissed = o.value("dismissed");
             r.dismissed = dismissed.isBool() && dismissed.toBool();
+            for (const auto& [key, value] : o.members())
+                if (!s_knownRemovalField(key))
+                    r.unknownFields.insert(key, value);
             list.append(r);
         }
         m_removed.insert(wallet, list);

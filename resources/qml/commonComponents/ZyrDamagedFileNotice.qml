@@ -10,6 +10,7 @@ ZyrMessagePopup {
     id: notice
     objectName: "popupDamagedFile"
     title: kind === "noSpace" || kind === "readOnly" || kind === "notStored" ? qsTr("Changes not stored")
+           : kind === "beforeUpgrade" && keptByNewer ? qsTr("Newer version's file kept")
            : kind === "beforeUpgrade" ? qsTr("Earlier version's file kept")
            : kind === "unsavedKept" ? qsTr("Unfinished save kept")
            : kind === "notPrivate" ? qsTr("Files not private") : qsTr("Damaged file")
@@ -17,6 +18,8 @@ ZyrMessagePopup {
     textFormat: Text.PlainText
     property string kind
     property string keptAs
+    // A newer version's file is kept under "<name>.format-<N>".
+    readonly property bool keptByNewer: /\.format-[0-9]+$/.test(keptAs)
 
     function describe(kind, keptAs, kept) {
         if (kind === "settings")
@@ -37,6 +40,8 @@ ZyrMessagePopup {
             return qsTr("The wallet's data folder cannot be written to (%1). Changes cannot be stored and are lost when the wallet ends; transfers are not queued while they cannot be stored.").arg(keptAs)
         if (kind === "notStored")
             return qsTr("The wallet could not write %1. Nothing was changed in that file, and the changes are lost when the wallet ends.").arg(keptAs)
+        if (kind === "beforeUpgrade" && /\.format-[0-9]+$/.test(keptAs))
+            return qsTr("A file written by a newer version of the wallet was kept as it was found, as %1, before this version wrote over it. What this version does not know of it is in that copy.").arg(keptAs)
         if (kind === "beforeUpgrade")
             return qsTr("A file of an earlier version of the wallet was kept as it was found, as %1. Anything this version could not take over is in that copy only.").arg(keptAs)
         if (kind === "unsavedKept")

@@ -1,5 +1,6 @@
 // "Web3 Start Failed": the local Web3 server could not listen because its port is taken.
-// "OK" closes it and tells whether the user asked not to see it again in this run.
+// `detail` is the server's own word on it (which port, and the user of the program holding
+// it where the system tells), shown as plain text. "OK" closes it and tells whether the user asked not to see it again in this run.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,6 +10,7 @@ Popup {
     objectName: "web3ErrorPopup"
     // The desktop layout unticks the box on every opening; the mobile layout keeps it.
     property bool resetOnOpen: true
+    property string detail: ""
     signal signalAccept(bool accept)
 
     modal: true
@@ -38,6 +40,15 @@ Popup {
             wrapMode: Text.Wrap
             color: "#d1d5db"
             text: qsTr("The port on which the Web3 API server is running is occupied. If you have Vorteline Dashboard running, please turn it off.")
+        }
+        Text {
+            objectName: "web3ErrorDetail"
+            Layout.fillWidth: true
+            visible: popup.detail.length > 0
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: "#d1d5db"
+            text: popup.detail
         }
         CheckBox {
             id: dontShow

@@ -512,6 +512,7 @@ Item {
         function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
         function onWeb3ServerStartError(message) {
             console.log("Web3 server start error:", message)
+            web3ErrorPopup.detail = message
             if (!mainWindow.web3ErrorDismissed)
                 web3ErrorPopup.smartOpen()
         }

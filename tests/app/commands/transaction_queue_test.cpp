@@ -5,13 +5,16 @@
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/json/json_document.h"
 #include "sdk/core/zyr_file_write.h"
 #include "qt_test_app.h"
+#include "tests/app/app_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -168,9 +171,10 @@ protected:
 TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
 {
     queue->saveToFile();
-    // An empty queue: only the digest entry, the SHA-256 of the compact "[]".
+    // An empty queue: only the digest entry, with the files' format and the SHA-256 of the
+    // compact "[]".
     EXPECT_EQ(readFile(Queue::kQueueFileName),
-              "[\n    {\n        \"operations\": [],\n        \"sha256\": "
+              "[\n    {\n        \"format\": 2,\n        \"operations\": [],\n        \"sha256\": "
               "\"4f53cda18c2baa0c0354bb5f9a3ecbe5ed12ab4d8e11ba873c2f11161202b945\"\n    }\n]");
 
     OperationContext a = op("W2", "0xQ1");
@@ -328,6 +332,48 @@ TEST_F(QueueTest, QueueFilesWithoutDigestAreKeptOnceBeforeTheFirstSave)
     QFile kept(queueCopy);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), queueText);
+}
+
+// A history written by a newer version (format 3, with a field this version does not know):
+// it is kept once as found before this version first writes over it, said once, and the
+// unknown field of each record is written back with it. The files this version writes carry
+// their format.
+TEST_F(QueueTest, AHistoryOfANewerFormatIsKeptOnceAndItsUnknownFieldsKept)
+{
+    const QByteArray entries = R"([{"walletAddress":"W1","removed":[{"commandName":"X","queueHash":"r1",)"
+                               R"("reason":"Timeout","message":"node busy","row":{"amount":"1"},"removedAt":0,)"
+                               R"("retries":{"count":4}}]}])";
+    const ZyrJsonArray list = ZyrJsonDocument::fromJson(entries.toStdString()).array();
+    const std::string compact = ZyrJsonDocument(ZyrJsonValue(list)).toJson(false);
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(compact), QCryptographicHash::Sha256).toHex();
+    const QByteArray newer = entries.left(entries.size() - 1) + R"(,{"removed":[],"sha256":")" + digest +
+                             R"(","format":3}])";
+    writeFile(Queue::kHistoryFileName, newer);
+    MessageCapture log;
+    queue->loadQueue();
+    EXPECT_TRUE(queue->damagedFiles().isEmpty());
+    ASSERT_EQ(queue->removedOperations("W1").size(), 1);
+    const QString copy = filePath(Queue::kHistoryFileName) + ".format-3";
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), newer);
+    EXPECT_EQ(log.lines().filter("was written by a newer version (format 3").size(), 1);
+    EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().contains(copy));
+
+    ASSERT_TRUE(queue->saveRemovedHistory());
+    const ZyrJsonArray saved = ZyrJsonDocument::fromJson(readFile(Queue::kHistoryFileName).toStdString()).array();
+    ASSERT_EQ(saved.size(), 2);
+    const ZyrJsonObject record = saved.at(0).toObject().value("removed").toArray().at(0).toObject();
+    EXPECT_EQ(record.value("retries").toObject().value("count").toDouble(), 4);
+    EXPECT_EQ(record.value("message").toString(), "node busy");
+    EXPECT_EQ(record.value("row").toObject().value("amount").toString(), "1");
+    EXPECT_EQ(saved.at(1).toObject().value("format").toDouble(), 2);
+
+    // Met again (another start of this version): the copy stays as it was, nothing more is said.
+    writeFile(Queue::kHistoryFileName, newer);
+    queue->loadQueue();
+    EXPECT_EQ(log.lines().filter("was written by a newer version").size(), 1);
+    EXPECT_FALSE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().contains(copy));
 }
 
 // JSON that is not of the files' shape is kept aside like unreadable text: loading nothing

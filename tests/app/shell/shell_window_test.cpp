@@ -468,6 +468,8 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
     ASSERT_TRUE(s_wait([&]() { return startError->property("opened").toBool(); }));
     EXPECT_EQ(s_find("web3ErrorTitle")->property("text").toString(), "Web3 Start Failed");
+    // The server's own word (the port, and whose program holds it) is shown too.
+    EXPECT_EQ(s_find("web3ErrorDetail")->property("text").toString(), "Address in use");
     s_find("web3ErrorDontShow")->setProperty("checked", true);
     QMetaObject::invokeMethod(s_find("web3ErrorOk"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !startError->property("visible").toBool(); }));

@@ -1,0 +1,147 @@
+// The data folder and the folders above it must be the user's alone before the wallet uses
+// them; the folders the wallet makes are 0700 whatever the umask.
+#include "app/core/zyr_data_folder_check.h"
+#include "app/core/zyr_private_files.h"
+
+#include "tests/support/zyr_other_user.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t s_mode(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+void s_chmod(const QString& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+}  // namespace
+
+TEST(DataFolderCheck, ChainRunsFromBelowTheHomeFolderToTheDataFolder)
+{
+    struct Case {
+        const char* storage;
+        const char* documents;
+        const char* home;
+        QStringList chain;
+    };
+    const Case cases[] = {
+        {"/h/.local/share/Vorteline-Wallet", "/h/.local/share", "/h",
+         {"/h/.local", "/h/.local/share", "/h/.local/share/Vorteline-Wallet"}},
+        // What ZYR_DOCUMENTS_DIR names outside the home folder: that folder and the data folder.
+        {"/srv/w/docs/Vorteline-Wallet", "/srv/w/docs", "/h", {"/srv/w/docs", "/srv/w/docs/Vorteline-Wallet"}},
+        {"/h/Vorteline-Wallet", "/h", "/h", {"/h/Vorteline-Wallet"}},
+        {"/h/docs/Vorteline-Wallet/", "/h/docs/", "/h/", {"/h/docs", "/h/docs/Vorteline-Wallet"}},
+        // A home folder whose name is the start of another's is not above it.
+        {"/home/ab/d/Vorteline-Wallet", "/home/ab/d", "/home/a", {"/home/ab/d", "/home/ab/d/Vorteline-Wallet"}},
+        {"/d/Vorteline-Wallet", "/d", "", {"/d", "/d/Vorteline-Wallet"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Zyr::dataFolderChain(c.storage, c.documents, c.home), c.chain) << c.storage;
+}
+
+TEST(DataFolderCheck, FoldersOthersMayChangeAreNamedWithWhatToChange)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString local = root.filePath(".local");
+    const QString share = local + "/share";
+    const QString data = share + "/Vorteline-Wallet";
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QStringList chain{local, share, data};
+    for (const QString& folder : chain)
+        s_chmod(folder, 0700);
+    EXPECT_EQ(Zyr::dataFolderOwnershipProblem(chain), QString());
+
+    struct Case {
+        QString folder;
+        mode_t mode;
+        const char* said;  // empty: accepted
+    };
+    const Case cases[] = {
+        {share, 0775, "(its mode is 0775): make it writable by you alone (chmod go-w)"},
+        {share, 0757, "(its mode is 0757)"},
+        {data, 0777, "(its mode is 0777)"},
+        {data, 01777, "(its mode is 1777)"},
+        {local, 0755, ""},  // readable by others, writable by the user alone
+        {local, 01777, ""},  // a sticky folder above: nobody else renames what is ours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " " + std::to_string(c.mode));
+        s_chmod(c.folder, c.mode);
+        const QString problem = Zyr::dataFolderOwnershipProblem(chain);
+        if (*c.said) {
+            EXPECT_TRUE(problem.contains("the folder " + c.folder + " can be changed by other users"))
+                << problem.toStdString();
+            EXPECT_TRUE(problem.contains(c.said)) << problem.toStdString();
+        } else {
+            EXPECT_EQ(problem, QString());
+        }
+        s_chmod(c.folder, 0700);
+    }
+    // The outermost folder at fault is named first.
+    s_chmod(local, 0777);
+    s_chmod(data, 0777);
+    EXPECT_TRUE(Zyr::dataFolderOwnershipProblem(chain).contains("the folder " + local + " "));
+    s_chmod(local, 0700);
+    s_chmod(data, 0700);
+    // Folders not made yet are the program's to make.
+    EXPECT_EQ(Zyr::dataFolderOwnershipProblem({local, share, data + "/not-yet"}), QString());
+}
+
+TEST(DataFolderCheck, AFolderOfAnotherUserIsRefused)
+{
+    if (const std::string reason = zyr_test::otherUserSkipReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString docs = root.filePath("docs");
+    const QString data = docs + "/Vorteline-Wallet";
+    ASSERT_TRUE(QDir().mkpath(data));
+    const zyr_test::OtherUser other = zyr_test::otherUser();
+    // Another user's data folder, even one writable by nobody else.
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), other.uid, other.gid), 0);
+    s_chmod(data, 0700);
+    const QString problem = Zyr::dataFolderOwnershipProblem({docs, data});
+    EXPECT_TRUE(problem.contains("the folder " + data + " belongs to the user \"nobody\", not to you"))
+        << problem.toStdString();
+    EXPECT_TRUE(problem.contains("chown"));
+    // A folder above it of another user is refused too; one of root's is not.
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(docs).constData(), other.uid, other.gid), 0);
+    EXPECT_TRUE(Zyr::dataFolderOwnershipProblem({docs, data}).contains("the folder " + docs + " belongs to"));
+    ASSERT_EQ(::chown(QFile::encodeName(docs).constData(), 0, 0), 0);
+    EXPECT_EQ(Zyr::dataFolderOwnershipProblem({docs, data}), QString());
+}
+
+TEST(DataFolderCheck, FoldersTheProgramMakesAre0700UnderAnyUmask)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(002), mode_t(0)}) {
+        SCOPED_TRACE(std::to_string(mask));
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const mode_t before = ::umask(mask);
+        const bool made = Zyr::PrivateFiles::makeFolder(root.filePath(".local/share/Vorteline-Wallet"));
+        ::umask(before);
+        ASSERT_TRUE(made);
+        for (const char* folder : {".local", ".local/share", ".local/share/Vorteline-Wallet"})
+            EXPECT_EQ(s_mode(root.filePath(folder)), mode_t(0700)) << folder;
+    }
+    // A folder that is there already keeps its mode (a home folder the user chose 0755).
+    QTemporaryDir root;
+    s_chmod(root.path(), 0755);
+    ASSERT_TRUE(Zyr::PrivateFiles::makeFolder(root.filePath("d")));
+    EXPECT_EQ(s_mode(root.path()), mode_t(0755));
+}

@@ -178,10 +178,20 @@ std::optional<std::string> docMember(const ZyrJsonObject& object, const char* ke
     return v.toString(std::string());
 }
 
-std::optional<std::string> treeMember(zyr_json_t* object, const char* key)
+// The member `key` of an SDK object, owned; null when absent.
+ZyrJsonHandle takeMember(zyr_json_t* object, const char* key)
 {
     zyr_json_t* v = nullptr;
-    if (!zyr_json_object_get_ex(object, key, &v) || !v || zyr_json_is_null(v))
+    if (!zyr_json_object_get_ex(object, key, &v))
+        return nullptr;
+    return ZyrJsonHandle(v);
+}
+
+std::optional<std::string> treeMember(zyr_json_t* object, const char* key)
+{
+    const ZyrJsonHandle held = takeMember(object, key);
+    zyr_json_t* const v = held.get();
+    if (!v || zyr_json_is_null(v))
         return std::nullopt;
     if (zyr_json_is_string(v))
         return std::string(zyr_json_get_string(v));
@@ -387,30 +397,32 @@ std::pair<ZyrJsonValue, std::string> ZyrRequestBase::getJsonResultDoc(const Zyr:
     return {r, error};
 }
 
-std::pair<zyr_json_t*, std::string> ZyrRequestBase::getJsonResult(zyr_json_t* tree, const std::string& label)
+std::pair<ZyrJsonHandle, std::string> ZyrRequestBase::getJsonResult(zyr_json_t* tree, const std::string& label)
 {
     if (!tree) {
         ZyrLogMessage(ZYR_LOG_WARNING, "ZyrRequestBase") << "Couldn't get JsonDocument (" << label << ")";
         return {nullptr, std::string()};
     }
-    zyr_json_t* r = nullptr;
-    if (!zyr_json_object_get_ex(tree, "result", &r) || !(zyr_json_is_array(r) || zyr_json_is_object(r)))
-        r = nullptr;
-    zyr_json_t* errors = nullptr;
-    if (zyr_json_object_get_ex(tree, "errors", &errors) && zyr_json_is_string(errors))
-        return {r, std::string(zyr_json_get_string(errors))};
+    // Every handle taken here is held by an owner, so none outlives this call but the result.
+    ZyrJsonHandle r = takeMember(tree, "result");
+    if (r && !(zyr_json_is_array(r.get()) || zyr_json_is_object(r.get())))
+        r.reset();
+    const ZyrJsonHandle errors = takeMember(tree, "errors");
+    if (errors && zyr_json_is_string(errors.get()))
+        return {std::move(r), std::string(zyr_json_get_string(errors.get()))};
 
     std::string error;
-    if (r && zyr_json_is_array(r) && zyr_json_array_length(r) > 0) {
-        zyr_json_t* first = zyr_json_array_get_idx(r, 0);
-        zyr_json_t* errs = zyr_json_is_object(first) ? zyr_json_object_get_array(first, "errors") : nullptr;
-        if (errs && zyr_json_array_length(errs) > 0) {
-            zyr_json_t* e = zyr_json_array_get_idx(errs, 0);
-            const bool isObject = zyr_json_is_object(e);
+    if (r && zyr_json_is_array(r.get()) && zyr_json_array_length(r.get()) > 0) {
+        const ZyrJsonHandle first(zyr_json_array_get_idx(r.get(), 0));
+        const ZyrJsonHandle errs(zyr_json_is_object(first.get()) ? zyr_json_object_get_array(first.get(), "errors")
+                                                                 : nullptr);
+        if (errs && zyr_json_array_length(errs.get()) > 0) {
+            const ZyrJsonHandle e(zyr_json_array_get_idx(errs.get(), 0));
+            const bool isObject = zyr_json_is_object(e.get());
             error = errorObjectText("getJsonResult", label, isObject,
-                                    isObject ? treeMember(e, "code") : std::nullopt,
-                                    isObject ? treeMember(e, "message") : std::nullopt);
+                                    isObject ? treeMember(e.get(), "code") : std::nullopt,
+                                    isObject ? treeMember(e.get(), "message") : std::nullopt);
         }
     }
-    return {r, error};
+    return {std::move(r), error};
 }

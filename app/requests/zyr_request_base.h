@@ -20,10 +20,19 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 using ZyrRequestParams = std::map<std::string, std::string>;
+
+// A handle taken from the SDK's JSON engine, freed with its owner. Every handle the engine
+// gives out (a parse's root, a member or element taken from it) holds the parsed document
+// alive until it is freed.
+struct ZyrJsonHandleFree {
+    void operator()(zyr_json_t* h) const { zyr_json_object_free(h); }
+};
+using ZyrJsonHandle = std::unique_ptr<zyr_json_t, ZyrJsonHandleFree>;
 
 namespace Zyr {
 
@@ -111,8 +120,10 @@ public:
     // The "result" of a reply and an error text (empty without error).
     static std::pair<ZyrJsonValue, std::string> getJsonResultDoc(const Zyr::ZyrJsonResult& result,
                                                                  const std::string& label);
-    // The same on the SDK tree; the pointer is borrowed from `tree`.
-    static std::pair<zyr_json_t*, std::string> getJsonResult(zyr_json_t* tree, const std::string& label);
+    // The same on the SDK tree. The "result" handle is the caller's (null without one); it
+    // keeps `tree`'s document alive while held, and cursors taken from it stay valid for as
+    // long as `tree` or any other handle of the document lives.
+    static std::pair<ZyrJsonHandle, std::string> getJsonResult(zyr_json_t* tree, const std::string& label);
 
     // Runs the tests and builds the line: true with the line in `out`, false with the
     // failure text in `out`. Nothing is sent.

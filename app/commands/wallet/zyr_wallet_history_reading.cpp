@@ -621,7 +621,7 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     Cursor list{};
     bool haveList = false;
     Cursor root{};
-    if (cursorOf(result, root))
+    if (cursorOf(result.get(), root))
         forEachElement(root, [&](const Cursor& first) {
             if (!haveList && isArray(first))
                 list = freshCursor(first);

@@ -261,7 +261,7 @@ std::string ZyrGetWalletHistoryCommandBase::getMempool(const std::string& networ
     const auto [result, error] =
         ZyrRequestBase::getJsonResult(reply.tree(), "ZyrGetWalletHistoryCommandBase get mempool");
     Cursor root{};
-    if (!error.empty() || !cursorOf(result, root) || !isArray(root))
+    if (!error.empty() || !cursorOf(result.get(), root) || !isArray(root))
         return "The result is not a list.";
     Cursor first{};
     bool any = false;

@@ -2,6 +2,11 @@
 // that are empty or no JSON, the unwrapping of replies, and the whole-line requests.
 #include "app/json/json_document.h"
 #include "app/requests/zyr_requests.h"
+// The engine's document header names a member "slots", which Qt takes as a keyword.
+#pragma push_macro("slots")
+#undef slots
+#include "sdk/core/json/zyr_json_doc.h"
+#pragma pop_macro("slots")
 #include "tests/fakenode/fakenode_client.h"
 
 namespace {
@@ -153,10 +158,38 @@ TEST(RequestUnwrap, ShapesOfReplies)
         EXPECT_EQ(ZyrJsonDocument(value).toJson(false), c.value) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
 
-        const auto [ptr, treeError] = ZyrRequestBase::getJsonResult(result.tree(), "test");
-        EXPECT_EQ(treeError, c.error) << c.text;
-        EXPECT_EQ(ptr != nullptr, c.treeValue) << c.text;
+        {
+            const auto [ptr, treeError] = ZyrRequestBase::getJsonResult(result.tree(), "test");
+            EXPECT_EQ(treeError, c.error) << c.text;
+            EXPECT_EQ(ptr != nullptr, c.treeValue) << c.text;
+            // The handles read on the way (the errors, their first element and its members)
+            // are freed; the result alone still holds the document.
+            if (result.tree()) {
+                EXPECT_EQ(result.tree()->doc_->refs, ptr ? 2 : 1) << c.text;
+            }
+        }
+        // Dropping the result leaves the reply's own handle the document's only holder, so
+        // the document goes with the reply.
+        if (result.tree()) {
+            EXPECT_EQ(result.tree()->doc_->refs, 1) << c.text;
+        }
     }
+}
+
+TEST(RequestUnwrap, CursorsOfTheResultOutliveItsHandle)
+{
+    // The history reading keeps cursors into the reply after the result handle is gone:
+    // they read the reply's document, which lives as long as the reply.
+    const Zyr::ZyrJsonResult reply = resultOf(R"({"result":[[{"hash":"0xA1","status":"ACCEPTED"}]]})");
+    zyr_json_iterator_t list{};
+    {
+        const auto [handle, error] = ZyrRequestBase::getJsonResult(reply.tree(), "test");
+        ASSERT_TRUE(handle);
+        ASSERT_TRUE(error.empty());
+        ASSERT_TRUE(zyr_json_iterator_init(&list, handle.get()));
+    }
+    EXPECT_EQ(reply.tree()->doc_->refs, 1);
+    EXPECT_EQ(zyr_json_iterator_array_length(&list), 1u);
 }
 
 TEST_F(RequestBase, NodeListTextUnescapesTheResultString)

@@ -18,6 +18,8 @@
 #include <string>
 
 #include "chain/common/zyr_chain_block.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "sdk/crypto/zyr_pkey.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
@@ -28,8 +30,8 @@ const char *const c_names[] = {"a", "b", "c"};
 
 class TessalRoundNodes : public ::testing::Test {
 protected:
-    // With a seed, the network has a chain "zero" holding its first three blocks (declaration,
-    // emission, take) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
+    // With a seed, the network has a chain "zero" holding its first m_zero_blocks blocks
+    // (declaration, emission, take, ...) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
     // With an observer, a fourth node "d" beside the validators: the same network and stake
     // registry, a session that never runs rounds, its network left OFFLINE; it and validator a
     // name each other as permanent nodes.
@@ -40,7 +42,7 @@ protected:
     {
         std::vector<std::vector<uint8_t>> blocks;
         if (seed)
-            blocks = seeded_chain::make_blocks(*seed, 3);
+            blocks = seeded_chain::make_blocks(*seed, m_zero_blocks);
         for (const char *n : c_names)
             nodes().add(n);
         if (observer)
@@ -118,18 +120,21 @@ protected:
         return bytes;
     }
 
+    // A datum placed in node i's mempool; its hash.
+    std::string place(size_t i, uint16_t kind, const ledger_test::bytes &payload)
+    {
+        ZyrTestNodeReply r = nodes().command(
+            i, R"({"op":"mempool_add_datum","net":"Dunmoor","chain":"main","kind":)" + std::to_string(kind) +
+                   ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
+        EXPECT_TRUE(r.ok()) << r.text();
+        return r.str("hash");
+    }
     // The two transfers of the seed (its datums 3 and 4) placed in node i's mempool.
     void place_transfers(size_t i, const seeded_chain::chain_datums &seed)
     {
         m_placed.clear();
-        for (size_t t = 3; t < 5; t++) {
-            const auto &[kind, payload] = seed.datums[t];
-            ZyrTestNodeReply r = nodes().command(
-                i, R"({"op":"mempool_add_datum","net":"Dunmoor","chain":"main","kind":)" + std::to_string(kind) +
-                       ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
-            ASSERT_TRUE(r.ok()) << r.text();
-            m_placed.push_back(r.str("hash"));
-        }
+        for (size_t t = 3; t < 5; t++)
+            m_placed.push_back(place(i, seed.datums[t].first, seed.datums[t].second));
     }
     // Every validator's mempool holds what place_transfers placed (a bound scaled by the harness).
     void wait_transfers_everywhere()
@@ -144,6 +149,22 @@ protected:
                                             return true;
                                         }, 5000))
                 << "node " << c_names[i];
+    }
+    // Once what m_placed names is in every validator's mempool, b and c alone run rounds and add
+    // one block: its bytes as hexadecimal, the same on both ("" after a failure).
+    std::string block_of_b_and_c()
+    {
+        wait_transfers_everywhere();
+        if (::testing::Test::HasFatalFailure())
+            return "";
+        run_rounds({1, 2}, 0);
+        if (::testing::Test::HasFatalFailure() || !wait_block(1, 40000) || !wait_block(2, 40000)) {
+            ADD_FAILURE() << "b and c added no block";
+            return "";
+        }
+        const std::string block = first_block(1);
+        EXPECT_EQ(first_block(2), block);
+        return block;
     }
     // The transactions a block carries, by the hash of their bytes, sorted.
     static std::vector<std::string> carried(const std::string &block)
@@ -182,6 +203,7 @@ protected:
     }
     std::optional<ZyrTestNodes> m_nodes{std::in_place};
     std::vector<std::string> m_placed;
+    size_t m_zero_blocks = 3;
 };
 
 TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
@@ -262,6 +284,82 @@ TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
         return noted > 0;
     }, std::chrono::seconds(5), std::chrono::milliseconds(100));
     EXPECT_EQ(noted, 1u);
+}
+
+// A fund alice and bob share, two outputs of 100 ZORB that only both may take, is opened on the
+// seeded chain. A take of one that both sign, placed on validator a, reaches b and c and the
+// block carries it; a take of the other that alice alone signs, placed beside it, is refused by
+// the fund's check: no block carries it and no ledger holds it.
+TEST_F(TessalRoundNodes, ASharedFundTakeOfBothOwnersIsCarriedAndOneOfAloneIsRefused)
+{
+    seeded_chain::chain_datums seed;
+    ledger_test::bytes good, bad;
+    {
+        seeded_chain::seeder s;
+        node_test::tx_builder take;
+        ledger_test::add_in_ems(take, "ZORB", s.emission_hash);
+        take.out_std(s.out.alice, seeded_chain::c_emitted, "ZORB");
+        s.push_tx(take);
+        zyr_hash_fast_t owners[2];
+        for (int k = 0; k < 2; k++) {
+            zyr_pkey_t *pk = zyr_pkey_from_enc_key(k ? s.bob_key() : s.alice_key());
+            ASSERT_TRUE(pk && zyr_pkey_get_hash(pk, &owners[k]));
+            free(pk);
+        }
+        node_test::tx_builder open;
+        open.in(s.out.tx_hashes.back(), 0);
+        for (int k = 0; k < 2; k++) {
+            zyr_chain_tx_out_cond_t *fund =
+                zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, node_test::u(100), 2, nullptr, 0, owners, 2,
+                                                                          "fund");
+            ASSERT_NE(fund, nullptr);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&open.tx, fund), 1);
+            free(fund);
+        }
+        open.out_std(s.out.alice, seeded_chain::c_emitted - 200, "ZORB");
+        s.push_tx(open);
+        const zyr_hash_fast_t fund_tx = s.out.tx_hashes.back();
+        auto take_of = [&](uint32_t idx, bool both) {
+            node_test::tx_builder t;
+            t.in_cond(fund_tx, idx).out_std(s.out.bob, 75, "ZORB").fee(25);
+            EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, s.alice_key()), 1);
+            if (both)
+                EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, s.bob_key()), 1);
+            const uint8_t *b = (const uint8_t *)t.tx;
+            return ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(t.tx));
+        };
+        good = take_of(0, true);
+        bad = take_of(1, false);
+        seed = s.out;
+    }
+    m_zero_blocks = 4;
+    start(2, &seed);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string net = R"("net":"Dunmoor")";
+    auto balance = [&](size_t node) {
+        return nodes().command(node, "{\"op\":\"balance\"," + net + ",\"ticker\":\"ZORB\",\"addr\":\"" +
+                                         zyr_chain_addr_to_str_static_(&seed.bob).s + "\"}")
+            .str("balance");
+    };
+    ASSERT_EQ(balance(0), "0");
+    m_placed = {place(0, ZYR_CHAIN_DATUM_TX, good), place(0, ZYR_CHAIN_DATUM_TX, bad)};
+    const std::string block = block_of_b_and_c();
+    ASSERT_FALSE(block.empty());
+    auto hash_of = [](const ledger_test::bytes &b) {
+        zyr_hash_fast_t h;
+        zyr_hash_fast(b.data(), b.size(), &h);
+        return node_test::hex(h);
+    };
+    EXPECT_EQ(carried(block), std::vector<std::string>{hash_of(good)});
+    for (size_t i = 1; i < std::size(c_names); i++) {
+        SCOPED_TRACE(std::string("node ") + c_names[i]);
+        auto in_ledger = [&](const ledger_test::bytes &b) {
+            return nodes().command(i, "{\"op\":\"ledger_tx\"," + net + ",\"hash\":\"" + hash_of(b) + "\"}").flag("found");
+        };
+        EXPECT_TRUE(in_ledger(good));
+        EXPECT_FALSE(in_ledger(bad));
+        EXPECT_EQ(balance(i), "75");
+    }
 }
 
 // The node's resident memory: now and at its peak, in bytes (0 when it cannot be read).
@@ -392,14 +490,8 @@ TEST_F(TessalRoundNodes, ABlockOfAnotherValidatorCarriesTheTransfersPlacedOnOne)
     const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, 25);
     start(2, &seed);
     place_transfers(0, seed);
-    ASSERT_FALSE(HasFatalFailure());
-    wait_transfers_everywhere();
-    ASSERT_FALSE(HasFatalFailure());
-    run_rounds({1, 2}, 0);
-    ASSERT_TRUE(wait_block(1, 40000));
-    ASSERT_TRUE(wait_block(2, 40000));
-    const std::string block = first_block(1);
-    EXPECT_EQ(first_block(2), block);
+    const std::string block = block_of_b_and_c();
+    ASSERT_FALSE(block.empty());
     EXPECT_EQ(chain(0).num("atoms"), 0);  // a formed nothing
     EXPECT_EQ(carried(block), sent(seed));
 }

@@ -2,8 +2,9 @@
 //
 //     zyr_test_node --config DIR [--link FD:ADDR]...
 //
-// It reads DIR/node.cfg (its node address, "general:node_addr", and its global database,
-// "global_db:driver", "memory" only), makes its signing certificate, opens its global database,
+// It reads DIR/node.cfg (its node address, "general:node_addr", its global database,
+// "global_db:driver", "memory" only, and an authority certificate made from a seed,
+// "test_cert:name" and "test_cert:seed"), makes its signing certificate, opens its global database,
 // starts the reactor and its default link manager, takes every inherited descriptor given with --link as its stream to the
 // node at ADDR, and loads every network under DIR/network/. Then it prints one line,
 // {"ready":true,...}, and serves its control channel: one JSON object a line on standard input,
@@ -970,7 +971,7 @@ int main(int argc, char **argv) {
 
     // An authority certificate the networks' chains name ("auth_certs_prefix"), made from a seed
     // the test shares (node.cfg "test_cert:name", "test_cert:seed"), so that every node knows
-    // the key its decrees are signed with.
+    // the key its decrees are signed with (the configuration drops white space from the seed).
     zyr_cert_t *l_auth = nullptr;
     if (const char *l_name = zyr_config_get_item_str_default(g_config, "test_cert", "name", nullptr)) {
         const char *l_seed = zyr_config_get_item_str_default(g_config, "test_cert", "seed", "");

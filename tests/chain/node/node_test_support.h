@@ -20,6 +20,7 @@
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 
 namespace node_test {
@@ -114,6 +115,18 @@ inline std::string hex(const zyr_hash_fast_t &a_hash)
     char l_buf[ZYR_HASH_FAST_STR_SIZE];
     zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
     return l_buf;
+}
+
+// The public key hash of the Dilithium certificate made from the seed: the same in every process.
+inline zyr_hash_fast_t seeded_key_hash(const char *a_name, const std::string &a_seed)
+{
+    zyr_hash_fast_t l_hash = {};
+    zyr_cert_t *l_cert = zyr_cert_generate_mem_with_seed(a_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, a_seed.data(),
+                                                         a_seed.size());
+    EXPECT_NE(l_cert, nullptr);
+    EXPECT_TRUE(l_cert && zyr_cert_get_pkey_hash(l_cert, &l_hash) == 0);
+    zyr_cert_delete(l_cert);
+    return l_hash;
 }
 
 // Gives the chain one datum kind, also as its default kind.

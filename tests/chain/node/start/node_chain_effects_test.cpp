@@ -20,8 +20,6 @@
 namespace {
 
 using namespace seeded_chain;
-using decree_test::tsd;
-using decree_test::tsd_u256;
 
 constexpr uint64_t c_t0 = 1750000000, c_unlock = c_t0 + 1000;
 
@@ -54,16 +52,8 @@ protected:
         }
         datums = s.out;
         // A FEE decree of 1500 to the fee wallet, signed by the chain's authority, and its anchor.
-        ledger_test::bytes data = tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, node_test::u(1500));
-        ledger_test::bytes w = tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE_WALLET, &datums.bob, sizeof datums.bob);
-        data.insert(data.end(), w.begin(), w.end());
-        auto dec = decree_test::decree(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE, data, {owner}, 1,
-                                       ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON, c_dunmoor);
-        const uint8_t *db = (const uint8_t *)dec.get();
-        datums.datums.emplace_back(ZYR_CHAIN_DATUM_DECREE, ledger_test::bytes(db, db + decree_test::size_of(dec.get())));
-        auto anc = decree_test::anchor(decree_test::hash_of(dec.get()), {owner});
-        const uint8_t *ab = (const uint8_t *)anc.get();
-        datums.datums.emplace_back(ZYR_CHAIN_DATUM_ANCHOR, ledger_test::bytes(ab, ab + decree_test::size_of(anc.get())));
+        for (auto &d : decree_test::fee_decree_datums(1500, datums.bob, owner, 1, c_dunmoor))
+            datums.datums.push_back(std::move(d));
         // The last block comes at the unlock time.
         node_test::tx_builder late;
         late.in(datums.tx_hashes.back(), 1);

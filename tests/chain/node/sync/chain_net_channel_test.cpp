@@ -17,6 +17,7 @@
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
+#include "tests/chain/node/node_test_support.h"
 #include "tests/support/zyr_test_packed.h"
 
 namespace {
@@ -284,12 +285,8 @@ namespace {
 // address is that of a key it lists; another network answers everyone.
 TEST_F(ChainNetChannelTest, ACaNetworkAnswersOnlyItsListedKeys)
 {
-    zyr_cert_t *l_cert = zyr_cert_generate_mem_with_seed("pravon.node", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "pravon", 6);
-    ASSERT_NE(l_cert, nullptr);
-    zyr_hash_fast_t l_hash;
-    ASSERT_EQ(zyr_cert_get_pkey_hash(l_cert, &l_hash), 0);
-    char l_text[ZYR_HASH_FAST_STR_SIZE];
-    zyr_chain_hash_fast_to_hex_str(&l_hash, l_text);
+    const zyr_hash_fast_t l_hash = node_test::seeded_key_hash("pravon.node", "pravon");
+    const std::string l_text = node_test::hex(l_hash);
     constexpr uint64_t c_ca_net = 0xD0E2;
     folder.net("Pravon", std::string("id=0xD0E2\nnode-role=full\nnative_ticker=VEX\n[auth]\ntype=ca\n") +
                              "acl_accept_ca_list=[" + l_text + "]\n");
@@ -319,7 +316,6 @@ TEST_F(ChainNetChannelTest, ACaNetworkAnswersOnlyItsListedKeys)
         if (c.answer == ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ERROR)
             EXPECT_EQ(s_sent[0].text(), std::string("ERROR_NET_NOT_AUTHORIZED") + '\0') << c.who;
     }
-    zyr_cert_delete(l_cert);
 }
 
 }  // namespace

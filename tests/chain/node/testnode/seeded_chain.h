@@ -86,6 +86,10 @@ public:
         out.tx_hashes.push_back(a_tx.tx_hash());
     }
 
+    // The keys, for transactions more than alice signs (they live as long as the seeder).
+    zyr_enc_key_t *alice_key() const { return m_alice; }
+    zyr_enc_key_t *bob_key() const { return m_bob; }
+
     chain_datums out;
     zyr_hash_fast_t emission_hash = {};
 

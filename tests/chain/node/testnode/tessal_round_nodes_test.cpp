@@ -4,7 +4,9 @@
 // of 3 adds nothing and a minimum of 2 lets the other two add it. On a seeded network (ZORB
 // declared and emitted on a chain of its own), two transfers placed on one validator reach the
 // others' mempools, the block carries them (also one that another validator forms), and every
-// ledger ends with them.
+// ledger ends with them; an observer signing with the submitter's key, as that validator
+// catching up, takes the block over channel 'C' and notes its fees as the submitter did. A take
+// of a shared fund is carried when both owners sign it and refused when one alone does.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,6 +20,8 @@
 #include <string>
 
 #include "chain/common/zyr_chain_block.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "sdk/crypto/zyr_pkey.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
@@ -28,8 +32,8 @@ const char *const c_names[] = {"a", "b", "c"};
 
 class TessalRoundNodes : public ::testing::Test {
 protected:
-    // With a seed, the network has a chain "zero" holding its first three blocks (declaration,
-    // emission, take) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
+    // With a seed, the network has a chain "zero" holding its first m_zero_blocks blocks
+    // (declaration, emission, take, ...) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
     // With an observer, a fourth node "d" beside the validators: the same network and stake
     // registry, a session that never runs rounds, its network left OFFLINE; it and validator a
     // name each other as permanent nodes.
@@ -40,7 +44,7 @@ protected:
     {
         std::vector<std::vector<uint8_t>> blocks;
         if (seed)
-            blocks = seeded_chain::make_blocks(*seed, 3);
+            blocks = seeded_chain::make_blocks(*seed, m_zero_blocks);
         for (const char *n : c_names)
             nodes().add(n);
         if (observer)
@@ -75,6 +79,8 @@ protected:
                           nodes().addrText(i) + "\"}";
         validators += "]";
         const std::string fee = fee_addr.empty() ? "" : R"(,"fee_addr":")" + fee_addr + "\"";
+        m_validators = validators;
+        m_fee = fee;
         for (size_t i = 0; i < nodes().size(); i++) {
             const bool validator = i < std::size(c_names);
             if (validator && linked) {
@@ -118,18 +124,21 @@ protected:
         return bytes;
     }
 
+    // A datum placed in node i's mempool; its hash.
+    std::string place(size_t i, uint16_t kind, const ledger_test::bytes &payload)
+    {
+        ZyrTestNodeReply r = nodes().command(
+            i, R"({"op":"mempool_add_datum","net":"Dunmoor","chain":"main","kind":)" + std::to_string(kind) +
+                   ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
+        EXPECT_TRUE(r.ok()) << r.text();
+        return r.str("hash");
+    }
     // The two transfers of the seed (its datums 3 and 4) placed in node i's mempool.
     void place_transfers(size_t i, const seeded_chain::chain_datums &seed)
     {
         m_placed.clear();
-        for (size_t t = 3; t < 5; t++) {
-            const auto &[kind, payload] = seed.datums[t];
-            ZyrTestNodeReply r = nodes().command(
-                i, R"({"op":"mempool_add_datum","net":"Dunmoor","chain":"main","kind":)" + std::to_string(kind) +
-                       ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
-            ASSERT_TRUE(r.ok()) << r.text();
-            m_placed.push_back(r.str("hash"));
-        }
+        for (size_t t = 3; t < 5; t++)
+            m_placed.push_back(place(i, seed.datums[t].first, seed.datums[t].second));
     }
     // Every validator's mempool holds what place_transfers placed (a bound scaled by the harness).
     void wait_transfers_everywhere()
@@ -144,6 +153,22 @@ protected:
                                             return true;
                                         }, 5000))
                 << "node " << c_names[i];
+    }
+    // Once what m_placed names is in every validator's mempool, b and c alone run rounds and add
+    // one block: its bytes as hexadecimal, the same on both ("" after a failure).
+    std::string block_of_b_and_c()
+    {
+        wait_transfers_everywhere();
+        if (::testing::Test::HasFatalFailure())
+            return "";
+        run_rounds({1, 2}, 0);
+        if (::testing::Test::HasFatalFailure() || !wait_block(1, 40000) || !wait_block(2, 40000)) {
+            ADD_FAILURE() << "b and c added no block";
+            return "";
+        }
+        const std::string block = first_block(1);
+        EXPECT_EQ(first_block(2), block);
+        return block;
     }
     // The transactions a block carries, by the hash of their bytes, sorted.
     static std::vector<std::string> carried(const std::string &block)
@@ -182,6 +207,8 @@ protected:
     }
     std::optional<ZyrTestNodes> m_nodes{std::in_place};
     std::vector<std::string> m_placed;
+    size_t m_zero_blocks = 3;
+    std::string m_validators, m_fee;  // the sessions' validator list and fee address, as start() gave them
 };
 
 TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
@@ -231,6 +258,25 @@ TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
     EXPECT_EQ(zyr_chain_block_get_signs_count(b, bytes.size()), 3);
     EXPECT_EQ(carried(block), sent(seed));
 
+    const std::string block_hash = chain(0).str("last_hash");
+    // The submitter, the block's first signer, notes the block's fees for collection.
+    const std::string fee_record =
+        R"({"op":"gdb_get","group":"local.Dunmoor.fees","key":")" + block_hash + "\"}";
+    size_t noted = 0, submitter = 0;
+    zyr_test::wait_until([&] {
+        for (size_t i = 0; i < validators; i++)
+            if (nodes().command(i, fee_record).flag("found")) {
+                noted++;
+                submitter = i;
+            }
+        return noted > 0;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(100));
+    ASSERT_EQ(noted, 1u);
+    // The observer is that validator catching up: its session signs with the submitter's key.
+    ZyrTestNodeReply r = nodes().command(observer, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
+                                                       c_names[submitter] + R"(","validators":)" + m_validators + m_fee + "}");
+    ASSERT_TRUE(r.ok()) << r.text();
+
     // The observer takes the block from validator a over channel 'C' and accepts it through the
     // block verification (three known signers, minimum 3). Channel 'C' serves a network its
     // state machine took ONLINE: a's, set at once for the round, goes OFFLINE and back first.
@@ -241,8 +287,6 @@ TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
     ASSERT_TRUE(wait_block(observer, 20000));
     EXPECT_EQ(first_block(observer), block);
 
-    const std::string block_hash = chain(0).str("last_hash");
-    size_t noted = 0;
     for (size_t i = 0; i < nodes().size(); i++) {
         SCOPED_TRACE(std::string("node ") + (i < validators ? c_names[i] : "d"));
         for (size_t t = 1; t < 3; t++)
@@ -253,15 +297,10 @@ TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
         EXPECT_EQ(balance(i, seed.bob), std::to_string(seed.bob_got));
         EXPECT_EQ(chain(i).str("last_hash"), block_hash);
     }
-    // The submitter, the block's first signer, notes the block's fees for collection.
-    const std::string fee_record =
-        R"({"op":"gdb_get","group":"local.Dunmoor.fees","key":")" + block_hash + "\"}";
-    zyr_test::wait_until([&] {
-        for (size_t i = 0; i < validators; i++)
-            noted += nodes().command(i, fee_record).flag("found");
-        return noted > 0;
-    }, std::chrono::seconds(5), std::chrono::milliseconds(100));
-    EXPECT_EQ(noted, 1u);
+    // The block it took over channel 'C' reached its new-block notifier: it notes the same fees.
+    EXPECT_TRUE(nodes().waitFor(observer, fee_record, [](const ZyrTestNodeReply &f) { return f.flag("found"); }, 5000))
+        << nodes().allLogTails(20);
+    EXPECT_EQ(nodes().command(observer, fee_record).str("value"), nodes().command(submitter, fee_record).str("value"));
 }
 
 // The node's resident memory: now and at its peak, in bytes (0 when it cannot be read).
@@ -392,14 +431,8 @@ TEST_F(TessalRoundNodes, ABlockOfAnotherValidatorCarriesTheTransfersPlacedOnOne)
     const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, 25);
     start(2, &seed);
     place_transfers(0, seed);
-    ASSERT_FALSE(HasFatalFailure());
-    wait_transfers_everywhere();
-    ASSERT_FALSE(HasFatalFailure());
-    run_rounds({1, 2}, 0);
-    ASSERT_TRUE(wait_block(1, 40000));
-    ASSERT_TRUE(wait_block(2, 40000));
-    const std::string block = first_block(1);
-    EXPECT_EQ(first_block(2), block);
+    const std::string block = block_of_b_and_c();
+    ASSERT_FALSE(block.empty());
     EXPECT_EQ(chain(0).num("atoms"), 0);  // a formed nothing
     EXPECT_EQ(carried(block), sent(seed));
 }

@@ -2,8 +2,9 @@
 //
 //     zyr_test_node --config DIR [--link FD:ADDR]...
 //
-// It reads DIR/node.cfg (its node address, "general:node_addr", and its global database,
-// "global_db:driver", "memory" only), makes its signing certificate, opens its global database,
+// It reads DIR/node.cfg (its node address, "general:node_addr", its global database,
+// "global_db:driver", "memory" only, and an authority certificate made from a seed,
+// "test_cert:name" and "test_cert:seed"), makes its signing certificate, opens its global database,
 // starts the reactor and its default link manager, takes every inherited descriptor given with --link as its stream to the
 // node at ADDR, and loads every network under DIR/network/. Then it prints one line,
 // {"ready":true,...}, and serves its control channel: one JSON object a line on standard input,
@@ -35,6 +36,7 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net_load.h"
@@ -819,6 +821,20 @@ json_object *op_link_add(json_object *a_req) {
     return s_ok();
 }
 
+// {"net"}: the network's transaction fee and the wallet it goes to, as its decrees left them.
+json_object *op_net_fee(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    uint256_t l_fee = {};
+    zyr_chain_addr_t l_addr = {};
+    json_object *o = s_ok();
+    const bool l_set = zyr_chain_net_tx_get_fee(a.net->id, &l_fee, &l_addr);
+    json_object_object_add(o, "set", json_object_new_boolean(l_set));
+    json_object_object_add(o, "fee", json_object_new_string(zyr_uint256_to_char(l_fee, nullptr)));
+    json_object_object_add(o, "addr", json_object_new_string(l_set ? zyr_chain_addr_to_str_static_(&l_addr).s : ""));
+    return o;
+}
+
 json_object *op_exit(json_object *) {
     s_exit_requested = true;
     return s_ok();
@@ -858,6 +874,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload"]}
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
     {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
+    {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
     {"exit", op_exit},
 };
 
@@ -952,6 +969,15 @@ int main(int argc, char **argv) {
     // The database leaves the "local" links cluster it made to its maker: this node.
     zyr_cluster_t *l_local_links = l_local->links_cluster_owned ? l_local->links_cluster : nullptr;
 
+    // An authority certificate the networks' chains name ("auth_certs_prefix"), made from a seed
+    // the test shares (node.cfg "test_cert:name", "test_cert:seed"), so that every node knows
+    // the key its decrees are signed with (the configuration drops white space from the seed).
+    zyr_cert_t *l_auth = nullptr;
+    if (const char *l_name = zyr_config_get_item_str_default(g_config, "test_cert", "name", nullptr)) {
+        const char *l_seed = zyr_config_get_item_str_default(g_config, "test_cert", "seed", "");
+        l_auth = zyr_cert_generate_mem_with_seed(l_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, l_seed, strlen(l_seed));
+        if (!l_auth || zyr_cert_add(l_auth) != 0) s_fail_start(std::string("cannot make the certificate ") + l_name);
+    }
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
     // Its default link manager hears of every stream; no network asks it for links here, so
     // it has no address book to fill links from and makes none itself.
@@ -1000,6 +1026,8 @@ int main(int argc, char **argv) {
     if (l_local_links)
         zyr_cluster_delete(l_local_links);
     zyr_cert_delete(l_cert);
+    if (l_auth)
+        zyr_cert_delete(l_auth);
     zyr_config_close(g_config);
     g_config = nullptr;
     // Last: the processing threads' repeating timers (the link manager's, the synchronisation

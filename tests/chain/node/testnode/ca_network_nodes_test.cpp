@@ -1,0 +1,54 @@
+// A "ca" network across three test node processes: node a's network Pravon lists one key, whose
+// node address node c has; node b's address is of no listed key. Each announces the network to
+// a over channel 'N': a counts c among the network's live links and refuses b, which never
+// counts a.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sdk/net/zyr_stream.h"
+#include "tests/chain/node/node_test_support.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+
+namespace {
+
+TEST(CaNetworkNodes, ACaNetworkRefusesAPeerOfNoListedKey)
+{
+    const zyr_hash_fast_t hash = node_test::seeded_key_hash("pravon.node", "pravon");
+    const std::string text = node_test::hex(hash);
+
+    ZyrTestNodes nodes;
+    const size_t a = nodes.add("a"), b = nodes.add("b"), c = nodes.add("c", zyr_stream_node_addr_from_pkey_hash(&hash).uint64);
+    nodes.addNetwork(a, "Pravon", 0xD0E2, "VEX", {"main"},
+                     "[auth]\ntype=ca\nacl_accept_ca_list=[" + text + "]\n");
+    for (size_t i : {b, c})
+        nodes.addNetwork(i, "Pravon", 0xD0E2, "VEX", {"main"});
+    nodes.link(a, b);
+    nodes.link(a, c);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    // a first, so that the others' announcements find its network out of OFFLINE.
+    for (size_t i : {a, b, c})
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Pravon","state":"ONLINE"})").ok());
+    const std::string links = R"({"op":"net_links","net":"Pravon"})";
+    auto holds = [](const std::string &addr) {
+        return [addr](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> l = r.list("links");
+            return std::find(l.begin(), l.end(), addr) != l.end();
+        };
+    };
+    ASSERT_TRUE(nodes.waitFor(a, links, holds(nodes.addrText(c)), 10000)) << nodes.allLogTails(20);
+    EXPECT_TRUE(nodes.waitFor(c, links, holds(nodes.addrText(a)), 10000)) << nodes.allLogTails(20);
+    // a answered b's announcement with its refusal.
+    EXPECT_TRUE(nodes.waitFor(a, R"({"op":"log","lines":400})", [](const ZyrTestNodeReply &r) {
+        return r.text().find("Unauthorized request attempt to network Pravon") != std::string::npos;
+    }, 10000)) << nodes.allLogTails(20);
+    EXPECT_FALSE(holds(nodes.addrText(b))(nodes.command(a, links)));
+    EXPECT_FALSE(holds(nodes.addrText(a))(nodes.command(b, links)));
+
+    for (size_t i : {a, b, c})
+        EXPECT_TRUE(nodes.stop(i)) << nodes.statusText(i);
+}
+
+}  // namespace

@@ -181,4 +181,57 @@ TEST_F(CondChecks, PaymentsFeesAndStakesGoToWhomTheyName)
     EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, false, false), 0);
 }
 
+
+// A hostile buyer or staker against the checks: a purchase must pay the order's price, not just
+// some coin; a delegated stake is not re-delegated by a stranger; one refill output does not
+// cover two holds spent together.
+TEST_F(CondChecks, HostileSpendsOfOrdersStakesAndHoldsAreRefused)
+{
+    chain_time(1000);
+    cond_ptr order = dex(2, "VEX");  // 100 for VEX at 2: the whole order costs 200 VEX
+    tx_builder token_payment;
+    token_payment.out_ext(addrs[0], 1, "VEX");
+    sign(token_payment, {keys[1]});
+    EXPECT_NE(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), token_payment.tx, false, false), 0)
+        << "a DEX order of 100 taken for 1 VEX";
+    cond_ptr x(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(100),
+                                                                   c_ledger_net, "VEX", u(2), &addrs[0], nullptr, 0),
+               free);
+    EXPECT_NE(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), token_payment.tx, false, false), 0)
+        << "an exchange order of 100 taken for 1 VEX";
+
+    // A stake already delegated to addrs[1], spent by a stranger into its own delegation (whose
+    // owner it then is, so it may invalidate it and take the coins).
+    cond_ptr stake(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[1], 7, nullptr, 0),
+                   free);
+    cond_ptr mine(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[2], 8, nullptr, 0),
+                  free);
+    tx_builder redelegate;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&redelegate.tx, mine.get()), 1);
+    sign(redelegate, {keys[2]});
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), redelegate.tx, false, false), 0)
+        << "a stranger moved a delegated stake into its own delegation";
+
+    // Two holds of 100 with the same owners, spent in one "refill" by a stranger whose one new
+    // hold is worth 101: each input's check sees 101 > 100, and 99 leave the hold.
+    const zyr_hash_fast_t owners[2] = {hashes[0], hashes[1]};
+    cond_ptr hold(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, owners, 2, "t"),
+                  free);
+    ASSERT_NE(hold, nullptr);
+    const size_t hold_size = sizeof(zyr_chain_tx_out_cond_t) + hold->tsd_size;
+    cond_ptr next((zyr_chain_tx_out_cond_t *)malloc(hold_size), free);
+    memcpy(next.get(), hold.get(), hold_size);
+    next->value = u(101);
+    tx_builder drain;
+    const zyr_hash_fast_t prev = hashes[2];
+    drain.in_cond(prev, 0).in_cond(prev, 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&drain.tx, next.get()), 1);
+    drain.out(addrs[2], 99);
+    drain.tsd(ZYR_WALLET_SHARED_TX_TSD_REFILL, std::string(32, '\1'));
+    sign(drain, {keys[2]});
+    const bool first = zyr_chain_wallet_shared_verificator(ledger(), hold.get(), drain.tx, false, false) == 0;
+    const bool second = zyr_chain_wallet_shared_verificator(ledger(), hold.get(), drain.tx, false, false) == 0;
+    EXPECT_FALSE(first && second) << "two holds of 100 refilled by one of 101, 99 taken by a stranger";
+}
+
 }  // namespace

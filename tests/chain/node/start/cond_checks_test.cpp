@@ -21,6 +21,9 @@ using namespace node_test;
 using ledger_test::c_ledger_net;
 using cond_ptr = std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)>;
 
+// A rate of whole coins (rates carry 18 fractional digits).
+uint256_t coins(uint64_t a_coins) { return {0, (uint128_t)a_coins * 1000000000000000000ULL}; }
+
 class CondChecks : public ledger_test::LedgerFixture {
 protected:
     void SetUp() override
@@ -52,7 +55,7 @@ protected:
     {
         zyr_hash_fast_t root = {};
         cond_ptr c(zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(100), c_ledger_net,
-                                                                   a_buy, u(a_rate), &addrs[0], &root, 0, 1, 0, 0,
+                                                                   a_buy, coins(a_rate), &addrs[0], &root, 0, 1, 0, 0,
                                                                    nullptr, 0),
                    free);
         EXPECT_NE(c, nullptr);
@@ -102,11 +105,56 @@ TEST_F(CondChecks, OrdersAreTheSellersOrAPayingBuyersBeforeTheyExpire)
     EXPECT_NE(zyr_chain_net_srv_dex_verificator(ledger(), nullptr, no_rate.tx, false, false), 0);
     // The exchange service's orders follow the same rule.
     cond_ptr x(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(100),
-                                                                   c_ledger_net, "VEX", u(2), &addrs[0], nullptr, 0),
+                                                                   c_ledger_net, "VEX", coins(2), &addrs[0], nullptr, 0),
                free);
     chain_time(1000);
     EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), paying.tx, false, false), 0);
     EXPECT_NE(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), empty.tx, false, false), 0);
+}
+
+// A buyer pays the price of what it takes: the order's value less what stays on the same terms
+// in a new order, at the order's rate; a remainder on other terms counts as taken.
+TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
+{
+    chain_time(1000);
+    auto xchange = [&](uint64_t a_value, uint64_t a_rate) {
+        return cond_ptr(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                            u(a_value), c_ledger_net, "VEX",
+                                                                            coins(a_rate), &addrs[0], nullptr, 0),
+                        free);
+    };
+    cond_ptr order = dex(2, "VEX"), x = xchange(100, 2);
+    cond_ptr dex_rest = dex(2, "VEX"), dex_other = dex(1, "VEX");
+    ASSERT_TRUE(order && x && dex_rest && dex_other);
+    dex_rest->value = dex_other->value = u(60);
+    cond_ptr x_rest = xchange(60, 2), x_other = xchange(60, 1);
+    struct {
+        const char *what;
+        uint64_t paid;
+        int rest;  // 0 none, 1 on the order's terms, 2 at another rate
+        bool accepted;
+    } cases[] = {
+        {"the whole order at its price", 200, 0, true},
+        {"the whole order for a coin less", 199, 0, false},
+        {"40 taken and 60 left on its terms for 80", 80, 1, true},
+        {"40 taken and 60 left on its terms for 79", 79, 1, false},
+        {"60 left at another rate, 80 paid", 80, 2, false},
+    };
+    for (const auto &c : cases) {
+        tx_builder by_dex, by_x;
+        by_dex.out_ext(addrs[0], c.paid, "VEX");
+        by_x.out_ext(addrs[0], c.paid, "VEX");
+        if (c.rest) {
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&by_dex.tx, (c.rest == 1 ? dex_rest : dex_other).get()), 1);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&by_x.tx, (c.rest == 1 ? x_rest : x_other).get()), 1);
+        }
+        sign(by_dex, {keys[1]});
+        sign(by_x, {keys[1]});
+        EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), by_dex.tx, false, false) == 0, c.accepted)
+            << "DEX: " << c.what;
+        EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), by_x.tx, false, false) == 0, c.accepted)
+            << "exchange: " << c.what;
+    }
 }
 
 TEST_F(CondChecks, StakeLocksOpenToTheirHolderAtTheUnlockTime)
@@ -195,7 +243,7 @@ TEST_F(CondChecks, HostileSpendsOfOrdersStakesAndHoldsAreRefused)
     EXPECT_NE(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), token_payment.tx, false, false), 0)
         << "a DEX order of 100 taken for 1 VEX";
     cond_ptr x(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(100),
-                                                                   c_ledger_net, "VEX", u(2), &addrs[0], nullptr, 0),
+                                                                   c_ledger_net, "VEX", coins(2), &addrs[0], nullptr, 0),
                free);
     EXPECT_NE(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), token_payment.tx, false, false), 0)
         << "an exchange order of 100 taken for 1 VEX";

@@ -91,6 +91,29 @@ uint256_t zyr_node::tx_paid(const zyr_chain_datum_tx_t *tx, const char *native_t
     return l_sum;
 }
 
+const zyr_chain_tx_out_cond_t *zyr_node::tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
+                                                       zyr_hash_fast_t *prev_hash, bool *found)
+{
+    auto *l_in = tx ? (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(tx, ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, n)
+                    : nullptr;
+    if (found)
+        *found = l_in != nullptr;
+    if (!l_in)
+        return nullptr;
+    if (prev_hash)
+        *prev_hash = l_in->prev_hash;
+    zyr_chain_datum_tx_t *l_prev =
+        ledger ? zyr_ledger_tx_find_datum_by_hash(ledger, &l_in->prev_hash, nullptr, false) : nullptr;
+    const uint8_t *l_out =
+        l_prev ? zyr_chain_datum_tx_item_get_nth(l_prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, (int)l_in->prev_idx) : nullptr;
+    return l_out && *l_out == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND ? (const zyr_chain_tx_out_cond_t *)l_out : nullptr;
+}
+
+bool zyr_node::same_cond(const zyr_chain_tx_out_cond_t *a, const zyr_chain_tx_out_cond_t *b)
+{
+    return a == b || (a && b && a->tsd_size == b->tsd_size && !memcmp(a, b, sizeof *a + a->tsd_size));
+}
+
 namespace {
 
 // The ticker the spent order locks: that of the ledger's transaction whose output it is (the
@@ -98,19 +121,14 @@ namespace {
 const char *s_order_sell_ticker(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx,
                                 const zyr_chain_tx_out_cond_t *a_cond)
 {
-    const size_t l_cond_size = sizeof *a_cond + a_cond->tsd_size;
+    bool l_found = false;
     for (int l_n = 0;; l_n++) {
-        auto *l_in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(a_tx, ZYR_CHAIN_TX_ITEM_TYPE_IN_COND,
-                                                                                     l_n);
-        if (!l_in)
+        zyr_hash_fast_t l_prev;
+        const zyr_chain_tx_out_cond_t *l_out = zyr_node::tx_spent_cond(a_ledger, a_tx, l_n, &l_prev, &l_found);
+        if (!l_found)
             return nullptr;
-        zyr_chain_datum_tx_t *l_prev = zyr_ledger_tx_find_datum_by_hash(a_ledger, &l_in->prev_hash, nullptr, false);
-        const uint8_t *l_out =
-            l_prev ? zyr_chain_datum_tx_item_get_nth(l_prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, (int)l_in->prev_idx)
-                   : nullptr;
-        if (l_out && *l_out == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND &&
-            (l_out == (const uint8_t *)a_cond || !memcmp(l_out, a_cond, l_cond_size)))
-            return zyr_ledger_tx_get_token_ticker_by_hash(a_ledger, &l_in->prev_hash);
+        if (l_out && zyr_node::same_cond(l_out, a_cond))
+            return zyr_ledger_tx_get_token_ticker_by_hash(a_ledger, &l_prev);
     }
 }
 

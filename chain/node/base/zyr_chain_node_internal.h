@@ -28,6 +28,14 @@ int reply_error(json_object *reply, int code, const char *format, ...) __attribu
 // The public-key hash of the transaction's n-th (0-based) signer; false when it has none.
 bool tx_signer_hash(const zyr_chain_datum_tx_t *tx, int n, zyr_hash_fast_t *out);
 
+// The conditional output the transaction's n-th (0-based) conditional input spends, as the
+// ledger holds it; NULL when the ledger holds none. found (may be NULL) tells whether that input
+// exists; prev_hash (may be NULL) receives the hash it names.
+const zyr_chain_tx_out_cond_t *tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
+                                             zyr_hash_fast_t *prev_hash, bool *found);
+// Whether two conditional outputs are the same bytes (or the same item).
+bool same_cond(const zyr_chain_tx_out_cond_t *a, const zyr_chain_tx_out_cond_t *b);
+
 // What an order output (exchange or DEX) asks of a buyer.
 struct order_terms {
     bool has_rate;           // a non-zero rate

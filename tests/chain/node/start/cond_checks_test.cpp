@@ -216,19 +216,78 @@ TEST_F(CondChecks, PaymentsFeesAndStakesGoToWhomTheyName)
     m_net.poa_keys_count = 0;
     free(poa);
 
-    // A delegated stake: its delegator, or a delegation that keeps its value.
+    // A delegated stake: its delegator; nobody else, even into a delegation of the same value.
     cond_ptr stake(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[1], 7, nullptr, 0),
                    free);
     cond_ptr kept(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[2], 8, nullptr, 0),
                   free);
-    tx_builder taken;
-    EXPECT_EQ(zyr_chain_datum_tx_add_item(&taken.tx, kept.get()), 1);
-    sign(taken, {keys[2]});
+    tx_builder moved;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&moved.tx, kept.get()), 1);
+    sign(moved, {keys[2]});
     EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, true, false), 0);
-    EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), taken.tx, false, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), moved.tx, false, false), 0);
     EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, false, false), 0);
 }
 
+
+// A staker's open offer (no validator named) is taken by a validator as it reads: its value, a
+// signing address and node, the offer's sovereign address and tax; each offer by a delegation of
+// its own.
+TEST_F(CondChecks, StakerOffersAreTakenAsTheyRead)
+{
+    const zyr_chain_addr_t none = {};
+    zyr_pkey_t *pk = zyr_pkey_from_enc_key(keys[2]);
+    ASSERT_NE(pk, nullptr);
+    auto delegation = [&](const zyr_chain_addr_t *a_signing, uint64_t a_node, uint64_t a_value, uint64_t a_tax,
+                          const zyr_pkey_t *a_key) {
+        return cond_ptr(zyr_chain_datum_tx_item_out_cond_create_srv_stake(0x13, u(a_value), a_signing, a_node, &addrs[0],
+                                                                         u(a_tax), a_key),
+                        free);
+    };
+    cond_ptr offer = delegation(&none, 0, 40, 5, nullptr);
+    ASSERT_NE(offer, nullptr);
+    struct {
+        const char *what;
+        cond_ptr out;
+        bool accepted;
+    } cases[] = {
+        {"taken as offered", delegation(&addrs[2], 8, 40, 5, pk), true},
+        {"taken at another tax", delegation(&addrs[2], 8, 40, 6, pk), false},
+        {"taken for less", delegation(&addrs[2], 8, 39, 5, pk), false},
+        {"taken for more", delegation(&addrs[2], 8, 41, 5, pk), false},
+        {"no validator named", delegation(&none, 0, 40, 5, nullptr), false},
+        {"no validator node", delegation(&addrs[2], 0, 40, 5, pk), false},
+    };
+    for (const auto &c : cases) {
+        tx_builder take;
+        ASSERT_NE(c.out, nullptr);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&take.tx, c.out.get()), 1);
+        sign(take, {keys[2]});
+        EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), take.tx, false, false) == 0,
+                  c.accepted)
+            << c.what;
+    }
+    // Two like offers on the ledger, spent together: one delegation takes one of them only.
+    tx_builder first, second;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&first.tx, offer.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&second.tx, offer.get()), 1);
+    second.out(addrs[0], 1);
+    const zyr_hash_fast_t h1 = store(first), h2 = store(second);
+    cond_ptr taken = delegation(&addrs[2], 8, 40, 5, pk);
+    tx_builder one, both;
+    one.in_cond(h1, 0).in_cond(h2, 0);
+    both.in_cond(h1, 0).in_cond(h2, 0);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&one.tx, taken.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&both.tx, taken.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&both.tx, taken.get()), 1);
+    one.out(addrs[2], 40);
+    sign(one, {keys[2]});
+    sign(both, {keys[2]});
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), one.tx, false, false), 0)
+        << "two offers taken by one delegation, the other's value to the validator";
+    EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), both.tx, false, false), 0);
+    free(pk);
+}
 
 // A hostile buyer or staker against the checks: a purchase must pay the order's price, not just
 // some coin; a delegated stake is not re-delegated by a stranger; one refill output does not

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/dex/zyr_dex.h"
@@ -191,6 +193,51 @@ TEST_F(CondChecks, SharedFundsTakesNeedTheMinimumOfOwnersAndRefillsNone)
     refill.tsd(ZYR_WALLET_SHARED_TX_TSD_REFILL, std::string(32, '\1'));
     sign(refill, {keys[2]});
     EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), refill.tx, false, false), 0);
+}
+
+// A refill is judged as a whole: the holds it spends on one rule, each once, against its new
+// holds on that rule together.
+TEST_F(CondChecks, RefillsOfSeveralHoldsAddToThemAll)
+{
+    const zyr_hash_fast_t owners[2] = {hashes[0], hashes[1]}, others[2] = {hashes[0], hashes[2]};
+    cond_ptr hold(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, owners, 2, "t"),
+                  free);
+    cond_ptr other(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, others, 2, "t"),
+                   free);
+    ASSERT_TRUE(hold && other);
+    tx_builder first, second;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&first.tx, hold.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&second.tx, hold.get()), 1);
+    second.out(addrs[0], 1);
+    const zyr_hash_fast_t h1 = store(first), h2 = store(second);
+    auto worth = [&](const cond_ptr &a_rule, uint64_t a_value) {
+        const size_t l_size = sizeof(zyr_chain_tx_out_cond_t) + a_rule->tsd_size;
+        cond_ptr l_out((zyr_chain_tx_out_cond_t *)malloc(l_size), free);
+        memcpy(l_out.get(), a_rule.get(), l_size);
+        l_out->value = u(a_value);
+        return l_out;
+    };
+    struct {
+        const char *what;
+        std::vector<std::pair<bool, uint64_t>> outs;  // (on the holds' owners, value)
+        bool accepted;
+    } cases[] = {
+        {"one new hold worth both and more", {{true, 201}}, true},
+        {"one new hold worth both", {{true, 200}}, false},
+        {"one new hold worth one and more", {{true, 101}}, false},
+        {"two new holds worth both and more together", {{true, 101}, {true, 100}}, true},
+        {"the rest in a hold of other owners", {{true, 101}, {false, 100}}, false},
+    };
+    for (const auto &c : cases) {
+        tx_builder refill;
+        refill.in_cond(h1, 0).in_cond(h2, 0);
+        for (const auto &o : c.outs)
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&refill.tx, worth(o.first ? hold : other, o.second).get()), 1);
+        refill.tsd(ZYR_WALLET_SHARED_TX_TSD_REFILL, std::string(32, '\1'));
+        sign(refill, {keys[2]});
+        EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), refill.tx, false, false) == 0, c.accepted)
+            << c.what;
+    }
 }
 
 TEST_F(CondChecks, PaymentsFeesAndStakesGoToWhomTheyName)

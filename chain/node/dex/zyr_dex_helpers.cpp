@@ -456,12 +456,24 @@ zyr_node::order_terms s_dex_terms(const zyr_chain_tx_out_cond_t *a_cond)
 {
     const auto &d = a_cond->subtype_body.srv_dex;
     return {d.rate.hi || d.rate.lo, std::string(d.buy_token, strnlen(d.buy_token, sizeof d.buy_token)),
-            &d.seller_addr};
+            &d.seller_addr, d.rate, d.sell_net_id, d.buy_net_id};
 }
 
-bool s_dex_paid(const zyr_chain_datum_tx_t *a_tx, zyr_chain_net_t *a_net, const zyr_node::order_terms &a_terms)
+// The price at the order's rate, reckoned as the trade composer reckons the payout: an ask
+// (the order sells the pair's base) costs exec x rate, a bid exec / rate. Without the sell
+// token the side is unknown and the payment must cover both.
+bool s_dex_covered(const zyr_node::order_terms &a_terms, const char *a_sell, uint256_t a_exec, uint256_t a_paid)
 {
-    return zyr_dex::s_dex_verify_payout(a_tx, a_net, a_terms.buy_token.c_str(), a_terms.seller);
+    auto l_covers = [&](int a_side) {
+        uint256_t l_paid = a_paid;
+        return !compare256(zyr_dex::s_dex_exec_covered(a_exec, a_terms.rate, a_side, &l_paid), a_exec);
+    };
+    zyr_dex_pair_key_t l_key;
+    int l_side = 0;
+    if (a_sell && zyr_dex::s_dex_pair_normalize(a_sell, a_terms.sell_net, a_terms.buy_token.c_str(),
+                                                         a_terms.buy_net, &l_key, &l_side))
+        return l_covers(l_side);
+    return l_covers(0) && l_covers(1);
 }
 
 }  // namespace
@@ -470,7 +482,6 @@ extern "C" int zyr_chain_net_srv_dex_verificator(zyr_ledger_t *a_ledger, zyr_cha
                                                  zyr_chain_datum_tx_t *a_tx, bool a_owner, bool a_for_apply)
 {
     (void)a_for_apply;
-    return zyr_node::order_check(a_tx, a_cond, a_owner, a_ledger ? zyr_ledger_get_blockchain_time(a_ledger) : 0,
-                                 a_ledger ? a_ledger->net : nullptr, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, s_dex_terms,
-                                 s_dex_paid, "DEX");
+    return zyr_node::order_check(a_ledger, a_tx, a_cond, a_owner, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, s_dex_terms,
+                                 s_dex_covered, "DEX");
 }

@@ -206,31 +206,48 @@ zyr_store_obj_t *s_read_by_hash(const std::string &a_group, const hash_t &a_hash
     return zyr_global_db_driver_hash_compare(&h, &a_hash) ? nullptr : zyr_store_obj_copy(l_page.recs[0], 1);
 }
 
-// Sends the records as packs of at most c_pack_bytes; false once sending failed.
-bool s_send_records(zyr_stream_node_addr_t a_to, const std::string &a_group, const std::vector<zyr_store_obj_t *> &a_objs) {
-    std::vector<uint8_t> l_body;
-    uint32_t l_count = 0;
-    auto l_flush = [&]() {
-        if (!l_count) return true;
-        std::vector<uint8_t> l_pkt = s_head(a_group, l_count);
-        l_pkt.insert(l_pkt.end(), l_body.begin(), l_body.end());
-        l_body.clear();
-        l_count = 0;
-        return s_send(a_to, ZYR_GLOBAL_DB_PKT_RECORD_PACK, l_pkt);
-    };
-    for (zyr_store_obj_t *o : a_objs) {
-        zyr_global_db_pkt_t *l_rec = zyr_global_db_pkt_serialize(o);
-        if (!l_rec) continue;
-        size_t l_size = zyr_global_db_pkt_get_size(l_rec);
-        if (l_body.size() + l_size > c_pack_bytes && !l_flush()) {
+// Records sent as packs of at most c_pack_bytes, each pack sent once the next record would
+// not fit: a caller holds one pack of serialised records at a time. add and finish answer
+// false once sending failed (the answer budget spent, or the link gone).
+struct pack_writer {
+    zyr_stream_node_addr_t to;
+    const std::string &group;
+    std::vector<uint8_t> body;
+    uint32_t count = 0;
+    bool failed = false;
+    pack_writer(zyr_stream_node_addr_t a_to, const std::string &a_group) : to(a_to), group(a_group) {}
+    bool finish() {
+        if (failed) return false;
+        if (!count) return true;
+        std::vector<uint8_t> l_pkt = s_head(group, count);
+        l_pkt.insert(l_pkt.end(), body.begin(), body.end());
+        body.clear();
+        count = 0;
+        failed = !s_send(to, ZYR_GLOBAL_DB_PKT_RECORD_PACK, l_pkt);
+        return !failed;
+    }
+    bool add(zyr_store_obj_t *a_obj) {
+        if (failed) return false;
+        zyr_global_db_pkt_t *l_rec = zyr_global_db_pkt_serialize(a_obj);
+        if (!l_rec) return true;
+        const size_t l_size = zyr_global_db_pkt_get_size(l_rec);
+        if (body.size() + l_size > c_pack_bytes && !finish()) {
             free(l_rec);
             return false;
         }
-        l_body.insert(l_body.end(), (const uint8_t *)l_rec, (const uint8_t *)l_rec + l_size);
-        l_count++;
+        body.insert(body.end(), (const uint8_t *)l_rec, (const uint8_t *)l_rec + l_size);
+        count++;
         free(l_rec);
+        return true;
     }
-    return l_flush();
+};
+
+// Sends the records as packs; false once sending failed.
+bool s_send_records(zyr_stream_node_addr_t a_to, const std::string &a_group, const std::vector<zyr_store_obj_t *> &a_objs) {
+    pack_writer l_out(a_to, a_group);
+    for (zyr_store_obj_t *o : a_objs)
+        if (!l_out.add(o)) return false;
+    return l_out.finish();
 }
 
 // ---- the answers ----
@@ -350,14 +367,23 @@ void s_on_request(const job_t &a_job) {
     }
     if (g_zyr_global_db_debug_more)
         log_it(ZYR_LOG_INFO, "IN: GLOBAL_DB_REQUEST packet for group %s, %u records", l_group.c_str(), l_count);
-    std::vector<zyr_store_obj_t *> l_objs;
-    for (uint32_t i = 0; i < l_count; i++) {
-        hash_t h;
-        memcpy(&h, d.data() + l_off + (size_t)i * 16, 16);
-        if (zyr_store_obj_t *o = s_read_by_hash(l_group, h)) l_objs.push_back(o);
+    // Each hash once; each record read, serialised into the pack and freed in turn, so the
+    // answer holds one pack at a time and stops once the sender's answer budget is spent.
+    std::vector<hash_t> l_hashes(l_count);
+    if (l_count) memcpy(l_hashes.data(), d.data() + l_off, (size_t)l_count * 16);
+    std::sort(l_hashes.begin(), l_hashes.end(), s_less);
+    l_hashes.erase(std::unique(l_hashes.begin(), l_hashes.end(),
+                               [](const hash_t &a, const hash_t &b) { return !zyr_global_db_driver_hash_compare(&a, &b); }),
+                   l_hashes.end());
+    pack_writer l_out(a_job.sender, l_group);
+    for (const hash_t &h : l_hashes) {
+        zyr_store_obj_t *o = s_read_by_hash(l_group, h);
+        if (!o) continue;
+        const bool l_sent = l_out.add(o);
+        zyr_store_obj_free(o, 1);
+        if (!l_sent) return;
     }
-    (void)s_send_records(a_job.sender, l_group, l_objs);
-    for (zyr_store_obj_t *o : l_objs) zyr_store_obj_free(o, 1);
+    (void)l_out.finish();
 }
 
 // Checks and applies one record a peer sent; false when it was refused.

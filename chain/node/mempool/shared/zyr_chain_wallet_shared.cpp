@@ -16,6 +16,7 @@
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
@@ -514,6 +515,49 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_holding_tx_create(json_object *rep
     return l_tx.release();
 }
 
+namespace {
+
+bool s_same_rule(const zyr_chain_tx_out_cond_t *a, const zyr_chain_tx_out_cond_t *b)
+{
+    return a->subtype == b->subtype && a->tsd_size == b->tsd_size &&
+           !memcmp(&a->subtype_body, &b->subtype_body, sizeof a->subtype_body) && !memcmp(a->tsd, b->tsd, a->tsd_size);
+}
+
+// A refill judged as a whole: the holds on this rule the transaction spends (each once, as the
+// ledger holds them; the hold checked alone when it spends none) are worth less than its new
+// holds on the same rule together. An input the ledger does not hold leaves it unjudged: no refill.
+bool s_refill_adds(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx, const zyr_chain_tx_out_cond_t *a_cond)
+{
+    uint256_t l_spent = {}, l_new = {};
+    bool l_any = false;
+    for (int l_n = 0;; l_n++) {
+        bool l_found = false;
+        const zyr_chain_tx_out_cond_t *l_prev = zyr_node::tx_spent_cond(a_ledger, a_tx, l_n, nullptr, &l_found);
+        if (!l_found)
+            break;
+        if (!l_prev)
+            return false;
+        if (s_same_rule(l_prev, a_cond)) {
+            if (!zyr_dex_sum_fits(l_spent, l_prev->value, &l_spent))
+                return false;
+            l_any = true;
+        }
+    }
+    if (!l_any)
+        l_spent = a_cond->value;
+    for (int l_idx = 0;; l_idx++) {
+        const zyr_chain_tx_out_cond_t *l_next =
+            zyr_chain_datum_tx_out_cond_get(a_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &l_idx);
+        if (!l_next)
+            break;
+        if (s_same_rule(l_next, a_cond) && !zyr_dex_sum_fits(l_new, l_next->value, &l_new))
+            return false;
+    }
+    return compare(l_new, l_spent) > 0;
+}
+
+}  // namespace
+
 int zyr_chain_wallet_shared_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
                                         bool owner, bool for_apply)
 {
@@ -522,13 +566,8 @@ int zyr_chain_wallet_shared_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_c
     if (!ledger || !cond || !tx)
         return -1;
     const std::vector<zyr_hash_fast_t> l_owners = s_owner_hashes(cond);
-    zyr_chain_tx_out_cond_t *l_next =
-        zyr_chain_datum_tx_out_cond_get(tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, nullptr);
     // A refill adds to the hold and keeps its rule: anyone may pay in.
-    if (l_next && zyr_chain_datum_tx_item_get_tsd_by_type(tx, ZYR_WALLET_SHARED_TX_TSD_REFILL) &&
-        compare(l_next->value, cond->value) > 0 && l_next->tsd_size == cond->tsd_size &&
-        !memcmp(&l_next->subtype_body, &cond->subtype_body, sizeof cond->subtype_body) &&
-        !memcmp(l_next->tsd, cond->tsd, cond->tsd_size))
+    if (zyr_chain_datum_tx_item_get_tsd_by_type(tx, ZYR_WALLET_SHARED_TX_TSD_REFILL) && s_refill_adds(ledger, tx, cond))
         return 0;
     // A take: count the owners whose signatures verify, each once.
     std::vector<zyr_hash_fast_t> l_signed;

@@ -18,6 +18,29 @@
 
 #define LOG_TAG "zyr_chain_net_srv_stake_pos_delegate"
 
+namespace {
+
+// A staker's open offer: a delegation that names no validator yet.
+bool s_is_offer(const zyr_chain_tx_out_cond_t *a_cond)
+{
+    const auto &d = a_cond->subtype_body.srv_stake_pos_delegate;
+    return a_cond->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE &&
+           zyr_chain_addr_is_blank(&d.signing_addr) && !d.signer_node_addr;
+}
+
+// A delegation that takes the offer as it reads: the offer's value, a validator's signing
+// address and node, and the offer's sovereign address and tax (its records, which the
+// validator's key may follow).
+bool s_takes(const zyr_chain_tx_out_cond_t *a_offer, const zyr_chain_tx_out_cond_t *a_new)
+{
+    const auto &d = a_new->subtype_body.srv_stake_pos_delegate;
+    return !compare256(a_new->value, a_offer->value) && !zyr_chain_addr_is_blank(&d.signing_addr) &&
+           d.signer_node_addr && a_new->tsd_size >= a_offer->tsd_size &&
+           !memcmp(a_new->tsd, a_offer->tsd, a_offer->tsd_size);
+}
+
+}  // namespace
+
 int zyr_chain_net_srv_stake_delegate_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
                                                  zyr_chain_datum_tx_t *tx, bool owner, bool for_apply)
 {
@@ -27,19 +50,40 @@ int zyr_chain_net_srv_stake_delegate_verificator(zyr_ledger_t *ledger, zyr_chain
     // The delegator takes its stake back (an invalidation) or changes its value.
     if (owner)
         return 0;
-    // A validator takes a staker's offer: the stake stays locked, for at least its value, in a
-    // delegation of the transaction.
+    // Anyone else only takes a staker's open offer, as the offer reads, each offer into a
+    // delegation of its own: the offers like this one that the transaction spends need as many
+    // delegations that take them.
+    if (!s_is_offer(cond)) {
+        log_it(ZYR_LOG_WARNING, "Only the delegator may spend a delegated stake");
+        return -2;
+    }
+    size_t l_offers = 0, l_takes = 0;
+    for (int l_n = 0;; l_n++) {
+        bool l_found = false;
+        const zyr_chain_tx_out_cond_t *l_spent = zyr_node::tx_spent_cond(ledger, tx, l_n, nullptr, &l_found);
+        if (!l_found)
+            break;
+        if (l_spent && s_is_offer(l_spent) && !compare256(l_spent->value, cond->value) &&
+            l_spent->tsd_size == cond->tsd_size && !memcmp(l_spent->tsd, cond->tsd, cond->tsd_size))
+            l_offers++;
+    }
+    if (!l_offers)
+        l_offers = 1;  // the ledger does not hold it: this offer alone
     for (int l_idx = 0;; l_idx++) {
         zyr_chain_tx_out_cond_t *l_new =
             zyr_chain_datum_tx_out_cond_get(tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx);
         if (!l_new)
             break;
-        if (compare256(l_new->value, cond->value) >= 0 &&
-            !zyr_chain_addr_is_blank(&l_new->subtype_body.srv_stake_pos_delegate.signing_addr))
-            return 0;
+        if (s_takes(cond, l_new))
+            l_takes++;
     }
-    log_it(ZYR_LOG_WARNING, "Only the delegator may spend a delegated stake that stays undelegated");
-    return -2;
+    if (l_takes < l_offers) {
+        log_it(ZYR_LOG_WARNING, "A staker's offer is taken only by a delegation of its value, to a validator, on "
+                                "its sovereign terms (%zu offers, %zu such delegations)",
+               l_offers, l_takes);
+        return -2;
+    }
+    return 0;
 }
 
 int zyr_chain_net_srv_stake_lock_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,

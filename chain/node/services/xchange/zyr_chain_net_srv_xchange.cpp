@@ -488,12 +488,15 @@ namespace {
 zyr_node::order_terms s_xchange_terms(const zyr_chain_tx_out_cond_t *a_cond)
 {
     const auto &x = a_cond->subtype_body.srv_xchange;
-    return {!s_zero(x.rate), std::string(x.buy_token, strnlen(x.buy_token, sizeof x.buy_token)), &x.seller_addr};
+    return {!s_zero(x.rate), std::string(x.buy_token, strnlen(x.buy_token, sizeof x.buy_token)), &x.seller_addr,
+            x.rate};
 }
 
-bool s_xchange_paid(const zyr_chain_datum_tx_t *a_tx, zyr_chain_net_t *a_net, const zyr_node::order_terms &a_terms)
+// An exchange order's rate is what one coin of it costs in the buy token: exec x rate.
+bool s_xchange_covered(const zyr_node::order_terms &a_terms, const char *, uint256_t a_exec, uint256_t a_paid)
 {
-    return zyr_node::tx_pays(a_tx, a_net->native_ticker, a_terms.buy_token.c_str(), a_terms.seller);
+    uint256_t l_price;
+    return zyr_dex_coin_mul_fits(a_exec, a_terms.rate, &l_price) && compare256(a_paid, l_price) >= 0;
 }
 
 }  // namespace
@@ -502,7 +505,6 @@ int zyr_chain_net_srv_xchange_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out
                                           zyr_chain_datum_tx_t *tx, bool owner, bool for_apply)
 {
     (void)for_apply;
-    return zyr_node::order_check(tx, cond, owner, ledger ? zyr_ledger_get_blockchain_time(ledger) : 0,
-                                 ledger ? ledger->net : nullptr, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE,
-                                 s_xchange_terms, s_xchange_paid, "Exchange");
+    return zyr_node::order_check(ledger, tx, cond, owner, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE, s_xchange_terms,
+                                 s_xchange_covered, "Exchange");
 }

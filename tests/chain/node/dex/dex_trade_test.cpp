@@ -2,6 +2,7 @@
 // real builders, the trade read back item by item.
 #include "dex_srv_test_support.h"
 
+#include "chain/node/dex/zyr_dex.h"
 #include "chain/node/dex/zyr_dex_trade.h"
 
 #include <gtest/gtest.h>
@@ -568,6 +569,12 @@ TEST_F(DexRemainder, SignedTradesPassTheLedgerAndMoveEveryTicker)
         else
             EXPECT_EQ(dex_out_position(l_items), -1);
         EXPECT_EQ(check_tx(trade.tx), 0) << m_log.dump();
+        // The service's own check of the spent order (the buyer is not its seller) accepts it.
+        zyr_chain_datum_tx_t *l_stored = zyr_ledger_tx_find_datum_by_hash(ledger(), &l_order, nullptr, false);
+        ASSERT_NE(l_stored, nullptr);
+        zyr_chain_tx_out_cond_t *l_spent = zyr_chain_datum_tx_out_cond_get(l_stored, DEX, nullptr);
+        ASSERT_NE(l_spent, nullptr);
+        EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), l_spent, trade.tx, false, false), 0) << m_log.dump();
         ASSERT_EQ(add_tx(trade.tx), 0) << m_log.dump();
         for (size_t i = 0; i < r.deltas.size(); i++) {
             const delta &d = r.deltas[i];

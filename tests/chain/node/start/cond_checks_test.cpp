@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/dex/zyr_dex.h"
@@ -20,6 +22,9 @@ namespace {
 using namespace node_test;
 using ledger_test::c_ledger_net;
 using cond_ptr = std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)>;
+
+// A rate of whole coins (rates carry 18 fractional digits).
+uint256_t coins(uint64_t a_coins) { return {0, (uint128_t)a_coins * 1000000000000000000ULL}; }
 
 class CondChecks : public ledger_test::LedgerFixture {
 protected:
@@ -52,7 +57,7 @@ protected:
     {
         zyr_hash_fast_t root = {};
         cond_ptr c(zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(100), c_ledger_net,
-                                                                   a_buy, u(a_rate), &addrs[0], &root, 0, 1, 0, 0,
+                                                                   a_buy, coins(a_rate), &addrs[0], &root, 0, 1, 0, 0,
                                                                    nullptr, 0),
                    free);
         EXPECT_NE(c, nullptr);
@@ -102,11 +107,56 @@ TEST_F(CondChecks, OrdersAreTheSellersOrAPayingBuyersBeforeTheyExpire)
     EXPECT_NE(zyr_chain_net_srv_dex_verificator(ledger(), nullptr, no_rate.tx, false, false), 0);
     // The exchange service's orders follow the same rule.
     cond_ptr x(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(100),
-                                                                   c_ledger_net, "VEX", u(2), &addrs[0], nullptr, 0),
+                                                                   c_ledger_net, "VEX", coins(2), &addrs[0], nullptr, 0),
                free);
     chain_time(1000);
     EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), paying.tx, false, false), 0);
     EXPECT_NE(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), empty.tx, false, false), 0);
+}
+
+// A buyer pays the price of what it takes: the order's value less what stays on the same terms
+// in a new order, at the order's rate; a remainder on other terms counts as taken.
+TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
+{
+    chain_time(1000);
+    auto xchange = [&](uint64_t a_value, uint64_t a_rate) {
+        return cond_ptr(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                            u(a_value), c_ledger_net, "VEX",
+                                                                            coins(a_rate), &addrs[0], nullptr, 0),
+                        free);
+    };
+    cond_ptr order = dex(2, "VEX"), x = xchange(100, 2);
+    cond_ptr dex_rest = dex(2, "VEX"), dex_other = dex(1, "VEX");
+    ASSERT_TRUE(order && x && dex_rest && dex_other);
+    dex_rest->value = dex_other->value = u(60);
+    cond_ptr x_rest = xchange(60, 2), x_other = xchange(60, 1);
+    struct {
+        const char *what;
+        uint64_t paid;
+        int rest;  // 0 none, 1 on the order's terms, 2 at another rate
+        bool accepted;
+    } cases[] = {
+        {"the whole order at its price", 200, 0, true},
+        {"the whole order for a coin less", 199, 0, false},
+        {"40 taken and 60 left on its terms for 80", 80, 1, true},
+        {"40 taken and 60 left on its terms for 79", 79, 1, false},
+        {"60 left at another rate, 80 paid", 80, 2, false},
+    };
+    for (const auto &c : cases) {
+        tx_builder by_dex, by_x;
+        by_dex.out_ext(addrs[0], c.paid, "VEX");
+        by_x.out_ext(addrs[0], c.paid, "VEX");
+        if (c.rest) {
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&by_dex.tx, (c.rest == 1 ? dex_rest : dex_other).get()), 1);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&by_x.tx, (c.rest == 1 ? x_rest : x_other).get()), 1);
+        }
+        sign(by_dex, {keys[1]});
+        sign(by_x, {keys[1]});
+        EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), by_dex.tx, false, false) == 0, c.accepted)
+            << "DEX: " << c.what;
+        EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), by_x.tx, false, false) == 0, c.accepted)
+            << "exchange: " << c.what;
+    }
 }
 
 TEST_F(CondChecks, StakeLocksOpenToTheirHolderAtTheUnlockTime)
@@ -145,6 +195,51 @@ TEST_F(CondChecks, SharedFundsTakesNeedTheMinimumOfOwnersAndRefillsNone)
     EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), refill.tx, false, false), 0);
 }
 
+// A refill is judged as a whole: the holds it spends on one rule, each once, against its new
+// holds on that rule together.
+TEST_F(CondChecks, RefillsOfSeveralHoldsAddToThemAll)
+{
+    const zyr_hash_fast_t owners[2] = {hashes[0], hashes[1]}, others[2] = {hashes[0], hashes[2]};
+    cond_ptr hold(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, owners, 2, "t"),
+                  free);
+    cond_ptr other(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, others, 2, "t"),
+                   free);
+    ASSERT_TRUE(hold && other);
+    tx_builder first, second;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&first.tx, hold.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&second.tx, hold.get()), 1);
+    second.out(addrs[0], 1);
+    const zyr_hash_fast_t h1 = store(first), h2 = store(second);
+    auto worth = [&](const cond_ptr &a_rule, uint64_t a_value) {
+        const size_t l_size = sizeof(zyr_chain_tx_out_cond_t) + a_rule->tsd_size;
+        cond_ptr l_out((zyr_chain_tx_out_cond_t *)malloc(l_size), free);
+        memcpy(l_out.get(), a_rule.get(), l_size);
+        l_out->value = u(a_value);
+        return l_out;
+    };
+    struct {
+        const char *what;
+        std::vector<std::pair<bool, uint64_t>> outs;  // (on the holds' owners, value)
+        bool accepted;
+    } cases[] = {
+        {"one new hold worth both and more", {{true, 201}}, true},
+        {"one new hold worth both", {{true, 200}}, false},
+        {"one new hold worth one and more", {{true, 101}}, false},
+        {"two new holds worth both and more together", {{true, 101}, {true, 100}}, true},
+        {"the rest in a hold of other owners", {{true, 101}, {false, 100}}, false},
+    };
+    for (const auto &c : cases) {
+        tx_builder refill;
+        refill.in_cond(h1, 0).in_cond(h2, 0);
+        for (const auto &o : c.outs)
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&refill.tx, worth(o.first ? hold : other, o.second).get()), 1);
+        refill.tsd(ZYR_WALLET_SHARED_TX_TSD_REFILL, std::string(32, '\1'));
+        sign(refill, {keys[2]});
+        EXPECT_EQ(zyr_chain_wallet_shared_verificator(ledger(), hold.get(), refill.tx, false, false) == 0, c.accepted)
+            << c.what;
+    }
+}
+
 TEST_F(CondChecks, PaymentsFeesAndStakesGoToWhomTheyName)
 {
     cond_ptr pay(zyr_chain_datum_tx_item_out_cond_create_srv_pay_with_hash(&hashes[1], 1, u(10), u(1),
@@ -168,17 +263,129 @@ TEST_F(CondChecks, PaymentsFeesAndStakesGoToWhomTheyName)
     m_net.poa_keys_count = 0;
     free(poa);
 
-    // A delegated stake: its delegator, or a delegation that keeps its value.
+    // A delegated stake: its delegator; nobody else, even into a delegation of the same value.
     cond_ptr stake(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[1], 7, nullptr, 0),
                    free);
     cond_ptr kept(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[2], 8, nullptr, 0),
                   free);
-    tx_builder taken;
-    EXPECT_EQ(zyr_chain_datum_tx_add_item(&taken.tx, kept.get()), 1);
-    sign(taken, {keys[2]});
+    tx_builder moved;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&moved.tx, kept.get()), 1);
+    sign(moved, {keys[2]});
     EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, true, false), 0);
-    EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), taken.tx, false, false), 0);
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), moved.tx, false, false), 0);
     EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), by_stranger.tx, false, false), 0);
+}
+
+
+// A staker's open offer (no validator named) is taken by a validator as it reads: its value, a
+// signing address and node, the offer's sovereign address and tax; each offer by a delegation of
+// its own.
+TEST_F(CondChecks, StakerOffersAreTakenAsTheyRead)
+{
+    const zyr_chain_addr_t none = {};
+    zyr_pkey_t *pk = zyr_pkey_from_enc_key(keys[2]);
+    ASSERT_NE(pk, nullptr);
+    auto delegation = [&](const zyr_chain_addr_t *a_signing, uint64_t a_node, uint64_t a_value, uint64_t a_tax,
+                          const zyr_pkey_t *a_key) {
+        return cond_ptr(zyr_chain_datum_tx_item_out_cond_create_srv_stake(0x13, u(a_value), a_signing, a_node, &addrs[0],
+                                                                         u(a_tax), a_key),
+                        free);
+    };
+    cond_ptr offer = delegation(&none, 0, 40, 5, nullptr);
+    ASSERT_NE(offer, nullptr);
+    struct {
+        const char *what;
+        cond_ptr out;
+        bool accepted;
+    } cases[] = {
+        {"taken as offered", delegation(&addrs[2], 8, 40, 5, pk), true},
+        {"taken at another tax", delegation(&addrs[2], 8, 40, 6, pk), false},
+        {"taken for less", delegation(&addrs[2], 8, 39, 5, pk), false},
+        {"taken for more", delegation(&addrs[2], 8, 41, 5, pk), false},
+        {"no validator named", delegation(&none, 0, 40, 5, nullptr), false},
+        {"no validator node", delegation(&addrs[2], 0, 40, 5, pk), false},
+    };
+    for (const auto &c : cases) {
+        tx_builder take;
+        ASSERT_NE(c.out, nullptr);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&take.tx, c.out.get()), 1);
+        sign(take, {keys[2]});
+        EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), take.tx, false, false) == 0,
+                  c.accepted)
+            << c.what;
+    }
+    // Two like offers on the ledger, spent together: one delegation takes one of them only.
+    tx_builder first, second;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&first.tx, offer.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&second.tx, offer.get()), 1);
+    second.out(addrs[0], 1);
+    const zyr_hash_fast_t h1 = store(first), h2 = store(second);
+    cond_ptr taken = delegation(&addrs[2], 8, 40, 5, pk);
+    tx_builder one, both;
+    one.in_cond(h1, 0).in_cond(h2, 0);
+    both.in_cond(h1, 0).in_cond(h2, 0);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&one.tx, taken.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&both.tx, taken.get()), 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&both.tx, taken.get()), 1);
+    one.out(addrs[2], 40);
+    sign(one, {keys[2]});
+    sign(both, {keys[2]});
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), one.tx, false, false), 0)
+        << "two offers taken by one delegation, the other's value to the validator";
+    EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), both.tx, false, false), 0);
+    free(pk);
+}
+
+// A hostile buyer or staker against the checks: a purchase must pay the order's price, not just
+// some coin; a delegated stake is not re-delegated by a stranger; one refill output does not
+// cover two holds spent together.
+TEST_F(CondChecks, HostileSpendsOfOrdersStakesAndHoldsAreRefused)
+{
+    chain_time(1000);
+    cond_ptr order = dex(2, "VEX");  // 100 for VEX at 2: the whole order costs 200 VEX
+    tx_builder token_payment;
+    token_payment.out_ext(addrs[0], 1, "VEX");
+    sign(token_payment, {keys[1]});
+    EXPECT_NE(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), token_payment.tx, false, false), 0)
+        << "a DEX order of 100 taken for 1 VEX";
+    cond_ptr x(zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(100),
+                                                                   c_ledger_net, "VEX", coins(2), &addrs[0], nullptr, 0),
+               free);
+    EXPECT_NE(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), token_payment.tx, false, false), 0)
+        << "an exchange order of 100 taken for 1 VEX";
+
+    // A stake already delegated to addrs[1], spent by a stranger into its own delegation (whose
+    // owner it then is, so it may invalidate it and take the coins).
+    cond_ptr stake(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[1], 7, nullptr, 0),
+                   free);
+    cond_ptr mine(zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u(40), &addrs[2], 8, nullptr, 0),
+                  free);
+    tx_builder redelegate;
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&redelegate.tx, mine.get()), 1);
+    sign(redelegate, {keys[2]});
+    EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), stake.get(), redelegate.tx, false, false), 0)
+        << "a stranger moved a delegated stake into its own delegation";
+
+    // Two holds of 100 with the same owners, spent in one "refill" by a stranger whose one new
+    // hold is worth 101: each input's check sees 101 > 100, and 99 leave the hold.
+    const zyr_hash_fast_t owners[2] = {hashes[0], hashes[1]};
+    cond_ptr hold(zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 2, nullptr, 0, owners, 2, "t"),
+                  free);
+    ASSERT_NE(hold, nullptr);
+    const size_t hold_size = sizeof(zyr_chain_tx_out_cond_t) + hold->tsd_size;
+    cond_ptr next((zyr_chain_tx_out_cond_t *)malloc(hold_size), free);
+    memcpy(next.get(), hold.get(), hold_size);
+    next->value = u(101);
+    tx_builder drain;
+    const zyr_hash_fast_t prev = hashes[2];
+    drain.in_cond(prev, 0).in_cond(prev, 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&drain.tx, next.get()), 1);
+    drain.out(addrs[2], 99);
+    drain.tsd(ZYR_WALLET_SHARED_TX_TSD_REFILL, std::string(32, '\1'));
+    sign(drain, {keys[2]});
+    const bool first = zyr_chain_wallet_shared_verificator(ledger(), hold.get(), drain.tx, false, false) == 0;
+    const bool second = zyr_chain_wallet_shared_verificator(ledger(), hold.get(), drain.tx, false, false) == 0;
+    EXPECT_FALSE(first && second) << "two holds of 100 refilled by one of 101, 99 taken by a stranger";
 }
 
 }  // namespace

@@ -321,8 +321,9 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
     EXPECT_EQ(page.data.substr(0, page_head.size()), page_head);
     EXPECT_EQ(page.data.back(), '\x01');
     const std::string first_hash = page.data.substr(page_head.size(), 16);
-    // A request for the first: a record pack of that record.
-    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + first_hash, 'D')));
+    // A request for the first, three times over: a record pack of that record once.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST,
+                                      name + outside::le(3, 4) + head_tail + first_hash + first_hash + first_hash, 'D')));
     outside::received_packet pack = next_d(ZYR_GLOBAL_DB_PKT_RECORD_PACK);
     const std::string pack_head = name + outside::le(1, 4) + head_tail;
     ASSERT_GT(pack.data.size(), pack_head.size());

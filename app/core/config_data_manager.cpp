@@ -930,6 +930,7 @@ void ConfigDataManger::migrateNativeToFile()
 
 void ConfigDataManger::narrowCopiedNative(const QString& brand)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString path = QSettings(QStringLiteral("Vorteline Network"), brand).fileName();
     const QByteArray name = QFile::encodeName(path);
     struct stat st{};

@@ -13,7 +13,6 @@ typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
 typedef struct zyr_chain_addr zyr_chain_addr_t;
 typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
 typedef struct zyr_chain_net zyr_chain_net_t;
-typedef struct zyr_ledger zyr_ledger_t;
 
 namespace zyr_node {
 
@@ -28,11 +27,6 @@ int reply_error(json_object *reply, int code, const char *format, ...) __attribu
 // The public-key hash of the transaction's n-th (0-based) signer; false when it has none.
 bool tx_signer_hash(const zyr_chain_datum_tx_t *tx, int n, zyr_hash_fast_t *out);
 
-// The conditional output the transaction's n-th (0-based) conditional input spends, as the
-// ledger holds it; NULL when the ledger holds none. found (may be NULL) tells whether that input
-// exists; prev_hash (may be NULL) receives the hash it names.
-const zyr_chain_tx_out_cond_t *tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
-                                             zyr_hash_fast_t *prev_hash, bool *found);
 // Whether two conditional outputs are the same bytes (or the same item).
 bool same_cond(const zyr_chain_tx_out_cond_t *a, const zyr_chain_tx_out_cond_t *b);
 
@@ -48,17 +42,4 @@ struct order_terms {
 // ticker); a sum past 2^256 stops at the maximum.
 uint256_t tx_paid(const zyr_chain_datum_tx_t *tx, const char *native_ticker, const char *ticker,
                   const zyr_chain_addr_t *addr);
-// Whether a payment covers the price of taking exec out of the order (sell: the ticker the
-// order sells, NULL when the ledger does not know it).
-using order_price_covered = bool (*)(const order_terms &terms, const char *sell, uint256_t exec, uint256_t paid);
-// The rule of an order's output for the ledger's check: a new order (cond NULL) needs, in every
-// output of its subtype, a value, a rate and a buy token; a spent one is its seller's (owner)
-// to change or take back, anyone else's only before it expires (the chain's time) and by
-// paying the seller the price of what it takes: the order's value less what stays the seller's
-// (new orders of the same seller, buy token and rate, and the sell token paid back to the
-// seller), priced at the order's rate (covered). 0 accepts; negative refuses (logged with kind).
-int order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
-                bool owner, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
-                order_price_covered covered, const char *kind);
-
 } // namespace zyr_node

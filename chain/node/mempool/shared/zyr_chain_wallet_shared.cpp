@@ -15,6 +15,7 @@
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
+#include "chain/node/ledger/zyr_ledger_cond_spend.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_net.h"

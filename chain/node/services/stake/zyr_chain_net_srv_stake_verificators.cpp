@@ -10,6 +10,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
+#include "chain/node/ledger/zyr_ledger_cond_spend.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_pkey.h"

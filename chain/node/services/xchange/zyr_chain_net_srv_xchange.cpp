@@ -12,6 +12,7 @@
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/base/zyr_dex_math.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
+#include "chain/node/ledger/zyr_ledger_cond_spend.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/base/zyr_chain_net.h"

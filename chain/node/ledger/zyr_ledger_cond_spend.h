@@ -1,0 +1,30 @@
+// Internal to the node-side chain layer: the shared rules of conditional outputs that read the
+// ledger (the output an input spends, the orders of the exchange and the DEX), kept in the
+// ledger's room so that the ground room below it reads no ledger (namespace zyr_node).
+#pragma once
+
+#include "chain/node/base/zyr_chain_node_internal.h"
+
+typedef struct zyr_ledger zyr_ledger_t;
+
+namespace zyr_node {
+
+// The conditional output the transaction's n-th (0-based) conditional input spends, as the
+// ledger holds it; NULL when the ledger holds none. found (may be NULL) tells whether that input
+// exists; prev_hash (may be NULL) receives the hash it names.
+const zyr_chain_tx_out_cond_t *tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
+                                             zyr_hash_fast_t *prev_hash, bool *found);
+// Whether a payment covers the price of taking exec out of the order (sell: the ticker the
+// order sells, NULL when the ledger does not know it).
+using order_price_covered = bool (*)(const order_terms &terms, const char *sell, uint256_t exec, uint256_t paid);
+// The rule of an order's output for the ledger's check: a new order (cond NULL) needs, in every
+// output of its subtype, a value, a rate and a buy token; a spent one is its seller's (owner)
+// to change or take back, anyone else's only before it expires (the chain's time) and by
+// paying the seller the price of what it takes: the order's value less what stays the seller's
+// (new orders of the same seller, buy token and rate, and the sell token paid back to the
+// seller), priced at the order's rate (covered). 0 accepts; negative refuses (logged with kind).
+int order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
+                bool owner, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
+                order_price_covered covered, const char *kind);
+
+} // namespace zyr_node

@@ -7,6 +7,7 @@
 #include <json-c/json.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <time.h>
 
 #include <algorithm>
@@ -170,6 +171,26 @@ bool zyr_chain_mempool_group_is(const char *group)
 {
     const size_t l_len = group ? strlen(group) : 0, l_suffix = sizeof c_mempool_suffix - 1;
     return l_len > l_suffix && !strcmp(group + l_len - l_suffix, c_mempool_suffix) && strstr(group, ".chain-");
+}
+
+bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key)
+{
+    if (!group || !key || strncmp(key, "0x", 2) || strlen(key) != 66)
+        return false;
+    for (const char *p = key + 2; *p; p++)
+        if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')))
+            return false;
+    if (!zyr_chain_mempool_group_is(group))
+        return false;
+    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
+        for (size_t i = 0; i < n->chains_count; i++) {
+            char *l_group = n->chains[i] ? zyr_chain_mempool_group_new(n->chains[i]) : nullptr;
+            const bool l_same = l_group && !strcasecmp(l_group, group);
+            free(l_group);
+            if (l_same)
+                return true;
+        }
+    return false;
 }
 
 void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr)

@@ -70,6 +70,11 @@ uint64_t zyr_chain_mempool_arrival_mark(void);
 void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark);
 /* True for the name of a chain's mempool group ("<network>.chain-<chain>.mempool"). */
 bool zyr_chain_mempool_group_is(const char *group);
+/* True when a peer's record under key of group is worth a note: group is the mempool group of a
+ * chain of a registered network (letter case aside, as groups match) and key has the datum
+ * hash's form ("0x" and 64 upper-case hex digits). Any other record is never read by a pass:
+ * a note of it would only hold memory (group and key strings of up to 64 KiB each). */
+bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key);
 
 #ifdef __cplusplus
 }

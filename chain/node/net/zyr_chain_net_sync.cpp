@@ -382,18 +382,16 @@ constexpr uint64_t c_pace_window_share = 2;  // half
 constexpr uint64_t c_pace_other_factor = 4;
 
 // Once a period of the "sync_timeout", while the current chain is in process: true (told in
-// the log) when the current link fell far behind what its summary announced (the chain took
-// fewer of its atoms than half the window a period, or than what is left of the chain when that
-// is less) or behind the pace another linked peer of this session offered. A link is judged by
-// the atoms the chain took over the period's time, whatever else it sent (copies of atoms the
-// chain holds, junk, unacknowledged packets): a peer that drips valid atoms, each within the
-// "sync_timeout" of the last, is progress by the other rule, and is left here.
+// the log) when the current link fell far behind what its summary announced (it sent fewer
+// atoms than half the window, or than what is left of the chain when that is less) or behind
+// the pace another linked peer of this session offered. Only a link whose window this node
+// kept open is judged so: every atom of the exchange acknowledged (an atom the chain does not
+// take, as on a full disk, is not, and the peer then waits for this node). A peer that drips valid atoms,
+// each within the "sync_timeout" of the last, is progress by the other rule, and is left here.
 bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, uint64_t a_link)
 {
     const uint64_t l_now = s_now(), l_count = s_atom_count(c), l_received = s->exchange_received.load();
-    // The chain's atoms, not the exchange's packets: an exchange begun again (the peer's copies
-    // or junk failed it) goes on with the same period.
-    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms) {
+    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms || l_received < s->pace_received) {
         s->pace_chain = c;
         s->pace_time = l_now;
         s->pace_atoms = l_count;
@@ -406,12 +404,10 @@ bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, ui
     const uint64_t l_target = i >= 0 ? s->network_atom_count[i].load() : 0;
     // Without a summary since the request the peer announced nothing: a window is due.
     const uint64_t l_left = l_target > s->pace_atoms ? l_target - s->pace_atoms : s->summary_seen ? 0 : UINT64_MAX;
-    // The period lasts at least the bound; what is due, and a pace, count per bound.
-    const uint64_t l_seconds = l_now - s->pace_time, l_bound = s_progress_bound();
-    const uint64_t l_sent = l_count - s->pace_atoms;
-    const uint64_t l_due = std::min<uint64_t>(
-        l_left, std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share) * l_seconds / l_bound);
-    const uint64_t l_pace = l_sent * l_bound / l_seconds;
+    const uint64_t l_sent = l_received - s->pace_received;
+    // Read after the count of atoms received: an acknowledgement follows its atom.
+    const bool l_window_open = s->exchange_acked.load() >= l_received;
+    const uint64_t l_due = std::min<uint64_t>(l_left, std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share));
     uint64_t l_other = 0, l_other_pace = 0;
     for (const auto &[addr, pace] : s->link_pace)
         if (addr != a_link && pace > l_other_pace) {
@@ -422,14 +418,19 @@ bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, ui
                 l_other_pace = pace;
             }
         }
-    auto l_rec = std::find_if(s->link_pace.begin(), s->link_pace.end(), [&](const auto &p) { return p.first == a_link; });
-    if (l_rec != s->link_pace.end())
-        l_rec->second = l_pace;
-    else if (s->link_pace.size() < 64)
-        s->link_pace.emplace_back(a_link, l_pace);
+    if (l_window_open) {
+        auto l_rec = std::find_if(s->link_pace.begin(), s->link_pace.end(), [&](const auto &p) { return p.first == a_link; });
+        if (l_rec != s->link_pace.end())
+            l_rec->second = l_sent;
+        else if (s->link_pace.size() < 64)
+            s->link_pace.emplace_back(a_link, l_sent);
+    }
+    const uint64_t l_seconds = l_now - s->pace_time;
     s->pace_time = l_now;
     s->pace_atoms = l_count;
     s->pace_received = l_received;
+    if (!l_window_open)
+        return false;
     if (l_sent < l_due) {
         log_it(ZYR_LOG_WARNING,
                "Chain %s of net %s got %llu atoms from %s in %llu s, fewer than the %llu due of what it announced, "
@@ -438,7 +439,7 @@ bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, ui
                (unsigned long long)l_due);
         return true;
     }
-    if (l_left > l_sent && l_other_pace >= c_pace_other_factor * std::max<uint64_t>(1, l_pace)) {
+    if (l_left > l_sent && l_other_pace >= c_pace_other_factor * std::max<uint64_t>(1, l_sent)) {
         log_it(ZYR_LOG_WARNING,
                "Chain %s of net %s got %llu atoms from %s in %llu s, %s sent %llu in as long: synchronising from the "
                "next link",

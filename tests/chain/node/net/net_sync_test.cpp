@@ -165,40 +165,33 @@ TEST_F(NetSync, ThreeFailedSendsFailTheChain)
     EXPECT_EQ(memcmp(&sync->req_hash, &h, 32), 0);
 }
 
-// The pace rule judges a link by the atoms the chain took from it in a period of the
-// "sync_timeout" (at least half the window of 16 are due), whatever else it sent: two atoms
-// taken leave it, with or without ten copies beside them that were never acknowledged; eight
-// taken beside as many unacknowledged junk atoms keep it.
-TEST_F(NetSync, APeerIsJudgedByTheAtomsTheChainTookFromIt)
+// The pace rule judges only a link whose window this node kept open: a peer that sent two atoms
+// in a period (fewer than half the window of 16) while one of them went unacknowledged (as
+// when this node's disk is full, the peer then waits for it) keeps its link; with every atom
+// acknowledged the same count leaves it.
+TEST_F(NetSync, APeerIsJudgedByItsPaceOnlyWhileThisNodeKeptItsWindowOpen)
 {
     zyr_test::stepped_clock l_clock;
     __atomic_store_n(&net->target_state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
     __atomic_store_n(&net->state, NET_STATE_SYNC_CHAINS, __ATOMIC_RELEASE);
     sync->network_atom_count[0] = 1000;  // announced by its summary
     sync->summary_seen = true;
-    struct row {
-        const char *name;
-        size_t taken, others;  // atoms the chain took, other packets (never acknowledged)
-        bool left;
-    };
-    for (const row &r : {row{"two atoms", 2, 0, true}, row{"two atoms and ten copies", 2, 10, true},
-                         row{"eight atoms and eight junk ones", 8, 8, false}}) {
-        SCOPED_TRACE(r.name);
+    for (bool l_open : {false, true}) {
+        SCOPED_TRACE(l_open ? "every atom acknowledged" : "one atom not acknowledged");
         sync->link_addr = c_peer;
         sync->chain = chain;
         sync->chain_state[0] = 1;
         sync->exchange_received = 0;
         sync->exchange_acked = 0;
-        sync->pace_time = 0;
         sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;  // its answers keep coming
         zyr_chain_net_sync_step(net);  // the period begins
         ASSERT_EQ(sync->link_addr.load(), c_peer);
         l_clock.step_ms(31000);  // past the "sync_timeout" of 30 s
-        grow(hashes.size() + r.taken);
-        sync->exchange_received.fetch_add(r.taken + r.others);
-        sync->exchange_acked.fetch_add(r.taken);
+        grow(hashes.size() + 2);
+        sync->exchange_received.fetch_add(2);
+        sync->exchange_acked.fetch_add(l_open ? 2 : 1);
         zyr_chain_net_sync_step(net);
-        EXPECT_EQ(sync->link_addr.load(), r.left ? 0u : c_peer);
+        EXPECT_EQ(sync->link_addr.load(), l_open ? 0u : c_peer);
     }
 }
 

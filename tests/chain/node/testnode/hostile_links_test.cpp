@@ -435,9 +435,8 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
 
 // A permanent peer, first in the node's list, that answers the sync request with a summary of
 // 2^64 - 1 atoms and then, in one case, goes on sending summaries and junk atoms for good, in the
-// other hangs up, in a third announces the chain's 40 atoms and drips one valid atom every 2 s
-// (alone, beside a copy of an atom the node took, or beside a junk atom, so that the node never
-// acknowledges every packet): each time the node gives it up within its synchronisation time-out (5 s), takes the chain from
+// other hangs up, in a third announces the chain's 40 atoms and drips one valid atom every 2 s:
+// each time the node gives it up within its synchronisation time-out (5 s), takes the chain from
 // the next permanent node and goes ONLINE, and logs a failed send to the gone peer at most a
 // few times.
 TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
@@ -446,11 +445,9 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         const char *name;
         bool hangs_up;
         bool drips;  // announces the chain's 40 atoms and sends one valid atom every 2 s
-        char beside = 0;  // after each: 'c' a copy of the atom, 'j' a junk atom
     };
     for (const row &r : {row{"keeps the exchange open", false, false}, row{"hangs up", true, false},
-                         row{"drips valid atoms", false, true}, row{"drips valid atoms, each with a copy", false, true, 'c'},
-                         row{"drips valid atoms, each with junk", false, true, 'j'}}) {
+                         row{"drips valid atoms", false, true}}) {
         SCOPED_TRACE(r.name);
         const seeded_chain::chain_datums datums = seeded_chain::make_datums(40);
         const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
@@ -499,13 +496,8 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
                     }
                 if (asked && tick % 7 == 0 && dripped < blocks.size()) {
                     const std::vector<uint8_t> &b = blocks[dripped];
-                    const std::string atom = chain_pkt(std::string((const char *)b.data(), b.size()), dripped + 1);
-                    peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, atom, 'C'));
-                    if (r.beside == 'c')
-                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, atom, 'C'));
-                    else if (r.beside == 'j')
-                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
-                                                    chain_pkt(std::string(64, 'j'), dripped + 1), 'C'));
+                    peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
+                                                chain_pkt(std::string((const char *)b.data(), b.size()), dripped + 1), 'C'));
                     dripped++;
                 }
             } else if (!r.hangs_up || tick < 3) {

@@ -99,16 +99,21 @@ bool s_rdlock() { return s_lock(false); }
 
 // ---- unfinished reassemblies, node-wide ----
 // Every stream's unfinished reassembly with the bytes its buffer holds, the first piece of the
-// stream's current run (its age) and the bytes it received lately. A buffer that would take the
-// account past ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT drops others first: of those not receiving at
-// the real rate the one holding the most bytes for the longest (bytes times age), and only when
-// none is left of those, the same among the receiving ones. Receiving at the real rate is both:
-// held bytes over age, and the bytes received in the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS
-// (or the age, when shorter) at that rate, so a burst at the start that then stops or drips
-// stops counting within a window; one that meets only one of the two (a link that paused for
-// less than its age's rate lasts) goes after those that meet neither. A stream's own entry is
-// changed only on its worker; an entry of another worker is dropped here and its buffer freed by
-// that worker.
+// stream's current run (its age), its last piece and the bytes it received lately. Each link
+// holding one has a share of ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT (the bound divided by the links
+// holding reassemblies): a buffer that would take the account past the bound drops reassemblies
+// in this order, never one within its share that received bytes in the last
+// ZYR_STREAM_REASSEMBLY_IDLE_MS, whatever its rate:
+//  - idle ones (nothing for ZYR_STREAM_REASSEMBLY_IDLE_MS): those not receiving at the real rate
+//    first (held bytes over age, and bytes in the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS, at
+//    ZYR_STREAM_REASSEMBLY_REAL_RATE; one that meets one of the two goes after those meeting
+//    neither), then the one holding the most bytes for the longest (bytes times age);
+//  - then those over their share: of links that sent packets nobody handles first, then of links
+//    whose reassemblies were dropped more often in their run, then the one most over its share.
+// So a link delivering at a steady rate, however slow, keeps its packet ahead of links whose
+// packets nobody waits for. The growing reassembly is one of those weighed: when it goes first it
+// is the one dropped. A stream's own entry is changed only on its worker; an entry of another
+// worker is dropped here and its buffer freed by that worker.
 struct frag_entry {
     zyr_stream_t *stream;  // read only on its own worker
     zyr_worker_t *worker;
@@ -116,6 +121,9 @@ struct frag_entry {
     zyr_stream_node_addr_t node;
     uint64_t size;
     uint64_t since_ms;  // the stream's run began
+    uint64_t last_ms;   // its last bytes came
+    uint32_t drops;     // reassemblies of the stream's run dropped for the bound
+    bool unheard;       // the stream sent a packet on a channel nobody handles
     // Bytes received in each of the last slots of the window (slot = ms / c_frag_slot_ms).
     uint64_t slot_bytes[4] = {};
     uint64_t slot_tick[4] = {};
@@ -179,32 +187,66 @@ void s_frag_drop_callback(void *a_arg) {
     if (l_dropped) s_fragments_free(l_stream);
 }
 
-// The entry to drop for room, of those but a_keep (under s_frag_mutex); end() for none.
-std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(uint64_t a_keep, uint64_t a_now) {
+// Where a reassembly stands for the node's bound: the lower goes first; within_share_busy ones
+// never go.
+struct frag_standing {
+    int tier;  // 0: idle; 1: over its share; 2: within its share and receiving
+    int receiving;
+    bool unheard;
+    uint32_t drops;
+    uint64_t over;
+    unsigned __int128 score;
+    bool before(const frag_standing &o) const {
+        if (tier != o.tier) return tier < o.tier;
+        if (tier == 0) return receiving != o.receiving ? receiving < o.receiving : score > o.score;
+        if (unheard != o.unheard) return unheard;
+        if (drops != o.drops) return drops > o.drops;
+        if (over != o.over) return over > o.over;
+        return score > o.score;
+    }
+};
+
+frag_standing s_frag_standing(const frag_entry &e, uint64_t a_share, uint64_t a_now) {
+    frag_standing l_st = {};
+    const uint64_t l_age = (a_now > e.since_ms ? a_now - e.since_ms : 0) + 1;
+    // The slots summed cover at least the window less one slot.
+    const uint64_t l_span = std::min<uint64_t>(l_age, ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS - c_frag_slot_ms);
+    // 2: receiving at the rate over its age and over the window; 1: over one of them (a link
+    // that paused, its worker busy or a lost segment resent, holds its age's rate); 0: neither.
+    l_st.receiving =
+        ((unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age) +
+        ((unsigned __int128)s_frag_recent(e, a_now) * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_span);
+    l_st.score = (unsigned __int128)e.size * l_age;
+    l_st.unheard = e.unheard;
+    l_st.drops = e.drops;
+    l_st.over = e.size > a_share ? e.size - a_share : 0;
+    const bool l_idle = a_now > e.last_ms && a_now - e.last_ms >= ZYR_STREAM_REASSEMBLY_IDLE_MS;
+    l_st.tier = l_idle ? 0 : l_st.over ? 1 : 2;
+    return l_st;
+}
+
+// The entry to drop for room (under s_frag_mutex), a_own weighed with the others as it would
+// stand (its key a_own_id, 0 when it has no entry yet); end() for none, a_own_id's entry (or
+// end() with *a_own_goes) when the growing one goes.
+std::map<uint64_t, frag_entry>::iterator s_frag_victim_locked(const frag_entry &a_own, uint64_t a_own_id, uint64_t a_now,
+                                                              bool *a_own_goes) {
+    const uint64_t l_links = s_frags.size() + (a_own_id ? 0 : 1);
+    const uint64_t l_share = ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT / (l_links ? l_links : 1);
     auto l_best = s_frags.end();
-    int l_best_receiving = 2;
-    unsigned __int128 l_best_score = 0;
+    frag_standing l_best_st = s_frag_standing(a_own, l_share, a_now);
+    bool l_own = l_best_st.tier < 2;
     for (auto l_it = s_frags.begin(); l_it != s_frags.end(); ++l_it) {
-        if (l_it->first == a_keep) continue;
-        const frag_entry &e = l_it->second;
-        const uint64_t l_age = (a_now > e.since_ms ? a_now - e.since_ms : 0) + 1;
-        // The slots summed cover at least the window less one slot.
-        const uint64_t l_span = std::min<uint64_t>(l_age, ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS - c_frag_slot_ms);
-        // 2: receiving at the rate over its age and over the window; 1: over one of them (a
-        // link that paused, its worker busy or a lost segment resent, holds its age's rate);
-        // 0: neither (idle).
-        const int l_receiving =
-            ((unsigned __int128)e.size * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_age) +
-            ((unsigned __int128)s_frag_recent(e, a_now) * 1000 >= (unsigned __int128)ZYR_STREAM_REASSEMBLY_REAL_RATE * l_span);
-        const unsigned __int128 l_score = (unsigned __int128)e.size * l_age;
-        // The less receiving first, then the larger score; equal ones the older entry.
-        if (l_best == s_frags.end() || l_receiving < l_best_receiving ||
-            (l_best_receiving == l_receiving && l_score > l_best_score)) {
+        if (l_it->first == a_own_id) continue;
+        const frag_standing l_st = s_frag_standing(l_it->second, l_share, a_now);
+        if (l_st.tier == 2) continue;
+        // Equal ones: the older entry.
+        if ((!l_own && l_best == s_frags.end()) || l_st.before(l_best_st)) {
             l_best = l_it;
-            l_best_receiving = l_receiving;
-            l_best_score = l_score;
+            l_best_st = l_st;
+            l_own = false;
         }
     }
+    *a_own_goes = l_own;
     return l_best;
 }
 
@@ -220,37 +262,60 @@ void s_frag_received(zyr_stream_t *a_stream, uint64_t a_bytes, uint64_t a_now) {
         e.slot_bytes[l_slot] = 0;
     }
     e.slot_bytes[l_slot] += a_bytes;
+    e.last_ms = a_now;
 }
 
 // The stream's reassembly buffer grows to a_size bytes (on its worker): its entry in the node's
-// account holds that much, dropping others' reassemblies while the account would pass its bound.
-void s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
+// account holds that much, dropping others' reassemblies while the account would pass its bound;
+// false when its own is the one to go (it has left the account then).
+bool s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
     std::vector<frag_entry> l_dropped;
     uint64_t l_total = 0, l_held_back = 0, l_now = s_now_ms();
-    bool l_log = false;
+    bool l_log = false, l_own_goes = false;
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
         auto l_own = a_stream->frag_id ? s_frags.find(a_stream->frag_id) : s_frags.end();
         const uint64_t l_had = l_own != s_frags.end() ? l_own->second.size : 0;
+        frag_entry l_self{a_stream,
+                          a_stream->stream_worker ? a_stream->stream_worker->worker : nullptr,
+                          a_stream->esocket_uuid,
+                          a_stream->node,
+                          a_size,
+                          a_stream->frag_since_ms,
+                          l_now,
+                          a_stream->frag_drops,
+                          a_stream->unheard};
+        if (l_own != s_frags.end()) {
+            std::copy(std::begin(l_own->second.slot_bytes), std::end(l_own->second.slot_bytes), l_self.slot_bytes);
+            std::copy(std::begin(l_own->second.slot_tick), std::end(l_own->second.slot_tick), l_self.slot_tick);
+        }
         while (s_frag_total - l_had + a_size > ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT) {
-            auto l_victim = s_frag_victim_locked(a_stream->frag_id, l_now);
+            auto l_victim = s_frag_victim_locked(l_self, l_own != s_frags.end() ? l_own->first : 0, l_now, &l_own_goes);
+            if (l_own_goes) {
+                a_stream->frag_drops++;
+                l_dropped.push_back(l_self);
+                s_frag_forget_locked(a_stream);
+                break;
+            }
             if (l_victim == s_frags.end()) break;
             l_dropped.push_back(l_victim->second);
             l_victim->second.stream->frag_id = 0;  // read again only on its worker, after this lock
+            l_victim->second.stream->frag_drops++;
             s_frag_total -= l_victim->second.size;
             s_frags.erase(l_victim);
         }
-        if (l_own == s_frags.end()) {
-            a_stream->frag_id = ++s_frag_next;
-            l_own = s_frags
-                        .emplace(a_stream->frag_id,
-                                 frag_entry{a_stream, a_stream->stream_worker ? a_stream->stream_worker->worker : nullptr,
-                                            a_stream->esocket_uuid, a_stream->node, 0, a_stream->frag_since_ms})
-                        .first;
+        if (!l_own_goes) {
+            if (l_own == s_frags.end()) {
+                a_stream->frag_id = ++s_frag_next;
+                l_self.size = 0;
+                l_own = s_frags.emplace(a_stream->frag_id, l_self).first;
+            }
+            s_frag_total = s_frag_total - l_own->second.size + a_size;
+            l_own->second.size = a_size;
+            l_own->second.since_ms = a_stream->frag_since_ms;
+            l_own->second.drops = a_stream->frag_drops;
+            l_own->second.unheard = a_stream->unheard;
         }
-        s_frag_total = s_frag_total - l_own->second.size + a_size;
-        l_own->second.size = a_size;
-        l_own->second.since_ms = a_stream->frag_since_ms;
         l_total = s_frag_total;
         if (!l_dropped.empty()) {
             l_log = !s_frag_log_ms || l_now - s_frag_log_ms >= ZYR_STREAM_MALFORMED_LOG_MS;
@@ -267,12 +332,13 @@ void s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
     for (const frag_entry &l_e : l_dropped) {
         if (l_log)
             log_it(ZYR_LOG_WARNING,
-                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the one holding the most "
-                   "for the longest, of node %s (%llu bytes for %llu ms), dropped (%llu more dropped and not logged)",
+                   "Unfinished reassemblies would hold %llu bytes, past the node's bound of %u: the one standing "
+                   "lowest, of node %s (%llu bytes for %llu ms), dropped (%llu more dropped and not logged)",
                    (unsigned long long)(l_total + l_e.size), ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT,
                    zyr_stream_node_addr_to_str_static_(l_e.node).s, (unsigned long long)l_e.size,
                    (unsigned long long)(l_now > l_e.since_ms ? l_now - l_e.since_ms : 0), (unsigned long long)l_held_back);
         l_log = false;
+        if (l_e.stream == a_stream) continue;  // the caller ends its own
         if (l_e.worker == l_current) {
             // Same thread as its owner: the stream is alive (it would have left the account).
             s_fragments_free(l_e.stream);
@@ -286,6 +352,7 @@ void s_frag_hold(zyr_stream_t *a_stream, uint64_t a_size) {
         *l_uuid = l_e.es_uuid;
         zyr_worker_exec_callback_on(l_e.worker, s_frag_drop_callback, l_uuid);
     }
+    return !l_own_goes;
 }
 
 // ---- output held for links ----
@@ -606,6 +673,7 @@ bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
     }
     zyr_stream_ch_t *l_ch = zyr_stream_ch_by_id_unsafe(a_stream, a_pkt->hdr.id);
     if (!l_ch) {
+        a_stream->unheard = true;  // its reassemblies go before those of links whose packets are waited for
         s_log_malformed(a_stream, ZYR_LOG_WARNING, "Input: unprocessed channel packet id '%c'", (char)a_pkt->hdr.id);
         return true;
     }
@@ -686,7 +754,7 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
         size_t l_cap = std::max<size_t>({l_need, a_stream->buf_fragments_size_total * 2, (size_t)64 << 10});
         l_cap = std::min<size_t>(l_cap, l_frag->full_size ? l_frag->full_size : 1);
         l_cap = std::max<size_t>(l_cap, l_need ? l_need : 1);
-        s_frag_hold(a_stream, l_cap);
+        if (!s_frag_hold(a_stream, l_cap)) return l_drop();
         uint8_t *l_new = (uint8_t *)realloc(a_stream->buf_fragments, l_cap);
         if (!l_new) {
             zyr_log_alloc_error();
@@ -707,6 +775,7 @@ void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
     a_stream->frag_since_ms = 0;  // a delivered packet ends the run
     {
         std::lock_guard<std::mutex> l_lock(s_frag_mutex);
+        a_stream->frag_drops = 0;
         s_frag_forget_locked(a_stream);
     }
     s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_whole, l_full);

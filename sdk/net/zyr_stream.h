@@ -19,10 +19,12 @@
  * (queued copies and unsent bytes) stays within ZYR_STREAM_OUT_TOTAL_LIMIT (the stream whose
  * peer has read nothing for the longest while it held bytes is closed first: its socket sent
  * nothing since) and unfinished reassemblies within ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT:
- * past it the stream holding the most bytes for the longest loses its reassembly, those that
- * receive bytes at ZYR_STREAM_REASSEMBLY_REAL_RATE or more (also over the last second) last,
- * those that meet only one of the two before them, those that meet neither first. A stream's age counts from the
- * first piece of its current run of unfinished reassemblies: beginning again keeps it.
+ * each stream holding one has a share of it (the bound over the streams holding reassemblies)
+ * that it loses only once idle for ZYR_STREAM_REASSEMBLY_IDLE_MS; past the bound idle ones go
+ * first (those below ZYR_STREAM_REASSEMBLY_REAL_RATE, then the most bytes for the longest), then
+ * those over their share (of streams that sent packets nobody handles first, then those dropped
+ * before in their run, then the most over). A stream's age counts from the first piece of its
+ * current run of unfinished reassemblies: beginning again keeps it.
  *
  * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
  * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
@@ -72,11 +74,16 @@ extern "C" {
 // larger ones wait (zyr_stream_out_reserve_by_addr answers -5).
 #define ZYR_STREAM_OUT_SMALL_COPY 0x10000u
 // Unfinished reassemblies of fragmented packets all streams together may hold (each at most
-// ZYR_STREAM_PKT_PAYLOAD_LIMIT): past it the one holding the most bytes for the longest goes.
+// ZYR_STREAM_PKT_PAYLOAD_LIMIT). Each link holding one has a share of it (the bound divided by
+// the links holding reassemblies) that only a reassembly idle for
+// ZYR_STREAM_REASSEMBLY_IDLE_MS loses; past the bound idle ones go first, then those over their
+// share: of links that sent packets nobody handles, then of links dropped before in their run,
+// then the one most over its share.
 #define ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT 0x4000000u
-// Bytes a second at which a reassembly counts as receiving (held over age, and received over
-// the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS): it goes last; one meeting only one of the
-// two goes after those meeting neither.
+#define ZYR_STREAM_REASSEMBLY_IDLE_MS 3000u
+// Of idle reassemblies, bytes a second at which one counts as receiving (held over age, and
+// received over the last ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS): one meeting only one of the two
+// goes after those meeting neither, one meeting both after those.
 #define ZYR_STREAM_REASSEMBLY_REAL_RATE 0x40000u
 #define ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS 1000u
 // A stream's run of unfinished reassemblies ends with a delivered packet, or when it has sent no
@@ -174,6 +181,8 @@ typedef struct zyr_stream {
     uint64_t out_read_ms;  // its peer last read (its socket sent some, or it held nothing)
     uint64_t frag_id;  // its unfinished reassembly's entry in the node's account, 0 for none
     uint64_t frag_since_ms, frag_last_ms;  // the first and the last piece of its current run
+    uint32_t frag_drops;  // reassemblies of its current run dropped for the node's bound
+    bool unheard;         // it sent a packet on a channel nobody handles
 } zyr_stream_t;
 
 typedef struct zyr_stream_info {

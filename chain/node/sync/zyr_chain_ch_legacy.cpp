@@ -560,9 +560,11 @@ bool s_gdb_in_pkt_proc_callback(void *a_arg)
         if (l_ok) {
             if (in->single && l_count == 1)
                 l_objs[0].flags |= ZYR_GLOBAL_DB_RECORD_NEW;
-            // Mempool records: the link they came over, before the mempool may read them.
+            // Mempool records: the link they came over, before the mempool may read them (only
+            // those a pass will read: of a chain this node has, under a datum hash).
             for (size_t i = 0; i < l_count; i++)
-                if (!(l_objs[i].flags & ZYR_GLOBAL_DB_RECORD_DEL) && zyr_chain_mempool_group_is(l_objs[i].group))
+                if (!(l_objs[i].flags & ZYR_GLOBAL_DB_RECORD_DEL) &&
+                    zyr_chain_mempool_arrival_note_fits(l_objs[i].group, l_objs[i].key))
                     zyr_chain_mempool_arrival_note(l_objs[i].group, l_objs[i].key, l_sender.uint64);
             (void)zyr_global_db_set_raw_sync(l_objs, l_count);
         }

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -618,11 +619,11 @@ TEST_F(StreamTest, AReassemblyBegunAgainKeepsItsLinksAge) {
     l_fillers.clear();
 }
 
-// A reassembly that receives at a real rate is kept over one that has stopped: a stream that sent
-// one piece of a large packet and nothing for 300 ms (64 KiB held, below the real rate) loses
-// its reassembly when 16 streams that fill theirs fast need the room, though they hold more
-// for longer.
-TEST_F(StreamTest, AReassemblyReceivingAtARealRateIsKeptOverAStoppedOne) {
+// A reassembly keeps its share of the account until it is idle: a stream that sent one piece of
+// a large packet and nothing for 300 ms (64 KiB held, below the real rate) keeps it while 16
+// streams that fill theirs fast need the room (one of them goes instead); once it has received
+// nothing for the idle time it is the first to go when one of them grows again.
+TEST_F(StreamTest, AReassemblyKeepsItsShareUntilItIsIdle) {
     const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
     ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
     const std::vector<std::string> l_big_pkts = s_stream_packets(writer.take_out());
@@ -645,15 +646,22 @@ TEST_F(StreamTest, AReassemblyReceivingAtARealRateIsKeptOverAStoppedOne) {
         }
         EXPECT_LE(zyr_stream_reassembly_total(), (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
     }
-    EXPECT_EQ(l_stopped.stream->buf_fragments, nullptr);
-    for (auto &f : l_fillers) EXPECT_NE(f->stream->buf_fragments, nullptr);
+    EXPECT_NE(l_stopped.stream->buf_fragments, nullptr) << "within its share and not idle";
+    auto l_dropped = std::find_if(l_fillers.begin(), l_fillers.end(), [](const auto &f) { return !f->stream->buf_fragments; });
+    ASSERT_NE(l_dropped, l_fillers.end()) << "one of those over their share went";
+    clock.step_ms(ZYR_STREAM_REASSEMBLY_IDLE_MS);
+    for (size_t k = 0; k + 1 < l_big_pkts.size(); k++) {
+        (*l_dropped)->put_in(l_big_pkts[k]);
+        (*l_dropped)->read();
+    }
+    EXPECT_EQ(l_stopped.stream->buf_fragments, nullptr) << "idle, it goes first";
+    EXPECT_NE((*l_dropped)->stream->buf_fragments, nullptr);
     l_fillers.clear();
 }
 
 // A burst at the start does not buy the standing of a receiving reassembly for long: a stream
-// that sent 768 KiB of a packet at once and then nothing for more than the rate window (its held
-// bytes over its age still above the real rate) loses its reassembly before one that has been
-// receiving all along, though that one holds more for as long.
+// that sent 768 KiB of a packet at once and then nothing for the idle time loses its reassembly
+// before one that has been receiving all along, though that one holds more for as long.
 TEST_F(StreamTest, ABurstThatStoppedLosesItsReassemblyBeforeOneStillReceiving) {
     const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'q');
     ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 3, l_big.data(), l_big.size()), 0u);
@@ -673,10 +681,9 @@ TEST_F(StreamTest, ABurstThatStoppedLosesItsReassemblyBeforeOneStillReceiving) {
     feed(l_steady, l_steady_next, (size_t)1 << 20);
     feed(l_burst, l_burst_next, (size_t)3 << 18);
     ASSERT_NE(l_burst.stream->buf_fragments, nullptr);
-    // Past the window (and a half of it) the burst has sent nothing; the other stream goes on
-    // at well over the real rate, four pieces every 50 ms, and ends up holding more.
-    for (uint64_t l_ms = 0; l_ms < ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2;
-         l_ms += 50) {
+    // For the idle time the burst has sent nothing; the other stream goes on at well over the
+    // real rate, four pieces every 50 ms, and ends up holding more.
+    for (uint64_t l_ms = 0; l_ms < ZYR_STREAM_REASSEMBLY_IDLE_MS; l_ms += 50) {
         feed(l_steady, l_steady_next, 4 * l_piece);
         clock.step_ms(50);
     }
@@ -698,8 +705,8 @@ TEST_F(StreamTest, ABurstThatStoppedLosesItsReassemblyBeforeOneStillReceiving) {
     l_fillers.clear();
 }
 
-// A reassembly that paused (its link or its worker held up past the window) but holds its
-// age's rate goes after reassemblies that receive at neither rate (one piece long ago), not
+// Of idle reassemblies, one that paused (its link or its worker held up past the idle time) but
+// holds its age's rate goes after those that receive at neither rate (one piece long ago), not
 // before them as the one holding the most for the longest.
 TEST_F(StreamTest, AReassemblyThatPausedGoesAfterIdleOnes) {
     const std::string l_big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'p');
@@ -724,8 +731,8 @@ TEST_F(StreamTest, AReassemblyThatPausedGoesAfterIdleOnes) {
     auto any_idle = [&] {
         return std::any_of(l_idle.begin(), l_idle.end(), [](const auto &a) { return a->stream->buf_fragments != nullptr; });
     };
-    // Nothing comes for the window and a half: the paused one still holds its age's rate.
-    clock.step_ms(ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2);
+    // Nothing comes for the idle time and a bit: the paused one still holds its age's rate.
+    clock.step_ms(ZYR_STREAM_REASSEMBLY_IDLE_MS + ZYR_STREAM_REASSEMBLY_RATE_WINDOW_MS / 2);
     ASSERT_NE(l_paused.stream->buf_fragments, nullptr);
     std::vector<std::unique_ptr<test_stream>> l_fillers;
     for (size_t i = 0; i < 80 && l_paused.stream->buf_fragments && any_idle(); i++) {
@@ -739,6 +746,86 @@ TEST_F(StreamTest, AReassemblyThatPausedGoesAfterIdleOnes) {
     EXPECT_FALSE(any_idle()) << "the idle reassemblies go first";
     EXPECT_NE(l_paused.stream->buf_fragments, nullptr) << "the paused one went before idle ones";
     l_fillers.clear();
+}
+
+namespace {
+// A sender at a steady rate: whole stream packets go out as the bytes they carry are due.
+struct paced_link {
+    std::unique_ptr<test_stream> in;
+    std::vector<std::string> pkts;  // what it sends, in turn (again from the start once through)
+    size_t next = 0;
+    double rate = 0, credit = 0;  // bytes a millisecond; bytes due and not sent
+    void step(uint64_t a_ms, bool a_loop) {
+        credit += rate * (double)a_ms;
+        while (!pkts.empty() && (a_loop || next < pkts.size()) && credit >= (double)pkts[next % pkts.size()].size()) {
+            credit -= (double)pkts[next % pkts.size()].size();
+            in->put_in(pkts[next++ % pkts.size()]);
+            in->read();
+        }
+        if (!a_loop && next >= pkts.size()) credit = 0;
+    }
+};
+}  // namespace
+
+// An honest link delivering a 1, 2 or 4 MiB packet at 64, 128 or 200 KiB/s (below the real
+// rate) beside 24 links that each send 4 MiB packets at 400 kB/s on a channel nobody handles:
+// the fast links keep the account at its bound all along, yet the slow link's packet arrives,
+// and the account never passes the bound.
+TEST_F(StreamTest, ASlowSteadyLinkGetsItsPacketThroughBesideFastLinksNobodyWaitsFor) {
+    LogCapture l_log;
+    zyr_stream_ch_proc_add('Z', nullptr, nullptr, s_packet_in, nullptr);
+    zyr_stream_ch_t *l_ch_z = zyr_stream_ch_new(writer.stream, 'Z');
+    const std::string l_junk(ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16, 'z');
+    std::vector<std::string> l_junk_pkts;
+    for (int i = 0; i < 8; i++) {
+        ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(l_ch_z, 1, l_junk.data(), l_junk.size()), 0u);
+        for (std::string &l_pkt : s_stream_packets(writer.take_out())) l_junk_pkts.push_back(std::move(l_pkt));
+    }
+    constexpr uint64_t c_step_ms = 50;
+    std::vector<paced_link> l_fast(24);
+    for (size_t i = 0; i < l_fast.size(); i++) {
+        l_fast[i].in = std::make_unique<test_stream>(0x0BAD000000000701ull + i);
+        l_fast[i].pkts = l_junk_pkts;
+        l_fast[i].next = i * (l_junk_pkts.size() / 8) / l_fast.size();  // each begins elsewhere in a packet
+        l_fast[i].rate = 400.0;  // 400 kB/s
+    }
+    // They stream for 25 s first: the account is at its bound when the slow link begins.
+    size_t l_warm_peak = 0;
+    for (uint64_t l_ms = 0; l_ms < 25000; l_ms += c_step_ms) {
+        for (paced_link &f : l_fast) f.step(c_step_ms, true);
+        l_warm_peak = std::max(l_warm_peak, zyr_stream_reassembly_total());
+        clock.step_ms(c_step_ms);
+    }
+    EXPECT_LE(l_warm_peak, (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+    EXPECT_GT(l_warm_peak, (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT - (4u << 20)) << "the fast links fill the account";
+    for (const unsigned l_kib_s : {64u, 128u, 200u}) {
+        for (const unsigned l_mib : {1u, 2u, 4u}) {
+            SCOPED_TRACE(std::to_string(l_mib) + " MiB at " + std::to_string(l_kib_s) + " KiB/s");
+            g_received.clear();
+            // (4 MiB: the largest packet, its header within the limit)
+            const std::string l_data(std::min<size_t>((size_t)l_mib << 20, ZYR_STREAM_PKT_PAYLOAD_LIMIT - 16), (char)('a' + l_mib));
+            ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 7, l_data.data(), l_data.size()), 0u);
+            paced_link l_slow;
+            l_slow.in = std::make_unique<test_stream>(0x600D000000000001ull);
+            zyr_stream_ch_new(l_slow.in->stream, 'A');
+            l_slow.pkts = s_stream_packets(writer.take_out());
+            l_slow.rate = l_kib_s * 1024.0 / 1000.0;
+            size_t l_peak = 0;
+            // Three times what the packet takes at its rate.
+            const uint64_t l_until_ms = 3 * 1000 * ((uint64_t)l_mib << 10) / l_kib_s;
+            for (uint64_t l_ms = 0; l_ms < l_until_ms && g_received.empty(); l_ms += c_step_ms) {
+                for (paced_link &f : l_fast) f.step(c_step_ms, true);
+                l_slow.step(c_step_ms, false);
+                l_peak = std::max(l_peak, zyr_stream_reassembly_total());
+                clock.step_ms(c_step_ms);
+            }
+            EXPECT_EQ(g_received.size(), 1u) << "the slow link's packet did not arrive";
+            EXPECT_TRUE(!g_received.empty() && g_received[0].data == l_data);
+            EXPECT_LE(l_peak, (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT);
+            EXPECT_GT(l_peak, (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT - (4u << 20)) << "the fast links kept the account full";
+        }
+    }
+    EXPECT_EQ(l_log.count("of node 600D::0000::0000::0001"), 0u) << "the slow link is not the one the warnings name";
 }
 
 TEST(StreamTableTest, NodeAddressFromASignature) {

@@ -7,6 +7,7 @@
 #include <json-c/json.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <time.h>
 
 #include <algorithm>
@@ -115,7 +116,27 @@ std::mutex s_arrivals_lock;
 std::map<std::string, group_notes, std::less<>> s_arrivals;
 std::unordered_map<uint64_t, std::deque<order_entry>> s_order;
 std::set<std::pair<size_t, uint64_t>> s_order_by_size;  // (entries, link)
+// Groups a pass has read, and per link its entries in groups none has (never read): past the
+// bound of all notes the link holding the most of those loses first.
+std::set<std::string, std::less<>> s_read_groups;
+std::unordered_map<uint64_t, size_t> s_unread;
+std::set<std::pair<size_t, uint64_t>> s_order_by_unread;  // (entries never read, link), none of 0
 size_t s_order_total = 0;
+
+bool s_group_unread(const std::string &a_group) { return !s_read_groups.count(a_group); }
+
+// The link's count of entries in never-read groups changes by a_delta (under the lock).
+void s_unread_add(uint64_t a_link, long a_delta)
+{
+    size_t &l_n = s_unread[a_link];
+    if (l_n)
+        s_order_by_unread.erase({l_n, a_link});
+    l_n = (size_t)((long)l_n + a_delta);
+    if (l_n)
+        s_order_by_unread.insert({l_n, a_link});
+    else
+        s_unread.erase(a_link);
+}
 uint64_t s_arrival_seq = 0;
 
 constexpr char c_mempool_suffix[] = ".mempool";
@@ -155,6 +176,8 @@ void s_order_pop(uint64_t a_link)
     if (it == s_order.end() || it->second.empty())
         return;
     s_order_by_size.erase({it->second.size(), a_link});
+    if (s_group_unread(it->second.front().group))
+        s_unread_add(a_link, -1);
     s_note_drop(it->second.front().group, it->second.front().key, it->second.front().seq);
     it->second.pop_front();
     s_order_total--;
@@ -170,6 +193,26 @@ bool zyr_chain_mempool_group_is(const char *group)
 {
     const size_t l_len = group ? strlen(group) : 0, l_suffix = sizeof c_mempool_suffix - 1;
     return l_len > l_suffix && !strcmp(group + l_len - l_suffix, c_mempool_suffix) && strstr(group, ".chain-");
+}
+
+bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key)
+{
+    if (!group || !key || strncmp(key, "0x", 2) || strlen(key) != 66)
+        return false;
+    for (const char *p = key + 2; *p; p++)
+        if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')))
+            return false;
+    if (!zyr_chain_mempool_group_is(group))
+        return false;
+    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
+        for (size_t i = 0; i < n->chains_count; i++) {
+            char *l_group = n->chains[i] ? zyr_chain_mempool_group_new(n->chains[i]) : nullptr;
+            const bool l_same = l_group && !strcasecmp(l_group, group);
+            free(l_group);
+            if (l_same)
+                return true;
+        }
+    return false;
 }
 
 void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr)
@@ -191,10 +234,15 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
         s_order_by_size.erase({l_mine.size() - 1, link_addr});
         s_order_by_size.insert({l_mine.size(), link_addr});
         l_notes.push_back({link_addr, ++s_arrival_seq});
+        if (s_group_unread(l_mine.back().group))
+            s_unread_add(link_addr, 1);
         while (s_order[link_addr].size() > ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK)
             s_order_pop(link_addr);
+        // Past the bound of all: the link holding the most notes no pass has read loses its
+        // oldest, and only when no link holds such notes, the link holding the most.
         while (s_order_total > ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL && !s_order_by_size.empty())
-            s_order_pop(s_order_by_size.rbegin()->second);
+            s_order_pop(!s_order_by_unread.empty() ? s_order_by_unread.rbegin()->second
+                                                   : s_order_by_size.rbegin()->second);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();  // the record is shared out by its signer instead
     }
@@ -231,20 +279,31 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
     if (!group)
         return;
     std::lock_guard l_lock(s_arrivals_lock);
-    auto g = s_arrivals.find(std::string_view(group));
-    if (g == s_arrivals.end())
-        return;
-    group_notes &l_group = g->second;
-    for (auto it = l_group.begin(); it != l_group.end();) {
-        std::vector<arrival_note> &l_notes = it->second;
-        l_notes.erase(std::remove_if(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.seq <= mark; }),
-                      l_notes.end());
-        it = l_notes.empty() ? l_group.erase(it) : std::next(it);
+    bool l_first_read = false;  // the links' counts of never-read notes change
+    try {
+        l_first_read = s_read_groups.emplace(group).second;  // a pass reads it
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
     }
-    if (l_group.empty())
-        s_arrivals.erase(g);
+    auto g = s_arrivals.find(std::string_view(group));
+    if (g == s_arrivals.end() && !l_first_read)
+        return;
+    if (g != s_arrivals.end()) {
+        group_notes &l_group = g->second;
+        for (auto it = l_group.begin(); it != l_group.end();) {
+            std::vector<arrival_note> &l_notes = it->second;
+            l_notes.erase(
+                std::remove_if(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.seq <= mark; }),
+                l_notes.end());
+            it = l_notes.empty() ? l_group.erase(it) : std::next(it);
+        }
+        if (l_group.empty())
+            s_arrivals.erase(g);
+    }
     // Every link's entries of notes no longer there go (taken, forgotten, pushed out).
     s_order_by_size.clear();
+    s_order_by_unread.clear();
+    s_unread.clear();
     s_order_total = 0;
     for (auto it = s_order.begin(); it != s_order.end();) {
         std::deque<order_entry> &l_entries = it->second;
@@ -256,6 +315,12 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
         }
         s_order_total += l_entries.size();
         s_order_by_size.insert({l_entries.size(), it->first});
+        const size_t l_unread = (size_t)std::count_if(l_entries.begin(), l_entries.end(),
+                                                      [](const order_entry &e) { return s_group_unread(e.group); });
+        if (l_unread) {
+            s_unread[it->first] = l_unread;
+            s_order_by_unread.insert({l_unread, it->first});
+        }
         ++it;
     }
 }

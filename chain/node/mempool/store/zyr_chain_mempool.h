@@ -51,7 +51,9 @@ int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash
  * many), and each link at most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes over all groups (its
  * oldest go first): a link's flood only ever pushes out its own notes, also in groups no pass
  * reads. Past ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL notes of all links (links that came and went) the
- * link holding the most loses its oldest. Thread-safe. */
+ * link holding the most notes in groups no pass has read (zyr_chain_mempool_arrival_forget_to
+ * marks a group read) loses its oldest, and only when none holds such notes, the link holding
+ * the most. Thread-safe. */
 #define ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK 16384
 #define ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL (8 * ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK)
 #define ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS 16
@@ -70,6 +72,11 @@ uint64_t zyr_chain_mempool_arrival_mark(void);
 void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark);
 /* True for the name of a chain's mempool group ("<network>.chain-<chain>.mempool"). */
 bool zyr_chain_mempool_group_is(const char *group);
+/* True when a peer's record under key of group is worth a note: group is the mempool group of a
+ * chain of a registered network (letter case aside, as groups match) and key has the datum
+ * hash's form ("0x" and 64 upper-case hex digits). Any other record is never read by a pass:
+ * a note of it would only hold memory (group and key strings of up to 64 KiB each). */
+bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key);
 
 #ifdef __cplusplus
 }

@@ -661,6 +661,29 @@ TEST(MempoolArrivals, NotesAreBoundedOverGroupsAndLinks)
     zyr_chain_mempool_arrival_forget_to("dunmoor.chain-none.mempool", zyr_chain_mempool_arrival_mark());
 }
 
+// Past the bound of all notes the links holding notes no pass reads lose first, not the largest:
+// an honest relay's 5,000 notes in a group a pass reads stay whole beside 60 links of 2,300 notes
+// each (each fewer than the relay's) in groups no pass reads.
+TEST(MempoolArrivals, NotesNoPassReadsGoBeforeTheBusiestRelays)
+{
+    uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
+    constexpr const char *g = "dunmoor.chain-relayed.mempool";
+    auto sybil = [](uint64_t l) { return "dunmoor.chain-sybil" + std::to_string(l) + ".mempool"; };
+    zyr_chain_mempool_arrival_forget_to(g, zyr_chain_mempool_arrival_mark());  // a pass reads it
+    constexpr size_t c_honest = 5000, c_links = 60, c_each = 2300;
+    for (size_t i = 0; i < c_honest; i++)
+        zyr_chain_mempool_arrival_note(g, ("relayed " + std::to_string(i)).c_str(), 0x2222);
+    for (uint64_t l = 0; l < c_links; l++)
+        for (size_t i = 0; i < c_each; i++)
+            zyr_chain_mempool_arrival_note(sybil(l).c_str(), std::to_string(i).c_str(), 0x9000 + l);
+    size_t kept = 0;
+    for (size_t i = 0; i < c_honest; i++)
+        kept += zyr_chain_mempool_arrival_take(g, ("relayed " + std::to_string(i)).c_str(), links) == 1;
+    EXPECT_EQ(kept, c_honest);
+    for (uint64_t l = 0; l < c_links; l++)
+        zyr_chain_mempool_arrival_forget_to(sybil(l).c_str(), zyr_chain_mempool_arrival_mark());
+}
+
 // The waiting bounds one by one: the count bound holds exactly (as many as may wait all stay,
 // one more and exactly one goes); the time bound takes the transaction that waited longest and
 // keeps the one that started waiting later; other kinds (here an anchor whose decree is not

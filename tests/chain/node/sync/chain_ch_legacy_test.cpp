@@ -544,26 +544,37 @@ TEST_F(ChainChLegacyTest, RecordsPushedOutsideAnExchangeAreStoredFromNodesOfTheN
 }
 
 // A mempool record from a peer is noted with the link it came over before it is stored (the
-// waiting places are shared out by it); other groups' records are not noted.
+// waiting places are shared out by it); only records a pass will read are: of the mempool group
+// of a chain this node has, under a key of the datum hash's form. Other groups' records, a
+// mempool group of a chain that does not exist, and other keys are not noted.
 TEST_F(ChainChLegacyTest, MempoolRecordsAreNotedWithTheLinkTheyCameOver)
 {
-    constexpr const char *c_mempool = "dunmoor.chain-main.mempool";
-    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{"0xA1", "one"}, {"0xA2", "two"}}, c_mempool)));
-    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{"0xA3", "three"}})));
+    constexpr const char *c_mempool = "dunmoor.chain-main.mempool", *c_nowhere = "dunmoor.chain-nowhere.mempool";
+    const std::string k1 = "0x" + std::string(64, 'A'), k2 = "0x" + std::string(63, '0') + "F",
+                      k3 = "0x" + std::string(64, 'C'), k_lower = "0x" + std::string(64, 'a'),
+                      k_long = "0x" + std::string(4096, 'B');
+    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB,
+                      gdb_packet({{k1, "one"}, {k2, "two"}, {"0xA1", "short"}, {k_lower, "lower"}, {k_long, "long"}},
+                                 c_mempool)));
+    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{k3, "three"}})));
+    ASSERT_TRUE(feed1(ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB, gdb_packet({{k3, "four"}}, c_nowhere)));
     ASSERT_TRUE(eventually([&] {
         size_t len = 0;
-        uint8_t *v = zyr_global_db_get_sync(c_mempool, "0xA2", &len, nullptr, nullptr);
+        uint8_t *v = zyr_global_db_get_sync(c_nowhere, k3.c_str(), &len, nullptr, nullptr);
         free(v);
         return v != nullptr;
     }));
     drain();
     uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
-    ASSERT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1", links), 1u);
+    ASSERT_EQ(zyr_chain_mempool_arrival_take(c_mempool, k1.c_str(), links), 1u);
     EXPECT_EQ(links[0], c_peer);
-    ASSERT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA2", links), 1u);
+    ASSERT_EQ(zyr_chain_mempool_arrival_take(c_mempool, k2.c_str(), links), 1u);
     EXPECT_EQ(links[0], c_peer);
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, "0xA1", links), 0u) << "a note is taken once";
-    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_group, "0xA3", links), 0u) << "not a mempool";
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, k1.c_str(), links), 0u) << "a note is taken once";
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_group, k3.c_str(), links), 0u) << "not a mempool";
+    EXPECT_EQ(zyr_chain_mempool_arrival_take(c_nowhere, k3.c_str(), links), 0u) << "no such chain";
+    for (const std::string &k : {std::string("0xA1"), k_lower, k_long})
+        EXPECT_EQ(zyr_chain_mempool_arrival_take(c_mempool, k.c_str(), links), 0u) << "not a datum hash: " << k.size();
 }
 
 // The database exchange: the node lists its records, takes the peer's, asks for the peer's

@@ -13,7 +13,7 @@ up:
 
   0 ground    chain/node/base/: the node's shared helpers, the coin arithmetic, the network record
               with its registry and state accessors, the network's hooks, and channel C's packet
-              codec (0); chain/node/mempool/store/: the mempool store (0.5)
+              codec (0); chain/node/mempool_store/: the mempool store (0.5)
   1 ledger    the ledger
   2 services  wallet cache and service orders (2.0); DEX, stake, exchange (2.1); voting (2.2)
   3 mempool   chain/node/mempool/tx/: the node-side transaction builders (3.0);
@@ -40,7 +40,7 @@ NODE = "chain/node"
 # folder below the repository root (ending in "/"; the longest folder wins) -> (room, floor)
 FLOORS = {
     f"{NODE}/base/": ("ground", 0),
-    f"{NODE}/mempool/store/": ("mempool store", 0.5),
+    f"{NODE}/mempool_store/": ("mempool store", 0.5),
     f"{NODE}/ledger/": ("ledger", 1),
     f"{NODE}/wallet_cache/": ("wallet cache", 2.0),
     f"{NODE}/services/order/": ("service orders", 2.0),

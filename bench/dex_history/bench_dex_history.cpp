@@ -10,7 +10,7 @@
 #include "bench/common/cpu_time_bench_util.h"
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_start.h"

@@ -15,7 +15,7 @@
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_cert.h"

@@ -4,7 +4,7 @@
 // that goes unnoticed, at most one partial entry, and with a budget in base the executed base
 // never exceeds it.
 #include "chain/node/dex/zyr_dex_match.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "sdk/core/zyr_log.h"
 

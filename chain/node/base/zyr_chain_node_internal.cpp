@@ -5,7 +5,7 @@
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/base/zyr_chain_net.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

@@ -11,7 +11,7 @@
 #include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"

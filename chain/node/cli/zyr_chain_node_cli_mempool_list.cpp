@@ -20,7 +20,7 @@
 #include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

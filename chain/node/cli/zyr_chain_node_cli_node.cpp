@@ -11,7 +11,7 @@
 #include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/node/net/zyr_chain_net_balancer.h"
 #include "chain/node/net/zyr_chain_net_node_list.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/wallet/zyr_chain_node_client.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"

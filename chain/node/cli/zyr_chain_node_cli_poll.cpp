@@ -16,7 +16,7 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/common/zyr_chain_net_srv.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

@@ -5,8 +5,8 @@
 #include "chain/node/cli/zyr_chain_node_cli_stake.h"
 #include "chain/node/cli/zyr_chain_node_cli_stake_internal.h"
 
-#include "chain/node/base/zyr_dex_math.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/base/zyr_coin_math.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_math_convert.h"
 

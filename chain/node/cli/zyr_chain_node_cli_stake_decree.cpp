@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain_datum_decree.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_math_convert.h"
 
 #define LOG_TAG "zyr_chain_net_srv_stake_pos_delegate"

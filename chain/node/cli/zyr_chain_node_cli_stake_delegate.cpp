@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "chain/common/zyr_chain_datum_decree.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "sdk/net/zyr_stream.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "sdk/core/zyr_time.h"
 

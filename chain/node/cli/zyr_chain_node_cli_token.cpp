@@ -12,7 +12,7 @@
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"

@@ -13,7 +13,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

@@ -16,7 +16,7 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/cli/zyr_chain_node_cli_cmd.h"
 #include "chain/node/base/zyr_chain_net.h"

@@ -6,7 +6,7 @@
  */
 #include "chain/node/dex/zyr_dex_pvt.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"

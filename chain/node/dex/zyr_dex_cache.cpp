@@ -11,7 +11,7 @@
  */
 #include "chain/node/dex/zyr_dex_srv.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "sdk/core/zyr_log.h"
 

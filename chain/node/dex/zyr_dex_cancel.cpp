@@ -6,7 +6,7 @@
  */
 #include "chain/node/dex/zyr_dex_srv.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

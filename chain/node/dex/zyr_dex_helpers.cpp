@@ -10,7 +10,7 @@
 
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/ledger/zyr_ledger_cond_spend.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

@@ -9,7 +9,7 @@
 #include "chain/node/dex/zyr_dex_history.h"
 
 #include "chain/node/dex/zyr_dex_match.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"

@@ -22,7 +22,7 @@
  */
 #pragma once
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/dex/zyr_dex_srv.h"
 
 namespace zyr_dex {

@@ -8,7 +8,7 @@
  */
 #include "chain/node/dex/zyr_dex_pvt.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/zyr_log.h"

@@ -8,7 +8,7 @@
  */
 #include "chain/node/dex/zyr_dex_match.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_log.h"
 
 #include <string>

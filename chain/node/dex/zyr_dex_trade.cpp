@@ -13,7 +13,7 @@
  */
 #include "chain/node/dex/zyr_dex_trade.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_log.h"
 
 #include <cstdlib>

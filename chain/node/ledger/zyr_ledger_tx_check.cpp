@@ -13,7 +13,7 @@
 
 #include "chain/common/zyr_chain_arbitrage.h"
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

@@ -4,7 +4,7 @@
  */
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

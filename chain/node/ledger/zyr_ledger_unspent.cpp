@@ -12,7 +12,7 @@
 #include "chain/node/ledger/zyr_ledger_token.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_sign.h"

@@ -23,7 +23,7 @@
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"

@@ -25,7 +25,7 @@
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_cache.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net_anchor.h"
 #include "chain/node/net/zyr_chain_net_decree.h"
 #include "chain/node/net/zyr_chain_net_links.h"

@@ -9,7 +9,7 @@
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"

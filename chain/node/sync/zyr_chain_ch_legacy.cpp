@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/sync/zyr_chain_ch_pvt.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"

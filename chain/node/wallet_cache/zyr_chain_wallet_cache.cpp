@@ -24,7 +24,7 @@
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/ledger/zyr_ledger_out.h"

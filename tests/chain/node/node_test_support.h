@@ -15,7 +15,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_view.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/net/global_db/gdb_test_support.h"

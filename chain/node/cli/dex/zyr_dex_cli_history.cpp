@@ -10,7 +10,7 @@
  */
 #include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"

@@ -9,7 +9,7 @@
  */
 #include "chain/node/cli/dex/zyr_dex_cli_compose.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_math_convert.h"

@@ -17,7 +17,7 @@
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/ledger/zyr_ledger_cond_spend.h"
 #include "chain/node/base/zyr_chain_net.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger_net.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"

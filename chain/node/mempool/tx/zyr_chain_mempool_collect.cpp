@@ -12,7 +12,7 @@
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx_internal.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"

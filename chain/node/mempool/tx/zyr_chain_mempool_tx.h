@@ -51,7 +51,7 @@ char *zyr_chain_mempool_tx_reward_create(zyr_chain_cs_blocks_t *blocks, zyr_enc_
                                          const char *hash_out_type);
 
 /* floor((value * coin_fraction mod 2^256) / 10^18): the coin product of the DEX arithmetic
- * (_MULT_256_COIN, chain/node/base/zyr_dex_math.h); overflow_out (may be NULL) is set when the
+ * (_MULT_256_COIN, chain/node/base/zyr_coin_math.h); overflow_out (may be NULL) is set when the
  * full product reaches 2^256. */
 uint256_t zyr_chain_mult_256_coin(uint256_t value, uint256_t coin_fraction, bool *overflow_out);
 

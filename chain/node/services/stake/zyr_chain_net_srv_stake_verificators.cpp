@@ -8,7 +8,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/base/zyr_chain_net.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/base/zyr_chain_node_internal.h"
 #include "chain/node/ledger/zyr_ledger_cond_spend.h"
 #include "chain/node/ledger/zyr_ledger.h"

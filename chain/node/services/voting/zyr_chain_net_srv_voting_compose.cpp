@@ -18,7 +18,7 @@
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/zyr_clock.h"

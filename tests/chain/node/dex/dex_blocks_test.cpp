@@ -5,7 +5,7 @@
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 
 namespace {
 

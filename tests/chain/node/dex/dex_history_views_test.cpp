@@ -5,7 +5,7 @@
 
 #include "chain/node/cli/dex/zyr_dex_cli_frame.h"
 #include "chain/node/dex/zyr_dex_match.h"
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_time.h"
 

@@ -2,7 +2,7 @@
 // the two texts; expected values worked out with Python's integers.
 #include <gtest/gtest.h>
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "sdk/net/net_test_support.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "dex_test_support.h"
 
 #include "chain/common/zyr_chain_datum.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "tests/support/zyr_test_packed.h"
 

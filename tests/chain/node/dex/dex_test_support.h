@@ -6,7 +6,7 @@
 
 #include "chain/node/ledger/ledger_tx_add_test_support.h"
 
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/dex/zyr_dex_pvt.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "chain/node/net/zyr_chain_net_start.h"

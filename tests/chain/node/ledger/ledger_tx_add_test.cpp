@@ -6,7 +6,7 @@
 #include <chrono>
 #include <tuple>
 
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "tests/support/zyr_test_packed.h"

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "chain/common/zyr_chain_datum_tx_items.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"

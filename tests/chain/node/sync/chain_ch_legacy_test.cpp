@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/sync/sync_test_support.h"

@@ -1,7 +1,7 @@
 // The wallet cache: filling it from transactions, and the output queries of the builders.
 #include <gtest/gtest.h>
 
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

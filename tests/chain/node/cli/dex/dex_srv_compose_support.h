@@ -8,7 +8,7 @@
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"

@@ -11,7 +11,7 @@
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/mempool/tx/zyr_chain_mempool_tx.h"
 #include "chain/node/node_test_support.h"
 

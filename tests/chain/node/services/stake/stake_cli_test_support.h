@@ -18,7 +18,7 @@
 #include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/node/ledger/ledger_test_support.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/services/stake/stake_test_support.h"
 #include "chain/node/cli/zyr_chain_node_cli_stake.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"

@@ -7,7 +7,7 @@
 #include "chain/node/dex/zyr_dex_pvt.h"
 
 #include "chain/common/zyr_chain_policy.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"

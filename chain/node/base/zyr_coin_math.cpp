@@ -3,7 +3,7 @@
  * (512 bits) so the overflow of a coin product is known exactly; the coin quotient is taken
  * by long division of the exact a * 10^18 (at most 316 bits), so no scaling loop can wrap.
  */
-#include "chain/node/base/zyr_dex_math.h"
+#include "chain/node/base/zyr_coin_math.h"
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

@@ -1,5 +1,6 @@
 /*
- * Coin fixed-point arithmetic of the DEX service and the ledger: 256-bit unsigned amounts in
+ * The ground floor's coin arithmetic (the ledger, the services, the DEX and the commands use
+ * it): fixed-point 256-bit unsigned amounts in
  * mivanto (1 coin = 10^18), rates in coins with 18 fractional digits. Every operation
  * truncates toward zero and keeps no state (any thread).
  *

@@ -5,7 +5,7 @@
 #include <time.h>
 
 #include "chain/common/zyr_chain_datum_token.h"
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_base58.h"
 

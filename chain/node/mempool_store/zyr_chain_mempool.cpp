@@ -2,7 +2,7 @@
  * The mempool datum store: adding, reading and cleaning a chain's mempool group, the spent-
  * output test and the listing of waiting shared-funds takes.
  */
-#include "chain/node/mempool/store/zyr_chain_mempool.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 
 #include <json-c/json.h>
 #include <stdlib.h>

@@ -6702,6 +6702,49 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     </message>
 </context>
 <context>
+    <name>ZyrNodeWaitPanel</name>
+    <message>
+        <source>Local</source>
+        <translation>Místní</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Vzdálený</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Odlehčený</translation>
+    </message>
+    <message>
+        <source>the node on this computer</source>
+        <translation>uzel na tomto počítači</translation>
+    </message>
+    <message>
+        <source>the public nodes</source>
+        <translation>veřejné uzly</translation>
+    </message>
+    <message>
+        <source>no address entered</source>
+        <translation>adresa nezadána</translation>
+    </message>
+    <message>
+        <source>Creating and restoring a wallet wait for the node. Check the node mode (%1), the node address (%2) and that the node works on the network you want.</source>
+        <translation>Vytvoření a obnovení peněženky čekají na uzel. Zkontrolujte režim uzlu (%1), adresu uzlu (%2) a zda uzel běží v síti, kterou chcete.</translation>
+    </message>
+    <message>
+        <source>Change node mode</source>
+        <translation>Změnit režim uzlu</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importovat soubor peněženky</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Nastavení</translation>
+    </message>
+</context>
+<context>
     <name>ZyrOpenFilePicker</name>
     <message>
         <source>Folder above</source>

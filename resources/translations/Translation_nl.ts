@@ -6697,6 +6697,49 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     </message>
 </context>
 <context>
+    <name>ZyrNodeWaitPanel</name>
+    <message>
+        <source>Local</source>
+        <translation>Lokaal</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Extern</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>the node on this computer</source>
+        <translation>de node op deze computer</translation>
+    </message>
+    <message>
+        <source>the public nodes</source>
+        <translation>de openbare nodes</translation>
+    </message>
+    <message>
+        <source>no address entered</source>
+        <translation>geen adres ingevoerd</translation>
+    </message>
+    <message>
+        <source>Creating and restoring a wallet wait for the node. Check the node mode (%1), the node address (%2) and that the node works on the network you want.</source>
+        <translation>Een wallet aanmaken en herstellen wachten op de node. Controleer de nodemodus (%1), het node-adres (%2) en of de node werkt op het netwerk dat u wilt.</translation>
+    </message>
+    <message>
+        <source>Change node mode</source>
+        <translation>Nodemodus wijzigen</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Portemonneebestand importeren</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+</context>
+<context>
     <name>ZyrOpenFilePicker</name>
     <message>
         <source>Folder above</source>

@@ -6697,6 +6697,49 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     </message>
 </context>
 <context>
+    <name>ZyrNodeWaitPanel</name>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remoto</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Leve</translation>
+    </message>
+    <message>
+        <source>the node on this computer</source>
+        <translation>o nó neste computador</translation>
+    </message>
+    <message>
+        <source>the public nodes</source>
+        <translation>os nós públicos</translation>
+    </message>
+    <message>
+        <source>no address entered</source>
+        <translation>nenhum endereço inserido</translation>
+    </message>
+    <message>
+        <source>Creating and restoring a wallet wait for the node. Check the node mode (%1), the node address (%2) and that the node works on the network you want.</source>
+        <translation>Criar e restaurar uma carteira aguardam o nó. Verifique o modo do nó (%1), o endereço do nó (%2) e se o nó funciona na rede que deseja.</translation>
+    </message>
+    <message>
+        <source>Change node mode</source>
+        <translation>Alterar o modo do nó</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importar arquivo de carteira</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+</context>
+<context>
     <name>ZyrOpenFilePicker</name>
     <message>
         <source>Folder above</source>

@@ -6702,6 +6702,49 @@ If you did not request this action, please contact technical support.</source>
     </message>
 </context>
 <context>
+    <name>ZyrNodeWaitPanel</name>
+    <message>
+        <source>Local</source>
+        <translation>Локальный</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Удалённый</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Лёгкий</translation>
+    </message>
+    <message>
+        <source>the node on this computer</source>
+        <translation>узел на этом компьютере</translation>
+    </message>
+    <message>
+        <source>the public nodes</source>
+        <translation>публичные узлы</translation>
+    </message>
+    <message>
+        <source>no address entered</source>
+        <translation>адрес не введён</translation>
+    </message>
+    <message>
+        <source>Creating and restoring a wallet wait for the node. Check the node mode (%1), the node address (%2) and that the node works on the network you want.</source>
+        <translation>Создание и восстановление кошелька ждут узел. Проверьте режим узла (%1), адрес узла (%2) и что узел работает в нужной вам сети.</translation>
+    </message>
+    <message>
+        <source>Change node mode</source>
+        <translation>Сменить режим узла</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Импортировать файл кошелька</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
     <name>ZyrOpenFilePicker</name>
     <message>
         <source>Folder above</source>

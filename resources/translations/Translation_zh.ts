@@ -6692,6 +6692,49 @@ If you did not request this action, please contact technical support.</source>
     </message>
 </context>
 <context>
+    <name>ZyrNodeWaitPanel</name>
+    <message>
+        <source>Local</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>轻量</translation>
+    </message>
+    <message>
+        <source>the node on this computer</source>
+        <translation>本机上的节点</translation>
+    </message>
+    <message>
+        <source>the public nodes</source>
+        <translation>公共节点</translation>
+    </message>
+    <message>
+        <source>no address entered</source>
+        <translation>未输入地址</translation>
+    </message>
+    <message>
+        <source>Creating and restoring a wallet wait for the node. Check the node mode (%1), the node address (%2) and that the node works on the network you want.</source>
+        <translation>创建和恢复钱包需要等待节点。请检查节点模式（%1）、节点地址（%2），以及节点是否在您需要的网络上运行。</translation>
+    </message>
+    <message>
+        <source>Change node mode</source>
+        <translation>更改节点模式</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>导入钱包文件</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>ZyrOpenFilePicker</name>
     <message>
         <source>Folder above</source>

@@ -325,6 +325,88 @@ TEST(WalletScreens, GetStartedWaitsForTheNodeWithTheModesHint)
     EXPECT_FALSE(s_shown("walletGetStartedHint"));
 }
 
+// A first start with no node, in both layouts: the waiting "Get started" is drawn disabled, the
+// panel says what to check (mode, address, network) and offers the node mode choice, Settings
+// and the import of a wallet file, which works without a node.
+TEST(WalletScreens, FirstStartWithNoNodeSaysWhatToCheckAndImportsAWalletFile)
+{
+    Screens& s = s_app();
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    auto restore = qScopeGuard([&] {
+        ZyrNodeMode::setRPCAddressRemote(savedRemote);
+        s_app().app->setNodeMode(2);
+        s_clearWallets();
+        s_gui()->setGuiMode("horizontal");
+        s_layout("horizontal");
+    });
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const char* importDialogs[] = {"importWalletDialog", "walletStartImportDialog"};
+    int layoutIndex = 0;
+    for (const char* guiMode : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(guiMode);
+        ZyrNodeMode::setRPCAddressRemote("");
+        s.app->setNodeMode(1);
+        s_clearWallets();
+        QQuickItem* main = s_layout(QLatin1String(guiMode));
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }));
+        ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted") && s_shown("walletNodeWait"); }));
+        QObject* start = s_find("walletGetStarted");
+        EXPECT_FALSE(start->property("enabled").toBool());
+        EXPECT_LT(start->property("opacity").toDouble(), 1.0);  // drawn as waiting
+        const QString checks = s_text("walletNodeWaitChecks");
+        EXPECT_TRUE(checks.contains("node mode (Remote)")) << checks.toStdString();
+        EXPECT_TRUE(checks.contains("node address (no address entered)")) << checks.toStdString();
+        EXPECT_TRUE(checks.contains("network")) << checks.toStdString();
+        for (const char* button : {"walletNodeWaitMode", "walletNodeWaitImport", "walletNodeWaitSettings"})
+            EXPECT_TRUE(s_shown(QLatin1String(button)) && s_find(QLatin1String(button))->property("enabled").toBool()) << button;
+        s_shot(QStringLiteral("first-start-no-node-%1").arg(QLatin1String(guiMode)));
+
+        // The node mode choice opens from the panel.
+        s_press("walletNodeWaitMode");
+        QObject* modes = s_find("popupNodeMode");
+        ASSERT_TRUE(modes);
+        ASSERT_TRUE(s_wait([&]() { return modes->property("opened").toBool(); }));
+        QMetaObject::invokeMethod(modes, "close");
+        ASSERT_TRUE(s_wait([&]() { return !modes->property("visible").toBool(); }));
+
+        // A wallet file is imported with no node.
+        QTemporaryDir source;
+        ASSERT_TRUE(source.isValid());
+        const QString name = QStringLiteral("firstimp%1").arg(layoutIndex);
+        const auto made = ZyrWalletInterface::createWallet(name.toStdString(), source.path().toStdString(), "sig_dil",
+                                                           "0x" + std::string(64, 'e'), "");
+        ASSERT_TRUE(made.first) << made.second;
+        auto removeImported = qScopeGuard([&] { QFile::remove(folder + "/" + name + ".vwallet"); });
+        s_press("walletNodeWaitImport");
+        QObject* dialog = s_find(QLatin1String(importDialogs[layoutIndex]));
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("visible").toBool(); }));
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(source.path() + "/" + name + ".vwallet"));
+        ASSERT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), source.path() + "/" + name + ".vwallet");
+        // The choice as the dialog reports it: its accepted signal with the file selected.
+        QMetaObject::invokeMethod(dialog, "accepted");
+        QMetaObject::invokeMethod(dialog, "close");
+        ASSERT_TRUE(s_wait([&]() { return !dialog->property("visible").toBool(); }));
+        EXPECT_TRUE(s_wait([&]() { return QFile::exists(folder + "/" + name + ".vwallet"); }));
+        if (QObject* sheet = s_find("walletStartSheet"); sheet && sheet->property("opened").toBool()) {
+            // The compact sheet the import went through draws creation and restore as waiting.
+            EXPECT_FALSE(s_find("walletStartCreate")->property("enabled").toBool());
+            EXPECT_FALSE(s_find("walletStartRestore")->property("enabled").toBool());
+            QMetaObject::invokeMethod(sheet, "close");
+            ASSERT_TRUE(s_wait([&]() { return !sheet->property("visible").toBool(); }));
+        }
+        s_clearWallets();
+        ASSERT_TRUE(s_wait([]() { return s_shown("walletNodeWaitSettings"); }));
+
+        // Settings open from the panel.
+        s_press("walletNodeWaitSettings");
+        EXPECT_TRUE(s_wait([]() { return s_shown("settingsScreen"); }));
+        ++layoutIndex;
+    }
+}
+
 TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
 {
     Screens& s = s_app();

@@ -84,6 +84,7 @@ Item {
         nameFilters: [qsTr("Wallet files (*.vwallet)")]
         onAccepted: controls.importFile(selectedFile)
     }
+    function openImport() { importDialog.open() }
     function importFile(url) {
         var r = walletModule.importWallet(ZyrFiles.localPath(url, importDialog.currentFolder))
         if (r.success === false || r.error)

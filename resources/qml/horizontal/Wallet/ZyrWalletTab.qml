@@ -337,6 +337,7 @@ Item {
                         text: qsTr("Get started")
                         // Hidden once a wallet exists: then it is no focus stop Enter could press.
                         enabled: modulesController.nodeIsConnected && tab.screen === "noWallets"
+                        opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                         onClicked: controls.controlsPopup.open()
                     }
                     Text {
@@ -348,6 +349,15 @@ Item {
                         visible: !modulesController.nodeIsConnected
                         color: "#9aa3c0"
                         text: WalletLogic.startHint(app.nodeMode, app.nodeURL)
+                    }
+                    ZyrNodeWaitPanel {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: parent.width
+                        Layout.preferredWidth: 420 * pt
+                        visible: !modulesController.nodeIsConnected
+                        onImportRequested: controls.openImport()
+                        onSettingsRequested: mainWindow.openTab("Settings")
+                        onNodeModeRequested: mainWindow.openNodeModeChoice()
                     }
                     RowLayout {
                         objectName: "walletLoadingIndicator"

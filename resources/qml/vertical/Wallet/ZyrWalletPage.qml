@@ -140,6 +140,7 @@ Item {
             text: qsTr("Get started")
             // Hidden once a wallet exists: then it is no focus stop Enter could press.
             enabled: modulesController.nodeIsConnected && page.pageState === "WALLETDEFAULT"
+            opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
             onClicked: startSheet.show()
         }
         Text {
@@ -150,6 +151,13 @@ Item {
             visible: !modulesController.nodeIsConnected
             color: "#9aa3c0"
             text: WalletLogic.startHint(app.nodeMode, app.nodeURL)
+        }
+        ZyrNodeWaitPanel {
+            Layout.fillWidth: true
+            visible: !modulesController.nodeIsConnected
+            onImportRequested: startSheet.openImport()
+            onSettingsRequested: mainWindow.openTab("Settings")
+            onNodeModeRequested: mainWindow.openNodeModeChoice()
         }
     }
 

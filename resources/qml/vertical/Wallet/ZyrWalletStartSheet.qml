@@ -103,12 +103,16 @@ Popup {
                 Button {
                     objectName: "walletStartCreate"
                     Layout.fillWidth: true
+                    enabled: modulesController.nodeIsConnected
+                    opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                     text: qsTr("Create a new wallet")
                     onClicked: sheet.createWallet()
                 }
                 Button {
                     objectName: "walletStartRestore"
                     Layout.fillWidth: true
+                    enabled: modulesController.nodeIsConnected
+                    opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                     text: qsTr("Restore a wallet")
                     onClicked: sheet.restoreWalletFunc()
                 }
@@ -149,6 +153,8 @@ Popup {
         nameFilters: [qsTr("Wallet files (*.vwallet)")]
         onAccepted: sheet.importFile(selectedFile, currentFolder)
     }
+    // The import straight from the wallet page, which works without a node.
+    function openImport() { show(); importDialog.open() }
     // Imports the chosen file; the sheet closes on success and says why otherwise.
     function importFile(url, folder) {
         var r = walletModule.importWallet(ZyrFiles.localPath(url, folder))

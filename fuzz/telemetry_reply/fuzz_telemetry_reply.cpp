@@ -21,10 +21,11 @@ void check(bool ok, const char* what)
     }
 }
 
+// A size as the screen shows it, or the dash of a figure the tool did not send.
 bool isSizeText(const QJsonValue& v)
 {
     const QString s = v.toString();
-    return s == QLatin1String("0 KB") || s.endsWith(QLatin1String(" KB")) || s.endsWith(QLatin1String(" MB"))
+    return s == QStringLiteral("\u2014") || s == QLatin1String("0 KB") || s.endsWith(QLatin1String(" KB")) || s.endsWith(QLatin1String(" MB"))
         || s.endsWith(QLatin1String(" GB")) || s.endsWith(QLatin1String(" TB"));
 }
 

@@ -792,25 +792,29 @@ void s_ledger_datum_add(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, const zyr_
 }
 
 // A block joined the chain: the chain's time moves on to its creation time (never back: a
-// block older than the newest one leaves it), and the block counts as confirmed, so what the
-// ledger credited before its time is final.
+// block not newer than the newest one leaves it), and the block counts as confirmed at the
+// chain's time, so what the ledger credited before that time is final. Every joined block is
+// confirmed, one made within the newest one's second or before it too.
 void s_chain_time_moved(zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
 {
     zyr_chain_net_t *l_net = zyr_chain_net_by_id(a_chain->net_id);
     zyr_chain_net_sync *s = zyr_chain_net_sync_of(l_net);
     const long l_idx = zyr_chain_net_chain_index(l_net, a_chain);
     const uint64_t l_ts = a_entry->ts_created;
+    uint64_t l_chain_time = l_ts;
+    bool l_moved = true;
     if (s && s->chain_time && l_idx >= 0) {
         std::atomic<uint64_t> &l_time = s->chain_time[l_idx];
         uint64_t l_cur = l_time.load();
         while (l_cur < l_ts && !l_time.compare_exchange_weak(l_cur, l_ts)) {
         }
-        if (l_cur >= l_ts)
-            return;
+        l_moved = l_cur < l_ts;
+        l_chain_time = std::max(l_cur, l_ts);
     }
-    zyr_chain_timer_notify(a_chain, l_ts, false);
+    if (l_moved)
+        zyr_chain_timer_notify(a_chain, l_ts, false);
     zyr_chain_atom_confirmed_notify(a_chain, a_entry->block ? a_entry->block->hdr.cell_id : 0, &a_entry->block_hash,
-                                    a_entry->block, a_entry->block_size, l_ts);
+                                    a_entry->block, a_entry->block_size, l_chain_time);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
  * side what the other had. Only members of the group's links cluster are answered or heard.
  *
  * Threads: packets and gossip payloads arrive on stream workers and are handled on a processing
- * thread; what a sender has waiting there is bounded per sender and in all, and what one sender
- * may make this node send in answer is bounded per period.
+ * thread; what waits there is bounded in all and shared out per sender (a full total makes room
+ * for a sender within its even share from the sender holding the most, oldest first), and
+ * what one sender may make this node send in answer is bounded per period.
  */
 #include <stddef.h>
 #include <stdlib.h>
@@ -25,9 +26,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +51,8 @@ constexpr uint8_t c_ch_id = (uint8_t)ZYR_GLOBAL_DB_CH_ID;
 constexpr size_t c_hashes_per_page = 960;          // a HASHES or REQUEST packet fits one DATA packet
 constexpr size_t c_answer_hashes_max = 262144;     // hashes of one group in one answer
 constexpr size_t c_pack_bytes = 256 * 1024;        // a record pack this node sends, at most
-constexpr size_t c_waiting_per_sender = 8u << 20;  // bytes one sender may have waiting here
-constexpr size_t c_waiting_all = 64u << 20;        // and all senders
+constexpr size_t c_waiting_all = 64u << 20;        // bytes all senders may have waiting here
+constexpr size_t c_full_logged_max = 4096;         // senders named in one full spell's log
 constexpr uint64_t c_answer_period_s = 10;
 constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to one peer a period
 constexpr size_t c_answer_peers_max = 4096;
@@ -58,10 +61,6 @@ using hash_t = zyr_global_db_driver_hash_t;
 
 std::atomic<zyr_global_db_ch_store_hook_t> s_store_hook{nullptr};
 std::atomic<bool> s_inited{false};
-
-std::mutex s_waiting_lock;
-std::map<uint64_t, size_t> s_waiting;  // sender -> bytes queued
-size_t s_waiting_total = 0;
 
 struct answer_budget {
     uint64_t since = 0;
@@ -76,6 +75,23 @@ struct job_t {
     std::vector<uint8_t> data;
 };
 
+// What one sender has waiting for the processing thread, oldest first. The processing queue
+// holds one entry per job naming only its sender; an entry runs that sender's oldest job, so
+// a job dropped for room leaves an entry that finds nothing (or runs the sender's next one).
+struct sender_jobs {
+    std::deque<job_t *> jobs;
+    size_t bytes = 0;
+};
+std::mutex s_waiting_lock;
+std::map<uint64_t, sender_jobs> s_waiting;
+size_t s_waiting_total = 0;
+bool s_waiting_full = false;       // the total filled and has not yet fallen to half
+std::set<uint64_t> s_full_logged;  // senders already logged in this full spell
+static_assert(sizeof(void *) >= sizeof(uint64_t), "a processing entry carries its sender in its pointer");
+
+// What a waiting job holds in memory, so that empty packets cost something too.
+size_t s_cost(const job_t *a_job) { return a_job->data.size() + sizeof(job_t); }
+
 // Answer budgets run on the monotonic seconds of the one clock (a wall step never renews one).
 uint64_t s_now_s() { return zyr_clock_mono_ms() / 1000; }
 
@@ -83,26 +99,81 @@ bool s_less(const hash_t &a, const hash_t &b) { return zyr_global_db_driver_hash
 
 std::string s_addr(zyr_stream_node_addr_t a) { return zyr_stream_node_addr_to_str_static_(a).s; }
 
-// Takes room for a sender's packet; false (and nothing taken) past either bound.
-bool s_waiting_take(uint64_t a_sender, size_t a_size) {
-    std::lock_guard l(s_waiting_lock);
-    size_t &l_mine = s_waiting[a_sender];
-    if (l_mine + a_size > c_waiting_per_sender || s_waiting_total + a_size > c_waiting_all) {
-        if (!l_mine) s_waiting.erase(a_sender);
-        return false;
+// Gives back a job's bytes (the caller holds s_waiting_lock, the job is out of its list).
+void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, size_t a_size) {
+    a_it->second.bytes -= std::min(a_it->second.bytes, a_size);
+    s_waiting_total -= std::min(s_waiting_total, a_size);
+    if (a_it->second.jobs.empty()) s_waiting.erase(a_it);
+    if (s_waiting_full && s_waiting_total <= c_waiting_all / 2) {
+        s_waiting_full = false;
+        s_full_logged.clear();
     }
-    l_mine += a_size;
-    s_waiting_total += a_size;
+}
+
+// Queues a sender's job. When the total is full, a sender within its even share (the total
+// over the senders holding bytes, itself counted) makes room by dropping the oldest jobs of
+// the sender holding the most; a sender past its share is refused. Dropped jobs go to
+// a_dropped for the caller to free; a_log gets a line on each change of state only.
+bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<std::string> *a_log) {
+    std::lock_guard l(s_waiting_lock);
+    const uint64_t l_sender = a_job->sender.uint64;
+    const size_t l_size = s_cost(a_job);
+    if (l_size > c_waiting_all) return false;
+    auto l_mine = s_waiting.try_emplace(l_sender).first;
+    while (s_waiting_total + l_size > c_waiting_all) {
+        if (!s_waiting_full) {
+            s_waiting_full = true;
+            a_log->push_back("Global DB channel has its waiting packets full, senders past their share lose their "
+                             "oldest ones");
+        }
+        const size_t l_share = c_waiting_all / s_waiting.size();
+        auto l_most = std::max_element(s_waiting.begin(), s_waiting.end(), [](const auto &a, const auto &b) {
+            return a.second.bytes < b.second.bytes;
+        });
+        if (l_mine->second.bytes + l_size > l_share || l_most == l_mine || l_most->second.jobs.empty()) {
+            if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_sender).second)
+                a_log->push_back("Node " + s_addr(a_job->sender) +
+                                 " has more than its share waiting in the Global DB channel, its packets are dropped");
+            if (l_mine->second.jobs.empty()) s_waiting.erase(l_mine);
+            return false;
+        }
+        job_t *l_old = l_most->second.jobs.front();
+        l_most->second.jobs.pop_front();
+        if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_most->first).second)
+            a_log->push_back("Node " + s_addr(l_old->sender) +
+                             " has more than its share waiting in the Global DB channel, its oldest packets are dropped");
+        a_dropped->push_back(l_old);
+        s_waiting_gone(l_most, s_cost(l_old));
+    }
+    l_mine->second.jobs.push_back(a_job);
+    l_mine->second.bytes += l_size;
+    s_waiting_total += l_size;
     return true;
 }
 
-void s_waiting_give(uint64_t a_sender, size_t a_size) {
+// The sender's oldest waiting job, out of the account; NULL when none is left.
+job_t *s_waiting_pop(uint64_t a_sender) {
     std::lock_guard l(s_waiting_lock);
     auto it = s_waiting.find(a_sender);
-    if (it == s_waiting.end()) return;
-    it->second -= std::min(it->second, a_size);
-    s_waiting_total -= std::min(s_waiting_total, a_size);
-    if (!it->second) s_waiting.erase(it);
+    if (it == s_waiting.end() || it->second.jobs.empty()) return nullptr;
+    job_t *l_job = it->second.jobs.front();
+    it->second.jobs.pop_front();
+    s_waiting_gone(it, s_cost(l_job));
+    return l_job;
+}
+
+// Takes a job back out of the account (its processing entry was not queued); false when it
+// was already dropped for room (and freed by whoever dropped it).
+bool s_waiting_remove(job_t *a_job) {
+    std::lock_guard l(s_waiting_lock);
+    auto it = s_waiting.find(a_job->sender.uint64);
+    if (it == s_waiting.end()) return false;
+    auto &l_jobs = it->second.jobs;
+    auto l_pos = std::find(l_jobs.rbegin(), l_jobs.rend(), a_job);
+    if (l_pos == l_jobs.rend()) return false;
+    l_jobs.erase(std::next(l_pos).base());
+    s_waiting_gone(it, s_cost(a_job));
+    return true;
 }
 
 // Counts bytes about to be sent to a peer in answer; false when its period's share is spent.
@@ -442,8 +513,12 @@ void s_on_pack(const job_t &a_job) {
     }
 }
 
+void *s_entry_of(uint64_t a_sender) { return (void *)(uintptr_t)a_sender; }
+uint64_t s_sender_of(void *a_entry) { return (uint64_t)(uintptr_t)a_entry; }
+
 bool s_job_run(void *a_arg) {
-    job_t *l_job = (job_t *)a_arg;
+    job_t *l_job = s_waiting_pop(s_sender_of(a_arg));
+    if (!l_job) return false;
     switch (l_job->type) {
     case ZYR_GLOBAL_DB_PKT_SYNC_START: s_on_start(*l_job); break;
     case ZYR_GLOBAL_DB_PKT_REQUEST: s_on_request(*l_job); break;
@@ -451,40 +526,40 @@ bool s_job_run(void *a_arg) {
     case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(*l_job); break;
     default: s_on_record(*l_job); break;
     }
-    s_waiting_give(l_job->sender.uint64, l_job->data.size());
     delete l_job;
     return false;
 }
 
-void s_job_free(void *a_arg) {
-    job_t *l_job = (job_t *)a_arg;
-    s_waiting_give(l_job->sender.uint64, l_job->data.size());
-    delete l_job;
-}
+void s_job_free(void *a_arg) { delete s_waiting_pop(s_sender_of(a_arg)); }
 
 void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data, size_t a_size) {
-    if (!s_waiting_take(a_sender.uint64, a_size)) {
-        log_it(ZYR_LOG_WARNING, "Node %s has too much waiting in the Global DB channel, packet dropped",
-               s_addr(a_sender).c_str());
+    job_t *l_job = new (std::nothrow) job_t;
+    if (!l_job) {
+        zyr_log_alloc_error();
         return;
     }
-    job_t *l_job = new (std::nothrow) job_t;
-    if (l_job) {
-        l_job->type = a_type;
-        l_job->sender = a_sender;
-        try {
-            l_job->data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
-        } catch (const std::bad_alloc &) {
-            delete l_job;
-            l_job = nullptr;
-        }
+    l_job->type = a_type;
+    l_job->sender = a_sender;
+    try {
+        l_job->data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
+    } catch (const std::bad_alloc &) {
+        delete l_job;
+        zyr_log_alloc_error();
+        return;
     }
-    if (!l_job || zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, l_job, ZYR_QUEUE_MSG_PRIORITY_NORMAL,
-                                                        s_job_free)) {
-        if (l_job) delete l_job;
-        else zyr_log_alloc_error();
-        s_waiting_give(a_sender.uint64, a_size);
+    std::vector<job_t *> l_dropped;
+    std::vector<std::string> l_log;
+    const bool l_queued = s_waiting_put(l_job, &l_dropped, &l_log);
+    for (job_t *l_old : l_dropped) delete l_old;
+    for (const std::string &l_line : l_log) log_it(ZYR_LOG_WARNING, "%s", l_line.c_str());
+    if (!l_queued) {
+        delete l_job;
+        return;
     }
+    if (zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, s_entry_of(a_sender.uint64),
+                                              ZYR_QUEUE_MSG_PRIORITY_NORMAL, s_job_free) &&
+        s_waiting_remove(l_job))
+        delete l_job;
 }
 
 bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/base/zyr_chain_net_hooks.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/start/zyr_chain_node_start.h"
 #include "tests/chain/node/net/decree_test_support.h"
@@ -123,6 +125,65 @@ TEST_F(NodeChainEffects, DecreesAnchorsAndTimeTakeEffectFromTheChain)
     EXPECT_EQ(balance(n, datums.bob), 5u);
     ASSERT_TRUE(zyr_chain_net_tx_get_fee(c_dunmoor, &fee, &fee_addr));
     EXPECT_EQ((uint64_t)fee.lo, 1500u);
+}
+
+// Confirmations a chain reports, in order.
+struct confirmed_log {
+    std::vector<std::pair<zyr_hash_fast_t, uint64_t>> seen;
+    static void hook(void *a_arg, zyr_chain_t *, uint64_t, const zyr_hash_fast_t *a_hash, void *, size_t,
+                     uint64_t a_time)
+    {
+        ((confirmed_log *)a_arg)->seen.push_back({*a_hash, a_time});
+    }
+};
+
+// A block joining the chain is reported confirmed even when it is not newer than the newest
+// block (made within the same second, or before it); the time reported is the chain's, which
+// never goes back.
+TEST_F(NodeChainEffects, EveryJoinedBlockIsConfirmedAtTheChainsTime)
+{
+    const size_t n_blocks = blocks.size();
+    const uint64_t newest = c_t0 + n_blocks - 2;  // the time of the block before the last
+    struct {
+        const char *name;
+        uint64_t last_time;
+    } cases[] = {{"same second as the newest", newest}, {"before the newest", c_t0}};
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        // The last block again, made at the case's time after the same parent.
+        zyr_hash_fast_t prev;
+        zyr_hash_fast(blocks[n_blocks - 2].data(), blocks[n_blocks - 2].size(), &prev);
+        size_t size = 0;
+        zyr_chain_block_t *b = zyr_chain_block_new(&prev, &size);
+        ASSERT_NE(b, nullptr);
+        b->hdr.ts_created = tc.last_time;
+        const auto &[kind, payload] = datums.datums.back();
+        zyr_chain_datum_t *d = zyr_chain_datum_create(kind, payload.data(), payload.size());
+        size = zyr_chain_block_datum_add(&b, size, d, zyr_chain_datum_size(d));
+        free(d);
+        blocks.back().assign((uint8_t *)b, (uint8_t *)b + size);
+        free(b);
+        zyr_chain_net_t *n = start(n_blocks - 1);
+        ASSERT_NE(n, nullptr);
+        zyr_chain_t *c = zyr_chain_net_get_chain_by_name(n, "main");
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(zyr_ledger_get_blockchain_time(n->ledger), newest);
+        confirmed_log log;
+        zyr_chain_atom_confirmed_notify_add(c, confirmed_log::hook, &log, 0);
+
+        // The last block arrives as one taken from a peer does: added to the chain, then announced.
+        std::vector<uint8_t> last = blocks.back();
+        zyr_hash_fast_t hash;
+        zyr_hash_fast(last.data(), last.size(), &hash);
+        ASSERT_EQ(c->cb.callback_atom_add(c, last.data(), last.size(), &hash, true), ATOM_ACCEPT);
+        zyr_chain_net_hooks_get()->atom_added(c, last.data(), last.size(), &hash);
+
+        ASSERT_EQ(log.seen.size(), 1u);
+        EXPECT_EQ(memcmp(&log.seen[0].first, &hash, sizeof hash), 0);
+        EXPECT_EQ(log.seen[0].second, newest);
+        EXPECT_EQ(zyr_ledger_get_blockchain_time(n->ledger), newest);
+        zyr_chain_node_stop();
+    }
 }
 
 }  // namespace

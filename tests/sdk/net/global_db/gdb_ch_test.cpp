@@ -1,0 +1,143 @@
+// The exchange channel 'D''s intake: what waits for the processing thread is shared out per
+// sender, so a flood from many senders never shuts out an honest one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/gdb_test_support.h"
+#include "sdk/net/global_db/zyr_global_db_pkt.h"
+#include "sdk/net/zyr_gossip.h"
+#include "tests/support/zyr_test_time.h"
+
+using gdb_test::GdbFixture;
+using gdb_test::now_ns;
+
+namespace {
+
+// Records the channel hands on for storing, counted by sender.
+struct applied {
+    static inline std::mutex mtx;
+    static inline std::map<uint64_t, int> by_sender;
+    static void hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
+        std::lock_guard l(mtx);
+        by_sender[a_sender.uint64]++;
+    }
+    static int of(uint64_t a_sender) {
+        std::lock_guard l(mtx);
+        auto it = by_sender.find(a_sender);
+        return it == by_sender.end() ? 0 : it->second;
+    }
+};
+
+// Holds the one processing thread until released, so the channel's jobs stay waiting.
+struct gate {
+    std::mutex mtx;
+    std::condition_variable cv;
+    bool entered = false, released = false;
+    static bool run(void *a_arg) {
+        gate *g = (gate *)a_arg;
+        std::unique_lock l(g->mtx);
+        g->entered = true;
+        g->cv.notify_all();
+        g->cv.wait(l, [g] { return g->released; });
+        return false;
+    }
+    void release() {
+        std::lock_guard l(mtx);
+        released = true;
+        cv.notify_all();
+    }
+};
+
+std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, size_t a_value_len) {
+    std::vector<uint8_t> l_value(a_value_len, 0x5A);
+    zyr_store_obj_t o = {};
+    o.group = (char *)"flood.a";
+    o.key = (char *)a_key_name;
+    o.value = l_value.data();
+    o.value_len = l_value.size();
+    o.timestamp = now_ns();
+    o.sign = zyr_store_obj_sign(&o, a_key, &o.crc);
+    zyr_global_db_pkt_t *p = zyr_global_db_pkt_serialize(&o);
+    free(o.sign);
+    if (!p) return {};
+    std::vector<uint8_t> out((uint8_t *)p, (uint8_t *)p + zyr_global_db_pkt_get_size(p));
+    free(p);
+    return out;
+}
+
+// Nine members each send far more than an even share while nothing is processed; a tenth
+// member then sends one record. It is queued and applied, every flooder keeps about its even
+// share (none is shut out), and each flooder is named in the log once, not once a packet.
+TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
+    zyr_guuid_t id = {0x666c6f6f64ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "flood-net", id, "flood.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    c->links_cluster->status = 1;
+    std::vector<zyr_stream_node_addr_t> flooders;
+    for (uint64_t i = 1; i <= 9; i++) flooders.push_back({0xF100000000000000ULL + i});
+    const zyr_stream_node_addr_t honest = {0xB0B0000000000001ULL};
+    for (auto &a : flooders) zyr_cluster_member_add(c->links_cluster, &a, 0, nullptr);
+    zyr_cluster_member_add(c->links_cluster, &honest, 0, nullptr);
+
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    zyr_global_db_ch_set_store_hook(applied::hook);
+    zyr_gossip_callback_t intake = zyr_gossip_callback_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(intake, nullptr);
+
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    gate g;
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    {
+        std::unique_lock l(g.mtx);
+        ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
+    }
+
+    // Packets of 512 KiB, 24 from each flooder in turn: 108 MiB offered to a 64 MiB total,
+    // eight flooders' 12 MiB each already more than all of it.
+    const size_t l_overhead = record_pkt(m_key, "big", 0).size();
+    const std::vector<uint8_t> big = record_pkt(m_key, "big", (512u << 10) - l_overhead);
+    ASSERT_EQ(big.size(), 512u << 10);
+    const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
+    ASSERT_FALSE(big.empty());
+    ASSERT_FALSE(small.empty());
+    for (auto &a : flooders)
+        for (int n = 0; n < 24; n++) intake(big.data(), big.size(), a);
+    intake(small.data(), small.size(), honest);
+    for (auto &a : flooders) intake(big.data(), big.size(), a);  // still flooding after it
+
+    EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel"), flooders.size())
+        << m_log.dump();
+    EXPECT_EQ(m_log.count("Global DB channel has its waiting packets full"), 1u);
+
+    // One processing thread runs its queue in order: once this entry runs, every job has.
+    gate done;
+    done.released = true;
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    g.release();
+    {
+        std::unique_lock l(done.mtx);
+        ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
+    }
+    EXPECT_EQ(applied::of(honest.uint64), 1);
+    for (auto &a : flooders) {
+        // About 64 MiB / 10 senders each: none shut out, none keeping a flood's worth.
+        EXPECT_GE(applied::of(a.uint64), 12) << "flooder " << std::hex << a.uint64;
+        EXPECT_LE(applied::of(a.uint64), 15) << "flooder " << std::hex << a.uint64;
+    }
+
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+}  // namespace

@@ -54,6 +54,42 @@ std::atomic<bool> s_shuttingDown{false};
 std::atomic<int> s_waitTimeoutMs{90000};
 std::atomic<uint64_t> s_replyMax{VortelineNodeHttpClient::kReplyMax};
 
+// Bytes of request bodies handed to the node link whose requests have not ended yet.
+std::mutex s_sendMutex;
+uint64_t s_sendQueued = 0;
+
+// Holds a request's body in the link's send count for the request's lifetime. A request that
+// would take the count past kSendMax is refused, except a lone one: the caller holds its body
+// already, and a node that never reads then keeps one request waiting, not a growing queue.
+class SendReservation {
+public:
+    explicit SendReservation(uint64_t bytes) : m_bytes(bytes)
+    {
+        std::lock_guard lock(s_sendMutex);
+        m_queuedBefore = s_sendQueued;
+        if (s_sendQueued != 0 && s_sendQueued + bytes > VortelineNodeHttpClient::kSendMax)
+            return;
+        s_sendQueued += bytes;
+        m_held = true;
+    }
+    ~SendReservation()
+    {
+        if (!m_held)
+            return;
+        std::lock_guard lock(s_sendMutex);
+        s_sendQueued -= m_bytes;
+    }
+    SendReservation(const SendReservation&) = delete;
+    SendReservation& operator=(const SendReservation&) = delete;
+    bool held() const { return m_held; }
+    uint64_t queuedBefore() const { return m_queuedBefore; }
+
+private:
+    uint64_t m_bytes;
+    uint64_t m_queuedBefore = 0;
+    bool m_held = false;
+};
+
 bool s_askChecker()
 {
     std::function<bool()> checker;
@@ -212,6 +248,13 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
         ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Request refused:" << reason;
         return {};
     }
+    const SendReservation reservation(body.size());
+    if (!reservation.held()) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Request refused: the node link already has" << reservation.queuedBefore()
+                                          << "bytes of requests under way, and this one's" << body.size()
+                                          << "bytes would pass the limit of" << kSendMax;
+        return {};
+    }
 
     ZyrHttpClient client(target.host, target.port);
     client.setUseTls(target.tls);
@@ -309,6 +352,12 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
     else
         ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response with status:" << statusCode;
     return {};
+}
+
+uint64_t VortelineNodeHttpClient::queuedSendBytes()
+{
+    std::lock_guard lock(s_sendMutex);
+    return s_sendQueued;
 }
 
 void VortelineNodeHttpClient::forceAbortAllOperations()

@@ -5,7 +5,9 @@
 // layer reports the node connection lost; a wait that ends without the reply cancels the
 // request and aborts its reply. A reply is at most kReplyMax bytes: a node's reply can carry a
 // whole wallet history (about 730 bytes a transaction), so the bound is far above the HTTP
-// client's default, yet keeps a hostile node from filling memory. Every
+// client's default, yet keeps a hostile node from filling memory. The requests under way carry
+// at most kSendMax bytes of bodies in all (a lone larger one excepted), so a node that never
+// reads cannot make the wallet's queue grow. Every
 // failure returns an empty text and is only logged. An "https://" address is carried over TLS with certificate and host-name
 // checks (the application's HTTP client); it is never downgraded to plain HTTP. An "http://"
 // address is asked on the calling thread itself (PlainHttpExchange), its reply read straight
@@ -50,6 +52,12 @@ public:
     // The largest reply taken (kReplyMax; tests lower it).
     static constexpr uint64_t kReplyMax = 134217728;  // 128 MiB
     static void setReplyMax(uint64_t bytes);
+    // The most request-body bytes under way on the node link at once (4 MiB): a request that
+    // would pass it fails at once (an empty text, logged), unless it is the only one; a node
+    // that never reads thus keeps at most this much waiting to be sent.
+    static constexpr uint64_t kSendMax = 4194304;  // 4 MiB
+    // Request-body bytes of the requests under way now.
+    static uint64_t queuedSendBytes();
     // Clears the shutdown and node-lost flags and the checker (tests only).
     static void resetStateForTests();
 };

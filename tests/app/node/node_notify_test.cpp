@@ -4,6 +4,7 @@
 #include "app/node/notify_splitter.h"
 #include "app/node/vorteline_node.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,28 @@ TEST_F(NotifyChannel, DeliversSplitJunkAndReconnects)
     ASSERT_TRUE(sink.waitStatusesAfterConnect({0, 1, 0, 1}));
     channel->clearAllCallbacks();
     s_node->notifyDrop();
+}
+
+// The channel only reads: a node that never reads finds nothing queued to it, even after the
+// channel has taken a message (nothing is acknowledged or echoed).
+TEST_F(NotifyChannel, WritesNothingToANodeThatNeverReads)
+{
+    const zyr_test::LoopbackListener listener;
+    ASSERT_TRUE(listener.ok());
+
+    Sink sink;
+    NotificationChannelTcpSocketImpl channel("127.0.0.1", listener.port());
+    sink.attach(channel);
+    const int peer = listener.accept();
+    ASSERT_GE(peer, 0);
+    const std::string message = nul(R"({"class":"wallet","event":"changed"})");
+    ASSERT_EQ(::send(peer, message.data(), message.size(), MSG_NOSIGNAL), static_cast<ssize_t>(message.size()));
+    ASSERT_TRUE(sink.waitMessages(1));
+    char byte = 0;
+    EXPECT_EQ(::recv(peer, &byte, 1, MSG_DONTWAIT), -1);
+    EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+    channel.clearAllCallbacks();
+    ::close(peer);
 }
 
 TEST_F(NotifyChannel, ConfigurationChoosesTheServer)

@@ -5,6 +5,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "sdk/core/zyr_log.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_listener.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -339,6 +342,44 @@ TEST_F(NodeTransport, PlainRequestsKeepTheirConnectionAndAStalledReplyTimesOut)
     EXPECT_LT(took, zyr_test::scaled(std::chrono::milliseconds(2000)));
     EXPECT_EQ(s_errorsContaining("Timeout") - before, 1u);
     EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
+}
+
+// A node that accepts the link and never reads: the requests under way hold at most the link's
+// bound, and one past it fails at once for its caller.
+TEST_F(NodeTransport, ANodeThatNeverReadsDoesNotGrowTheSendQueuePastItsBound)
+{
+    const zyr_test::LoopbackListener listener;
+    ASSERT_TRUE(listener.ok());
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.port()) + "/";
+    std::vector<int> accepted;
+    std::thread acceptor([&] {
+        const int fd = listener.accept();
+        if (fd >= 0)
+            accepted.push_back(fd);  // kept open, never read
+    });
+
+    const uint64_t first = 3 * 1024 * 1024;
+    auto stalled = std::async(std::launch::async, [&] { return VortelineNodeHttpClient::post(url, std::string(first, 'x'), false); });
+    const auto deadline = Clock::now() + zyr_test::scaled(std::chrono::milliseconds(10000));
+    while (VortelineNodeHttpClient::queuedSendBytes() != first && Clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(VortelineNodeHttpClient::queuedSendBytes(), first);
+
+    // Past the bound: refused on the caller's thread, nothing more queued.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(VortelineNodeHttpClient::post(url, std::string(2 * 1024 * 1024, 'y'), false), "");
+        EXPECT_EQ(VortelineNodeHttpClient::lastStatus(), 0);
+        EXPECT_EQ(VortelineNodeHttpClient::queuedSendBytes(), first);
+    }
+    EXPECT_LE(VortelineNodeHttpClient::queuedSendBytes(), VortelineNodeHttpClient::kSendMax);
+
+    VortelineNodeHttpClient::abortActiveRequests();
+    EXPECT_EQ(stalled.get(), "");
+    EXPECT_EQ(VortelineNodeHttpClient::queuedSendBytes(), 0u);
+    listener.stop();
+    acceptor.join();
+    for (int fd : accepted)
+        ::close(fd);
 }
 
 TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)

@@ -14,7 +14,8 @@
 #                           it on machines with 4 or more cores, where it fits the time budget)
 #   ZYR_BENCH_SANITIZE=0|1  skip or run the short run of every benchmark under ASan + UBSan
 #                           (default 1; skipped with ZYR_TEST_FILTER)
-#   ZYR_BENCH_TIMEOUT=N     seconds one benchmark's short run may take (default 120)
+#   ZYR_BENCH_TIMEOUT=N     seconds one benchmark's short run may take (default 120, 240 on
+#                           fewer than 4 cores)
 # Any fuzzer finding (crash, sanitizer report, leak, slow input, out of memory) fails the
 # command; its full report and the reproducer (base64) are printed, and the reproducer is
 # kept under build-fuzz/artifacts/.
@@ -285,7 +286,11 @@ fi
 # (the programs with fixed sizes take small ones); they run side by side, one a core, each in a
 # scratch folder. No figure is looked at.
 run_benches_sanitized() {
-  local bdir="$1" secs="${ZYR_BENCH_TIMEOUT:-120}" list="$root/bench/sanitizer_runs.txt"
+  # On fewer than 4 cores the programs share them with one another under the sanitizers: a
+  # short run of the ledger bench took 32 s alone on 2 cores and over 120 s at 2,000 additions.
+  local def_secs=120
+  [ "$cores" -lt 4 ] && def_secs=240
+  local bdir="$1" secs="${ZYR_BENCH_TIMEOUT:-$def_secs}" list="$root/bench/sanitizer_runs.txt"
   local targets=() failed=() t name running=0 start_ms
   mapfile -t targets < <(bench_targets "$bdir")
   if [ ${#targets[@]} -eq 0 ]; then

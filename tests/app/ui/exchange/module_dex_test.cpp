@@ -753,7 +753,7 @@ TEST(DexOrderReaders, OrdersOfOnePriceKeepTheListsOrderAndEachPairIsNamedOnce)
         const int price = 1 + (i * 7) % 3;
         const QString hash = QStringLiteral("0x%1").arg(i, 2, 10, QLatin1Char('0'));
         want[3 - price] << hash;
-        const char* tokens = i % 2 ? R"("sell_token":"ZORB","buy_token":"VEX")" : R"("sell_token":"KEL","buy_token":"VEX")";
+        const char* tokens = i % 2 ? R"("sell_token":"ZORB","buy_token":"VEX")" : R"("sell_token":"KELT","buy_token":"VEX")";
         list += (i ? "," : "") + QStringLiteral(R"({"order_hash":"%1",%2,"network":"Dunmoor","amount":"1.0","rate":"%3.0"})")
                                      .arg(hash, QLatin1String(tokens))
                                      .arg(price)
@@ -768,7 +768,7 @@ TEST(DexOrderReaders, OrdersOfOnePriceKeepTheListsOrderAndEachPairIsNamedOnce)
     for (const DEX::Order& o : orders)
         hashes << o.hash;
     EXPECT_EQ(hashes, expected);
-    EXPECT_EQ(pairList, (QStringList{"All pairs", "VEX/KEL", "VEX/ZORB"}));
+    EXPECT_EQ(pairList, (QStringList{"All pairs", "VEX/KELT", "VEX/ZORB"}));
 
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(list.constData(), size_t(list.size()));
     ASSERT_FALSE(doc.hasError());

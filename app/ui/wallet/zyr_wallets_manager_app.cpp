@@ -2,6 +2,7 @@
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/core/zyr_display_text.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -150,10 +151,13 @@ void ZyrWalletsManagerApp::walletsListReceived(const ZyrCommandResult& answer)
         if (name.isEmpty())
             continue;
         if (o.contains("unreadable")) {
-            // There, but no wallet to use: shown as such, never taken into the table.
+            // There, but no wallet to use: shown as such, never taken into the table. The
+            // file's name is any name on disk: "shown" is it as the screens show outside text.
+            const QString file = ZyrJsonReading::text(o, "file");
             unreadable.append(QVariantMap{{QStringLiteral("name"), name},
                                           {QStringLiteral("path"), ZyrJsonReading::text(o, "path")},
-                                          {QStringLiteral("file"), ZyrJsonReading::text(o, "file")},
+                                          {QStringLiteral("file"), file},
+                                          {QStringLiteral("shown"), Zyr::displayLine(file, Zyr::kDisplayNameChars)},
                                           {QStringLiteral("reason"), ZyrJsonReading::text(o, "unreadable")}});
             continue;
         }

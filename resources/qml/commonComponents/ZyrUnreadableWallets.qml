@@ -29,7 +29,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             color: "#ff9f6b"
-            text: qsTr("Wallet file %1 is there but cannot be read: %2.").arg(String(modelData.file))
+            text: qsTr("Wallet file %1 is there but cannot be read: %2.").arg(String(modelData.shown))
                       .arg(root.reasonText(modelData.reason))
         }
     }

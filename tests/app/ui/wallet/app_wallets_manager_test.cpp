@@ -99,6 +99,16 @@ TEST_F(AppWallets, UnreadableFilesAreToldAndNeverTakenAsWallets)
     EXPECT_EQ(app->unreadableWallets().size(), 1);
     app->walletsListReceived(listReply({entry("mine", kApp)}));
     EXPECT_TRUE(app->unreadableWallets().isEmpty());
+
+    // A name on disk is outside text: the screens get it as they show such text, a mark that
+    // turns the text around written out.
+    const QString turned = QStringLiteral("Sav\u202Egnivs.vwallet");
+    app->walletsListReceived(listReply({QJsonObject{{"name", "Sav"}, {"path", kApp}, {"status", "Invalid"},
+                                                    {"file", turned}, {"unreadable", "otherName"}}}));
+    ASSERT_EQ(app->unreadableWallets().size(), 1);
+    const QVariantMap odd = app->unreadableWallets().first().toMap();
+    EXPECT_EQ(odd.value("file").toString(), turned);
+    EXPECT_EQ(odd.value("shown").toString(), QStringLiteral("Sav[U+202E]gnivs.vwallet"));
 }
 
 TEST_F(AppWallets, ListAnswersAreReconciledByName)

@@ -31,10 +31,10 @@ jobs="${ZYR_LOAD_CHECK_JOBS:-$((cores + 2))}"
 names="${ZYR_LOAD_CHECK_SUITES:-WalletUserRoad NodeListRows TessalRoundNodes}"
 regex="^($(echo $names | tr ' ' '|'))\$"
 
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S "$root" -B "$dir" -G Ninja -DZYR_TESTS=ON -DZYR_WERROR=ON >/dev/null
-fi
-cmake --build "$dir" -j "${ZYR_BUILD_JOBS:-$cores}"
+# The main build as the test command makes it (scripts/build.sh: a new folder gets Clang, and
+# the same options), so the loaded run builds and runs what the test command does.
+ZYR_BUILD_DIR="$dir" ZYR_BUILD_JOBS="${ZYR_BUILD_JOBS:-$cores}" bash "$root/scripts/build.sh" \
+  -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" >/dev/null
 # The longest suites first, as in the test command (tests/ctest_costs.txt when the build
 # folder has no record of its own).
 cost_file="$dir/Testing/Temporary/CTestCostData.txt"

@@ -104,8 +104,9 @@ TEST(CommonHexTest, OneDigitReader)
         const bool digit = c > 0 && c < 128 && (digits + upper).find(ch) != std::string::npos;
         EXPECT_EQ(zyr_hex_digit(c) >= 0, digit) << c;
         EXPECT_EQ(zyr_ascii_is(ch, ZYR_ASCII_XDIGIT), zyr_hex_digit(ch) >= 0) << c;
-        if (ch)
+        if (ch) {
             EXPECT_EQ(zyr_is_hex_string(&ch, 1) == 0, zyr_hex_digit(ch) >= 0) << c;
+        }
     }
 }
 

@@ -44,9 +44,16 @@ inline double time_factor_uncached() {
     double d = std::strtod(v, &end);
     if (end != v && d > 0 && d < 1000) f = d;
   }
+  // The one-minute average lags a load that has just begun (a test started in the first
+  // minute of a loaded run read the quiet figure): the processes runnable now count too,
+  // less this one, whichever is larger.
   double load = 0;
   if (FILE *fp = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(fp, "%lf", &load) != 1) load = 0;
+    double avg5 = 0, avg15 = 0;
+    unsigned running = 0, threads = 0;
+    int got = std::fscanf(fp, "%lf %lf %lf %u/%u", &load, &avg5, &avg15, &running, &threads);
+    if (got < 1) load = 0;
+    if (got == 5 && running > 1) load = std::max(load, static_cast<double>(running - 1));
     std::fclose(fp);
   }
   unsigned cores = usable_cores();

@@ -1,7 +1,7 @@
 """The harness's one time factor for the Python test programs, by the rule of
 zyr_test_time.h: ZYR_TEST_TIME_FACTOR (a positive number, default 1) times the
-machine's load share (the one-minute load average over the number of cores this
-process may run on, as nproc counts them,
+machine's load share (the one-minute load average, or the processes runnable now when
+more, over the number of cores this process may run on, as nproc counts them,
 counted only above 1 and capped at 4), taken once per process."""
 import os
 
@@ -18,9 +18,15 @@ def time_factor():
                 f = d
         except ValueError:
             pass
+        # The one-minute average lags a load that has just begun: the processes runnable
+        # now count too, less this one, whichever is larger.
         try:
             with open("/proc/loadavg") as fp:
-                load = float(fp.read().split()[0])
+                fields = fp.read().split()
+            load = float(fields[0])
+            running = int(fields[3].split("/")[0])
+            if running > 1:
+                load = max(load, float(running - 1))
         except (OSError, ValueError, IndexError):
             load = 0.0
         try:

@@ -109,8 +109,8 @@ int zyr_chain_net_srv_dex_decree_callback(zyr_ledger_t *ledger, bool apply, cons
  * by the node's start. A new order (cond NULL): every srv_dex output of the transaction has a
  * value, a rate and a buy token. A spent order: its seller (owner) may always update or remove
  * it; anyone else only before it expires (the chain's time) and by paying the seller, in the buy
- * token, the price of what it takes at the order's rate (zyr_node::order_check,
- * s_dex_exec_covered). 0 accepts; negative refuses. */
+ * token, the price of what it takes at the order's rate, all the orders of one seller in the
+ * transaction out of the one payment (zyr_node::order_check). 0 accepts; negative refuses. */
 typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
 int zyr_chain_net_srv_dex_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
                                       bool owner, bool for_apply);

@@ -462,19 +462,23 @@ zyr_node::order_terms s_dex_terms(const zyr_chain_tx_out_cond_t *a_cond)
 
 // The price at the order's rate, reckoned as the trade composer reckons the payout: an ask
 // (the order sells the pair's base) costs exec x rate, a bid exec / rate. Without the sell
-// token the side is unknown and the payment must cover both.
-bool s_dex_covered(const zyr_node::order_terms &a_terms, const char *a_sell, uint256_t a_exec, uint256_t a_paid)
+// token the side is unknown and the dearer of the two is asked.
+bool s_dex_price(const zyr_node::order_terms &a_terms, const char *a_sell, uint256_t a_exec, uint256_t *a_price)
 {
-    auto l_covers = [&](int a_side) {
-        uint256_t l_paid = a_paid;
-        return !compare256(zyr_dex::s_dex_exec_covered(a_exec, a_terms.rate, a_side, &l_paid), a_exec);
-    };
     zyr_dex_pair_key_t l_key;
     int l_side = 0;
-    if (a_sell && zyr_dex::s_dex_pair_normalize(a_sell, a_terms.sell_net, a_terms.buy_token.c_str(),
-                                                         a_terms.buy_net, &l_key, &l_side))
-        return l_covers(l_side);
-    return l_covers(0) && l_covers(1);
+    const bool l_known = a_sell && zyr_dex::s_dex_pair_normalize(a_sell, a_terms.sell_net, a_terms.buy_token.c_str(),
+                                                                 a_terms.buy_net, &l_key, &l_side);
+    const uint256_t l_bid = zyr_dex::s_div_coin(a_exec, a_terms.rate);
+    if (l_known && l_side) {
+        *a_price = l_bid;
+        return true;
+    }
+    if (!zyr_dex_coin_mul_fits(a_exec, a_terms.rate, a_price))
+        return false;
+    if (!l_known && compare256(l_bid, *a_price) > 0)
+        *a_price = l_bid;
+    return true;
 }
 
 }  // namespace
@@ -484,5 +488,5 @@ extern "C" int zyr_chain_net_srv_dex_verificator(zyr_ledger_t *a_ledger, zyr_cha
 {
     (void)a_for_apply;
     return zyr_node::order_check(a_ledger, a_tx, a_cond, a_owner, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, s_dex_terms,
-                                 s_dex_covered, "DEX");
+                                 s_dex_price, "DEX");
 }

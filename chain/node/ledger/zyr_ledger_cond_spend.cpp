@@ -11,6 +11,9 @@
 
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #define LOG_TAG "chain_node_cli_cmd"  // the tag these lines had in the command files
 
 const zyr_chain_tx_out_cond_t *zyr_node::tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
@@ -49,17 +52,38 @@ const char *s_order_sell_ticker(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx
     }
 }
 
+bool s_same_seller(const zyr_node::order_terms &a, const zyr_node::order_terms &b)
+{
+    return a.seller && b.seller && !memcmp(a.seller, b.seller, sizeof *a.seller) && a.buy_token == b.buy_token;
+}
+
 bool s_same_terms(const zyr_node::order_terms &a, const zyr_node::order_terms &b)
 {
-    return a.seller && b.seller && !memcmp(a.seller, b.seller, sizeof *a.seller) && a.buy_token == b.buy_token &&
-           !compare256(a.rate, b.rate);
+    return s_same_seller(a, b) && !compare256(a.rate, b.rate);
+}
+
+// The spent orders of one seller and buy token that share one rate, one sell ticker and one pair
+// of networks: priced together, out of the one payment to the seller.
+struct seller_part {
+    zyr_node::order_terms terms;
+    std::string sell;        // the ticker the orders sell, empty when the ledger does not know it
+    uint256_t left = {};     // their value less what stays the seller's
+    uint64_t orders = 0;
+};
+
+uint256_t s_take(uint256_t *a_from, uint256_t a_most)
+{
+    const uint256_t l_take = compare256(*a_from, a_most) < 0 ? *a_from : a_most;
+    a_from->hi -= l_take.hi + (a_from->lo < l_take.lo);
+    a_from->lo -= l_take.lo;
+    return l_take;
 }
 
 }  // namespace
 
 int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
                           bool owner, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
-                          order_price_covered covered, const char *kind)
+                          order_price price, const char *kind)
 {
     zyr_chain_net_t *l_net = ledger ? ledger->net : nullptr;
     if (!l_net || !tx)
@@ -84,29 +108,87 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         return -3;
     }
     const order_terms l_terms = terms_of(cond);
-    // What stays the seller's: the order's remainder in new orders on the same terms, and the
-    // sell token paid back (a remainder too small to stay an order).
-    uint256_t l_kept = {};
+    // Every order of this seller and buy token the transaction spends shares the one payment to
+    // the seller: each order is one part of the price, never paid for by the others' payment.
+    std::vector<seller_part> l_parts;
+    bool l_seen = false;
+    auto l_add = [&](const zyr_chain_tx_out_cond_t *a_out, const char *a_sell) {
+        const order_terms l_t = terms_of(a_out);
+        const std::string l_sell = a_sell ? a_sell : "";
+        for (seller_part &p : l_parts)
+            if (!compare256(p.terms.rate, l_t.rate) && p.sell == l_sell && p.terms.sell_net == l_t.sell_net &&
+                p.terms.buy_net == l_t.buy_net) {
+                p.orders++;
+                return zyr_dex_sum_fits(p.left, a_out->value, &p.left);
+            }
+        l_parts.push_back({l_t, l_sell, a_out->value, 1});
+        return true;
+    };
+    bool l_found = false;
+    for (int l_n = 0;; l_n++) {
+        zyr_hash_fast_t l_prev;
+        const zyr_chain_tx_out_cond_t *l_out = tx_spent_cond(ledger, tx, l_n, &l_prev, &l_found);
+        if (!l_found)
+            break;
+        if (!l_out || l_out->subtype != subtype || !s_same_seller(terms_of(l_out), l_terms))
+            continue;
+        l_seen = l_seen || same_cond(l_out, cond);
+        if (!l_add(l_out, zyr_ledger_tx_get_token_ticker_by_hash(ledger, &l_prev)))
+            return -4;
+    }
+    if (!l_seen && !l_add(cond, s_order_sell_ticker(ledger, tx, cond)))
+        return -4;
+    // What stays the seller's: the remainder in new orders on the same terms, and the sell token
+    // paid back (a remainder too small to stay an order), each counted once over the parts.
     for (int l_idx = 0;; l_idx++) {
         const zyr_chain_tx_out_cond_t *l_new = zyr_chain_datum_tx_out_cond_get(tx, subtype, &l_idx);
         if (!l_new)
             break;
-        if (s_same_terms(terms_of(l_new), l_terms) && !zyr_dex_sum_fits(l_kept, l_new->value, &l_kept))
+        const order_terms l_t = terms_of(l_new);
+        uint256_t l_kept = l_new->value;
+        for (seller_part &p : l_parts)
+            if (s_same_terms(l_t, p.terms))
+                s_take(&l_kept, s_take(&p.left, l_kept));
+    }
+    for (size_t i = 0; i < l_parts.size(); i++) {
+        const std::string &l_sell = l_parts[i].sell;
+        bool l_first = !l_sell.empty() && l_sell != l_terms.buy_token;
+        for (size_t j = 0; l_first && j < i; j++)
+            l_first = l_parts[j].sell != l_sell;
+        if (!l_first)
+            continue;
+        uint256_t l_back = tx_paid(tx, l_net->native_ticker, l_sell.c_str(), l_terms.seller);
+        for (size_t j = i; j < l_parts.size(); j++)
+            if (l_parts[j].sell == l_sell)
+                s_take(&l_back, s_take(&l_parts[j].left, l_back));
+    }
+    // The price of what is taken, part by part. A composer prices each order on its own and
+    // truncates each price, so n orders of one part may be paid up to n - 1 units less than the
+    // price of their sum.
+    uint256_t l_due = {};
+    bool l_takes = false;
+    for (const seller_part &p : l_parts) {
+        if (!p.left.hi && !p.left.lo)
+            continue;
+        l_takes = true;
+        uint256_t l_price;
+        if (!p.terms.has_rate) {
+            log_it(ZYR_LOG_WARNING, "%s order without a rate cannot be bought", kind);
+            return -4;
+        }
+        if (!price(p.terms, p.sell.empty() ? nullptr : p.sell.c_str(), p.left, &l_price))
+            return -4;
+        uint256_t l_slack = {0, (uint128_t)(p.orders - 1)};
+        s_take(&l_price, l_slack);
+        if (!zyr_dex_sum_fits(l_due, l_price, &l_due))
             return -4;
     }
-    const char *l_sell = s_order_sell_ticker(ledger, tx, cond);
-    if (l_sell && *l_sell && l_terms.buy_token != l_sell &&
-        !zyr_dex_sum_fits(l_kept, tx_paid(tx, l_net->native_ticker, l_sell, l_terms.seller), &l_kept))
-        return -4;
-    if (compare256(l_kept, cond->value) >= 0) {
+    if (!l_takes) {
         log_it(ZYR_LOG_WARNING, "%s order spent by another than its seller takes nothing from it", kind);
         return -4;
     }
-    uint256_t l_exec = cond->value;
-    l_exec.hi -= l_kept.hi + (l_exec.lo < l_kept.lo);
-    l_exec.lo -= l_kept.lo;
     const uint256_t l_paid = tx_paid(tx, l_net->native_ticker, l_terms.buy_token.c_str(), l_terms.seller);
-    if (!covered(l_terms, l_sell && *l_sell ? l_sell : nullptr, l_exec, l_paid)) {
+    if (compare256(l_paid, l_due) < 0) {
         log_it(ZYR_LOG_WARNING, "%s purchase pays the seller less than the price in %s of what it takes", kind,
                l_terms.buy_token.c_str());
         return -4;

@@ -14,17 +14,19 @@ namespace zyr_node {
 // exists; prev_hash (may be NULL) receives the hash it names.
 const zyr_chain_tx_out_cond_t *tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
                                              zyr_hash_fast_t *prev_hash, bool *found);
-// Whether a payment covers the price of taking exec out of the order (sell: the ticker the
-// order sells, NULL when the ledger does not know it).
-using order_price_covered = bool (*)(const order_terms &terms, const char *sell, uint256_t exec, uint256_t paid);
+// The price, in the buy token, of taking exec out of orders on these terms (sell: the ticker
+// they sell, NULL when the ledger does not know it); false when it passes 256 bits.
+using order_price = bool (*)(const order_terms &terms, const char *sell, uint256_t exec, uint256_t *price);
 // The rule of an order's output for the ledger's check: a new order (cond NULL) needs, in every
 // output of its subtype, a value, a rate and a buy token; a spent one is its seller's (owner)
 // to change or take back, anyone else's only before it expires (the chain's time) and by
-// paying the seller the price of what it takes: the order's value less what stays the seller's
-// (new orders of the same seller, buy token and rate, and the sell token paid back to the
-// seller), priced at the order's rate (covered). 0 accepts; negative refuses (logged with kind).
+// paying the seller the price of what it takes. All the orders of that seller and buy token the
+// transaction spends are taken together, out of the one payment to the seller: their values
+// less what stays the seller's (new orders of the same seller, buy token and rate, and the sell
+// token paid back to the seller, each counted once), priced at their rates (price). A spend
+// that takes nothing from the seller is refused. 0 accepts; negative refuses (logged with kind).
 int order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
                 bool owner, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
-                order_price_covered covered, const char *kind);
+                order_price price, const char *kind);
 
 } // namespace zyr_node

@@ -494,10 +494,9 @@ zyr_node::order_terms s_xchange_terms(const zyr_chain_tx_out_cond_t *a_cond)
 }
 
 // An exchange order's rate is what one coin of it costs in the buy token: exec x rate.
-bool s_xchange_covered(const zyr_node::order_terms &a_terms, const char *, uint256_t a_exec, uint256_t a_paid)
+bool s_xchange_price(const zyr_node::order_terms &a_terms, const char *, uint256_t a_exec, uint256_t *a_price)
 {
-    uint256_t l_price;
-    return zyr_dex_coin_mul_fits(a_exec, a_terms.rate, &l_price) && compare256(a_paid, l_price) >= 0;
+    return zyr_dex_coin_mul_fits(a_exec, a_terms.rate, a_price);
 }
 
 }  // namespace
@@ -507,5 +506,5 @@ int zyr_chain_net_srv_xchange_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out
 {
     (void)for_apply;
     return zyr_node::order_check(ledger, tx, cond, owner, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE, s_xchange_terms,
-                                 s_xchange_covered, "Exchange");
+                                 s_xchange_price, "Exchange");
 }

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace node_test;
+using ledger_test::add_owned;
 using ledger_test::c_ledger_net;
 using cond_ptr = std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)>;
 
@@ -156,6 +157,99 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
             << "DEX: " << c.what;
         EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), by_x.tx, false, false) == 0, c.accepted)
             << "exchange: " << c.what;
+    }
+}
+
+// Orders of one seller bought in one transaction share the one payment to that seller: the
+// orders stored in the ledger, each spent order judged as the ledger judges it (its check
+// called with the output the ledger holds), the purchase accepted only when every check is.
+TEST_F(CondChecks, OrdersOfOneSellerBoughtTogetherShareTheOnePayment)
+{
+    chain_time(1000);
+    using check_fn = int (*)(zyr_ledger_t *, zyr_chain_tx_out_cond_t *, zyr_chain_datum_tx_t *, bool, bool);
+    // Two orders of seller 0, 100 KELT each for VEX at `rate`, and one of seller 2 (outputs 0, 1, 2).
+    auto make_orders = [&](bool a_dex, uint64_t a_rate) {
+        tx_builder orders;
+        for (int k = 0; k < 3; k++) {
+            const zyr_chain_addr_t *seller = k < 2 ? &addrs[0] : &addrs[2];
+            zyr_hash_fast_t root = {};
+            zyr_chain_tx_out_cond_t *o =
+                a_dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(100),
+                                                                         c_ledger_net, "VEX", coins(a_rate), seller,
+                                                                         &root, 0, 1, 0, 0, nullptr, 0)
+                      : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                            u(100), c_ledger_net, "VEX",
+                                                                            coins(a_rate), seller, nullptr, 0);
+            if (o)
+                o->ts_expires = 5000 + k;  // the orders differ, as orders of one seller made apart do
+            add_owned(orders, o);
+        }
+        sign(orders, {keys[0]});
+        return store(orders, "KELT");
+    };
+    auto accepted = [&](check_fn a_check, const tx_builder &a_tx) {
+        bool ok = true;
+        for (int n = 0;; n++) {
+            auto *in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(a_tx.tx,
+                                                                                        ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, n);
+            if (!in)
+                return ok && n > 0;
+            zyr_chain_datum_tx_t *prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &in->prev_hash, nullptr, false);
+            auto *out = prev ? (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(
+                                   prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, (int)in->prev_idx)
+                             : nullptr;
+            EXPECT_NE(out, nullptr);
+            ok = ok && out && a_check(ledger(), out, a_tx.tx, false, false) == 0;
+        }
+    };
+    struct {
+        const char *what;
+        std::vector<uint32_t> bought;
+        uint64_t paid;      // VEX to seller 0
+        uint64_t rest = 0;  // a new order of seller 0 on the orders' terms
+        uint64_t back = 0;  // KELT paid back to seller 0
+        uint64_t other = 0; // VEX to seller 2
+        bool accepted;
+    } cases[] = {
+        {"one order, its price", {0}, 100, 0, 0, 0, true},
+        {"two orders, the price of one", {0, 1}, 100, 0, 0, 0, false},
+        {"two orders, the price of both less two", {0, 1}, 198, 0, 0, 0, false},
+        {"two orders, the price of both less one", {0, 1}, 199, 0, 0, 0, true},  // each price truncated on its own
+        {"two orders, 60 left in one new order, 140 paid", {0, 1}, 140, 60, 0, 0, true},
+        {"two orders, 60 left in one new order, the price of one", {0, 1}, 100, 60, 0, 0, false},
+        {"two orders, 60 paid back, 140 paid", {0, 1}, 140, 0, 60, 0, true},
+        {"two orders, 60 paid back, the price of one", {0, 1}, 100, 0, 60, 0, false},
+        {"an order of each seller, each paid", {0, 2}, 100, 0, 0, 100, true},
+        {"an order of each seller, only the other paid twice", {0, 2}, 0, 0, 0, 200, false},
+    };
+    for (bool dex : {false, true}) {
+        // At rate 1 both DEX sides cost what they take, whichever side the pair puts KELT on.
+        const uint64_t rate = 1;
+        const zyr_hash_fast_t orders = make_orders(dex, rate);
+        for (const auto &c : cases) {
+            tx_builder t;
+            for (uint32_t o : c.bought)
+                t.in_cond(orders, o);
+            if (c.paid)
+                t.out_ext(addrs[0], c.paid, "VEX");
+            if (c.other)
+                t.out_ext(addrs[2], c.other, "VEX");
+            if (c.back)
+                t.out_ext(addrs[0], c.back, "KELT");
+            if (c.rest) {
+                zyr_hash_fast_t root = {};
+                add_owned(t, dex ? (void *)zyr_chain_datum_tx_item_out_cond_create_srv_dex(
+                                       ZYR_DEX_SRV_UID, c_ledger_net, u(c.rest), c_ledger_net, "VEX", coins(rate),
+                                       &addrs[0], &root, 0, 1, 0, 0, nullptr, 0)
+                                 : (void *)zyr_chain_datum_tx_item_out_cond_create_srv_xchange(
+                                       ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(c.rest), c_ledger_net, "VEX",
+                                       coins(rate), &addrs[0], nullptr, 0));
+            }
+            sign(t, {keys[1]});
+            EXPECT_EQ(accepted(dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
+                      c.accepted)
+                << (dex ? "DEX: " : "exchange: ") << c.what;
+        }
     }
 }
 

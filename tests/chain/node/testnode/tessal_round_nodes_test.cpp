@@ -6,7 +6,8 @@
 // others' mempools, the block carries them (also one that another validator forms), and every
 // ledger ends with them; an observer signing with the submitter's key, as that validator
 // catching up, takes the block over channel 'C' and notes its fees as the submitter did. A take
-// of a shared fund is carried when both owners sign it and refused when one alone does.
+// of a shared fund is carried when both owners sign it and refused when one alone does; a
+// purchase of an exchange order is carried, one payment for two orders of one seller refused.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -21,6 +23,7 @@
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
@@ -196,6 +199,40 @@ protected:
         std::vector<std::string> out = {node_test::hex(seed.tx_hashes[1]), node_test::hex(seed.tx_hashes[2])};
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    // Node i's ZORB balance of the address.
+    std::string zorb(size_t i, const zyr_chain_addr_t &addr)
+    {
+        return nodes().command(i, std::string(R"({"op":"balance","net":"Dunmoor","ticker":"ZORB","addr":")") +
+                                      zyr_chain_addr_to_str_static_(&addr).s + "\"}")
+            .str("balance");
+    }
+    // Good and bad placed on validator a; b and c add one block. It carries good alone, b's and
+    // c's ledgers hold good and not bad, and then each(node) runs for b and for c.
+    void carry_good_refuse_bad(const ledger_test::bytes &good, const ledger_test::bytes &bad,
+                               const std::function<void(size_t)> &each)
+    {
+        m_placed = {place(0, ZYR_CHAIN_DATUM_TX, good), place(0, ZYR_CHAIN_DATUM_TX, bad)};
+        const std::string block = block_of_b_and_c();
+        ASSERT_FALSE(block.empty());
+        auto hash_of = [](const ledger_test::bytes &b) {
+            zyr_hash_fast_t h;
+            zyr_hash_fast(b.data(), b.size(), &h);
+            return node_test::hex(h);
+        };
+        EXPECT_EQ(carried(block), std::vector<std::string>{hash_of(good)});
+        for (size_t i = 1; i < std::size(c_names); i++) {
+            SCOPED_TRACE(std::string("node ") + c_names[i]);
+            auto in_ledger = [&](const ledger_test::bytes &b) {
+                return nodes()
+                    .command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash_of(b) + "\"}")
+                    .flag("found");
+            };
+            EXPECT_TRUE(in_ledger(good));
+            EXPECT_FALSE(in_ledger(bad));
+            each(i);
+        }
     }
 
     ZyrTestNodes &nodes() { return *m_nodes; }
@@ -435,6 +472,120 @@ TEST_F(TessalRoundNodes, ABlockOfAnotherValidatorCarriesTheTransfersPlacedOnOne)
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(chain(0).num("atoms"), 0);  // a formed nothing
     EXPECT_EQ(carried(block), sent(seed));
+}
+
+// A fund alice and bob share, two outputs of 100 ZORB that only both may take, is opened on the
+// seeded chain. A take of one that both sign, placed on validator a, reaches b and c and the
+// block carries it; a take of the other that alice alone signs, placed beside it, is refused by
+// the fund's check: no block carries it and no ledger holds it.
+TEST_F(TessalRoundNodes, ASharedFundTakeOfBothOwnersIsCarriedAndOneOfAloneIsRefused)
+{
+    seeded_chain::chain_datums seed;
+    ledger_test::bytes good, bad;
+    {
+        seeded_chain::seeder s;
+        node_test::tx_builder take;
+        ledger_test::add_in_ems(take, "ZORB", s.emission_hash);
+        take.out_std(s.out.alice, seeded_chain::c_emitted, "ZORB");
+        s.push_tx(take);
+        zyr_hash_fast_t owners[2];
+        for (int k = 0; k < 2; k++) {
+            zyr_pkey_t *pk = zyr_pkey_from_enc_key(k ? s.bob_key() : s.alice_key());
+            ASSERT_TRUE(pk && zyr_pkey_get_hash(pk, &owners[k]));
+            free(pk);
+        }
+        node_test::tx_builder open;
+        open.in(s.out.tx_hashes.back(), 0);
+        for (int k = 0; k < 2; k++) {
+            zyr_chain_tx_out_cond_t *fund =
+                zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, node_test::u(100), 2, nullptr, 0, owners, 2,
+                                                                          "fund");
+            ASSERT_NE(fund, nullptr);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&open.tx, fund), 1);
+            free(fund);
+        }
+        open.out_std(s.out.alice, seeded_chain::c_emitted - 200, "ZORB");
+        s.push_tx(open);
+        const zyr_hash_fast_t fund_tx = s.out.tx_hashes.back();
+        auto take_of = [&](uint32_t idx, bool both) {
+            node_test::tx_builder t;
+            t.in_cond(fund_tx, idx).out_std(s.out.bob, 75, "ZORB").fee(25);
+            EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, s.alice_key()), 1);
+            if (both)
+                EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, s.bob_key()), 1);
+            const uint8_t *b = (const uint8_t *)t.tx;
+            return ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(t.tx));
+        };
+        good = take_of(0, true);
+        bad = take_of(1, false);
+        seed = s.out;
+    }
+    m_zero_blocks = 4;
+    start(2, &seed);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(zorb(0, seed.bob), "0");
+    carry_good_refuse_bad(good, bad, [&](size_t i) { EXPECT_EQ(zorb(i, seed.bob), "75"); });
+}
+
+// Alice opens three exchange orders on the seeded chain, each selling 100 ZORB for ZORB at 1 to
+// 1, and gives bob 500 ZORB. Bob's purchase of the first order, paying alice 100, placed on
+// validator a, reaches b and c and the block carries it; his purchase of the other two in one
+// transaction, paying alice 100 once for both, placed beside it, is refused by the exchange
+// check of their ledgers: no block carries it and no ledger holds it. Each ledger ends with
+// alice paid 100 and bob holding the first order's 100.
+TEST_F(TessalRoundNodes, AnExchangePurchaseIsCarriedAndOnePaymentForTwoOrdersIsRefused)
+{
+    seeded_chain::chain_datums seed;
+    ledger_test::bytes good, bad;
+    constexpr uint64_t c_order = 100, c_to_bob = 500, c_fee = 25;
+    {
+        seeded_chain::seeder s;
+        node_test::tx_builder take;
+        ledger_test::add_in_ems(take, "ZORB", s.emission_hash);
+        take.out_std(s.out.alice, seeded_chain::c_emitted, "ZORB");
+        s.push_tx(take);
+        node_test::tx_builder open;
+        open.in(s.out.tx_hashes.back(), 0);
+        for (uint8_t k = 0; k < 3; k++) {
+            // Each order carries its number as its parameters: three orders, not one three times.
+            zyr_chain_tx_out_cond_t *order = zyr_chain_datum_tx_item_out_cond_create_srv_xchange(
+                ZYR_CHAIN_NET_SRV_XCHANGE_UID, seeded_chain::c_dunmoor, node_test::u(c_order), seeded_chain::c_dunmoor,
+                "ZORB", {0, (uint128_t)1000000000000000000ULL}, &s.out.alice, &k, 1);
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&open.tx, order), 1);
+            free(order);
+        }
+        open.out_std(s.out.bob, c_to_bob, "ZORB");  // output 3
+        open.out_std(s.out.alice, seeded_chain::c_emitted - 3 * c_order - c_to_bob, "ZORB");
+        s.push_tx(open);
+        const zyr_hash_fast_t orders_tx = s.out.tx_hashes.back();
+        // Bob buys the orders given and pays alice `paid` for them.
+        auto purchase = [&](std::initializer_list<uint32_t> a_orders, uint64_t a_paid) {
+            node_test::tx_builder t;
+            for (uint32_t o : a_orders)
+                t.in_cond(orders_tx, o);
+            t.in(orders_tx, 3);
+            const uint64_t bought = a_orders.size() * c_order;
+            t.out_std(s.out.alice, a_paid, "ZORB")
+                .out_std(s.out.bob, bought + c_to_bob - a_paid - c_fee, "ZORB")
+                .fee(c_fee);
+            EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, s.bob_key()), 1);
+            const uint8_t *b = (const uint8_t *)t.tx;
+            return ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(t.tx));
+        };
+        good = purchase({0}, c_order);
+        bad = purchase({1, 2}, c_order);
+        seed = s.out;
+    }
+    m_zero_blocks = 4;
+    start(2, &seed);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint64_t alice_before = seeded_chain::c_emitted - 3 * c_order - c_to_bob;
+    ASSERT_EQ(zorb(0, seed.bob), std::to_string(c_to_bob));
+    carry_good_refuse_bad(good, bad, [&](size_t i) {
+        EXPECT_EQ(zorb(i, seed.alice), std::to_string(alice_before + c_order));
+        EXPECT_EQ(zorb(i, seed.bob), std::to_string(c_to_bob - c_fee));  // the order's 100 for 100 paid
+    });
 }
 
 // Taking a network OFFLINE stops its round timer; asking for ONLINE again starts it.

@@ -1,6 +1,7 @@
 // Streams: packet framing, enciphering, keepalives, the output held for links, the stream list
 // and the table of authorized streams. The reassembly of fragmented packets is in
-// zyr_stream_reassembly.cpp. See zyr_stream.h for the format and threads.
+// zyr_stream_reassembly.cpp, the session table in zyr_stream_session.cpp. See zyr_stream.h for
+// the format and threads.
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_link_manager.h"
 
@@ -19,10 +20,10 @@
 
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/core/zyr_rand.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "sdk/net/zyr_stream_reassembly.h"
+#include "sdk/net/zyr_stream_session.h"
 
 #define LOG_TAG "zyr_stream"
 
@@ -40,9 +41,6 @@ bool s_dump_packet_headers = false;
 pthread_rwlock_t s_streams_lock = PTHREAD_RWLOCK_INITIALIZER;
 std::vector<zyr_stream_t *> s_streams;
 std::unordered_map<uint64_t, zyr_stream_t *> s_authorized_streams;
-
-std::mutex s_sessions_mutex;
-std::unordered_map<uint32_t, zyr_stream_session_t *> s_sessions;
 
 std::mutex s_stream_workers_mutex;
 // Stream workers of reactor workers live as long as the process; this list releases them at exit.
@@ -485,7 +483,7 @@ void s_stream_proc_service(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
                         zyr_stream_node_addr_to_str_static_(a_stream->node).s, l_id);
         return;
     }
-    std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+    zyr_stream_session_table_lock l_lock;
     zyr_stream_session_t *l_session = zyr_stream_session_id_unsafe(l_id);
     if (!l_session) {
         s_log_malformed(a_stream, ZYR_LOG_ERROR, "No session id %u was found", l_id);
@@ -506,58 +504,6 @@ void s_stream_proc_service(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
     }
     zyr_events_socket_set_writable_unsafe_ex(a_stream->esocket, l_write, 0, nullptr);
     zyr_events_socket_set_readable_unsafe_ex(a_stream->esocket, true, nullptr);
-}
-
-void s_session_free(zyr_stream_session_t *a_session) {
-    if (a_session->callback_delete) a_session->callback_delete(a_session, nullptr);
-    free(a_session->_inheritor);
-    if (a_session->key) zyr_enc_key_delete(a_session->key);
-    pthread_mutex_destroy(&a_session->mutex);
-    free(a_session);
-}
-
-// A stream's own session leaves the table only when the table holds that very session under
-// its id (not one of another stream that has the same id), and is freed either way.
-void s_session_close_own(zyr_stream_session_t *a_session) {
-    {
-        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
-        auto l_it = s_sessions.find(a_session->id);
-        if (l_it != s_sessions.end() && l_it->second == a_session) s_sessions.erase(l_it);
-    }
-    log_it(ZYR_LOG_INFO, "Delete session context [stm_sess:%p, id:%u, ts:%llu]", (void *)a_session, a_session->id,
-           (unsigned long long)a_session->time_created);
-    s_session_free(a_session);
-}
-
-zyr_stream_session_t *s_session_new(bool a_bound) {
-    zyr_stream_session_t *l_session = (zyr_stream_session_t *)calloc(1, sizeof(zyr_stream_session_t));
-    if (!l_session) {
-        log_it(ZYR_LOG_ERROR, "Cannot alocate memory for a new session context, errno=%d", errno);
-        return nullptr;
-    }
-    pthread_mutex_init(&l_session->mutex, nullptr);
-    l_session->opened = a_bound ? 1 : 0;  // before it is in the table, where SERVICE packets look
-    {
-        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
-        uint32_t l_id = 0;
-        do {
-            l_id = 0;
-            for (int l_draw = 0; l_draw < 99; l_draw++) {
-                uint32_t l_val;
-                if (randombytes(&l_val, sizeof(l_val)) != 0) break;
-                if (l_val >= 0xFFFFFFFCu) continue;
-                l_id = l_val % ZYR_STREAM_SESSION_ID_MOD;
-                break;
-            }
-        } while (s_sessions.count(l_id));
-        l_session->id = l_id;
-        s_sessions.emplace(l_id, l_session);
-    }
-    l_session->create_empty = true;
-    l_session->time_created = s_now();
-    log_it(ZYR_LOG_INFO, "Created session context [stm_sess:%p, id:%u, ts:%llu]", (void *)l_session, l_session->id,
-           (unsigned long long)l_session->time_created);
-    return l_session;
 }
 
 }  // namespace
@@ -682,7 +628,7 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
     a_stream->esocket_uuid = 0;
     while (a_stream->channel_count) zyr_stream_ch_delete(a_stream->channel[a_stream->channel_count - 1]);
     if (a_stream->session) {
-        s_session_close_own(a_stream->session);
+        zyr_stream_session_close_own(a_stream->session);
         a_stream->session = nullptr;
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
@@ -1028,51 +974,4 @@ zyr_stream_node_addr_t zyr_stream_node_addr_from_pkey_hash(const zyr_hash_fast_t
     for (int i = 0; i < 16; i++) l_w[i] = (uint16_t)(a_hash->raw[2 * i] | (a_hash->raw[2 * i + 1] << 8));
     l_addr.uint64 = ((uint64_t)l_w[0] << 48) | ((uint64_t)l_w[1] << 32) | ((uint64_t)l_w[14] << 16) | l_w[15];
     return l_addr;
-}
-
-// ---- sessions ----
-
-zyr_stream_session_t *zyr_stream_session_pure_new(void) { return s_session_new(false); }
-
-zyr_stream_session_t *zyr_stream_session_new_bound(void) { return s_session_new(true); }
-
-void zyr_stream_session_lock(void) { s_sessions_mutex.lock(); }
-void zyr_stream_session_unlock(void) { s_sessions_mutex.unlock(); }
-
-zyr_stream_session_t *zyr_stream_session_id_unsafe(uint32_t a_id) {
-    auto l_it = s_sessions.find(a_id);
-    return l_it == s_sessions.end() ? nullptr : l_it->second;
-}
-
-zyr_stream_session_t *zyr_stream_session_id_mt(uint32_t a_id) {
-    std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
-    return zyr_stream_session_id_unsafe(a_id);
-}
-
-int zyr_stream_session_open(zyr_stream_session_t *a_session) {
-    zyr_return_val_if_fail(a_session, -1);
-    pthread_mutex_lock(&a_session->mutex);
-    int l_rc = a_session->opened ? 1 : 0;
-    a_session->opened = 1;
-    pthread_mutex_unlock(&a_session->mutex);
-    return l_rc;
-}
-
-int zyr_stream_session_close_mt(uint32_t a_id) {
-    log_it(ZYR_LOG_INFO, "Close session id %u ...", a_id);
-    zyr_stream_session_t *l_session = nullptr;
-    {
-        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
-        auto l_it = s_sessions.find(a_id);
-        if (l_it == s_sessions.end()) {
-            log_it(ZYR_LOG_WARNING, "Session id %u not found", a_id);
-            return -1;
-        }
-        l_session = l_it->second;
-        s_sessions.erase(l_it);
-    }
-    log_it(ZYR_LOG_INFO, "Delete session context [stm_sess:%p, id:%u, ts:%llu]", (void *)l_session, l_session->id,
-           (unsigned long long)l_session->time_created);
-    s_session_free(l_session);
-    return 0;
 }

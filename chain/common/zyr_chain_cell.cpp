@@ -301,7 +301,9 @@ struct zyr_chain_cell {
      * it): nothing is appended behind what was not loaded until the cut is made. */
     bool cut_pending;
     uint64_t cut_to;
-    bool store_failing; /* the last append failed (said once, until one succeeds) */
+    /* the last append failed (said once, until one succeeds); written under storage_rwlock,
+     * read without it (atomically) */
+    bool store_failing;
     pthread_rwlock_t storage_rwlock;
     zyr_chain_cell_t *next; /* chain's cells, in id order */
 };
@@ -719,10 +721,10 @@ int zyr_chain_cell_file_append(zyr_chain_cell_t *cell, const void *atom, size_t 
         log_it(ZYR_LOG_ERROR, "Chain cell \"%s\" can't store atoms: errno %d (%s); the chain takes no new atom "
                "until one can be stored", cell->file_storage_path, err, strerror(err));
     if (rc)
-        cell->store_failing = true;
+        __atomic_store_n(&cell->store_failing, true, __ATOMIC_RELEASE);
     else if (cell->store_failing) {
         log_it(ZYR_LOG_NOTICE, "Chain cell \"%s\" stores atoms again", cell->file_storage_path);
-        cell->store_failing = false;
+        __atomic_store_n(&cell->store_failing, false, __ATOMIC_RELEASE);
     }
     pthread_rwlock_unlock(&cell->storage_rwlock);
     return rc;
@@ -776,6 +778,17 @@ size_t zyr_chain_cell_ids(zyr_chain_t *chain, uint64_t *out_ids, size_t max)
         out_ids[n++] = c->id;
     pthread_rwlock_unlock(&chain->cell_rwlock);
     return n;
+}
+
+bool zyr_chain_cell_store_failing(zyr_chain_t *chain, uint64_t cell_id)
+{
+    if (!chain)
+        return false;
+    pthread_rwlock_rdlock(&chain->cell_rwlock);
+    const zyr_chain_cell_t *cell = s_find(chain, cell_id);
+    const bool failing = cell && __atomic_load_n(&cell->store_failing, __ATOMIC_ACQUIRE);
+    pthread_rwlock_unlock(&chain->cell_rwlock);
+    return failing;
 }
 
 } // extern "C"

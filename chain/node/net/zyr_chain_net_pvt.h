@@ -59,14 +59,12 @@ struct zyr_chain_net_sync {
     std::vector<uint64_t> tried_links;
     uint64_t progress_time = 0, progress_atoms = 0;
     // The pace of the current link (the driver's own): at pace_time the current chain
-    // (pace_chain) held pace_atoms and the link had sent pace_received CHAIN packets of its
-    // exchange; and the atoms each link of this session sent in its last full period of the
-    // "sync_timeout" (by node address).
-    uint64_t pace_time = 0, pace_atoms = 0, pace_received = 0;
-    // Since the last request sent: the current link's summary came, the CHAIN packets it sent
-    // and the acknowledgements this node wrote back to it.
+    // (pace_chain) held pace_atoms (pace_time 0: a period begins at the next step); and the atoms
+    // each link of this session delivered that a chain took, per "sync_timeout" in thousandths,
+    // over its last full period (by node address).
+    uint64_t pace_time = 0, pace_atoms = 0;
+    // Since the last request sent: the current link's summary came.
     std::atomic<bool> summary_seen{false};
-    std::atomic<uint64_t> exchange_received{0}, exchange_acked{0};
     zyr_chain_t *pace_chain = nullptr;
     std::vector<std::pair<uint64_t, uint64_t>> link_pace;
 };

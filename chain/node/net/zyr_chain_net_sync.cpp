@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain_block_cache.h"
+#include "chain/common/zyr_chain_cell.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum_anchor.h"
 #include "chain/common/zyr_chain_datum_decree.h"
@@ -125,8 +126,6 @@ void s_send_chain_req(zyr_chain_net_t *n, zyr_chain_t *c, uint64_t cell_id, cons
         s->req_num = req.num_from;
         s->last_activity = s->last_progress = s_now();
         s->summary_seen = false;
-        s->exchange_received = 0;
-        s->exchange_acked = 0;
         return;
     }
     s->send_failures.fetch_add(1);
@@ -308,8 +307,6 @@ void s_out_pkt_callback(zyr_stream_ch_t *, uint8_t type, const void *, size_t, v
         s->stale_packets.fetch_add(1);
     else if (zyr_chain_t *c = s->chain.load(); c && type == ZYR_CHAIN_CH_PKT_TYPE_ERROR)
         s_set_chain_state(n, c, 2);
-    else if (type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK)
-        s->exchange_acked.fetch_add(1);
     a->inflight.fetch_sub(1);
 }
 
@@ -381,75 +378,81 @@ void s_move_on(zyr_chain_net_t *n, zyr_chain_net_sync *s, uint64_t a_link)
 // Seconds the current link may go without progress before the next one is tried.
 uint64_t s_progress_bound() { return std::max<uint64_t>(1, zyr_chain_ch_get_sync_timeout()); }
 
-// A peer sends at least this share of its window in each period, or is left for the next.
+// A peer delivers at least this share of its window in each period, or is left for the next.
 constexpr uint64_t c_pace_window_share = 2;  // half
-// A link is left when another of the session sent this many times its atoms in a period.
+// A link is left when another of the session delivered this many times its atoms in as long.
 constexpr uint64_t c_pace_other_factor = 4;
 
+// True while the current chain's cell fails to store atoms (this node's own disk is full or
+// failing): the atoms it refuses then are not the peer's fault, and no rule of pace or progress
+// judges the peer meanwhile.
+bool s_store_failing(zyr_chain_net_sync *s, zyr_chain_t *c)
+{
+    return c && zyr_chain_cell_store_failing(c, s->cell_id.load());
+}
+
 // Once a period of the "sync_timeout", while the current chain is in process: true (told in
-// the log) when the current link fell far behind what its summary announced (it sent fewer
-// atoms than half the window, or than what is left of the chain when that is less) or behind
-// the pace another linked peer of this session offered. Only a link whose window this node
-// kept open is judged so: every atom of the exchange acknowledged (an atom the chain does not
-// take, as on a full disk, is not, and the peer then waits for this node). A peer that drips valid atoms,
-// each within the "sync_timeout" of the last, is progress by the other rule, and is left here.
+// the log) when the current link fell behind. Its standing is what it delivered that the chain
+// took (new atoms, stored and accepted: the chain's own count rose by them) per second of the
+// period: copies of atoms this node already holds, atoms it refused and whatever else the peer
+// sends count for nothing, acknowledged or not. It is behind when it delivered fewer than half
+// the window per "sync_timeout" (or than what is left of what its summary announced, when that
+// is less), or when another linked peer of this session delivered four times as many per second.
+// A period in which this node's store failed judges nobody (and starts again).
 bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, uint64_t a_link)
 {
-    const uint64_t l_now = s_now(), l_count = s_atom_count(c), l_received = s->exchange_received.load();
-    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms || l_received < s->pace_received) {
+    const uint64_t l_now = s_now(), l_count = s_atom_count(c);
+    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms) {
         s->pace_chain = c;
         s->pace_time = l_now;
         s->pace_atoms = l_count;
-        s->pace_received = l_received;
         return false;
     }
-    if (l_now < s->pace_time + s_progress_bound())
+    const uint64_t l_bound = s_progress_bound();
+    if (l_now < s->pace_time + l_bound)
         return false;
     const long i = zyr_chain_net_chain_index(n, c);
     const uint64_t l_target = i >= 0 ? s->network_atom_count[i].load() : 0;
     // Without a summary since the request the peer announced nothing: a window is due.
     const uint64_t l_left = l_target > s->pace_atoms ? l_target - s->pace_atoms : s->summary_seen ? 0 : UINT64_MAX;
-    const uint64_t l_sent = l_received - s->pace_received;
-    // Read after the count of atoms received: an acknowledgement follows its atom.
-    const bool l_window_open = s->exchange_acked.load() >= l_received;
-    const uint64_t l_due = std::min<uint64_t>(l_left, std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share));
-    uint64_t l_other = 0, l_other_pace = 0;
-    for (const auto &[addr, pace] : s->link_pace)
-        if (addr != a_link && pace > l_other_pace) {
+    const uint64_t l_taken = l_count - s->pace_atoms, l_seconds = l_now - s->pace_time;
+    const uint64_t l_half = std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share);
+    // Half the window per "sync_timeout", over the period as long as it was.
+    const uint64_t l_due = std::min<uint64_t>(l_left, l_half * l_seconds / l_bound);
+    // Atoms taken per "sync_timeout", in thousandths: links are compared by it.
+    const uint64_t l_rate = l_taken * l_bound * 1000 / l_seconds;
+    uint64_t l_other = 0, l_other_rate = 0;
+    for (const auto &[addr, rate] : s->link_pace)
+        if (addr != a_link && rate > l_other_rate) {
             zyr_stream_node_addr_t l_a;
             l_a.uint64 = addr;
             if (zyr_stream_find_by_addr(l_a, nullptr)) {
                 l_other = addr;
-                l_other_pace = pace;
+                l_other_rate = rate;
             }
         }
-    if (l_window_open) {
-        auto l_rec = std::find_if(s->link_pace.begin(), s->link_pace.end(), [&](const auto &p) { return p.first == a_link; });
-        if (l_rec != s->link_pace.end())
-            l_rec->second = l_sent;
-        else if (s->link_pace.size() < 64)
-            s->link_pace.emplace_back(a_link, l_sent);
-    }
-    const uint64_t l_seconds = l_now - s->pace_time;
+    auto l_rec = std::find_if(s->link_pace.begin(), s->link_pace.end(), [&](const auto &p) { return p.first == a_link; });
+    if (l_rec != s->link_pace.end())
+        l_rec->second = l_rate;
+    else if (s->link_pace.size() < 64)
+        s->link_pace.emplace_back(a_link, l_rate);
     s->pace_time = l_now;
     s->pace_atoms = l_count;
-    s->pace_received = l_received;
-    if (!l_window_open)
-        return false;
-    if (l_sent < l_due) {
+    if (l_taken < l_due) {
         log_it(ZYR_LOG_WARNING,
-               "Chain %s of net %s got %llu atoms from %s in %llu s, fewer than the %llu due of what it announced, "
+               "Chain %s of net %s took %llu atoms from %s in %llu s, fewer than the %llu due of what it announced, "
                "synchronising from the next link",
-               c->name, n->name, (unsigned long long)l_sent, s_addr(a_link).c_str(), (unsigned long long)l_seconds,
+               c->name, n->name, (unsigned long long)l_taken, s_addr(a_link).c_str(), (unsigned long long)l_seconds,
                (unsigned long long)l_due);
         return true;
     }
-    if (l_left > l_sent && l_other_pace >= c_pace_other_factor * std::max<uint64_t>(1, l_sent)) {
+    if (l_left > l_taken && l_other_rate >= c_pace_other_factor * std::max<uint64_t>(1000, l_rate)) {
         log_it(ZYR_LOG_WARNING,
-               "Chain %s of net %s got %llu atoms from %s in %llu s, %s sent %llu in as long: synchronising from the "
-               "next link",
-               c->name, n->name, (unsigned long long)l_sent, s_addr(a_link).c_str(), (unsigned long long)l_seconds,
-               s_addr(l_other).c_str(), (unsigned long long)l_other_pace);
+               "Chain %s of net %s took %llu atoms from %s in %llu s, %s delivered %llu.%03llu per %llu s: "
+               "synchronising from the next link",
+               c->name, n->name, (unsigned long long)l_taken, s_addr(a_link).c_str(), (unsigned long long)l_seconds,
+               s_addr(l_other).c_str(), (unsigned long long)(l_other_rate / 1000),
+               (unsigned long long)(l_other_rate % 1000), (unsigned long long)l_bound);
         return true;
     }
     return false;
@@ -581,7 +584,6 @@ void zyr_chain_net_sync_in_packet(zyr_chain_net_t *n, uint64_t a_session, uint64
         break;
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN:
         s->last_progress = s_now();
-        s->exchange_received.fetch_add(1);
         break;
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS:
         s_chain_miss(n, s, ch, p, size);
@@ -650,6 +652,12 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
     // The current chain: in process until it is synchronised or fails.
     zyr_chain_t *c = s->chain.load();
     int l_cs = c ? s_chain_state(n, c) : 0;
+    // What this node cannot store is not the link's fault: while its store fails both periods
+    // start again.
+    if (c && (l_cs == 1 || l_cs == 2) && s_store_failing(s, c)) {
+        s->progress_time = 0;
+        s->pace_time = 0;
+    }
     if (c && (l_cs == 1 || l_cs == 2)) {
         uint64_t l_count = s_atom_count(c);
         if (l_count != s->progress_atoms || !s->progress_time) {

@@ -1,6 +1,14 @@
 // The synchronisation driver's handling of channel 'C' answers on the current link: the
 // CHAIN_MISS rewind, stale and foreign packets, and request sending with its retries.
 #include "tests/chain/node/sync/sync_test_support.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "chain/common/zyr_chain_cell.h"
 #include "sdk/core/zyr_clock.h"
 #include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_packed.h"
@@ -165,34 +173,138 @@ TEST_F(NetSync, ThreeFailedSendsFailTheChain)
     EXPECT_EQ(memcmp(&sync->req_hash, &h, 32), 0);
 }
 
-// The pace rule judges only a link whose window this node kept open: a peer that sent two atoms
-// in a period (fewer than half the window of 16) while one of them went unacknowledged (as
-// when this node's disk is full, the peer then waits for it) keeps its link; with every atom
-// acknowledged the same count leaves it.
-TEST_F(NetSync, APeerIsJudgedByItsPaceOnlyWhileThisNodeKeptItsWindowOpen)
+// A permanent peer synchronising the chain "main" (40 atoms announced) with the driver's step
+// once a second of the stepped clock: the atoms it delivers go through the channel as from the
+// stream (the chain adds, refuses or finds them present) and through the driver's notifier.
+class NetSyncPace : public NetSync {
+protected:
+    void SetUp() override
+    {
+        NetSync::SetUp();
+        for (size_t i = 0; i < 40; i++) {
+            blocks.push_back(make_block(i ? &block_hashes.back() : nullptr, "paced " + std::to_string(i)));
+            zyr_hash_fast_t h;
+            zyr_hash_fast(blocks.back().data(), blocks.back().size(), &h);
+            block_hashes.push_back(h);
+        }
+        __atomic_store_n(&net->target_state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
+        __atomic_store_n(&net->state, NET_STATE_SYNC_CHAINS, __ATOMIC_RELEASE);
+        sync->network_atom_count[0] = blocks.size();  // announced by its summary
+        sync->summary_seen = true;
+    }
+    std::string main_chain_extra() override { return "[files]\nstorage_dir=" + folder.path + "/cells\n"; }
+    uint64_t atoms() { return chain->cb.callback_count_atom(chain); }
+    void deliver(const std::vector<uint8_t> &a_atom)
+    {
+        feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, a_atom.data(), a_atom.size());
+        in(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, a_atom.data(), a_atom.size());
+    }
+    // Every 4 s the next `fresh` atoms the chain lacks, `copies` copies of its last atom and `junk`
+    // atoms it refuses; the driver steps each second. The second at which the link was left, or 0
+    // when it was kept for `seconds`.
+    uint64_t run(zyr_test::stepped_clock &a_clock, uint64_t a_seconds, size_t a_fresh, size_t a_copies, size_t a_junk)
+    {
+        for (uint64_t t = 1; t <= a_seconds; t++) {
+            a_clock.step_s(1);
+            if (t % 4 == 0) {
+                for (size_t k = 0, next = atoms(); k < a_fresh && next + k < blocks.size(); k++) {
+                    deliver(blocks[next + k]);  // one at a time: in the order of the chain
+                    drain();
+                }
+                for (size_t k = 0; k < a_copies && atoms(); k++)
+                    deliver(blocks[atoms() - 1]);
+                for (size_t k = 0; k < a_junk; k++)
+                    deliver(std::vector<uint8_t>(64, (uint8_t)('j' + k)));
+                drain();
+            }
+            sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;  // no request times out here
+            zyr_chain_net_sync_step(net);
+            if (!sync->link_addr.load())
+                return t;
+        }
+        return 0;
+    }
+    bool left_for_the_next()
+    {
+        return std::find(sync->tried_links.begin(), sync->tried_links.end(), c_peer) != sync->tried_links.end();
+    }
+
+    std::vector<std::vector<uint8_t>> blocks;
+    std::vector<zyr_hash_fast_t> block_hashes;
+};
+
+// A peer is judged by the atoms it delivers that the chain takes: one new atom every 4 s (7 in
+// the first 30 s, fewer than the 8 due of half the window of 16) is a drip whatever else comes
+// with it, copies of an atom the node holds or atoms it refuses, and the link is left for the
+// next at the end of the first period of the "sync_timeout" (30 s); a peer that delivers four
+// new atoms every 4 s keeps it.
+struct pace_row : named_row {
+    size_t fresh, copies, junk;
+    bool left;
+};
+class NetSyncPaceRows : public NetSyncPace, public ::testing::WithParamInterface<pace_row> {};
+
+TEST_P(NetSyncPaceRows, APeerIsJudgedByTheAtomsTheChainTakesWhateverElseItSends)
+{
+    const pace_row &r = GetParam();
+    zyr_test::stepped_clock l_clock;
+    sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;
+    zyr_chain_net_sync_step(net);  // the periods begin
+    ASSERT_EQ(sync->link_addr.load(), c_peer);
+    const uint64_t l_left_at = run(l_clock, 60, r.fresh, r.copies, r.junk);
+    if (r.left) {
+        EXPECT_EQ(l_left_at, 30u);
+        EXPECT_EQ(atoms(), 7u);
+        EXPECT_TRUE(left_for_the_next());
+    } else {
+        EXPECT_EQ(l_left_at, 0u);
+        EXPECT_EQ(atoms(), 40u);
+        EXPECT_FALSE(left_for_the_next());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, NetSyncPaceRows,
+                         ::testing::Values(pace_row{{"OneNewAtomAndOneCopy"}, 1, 1, 0, true},
+                                           pace_row{{"OneNewAtomAndTwelveCopies"}, 1, 12, 0, true},
+                                           pace_row{{"OneNewAtomAndTwelveJunkAtoms"}, 1, 0, 12, true},
+                                           pace_row{{"FourNewAtoms"}, 4, 0, 0, false},
+                                           pace_row{{"FourNewAtomsAndTwelveCopies"}, 4, 12, 0, false}),
+                         row_name());
+
+// While the chain's cell can store nothing (this node's disk is full) a dripping peer is not
+// judged, by its pace nor by the atoms the chain took, and keeps the link for 90 s; once the
+// cell stores again the same drip is judged and left for the next.
+TEST_F(NetSyncPace, AtomsThisNodeCouldNotStoreAreNotThePeersFault)
 {
     zyr_test::stepped_clock l_clock;
-    __atomic_store_n(&net->target_state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
-    __atomic_store_n(&net->state, NET_STATE_SYNC_CHAINS, __ATOMIC_RELEASE);
-    sync->network_atom_count[0] = 1000;  // announced by its summary
-    sync->summary_seen = true;
-    for (bool l_open : {false, true}) {
-        SCOPED_TRACE(l_open ? "every atom acknowledged" : "one atom not acknowledged");
-        sync->link_addr = c_peer;
-        sync->chain = chain;
-        sync->chain_state[0] = 1;
-        sync->exchange_received = 0;
-        sync->exchange_acked = 0;
-        sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;  // its answers keep coming
-        zyr_chain_net_sync_step(net);  // the period begins
-        ASSERT_EQ(sync->link_addr.load(), c_peer);
-        l_clock.step_ms(31000);  // past the "sync_timeout" of 30 s
-        grow(hashes.size() + 2);
-        sync->exchange_received.fetch_add(2);
-        sync->exchange_acked.fetch_add(l_open ? 2 : 1);
-        zyr_chain_net_sync_step(net);
-        EXPECT_EQ(sync->link_addr.load(), l_open ? 0u : c_peer);
-    }
+    sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;
+    zyr_chain_net_sync_step(net);
+    ASSERT_EQ(run(l_clock, 4, 1, 0, 0), 0u);
+    ASSERT_EQ(atoms(), 1u);
+    zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
+    ASSERT_NE(cell, nullptr);
+    struct rlimit l_old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &l_old), 0);
+    void (*l_old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit l_full = l_old;
+    l_full.rlim_cur = std::filesystem::file_size(zyr_chain_cell_get_path(cell));  // not a byte more
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &l_full), 0);
+    const uint64_t l_left_while_full = run(l_clock, 90, 1, 0, 0);
+    const bool l_failing = zyr_chain_cell_store_failing(chain, 0);
+    setrlimit(RLIMIT_FSIZE, &l_old);
+    signal(SIGXFSZ, l_old_handler);
+    EXPECT_TRUE(l_failing);
+    EXPECT_EQ(l_left_while_full, 0u);
+    EXPECT_EQ(atoms(), 1u);
+    EXPECT_EQ(sync->link_addr.load(), c_peer);
+
+    // Room again: the drip stores and is judged from then on, by the end of its second full
+    // period at the latest (a period may hold 8 of its atoms, as one a second later 7).
+    const uint64_t l_left_at = run(l_clock, 70, 1, 0, 0);
+    EXPECT_FALSE(zyr_chain_cell_store_failing(chain, 0));
+    EXPECT_GE(l_left_at, 30u);
+    EXPECT_LE(l_left_at, 64u);
+    EXPECT_TRUE(left_for_the_next());
 }
 
 // The driver over a network of two chains: one chain at a time in chain order, and ONLINE only

@@ -168,7 +168,7 @@ protected:
         ASSERT_EQ(zyr_link_manager_init(&s_cb), 0);
         folder.net("Dunmoor", "id=0xD0E1\nnode-role=full\nnative_ticker=ZORB\n"
                               "permanent_nodes_addrs=[AAAA::0000::0000::0001]\n");
-        folder.chain("Dunmoor", "main", 1);
+        folder.chain("Dunmoor", "main", 1, main_chain_extra());
         more_chains();
         ASSERT_EQ(folder.start(), 0);
         net = zyr_chain_net_by_name("Dunmoor");
@@ -209,6 +209,8 @@ protected:
     }
     // A fixture of more than one chain writes the others here.
     virtual void more_chains() {}
+    // More lines of the chain "main"'s configuration (its cells' folder, say).
+    virtual std::string main_chain_extra() { return ""; }
     // Deletes the network on a thread of its own while `a_held` keeps the processing threads,
     // then lets them go: true when the delete waited for them (what it frees was still queued
     // there) and ended after.

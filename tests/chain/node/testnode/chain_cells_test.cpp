@@ -215,7 +215,8 @@ struct full_disk {
 const full_disk c_disks[] = {{true, "a small tmpfs"}, {false, "writes failing as on a full disk"}};
 
 // A full cells folder: b stores what fits, its chain holds exactly what its file holds, it says
-// so once and announces no cut, and it goes on when there is room again.
+// so once and announces no cut, it keeps its peer meanwhile, and it goes on when there is room
+// again.
 TEST(ChainCells, AFullDiskStopsAddingAndAddingResumesWhenSpaceReturns)
 {
     const std::vector<bytes_t> blocks = make_blocks(make_datums(40));
@@ -259,6 +260,11 @@ TEST(ChainCells, AFullDiskStopsAddingAndAddingResumesWhenSpaceReturns)
         EXPECT_EQ(on_disk, std::vector<bytes_t>(blocks.begin(), blocks.begin() + (long)on_disk.size()));
         EXPECT_EQ(log_count(nodes, b, full_line), 1u);
         EXPECT_EQ(log_count(nodes, b, "truncating"), 0u);
+        // What b could not store is not its peer's fault: it is not left for taking nothing, nor
+        // for its pace, over another round of refused atoms.
+        wait_next_round(nodes, b);
+        EXPECT_EQ(nodes.command(b, c_chain_info).num("atoms"), (int64_t)on_disk.size());
+        EXPECT_EQ(log_count(nodes, b, "synchronising from the next link"), 0u) << nodes.logTail(b, 30);
 
         // Room again: the next round stores the rest.
         if (d.tmpfs)

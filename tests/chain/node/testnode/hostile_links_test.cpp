@@ -435,19 +435,25 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
 
 // A permanent peer, first in the node's list, that answers the sync request with a summary of
 // 2^64 - 1 atoms and then, in one case, goes on sending summaries and junk atoms for good, in the
-// other hangs up, in a third announces the chain's 40 atoms and drips one valid atom every 2 s:
-// each time the node gives it up within its synchronisation time-out (5 s), takes the chain from
-// the next permanent node and goes ONLINE, and logs a failed send to the gone peer at most a
-// few times.
+// other hangs up, in the others announces the chain's 40 atoms and drips one valid atom every 2 s
+// (alone, or with 12 copies of an atom the node holds, or with 12 junk atoms) or every second
+// with one copy: each time the node gives it up within its synchronisation time-out (5 s), takes
+// the chain from the next permanent node and goes ONLINE, and logs a failed send to the gone
+// peer at most a few times. (The copies once counted as delivered: 12 with each atom, or one
+// with an atom every second, passed for the 8 due in 5 s.)
 TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
 {
     struct row {
         const char *name;
         bool hangs_up;
-        bool drips;  // announces the chain's 40 atoms and sends one valid atom every 2 s
+        int drip_every;  // announces the chain's 40 atoms and sends one valid atom every so many ticks
+        int copies = 0;  // of the atom before the one just sent, which the node holds
+        int junk = 0;    // atoms the node refuses
     };
-    for (const row &r : {row{"keeps the exchange open", false, false}, row{"hangs up", true, false},
-                         row{"drips valid atoms", false, true}}) {
+    for (const row &r : {row{"keeps the exchange open", false, 0}, row{"hangs up", true, 0},
+                         row{"drips valid atoms", false, 7}, row{"drips valid atoms with one copy", false, 3, 1},
+                         row{"drips valid atoms with 12 copies", false, 7, 12},
+                         row{"drips valid atoms with 12 junk atoms", false, 7, 0, 12}}) {
         SCOPED_TRACE(r.name);
         const seeded_chain::chain_datums datums = seeded_chain::make_datums(40);
         const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
@@ -478,10 +484,11 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         bool asked = false;
         for (int tick = 0; !online && std::chrono::steady_clock::now() - t0 < zyr_test::scaled(std::chrono::seconds(20));
              tick++) {
-            if (r.drips) {
+            if (r.drip_every) {
                 // Each request is answered with a summary of the whole chain, then one atom every
-                // 2 s, each within the synchronisation time-out of the last: progress as the node
-                // counted it before, at a pace that would take 80 s for the chain.
+                // few ticks (with its copies or junk), each within the synchronisation time-out of
+                // the last: progress as the node counted it before, at a pace that would take 40 s
+                // or more for the chain.
                 std::vector<outside::received_packet> got;
                 if (!peer.read(0, &got))
                     break;
@@ -494,11 +501,19 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
                                                     chain_pkt(std::string((const char *)&drip, sizeof(drip))), 'C'));
                         asked = true;
                     }
-                if (asked && tick % 7 == 0 && dripped < blocks.size()) {
+                if (asked && tick % r.drip_every == 0 && dripped < blocks.size()) {
                     const std::vector<uint8_t> &b = blocks[dripped];
                     peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
                                                 chain_pkt(std::string((const char *)b.data(), b.size()), dripped + 1), 'C'));
                     dripped++;
+                    for (int k = 0; dripped > 1 && k < r.copies; k++) {
+                        const std::vector<uint8_t> &held = blocks[dripped - 2];
+                        const std::string atom((const char *)held.data(), held.size());
+                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, chain_pkt(atom, dripped - 1), 'C'));
+                    }
+                    for (int k = 0; k < r.junk; k++)
+                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
+                                                    chain_pkt(std::string(64, (char)('j' + k)), dripped), 'C'));
                 }
             } else if (!r.hangs_up || tick < 3) {
                 peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, summary, 'C'));
@@ -513,6 +528,9 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         EXPECT_EQ(nodes.command(c, c_chain_info).num("atoms"), 40);
         EXPECT_LE(log_count(nodes, c, "Can't send sync request"), 3u);
         EXPECT_GE(log_count(nodes, c, "synchronising from the next link"), 1u);
+        // A dripping peer is left for its pace, whatever else it sends with its atoms.
+        if (r.drip_every)
+            EXPECT_GE(log_count(nodes, c, "fewer than the 8 due"), 1u) << nodes.logTail(c, 30);
     }
 }
 

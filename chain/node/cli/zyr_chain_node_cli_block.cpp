@@ -254,7 +254,85 @@ bool s_reward_taken(const zyr_chain_cs_blocks_t *blocks, const zyr_hash_fast_t *
 
 constexpr uint64_t c_reward_era_start = 1700870400; // 2023-11-25 00:00:00 UTC
 
+// ---- the new block ----
+
+int s_cmd_new(zyr_chain_cs_blocks_t *blocks)
+{
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    pthread_rwlock_wrlock(&st->main_lock);
+    free(blocks->block_new);
+    zyr_chain_block_cache_t *last = st->blocks.empty() ? nullptr : st->blocks.back();
+    blocks->block_new = zyr_chain_block_new(last ? &last->block_hash : nullptr, &blocks->block_new_size);
+    pthread_rwlock_unlock(&st->main_lock);
+    return 0;
+}
+
+int s_cmd_new_datum_add(zyr_chain_t *chain, const args &a, json_object *reply)
+{
+    const char *hash_text = a.val("new_datum_add");
+    // A chain of no loaded network has no mempool group: nothing there passes.
+    char *group = zyr_chain_net_by_id(chain->net_id) ? zyr_chain_mempool_group_new(chain) : nullptr;
+    if (!group && zyr_chain_net_by_id(chain->net_id)) {
+        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+        zyr_json_rpc_error_add(reply, 4, "Out of memory in s_cli_blocks");
+        return 4;
+    }
+    size_t size = 0;
+    uint8_t *value = group && hash_text ? zyr_global_db_get_sync(group, hash_text, &size, nullptr, nullptr) : nullptr;
+    free(group);
+    zyr_chain_datum_t *datum =
+        value && size >= sizeof(zyr_chain_datum_t) && zyr_chain_datum_size((zyr_chain_datum_t *)value) == size
+            ? (zyr_chain_datum_t *)value
+            : nullptr;
+    if (!datum || zyr_chain_node_mempool_process(chain, datum, hash_text, nullptr)) {
+        free(value);
+        zyr_json_rpc_error_add(reply, 5, "Error! Datum %s doesn't pass verifications, examine node log files",
+                               hash_text ? hash_text : "");
+        return 5;
+    }
+    free(value);
+    log_it(ZYR_LOG_INFO, "Pass datum %s from mempool to block in the new forming round ", hash_text);
+    json_object_array_add(reply, json_object_new_string("All datums processed"));
+    return 0;
+}
+
+int s_cmd_new_datum_del(zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply)
+{
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    pthread_rwlock_wrlock(&st->main_lock);
+    if (!blocks->block_new) {
+        pthread_rwlock_unlock(&st->main_lock);
+        zyr_json_rpc_error_add(reply, 3,
+                               "Error! Can't delete datum from hash because no forming new block! Check pls you "
+                               "role, it must be MASTER NODE or greater");
+        return 3;
+    }
+    const char *text = a.val("-datum");
+    zyr_hash_fast_t h;
+    if (text && !zyr_chain_hash_fast_from_str(text, &h))
+        blocks->block_new_size = zyr_chain_block_datum_del_by_hash(&blocks->block_new, blocks->block_new_size, &h);
+    pthread_rwlock_unlock(&st->main_lock);
+    return 0;
+}
+
+int s_cmd_new_datum_list(zyr_chain_cs_blocks_t *blocks)
+{
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    pthread_rwlock_wrlock(&st->main_lock);
+    pthread_rwlock_unlock(&st->main_lock);
+    return 0;
+}
+
 // ---- explorer ----
+
+int s_cmd_count(zyr_chain_t *chain, json_object *reply)
+{
+    std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks - ";
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
+    json_object_array_add(reply, o);
+    return 0;
+}
 
 int s_cmd_last(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, json_object *reply, int version)
 {
@@ -728,6 +806,15 @@ char *s_reward_decree_place(zyr_chain_t *chain, zyr_cert_t *cert, uint256_t valu
     return l_hash;
 }
 
+int s_cmd_fee(zyr_chain_t *chain, const args &a, json_object *reply)
+{
+    if (!a.has("collect")) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'block fee' requires subcommand 'collect'");
+        return 1;
+    }
+    return s_cmd_collect(chain, a, reply, "fee");
+}
+
 int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
 {
     if (a.has("set")) {
@@ -1007,74 +1094,20 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
     for (int i = 1; i <= SUB_FIND; i++)
         if (a.has(c_subcmds[i]))
             sub = i;
-    zyr_chain_cs_blocks_state_t *st = blocks->state;
     switch (sub) {
-    case SUB_NEW: {
-        pthread_rwlock_wrlock(&st->main_lock);
-        free(blocks->block_new);
-        zyr_chain_block_cache_t *last = st->blocks.empty() ? nullptr : st->blocks.back();
-        blocks->block_new = zyr_chain_block_new(last ? &last->block_hash : nullptr, &blocks->block_new_size);
-        pthread_rwlock_unlock(&st->main_lock);
-        return 0;
-    }
-    case SUB_NEW_DATUM_ADD: {
-        const char *hash_text = a.val("new_datum_add");
-        // A chain of no loaded network has no mempool group: nothing there passes.
-        char *group = zyr_chain_net_by_id(chain->net_id) ? zyr_chain_mempool_group_new(chain) : nullptr;
-        if (!group && zyr_chain_net_by_id(chain->net_id)) {
-            log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
-            zyr_json_rpc_error_add(reply, 4, "Out of memory in s_cli_blocks");
-            return 4;
-        }
-        size_t size = 0;
-        uint8_t *value =
-            group && hash_text ? zyr_global_db_get_sync(group, hash_text, &size, nullptr, nullptr) : nullptr;
-        free(group);
-        zyr_chain_datum_t *datum =
-            value && size >= sizeof(zyr_chain_datum_t) && zyr_chain_datum_size((zyr_chain_datum_t *)value) == size
-                ? (zyr_chain_datum_t *)value
-                : nullptr;
-        if (!datum || zyr_chain_node_mempool_process(chain, datum, hash_text, nullptr)) {
-            free(value);
-            zyr_json_rpc_error_add(reply, 5, "Error! Datum %s doesn't pass verifications, examine node log files",
-                                   hash_text ? hash_text : "");
-            return 5;
-        }
-        free(value);
-        log_it(ZYR_LOG_INFO, "Pass datum %s from mempool to block in the new forming round ", hash_text);
-        json_object_array_add(reply, json_object_new_string("All datums processed"));
-        return 0;
-    }
-    case SUB_NEW_DATUM_DEL: {
-        pthread_rwlock_wrlock(&st->main_lock);
-        if (!blocks->block_new) {
-            pthread_rwlock_unlock(&st->main_lock);
-            zyr_json_rpc_error_add(reply, 3,
-                                   "Error! Can't delete datum from hash because no forming new block! Check pls you "
-                                   "role, it must be MASTER NODE or greater");
-            return 3;
-        }
-        const char *text = a.val("-datum");
-        zyr_hash_fast_t h;
-        if (text && !zyr_chain_hash_fast_from_str(text, &h))
-            blocks->block_new_size = zyr_chain_block_datum_del_by_hash(&blocks->block_new, blocks->block_new_size, &h);
-        pthread_rwlock_unlock(&st->main_lock);
-        return 0;
-    }
+    case SUB_NEW:
+        return s_cmd_new(blocks);
+    case SUB_NEW_DATUM_ADD:
+        return s_cmd_new_datum_add(chain, a, reply);
+    case SUB_NEW_DATUM_DEL:
+        return s_cmd_new_datum_del(blocks, a, reply);
     case SUB_NEW_DATUM_LIST:
-        pthread_rwlock_wrlock(&st->main_lock);
-        pthread_rwlock_unlock(&st->main_lock);
-        return 0;
+        return s_cmd_new_datum_list(blocks);
     case SUB_NEW_COMPLETE:
     case SUB_DROP:
         return 0;
-    case SUB_COUNT: {
-        std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks - ";
-        json_object *o = json_object_new_object();
-        json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
-        json_object_array_add(reply, o);
-        return 0;
-    }
+    case SUB_COUNT:
+        return s_cmd_count(chain, reply);
     case SUB_LAST:
         return s_cmd_last(chain, blocks, reply, version);
     case SUB_FIND:
@@ -1084,11 +1117,7 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
     case SUB_LIST:
         return s_cmd_list(chain, blocks, a, reply, version);
     case SUB_FEE:
-        if (!a.has("collect")) {
-            zyr_json_rpc_error_add(reply, 1, "Command 'block fee' requires subcommand 'collect'");
-            return 1;
-        }
-        return s_cmd_collect(chain, a, reply, "fee");
+        return s_cmd_fee(chain, a, reply);
     case SUB_REWARD:
         return s_cmd_reward(chain, a, reply);
     case SUB_AUTOCOLLECT:

@@ -29,6 +29,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_block.h"
+#include "chain/node/cli/zyr_chain_node_cli_block_internal.h"
 #include "chain/common/zyr_chain_dump_text.h"
 #include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
@@ -157,26 +158,13 @@ enum {
     SUB_FIND
 };
 
-struct args {
-    int argc;
-    char **argv;
-    int find(const char *word) const
-    {
-        for (int i = 1; i < argc; i++)
-            if (argv[i] && !strcmp(argv[i], word))
-                return i;
-        return -1;
-    }
-    bool has(const char *word) const { return find(word) > 0; }
-    // The argument after the option, or NULL (also when the option is last).
-    const char *val(const char *option) const
-    {
-        int i = find(option);
-        return i > 0 && i + 1 < argc ? argv[i + 1] : nullptr;
-    }
-};
+} // namespace
+
+namespace zyr_block_cli {
 
 std::string s_time_text(uint64_t t) { return zyr_chain_dump_time_str(t).s; }
+
+namespace {
 
 // Hash texts of the command: hex or Base58.
 std::string s_hash_text(const zyr_hash_fast_t *h, const char *form)
@@ -184,6 +172,8 @@ std::string s_hash_text(const zyr_hash_fast_t *h, const char *form)
     bool b58 = form && !strcmp(form, "base58");
     return zyr_chain_dump_hash_str(h, b58 ? "base58" : "hex").s;
 }
+
+} // namespace
 
 bool s_parse_hash_form(const args &a, json_object *reply, const char **form)
 {
@@ -204,6 +194,8 @@ zyr_cert_t *s_cert_find(const char *name)
         return nullptr;
     return zyr_cert_find_by_name(name);
 }
+
+namespace {
 
 // Private-key certificate by name (borrowed), with the error of the command.
 zyr_cert_t *s_cert_with_private(const char *name, json_object *reply, int missing_code)
@@ -228,6 +220,8 @@ uint256_t s_amount(const char *text)
 }
 bool s_is_zero(uint256_t v) { return !v.hi && !v.lo; }
 
+} // namespace
+
 // First unspent fee output of the block's transactions, through the chain's ledger.
 bool s_block_has_unspent_fee(const zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_cache_t *e)
 {
@@ -251,8 +245,6 @@ bool s_reward_taken(const zyr_chain_cs_blocks_t *blocks, const zyr_hash_fast_t *
     const zyr_chain_block_ledger_t *l = blocks->ledger;
     return l && l->reward_is_used && l->reward_is_used(l->ledger, block_hash, pkey_hash);
 }
-
-constexpr uint64_t c_reward_era_start = 1700870400; // 2023-11-25 00:00:00 UTC
 
 // ---- the new block ----
 
@@ -495,6 +487,8 @@ int s_cmd_dump(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a,
 
 // ---- list ----
 
+namespace {
+
 struct list_ctx {
     const zyr_chain_cs_blocks_t *blocks;
     json_object *arr;
@@ -569,6 +563,8 @@ time_t s_day_later(time_t t)
     tmv.tm_mday += 1;
     return mktime(&tmv);
 }
+
+} // namespace
 
 int s_cmd_list(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
 {
@@ -689,6 +685,8 @@ int s_cmd_list(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a,
 
 // ---- fees, rewards, autocollect ----
 
+namespace {
+
 int s_cmd_collect(zyr_chain_t *chain, const args &a, json_object *reply, const char *word)
 {
     const char *form;
@@ -806,6 +804,8 @@ char *s_reward_decree_place(zyr_chain_t *chain, zyr_cert_t *cert, uint256_t valu
     return l_hash;
 }
 
+} // namespace
+
 int s_cmd_fee(zyr_chain_t *chain, const args &a, json_object *reply)
 {
     if (!a.has("collect")) {
@@ -861,6 +861,8 @@ int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
     zyr_json_rpc_error_add(reply, 1, "Command 'block reward' requires subcommands 'set' or 'show' or 'collect'");
     return 1;
 }
+
+namespace {
 
 uint256_t s_sub(uint256_t a, uint256_t b)  // a >= b
 {
@@ -931,6 +933,8 @@ void s_print_autocollect_table(zyr_chain_t *chain, json_object *obj, const char 
                              text_of(fee) + "\n";
     json_object_object_add(obj, status_key.c_str(), json_object_new_string(text.c_str()));
 }
+
+} // namespace
 
 int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int version)
 {
@@ -1039,7 +1043,7 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
     return 1;
 }
 
-} // namespace
+} // namespace zyr_block_cli
 
 extern "C" {
 
@@ -1060,6 +1064,7 @@ void zyr_chain_cs_blocks_cli_set_decree_placer(zyr_chain_cli_net_decree_placer_t
 
 int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int version)
 {
+    using namespace zyr_block_cli;
     if (!reply || argc < 1 || !argv) {
         zyr_log_sanity();
         return -1;

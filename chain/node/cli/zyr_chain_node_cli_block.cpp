@@ -1,5 +1,8 @@
-// The node command "block": forming a block by hand, explorer subcommands, listing, and the
-// fee, reward and autocollect subcommands of a validator. It works on a blocks chain's state
+// The node command "block": its help, the chain it works on, the helpers its families of
+// sub-verbs share and the dispatcher. The families, each with its option reading and reply, are
+// in files of their own (see zyr_chain_node_cli_block_internal.h): the new block
+// (zyr_chain_node_cli_block_new.cpp), the explorer (_block_explorer.cpp) and a validator's fees
+// and rewards (_block_rewards.cpp). It works on a blocks chain's state
 // (chain/common/zyr_chain_cs_blocks_internal.h) under the state's locks; its declarations are in
 // chain/node/cli/zyr_chain_node_cli_block.h.
 #include <string.h>
@@ -75,7 +78,7 @@ extern "C" const char *const zyr_chain_cs_blocks_cli_help =
 
 namespace {
 
-// The node's own answers: the command asks the network registry and the mempool below it.
+// The node's own answer: the command asks the network registry below it for the chain.
 
 // The network and chain of "-net" and "-chain": -chain by name, else the default transaction chain.
 zyr_chain_t *s_net_chain(const char *a_net_name, const char *a_chain_name)

@@ -2,9 +2,11 @@
  * What the families of sub-verbs of the node command "block" share: the command line a sub-verb
  * reads its options from, the time and hash-format helpers, the certificate lookup, the ledger
  * questions of the listing and the autocollect, and each sub-verb's entry, which the dispatcher
- * (zyr_chain_cs_blocks_cli) calls. The families: the new block (new, new_datum_add,
- * new_datum_del, new_datum_list), the explorer (dump, list, count, last, find) and a validator's
- * fees and rewards (fee, reward, autocollect).
+ * (zyr_chain_cs_blocks_cli) calls. One file per family, each with its option reading and reply:
+ * zyr_chain_node_cli_block_new.cpp (new, new_datum_add, new_datum_del, new_datum_list),
+ * _block_explorer.cpp (dump, list, count, last, find) and _block_rewards.cpp (a validator's fee,
+ * reward and autocollect); zyr_chain_node_cli_block.cpp holds the helpers declared here, the
+ * help text, the chain lookup and the dispatcher.
  */
 #pragma once
 

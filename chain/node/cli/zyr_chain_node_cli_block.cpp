@@ -1,41 +1,30 @@
-// The node command "block": forming a block by hand, explorer subcommands, listing, and the
-// fee, reward and autocollect subcommands of a validator. It works on a blocks chain's state
+// The node command "block": its help, the chain it works on, the helpers its families of
+// sub-verbs share and the dispatcher. The families, each with its option reading and reply, are
+// in files of their own (see zyr_chain_node_cli_block_internal.h): the new block
+// (zyr_chain_node_cli_block_new.cpp), the explorer (_block_explorer.cpp) and a validator's fees
+// and rewards (_block_rewards.cpp). It works on a blocks chain's state
 // (chain/common/zyr_chain_cs_blocks_internal.h) under the state's locks; its declarations are in
 // chain/node/cli/zyr_chain_node_cli_block.h.
-#include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include <json-c/json.h>
 
 #include <atomic>
 #include <string>
-#include <vector>
 
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_strfuncs.h"
-#include "sdk/core/zyr_time.h"
 #include "sdk/crypto/zyr_cert.h"
-#include "sdk/crypto/zyr_pkey.h"
 #include "chain/common/zyr_chain_common.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
-#include "chain/common/zyr_chain_cs_blocks_dump.h"
 #include "chain/common/zyr_chain_cs_blocks_internal.h"
-#include "chain/common/zyr_chain_datum_decree.h"
-#include "chain/common/zyr_chain_datum_dump.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_block.h"
+#include "chain/node/cli/zyr_chain_node_cli_block_internal.h"
 #include "chain/common/zyr_chain_dump_text.h"
-#include "chain/node/base/zyr_coin_math.h"
-#include "chain/node/consensus/zyr_chain_cs_tessal.h"
-#include "chain/node/mempool_store/zyr_chain_mempool.h"
-#include "chain/node/net/zyr_chain_node_mempool.h"
-#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
-#include "sdk/net/global_db/zyr_global_db.h"
 #include "chain/node/base/zyr_chain_net.h"
 
 #define LOG_TAG "zyr_chain_cs_blocks"
@@ -89,7 +78,7 @@ extern "C" const char *const zyr_chain_cs_blocks_cli_help =
 
 namespace {
 
-// The node's own answers: the command asks the network registry and the mempool below it.
+// The node's own answer: the command asks the network registry below it for the chain.
 
 // The network and chain of "-net" and "-chain": -chain by name, else the default transaction chain.
 zyr_chain_t *s_net_chain(const char *a_net_name, const char *a_chain_name)
@@ -101,40 +90,7 @@ zyr_chain_t *s_net_chain(const char *a_net_name, const char *a_chain_name)
                         : zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_TX);
 }
 
-bool s_net_reward(const zyr_chain_t *a_chain, uint256_t *a_reward)
-{
-    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
-    if (!l_net)
-        return false;
-    *a_reward = zyr_chain_net_get_reward(l_net, UINT64_MAX);
-    return true;
-}
-
-// "block reward set": the decree goes to the mempool of the network's default decree chain.
-char *s_net_place_decree(const zyr_chain_t *a_chain, const zyr_chain_datum_t *a_datum)
-{
-    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
-    zyr_chain_t *l_decrees = zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_DECREE);
-    if (!l_decrees) {
-        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
-        return nullptr;
-    }
-    return zyr_chain_mempool_datum_add(a_datum, l_decrees, "hex");
-}
-
 std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{s_net_chain};
-std::atomic<zyr_chain_cli_net_reward_resolver_t> s_reward_resolver{s_net_reward};
-std::atomic<zyr_chain_cli_net_decree_placer_t> s_decree_placer{s_net_place_decree};
-
-// The answer of a subcommand whose work needs node parts this program does not carry (the
-// chain's mempool, the network's reward list): the same code as any command not built.
-constexpr int c_not_available = -32601;
-
-int s_not_available(json_object *reply, const char *words)
-{
-    zyr_json_rpc_error_add(reply, c_not_available, "Command 'block %s' is not available in the wallet", words);
-    return c_not_available;
-}
 
 const char *const c_subcmds[] = {"",     "new",    "new_datum_add", "new_datum_del", "new_datum_list",
                                  "new_complete", "dump", "list", "fee", "drop",
@@ -157,33 +113,11 @@ enum {
     SUB_FIND
 };
 
-struct args {
-    int argc;
-    char **argv;
-    int find(const char *word) const
-    {
-        for (int i = 1; i < argc; i++)
-            if (argv[i] && !strcmp(argv[i], word))
-                return i;
-        return -1;
-    }
-    bool has(const char *word) const { return find(word) > 0; }
-    // The argument after the option, or NULL (also when the option is last).
-    const char *val(const char *option) const
-    {
-        int i = find(option);
-        return i > 0 && i + 1 < argc ? argv[i + 1] : nullptr;
-    }
-};
+} // namespace
+
+namespace zyr_block_cli {
 
 std::string s_time_text(uint64_t t) { return zyr_chain_dump_time_str(t).s; }
-
-// Hash texts of the command: hex or Base58.
-std::string s_hash_text(const zyr_hash_fast_t *h, const char *form)
-{
-    bool b58 = form && !strcmp(form, "base58");
-    return zyr_chain_dump_hash_str(h, b58 ? "base58" : "hex").s;
-}
 
 bool s_parse_hash_form(const args &a, json_object *reply, const char **form)
 {
@@ -204,29 +138,6 @@ zyr_cert_t *s_cert_find(const char *name)
         return nullptr;
     return zyr_cert_find_by_name(name);
 }
-
-// Private-key certificate by name (borrowed), with the error of the command.
-zyr_cert_t *s_cert_with_private(const char *name, json_object *reply, int missing_code)
-{
-    zyr_cert_t *cert = s_cert_find(name);
-    if (!cert) {
-        zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", name);
-        return nullptr;
-    }
-    if (!cert->enc_key || !cert->enc_key->private_key_size || !cert->enc_key->private_key) {
-        zyr_json_rpc_error_add(reply, missing_code, "Certificate \"%s\" doesn't contains private key", name);
-        return nullptr;
-    }
-    return cert;
-}
-
-uint256_t s_amount(const char *text)
-{
-    if (!text)
-        return uint256_0;
-    return strchr(text, '.') && !strchr(text, '+') ? zyr_uint256_scan_decimal(text) : zyr_uint256_scan_uninteger(text);
-}
-bool s_is_zero(uint256_t v) { return !v.hi && !v.lo; }
 
 // First unspent fee output of the block's transactions, through the chain's ledger.
 bool s_block_has_unspent_fee(const zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_cache_t *e)
@@ -252,707 +163,7 @@ bool s_reward_taken(const zyr_chain_cs_blocks_t *blocks, const zyr_hash_fast_t *
     return l && l->reward_is_used && l->reward_is_used(l->ledger, block_hash, pkey_hash);
 }
 
-constexpr uint64_t c_reward_era_start = 1700870400; // 2023-11-25 00:00:00 UTC
-
-// ---- explorer ----
-
-int s_cmd_last(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, json_object *reply, int version)
-{
-    zyr_chain_block_cache_t *last = zyr_chain_cs_blocks_last(blocks);
-    bool v1 = version == 1;
-    json_object *o = json_object_new_object();
-    json_object_object_add(o, v1 ? "Last block num" : "last_block_num",
-                           json_object_new_uint64(last ? last->block_number : 0));
-    json_object_object_add(o, v1 ? "Last block hash" : "last_block_hash",
-                           json_object_new_string(last ? last->block_hash_str : "empty"));
-    json_object_object_add(o, "ts_created",
-                           json_object_new_string(last ? s_time_text(last->ts_created).c_str() : "never"));
-    std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks";
-    json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
-    json_object_array_add(reply, o);
-    return 0;
-}
-
-int s_cmd_find(zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
-{
-    const char *text = a.val("-datum");
-    if (!text) {
-        zyr_json_rpc_error_add(reply, 1, "Command 'event find' requires parameter '-datum'");
-        return 1;
-    }
-    zyr_hash_fast_t target{};
-    if (zyr_chain_hash_fast_from_str(text, &target))
-        memset(&target, 0, sizeof(target));
-    json_object *arr = json_object_new_array();
-    uint64_t total = 0;
-    zyr_chain_cs_blocks_state_t *st = blocks->state;
-    pthread_rwlock_rdlock(&st->datum_lock);
-    pthread_rwlock_rdlock(&st->main_lock);
-    for (zyr_chain_block_cache_t *e : st->blocks)
-        for (size_t i = 0; i < e->datum_count; i++)
-            if (!memcmp(&e->datum_hash[i], &target, sizeof(target))) {
-                json_object_array_add(arr, json_object_new_string(e->block_hash_str));
-                total++;
-            }
-    pthread_rwlock_unlock(&st->main_lock);
-    pthread_rwlock_unlock(&st->datum_lock);
-    json_object *o = json_object_new_object();
-    json_object_object_add(o, version == 1 ? "Blocks" : "blocks", arr);
-    json_object_object_add(o, version == 1 ? "Total" : "total", json_object_new_uint64(total));
-    json_object_array_add(reply, o);
-    return 0;
-}
-
-int s_cmd_dump(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
-{
-    bool brief = a.has("-brief");
-    const char *form;
-    if (!s_parse_hash_form(a, reply, &form))
-        return 1;
-    const char *hash_text = a.val("-hash"), *num_text = a.val("-num");
-    zyr_chain_block_cache_t *e = nullptr;
-    if (hash_text) {
-        zyr_hash_fast_t h;
-        if (!zyr_chain_hash_fast_from_str(hash_text, &h))
-            e = zyr_chain_block_cache_get_by_hash(blocks, &h);
-    } else if (num_text) {
-        uint64_t num = 0;
-        zyr_digit_from_string(num_text, &num, sizeof(num));
-        if (!num && strcmp(num_text, "0")) {
-            zyr_json_rpc_error_add(reply, 6, "Invalid block number %s", num_text);
-            return 6;
-        }
-        e = zyr_chain_block_cache_get_by_number(blocks, num);
-    } else {
-        zyr_json_rpc_error_add(reply, 6, "Enter block hash or block number");
-        return 6;
-    }
-    if (!e) {
-        zyr_json_rpc_error_add(reply, 7, "Can't find block %s ", hash_text ? hash_text : num_text);
-        return 7;
-    }
-    bool v1 = version == 1;
-    char buf[32];
-    json_object *head = json_object_new_object();
-    json_object_object_add(head, v1 ? "Block number" : "block_num", json_object_new_uint64(e->block_number));
-    json_object_object_add(head, v1 ? "hash" : "block_hash", json_object_new_string(e->block_hash_str));
-    snprintf(buf, sizeof(buf), "0x%04X", (unsigned)e->block->hdr.version);
-    json_object_object_add(head, "version", json_object_new_string(buf));
-    snprintf(buf, sizeof(buf), "0x%016llX", (unsigned long long)e->block->hdr.cell_id);
-    json_object_object_add(head, "cell_id", json_object_new_string(buf));
-    snprintf(buf, sizeof(buf), "0x%016llX", (unsigned long long)e->block->hdr.chain_id);
-    json_object_object_add(head, "chain_id", json_object_new_string(buf));
-    json_object_object_add(head, "ts_created", json_object_new_string(s_time_text(e->ts_created).c_str()));
-    json_object_object_add(head, v1 ? "Metadata: count" : "metadata_count",
-                           json_object_new_int(e->block->hdr.meta_count));
-
-    json_object *metas = json_object_new_array();
-    const uint8_t *sec = e->block->meta_n_datum_n_sign;
-    size_t sec_len = e->block_size - ZYR_CHAIN_BLOCK_HEADER_SIZE, off = 0;
-    for (size_t i = 0; i < e->block->hdr.meta_count && off + 3 <= sec_len; i++) {
-        auto *m = (const zyr_chain_block_meta_t *)(sec + off);
-        if (3 + (size_t)m->hdr.data_size > sec_len - off)
-            break;
-        json_object_array_add(metas, zyr_chain_cs_blocks_meta_json(m, i, form, version, true));
-        off += 3 + m->hdr.data_size;
-    }
-    json_object *datums = json_object_new_array();
-    for (size_t i = 0; i < e->datum_count; i++) {
-        const zyr_chain_datum_t *d = e->datum[i];
-        if (!d) {
-            zyr_json_rpc_error_add(reply, 8, "ERROR: datum size %zu is smaller than header size %zu \n", (size_t)0,
-                                   (size_t)ZYR_CHAIN_DATUM_HEADER_SIZE);
-            break;
-        }
-        json_object *jd;
-        if (brief) {
-            jd = json_object_new_object();
-            json_object_object_add(jd, "num", json_object_new_uint64(i));
-            json_object_object_add(jd, v1 ? "hash" : "datum_hash",
-                                   json_object_new_string(s_hash_text(&e->datum_hash[i], form).c_str()));
-        } else {
-            jd = zyr_chain_cs_blocks_datum_head_json(d, version);
-            zyr_chain_datum_dump_json(reply, jd, d, form, chain->net_id, true, version);
-        }
-        json_object_array_add(datums, jd);
-    }
-    json_object *signs = json_object_new_array();
-    for (uint16_t i = 0; i < e->sign_count; i++) {
-        zyr_sign_t *s = zyr_chain_block_sign_get(e->block, e->block_size, i);
-        json_object *js = zyr_chain_cs_blocks_sign_json(s, form, version);
-        uint256_t reward = uint256_0;
-        zyr_pkey_t *pk = s ? zyr_pkey_get_from_sign(s) : nullptr;
-        if (pk && chain->cb.callback_calc_reward)
-            reward = chain->cb.callback_calc_reward(chain, &e->block_hash, pk);
-        free(pk);
-        const char *coins = nullptr;
-        const char *datoshi = zyr_uint256_to_char(reward, &coins);
-        json_object *jr = json_object_new_object();
-        json_object_object_add(jr, "coins", json_object_new_string(coins ? coins : "0.0"));
-        json_object_object_add(jr, "value", json_object_new_string(datoshi ? datoshi : "0"));
-        json_object_object_add(js, "reward", jr);
-        json_object_array_add(signs, js);
-    }
-    if (v1) {
-        json_object_array_add(reply, head);
-        json_object_array_add(reply, metas);
-        json_object *dc = json_object_new_object();
-        json_object_object_add(dc, "Datums: count", json_object_new_uint64(e->datum_count));
-        json_object_array_add(reply, dc);
-        json_object_array_add(reply, datums);
-        json_object *sc = json_object_new_object();
-        json_object_object_add(sc, "signatures count", json_object_new_uint64(e->sign_count));
-        json_object_array_add(reply, sc);
-        json_object_array_add(reply, signs);
-    } else {
-        json_object_array_add(reply, head);
-        json_object_object_add(head, "metadata", metas);
-        json_object_object_add(head, "datums_count", json_object_new_uint64(e->datum_count));
-        json_object_object_add(head, "datums", datums);
-        json_object_object_add(head, "sig_count", json_object_new_uint64(e->sign_count));
-        json_object_object_add(head, "signs", signs);
-    }
-    return 0;
-}
-
-// ---- list ----
-
-struct list_ctx {
-    const zyr_chain_cs_blocks_t *blocks;
-    json_object *arr;
-    int version;
-    bool first_signed, any_signed, unspent;
-    zyr_pkey_t *pkey;          // with -cert
-    zyr_hash_fast_t pkey_hash; // the signer's hash
-    bool has_signer;
-    time_t from_date, to_date;
-    bool forward;
-    const zyr_hash_fast_t *from_hash, *to_hash;
-    bool from_found;
-    uint64_t start, end, matched;
-};
-
-bool s_sign_hash_is(const zyr_sign_t *s, const zyr_hash_fast_t *h)
-{
-    zyr_hash_fast_t sh;
-    return s && zyr_sign_get_pkey_hash(s, &sh) && !memcmp(&sh, h, sizeof(sh));
-}
-
-bool s_list_visit(zyr_chain_block_cache_t *e, void *arg)
-{
-    auto *c = (list_ctx *)arg;
-    time_t t = (time_t)e->ts_created;
-    if (!c->forward) {
-        if ((c->from_date && t < c->from_date) || (c->to_date && t > c->to_date))
-            return true;
-    } else if ((c->from_date && t > c->from_date) || (c->to_date && t < c->to_date))
-        return true;
-    if (c->from_hash && !c->from_found) {
-        if (memcmp(&e->block_hash, c->from_hash, sizeof(zyr_hash_fast_t)))
-            return true;
-        c->from_found = true;
-    }
-    if (c->has_signer && !c->any_signed) {
-        zyr_sign_t *s = zyr_chain_block_sign_get(e->block, e->block_size, 0);
-        bool ok = c->pkey ? zyr_chain_block_sign_is_made_by(s, c->pkey) : s_sign_hash_is(s, &c->pkey_hash);
-        if (!ok || (c->unspent && !s_block_has_unspent_fee(c->blocks, e)))
-            return true;
-    } else if (c->has_signer) {
-        if (c->unspent && e->ts_created < c_reward_era_start)
-            return true;
-        bool ok = false;
-        if (c->pkey)
-            ok = zyr_chain_block_sign_match_pkey(e->block, e->block_size, c->pkey);
-        else
-            for (uint16_t i = 0; i < e->sign_count && !ok; i++)
-                ok = s_sign_hash_is(zyr_chain_block_sign_get(e->block, e->block_size, i), &c->pkey_hash);
-        if (!ok || (c->unspent && s_reward_taken(c->blocks, &e->block_hash, &c->pkey_hash)))
-            return true;
-    }
-    uint64_t index = c->matched++;
-    if (index >= c->start && index < c->end) {
-        bool v1 = c->version == 1;
-        json_object *o = json_object_new_object();
-        json_object_object_add(o, v1 ? "block number" : "block_num", json_object_new_uint64(e->block_number));
-        json_object_object_add(o, v1 ? "hash" : "block_hash", json_object_new_string(e->block_hash_str));
-        json_object_object_add(o, "timestamp", json_object_new_int64((int64_t)e->ts_created));
-        json_object_object_add(o, "ts_create", json_object_new_string(s_time_text(e->ts_created).c_str()));
-        json_object_array_add(c->arr, o);
-    }
-    if (c->to_hash && !memcmp(&e->block_hash, c->to_hash, sizeof(zyr_hash_fast_t)))
-        return false;
-    return true;
-}
-
-time_t s_day_later(time_t t)
-{
-    struct tm tmv;
-    localtime_r(&t, &tmv);
-    tmv.tm_mday += 1;
-    return mktime(&tmv);
-}
-
-int s_cmd_list(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
-{
-    list_ctx c{};
-    c.blocks = blocks;
-    c.version = version;
-    c.any_signed = a.has("signed");
-    c.first_signed = a.has("first_signed");
-    c.unspent = a.has("-unspent");
-    const char *cert_name = a.val("-cert"), *pkey_hash_text = a.val("-pkey_hash");
-    const char *from_hash_text = a.val("-from_hash"), *to_hash_text = a.val("-to_hash");
-    const char *from_date_text = a.val("-from_date"), *to_date_text = a.val("-to_date");
-    const char *limit_text = a.val("-limit"), *offset_text = a.val("-offset");
-    bool head = a.has("-head");
-    int groups = (limit_text || offset_text || head) + (from_date_text || to_date_text) +
-                 (from_hash_text || to_hash_text);
-    if (groups > 1) {
-        zyr_json_rpc_error_add(reply, 1,
-                               "Invalid flags combination: use only one of sets: {-limit/-offset/-head} or "
-                               "{-from_date/-to_date} or {-from_hash/-to_hash}");
-        return 1;
-    }
-    if (c.any_signed && c.first_signed) {
-        zyr_json_rpc_error_add(reply, 1, "Choose only one option from 'singed' and 'first_signed'");
-        return 1;
-    }
-    if ((c.any_signed || c.first_signed) && !cert_name && !pkey_hash_text) {
-        zyr_json_rpc_error_add(reply, 1, "Option from '%s' requires parameter '-cert' or 'pkey_hash'",
-                               c.first_signed ? "first_signed" : "signed");
-        return 1;
-    }
-    int rc = 0;
-    if (cert_name) {
-        zyr_cert_t *cert = s_cert_find(cert_name);
-        if (!cert) {
-            zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", cert_name);
-            return 9;
-        }
-        c.pkey = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
-        if (!c.pkey) {
-            zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", cert_name);
-            return 10;
-        }
-        zyr_hash_fast(c.pkey->pkey, c.pkey->header.size, &c.pkey_hash);
-        c.has_signer = true;
-    } else if (pkey_hash_text) {
-        if (zyr_chain_hash_fast_from_str(pkey_hash_text, &c.pkey_hash)) {
-            zyr_json_rpc_error_add(reply, 11, "Can't convert \"%s\" to hash", pkey_hash_text);
-            return 11;
-        }
-        c.has_signer = true;
-    }
-    zyr_hash_fast_t from_hash, to_hash;
-    for (auto [text, out] : {std::pair{from_hash_text, &from_hash}, std::pair{to_hash_text, &to_hash}})
-        if (text && zyr_chain_hash_fast_from_str(text, out)) {
-            zyr_json_rpc_error_add(reply, 11, "Can't convert \"%s\" to hash", text);
-            rc = 11;
-            break;
-        }
-    for (auto [text, out] : {std::pair{from_date_text, &c.from_date}, std::pair{to_date_text, &c.to_date}})
-        if (!rc && text && !(*out = (time_t)zyr_time_from_str_simplified(text))) {
-            zyr_json_rpc_error_add(reply, 11, "Can't convert \"%s\" to date", text);
-            rc = 11;
-        }
-    if (rc) {
-        free(c.pkey);
-        return rc;
-    }
-    c.from_hash = from_hash_text ? &from_hash : nullptr;
-    c.to_hash = to_hash_text ? &to_hash : nullptr;
-    if (c.to_date) {
-        if (c.from_date && c.to_date < c.from_date) {
-            c.from_date = s_day_later(c.from_date);
-            c.forward = true;
-        } else
-            c.to_date = s_day_later(c.to_date);
-    }
-    if (c.from_hash && c.to_hash) {
-        zyr_chain_block_cache_t *fb = zyr_chain_block_cache_get_by_hash(blocks, c.from_hash),
-                                *tb = zyr_chain_block_cache_get_by_hash(blocks, c.to_hash);
-        if (fb && tb && fb->ts_created < tb->ts_created)
-            c.forward = true;
-    }
-    if (head)
-        c.forward = true;
-    uint32_t limit = limit_text ? (uint32_t)strtoul(limit_text, nullptr, 10) : 0;
-    uint32_t offset = offset_text ? (uint32_t)strtoul(offset_text, nullptr, 10) : 0;
-    c.arr = json_object_new_array();
-    uint64_t total = zyr_chain_cs_blocks_count(chain);
-    // Paging window over the matched blocks.
-    c.start = 0;
-    c.end = total;
-    json_object *paging = json_object_new_object();
-    if (offset) {
-        c.start = offset;
-        json_object_object_add(paging, "offset", json_object_new_uint64(offset));
-    }
-    if (limit) {
-        c.end = c.start + limit;
-        json_object_object_add(paging, "limit", json_object_new_uint64(limit));
-    } else
-        json_object_object_add(paging, "limit", json_object_new_string("unlimit"));
-    json_object_array_add(c.arr, paging);
-    zyr_chain_cs_blocks_walk(blocks, !c.forward, s_list_visit, &c);
-    json_object_array_sort(c.arr, c.forward ? zyr_block_list_sort_by_date : zyr_block_list_sort_by_date_back);
-    for (size_t i = 0; i < json_object_array_length(c.arr); i++)
-        json_object_object_del(json_object_array_get_idx(c.arr, i), "timestamp");
-    json_object_array_add(reply, c.arr);
-    bool filtered = cert_name || pkey_hash_text || from_hash_text || to_hash_text || from_date_text || to_date_text;
-    std::string key = std::string(chain->net_name) + "." + chain->name + " with filter - " +
-                      (filtered ? " filtered according to the specified criteria" : "none") + ", have blocks";
-    json_object *sum = json_object_new_object();
-    json_object_object_add(sum, key.c_str(), json_object_new_uint64(c.matched));
-    json_object_array_add(reply, sum);
-    free(c.pkey);
-    return 0;
-}
-
-// ---- fees, rewards, autocollect ----
-
-int s_cmd_collect(zyr_chain_t *chain, const args &a, json_object *reply, const char *word)
-{
-    const char *form;
-    if (!s_parse_hash_form(a, reply, &form))
-        return 1;
-    const char *addr_text = a.val("-addr");
-    if (!addr_text) {
-        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-addr'", word);
-        return 1;
-    }
-    const char *cert_name = a.val("-cert");
-    if (!cert_name) {
-        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-cert'", word);
-        return 1;
-    }
-    if (!s_cert_with_private(cert_name, reply, 9))
-        return 9;
-    const char *fee_text = a.val("-fee");
-    if (!fee_text) {
-        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-fee'", word);
-        return 1;
-    }
-    if (s_is_zero(s_amount(fee_text))) {
-        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-fee' to be valid uint256",
-                               word);
-        return 1;
-    }
-    const char *hashes_text = a.val("-hashes");
-    if (!hashes_text) {
-        zyr_json_rpc_error_add(reply, 1, "Command 'block fee collect' requires parameter '-hashes'");
-        return 1;
-    }
-    std::vector<zyr_hash_fast_t> hashes;
-    bool stopped = false;
-    std::string all(hashes_text);
-    size_t pos = 0;
-    while (!stopped) {
-        size_t comma = all.find(',', pos);
-        std::string piece = all.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        size_t b = piece.find_first_not_of(" \t\r\n"), e = piece.find_last_not_of(" \t\r\n");
-        piece = b == std::string::npos ? "" : piece.substr(b, e - b + 1);
-        zyr_hash_fast_t h;
-        if (zyr_chain_hash_fast_from_str(piece.c_str(), &h)) {
-            log_it(ZYR_LOG_WARNING, "Can't convert string %s to hash", piece.c_str());
-            stopped = true;
-        } else if (!zyr_chain_get_atom_by_hash(chain, &h, nullptr)) {
-            log_it(ZYR_LOG_WARNING, "There is no block pointed by hash %s", piece.c_str());
-            stopped = true;
-        } else
-            hashes.push_back(h);
-        if (comma == std::string::npos)
-            break;
-        pos = comma + 1;
-    }
-    if (stopped || hashes.empty()) {
-        zyr_json_rpc_error_add(reply, 6, "Block fee collection requires at least one hash to create a transaction");
-        return 6;
-    }
-    // The collecting transaction is built by the node's mempool builders, which this
-    // program does not carry.
-    zyr_json_rpc_error_add(reply, 6, "Can't create %s collect TX\n", word);
-    return 6;
-}
-
-// The REWARD decree of the chain signed by the certificate and placed in the mempool of the
-// network's decree chain: its hash text (caller frees), or NULL (logged).
-char *s_reward_decree_place(zyr_chain_t *chain, zyr_cert_t *cert, uint256_t value)
-{
-    zyr_chain_cli_net_decree_placer_t l_place = s_decree_placer.load();
-    if (!l_place) {
-        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
-        return nullptr;
-    }
-    const uint32_t l_tsd_size = 6 + sizeof(uint256_t);
-    zyr_chain_datum_decree_t *l_decree = zyr_chain_datum_decree_new(chain->net_id, chain->id, 0, l_tsd_size);
-    if (!l_decree) {
-        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
-        return nullptr;
-    }
-    l_decree->sub_type = ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD;
-    uint16_t l_type = ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_VALUE;
-    uint32_t l_size = sizeof(uint256_t);
-    memcpy(l_decree->data_n_signs, &l_type, 2);
-    memcpy(l_decree->data_n_signs + 2, &l_size, 4);
-    memcpy(l_decree->data_n_signs + 6, &value, sizeof value);
-    zyr_sign_t *l_sign = zyr_cert_sign_with_hash_type(cert, l_decree, ZYR_CHAIN_DATUM_DECREE_HEADER_SIZE + l_tsd_size,
-                                                      ZYR_SIGN_HASH_TYPE_DEFAULT);
-    if (!l_sign) {
-        log_it(ZYR_LOG_ERROR, "Decree signing failed");
-        free(l_decree);
-        return nullptr;
-    }
-    log_it(ZYR_LOG_NOTICE, "<-- Signed with '%s'", cert->name);
-    const size_t l_sign_size = zyr_sign_get_size(l_sign);
-    const size_t l_unsigned = ZYR_CHAIN_DATUM_DECREE_HEADER_SIZE + l_tsd_size;
-    auto *l_grown = (zyr_chain_datum_decree_t *)realloc(l_decree, l_unsigned + l_sign_size);
-    if (!l_grown) {
-        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
-        free(l_sign);
-        free(l_decree);
-        return nullptr;
-    }
-    l_decree = l_grown;
-    memcpy((uint8_t *)l_decree + l_unsigned, l_sign, l_sign_size);
-    l_decree->signs_size = (uint32_t)l_sign_size;
-    free(l_sign);
-    zyr_chain_datum_t *l_datum = zyr_chain_datum_create(ZYR_CHAIN_DATUM_DECREE, l_decree, l_unsigned + l_sign_size);
-    free(l_decree);
-    if (!l_datum) {
-        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
-        return nullptr;
-    }
-    char *l_hash = l_place(chain, l_datum);
-    free(l_datum);
-    return l_hash;
-}
-
-int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
-{
-    if (a.has("set")) {
-        const char *cert_name = a.val("-poa_cert");
-        if (!cert_name) {
-            zyr_json_rpc_error_add(reply, 1, "Command 'block reward set' requires parameter '-poa_cert'");
-            return 1;
-        }
-        if (!s_cert_with_private(cert_name, reply, 12))
-            return s_cert_find(cert_name) ? 12 : 9;
-        if (s_is_zero(s_amount(a.val("-value")))) {
-            zyr_json_rpc_error_add(reply, 1,
-                                   "Command 'block reward set' requires parameter '-value' to be valid 256-bit "
-                                   "unsigned integer");
-            return 1;
-        }
-        char *l_hash = s_reward_decree_place(chain, s_cert_find(cert_name), s_amount(a.val("-value")));
-        if (!l_hash) {
-            zyr_json_rpc_error_add(reply, 13, "Basic block sign reward setting failed. Examine log file for details");
-            return 13;
-        }
-        std::string l_text = std::string("Decree with hash ") + l_hash + " created to set basic block sign reward";
-        free(l_hash);
-        json_object *l_obj = json_object_new_object();
-        json_object_object_add(l_obj, "status", json_object_new_string(l_text.c_str()));
-        json_object_array_add(reply, l_obj);
-        return 0;
-    }
-    if (a.has("show")) { // the reward list belongs to the network object, registered node-side
-        zyr_chain_cli_net_reward_resolver_t l_resolve = s_reward_resolver.load();
-        uint256_t l_reward = uint256_0;
-        if (!l_resolve || !l_resolve(chain, &l_reward))
-            return s_not_available(reply, "reward show");
-        const char *l_coins = nullptr;
-        (void)zyr_uint256_to_char(l_reward, &l_coins);
-        std::string l_text = std::string("Current base block reward is ") + (l_coins ? l_coins : "0.0") + "\n";
-        json_object *l_obj = json_object_new_object();
-        json_object_object_add(l_obj, "status", json_object_new_string(l_text.c_str()));
-        json_object_array_add(reply, l_obj);
-        return 0;
-    }
-    if (a.has("collect"))
-        return s_cmd_collect(chain, a, reply, "reward");
-    zyr_json_rpc_error_add(reply, 1, "Command 'block reward' requires subcommands 'set' or 'show' or 'collect'");
-    return 1;
-}
-
-uint256_t s_sub(uint256_t a, uint256_t b)  // a >= b
-{
-    uint256_t r;
-    r.lo = a.lo - b.lo;
-    r.hi = a.hi - b.hi - (a.lo < b.lo ? 1 : 0);
-    return r;
-}
-
-// One autocollect table ("Fees"/"fees" or "Rewards"/"rewards") and its totals, into the object.
-void s_print_autocollect_table(zyr_chain_t *chain, json_object *obj, const char *name, int version)
-{
-    zyr_chain_net_t *net = zyr_chain_net_by_id(chain->net_id);
-    const bool fees = !strcmp(name, version == 1 ? "Fees" : "fees");
-    const std::string group = std::string("local.") + chain->net_name + (fees ? ".fees" : ".rewards");
-    size_t n = 0;
-    zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(group.c_str(), &n);
-    json_object *arr = json_object_new_array();
-    uint256_t total = uint256_0;
-    for (size_t i = 0; i < n; i++) {
-        uint256_t v = uint256_0;
-        if (objs[i].value && objs[i].value_len == sizeof v)
-            memcpy(&v, objs[i].value, sizeof v);
-        const char *coins = nullptr;
-        (void)zyr_uint256_to_char(v, &coins);
-        json_object *row = json_object_new_object();
-        json_object_object_add(row, "obj_key", json_object_new_string(objs[i].key ? objs[i].key : ""));
-        json_object_object_add(row, "obj_val", json_object_new_string(coins ? coins : "0.0"));
-        json_object_array_add(arr, row);
-        (void)zyr_dex_sum_fits(total, v, &total);
-    }
-    zyr_global_db_objs_delete(objs, n);
-    const std::string arr_key = std::string("Autocollect tables content for === ") + name + " ===";
-    json_object_object_add(obj, arr_key.c_str(), arr);
-    const std::string status_key = std::string(name) + (version == 1 ? " status" : "_status");
-    if (!n) {
-        json_object_object_add(obj, status_key.c_str(), json_object_new_string(version == 1 ? "Empty" : "empty"));
-        return;
-    }
-    uint256_t fee = zyr_chain_tessal_get_fee(chain->net_id), profit = uint256_0, tax = uint256_0;
-    if (net)
-        (void)zyr_dex_sum_fits(fee, net->fee_value, &fee);
-    if (compare256(total, fee) > 0) {
-        profit = s_sub(total, fee);
-        zyr_hash_fast_t key_hash = {};
-        const zyr_pkey_t *pk = zyr_chain_tessal_get_sign_pkey(chain->net_id);
-        zyr_chain_net_srv_stake_item_t *stake = nullptr;
-        if (pk) {
-            zyr_hash_fast(pk->pkey, pk->header.size, &key_hash);
-            stake = zyr_chain_net_srv_stake_check_pkey_hash(chain->net_id, &key_hash);
-        }
-        const uint256_t l_tax_rate = stake ? stake->sovereign_tax : uint256_0;
-        if (stake && (l_tax_rate.hi || l_tax_rate.lo) && !zyr_chain_addr_is_blank(&stake->sovereign_addr) &&
-            zyr_dex_coin_mul_fits(profit, l_tax_rate, &tax) && compare256(tax, profit) <= 0) {
-            profit = s_sub(profit, tax);
-        } else {
-            profit = uint256_0;
-        }
-    }
-    auto text_of = [](uint256_t v) {
-        char *t = zyr_uint256_decimal_to_char(v);
-        std::string r = t ? t : "0";
-        free(t);
-        return r;
-    };
-    const std::string text = "Total prepared value: " + text_of(total) + " " + (net ? net->native_ticker : "") +
-                             ", where profit is " + text_of(profit) + ", tax is " + text_of(tax) + ", fee is " +
-                             text_of(fee) + "\n";
-    json_object_object_add(obj, status_key.c_str(), json_object_new_string(text.c_str()));
-}
-
-int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int version)
-{
-    if (a.find("renew") > 0) {
-        const char *cert_name = a.val("-cert");
-        if (!cert_name) {
-            zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect renew' requires parameter '-cert'");
-            return 1;
-        }
-        zyr_cert_t *cert = s_cert_find(cert_name);
-        if (!cert) {
-            zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", cert_name);
-            return 9;
-        }
-        zyr_pkey_t *pk = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
-        if (!pk) {
-            zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", cert_name);
-            return 10;
-        }
-        free(pk);
-        const char *addr_text = a.val("-addr");
-        if (!addr_text) {
-            zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect renew' requires parameter '-addr'");
-            return 1;
-        }
-        zyr_chain_addr_t *addr = zyr_chain_addr_from_str(addr_text);
-        if (!addr) {
-            zyr_json_rpc_error_add(reply, 11, "Can't convert sring %s to wallet address", addr_text);
-            return 11;
-        }
-        bool other_net = addr->net_id != chain->net_id;
-        free(addr);
-        if (other_net) {
-            zyr_json_rpc_error_add(reply, 14, "Wallet address should be from the collecting network");
-            return 14;
-        }
-        zyr_chain_addr_t *collect_addr = zyr_chain_addr_from_str(addr_text);
-        // Both tables start again; the consensus refills them as the blocks are queued.
-        (void)zyr_chain_tessal_autocollect_erase(chain);
-        struct renew_ctx {
-            zyr_chain_t *chain;
-            zyr_chain_cs_blocks_t *blocks;
-            zyr_pkey_t *pkey;
-            zyr_hash_fast_t pkey_hash;
-            json_object *arr;
-            size_t count;
-            zyr_enc_key_t *key;
-            zyr_chain_addr_t *addr;
-        } rc{chain, zyr_chain_cs_blocks_get(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
-             json_object_new_array(), 0, cert->enc_key, collect_addr};
-        if (rc.pkey)
-            zyr_hash_fast(rc.pkey->pkey, rc.pkey->header.size, &rc.pkey_hash);
-        zyr_chain_cs_blocks_walk(
-            rc.blocks, false,
-            [](zyr_chain_block_cache_t *e, void *arg) {
-                auto *c = (renew_ctx *)arg;
-                std::string ts = s_time_text(e->ts_created);
-                if (zyr_chain_block_sign_is_made_by(zyr_chain_block_sign_get(e->block, e->block_size, 0), c->pkey) &&
-                    s_block_has_unspent_fee(c->blocks, e)) {
-                    zyr_chain_tessal_autocollect_queue(c->chain, e, c->key, c->addr, 1);
-                    std::string t = std::string("fee - \t") + e->block_hash_str + ": ts_create=" + ts;
-                    json_object *o = json_object_new_object();
-                    json_object_object_add(o, "block", json_object_new_string(t.c_str()));
-                    json_object_array_add(c->arr, o);
-                    c->count++;
-                }
-                if (e->ts_created >= c_reward_era_start &&
-                    zyr_chain_block_sign_match_pkey(e->block, e->block_size, c->pkey) &&
-                    !s_reward_taken(c->blocks, &e->block_hash, &c->pkey_hash)) {
-                    zyr_chain_tessal_autocollect_queue(c->chain, e, c->key, c->addr, 2);
-                    std::string t = std::string("rewards - \t") + e->block_hash_str + ": ts_create=" + ts + "\n";
-                    json_object *o = json_object_new_object();
-                    json_object_object_add(o, "block", json_object_new_string(t.c_str()));
-                    json_object_array_add(c->arr, o);
-                    c->count++;
-                }
-                return true;
-            },
-            &rc);
-        free(rc.pkey);
-        free(collect_addr);
-        json_object_array_add(reply, rc.arr);
-        std::string status = std::string(chain->net_name) + "." + chain->name + ": Have " +
-                             std::to_string(rc.count) + " blocks\n";
-        json_object *o = json_object_new_object();
-        json_object_object_add(o, "status", json_object_new_string(status.c_str()));
-        json_object_array_add(reply, o);
-        return 0;
-    }
-    if (a.has("status")) {
-        json_object *o = json_object_new_object();
-        json_object_array_add(reply, o);
-        const bool on = zyr_chain_tessal_get_autocollect_status(chain->net_id);
-        std::string text = std::string("for network ") + chain->net_name + " is " +
-                           (on ? "active" : "inactive cause of the network config or consensus starting problems") +
-                           "\n";
-        json_object_object_add(o, version == 1 ? "Autocollect status" : "autocollect_status",
-                               json_object_new_string(text.c_str()));
-        if (on) {
-            s_print_autocollect_table(chain, o, version == 1 ? "Fees" : "fees", version);
-            s_print_autocollect_table(chain, o, version == 1 ? "Rewards" : "rewards", version);
-        }
-        return 0;
-    }
-    zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect' requires subcommand 'status'");
-    return 1;
-}
-
-} // namespace
+} // namespace zyr_block_cli
 
 extern "C" {
 
@@ -961,18 +172,9 @@ void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t
     s_resolver.store(resolver ? resolver : s_net_chain);
 }
 
-void zyr_chain_cs_blocks_cli_set_reward_resolver(zyr_chain_cli_net_reward_resolver_t resolver)
-{
-    s_reward_resolver.store(resolver ? resolver : s_net_reward);
-}
-
-void zyr_chain_cs_blocks_cli_set_decree_placer(zyr_chain_cli_net_decree_placer_t placer)
-{
-    s_decree_placer.store(placer ? placer : s_net_place_decree);
-}
-
 int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int version)
 {
+    using namespace zyr_block_cli;
     if (!reply || argc < 1 || !argv) {
         zyr_log_sanity();
         return -1;
@@ -1007,74 +209,20 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
     for (int i = 1; i <= SUB_FIND; i++)
         if (a.has(c_subcmds[i]))
             sub = i;
-    zyr_chain_cs_blocks_state_t *st = blocks->state;
     switch (sub) {
-    case SUB_NEW: {
-        pthread_rwlock_wrlock(&st->main_lock);
-        free(blocks->block_new);
-        zyr_chain_block_cache_t *last = st->blocks.empty() ? nullptr : st->blocks.back();
-        blocks->block_new = zyr_chain_block_new(last ? &last->block_hash : nullptr, &blocks->block_new_size);
-        pthread_rwlock_unlock(&st->main_lock);
-        return 0;
-    }
-    case SUB_NEW_DATUM_ADD: {
-        const char *hash_text = a.val("new_datum_add");
-        // A chain of no loaded network has no mempool group: nothing there passes.
-        char *group = zyr_chain_net_by_id(chain->net_id) ? zyr_chain_mempool_group_new(chain) : nullptr;
-        if (!group && zyr_chain_net_by_id(chain->net_id)) {
-            log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
-            zyr_json_rpc_error_add(reply, 4, "Out of memory in s_cli_blocks");
-            return 4;
-        }
-        size_t size = 0;
-        uint8_t *value =
-            group && hash_text ? zyr_global_db_get_sync(group, hash_text, &size, nullptr, nullptr) : nullptr;
-        free(group);
-        zyr_chain_datum_t *datum =
-            value && size >= sizeof(zyr_chain_datum_t) && zyr_chain_datum_size((zyr_chain_datum_t *)value) == size
-                ? (zyr_chain_datum_t *)value
-                : nullptr;
-        if (!datum || zyr_chain_node_mempool_process(chain, datum, hash_text, nullptr)) {
-            free(value);
-            zyr_json_rpc_error_add(reply, 5, "Error! Datum %s doesn't pass verifications, examine node log files",
-                                   hash_text ? hash_text : "");
-            return 5;
-        }
-        free(value);
-        log_it(ZYR_LOG_INFO, "Pass datum %s from mempool to block in the new forming round ", hash_text);
-        json_object_array_add(reply, json_object_new_string("All datums processed"));
-        return 0;
-    }
-    case SUB_NEW_DATUM_DEL: {
-        pthread_rwlock_wrlock(&st->main_lock);
-        if (!blocks->block_new) {
-            pthread_rwlock_unlock(&st->main_lock);
-            zyr_json_rpc_error_add(reply, 3,
-                                   "Error! Can't delete datum from hash because no forming new block! Check pls you "
-                                   "role, it must be MASTER NODE or greater");
-            return 3;
-        }
-        const char *text = a.val("-datum");
-        zyr_hash_fast_t h;
-        if (text && !zyr_chain_hash_fast_from_str(text, &h))
-            blocks->block_new_size = zyr_chain_block_datum_del_by_hash(&blocks->block_new, blocks->block_new_size, &h);
-        pthread_rwlock_unlock(&st->main_lock);
-        return 0;
-    }
+    case SUB_NEW:
+        return s_cmd_new(blocks);
+    case SUB_NEW_DATUM_ADD:
+        return s_cmd_new_datum_add(chain, a, reply);
+    case SUB_NEW_DATUM_DEL:
+        return s_cmd_new_datum_del(blocks, a, reply);
     case SUB_NEW_DATUM_LIST:
-        pthread_rwlock_wrlock(&st->main_lock);
-        pthread_rwlock_unlock(&st->main_lock);
-        return 0;
+        return s_cmd_new_datum_list(blocks);
     case SUB_NEW_COMPLETE:
     case SUB_DROP:
         return 0;
-    case SUB_COUNT: {
-        std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks - ";
-        json_object *o = json_object_new_object();
-        json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
-        json_object_array_add(reply, o);
-        return 0;
-    }
+    case SUB_COUNT:
+        return s_cmd_count(chain, reply);
     case SUB_LAST:
         return s_cmd_last(chain, blocks, reply, version);
     case SUB_FIND:
@@ -1084,11 +232,7 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
     case SUB_LIST:
         return s_cmd_list(chain, blocks, a, reply, version);
     case SUB_FEE:
-        if (!a.has("collect")) {
-            zyr_json_rpc_error_add(reply, 1, "Command 'block fee' requires subcommand 'collect'");
-            return 1;
-        }
-        return s_cmd_collect(chain, a, reply, "fee");
+        return s_cmd_fee(chain, a, reply);
     case SUB_REWARD:
         return s_cmd_reward(chain, a, reply);
     case SUB_AUTOCOLLECT:

@@ -275,6 +275,32 @@ protected:
         free(d);
         return k;
     }
+    // Stores a flood of a_count waiting transactions, each under a key of its own (the sign item's
+    // key changed by its number, from a_n on), noted over the links given, and runs a pass; true
+    // once a_places are left.
+    bool flood_pass(uint64_t &a_n, size_t a_count, const std::vector<uint8_t> &a_sig, const std::vector<uint64_t> &a_links,
+                    size_t a_places)
+    {
+        for (size_t i = 0; i < a_count; i++, a_n++)
+            store_waiting(a_n, other_key(a_sig, (uint32_t)a_n), nullptr, a_links);
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        return zyr_test::wait_until([&] { return count() == a_places; }, std::chrono::milliseconds(10000));
+    }
+    size_t kept(const std::vector<std::string> &a_keys)
+    {
+        size_t n = 0;
+        for (const std::string &k : a_keys)
+            n += present(k);
+        return n;
+    }
+    void empty_group()
+    {
+        size_t n = 0;
+        zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(m_group.c_str(), &n);
+        for (size_t i = 0; i < n; i++)
+            zyr_global_db_del_sync(m_group.c_str(), objs[i].key);
+        zyr_global_db_objs_delete(objs, n);
+    }
     // A sign item of the key (over some transaction: the ledger double does not check it), as
     // bytes.
     static std::vector<uint8_t> sign_item(zyr_enc_key_t *a_key)
@@ -527,6 +553,75 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
     zyr_chain_node_mempool_process_all(m_chain, false);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(raced_by_many) && present(late));
+}
+
+// Inside a share a key's several transactions are not the first to go. With the default 1,000
+// places, a user's K transactions waiting, and a flood of 1,001 transactions each under a key
+// of its own relayed by the same honest link (or, after a restart, with no notes, all in one
+// pool: here this node's own records and a fresh waiting table), the flood loses its surplus
+// and the user keeps all K, pass after pass.
+TEST_F(ProcessTest, AUsersSeveralTransactionsAreNotTheFirstToGoInsideAShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\n");  // waiting_max left at its default, 1000
+    m_node.mempool_autoproc = true;
+    certs keys{{"Dunmoor user", "Dunmoor flood"}};
+    const std::vector<uint8_t> user_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    constexpr size_t c_burst = 1001, c_places = 1000;
+    constexpr uint64_t c_relay = 0x2222;
+    struct row {
+        size_t k;
+        bool restart;
+    };
+    uint64_t n = 100000;
+    for (const row r : {row{3, false}, row{10, false}, row{3, true}, row{10, true}}) {
+        SCOPED_TRACE(std::to_string(r.k) + (r.restart ? " after a restart" : " relayed"));
+        const std::vector<uint64_t> links = r.restart ? std::vector<uint64_t>{} : std::vector<uint64_t>{c_relay};
+        zyr_chain_node_mempool_forget(m_chain);
+        std::vector<std::string> user;
+        for (size_t i = 0; i < r.k; i++)
+            user.push_back(store_waiting(n++, user_sig, nullptr, links));
+        if (!r.restart)
+            zyr_chain_node_mempool_process_all(m_chain, false);  // they wait
+        for (int burst = 0; burst < 2; burst++) {
+            ASSERT_TRUE(flood_pass(n, c_burst, flood_sig, links, c_places));
+            EXPECT_EQ(kept(user), r.k) << "burst " << burst;
+        }
+        empty_group();  // the next row starts from an empty mempool
+    }
+}
+
+// Links racing an honest link's transactions to this node before it: with 16 of them the honest
+// link is not among the links a record keeps, and the transactions count on a racing link whose
+// flood (each transaction under a key of its own, noted over all the racing links) then shares
+// their share. Five transactions of one honest key, waiting, stay through eight floods, with 15
+// racing links and with 16.
+TEST_F(ProcessTest, TransactionsRacedByManyLinksStayInTheirShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
+    m_node.mempool_autoproc = true;
+    constexpr size_t c_burst = 21, c_places = 20;
+    constexpr uint64_t c_honest_link = 0x2222;
+    certs keys{{"Dunmoor honest", "Dunmoor flood"}};
+    const std::vector<uint8_t> honest_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    uint64_t n = 200000;
+    for (const size_t racers : {ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS - 1, ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS}) {
+        SCOPED_TRACE(std::to_string(racers) + " racing links");
+        zyr_chain_node_mempool_forget(m_chain);
+        std::vector<uint64_t> racing;
+        for (uint64_t l = 0; l < racers; l++)
+            racing.push_back(0x6600 + l);
+        std::vector<uint64_t> raced = racing;
+        raced.push_back(c_honest_link);
+        std::vector<std::string> honest;
+        for (size_t i = 0; i < 5; i++)
+            honest.push_back(store_waiting(n++, honest_sig, nullptr, raced));
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        for (int burst = 0; burst < 8; burst++) {
+            ASSERT_TRUE(flood_pass(n, c_burst, flood_sig, racing, c_places));
+            EXPECT_EQ(kept(honest), 5u) << "burst " << burst;
+        }
+        empty_group();
+    }
 }
 
 // Records stored before a restart have no note of their link: a flood whose every record is

@@ -265,7 +265,7 @@ std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max
         size_t id[2];
         std::vector<const std::string *> keys;
         kind k = kind::single;
-        bool waited = false;     // one of its transactions waited before this pass
+        bool waited = false;  // one of its transactions waited before this pass
         size_t single_pos[2] = {0, 0};  // a single's place in its shares' lists of singles
     };
     std::vector<cell> l_cells;

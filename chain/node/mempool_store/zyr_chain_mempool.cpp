@@ -101,37 +101,47 @@ bool s_decree_well_sized(const zyr_chain_datum_t *a_datum)
 
 // The links records came in over: per mempool group, key -> the links it came over (each with
 // its note's number), and per link its notes in the order they came, over all groups (a link's
-// oldest note goes when it holds too many, and, past the bound of all notes, the oldest of the
-// link holding the most; an entry whose note was taken or forgotten is skipped, and dropped at
-// the next forget).
+// oldest note goes when its notes cost too many bytes, and, past the bound of all notes' bytes,
+// the oldest of the link holding the most; an entry whose note was taken or forgotten is
+// skipped, and dropped at the next forget). Links are ordered by the bytes of their entries.
 struct arrival_note {
     uint64_t link = 0, seq = 0;
 };
 struct order_entry {
     std::string group, key;
     uint64_t seq = 0;
+    size_t cost = 0;  // zyr_chain_mempool_arrival_note_cost of group and key
 };
+// The entry (its two strings' control blocks and number), the note, the key's node in its
+// group's table and the allocations' headers; the strings themselves are counted twice, once
+// in the entry and once as the table's names.
+constexpr size_t c_note_overhead = 192;
 using group_notes = std::unordered_map<std::string, std::vector<arrival_note>>;
 std::mutex s_arrivals_lock;
 std::map<std::string, group_notes, std::less<>> s_arrivals;
-std::unordered_map<uint64_t, std::deque<order_entry>> s_order;
-std::set<std::pair<size_t, uint64_t>> s_order_by_size;  // (entries, link)
-// Groups a pass has read, and per link its entries in groups none has (never read): past the
-// bound of all notes the link holding the most of those loses first.
+struct link_order {
+    std::deque<order_entry> entries;
+    size_t bytes = 0;  // the entries' costs
+};
+std::unordered_map<uint64_t, link_order> s_order;
+std::set<std::pair<size_t, uint64_t>> s_order_by_size;  // (bytes, link)
+// Groups a pass has read, and per link the bytes of its entries in groups none has (never
+// read): past the bound of all notes the link holding the most of those loses first.
 std::set<std::string, std::less<>> s_read_groups;
 std::unordered_map<uint64_t, size_t> s_unread;
-std::set<std::pair<size_t, uint64_t>> s_order_by_unread;  // (entries never read, link), none of 0
-size_t s_order_total = 0;
+std::set<std::pair<size_t, uint64_t>> s_order_by_unread;  // (bytes never read, link), none of 0
+size_t s_order_total = 0;  // bytes of all links' entries
 
 bool s_group_unread(const std::string &a_group) { return !s_read_groups.count(a_group); }
 
-// The link's count of entries in never-read groups changes by a_delta (under the lock).
-void s_unread_add(uint64_t a_link, long a_delta)
+// The link's bytes of entries in never-read groups grow by a_add and shrink by a_sub (under
+// the lock).
+void s_unread_add(uint64_t a_link, size_t a_add, size_t a_sub)
 {
     size_t &l_n = s_unread[a_link];
     if (l_n)
         s_order_by_unread.erase({l_n, a_link});
-    l_n = (size_t)((long)l_n + a_delta);
+    l_n = l_n + a_add - a_sub;
     if (l_n)
         s_order_by_unread.insert({l_n, a_link});
     else
@@ -173,18 +183,21 @@ bool s_note_is(const order_entry &a_entry)
 void s_order_pop(uint64_t a_link)
 {
     auto it = s_order.find(a_link);
-    if (it == s_order.end() || it->second.empty())
+    if (it == s_order.end() || it->second.entries.empty())
         return;
-    s_order_by_size.erase({it->second.size(), a_link});
-    if (s_group_unread(it->second.front().group))
-        s_unread_add(a_link, -1);
-    s_note_drop(it->second.front().group, it->second.front().key, it->second.front().seq);
-    it->second.pop_front();
-    s_order_total--;
-    if (it->second.empty())
+    link_order &l_link = it->second;
+    const order_entry &l_front = l_link.entries.front();
+    s_order_by_size.erase({l_link.bytes, a_link});
+    if (s_group_unread(l_front.group))
+        s_unread_add(a_link, 0, l_front.cost);
+    s_note_drop(l_front.group, l_front.key, l_front.seq);
+    l_link.bytes -= l_front.cost;
+    s_order_total -= l_front.cost;
+    l_link.entries.pop_front();
+    if (l_link.entries.empty())
         s_order.erase(it);
     else
-        s_order_by_size.insert({it->second.size(), a_link});
+        s_order_by_size.insert({l_link.bytes, a_link});
 }
 
 } // namespace
@@ -193,6 +206,11 @@ bool zyr_chain_mempool_group_is(const char *group)
 {
     const size_t l_len = group ? strlen(group) : 0, l_suffix = sizeof c_mempool_suffix - 1;
     return l_len > l_suffix && !strcmp(group + l_len - l_suffix, c_mempool_suffix) && strstr(group, ".chain-");
+}
+
+size_t zyr_chain_mempool_arrival_note_cost(const char *group, const char *key)
+{
+    return c_note_overhead + 2 * ((group ? strlen(group) : 0) + (key ? strlen(key) : 0));
 }
 
 bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key)
@@ -226,21 +244,23 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
             return;  // the same record again over the same link
         if (l_notes.size() >= ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
             return;  // the links it came over first keep it
-        std::deque<order_entry> &l_mine = s_order[link_addr];
+        const size_t l_cost = zyr_chain_mempool_arrival_note_cost(group, key);
+        link_order &l_mine = s_order[link_addr];
         // The entry first: a note is never without its entry (an entry without its note is
         // skipped).
-        l_mine.push_back({group, key, s_arrival_seq + 1});
-        s_order_total++;
-        s_order_by_size.erase({l_mine.size() - 1, link_addr});
-        s_order_by_size.insert({l_mine.size(), link_addr});
+        l_mine.entries.push_back({group, key, s_arrival_seq + 1, l_cost});
+        s_order_by_size.erase({l_mine.bytes, link_addr});
+        l_mine.bytes += l_cost;
+        s_order_total += l_cost;
+        s_order_by_size.insert({l_mine.bytes, link_addr});
         l_notes.push_back({link_addr, ++s_arrival_seq});
-        if (s_group_unread(l_mine.back().group))
-            s_unread_add(link_addr, 1);
-        while (s_order[link_addr].size() > ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK)
+        if (s_group_unread(l_mine.entries.back().group))
+            s_unread_add(link_addr, l_cost, 0);
+        while (s_order.count(link_addr) && s_order[link_addr].bytes > ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK)
             s_order_pop(link_addr);
-        // Past the bound of all: the link holding the most notes no pass has read loses its
-        // oldest, and only when no link holds such notes, the link holding the most.
-        while (s_order_total > ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL && !s_order_by_size.empty())
+        // Past the bound of all: the link holding the most bytes of notes no pass has read loses
+        // its oldest, and only when no link holds such notes, the link holding the most.
+        while (s_order_total > ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL && !s_order_by_size.empty())
             s_order_pop(!s_order_by_unread.empty() ? s_order_by_unread.rbegin()->second
                                                    : s_order_by_size.rbegin()->second);
     } catch (const std::bad_alloc &) {
@@ -306,17 +326,22 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
     s_unread.clear();
     s_order_total = 0;
     for (auto it = s_order.begin(); it != s_order.end();) {
-        std::deque<order_entry> &l_entries = it->second;
+        std::deque<order_entry> &l_entries = it->second.entries;
         l_entries.erase(std::remove_if(l_entries.begin(), l_entries.end(), [](const order_entry &e) { return !s_note_is(e); }),
                         l_entries.end());
         if (l_entries.empty()) {
             it = s_order.erase(it);
             continue;
         }
-        s_order_total += l_entries.size();
-        s_order_by_size.insert({l_entries.size(), it->first});
-        const size_t l_unread = (size_t)std::count_if(l_entries.begin(), l_entries.end(),
-                                                      [](const order_entry &e) { return s_group_unread(e.group); });
+        size_t l_bytes = 0, l_unread = 0;
+        for (const order_entry &e : l_entries) {
+            l_bytes += e.cost;
+            if (s_group_unread(e.group))
+                l_unread += e.cost;
+        }
+        it->second.bytes = l_bytes;
+        s_order_total += l_bytes;
+        s_order_by_size.insert({l_bytes, it->first});
         if (l_unread) {
             s_unread[it->first] = l_unread;
             s_order_by_unread.insert({l_unread, it->first});

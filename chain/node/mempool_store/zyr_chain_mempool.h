@@ -48,16 +48,20 @@ int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash
  * waiting places are shared out by those links: a record's signer is whoever the sender chose,
  * the link is not. A record keeps the first ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS links it came over
  * (peers that race another's record to this node do not take it over unless they are that
- * many), and each link at most ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK notes over all groups (its
- * oldest go first): a link's flood only ever pushes out its own notes, also in groups no pass
- * reads. Past ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL notes of all links (links that came and went) the
- * link holding the most notes in groups no pass has read (zyr_chain_mempool_arrival_forget_to
- * marks a group read) loses its oldest, and only when none holds such notes, the link holding
- * the most. Thread-safe. */
-#define ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK 16384
-#define ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL (8 * ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK)
+ * many). The notes are counted in bytes (zyr_chain_mempool_arrival_note_cost each): each link's
+ * at most ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK over all groups (its oldest go first), so a
+ * link's flood only ever pushes out its own notes, also in groups no pass reads. Past
+ * ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL of all links (links that came and went) the link holding
+ * the most bytes of notes in groups no pass has read (zyr_chain_mempool_arrival_forget_to marks
+ * a group read) loses its oldest, and only when none holds such notes, the link holding the
+ * most. Thread-safe. */
+#define ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK ((size_t)6 << 20)
+#define ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL (8 * ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK)
 #define ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS 16
 void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr);
+/* The bytes a note of the record under key of group holds: its entries and the group and key
+ * strings, twice (the link's list of its notes and the table by group and key each keep them). */
+size_t zyr_chain_mempool_arrival_note_cost(const char *group, const char *key);
 /* Puts the links the record came over (at most ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS) into links_out,
  * in the order they came, forgets them, and returns how many; 0 when none was noted (this
  * node's own record, one noted before a restart, or one whose notes its links' later ones

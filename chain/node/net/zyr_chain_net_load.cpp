@@ -538,10 +538,12 @@ const char *s_auth_cert_of(void *a_net)
 // Set while the layer runs (from zyr_chain_net_init to zyr_chain_net_deinit).
 std::atomic<bool> s_started{false};
 
-// A peer's mempool record notes the link it came over, before the mempool may read it.
+// A peer's mempool record notes the link it came over, before the mempool may read it (only a
+// record a pass will read: the mempool group of a chain of the node's networks, under a datum
+// hash).
 void s_gdb_record_from_peer(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender)
 {
-    if (!(a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) && zyr_chain_mempool_group_is(a_obj->group))
+    if (!(a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) && zyr_chain_mempool_arrival_note_fits(a_obj->group, a_obj->key))
         zyr_chain_mempool_arrival_note(a_obj->group, a_obj->key, a_sender.uint64);
 }
 

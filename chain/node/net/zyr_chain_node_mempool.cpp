@@ -113,10 +113,11 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
 // no such note (this node's own, or one stored before a restart), the node that signed the
 // record when that is this node or one of the group's links, else one share for all other
 // signers. A record's signer is whoever its sender chose; the link is not. Past the count
-// bound the largest share loses one of its own, at random, until the bound holds: the larger
-// of the largest key share and the largest origin share, and within it the part of its
-// largest share of the other kind (equal sizes are ordered at random, never by age). One
-// key's or one peer's flood so evicts its own transactions, never another's.
+// bound the largest share loses one of its own until the bound holds: the larger of the
+// largest key share and the largest origin share, and within it a part of its largest share of
+// the other kind, the keys seen only now counting together (s_evict_by_share). One key's or
+// one peer's flood so evicts its own transactions, never another's, and a flood under keys of
+// its own loses its surplus before a user's several transactions in the same share.
 //
 // Lines per datum (" ! Datum … remains", " ! Delete datum …") are logged at most
 // c_datum_lines_per_minute a minute per chain; the rest are counted in the pass's summary line.
@@ -134,6 +135,7 @@ struct waiting_entry {
     bool tx = false;
     bool dropped = false;  // deleted by a bound: a copy read before the deletion landed is not new
     uint64_t pass = 0;
+    uint64_t first_pass = 0;  // the pass that first found it waiting
     std::string signer;  // key hash of the transaction's first signature, empty without one
     std::string origin;  // for the pass: "L" and a link's node address, else record_signer
     std::string record_signer;  // the record's signer's share (s_record_signer)
@@ -237,17 +239,34 @@ void s_assign_origins(const waiting_txs &a_txs)
 }
 
 // Chooses which of the waiting transactions go so that at most a_max stay: the largest share
-// (by signer or by origin, see above) loses one at random, again and again. Keys of the chosen.
-std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max)
+// (by signer or by origin, see above) loses one, again and again; a_pass is the pass's number
+// (a transaction first seen in it arrived in this pass). Keys of the chosen.
+//
+// Inside the share, its keys of the other kind (a cell: one signer's part of an origin share,
+// or one origin's part of a signer share) are ranked by their part, except that the keys seen
+// only now count together as one part: those with one transaction in the share, and those all
+// of whose transactions arrived in this pass. A key with several transactions, one of which
+// waited before this pass, is ranked by its own part against that one. When the part of the
+// keys seen only now is the larger, its keys with several transactions are ranked by their
+// part against those with one, which count together again and lose evenly, one at random.
+// So a flood of transactions each under a key of its own loses its surplus before a user's
+// several transactions in the same share, also after a restart (all arrived in one pass then,
+// and the user's key is the one with several), while one key's flood of many is still the
+// first of its share to go, new or waiting. Equal parts are ordered at random.
+std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max, uint64_t a_pass)
 {
     std::vector<std::string> l_out;
     if (a_txs.size() <= a_max)
         return l_out;
     // Dimension 0: signers; dimension 1: origins. A cell is one (signer, origin) pair.
     std::unordered_map<std::string, size_t> l_ids[2];
+    enum class kind { waited, new_several, single };
     struct cell {
         size_t id[2];
         std::vector<const std::string *> keys;
+        kind k = kind::single;
+        bool waited = false;  // one of its transactions waited before this pass
+        size_t single_pos[2] = {0, 0};  // a single's place in its shares' lists of singles
     };
     std::vector<cell> l_cells;
     std::map<std::pair<size_t, size_t>, size_t> l_cell_of;
@@ -260,36 +279,66 @@ std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max
         if (inserted)
             l_cells.push_back({{l_id[0], l_id[1]}, {}});
         l_cells[it->second].keys.push_back(key);
+        if (e->first_pass < a_pass)
+            l_cells[it->second].waited = true;
     }
-    // Each share's size, the shares ordered by size, and within each share its cells by size.
-    // Equal sizes are ordered by a random tag each share and each cell draws: which of them
-    // goes first is not the newest or the oldest, nothing a sender can aim for.
+    // Per share: its size, its waited keys by part, its keys with several transactions seen only
+    // now by part, its single ones, and the part of all it has seen only now. Equal sizes are
+    // ordered by a random tag each share, each cell and each share's two counted-together parts
+    // draw: which of them goes first is not the newest or the oldest, nothing a sender can aim
+    // for.
     static thread_local std::mt19937_64 s_rng{std::random_device{}()};
     using ranked = std::tuple<size_t, uint64_t, size_t>;  // size, tag, id
-    std::vector<size_t> l_total[2] = {std::vector<size_t>(l_ids[0].size()), std::vector<size_t>(l_ids[1].size())};
-    std::vector<uint64_t> l_tag[2] = {std::vector<uint64_t>(l_ids[0].size()), std::vector<uint64_t>(l_ids[1].size())};
+    struct share {
+        size_t total = 0, now_total = 0;
+        uint64_t tag = 0, now_tag = 0, singles_tag = 0;
+        std::set<ranked> waited, new_several;
+        std::vector<size_t> singles;  // cells
+    };
+    std::vector<share> l_shares[2] = {std::vector<share>(l_ids[0].size()), std::vector<share>(l_ids[1].size())};
     std::vector<uint64_t> l_cell_tag(l_cells.size());
     std::set<ranked> l_by_size[2];
-    std::vector<std::set<ranked>> l_cells_by_size[2] = {std::vector<std::set<ranked>>(l_ids[0].size()),
-                                                        std::vector<std::set<ranked>>(l_ids[1].size())};
     for (int d = 0; d < 2; d++)
-        for (uint64_t &t : l_tag[d])
-            t = s_rng();
+        for (share &sh : l_shares[d]) {
+            sh.tag = s_rng();
+            sh.now_tag = s_rng();
+            sh.singles_tag = s_rng();
+        }
     for (size_t c = 0; c < l_cells.size(); c++) {
+        cell &l_cell = l_cells[c];
         l_cell_tag[c] = s_rng();
+        l_cell.k = l_cell.keys.size() == 1 ? kind::single : l_cell.waited ? kind::waited : kind::new_several;
         for (int d = 0; d < 2; d++) {
-            l_total[d][l_cells[c].id[d]] += l_cells[c].keys.size();
-            l_cells_by_size[d][l_cells[c].id[d]].insert({l_cells[c].keys.size(), l_cell_tag[c], c});
+            share &sh = l_shares[d][l_cell.id[d]];
+            sh.total += l_cell.keys.size();
+            if (l_cell.k != kind::waited)
+                sh.now_total += l_cell.keys.size();
+            if (l_cell.k == kind::single) {
+                l_cell.single_pos[d] = sh.singles.size();
+                sh.singles.push_back(c);
+            } else {
+                (l_cell.k == kind::waited ? sh.waited : sh.new_several).insert({l_cell.keys.size(), l_cell_tag[c], c});
+            }
         }
     }
     for (int d = 0; d < 2; d++)
-        for (size_t i = 0; i < l_total[d].size(); i++)
-            l_by_size[d].insert({l_total[d][i], l_tag[d][i], i});
+        for (size_t i = 0; i < l_shares[d].size(); i++)
+            l_by_size[d].insert({l_shares[d][i].total, l_shares[d][i].tag, i});
+    auto larger = [](const std::set<ranked> &a_set, size_t a_size, uint64_t a_tag) {
+        return !a_set.empty() && std::make_pair(std::get<0>(*a_set.rbegin()), std::get<1>(*a_set.rbegin())) >
+                                     std::make_pair(a_size, a_tag);
+    };
     for (size_t n = a_txs.size(); n > a_max; n--) {
         const ranked l_top0 = *l_by_size[0].rbegin(), l_top1 = *l_by_size[1].rbegin();
         const int d = std::get<0>(l_top1) > std::get<0>(l_top0) ? 1 : 0;
-        const size_t l_share = std::get<2>(d ? l_top1 : l_top0);
-        const size_t c = std::get<2>(*l_cells_by_size[d][l_share].rbegin());
+        share &l_share = l_shares[d][std::get<2>(d ? l_top1 : l_top0)];
+        size_t c;
+        if (larger(l_share.waited, l_share.now_total, l_share.now_tag))
+            c = std::get<2>(*l_share.waited.rbegin());
+        else if (larger(l_share.new_several, l_share.singles.size(), l_share.singles_tag))
+            c = std::get<2>(*l_share.new_several.rbegin());
+        else
+            c = l_share.singles[std::uniform_int_distribution<size_t>(0, l_share.singles.size() - 1)(s_rng)];
         cell &l_cell = l_cells[c];
         const size_t l_pick = std::uniform_int_distribution<size_t>(0, l_cell.keys.size() - 1)(s_rng);
         l_out.push_back(*l_cell.keys[l_pick]);
@@ -297,10 +346,23 @@ std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max
         l_cell.keys.pop_back();
         for (int k = 0; k < 2; k++) {
             const size_t id = l_cell.id[k];
-            l_by_size[k].erase({l_total[k][id], l_tag[k][id], id});
-            l_by_size[k].insert({--l_total[k][id], l_tag[k][id], id});
-            l_cells_by_size[k][id].erase({l_cell.keys.size() + 1, l_cell_tag[c], c});
-            l_cells_by_size[k][id].insert({l_cell.keys.size(), l_cell_tag[c], c});
+            share &sh = l_shares[k][id];
+            l_by_size[k].erase({sh.total, sh.tag, id});
+            l_by_size[k].insert({--sh.total, sh.tag, id});
+            if (l_cell.k != kind::waited)
+                sh.now_total--;
+            if (l_cell.k == kind::single) {
+                // The single's place goes to the share's last single.
+                const size_t l_pos = l_cell.single_pos[k], l_last = sh.singles.back();
+                sh.singles[l_pos] = l_last;
+                l_cells[l_last].single_pos[k] = l_pos;
+                sh.singles.pop_back();
+            } else {
+                std::set<ranked> &l_set = l_cell.k == kind::waited ? sh.waited : sh.new_several;
+                l_set.erase({l_cell.keys.size() + 1, l_cell_tag[c], c});
+                if (!l_cell.keys.empty())
+                    l_set.insert({l_cell.keys.size(), l_cell_tag[c], c});
+            }
         }
     }
     return l_out;
@@ -497,6 +559,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             waiting_entry &e = it->second;
             if (inserted) {
                 e.since = l_now;
+                e.first_pass = l_pass;
                 if (l_tx)
                     e.signer = s_tx_signer(l_datum);
                 e.record_signer = l_record_signer;
@@ -542,7 +605,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             }
             if (l_txs.size() > l_max) {
                 s_assign_origins(l_txs);
-                for (std::string &key : s_evict_by_share(l_txs, (size_t)l_max)) {
+                for (std::string &key : s_evict_by_share(l_txs, (size_t)l_max, l_pass)) {
                     waiting_entry &e = l_waiting->by_key[key];
                     e.dropped = true;
                     l_over.push_back({std::move(key), e.code});

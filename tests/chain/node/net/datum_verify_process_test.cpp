@@ -275,6 +275,32 @@ protected:
         free(d);
         return k;
     }
+    // Stores a flood of a_count waiting transactions, each under a key of its own (the sign item's
+    // key changed by its number, from a_n on), noted over the links given, and runs a pass; true
+    // once a_places are left.
+    bool flood_pass(uint64_t &a_n, size_t a_count, const std::vector<uint8_t> &a_sig, const std::vector<uint64_t> &a_links,
+                    size_t a_places)
+    {
+        for (size_t i = 0; i < a_count; i++, a_n++)
+            store_waiting(a_n, other_key(a_sig, (uint32_t)a_n), nullptr, a_links);
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        return zyr_test::wait_until([&] { return count() == a_places; }, std::chrono::milliseconds(10000));
+    }
+    size_t kept(const std::vector<std::string> &a_keys)
+    {
+        size_t n = 0;
+        for (const std::string &k : a_keys)
+            n += present(k);
+        return n;
+    }
+    void empty_group()
+    {
+        size_t n = 0;
+        zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(m_group.c_str(), &n);
+        for (size_t i = 0; i < n; i++)
+            zyr_global_db_del_sync(m_group.c_str(), objs[i].key);
+        zyr_global_db_objs_delete(objs, n);
+    }
     // A sign item of the key (over some transaction: the ledger double does not check it), as
     // bytes.
     static std::vector<uint8_t> sign_item(zyr_enc_key_t *a_key)
@@ -529,6 +555,75 @@ TEST_F(ProcessTest, ALinksFloodUnderFreshKeysEvictsItsOwn)
     EXPECT_TRUE(present(own) && present(peer) && present(raced) && present(raced_by_many) && present(late));
 }
 
+// Inside a share a key's several transactions are not the first to go. With the default 1,000
+// places, a user's K transactions waiting, and a flood of 1,001 transactions each under a key
+// of its own relayed by the same honest link (or, after a restart, with no notes, all in one
+// pool: here this node's own records and a fresh waiting table), the flood loses its surplus
+// and the user keeps all K, pass after pass.
+TEST_F(ProcessTest, AUsersSeveralTransactionsAreNotTheFirstToGoInsideAShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\n");  // waiting_max left at its default, 1000
+    m_node.mempool_autoproc = true;
+    certs keys{{"Dunmoor user", "Dunmoor flood"}};
+    const std::vector<uint8_t> user_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    constexpr size_t c_burst = 1001, c_places = 1000;
+    constexpr uint64_t c_relay = 0x2222;
+    struct row {
+        size_t k;
+        bool restart;
+    };
+    uint64_t n = 100000;
+    for (const row r : {row{3, false}, row{10, false}, row{3, true}, row{10, true}}) {
+        SCOPED_TRACE(std::to_string(r.k) + (r.restart ? " after a restart" : " relayed"));
+        const std::vector<uint64_t> links = r.restart ? std::vector<uint64_t>{} : std::vector<uint64_t>{c_relay};
+        zyr_chain_node_mempool_forget(m_chain);
+        std::vector<std::string> user;
+        for (size_t i = 0; i < r.k; i++)
+            user.push_back(store_waiting(n++, user_sig, nullptr, links));
+        if (!r.restart)
+            zyr_chain_node_mempool_process_all(m_chain, false);  // they wait
+        for (int burst = 0; burst < 2; burst++) {
+            ASSERT_TRUE(flood_pass(n, c_burst, flood_sig, links, c_places));
+            EXPECT_EQ(kept(user), r.k) << "burst " << burst;
+        }
+        empty_group();  // the next row starts from an empty mempool
+    }
+}
+
+// Links racing an honest link's transactions to this node before it: with 16 of them the honest
+// link is not among the links a record keeps, and the transactions count on a racing link whose
+// flood (each transaction under a key of its own, noted over all the racing links) then shares
+// their share. Five transactions of one honest key, waiting, stay through eight floods, with 15
+// racing links and with 16.
+TEST_F(ProcessTest, TransactionsRacedByManyLinksStayInTheirShare)
+{
+    use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
+    m_node.mempool_autoproc = true;
+    constexpr size_t c_burst = 21, c_places = 20;
+    constexpr uint64_t c_honest_link = 0x2222;
+    certs keys{{"Dunmoor honest", "Dunmoor flood"}};
+    const std::vector<uint8_t> honest_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    uint64_t n = 200000;
+    for (const size_t racers : {ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS - 1, ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS}) {
+        SCOPED_TRACE(std::to_string(racers) + " racing links");
+        zyr_chain_node_mempool_forget(m_chain);
+        std::vector<uint64_t> racing;
+        for (uint64_t l = 0; l < racers; l++)
+            racing.push_back(0x6600 + l);
+        std::vector<uint64_t> raced = racing;
+        raced.push_back(c_honest_link);
+        std::vector<std::string> honest;
+        for (size_t i = 0; i < 5; i++)
+            honest.push_back(store_waiting(n++, honest_sig, nullptr, raced));
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        for (int burst = 0; burst < 8; burst++) {
+            ASSERT_TRUE(flood_pass(n, c_burst, flood_sig, racing, c_places));
+            EXPECT_EQ(kept(honest), 5u) << "burst " << burst;
+        }
+        empty_group();
+    }
+}
+
 // Records stored before a restart have no note of their link: a flood whose every record is
 // signed by a node key of its own (and every transaction by a key of its own) is one share, so
 // the transactions a linked node wrote, more than one, stay.
@@ -596,34 +691,42 @@ TEST(MempoolArrivals, ALinksNotesPushOutOnlyItsOwn)
         return std::vector<uint64_t>(links, links + n);
     };
     using v = std::vector<uint64_t>;
+    // Keys of one length: every note costs the same, and a link holds that many.
+    auto numbered = [](const char *a_word, size_t i) {
+        char k[32];
+        snprintf(k, sizeof k, "%s %06zu", a_word, i);
+        return std::string(k);
+    };
+    const size_t fits = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK / zyr_chain_mempool_arrival_note_cost(g, "flood 000000");
     zyr_chain_mempool_arrival_note(g, "honest", 0x2222);
-    for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 10; i++)
-        zyr_chain_mempool_arrival_note(g, ("flood " + std::to_string(i)).c_str(), 0x6666);
+    for (size_t i = 0; i < fits + 10; i++)
+        zyr_chain_mempool_arrival_note(g, numbered("flood", i).c_str(), 0x6666);
     EXPECT_EQ(take("honest"), v{0x2222});
     EXPECT_EQ(take("honest"), v{}) << "a note is taken once";
-    EXPECT_EQ(take("flood 9"), v{}) << "the flood's oldest went";
-    EXPECT_EQ(take("flood 10"), v{0x6666});
+    EXPECT_EQ(take(numbered("flood", 9).c_str()), v{}) << "the flood's oldest went";
+    EXPECT_EQ(take(numbered("flood", 10).c_str()), v{0x6666});
     // Over several links: the first ones, each once, in order; the flood link's later notes push
     // out only its own of them.
     v first{0x6666, 0x2222};
-    zyr_chain_mempool_arrival_note(g, "flood 11", 0x6666);
-    zyr_chain_mempool_arrival_note(g, "flood 11", 0x2222);
-    zyr_chain_mempool_arrival_note(g, "flood 11", 0x6666);
+    const std::string eleven = numbered("flood", 11);
+    zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x6666);
+    zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x2222);
+    zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x6666);
     for (uint64_t l = 0x3000; l < 0x3000 + ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS; l++) {
-        zyr_chain_mempool_arrival_note(g, "flood 11", l);
+        zyr_chain_mempool_arrival_note(g, eleven.c_str(), l);
         if (first.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
             first.push_back(l);
     }
-    EXPECT_EQ(take("flood 11"), first);
+    EXPECT_EQ(take(eleven.c_str()), first);
     zyr_chain_mempool_arrival_note(g, "both", 0x6666);
     zyr_chain_mempool_arrival_note(g, "both", 0x2222);
-    for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
-        zyr_chain_mempool_arrival_note(g, ("more " + std::to_string(i)).c_str(), 0x6666);
+    for (size_t i = 0; i <= fits; i++)
+        zyr_chain_mempool_arrival_note(g, numbered("flood", 100000 + i).c_str(), 0x6666);
     EXPECT_EQ(take("both"), v{0x2222});
     const uint64_t mark = zyr_chain_mempool_arrival_mark();
     zyr_chain_mempool_arrival_note(g, "after", 0x2222);
     zyr_chain_mempool_arrival_forget_to(g, mark);
-    EXPECT_EQ(take("more 12"), v{});
+    EXPECT_EQ(take(numbered("flood", 100012).c_str()), v{});
     EXPECT_EQ(take("after"), v{0x2222});
     EXPECT_FALSE(zyr_chain_mempool_group_is("dunmoor.legacy.notes"));
     EXPECT_FALSE(zyr_chain_mempool_group_is(".mempool"));
@@ -639,47 +742,122 @@ TEST(MempoolArrivals, NotesAreBoundedOverGroupsAndLinks)
     auto noted = [&](const std::string &a_group, const std::string &a_key) {
         return zyr_chain_mempool_arrival_take(a_group.c_str(), a_key.c_str(), links) == 1;
     };
-    auto fake = [](size_t i) { return "dunmoor.chain-fake" + std::to_string(i) + ".mempool"; };
+    // Group names and keys of one length: every note costs the same.
+    auto fake = [](size_t i) {
+        char name[64];
+        snprintf(name, sizeof name, "dunmoor.chain-fake%07zu.mempool", i);
+        return std::string(name);
+    };
+    auto key = [](size_t i) {
+        char k[16];
+        snprintf(k, sizeof k, "%06zu", i);
+        return std::string(k);
+    };
     constexpr const char *g = "dunmoor.chain-bounded.mempool";
+    const size_t fits = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK / zyr_chain_mempool_arrival_note_cost(fake(0).c_str(), "k");
     zyr_chain_mempool_arrival_note(g, "honest", 0x2222);
-    for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 10; i++)
+    for (size_t i = 0; i < fits + 10; i++)
         zyr_chain_mempool_arrival_note(fake(i).c_str(), "k", 0x6666);
     EXPECT_FALSE(noted(fake(9), "k")) << "the link's oldest went, in another group";
     EXPECT_TRUE(noted(fake(10), "k"));
-    // Links that came and went, each with a full share of notes in a group of its own.
-    constexpr size_t c_links = ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL / ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK + 2;
+    // Links that came and went, each with its bytes full of notes in a group of its own.
+    const size_t cost = zyr_chain_mempool_arrival_note_cost(fake(0).c_str(), key(0).c_str());
+    const size_t each = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK / cost, all = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL / cost;
+    constexpr size_t c_links = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL / ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK + 2;
     for (uint64_t l = 0; l < c_links; l++)
-        for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
-            zyr_chain_mempool_arrival_note(fake(1000000 + l).c_str(), std::to_string(i).c_str(), 0x7000 + l);
+        for (size_t i = 0; i < each; i++)
+            zyr_chain_mempool_arrival_note(fake(1000000 + l).c_str(), key(i).c_str(), 0x7000 + l);
     EXPECT_TRUE(noted(g, "honest")) << "the smallest link keeps its note";
     size_t kept = 0;
     for (uint64_t l = 0; l < c_links; l++)
-        for (size_t i = 0; i < ZYR_CHAIN_MEMPOOL_ARRIVALS_PER_LINK; i++)
-            kept += noted(fake(1000000 + l), std::to_string(i));
-    EXPECT_LE(kept, (size_t)ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL);
-    EXPECT_GE(kept, (size_t)ZYR_CHAIN_MEMPOOL_ARRIVALS_ALL / 2);
+        for (size_t i = 0; i < each; i++)
+            kept += noted(fake(1000000 + l), key(i));
+    EXPECT_LE(kept, all);
+    EXPECT_GE(kept, all / 2);
     zyr_chain_mempool_arrival_forget_to("dunmoor.chain-none.mempool", zyr_chain_mempool_arrival_mark());
 }
 
+// A note costs its strings: a link's notes and all links' notes are bounded in bytes, not in
+// notes. A link noting records under a group of 4,000 bytes keeps only as many as its bytes
+// hold, the newest; links that come and go with such notes are bounded together.
+TEST(MempoolArrivals, NotesAreCountedInBytes)
+{
+    uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
+    const std::string g = "dunmoor" + std::string(4000, 'n') + ".chain-main.mempool";
+    auto key = [](size_t i) {
+        char k[67];
+        snprintf(k, sizeof k, "0x%064zX", i);
+        return std::string(k);
+    };
+    auto noted = [&](const std::string &a_group, const std::string &a_key) {
+        return zyr_chain_mempool_arrival_take(a_group.c_str(), a_key.c_str(), links) == 1;
+    };
+    const size_t cost = zyr_chain_mempool_arrival_note_cost(g.c_str(), key(0).c_str());
+    EXPECT_GE(cost, 2 * (g.size() + 66)) << "the group and key strings twice, and the entries";
+    const size_t per_link = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK / cost;
+    ASSERT_LT(per_link, 2000u);
+    zyr_chain_mempool_arrival_note("dunmoor.chain-main.mempool", key(7).c_str(), 0x2222);
+    for (size_t i = 0; i < 2000; i++)
+        zyr_chain_mempool_arrival_note(g.c_str(), key(i).c_str(), 0x6666);
+    size_t kept = 0, oldest_kept = SIZE_MAX;
+    for (size_t i = 0; i < 2000; i++)
+        if (noted(g, key(i))) {
+            kept++;
+            oldest_kept = std::min(oldest_kept, i);
+        }
+    EXPECT_EQ(kept, per_link) << kept * cost << " bytes";
+    EXPECT_EQ(oldest_kept, 2000 - per_link) << "the link's oldest went";
+    EXPECT_TRUE(noted("dunmoor.chain-main.mempool", key(7))) << "another link's note stays";
+    // Links that came and went, each with its bytes full.
+    const size_t c_links = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL / ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK + 2;
+    for (uint64_t l = 0; l < c_links; l++)
+        for (size_t i = 0; i < per_link; i++)
+            zyr_chain_mempool_arrival_note(g.c_str(), key(l << 20 | i).c_str(), 0x7000 + l);
+    size_t all = 0;
+    for (uint64_t l = 0; l < c_links; l++)
+        for (size_t i = 0; i < per_link; i++)
+            all += noted(g, key(l << 20 | i));
+    EXPECT_LE(all * cost, (size_t)ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL);
+    EXPECT_GE(all * cost, (size_t)ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL - ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK);
+}
+
 // Past the bound of all notes the links holding notes no pass reads lose first, not the largest:
-// an honest relay's 5,000 notes in a group a pass reads stay whole beside 60 links of 2,300 notes
-// each (each fewer than the relay's) in groups no pass reads.
+// an honest relay's notes in a group a pass reads (nine tenths of a link's bytes) stay whole
+// beside links holding three fifths of the relay's bytes each, together more than the bound of
+// all, in groups no pass reads.
 TEST(MempoolArrivals, NotesNoPassReadsGoBeforeTheBusiestRelays)
 {
     uint64_t links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS] = {};
     constexpr const char *g = "dunmoor.chain-relayed.mempool";
-    auto sybil = [](uint64_t l) { return "dunmoor.chain-sybil" + std::to_string(l) + ".mempool"; };
+    auto sybil = [](uint64_t l) {
+        char name[64];
+        snprintf(name, sizeof name, "dunmoor.chain-sybil%04u.mempool", (unsigned)l);
+        return std::string(name);
+    };
+    auto key = [](size_t i) {
+        char k[16];
+        snprintf(k, sizeof k, "%06zu", i);
+        return std::string(k);
+    };
     zyr_chain_mempool_arrival_forget_to(g, zyr_chain_mempool_arrival_mark());  // a pass reads it
-    constexpr size_t c_honest = 5000, c_links = 60, c_each = 2300;
+    const size_t honest_cost = zyr_chain_mempool_arrival_note_cost(g, key(0).c_str());
+    const size_t sybil_cost = zyr_chain_mempool_arrival_note_cost(sybil(0).c_str(), key(0).c_str());
+    const size_t c_honest = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK / 10 * 9 / honest_cost;
+    const size_t c_each = c_honest * honest_cost / 5 * 3 / sybil_cost;
+    const size_t c_links = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL / (c_each * sybil_cost) + 2;
     for (size_t i = 0; i < c_honest; i++)
-        zyr_chain_mempool_arrival_note(g, ("relayed " + std::to_string(i)).c_str(), 0x2222);
+        zyr_chain_mempool_arrival_note(g, key(i).c_str(), 0x2222);
     for (uint64_t l = 0; l < c_links; l++)
         for (size_t i = 0; i < c_each; i++)
-            zyr_chain_mempool_arrival_note(sybil(l).c_str(), std::to_string(i).c_str(), 0x9000 + l);
-    size_t kept = 0;
+            zyr_chain_mempool_arrival_note(sybil(l).c_str(), key(i).c_str(), 0x9000 + l);
+    size_t kept = 0, sybils_kept = 0;
     for (size_t i = 0; i < c_honest; i++)
-        kept += zyr_chain_mempool_arrival_take(g, ("relayed " + std::to_string(i)).c_str(), links) == 1;
+        kept += zyr_chain_mempool_arrival_take(g, key(i).c_str(), links) == 1;
+    for (uint64_t l = 0; l < c_links; l++)
+        for (size_t i = 0; i < c_each; i++)
+            sybils_kept += zyr_chain_mempool_arrival_take(sybil(l).c_str(), key(i).c_str(), links) == 1;
     EXPECT_EQ(kept, c_honest);
+    EXPECT_LT(sybils_kept, c_links * c_each) << "the bound of all was passed";
     for (uint64_t l = 0; l < c_links; l++)
         zyr_chain_mempool_arrival_forget_to(sybil(l).c_str(), zyr_chain_mempool_arrival_mark());
 }

@@ -16,7 +16,9 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "tests/chain/node/node_test_support.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
@@ -184,6 +186,79 @@ TEST(MultiNode, AMempoolDatumReachesEveryNodeOfTheNetwork)
     ASSERT_TRUE(add.ok()) << add.text();
     for (size_t i : {1, 2})
         EXPECT_TRUE(nodes.waitFor(i, net_cmd("mempool_list"), holds(add.str("hash")), 5000)) << "node " << i;
+}
+
+// A transaction that waits for its previous one (spending an output nobody made), signed by the
+// key of the certificate named, as the hexadecimal payload of a transaction datum.
+std::string waiting_tx_payload(const std::string &a_key_name, uint64_t a_n)
+{
+    zyr_cert_t *cert = zyr_cert_generate_mem_with_seed(a_key_name.c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM,
+                                                       a_key_name.data(), a_key_name.size());
+    EXPECT_NE(cert, nullptr);
+    if (!cert)
+        return "";
+    node_test::tx_builder t;
+    t.in(node_test::hash((uint8_t)(a_n % 251 + 1)), (uint32_t)a_n);
+    zyr_chain_addr_t to;
+    const zyr_hash_fast_t to_key = node_test::hash(0x5A);
+    zyr_chain_addr_fill(&to, 0x102, &to_key, c_dunmoor);
+    t.out(to, a_n + 1);
+    EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, cert->enc_key), 1);
+    zyr_cert_delete(cert);
+    static const char c_hex[] = "0123456789ABCDEF";
+    std::string out;
+    const uint8_t *b = (const uint8_t *)t.tx;
+    for (size_t i = 0; i < zyr_chain_datum_tx_get_size(t.tx); i++) {
+        out += c_hex[b[i] >> 4];
+        out += c_hex[b[i] & 15];
+    }
+    return out;
+}
+
+// The waiting places are shared out by the link a record came over, between node processes: a,
+// with 20 places, takes c's waiting transaction over its link to c and b's floods (21 waiting
+// transactions a burst, each under a key of its own, each record written by b) over its link to
+// b; after each burst's pass a holds 20, and c's transaction is among them.
+TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 3);
+    std::ofstream(nodes.folder(0) + "/node.cfg", std::ios::app) << "[mempool]\nwaiting_max=20\nwaiting_ttl=3600\n";
+    std::ofstream(nodes.folder(0) + "/network/Dunmoor/main.cfg", std::ios::app) << "mempool_auto_types=[transaction]\n";
+    nodes.link(0, 1);
+    nodes.link(0, 2);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0, 1, 2}, {{0, 1}, {0, 2}});
+    auto add = [&](size_t a_node, const std::string &a_payload) {
+        ZyrTestNodeReply r = nodes.command(
+            a_node, net_cmd("mempool_add_datum", R"(,"kind":256,"payload":")" + a_payload + "\""));
+        EXPECT_TRUE(r.ok()) << r.text();
+        return r.str("hash");
+    };
+    const std::string honest = add(2, waiting_tx_payload("Dunmoor honest", 1));
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(honest), 5000));
+    ASSERT_TRUE(nodes.command(0, net_cmd("mempool_pass")).ok());
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(honest), 5000)) << "it waits";
+    uint64_t n = 1000;
+    for (int burst = 0; burst < 3; burst++) {
+        SCOPED_TRACE("burst " + std::to_string(burst));
+        std::vector<std::string> flood;
+        for (int i = 0; i < 21; i++, n++)
+            flood.push_back(add(1, waiting_tx_payload("Dunmoor flood " + std::to_string(n), n)));
+        for (const std::string &h : flood)
+            ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(h), 5000)) << h;
+        ASSERT_TRUE(nodes.command(0, net_cmd("mempool_pass")).ok());
+        EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), [](const ZyrTestNodeReply &r) {
+            return r.count("hashes") == 20;
+        }, 5000)) << nodes.command(0, net_cmd("mempool_list")).count("hashes");
+        EXPECT_TRUE(holds(honest)(nodes.command(0, net_cmd("mempool_list"))));
+    }
+    ZyrTestNodeReply log = nodes.command(0, R"({"op":"log","lines":400})");
+    bool evicted = false;
+    for (const std::string &l : log.list("lines"))
+        evicted |= l.find("more than the 20 that may wait were deleted from the mempool") != std::string::npos;
+    EXPECT_TRUE(evicted) << log.text();
 }
 
 // A signed mempool record in a record pack on channel 'D', from the peer at the outside end of a

@@ -46,6 +46,7 @@
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
+#include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
@@ -490,6 +491,18 @@ json_object *op_mempool_add_datum(json_object *a_req) {
     return o;
 }
 
+// A chain whose consensus takes no datums (the test networks' "none") takes none, so that a
+// mempool pass still checks its records and holds its waiting ones to their bounds.
+size_t s_take_no_datums(zyr_chain_t *, zyr_chain_datum_t **, size_t) { return 0; }
+
+json_object *op_mempool_pass(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    if (!a.chain->cb.callback_add_datums) a.chain->cb.callback_add_datums = s_take_no_datums;
+    zyr_chain_node_mempool_process_all(a.chain, true);
+    return s_ok();
+}
+
 // A first block with no static genesis to match is accepted, as on a seed node; what follows
 // a block's genesis check (the consensus's block verification) still runs.
 json_object *op_seed_mode(json_object *) {
@@ -851,6 +864,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
+    {"mempool_pass", op_mempool_pass}, // {"net","chain"}: one pass of the node's mempool processing
     {"seed_mode", op_seed_mode},       // {}: a first block is accepted as on a seed node
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
     {"gdb_get", op_gdb_get},           // {"group","key"}: found, value

@@ -80,6 +80,8 @@ public:
     // null when the value holds no container (or was moved from).
     const ZyrJsonObject* objectPtr() const;
     const ZyrJsonArray* arrayPtr() const;
+    // The same for a held text.
+    const std::string* stringPtr() const { return std::get_if<std::string>(&m_data); }
 
 private:
     using ObjectPtr = std::shared_ptr<const ZyrJsonObject>;

@@ -108,6 +108,8 @@ struct Figures {
     std::vector<double> shownAfter;
     double countedBytesPerOrder = 0;
     double residentBytesPerOrder = 0;
+    double keptBesideBytesPerOrder = 0;  // what the module keeps of the list beside the model's rows
+    bool keptShared = false;             // the kept rows are the model's store
     int orders = 0;
     int dispatched = 0;      // history entries of the order list command
     size_t historyBytes = 0;  // the largest such entry's JSON text
@@ -175,6 +177,14 @@ Figures s_now(const ZyrJsonValue& reply, int reps)
             QThreadPool::globalInstance()->waitForDone();  // the book's and the former rows' frees
             f.residentBytesPerOrder = (s_residentBytes() - before) / f.orders;
             f.countedBytesPerOrder = double(model->rows().heldBytes()) / f.orders;
+            const ZyrExchangeModuleReaders::OrderListRead& kept = module->lastOrders();
+            f.keptShared = kept.rows.sharesStoreWith(model->rows());
+            qsizetype beside = f.keptShared ? 0 : kept.rows.heldBytes();
+            for (const ZyrExchangeModuleReaders::OrderListRead::Tokens& t : kept.tokens)
+                beside += qsizetype(3 * sizeof(QString)) + 2 * (t.network.size() + t.buy.size() + t.sell.size());
+            for (const QString& p : kept.pairList)
+                beside += qsizetype(sizeof(QString)) + 2 * p.size();
+            f.keptBesideBytesPerOrder = double(beside) / f.orders;
         }
         module.reset();
         QThreadPool::globalInstance()->waitForDone();
@@ -266,12 +276,14 @@ int main(int argc, char** argv)
                 zyr_bench::spread_text(now.handOver, 2).c_str());
     std::printf("%-44s rows shown after %s ms; %.0f bytes/order counted, %.0f resident\n", "",
                 zyr_bench::spread_text(now.shownAfter, 0).c_str(), now.countedBytesPerOrder, now.residentBytesPerOrder);
+    std::printf("%-44s the module keeps %.2f bytes/order beside the rows (its rows %s the model's store)\n", "",
+                now.keptBesideBytesPerOrder, now.keptShared ? "are" : "are not");
     std::printf("%-44s %d answers through the dispatcher, history entries of at most %zu bytes\n", "",
                 now.dispatched, now.historyBytes);
     std::printf("%-44s %8d orders  GUI-thread CPU %s ms (%.1f MB of text; now nothing is kept of a read)\n",
                 "before: the history wrote the answer (peer)", networks * perNetwork,
                 zyr_bench::spread_text(historyBefore, 1).c_str(), replyTextBytes / 1e6);
-    std::printf("%-44s %.0f bytes/order (the module keeps the last list for the order book)\n",
+    std::printf("%-44s %.0f bytes/order (the module kept it beside the rows until now)\n",
                 "the answer's order list as read", replyBytes / std::max(1, networks * perNetwork));
     std::printf("%-44s %8d orders  0 ms (nothing asked for)\n", "a start with the screen closed (Light mode)", 0);
     return 0;

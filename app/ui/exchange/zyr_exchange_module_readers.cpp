@@ -8,9 +8,13 @@
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
 #include <QDebug>
+#include <QHashFunctions>
+#include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace ZyrExchangeModuleReaders {
 
@@ -189,9 +193,56 @@ bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& p
 
 namespace {
 
+// Whether the order is seen inversely from the pairs: the first pair of its network that
+// holds its two tokens has them the other way round (the order sells token1 for token2).
+bool s_inverse(const QString& network, const QString& buy, const QString& sell, const QList<DEX::InfoTokenPair>& pairs)
+{
+    for (const DEX::InfoTokenPair& p : pairs) {
+        if (p.network != network)
+            continue;
+        if (p.token1 == buy && p.token2 == sell)
+            return false;
+        if (p.token1 == sell && p.token2 == buy)
+            return true;
+    }
+    return false;
+}
+
+// The order's side and price seen from the pairs; its price as a coin, for the sort.
+Zyr::Coin s_seeOrder(DEX::Order& order, bool inverse)
+{
+    if (inverse) {
+        order.price = ZyrCommonDexMethods::invertValue(order.rateOrigin);
+        order.side = QStringLiteral("Sell");
+    } else {
+        order.price = order.rateOrigin;
+        order.side = QStringLiteral("Buy");
+    }
+    return Zyr::Coin(order.price.toStdString());
+}
+
+// The pair list: "All pairs", then each pair an order is seen directly from, in the order
+// first seen.
+class PairList {
+public:
+    explicit PairList(QStringList& out) : m_out(out) { m_out = QStringList{QStringLiteral("All pairs")}; }
+    void see(const QString& buy, const QString& sell)
+    {
+        const QString pair = buy + QLatin1Char('/') + sell;
+        if (!m_listed.contains(pair)) {
+            m_listed.insert(pair);
+            m_out.append(pair);
+        }
+    }
+
+private:
+    QStringList& m_out;
+    QSet<QString> m_listed;
+};
+
 // Reads every order of an order list object, each with its side and price seen from the
-// pairs, and hands it to `take` with its price as a coin; the pair list gets each direct
-// pair once, in the order first seen.
+// pairs, and hands it to `take` with its price as a coin and the network it is listed under;
+// the pair list gets each direct pair once, in the order first seen.
 template <class Take>
 bool s_readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QStringList& pairList,
                      Take&& take)
@@ -202,13 +253,13 @@ bool s_readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>
             qWarning() << "[ZyrModuleDex] order list is not a JSON object";
         return false;
     }
-    pairList = QStringList{QStringLiteral("All pairs")};
-    QSet<QString> listed;
+    PairList listed(pairList);
     static const ZyrJsonObject kNoOrder;
     for (const auto& [network, entries] : byNetwork->members()) {
         const ZyrJsonArray* list = entries.arrayPtr();
         if (!list)
             continue;
+        const QString listNetwork = QString::fromStdString(network);
         for (const ZyrJsonValue& v : list->elements()) {
             const ZyrJsonObject& o = v.objectPtr() ? *v.objectPtr() : kNoOrder;
             DEX::Order order;
@@ -225,34 +276,24 @@ bool s_readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>
             order.unixDate = ZyrJsonReading::text(o, "created_unix");
             order.filled = ZyrJsonReading::text(o, "filled");
             order.status = ZyrJsonReading::text(o, "status");
-            bool inverse = false;
-            for (const DEX::InfoTokenPair& p : pairs) {
-                if (p.network != order.network)
-                    continue;
-                if (p.token1 == order.tokenBuy && p.token2 == order.tokenSell)
-                    break;
-                if (p.token1 == order.tokenSell && p.token2 == order.tokenBuy) {
-                    inverse = true;
-                    break;
-                }
-            }
-            if (inverse) {
-                order.price = ZyrCommonDexMethods::invertValue(order.rateOrigin);
-                order.side = QStringLiteral("Sell");
-            } else {
-                const QString pair = order.tokenBuy + QLatin1Char('/') + order.tokenSell;
-                if (!listed.contains(pair)) {
-                    listed.insert(pair);
-                    pairList.append(pair);
-                }
-                order.price = order.rateOrigin;
-                order.side = QStringLiteral("Buy");
-            }
-            const Zyr::Coin price(order.price.toStdString());
-            take(std::move(order), price);
+            const bool inverse = s_inverse(order.network, order.tokenBuy, order.tokenSell, pairs);
+            if (!inverse)
+                listed.see(order.tokenBuy, order.tokenSell);
+            const Zyr::Coin price = s_seeOrder(order, inverse);
+            take(std::move(order), price, listNetwork);
         }
     }
     return true;
+}
+
+// The rows sorted by price, highest first, rows of one price in the order they were appended.
+void s_sortRows(ZyrOrderRows& rows, const std::vector<Zyr::Coin>& prices)
+{
+    std::vector<int> order(prices.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return prices[size_t(a)] > prices[size_t(b)]; });
+    rows.reorder(order);
 }
 
 }  // namespace
@@ -262,8 +303,9 @@ bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair
 {
     // Each order with its price read once, for the sort.
     std::vector<std::pair<Zyr::Coin, DEX::Order>> found;
-    if (!s_readOrderList(result, pairs, pairList,
-                         [&](DEX::Order&& order, const Zyr::Coin& price) { found.emplace_back(price, std::move(order)); }))
+    if (!s_readOrderList(result, pairs, pairList, [&](DEX::Order&& order, const Zyr::Coin& price, const QString&) {
+            found.emplace_back(price, std::move(order));
+        }))
         return false;
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     orders.clear();
@@ -276,23 +318,197 @@ bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair
 bool readOrderRows(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, ZyrOrderRows& rows,
                    QStringList& pairList)
 {
-    ZyrOrderRows built;
+    OrderListRead read = readOrderList(result, pairs);
+    if (read.shape != OrderListRead::Shape::List)
+        return false;
+    rows = std::move(read.rows);
+    pairList = std::move(read.pairList);
+    return true;
+}
+
+namespace {
+
+// Writes a value's content in one unambiguous form (a kind byte, then lengths before texts and
+// counts before members) into two lanes of Qt's byte hash (hardware-assisted where the
+// processor has it), each chained through its seed, through a buffer: 128 bits. The seeds
+// are the process's hash seed, so a list cannot be made to collide with another one.
+class DigestWriter {
+public:
+    DigestWriter()
+    {
+        const size_t seed = QHashSeed::globalSeed();
+        m_lanes[0] ^= seed;
+        m_lanes[1] ^= seed;
+    }
+    void value(const ZyrJsonValue& v)
+    {
+        room(1);
+        m_buffer[m_used++] = char(v.type());
+        switch (v.type()) {
+        case ZyrJsonValue::Null:
+            break;
+        case ZyrJsonValue::Bool:
+            number(v.toBool() ? 1 : 0);
+            break;
+        case ZyrJsonValue::Int:
+            number(quint64(v.toInt64()));
+            break;
+        case ZyrJsonValue::Double: {
+            const double d = v.toDouble();
+            quint64 bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            number(bits);
+            break;
+        }
+        case ZyrJsonValue::String:
+            text(*v.stringPtr());
+            break;
+        case ZyrJsonValue::Object: {
+            const ZyrJsonObject::Members& members = v.objectPtr()->members();
+            number(quint64(members.size()));
+            for (const auto& [key, member] : members) {
+                text(key);
+                value(member);
+            }
+            break;
+        }
+        case ZyrJsonValue::Array: {
+            const std::vector<ZyrJsonValue>& elements = v.arrayPtr()->elements();
+            number(quint64(elements.size()));
+            for (const ZyrJsonValue& e : elements)
+                value(e);
+            break;
+        }
+        }
+    }
+    QByteArray result()
+    {
+        flush();
+        return QByteArray(reinterpret_cast<const char*>(m_lanes), sizeof m_lanes);
+    }
+
+private:
+    static constexpr size_t kSize = 64 * 1024;
+    void room(size_t n)
+    {
+        if (m_used + n > kSize)
+            flush();
+    }
+    void number(quint64 n)
+    {
+        room(8);
+        for (int i = 0; i < 8; ++i)
+            m_buffer[m_used + size_t(i)] = char(n >> (8 * i));
+        m_used += 8;
+    }
+    void text(const std::string& t)
+    {
+        number(quint64(t.size()));
+        if (t.size() > kSize) {
+            flush();
+            hash(t.data(), t.size());
+            return;
+        }
+        room(t.size());
+        std::memcpy(m_buffer + m_used, t.data(), t.size());
+        m_used += t.size();
+    }
+    void hash(const char* p, size_t n)
+    {
+        m_lanes[0] = qHashBits(p, n, m_lanes[0]);
+        m_lanes[1] = qHashBits(p, n, m_lanes[1]);
+    }
+    void flush()
+    {
+        hash(m_buffer, m_used);
+        m_used = 0;
+    }
+
+    size_t m_lanes[2] = {size_t(0x9e3779b97f4a7c15ULL), size_t(0xc2b2ae3d27d4eb4fULL)};
+    std::vector<char> m_store = std::vector<char>(kSize);
+    char* const m_buffer = m_store.data();
+    size_t m_used = 0;
+};
+
+}  // namespace
+
+QByteArray orderListDigest(const ZyrJsonValue& value)
+{
+    if (value.isNull())
+        return {};
+    DigestWriter writer;
+    writer.value(value);
+    return writer.result();
+}
+
+OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs)
+{
+    OrderListRead read;
     // The price of each row, in the order the rows were appended.
     std::vector<Zyr::Coin> prices;
-    if (!s_readOrderList(result, pairs, pairList, [&](DEX::Order&& order, const Zyr::Coin& price) {
-            if (!ZyrCommonDexMethods::isCorrectAmount(order.amount))
-                return;
-            built.appendOrder(order);
-            prices.push_back(price);
-        }))
-        return false;
-    std::vector<int> order(prices.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return prices[size_t(a)] > prices[size_t(b)]; });
-    built.reorder(order);
-    rows = std::move(built);
-    return true;
+    QSet<OrderListRead::Tokens> seen;
+    quint32 position = 0;
+    if (!s_readOrderList(result, pairs, read.pairList,
+                         [&](DEX::Order&& order, const Zyr::Coin& price, const QString& listNetwork) {
+                             OrderListRead::Tokens tokens{order.network, order.tokenBuy, order.tokenSell};
+                             if (!seen.contains(tokens)) {
+                                 seen.insert(tokens);
+                                 read.tokens.append(std::move(tokens));
+                             }
+                             const quint32 at = position++;
+                             if (!ZyrCommonDexMethods::isCorrectAmount(order.amount))
+                                 return;
+                             read.rows.appendOrder(order, at, listNetwork);
+                             prices.push_back(price);
+                         })) {
+        read.shape = result.isNull() ? OrderListRead::Shape::None : OrderListRead::Shape::NotAList;
+        read.pairList.clear();
+        return read;
+    }
+    read.shape = OrderListRead::Shape::List;
+    s_sortRows(read.rows, prices);
+    return read;
+}
+
+OrderListRead seeOrderListFrom(const OrderListRead& read, const QList<DEX::InfoTokenPair>& pairs)
+{
+    OrderListRead seen;
+    seen.shape = read.shape;
+    seen.digest = read.digest;
+    seen.tokens = read.tokens;
+    if (read.shape != OrderListRead::Shape::List)
+        return seen;
+    // Each (network, buy, sell) first listed where its first order was, so the pairs come in
+    // the order a read of the list names them.
+    PairList listed(seen.pairList);
+    for (const OrderListRead::Tokens& t : read.tokens)
+        if (!s_inverse(t.network, t.buy, t.sell, pairs))
+            listed.see(t.buy, t.sell);
+    // The rows made again from their own texts, in the list's order, then sorted as a read is.
+    const ZyrOrderRows& rows = read.rows;
+    std::vector<Zyr::Coin> prices;
+    prices.reserve(size_t(rows.size()));
+    for (int r : rows.byPosition()) {
+        const ZyrOrderKind& kind = rows.kind(r);
+        DEX::Order order;
+        order.hash = rows.own(r, ZyrOrderRows::Own::hash);
+        order.tokenSell = kind.tokenSellOrigin;
+        order.tokenBuy = kind.tokenBuyOrigin;
+        order.tokenSellOrigin = kind.tokenSellOrigin;
+        order.tokenBuyOrigin = kind.tokenBuyOrigin;
+        order.network = kind.network;
+        order.amount = rows.own(r, ZyrOrderRows::Own::amount);
+        order.rateOrigin = rows.own(r, ZyrOrderRows::Own::rateOrigin);
+        order.unixDate = rows.own(r, ZyrOrderRows::Own::unixDate);
+        order.filled = rows.own(r, ZyrOrderRows::Own::filled);
+        order.status = kind.status;
+        const Zyr::Coin price =
+            s_seeOrder(order, s_inverse(order.network, order.tokenBuy, order.tokenSell, pairs));
+        seen.rows.appendOrder(order, rows.position(r), kind.listNetwork);
+        prices.push_back(price);
+    }
+    s_sortRows(seen.rows, prices);
+    return seen;
 }
 
 }  // namespace ZyrExchangeModuleReaders

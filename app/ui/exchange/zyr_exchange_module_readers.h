@@ -11,6 +11,7 @@
 #include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QList>
 #include <QSet>
@@ -84,5 +85,37 @@ bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair
 // in the same order; `pairList` as above. Run on a worker for a large list.
 bool readOrderRows(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, ZyrOrderRows& rows,
                    QStringList& pairList);
+
+// What the exchange module keeps of the last order list answered, in place of the list: the
+// rows (shared with the model's), the tokens of every order (those left out of the rows too)
+// for the pair list, and whether there was a list at all.
+struct OrderListRead {
+    enum class Shape { None, NotAList, List };
+    struct Tokens {
+        QString network;
+        QString buy;
+        QString sell;
+        bool operator==(const Tokens& o) const { return network == o.network && buy == o.buy && sell == o.sell; }
+    };
+    Shape shape = Shape::None;  // None: no list answered (Null); NotAList: an answer of another kind
+    QByteArray digest;          // orderListDigest of the answer's value (its reader sets it)
+    ZyrOrderRows rows;          // as readOrderRows, seen from the pairs they were read with
+    QList<Tokens> tokens;       // each (network, buy, sell) once, in the order first listed
+    QStringList pairList;
+};
+inline size_t qHash(const OrderListRead::Tokens& t, size_t seed = 0)
+{
+    return qHashMulti(seed, t.network, t.buy, t.sell);
+}
+// A 128-bit digest of a value's whole content (kinds, keys, texts and numbers), equal for
+// equal values in one run of the program; empty for Null. What the module keeps to tell the
+// same list again (about the cost of comparing two lists).
+QByteArray orderListDigest(const ZyrJsonValue& value);
+// The order list of an answer's "result" value read as readOrderRows does (no digest); a Null value is
+// Shape::None, any other that is not an object Shape::NotAList (warned), both without rows.
+OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs);
+// The same orders seen from other pairs, from what was kept alone: the rows and pair list a
+// read of the list itself from `pairs` gives.
+OrderListRead seeOrderListFrom(const OrderListRead& read, const QList<DEX::InfoTokenPair>& pairs);
 
 }  // namespace ZyrExchangeModuleReaders

@@ -9,7 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ZyrExchangeReaders {
 
@@ -135,6 +137,55 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
     return readBookList(parseOrderList(bytes), token1, token2, network, currentRate, out);
 }
 
+namespace {
+
+// One order of the book's network, from its texts; false when the book leaves it out.
+bool s_bookOrder(const QString& status, const QString& buyToken, const QString& sellToken, const QString& rateText,
+                 const QString& amountText, const QString& token1, const QString& token2,
+                 const Zyr::Coin& currentRate, FullOrderInfo& info)
+{
+    if (status == QLatin1String("CLOSED"))
+        return false;
+    if (buyToken == token1 && sellToken == token2)
+        info.isBuy = 1;
+    else if (sellToken == token1 && buyToken == token2)
+        info.isBuy = 0;
+    else
+        return false;
+    info.rateText = rateText;
+    if (!info.isBuy) {
+        // The reciprocal is below 2^128 mivanto, so its text reads back as the same amount.
+        static const Zyr::Coin one(std::string("1.0"));
+        QString norm;
+        info.rate = isValidCoinString(info.rateText, norm) ? one / Zyr::Coin(norm.toStdString()) : Zyr::Coin();
+        info.rateText = textOf(info.rate);
+    } else {
+        info.rate = coinsOf(info.rateText);
+    }
+    if (info.isBuy ? info.rate > currentRate : info.rate < currentRate)
+        return false;
+    info.amountText = amountText;
+    if (!ZyrCommonDexMethods::isCorrectAmount(info.amountText))
+        return false;
+    QString amountNorm;
+    QString rateNorm;
+    if (isValidCoinString(info.amountText, amountNorm) && isValidCoinString(info.rateText, rateNorm)) {
+        // Valid texts read the same through either constructor; parse each once.
+        info.amount = Zyr::Coin(amountNorm.toStdString());
+        info.total = info.amount * info.rate;
+        info.totalText = textOf(info.total);
+    } else {
+        qWarning().noquote() << "[OrderBookWorker::multCoins] Invalid value(s):" << info.amountText << "*"
+                             << info.rateText;
+        info.totalText = QStringLiteral("0.0");
+        info.amount = coinsOf(info.amountText);
+        info.total = Zyr::Coin();
+    }
+    return true;
+}
+
+}  // namespace
+
 bool readBookList(const ZyrJsonValue& list, const QString& token1, const QString& token2, const QString& network,
                   const Zyr::Coin& currentRate, QList<FullOrderInfo>& out)
 {
@@ -149,49 +200,36 @@ bool readBookList(const ZyrJsonValue& list, const QString& token1, const QString
     out.reserve(orders.size());
     for (const ZyrJsonValue& v : orders.elements()) {
         const ZyrJsonObject& o = v.objectPtr() ? *v.objectPtr() : kNoOrder;
-        if (ZyrJsonReading::text(o, "status") == QLatin1String("CLOSED"))
-            continue;
-        const QString buyToken = ZyrJsonReading::text(o, "buy_token");
-        const QString sellToken = ZyrJsonReading::text(o, "sell_token");
         FullOrderInfo info;
-        if (buyToken == token1 && sellToken == token2)
-            info.isBuy = 1;
-        else if (sellToken == token1 && buyToken == token2)
-            info.isBuy = 0;
-        else
-            continue;
-        info.rateText = ZyrJsonReading::text(o, "rate");
-        if (!info.isBuy) {
-            // The reciprocal is below 2^128 mivanto, so its text reads back as the same amount.
-            static const Zyr::Coin one(std::string("1.0"));
-            QString norm;
-            info.rate = isValidCoinString(info.rateText, norm) ? one / Zyr::Coin(norm.toStdString()) : Zyr::Coin();
-            info.rateText = textOf(info.rate);
-        } else {
-            info.rate = coinsOf(info.rateText);
-        }
-        if (info.isBuy ? info.rate > currentRate : info.rate < currentRate)
-            continue;
-        info.amountText = ZyrJsonReading::text(o, "amount");
-        if (!ZyrCommonDexMethods::isCorrectAmount(info.amountText))
-            continue;
-        QString amountNorm;
-        QString rateNorm;
-        if (isValidCoinString(info.amountText, amountNorm) && isValidCoinString(info.rateText, rateNorm)) {
-            // Valid texts read the same through either constructor; parse each once.
-            info.amount = Zyr::Coin(amountNorm.toStdString());
-            info.total = info.amount * info.rate;
-            info.totalText = textOf(info.total);
-        } else {
-            qWarning().noquote() << "[OrderBookWorker::multCoins] Invalid value(s):" << info.amountText << "*"
-                                 << info.rateText;
-            info.totalText = QStringLiteral("0.0");
-            info.amount = coinsOf(info.amountText);
-            info.total = Zyr::Coin();
-        }
-        out.append(std::move(info));
+        if (s_bookOrder(ZyrJsonReading::text(o, "status"), ZyrJsonReading::text(o, "buy_token"),
+                        ZyrJsonReading::text(o, "sell_token"), ZyrJsonReading::text(o, "rate"),
+                        ZyrJsonReading::text(o, "amount"), token1, token2, currentRate, info))
+            out.append(std::move(info));
     }
     return true;
+}
+
+void readBookRows(const ZyrOrderRows& rows, const QString& token1, const QString& token2, const QString& network,
+                  const Zyr::Coin& currentRate, QList<FullOrderInfo>& out)
+{
+    out.clear();
+    // The rows of the book's network and pair, then in the list's order.
+    std::vector<int> picked;
+    for (int r = 0; r < rows.size(); ++r) {
+        const ZyrOrderKind& k = rows.kind(r);
+        if (k.listNetwork == network && ((k.tokenBuyOrigin == token1 && k.tokenSellOrigin == token2) ||
+                                         (k.tokenSellOrigin == token1 && k.tokenBuyOrigin == token2)))
+            picked.push_back(r);
+    }
+    std::stable_sort(picked.begin(), picked.end(), [&rows](int a, int b) { return rows.position(a) < rows.position(b); });
+    out.reserve(qsizetype(picked.size()));
+    for (int r : picked) {
+        const ZyrOrderKind& k = rows.kind(r);
+        FullOrderInfo info;
+        if (s_bookOrder(k.status, k.tokenBuyOrigin, k.tokenSellOrigin, rows.own(r, ZyrOrderRows::Own::rateOrigin),
+                        rows.own(r, ZyrOrderRows::Own::amount), token1, token2, currentRate, info))
+            out.append(std::move(info));
+    }
 }
 
 }  // namespace ZyrExchangeReaders

@@ -6,6 +6,7 @@
 
 #include "app/json/coin.h"
 #include "app/json/json_value.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -40,6 +41,10 @@ bool isValidCoinString(const QString& text, QString& out);
 // reciprocal of their rate from the current rate up, amounts below the minimum left out.
 // False, `out` untouched, when the list is not a JSON object (or its text is oversized).
 bool readBookList(const ZyrJsonValue& list, const QString& token1, const QString& token2, const QString& network,
+                  const Zyr::Coin& currentRate, QList<FullOrderInfo>& out);
+// The same orders from the order list's rows (ZyrExchangeModuleReaders::readOrderRows): the
+// rows listed under `network`, in the list's order; every row is an order list.
+void readBookRows(const ZyrOrderRows& rows, const QString& token1, const QString& token2, const QString& network,
                   const Zyr::Coin& currentRate, QList<FullOrderInfo>& out);
 bool readBookOrders(const QByteArray& bytes, const QString& token1, const QString& token2, const QString& network,
                     const Zyr::Coin& currentRate, QList<FullOrderInfo>& out);

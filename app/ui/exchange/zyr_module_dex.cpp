@@ -375,7 +375,7 @@ void ZyrModuleDex::respondTokenPairs(const ZyrCommandResult& answer)
     updateTokenModels();
     if (oldCount == 0) {
         // The orders seen from the pairs now, read on the pool as an answer is.
-        if (!m_lastOrdersList.isNull())
+        if (m_lastOrders.shape != ZyrExchangeModuleReaders::OrderListRead::Shape::None)
             takeOrderList({}, true);
         if (!networks.isEmpty() && !networks.first().isEmpty()) {
             m_networkFilter = networks.first();
@@ -455,12 +455,9 @@ void ZyrModuleDex::workersUpdate()
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setTokenPair(m_currentPair);
     book->setCurrentRate(m_currentPair.rate);
-    if (m_lastOrdersList.isNull()) {
-        book->resetBookModel();
-    } else {
-        book->setBookList(m_lastOrdersList);
+    setBookFromLastOrders();
+    if (m_lastOrders.shape != ZyrExchangeModuleReaders::OrderListRead::Shape::None)
         setOrdersLoaded(true);
-    }
     requestHistoryTokenPairs();
     requestCurrentTokenPairs();
     m_workers->candleChartWorker()->respondTokenPairsHistory(QJsonArray());

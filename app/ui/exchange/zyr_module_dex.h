@@ -23,6 +23,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_serial_pool_reads.h"
+#include "app/ui/exchange/zyr_exchange_module_readers.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
 #include "app/ui/exchange/zyr_order_rows.h"
 
@@ -178,6 +179,8 @@ public:
     void setOrderInlineLimit(qsizetype bytes) { ZYR_ASSERT_MAIN_THREAD(); m_orderReads.setInlineLimit(bytes); }
     // No order list read or waiting.
     bool orderReadsIdle() const { ZYR_ASSERT_MAIN_THREAD(); return m_orderReads.idle(); }
+    // What is kept of the last order list answered (its rows share the model's store).
+    const ZyrExchangeModuleReaders::OrderListRead& lastOrders() const { ZYR_ASSERT_MAIN_THREAD(); return m_lastOrders; }
     const QHash<QString, QSet<QString>>& walletTxHashes() const { ZYR_ASSERT_MAIN_THREAD(); return m_walletTxHashes; }
     int txListUserCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_txListUserCount; }
     bool rateRequestPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_rateRequestPending; }
@@ -268,14 +271,16 @@ private:
     QString nowHHmm() const;
     QVariantMap pairParams() const;
     void setOrdersLoaded(bool loaded);
-    // Reads an order list in its turn: the "result" of an answer, or (`again`) the last list
-    // taken by then, seen from the pairs of then.
+    // Reads an order list in its turn: the "result" of an answer, or (`again`) the orders of the
+    // last list taken by then, seen from the pairs of then.
     void takeOrderList(const ZyrJsonValue& answered, bool again);
-    // The rows read from a changed order list, handed in one step; `ok` false keeps the rows
-    // shown. `pairs`: those the rows were read with.
-    void applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList,
-                     const QList<DEX::InfoTokenPair>& pairs);
-    void showOrderRows(ZyrOrderRows rows, const QStringList& pairList, const QList<DEX::InfoTokenPair>& pairs);
+    // A changed order list, read from `pairs`, kept and handed on in one step; one that is not
+    // a list keeps the rows shown.
+    void applyOrders(ZyrExchangeModuleReaders::OrderListRead read, const QList<DEX::InfoTokenPair>& pairs);
+    // The rows of a list read (kept, and shared with the model's).
+    void showOrderRows(ZyrExchangeModuleReaders::OrderListRead read, const QList<DEX::InfoTokenPair>& pairs);
+    // The order book read from what is kept of the last list.
+    void setBookFromLastOrders();
     // Drops the order list answers on their way and the reads in flight.
     void dropOrderReads();
     // Drops them and lets the last list and its rows go.
@@ -302,7 +307,8 @@ private:
     QTimer* m_txListTimer = nullptr;
     int m_txListUserCount = 0;
     ZyrJsonValue m_lastPairsResult;  // Null: none taken yet
-    ZyrJsonValue m_lastOrdersList;  // the last order list answered; Null: none
+    // What is kept of the last order list answered (Shape::None: none); the list itself is not.
+    ZyrExchangeModuleReaders::OrderListRead m_lastOrders;
     QList<DEX::InfoTokenPair> m_orderRowsPairs;  // the pairs the order rows shown were read with
     ZyrJsonValue m_lastTxListAnswer;
     // The order list's reads: the newest waiting one kept, dropped on a close.

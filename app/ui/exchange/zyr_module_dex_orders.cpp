@@ -168,9 +168,8 @@ void ZyrModuleDex::dropOrderReads()
 void ZyrModuleDex::forgetOrders()
 {
     dropOrderReads();
-    // Freed on the pool, like the rows: the last list can be a tree of a million values.
-    if (!m_lastOrdersList.isNull())
-        zyrReleaseOnPool(std::exchange(m_lastOrdersList, ZyrJsonValue()));
+    // Freed on the pool, like the model's rows, whose store the kept rows share.
+    zyrReleaseOnPool(std::exchange(m_lastOrders, ZyrExchangeModuleReaders::OrderListRead()));
     m_orderRowsPairs.clear();
     m_orderHistoryModel->clear();
 }
@@ -184,84 +183,107 @@ void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 
 void ZyrModuleDex::takeOrderList(const ZyrJsonValue& answered, bool again)
 {
-    const ZyrJsonValue& sized = again ? m_lastOrdersList : answered;
-    const qsizetype weight =
-        sized.isString() ? qsizetype(sized.toString().size()) : ZyrExchangeReaders::orderListWeight(sized);
-    // The list is compared, read and made into rows on the pool (at once on this thread for a
+    using ZyrExchangeModuleReaders::OrderListRead;
+    // Some 300 bytes of the answer's text an order.
+    constexpr qsizetype kOrderBytes = 300;
+    const qsizetype weight = again ? qsizetype(m_lastOrders.rows.size()) * kOrderBytes
+                             : answered.isString() ? qsizetype(answered.toString().size())
+                                                   : ZyrExchangeReaders::orderListWeight(answered);
+    // The list is read, compared and made into rows on the pool (at once on this thread for a
     // small one); the rows reach the model in one step, for the networks they were asked for.
-    // The job is made when its turn comes, so it compares with the list and pairs shown by then
-    // (and the last list read again is the one taken by then).
+    // The job is made when its turn comes, so it compares with the orders and pairs kept by
+    // then (and the orders read again are the last ones taken by then). Only the compact read
+    // of a list is kept, never the list: its rows, shared with the model, and its digest.
     ZyrSerialPoolReads::Job job = [this, answered, again, networks = getListNetwork()]() -> ZyrSerialPoolReads::Work {
-        return [this, result = again ? m_lastOrdersList : answered, networks, last = m_lastOrdersList,
-                lastPairs = m_orderRowsPairs,
+        return [this, answered, again, networks, last = m_lastOrders, lastPairs = m_orderRowsPairs,
                 pairs = m_pairs]() -> ZyrSerialPoolReads::Apply {
-            ZyrJsonValue list = s_orderList(result);
+            const bool samePairs = s_samePairs(pairs, lastPairs);
             // The same list seen from the same pairs changes nothing; from other pairs only
-            // the rows' sides and prices.
-            const bool sameList = list == last;
-            if (sameList && s_samePairs(pairs, lastPairs))
+            // the rows' sides and prices. The same list is told by its digest.
+            std::shared_ptr<OrderListRead> read;
+            bool sameList = again;
+            if (again) {
+                if (samePairs)
+                    return {};
+                read = std::make_shared<OrderListRead>(ZyrExchangeModuleReaders::seeOrderListFrom(last, pairs));
+            } else {
+                const ZyrJsonValue list = s_orderList(answered);
+                QByteArray digest = ZyrExchangeModuleReaders::orderListDigest(list);
+                sameList = digest == last.digest;
+                if (sameList && samePairs)
+                    return {};
+                read = std::make_shared<OrderListRead>(ZyrExchangeModuleReaders::readOrderList(list, pairs));
+                read->digest = std::move(digest);
+            }
+            if (sameList && read->shape != OrderListRead::Shape::List)
                 return {};
-            struct Read {
-                ZyrJsonValue list;
-                bool ok = false;
-                ZyrOrderRows rows;
-                QStringList pairList;
-                QList<DEX::InfoTokenPair> pairs;
-            };
-            auto read = std::make_shared<Read>();
-            read->ok = ZyrExchangeModuleReaders::readOrderRows(list, pairs, read->rows, read->pairList);
-            read->list = std::move(list);
-            read->pairs = pairs;
-            return [this, read, networks, sameList]() {
+            return [this, read, networks, sameList, pairs]() {
                 if (networks != getListNetwork()) {
                     qDebug() << "[ZyrModuleDex] order rows dropped: the networks changed";
-                    zyrReleaseOnPool(std::move(read->rows));
+                    zyrReleaseOnPool(std::move(*read));
                     requestHistoryOrders();  // nothing while the screen is closed
                     return;
                 }
                 if (sameList) {
-                    if (read->ok)
-                        showOrderRows(std::move(read->rows), read->pairList, read->pairs);
+                    showOrderRows(std::move(*read), pairs);
                     return;
                 }
-                applyOrders(read->list, read->ok, std::move(read->rows), read->pairList, read->pairs);
+                applyOrders(std::move(*read), pairs);
             };
         };
     };
     m_orderReads.take(weight, std::move(job));
 }
 
-void ZyrModuleDex::showOrderRows(ZyrOrderRows rows, const QStringList& pairList,
-                                 const QList<DEX::InfoTokenPair>& pairs)
+void ZyrModuleDex::showOrderRows(ZyrExchangeModuleReaders::OrderListRead read, const QList<DEX::InfoTokenPair>& pairs)
 {
     m_orderRowsPairs = pairs;
-    m_rightPairModel->setStringList(pairList);
-    m_orderHistoryModel->setRows(std::move(rows));
+    m_rightPairModel->setStringList(read.pairList);
+    // The model's rows and the kept ones are one store.
+    m_orderHistoryModel->setRows(read.rows);
+    zyrReleaseOnPool(std::exchange(m_lastOrders, std::move(read)));
     emit orderHistoryChanged();
 }
 
-void ZyrModuleDex::applyOrders(const ZyrJsonValue& list, bool ok, ZyrOrderRows rows, const QStringList& pairList,
-                               const QList<DEX::InfoTokenPair>& pairs)
+void ZyrModuleDex::applyOrders(ZyrExchangeModuleReaders::OrderListRead read, const QList<DEX::InfoTokenPair>& pairs)
 {
-    m_lastOrdersList = list;
-    if (ok)
-        showOrderRows(std::move(rows), pairList, pairs);
+    using ZyrExchangeModuleReaders::OrderListRead;
+    if (read.shape == OrderListRead::Shape::List) {
+        showOrderRows(std::move(read), pairs);
+    } else {
+        // No list: the rows shown stay (the model's), and nothing else of the former list.
+        zyrReleaseOnPool(std::exchange(m_lastOrders, std::move(read)));
+    }
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setCurrentRate(m_currentPair.rate);
-    book->setBookList(list);
+    // An answer without a list (Null too) leaves the book as it is.
+    book->setBookRows(m_lastOrders.rows, m_lastOrders.shape == OrderListRead::Shape::List);
     m_ordersLastUpdateTime = nowHHmm();
     emit ordersLastUpdateTimeChanged();
     setOrdersLoaded(true);
 }
 
+void ZyrModuleDex::setBookFromLastOrders()
+{
+    using ZyrExchangeModuleReaders::OrderListRead;
+    OrderBookWorker* book = m_workers->orderBookWorker();
+    if (m_lastOrders.shape == OrderListRead::Shape::None)
+        book->resetBookModel();
+    else
+        book->setBookRows(m_lastOrders.rows, m_lastOrders.shape == OrderListRead::Shape::List);
+}
+
 void ZyrModuleDex::setOrdersHistory(const ZyrJsonValue& orders)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    ZyrOrderRows rows;
-    QStringList pairList;
-    if (!ZyrExchangeModuleReaders::readOrderRows(orders, m_pairs, rows, pairList))
+    // Shown only: what is kept of the last answer stays.
+    ZyrExchangeModuleReaders::OrderListRead read = ZyrExchangeModuleReaders::readOrderList(orders, m_pairs);
+    if (read.shape != ZyrExchangeModuleReaders::OrderListRead::Shape::List)
         return;
-    showOrderRows(std::move(rows), pairList, m_pairs);
+    m_orderRowsPairs = m_pairs;
+    m_rightPairModel->setStringList(read.pairList);
+    m_orderHistoryModel->setRows(std::move(read.rows));
+    emit orderHistoryChanged();
 }
 
 // --- balances -------------------------------------------------------------------------------

@@ -56,28 +56,50 @@ void OrderBookWorker::setCurrentRate(const QString& rate)
 void OrderBookWorker::setBookModel(const QByteArray& json)
 {
     // The text is parsed where its read runs.
-    takeRead(json.size(), json, ZyrJsonValue(), true);
+    const qsizetype weight = json.size();
+    takeRead(weight, Source{Source::Kind::Text, json, {}, {}});
 }
 
 void OrderBookWorker::setBookList(const ZyrJsonValue& orders)
 {
-    takeRead(ZyrExchangeReaders::orderListWeight(orders), QByteArray(), orders, false);
+    takeRead(ZyrExchangeReaders::orderListWeight(orders), Source{Source::Kind::List, {}, orders, {}});
 }
 
-void OrderBookWorker::takeRead(qsizetype weight, const QByteArray& json, const ZyrJsonValue& orders, bool fromText)
+void OrderBookWorker::setBookRows(const ZyrOrderRows& rows, bool isList)
+{
+    // Weighed as the list they came from (some 300 bytes of text an order).
+    constexpr qsizetype kOrderBytes = 300;
+    takeRead(qsizetype(rows.size()) * kOrderBytes,
+             Source{isList ? Source::Kind::Rows : Source::Kind::NoList, {}, {}, isList ? rows : ZyrOrderRows()});
+}
+
+void OrderBookWorker::takeRead(qsizetype weight, Source source)
 {
     // Made when the reply's turn comes: the read takes the pair and rate set by then.
-    ZyrSerialPoolReads::Job job = [this, json, orders, fromText]() -> ZyrSerialPoolReads::Work {
+    auto from = std::make_shared<const Source>(std::move(source));
+    ZyrSerialPoolReads::Job job = [this, from]() -> ZyrSerialPoolReads::Work {
         struct Read {
             bool ok = false;
             QList<FullOrderInfo> orders;
         };
         auto read = std::make_shared<Read>();
         // The worker is only handed on to the step that runs back on its thread.
-        return [this, json, orders, fromText, read, token1 = m_token1, token2 = m_token2, network = m_network,
+        return [this, from, read, token1 = m_token1, token2 = m_token2, network = m_network,
                 rate = m_currentRate]() -> ZyrSerialPoolReads::Apply {
-            read->ok = fromText ? ZyrExchangeReaders::readBookOrders(json, token1, token2, network, rate, read->orders)
-                                : ZyrExchangeReaders::readBookList(orders, token1, token2, network, rate, read->orders);
+            switch (from->kind) {
+            case Source::Kind::Text:
+                read->ok = ZyrExchangeReaders::readBookOrders(from->json, token1, token2, network, rate, read->orders);
+                break;
+            case Source::Kind::List:
+                read->ok = ZyrExchangeReaders::readBookList(from->orders, token1, token2, network, rate, read->orders);
+                break;
+            case Source::Kind::Rows:
+                ZyrExchangeReaders::readBookRows(from->rows, token1, token2, network, rate, read->orders);
+                read->ok = true;
+                break;
+            case Source::Kind::NoList:
+                break;
+            }
             return [this, read]() {
                 // A reply that is not an order list leaves the previous book published.
                 if (!read->ok)

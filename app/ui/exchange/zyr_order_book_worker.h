@@ -8,7 +8,8 @@
 // starts; the GUI thread then groups the orders. One read at a time, replies in the order they
 // came, only the newest waiting one kept; a result is dropped when a newer reply waits, the
 // book is reset or the pair changes. Small replies, while nothing is pending, are read at once.
-// The exchange module hands over the list its command answered; the invokable's text is
+// The exchange module hands over the rows it read from the list its command answered (a copy
+// that shares their store), or tells that the answer held no list; the invokable's text is
 // parsed on the read's thread.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
+#include "app/ui/exchange/zyr_order_rows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -59,6 +61,9 @@ public:
     // An order list's text (parsed once where it is read), or the list the command answered.
     Q_INVOKABLE void setBookModel(const QByteArray& json);
     void setBookList(const ZyrJsonValue& orders);
+    // The order list's rows (ZyrExchangeModuleReaders::readOrderRows); `isList` false: the
+    // answer held no order list, which leaves the book as it is, as such a list does.
+    void setBookRows(const ZyrOrderRows& rows, bool isList = true);
     Q_INVOKABLE void resetBookModel();
     // "0.001" keeps three decimals; a text without a point changes nothing.
     Q_INVOKABLE void setBookRoundPower(const QString& text);
@@ -98,8 +103,15 @@ signals:
     void bookRoundPowerChanged(int power);
 
 private:
-    // Reads the list (`json` parsed first when `fromText`) in its turn; `weight` in text bytes.
-    void takeRead(qsizetype weight, const QByteArray& json, const ZyrJsonValue& orders, bool fromText);
+    // What a read takes the orders from.
+    struct Source {
+        enum class Kind { Text, List, Rows, NoList } kind = Kind::NoList;
+        QByteArray json;
+        ZyrJsonValue orders;
+        ZyrOrderRows rows;
+    };
+    // Reads the orders (a text parsed first) in its turn; `weight` in text bytes.
+    void takeRead(qsizetype weight, Source source);
     void updateBookModels();
     // The level price of an order at the current rounding; false when nothing is left of it.
     bool levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const;

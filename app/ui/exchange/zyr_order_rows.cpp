@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -192,13 +193,30 @@ bool ZyrOrderKind::operator==(const ZyrOrderKind& o) const
 {
     return pair == o.pair && type == o.type && side == o.side && status == o.status && network == o.network &&
            tokenBuy == o.tokenBuy && tokenSell == o.tokenSell && tokenBuyOrigin == o.tokenBuyOrigin &&
-           tokenSellOrigin == o.tokenSellOrigin && adaptiveSide == o.adaptiveSide && adaptivePair == o.adaptivePair;
+           tokenSellOrigin == o.tokenSellOrigin && adaptiveSide == o.adaptiveSide && adaptivePair == o.adaptivePair &&
+           listNetwork == o.listNetwork;
 }
 
 size_t qHash(const ZyrOrderKind& k, size_t seed)
 {
     return qHashMulti(seed, k.pair, k.type, k.side, k.status, k.network, k.tokenBuy, k.tokenSell, k.tokenBuyOrigin,
-                      k.tokenSellOrigin, k.adaptiveSide, k.adaptivePair);
+                      k.tokenSellOrigin, k.adaptiveSide, k.adaptivePair, k.listNetwork);
+}
+
+const ZyrOrderRows::Data& ZyrOrderRows::data() const
+{
+    static const Data kEmpty;
+    return m_d ? *m_d : kEmpty;
+}
+
+ZyrOrderRows::Data& ZyrOrderRows::edit()
+{
+    // Another copy (or a read on the pool) may hold the store: it is never changed under it.
+    if (!m_d)
+        m_d = std::make_shared<Data>();
+    else if (m_d.use_count() > 1)
+        m_d = std::make_shared<Data>(*m_d);
+    return *m_d;
 }
 
 QString ZyrOrderRows::pairOf(const DEX::Order& o)
@@ -218,36 +236,39 @@ QString ZyrOrderRows::dateOf(const QString& unixDate)
 
 void ZyrOrderRows::reserve(qsizetype rows, qsizetype textBytes)
 {
-    m_rows.reserve(size_t(rows));
-    m_texts.reserve(textBytes);
+    Data& d = edit();
+    d.rows.reserve(size_t(rows));
+    d.texts.reserve(textBytes);
 }
 
 quint32 ZyrOrderRows::kindIndex(ZyrOrderKind&& kind)
 {
-    const auto it = m_kindIndex.constFind(kind);
-    if (it != m_kindIndex.constEnd())
+    Data& d = edit();
+    const auto it = d.kindIndex.constFind(kind);
+    if (it != d.kindIndex.constEnd())
         return *it;
-    const quint32 index = quint32(m_kinds.size());
-    m_kindIndex.insert(kind, index);
-    m_kinds.push_back(std::move(kind));
+    const quint32 index = quint32(d.kinds.size());
+    d.kindIndex.insert(kind, index);
+    d.kinds.push_back(std::move(kind));
     return index;
 }
 
 quint32 ZyrOrderRows::appendTexts(const QString* const own[int(Own::count)], bool dateDerived)
 {
+    QByteArray& texts = edit().texts;
     // The store is addressed with 32 bits; an order list is bounded far below that.
-    assert(m_texts.size() < qsizetype(std::numeric_limits<quint32>::max()) - (1 << 20));
-    const quint32 start = quint32(m_texts.size());
+    assert(texts.size() < qsizetype(std::numeric_limits<quint32>::max()) - (1 << 20));
+    const quint32 start = quint32(texts.size());
     for (int f = 0; f < int(Own::count); ++f) {
         if (f == int(Own::date) && dateDerived)
-            s_putHeader(m_texts, kDerivedDate);
+            s_putHeader(texts, kDerivedDate);
         else
-            s_putText(m_texts, *own[f]);
+            s_putText(texts, *own[f]);
     }
     return start;
 }
 
-void ZyrOrderRows::appendOrder(const DEX::Order& o)
+void ZyrOrderRows::appendOrder(const DEX::Order& o, quint32 position, const QString& listNetwork)
 {
     ZyrOrderKind kind;
     kind.pair = pairOf(o);
@@ -261,44 +282,72 @@ void ZyrOrderRows::appendOrder(const DEX::Order& o)
     kind.tokenSellOrigin = o.tokenSellOrigin;
     kind.adaptiveSide = o.adaptiveSide;
     kind.adaptivePair = o.adaptivePair;
+    kind.listNetwork = listNetwork.isEmpty() ? o.network : listNetwork;
     static const QString kNone;
     const QString* const own[int(Own::count)] = {&o.unixDate, &o.hash,   &o.amount, &o.price,
                                                  &o.rateOrigin, &o.filled, &kNone};
     const quint32 k = kindIndex(std::move(kind));
-    m_rows.push_back({k, appendTexts(own, true)});
+    const quint32 t = appendTexts(own, true);
+    edit().rows.push_back({k, t, position});
 }
+
+namespace {
+
+ZyrOrderKind s_kindOf(const ZyrOrderHistoryRow& r, const QString& listNetwork)
+{
+    return ZyrOrderKind{r.pair,          r.type,         r.side,         r.status,
+                        r.network,       r.tokenBuy,     r.tokenSell,    r.tokenBuyOrigin,
+                        r.tokenSellOrigin, r.adaptiveSide, r.adaptivePair, listNetwork};
+}
+
+}  // namespace
 
 void ZyrOrderRows::appendRow(const ZyrOrderHistoryRow& r)
 {
-    m_rows.push_back({0, 0});
-    replaceRow(size() - 1, r);
+    const QString* const own[int(Own::count)] = {&r.unixDate, &r.hash,   &r.amount, &r.price,
+                                                 &r.rateOrigin, &r.filled, &r.date};
+    const quint32 k = kindIndex(s_kindOf(r, r.network));
+    const quint32 t = appendTexts(own, r.date == dateOf(r.unixDate));
+    Data& d = edit();
+    d.rows.push_back({k, t, quint32(d.rows.size())});
 }
 
 void ZyrOrderRows::replaceRow(int row, const ZyrOrderHistoryRow& r)
 {
-    ZyrOrderKind kind{r.pair,          r.type,           r.side,           r.status,
-                      r.network,       r.tokenBuy,       r.tokenSell,      r.tokenBuyOrigin,
-                      r.tokenSellOrigin, r.adaptiveSide, r.adaptivePair};
     const QString* const own[int(Own::count)] = {&r.unixDate, &r.hash,   &r.amount, &r.price,
                                                  &r.rateOrigin, &r.filled, &r.date};
-    const quint32 k = kindIndex(std::move(kind));
+    const quint32 k = kindIndex(s_kindOf(r, kind(row).listNetwork));
     const quint32 t = appendTexts(own, r.date == dateOf(r.unixDate));
-    m_rows[size_t(row)] = {k, t};
+    Row& at = edit().rows[size_t(row)];
+    at.kind = k;
+    at.texts = t;
 }
 
 void ZyrOrderRows::reorder(const std::vector<int>& order)
 {
-    assert(order.size() == m_rows.size());
+    Data& d = edit();
+    assert(order.size() == d.rows.size());
     std::vector<Row> rows;
     rows.reserve(order.size());
     for (int from : order)
-        rows.push_back(m_rows[size_t(from)]);
-    m_rows.swap(rows);
+        rows.push_back(d.rows[size_t(from)]);
+    d.rows.swap(rows);
+}
+
+std::vector<int> ZyrOrderRows::byPosition() const
+{
+    std::vector<int> order(static_cast<size_t>(size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    const std::vector<Row>& rows = data().rows;
+    std::stable_sort(order.begin(), order.end(),
+                     [&rows](int a, int b) { return rows[size_t(a)].position < rows[size_t(b)].position; });
+    return order;
 }
 
 QString ZyrOrderRows::own(int row, Own field) const
 {
-    const char* p = m_texts.constData() + m_rows[size_t(row)].texts;
+    const char* p = data().texts.constData() + data().rows[size_t(row)].texts;
     if (field == Own::date) {
         const QString unixDate = s_takeText(p, nullptr);
         for (int f = 1; f < int(Own::date); ++f)
@@ -325,7 +374,7 @@ ZyrOrderHistoryRow ZyrOrderRows::row(int row) const
     r.tokenSellOrigin = k.tokenSellOrigin;
     r.adaptiveSide = k.adaptiveSide;
     r.adaptivePair = k.adaptivePair;
-    const char* p = m_texts.constData() + m_rows[size_t(row)].texts;
+    const char* p = data().texts.constData() + data().rows[size_t(row)].texts;
     r.unixDate = s_takeText(p, nullptr);
     r.hash = s_takeText(p, nullptr);
     r.amount = s_takeText(p, nullptr);
@@ -338,11 +387,13 @@ ZyrOrderHistoryRow ZyrOrderRows::row(int row) const
 
 qsizetype ZyrOrderRows::heldBytes() const
 {
+    const Data& d = data();
     qsizetype kinds = 0;
-    for (const ZyrOrderKind& k : m_kinds)
+    for (const ZyrOrderKind& k : d.kinds)
         for (const QString* s : {&k.pair, &k.type, &k.side, &k.status, &k.network, &k.tokenBuy, &k.tokenSell,
-                                 &k.tokenBuyOrigin, &k.tokenSellOrigin, &k.adaptiveSide, &k.adaptivePair})
+                                 &k.tokenBuyOrigin, &k.tokenSellOrigin, &k.adaptiveSide, &k.adaptivePair,
+                                 &k.listNetwork})
             kinds += qsizetype(sizeof(QString)) + s->size() * 2;
-    return qsizetype(m_rows.capacity() * sizeof(Row)) + m_texts.capacity() + kinds +
-           m_kindIndex.size() * qsizetype(sizeof(ZyrOrderKind) + sizeof(quint32));
+    return qsizetype(d.rows.capacity() * sizeof(Row)) + d.texts.capacity() + kinds +
+           d.kindIndex.size() * qsizetype(sizeof(ZyrOrderKind) + sizeof(quint32));
 }

@@ -8,8 +8,13 @@
 // other texts in one byte a character when they can be, else in two. Every text reads back
 // exactly as it was stored; the QStrings QML sees are made when a field is read.
 //
-// A value type with no shared state of its own: build one on a worker, move it to the GUI
-// thread's model in one step. Reading a const object from several threads is safe.
+// Each row also keeps the order's place in the answer's list and the network it was listed
+// under, so the order book and a read from other pairs are made from the rows alone.
+//
+// A value type whose copies share one store until one of them is changed (the changed one
+// then takes a copy of its own): build one on a worker, move it to the GUI thread's model in
+// one step, and keep copies of it (the exchange module keeps the answer's, the order book
+// reads one on the pool) at no cost. Reading const objects from several threads is safe.
 #pragma once
 
 #include "app/ui/exchange/zyr_exchange_records.h"
@@ -20,6 +25,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // One order's row as QML sees it (every role a text).
@@ -59,6 +65,8 @@ struct ZyrOrderKind {
     QString tokenSellOrigin;
     QString adaptiveSide;
     QString adaptivePair;
+    // The network the answer listed the order under (its "network" text can differ).
+    QString listNetwork;
 
     bool operator==(const ZyrOrderKind& o) const;
 };
@@ -70,23 +78,33 @@ public:
     // An order's own texts, in their stored order.
     enum class Own { unixDate = 0, hash, amount, price, rateOrigin, filled, date, count };
 
-    int size() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int size() const { return int(data().rows.size()); }
+    bool isEmpty() const { return data().rows.empty(); }
     void reserve(qsizetype rows, qsizetype textBytes);
 
-    // The row one order becomes (ZyrOrderHistoryModel::rowOf), appended.
-    void appendOrder(const DEX::Order& order);
-    // A row as it is, appended; a date equal to the one derived from unixDate is kept as "derived".
+    // The row one order becomes (ZyrOrderHistoryModel::rowOf), appended; `position`: the
+    // order's place in the answer's list, `listNetwork` the network it was listed under
+    // (empty: its own network).
+    void appendOrder(const DEX::Order& order, quint32 position = 0, const QString& listNetwork = QString());
+    // A row as it is, appended at the next position, listed under its own network; a date
+    // equal to the one derived from unixDate is kept as "derived".
     void appendRow(const ZyrOrderHistoryRow& row);
-    // Replaces a row (its former own texts stay in the store unused until the rows are rebuilt).
+    // Replaces a row, which keeps its position and list network (its former own texts stay in
+    // the store unused until the rows are rebuilt).
     void replaceRow(int row, const ZyrOrderHistoryRow& value);
     // Puts the rows in this order: order[i] is the former index of the new row i.
     void reorder(const std::vector<int>& order);
 
     // Callers keep 0 <= row < size().
-    const ZyrOrderKind& kind(int row) const { return m_kinds[m_rows[size_t(row)].kind]; }
+    const ZyrOrderKind& kind(int row) const { return data().kinds[data().rows[size_t(row)].kind]; }
+    quint32 position(int row) const { return data().rows[size_t(row)].position; }
     QString own(int row, Own field) const;
     ZyrOrderHistoryRow row(int row) const;
+    // The rows in the order of their positions (the answer's order).
+    std::vector<int> byPosition() const;
+
+    // True while both are copies of one store (nothing held twice).
+    bool sharesStoreWith(const ZyrOrderRows& other) const { return m_d && m_d == other.m_d; }
 
     // The bytes these rows hold (rows, own texts, kinds), for the memory figure.
     qsizetype heldBytes() const;
@@ -101,13 +119,20 @@ public:
 private:
     struct Row {
         quint32 kind;
-        quint32 texts;  // where the row's own texts start in m_texts
+        quint32 texts;     // where the row's own texts start in the store
+        quint32 position;  // the order's place in the answer's list
     };
+    struct Data {
+        std::vector<Row> rows;
+        QByteArray texts;
+        std::vector<ZyrOrderKind> kinds;
+        QHash<ZyrOrderKind, quint32> kindIndex;
+    };
+    const Data& data() const;
+    // The store to change: this object's own (a shared one is copied first).
+    Data& edit();
     quint32 kindIndex(ZyrOrderKind&& kind);
     quint32 appendTexts(const QString* const own[int(Own::count)], bool dateDerived);
 
-    std::vector<Row> m_rows;
-    QByteArray m_texts;
-    std::vector<ZyrOrderKind> m_kinds;
-    QHash<ZyrOrderKind, quint32> m_kindIndex;
+    std::shared_ptr<Data> m_d;
 };

@@ -783,3 +783,149 @@ TEST(DexOrderReaders, OrdersOfOnePriceKeepTheListsOrderAndEachPairIsNamedOnce)
         rowHashes << m.index(r, 0).data(m.roleNames().key("hash")).toString();
     EXPECT_EQ(rowHashes, expected);
 }
+
+// The module keeps the rows of the last order list, not the list: the kept rows are the
+// model's store, the order book is read from them with the same result as from the list (an
+// order listed under another network's key, a closed one, one below the minimum amount), the
+// first pairs after the orders give the rows and pair list a read of the list gives (the pair
+// of an order left out of the rows included), and an answer that is no list keeps nothing and
+// leaves the rows and the book.
+TEST_F(DexModule, TheModuleKeepsTheListsRowsAndTheBookAndNewPairsReadThem)
+{
+    const QJsonObject list{
+        {"Aster", QJsonArray{s_order("0xB1", "B", "A", "4.0", "Aster", "2.0"),
+                             s_order("0xB2", "B", "A", "4.0", "Aster", "3.0"),  // one level with 0xB1
+                             s_order("0xB3", "B", "A", "20.0", "Aster"),         // above the rate: not in the book
+                             s_order("0xS1", "A", "B", "0.05", "Aster", "1.5"),  // a sale at 20
+                             s_order("0xLOW", "A", "KELT", "1.0", "Aster", "0.00001"),
+                             s_order("0xOTHER", "B", "A", "2.0", "Bree", "5.0")}},  // listed under Aster
+        {"Bree", QJsonArray{s_order("0xBREE", "B", "A", "3.0", "Bree")}}};
+    QJsonObject closed = s_order("0xCLOSED", "B", "A", "1.0", "Aster");
+    closed.insert("status", "CLOSED");
+    QJsonObject withClosed = list;
+    QJsonArray aster = withClosed.value("Aster").toArray();
+    aster.append(closed);
+    withClosed.insert("Aster", aster);
+    const QByteArray text = QJsonDocument(withClosed).toJson(QJsonDocument::Compact);
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(text.constData(), size_t(text.size()));
+    ASSERT_FALSE(doc.hasError());
+
+    // The first pairs after the orders: the rows and pair list seen from them as a read of the
+    // list from them gives.
+    using ZyrExchangeModuleReaders::OrderListRead;
+    const OrderListRead unseen = ZyrExchangeModuleReaders::readOrderList(doc.root(), {});
+    ASSERT_EQ(unseen.shape, OrderListRead::Shape::List);
+    EXPECT_EQ(unseen.rows.size(), 7) << "the order below the minimum amount is left out";
+    EXPECT_EQ(unseen.pairList, (QStringList{"All pairs", "A/B", "B/A", "KELT/A"}));
+    const QList<QList<QStringList>> pairSets{{{"A", "B", "Aster"}},
+                                             {{"B", "A", "Aster"}, {"A", "B", "Bree"}},
+                                             {{"KELT", "A", "Aster"}, {"A", "KELT", "Aster"}},
+                                             {{"A", "B", "Cair"}}};
+    for (const QList<QStringList>& set : pairSets) {
+        QList<DEX::InfoTokenPair> pairs;
+        for (const QStringList& p : set)
+            pairs << DEX::InfoTokenPair{"", p[2], "-", p[0], p[1], p[0] + "/" + p[1]};
+        const OrderListRead fromList = ZyrExchangeModuleReaders::readOrderList(doc.root(), pairs);
+        const OrderListRead fromRows = ZyrExchangeModuleReaders::seeOrderListFrom(unseen, pairs);
+        EXPECT_EQ(fromRows.pairList, fromList.pairList) << set.first().join('/').toStdString();
+        EXPECT_TRUE(fromRows.tokens == fromList.tokens);
+        const auto rowTexts = [](const ZyrOrderRows& rows) {
+            QStringList out;
+            for (int r = 0; r < rows.size(); ++r) {
+                const ZyrOrderHistoryRow o = rows.row(r);
+                out << QStringList{QString::number(rows.position(r)), rows.kind(r).listNetwork, o.pair, o.date,
+                                   o.unixDate, o.type, o.side, o.hash, o.price, o.filled, o.amount, o.status,
+                                   o.network, o.tokenBuy, o.tokenSell, o.tokenBuyOrigin, o.tokenSellOrigin,
+                                   o.adaptiveSide, o.adaptivePair, o.rateOrigin}
+                           .join('|');
+            }
+            return out;
+        };
+        EXPECT_EQ(rowTexts(fromRows.rows), rowTexts(fromList.rows)) << set.first().join('/').toStdString();
+    }
+
+    // The same list is told by its digest: every field counts, those the rows do not read too.
+    const auto digestOf = [](const QByteArray& json) {
+        const ZyrJsonDocument d = ZyrJsonDocument::fromJson(json.constData(), size_t(json.size()));
+        return ZyrExchangeModuleReaders::orderListDigest(d.root());
+    };
+    QByteArray unread = text;
+    unread.replace(R"("amount":"7.0")", R"("amount":"7.0","amount_mivanto":"1")");
+    ASSERT_NE(unread, text);
+    EXPECT_EQ(digestOf(text), ZyrExchangeModuleReaders::orderListDigest(doc.root()));
+    EXPECT_EQ(digestOf(text).size(), 16);
+    EXPECT_NE(digestOf(unread), digestOf(text));
+    EXPECT_NE(digestOf(R"({"Aster":[]})"), digestOf(R"({"Aster":{}})"));
+    EXPECT_NE(digestOf(R"(["ab","c"])"), digestOf(R"(["a","bc"])"));
+    EXPECT_TRUE(ZyrExchangeModuleReaders::orderListDigest(ZyrJsonValue()).isEmpty());
+
+    // The book read from the rows is the book read from the list.
+    const Zyr::Coin rate(std::string("10.0"));
+    QList<FullOrderInfo> fromList;
+    QList<FullOrderInfo> fromRows;
+    ASSERT_TRUE(ZyrExchangeReaders::readBookList(doc.root(), "A", "B", "Aster", rate, fromList));
+    ZyrExchangeReaders::readBookRows(unseen.rows, "A", "B", "Aster", rate, fromRows);
+    const auto texts = [](const QList<FullOrderInfo>& orders) {
+        QStringList out;
+        for (const FullOrderInfo& o : orders)
+            out << QString::number(o.isBuy) + ' ' + o.rateText + ' ' + o.amountText + ' ' + o.totalText;
+        return out;
+    };
+    EXPECT_EQ(texts(fromRows), texts(fromList));
+    EXPECT_EQ(fromList.size(), 4) << "0xB1, 0xB2, 0xS1 and 0xOTHER";
+
+    // The module: the answer's rows shared with the model, the book from them.
+    setWallets({wallet("W1", {s_network("Aster", "addrA", {})})}, "W1");
+    selectPairs({{"A", "B", "Aster"}}, "A/B", "Aster");
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("A", "B", "Aster", "10.0"))));
+    OrderBookWorker* book = module->workers()->orderBookWorker();
+    book->setInlineLimit(0);
+    module->setOrderInlineLimit(0);
+    const auto idle = [this, book] { return module->orderReadsIdle() && book->readsIdle(); };
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(withClosed))));
+    ASSERT_TRUE(QTest::qWaitFor(idle, zyr_test::scaled_ms(10000)));
+    ASSERT_EQ(module->orderHistoryModel()->size(), 7);
+    EXPECT_EQ(module->lastOrders().shape, OrderListRead::Shape::List);
+    EXPECT_TRUE(module->lastOrders().rows.sharesStoreWith(module->orderHistoryModel()->rows()))
+        << "one store for the kept rows and the model's";
+    OrderBookWorker reference(nullptr);
+    reference.setTokenPair("A", "B", "Aster");
+    reference.setCurrentRate("10.0");
+    if (book->bookRoundPower() > 0)
+        reference.setBookRoundPower("0." + QString(book->bookRoundPower() - 1, '0') + "1");
+    reference.setBookList(doc.root());
+    ASSERT_TRUE(QTest::qWaitFor([&reference] { return reference.readsIdle(); }, zyr_test::scaled_ms(10000)));
+    const auto levels = [](const QList<OrderInfo>& side) {
+        QStringList out;
+        for (const OrderInfo& l : side)
+            out << l.price + ' ' + l.amount + ' ' + l.total;
+        return out;
+    };
+    ASSERT_FALSE(book->buyOrders().isEmpty());
+    EXPECT_EQ(levels(book->buyOrders()), levels(reference.buyOrders()));
+    EXPECT_EQ(levels(book->sellOrders()), levels(reference.sellOrders()));
+    const QStringList buys = levels(book->buyOrders());
+    const QStringList sells = levels(book->sellOrders());
+
+    // No list: nothing kept, the rows and the book stay, also for another pair.
+    QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QByteArray(R"({"result":[1,2]})")));
+    ASSERT_TRUE(QTest::qWaitFor(idle, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(module->lastOrders().shape, OrderListRead::Shape::NotAList);
+    EXPECT_TRUE(module->lastOrders().rows.isEmpty());
+    EXPECT_EQ(module->orderHistoryModel()->size(), 7);
+    EXPECT_EQ(levels(book->buyOrders()), buys);
+    EXPECT_EQ(levels(book->sellOrders()), sells);
+    EXPECT_EQ(changed.count(), 0);
+
+    // The list again is a changed answer: read, kept and shown.
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(withClosed))));
+    ASSERT_TRUE(QTest::qWaitFor(idle, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(module->lastOrders().rows.sharesStoreWith(module->orderHistoryModel()->rows()));
+    EXPECT_EQ(levels(book->buyOrders()), buys);
+    // The same list once more changes nothing.
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(withClosed))));
+    ASSERT_TRUE(QTest::qWaitFor(idle, zyr_test::scaled_ms(10000)));
+    EXPECT_EQ(changed.count(), 1);
+}

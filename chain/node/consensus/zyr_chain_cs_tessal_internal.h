@@ -361,9 +361,6 @@ int zyr_chain_tessal_addr_compare(const zyr_chain_tessal_validator_t *validator,
 int zyr_chain_tessal_addr_compare_synced(const zyr_chain_tessal_validator_t *validator, const zyr_chain_addr_t *addr);
 // Adds one miss (capped at the kick threshold); the count now.
 uint16_t zyr_chain_tessal_penalty_miss(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
-// Asks for a state; PREVIOUS returns to old_state, and PREVIOUS from PREVIOUS schedules a new
-// round instead of looping.
-void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *session, uint8_t state);
 // Queues the set-up of a new round unless one is already queued (new_round_enqueued); true when
 // queued.
 bool zyr_chain_tessal_new_round_schedule(zyr_chain_tessal_session_t *session);

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_rand.h"
@@ -80,20 +79,6 @@ uint16_t zyr_chain_tessal_penalty_miss(zyr_chain_tessal_session_t *s, const zyr_
     if (p.miss_count < c_tessal_kick_threshold)
         p.miss_count++;
     return p.miss_count;
-}
-
-void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *s, uint8_t state)
-{
-    if (state == ZYR_CHAIN_TESSAL_STATE_PREVIOUS) {
-        if (s->old_state == ZYR_CHAIN_TESSAL_STATE_PREVIOUS) {
-            (void)zyr_chain_tessal_new_round_schedule(s);
-            return;
-        }
-        state = s->old_state;
-    }
-    s->old_state = s->state;
-    s->state = state;
-    s->ts_stage_entry = (uint64_t)zyr_clock_wall_s();
 }
 
 // ---- validators ----

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
@@ -110,15 +111,17 @@ TEST_F(TessalRecordsTest, PreviousStateReturnsOnceAndNeverLoops)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(gate.entered.load());
 
+    const uint64_t now = (uint64_t)zyr_clock_wall_s();
     s->state = ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE;
-    zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_VOTING);
-    zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_VOTING, now);
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS, now);
     EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
-    s->new_round_enqueued = false;
-    s->old_state = ZYR_CHAIN_TESSAL_STATE_PREVIOUS;
-    zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
+    EXPECT_EQ(s->old_state, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
+    EXPECT_FALSE(s->new_round_enqueued);
+    // A second return in a row has no state to go back to: the round ends.
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS, now);
     EXPECT_TRUE(s->new_round_enqueued);
-    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
     EXPECT_FALSE(zyr_chain_tessal_new_round_schedule(s));  // one round at a time
     const uint64_t round_before = s->round.id;
 

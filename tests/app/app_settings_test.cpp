@@ -402,6 +402,12 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
     EXPECT_GT(edits, 0);
     EXPECT_EQ(ConfigDataManger::takeDamagedFiles().size(), keptAside) << "each one reported once";
     EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+    // A flip that made the format a newer one: that file was kept as found, and told once.
+    const QStringList newer = QDir(m_dir.path()).entryList({"c*.conf.format-*"}, QDir::Files);
+    const QStringList told = ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade();
+    EXPECT_EQ(told.size(), newer.size());
+    for (const QString& copy : newer)
+        EXPECT_TRUE(told.contains(m_dir.filePath(copy))) << copy.toStdString();
 }
 
 // A changed byte that leaves every line readable still is damage when a value then reads with

@@ -233,6 +233,7 @@ ZyrCfgKind s_cfgKindOf(const QString& key, bool* known)
 {
     using namespace Zyr::SettingsKeys;
     static const QHash<QString, ZyrCfgKind> kinds = {
+        {FILE_FORMAT, ZyrCfgKind::Int},
         {NODE_MODE, ZyrCfgKind::Int},
         {CONSOLE_MODE, ZyrCfgKind::Int},
         {ERROR_STAGE_MASTER_NODE, ZyrCfgKind::Int},
@@ -726,6 +727,14 @@ QString s_cfgUse(const QString& filePath)
     state.works.append(it->work);
     if (exists)
         s_cfgJudge(state, filePath, content, it->work);
+    // A newer version's file: kept as found before this version first saves over it (which
+    // it may do in any later use of the file).
+    if (exists && !taken.isEmpty()) {
+        QSettings probe(it->work, QSettings::IniFormat);
+        const int format = Zyr::PrivateFiles::statedFormat(probe.value(QLatin1String(Zyr::SettingsKeys::FILE_FORMAT)));
+        if (format > ConfigDataManger::kFormat)
+            Zyr::PrivateFiles::keepNewerFormat(filePath, content, format, ConfigDataManger::kFormat);
+    }
     it->digest = s_cfgDigestLine(content);
     it->stat = s_cfgStat(filePath);
     it->workStat = s_cfgStat(it->work);
@@ -762,6 +771,13 @@ bool s_cfgSave(const QString& filePath, QSettings* settings)
                 return false;
             }
         }
+    }
+    // Every save states the format it writes; settings with no key at all stay an empty file.
+    const QString formatKey = QLatin1String(Zyr::SettingsKeys::FILE_FORMAT);
+    if (settings->value(formatKey).toString() != QString::number(ConfigDataManger::kFormat)) {
+        const QStringList held = settings->allKeys();
+        if (held.size() > 1 || (held.size() == 1 && held.first() != formatKey))
+            settings->setValue(formatKey, ConfigDataManger::kFormat);
     }
     const mode_t mask = ::umask(077);
     settings->sync();

@@ -13,6 +13,10 @@
 // found ("<name>.as-found") before the wallet saves over it. When anything does not read, the
 // file as found is copied aside as "<name>.damaged-<UTC>" before anything writes to it and
 // reported once (takeDamagedFiles); the settings keep what still reads.
+// Format: every save states the file's format (kFormat, the key "format", which an earlier
+// version's reader passes over and keeps); a file without it is of format 1. A file of a newer
+// format is kept once as found ("<name>.format-<N>") before this version first saves over it,
+// and that is told once (ZyrStorageAlerts).
 // Writing: `settings` works on a copy of the file of its own (the user's runtime folder) and
 // never writes the file; each save writes the text the toolkit made there through
 // Zyr::PrivateFiles::writeWhole (checked writes, sync and close, a rename; no hard link), so a
@@ -29,6 +33,7 @@ class QSettings;
 
 // Names of the settings; F marks the file "config.conf", N the native store.
 namespace Zyr::SettingsKeys {
+inline constexpr char FILE_FORMAT[] = "format";                         // F int, the file's format (none: 1)
 inline constexpr char NODE_MODE[] = "node_mode";                       // F int, default 2
 inline constexpr char RPC_ADDRESS_REMOTE[] = "rpc_address_remote";     // F text
 inline constexpr char RPC_ADDRESS_LIGHT[] = "rpc_address_light";       // F text
@@ -71,6 +76,9 @@ public:
     // working copy's, not the file's.
     ConfigDataManger(const QString& filePath, QObject* parent);
     ~ConfigDataManger() override;
+
+    // The format this version writes: 2 states itself (the first had no "format" key).
+    static constexpr int kFormat = 2;
 
     // Copies the native settings of the former, then of the current product name into
     // the file, each at most once per file (a "<brand>-migrate" marker records it).

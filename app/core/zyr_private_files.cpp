@@ -15,6 +15,7 @@
 #include <QFileDevice>
 #include <QFile>
 #include <QFileInfo>
+#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
@@ -131,6 +132,28 @@ bool keepNewerFormat(const QString& filePath, const QByteArray& content, int for
                          << "before this version writes over it";
     ZyrStorageAlerts::instance()->reportKeptBeforeUpgrade(keptAs);
     return true;
+}
+
+int statedFormat(const QVariant& value)
+{
+    double n = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: n = value.toDouble(); break;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        n = !digits ? 0 : text.size() > 10 ? 1e10 : text.toDouble();
+        break;
+    }
+    default: return 1;
+    }
+    return n >= 1e9 ? 1000000000 : n >= 1 ? int(n) : 1;
 }
 
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)

@@ -18,6 +18,7 @@
 #include <QString>
 
 class QByteArray;
+class QVariant;
 
 class QFileDevice;
 
@@ -75,5 +76,10 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content);
 // that is told once (the log, and the user through ZyrStorageAlerts). Nothing is written when
 // that copy exists already. True when the copy exists afterwards.
 bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat);
+
+// The format a file states in its format field: a number (or, as an ini file holds it, a text
+// of digits) of 1 or more, capped at 1000000000; 1 for anything else, a missing field included
+// (the first format of every file stated none).
+int statedFormat(const QVariant& value);
 
 }  // namespace Zyr::PrivateFiles

@@ -353,8 +353,9 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
     const QByteArray valid = readBytes(file("valid.conf"));
     const QByteArray digest = readBytes(file("valid.digest"));
     ASSERT_TRUE(digest.startsWith("sha256 "));
-    const QMap<QString, QString> expected = allValues(file("valid.conf"));
-    ASSERT_EQ(expected.size(), 4);
+    QMap<QString, QString> expected = allValues(file("valid.conf"));
+    ASSERT_EQ(expected.size(), 5);
+    EXPECT_EQ(expected.take(FILE_FORMAT), QString::number(ConfigDataManger::kFormat));
 
     std::vector<QByteArray> cases;
     for (qsizetype i = 0; i < valid.size(); ++i) {
@@ -370,7 +371,7 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
         const QString name = QStringLiteral("c%1").arg(c);
         const QString path = m_dir.filePath(name + ".conf");
         writeBytes(m_dir.filePath(name + ".as-found.ini"), cases[c]);
-        const QMap<QString, QString> found = allValues(m_dir.filePath(name + ".as-found.ini"));
+        QMap<QString, QString> found = allValues(m_dir.filePath(name + ".as-found.ini"));
         writeBytes(path, cases[c]);
         writeBytes(m_dir.filePath(name + ".digest"), digest);
         {
@@ -385,8 +386,15 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
         }
         // Not kept aside: every key line read, so the file is taken as found (an edit), and
         // nothing it held is lost at the save.
+        // Each save states this version's format; a file that said a newer one is kept as it
+        // was found.
         QMap<QString, QString> now = allValues(path);
         now.remove("touched");
+        EXPECT_EQ(now.take(FILE_FORMAT), QString::number(ConfigDataManger::kFormat)) << "case " << c;
+        const int foundFormat = found.value(FILE_FORMAT).toInt();
+        if (foundFormat > ConfigDataManger::kFormat)
+            EXPECT_EQ(readBytes(path + QStringLiteral(".format-%1").arg(foundFormat)), cases[c]) << "case " << c;
+        found.remove(FILE_FORMAT);
         EXPECT_EQ(now, found) << "case " << c << " lost data without keeping the file";
         edits += now != expected;
     }
@@ -394,6 +402,12 @@ TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
     EXPECT_GT(edits, 0);
     EXPECT_EQ(ConfigDataManger::takeDamagedFiles().size(), keptAside) << "each one reported once";
     EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+    // A flip that made the format a newer one: that file was kept as found, and told once.
+    const QStringList newer = QDir(m_dir.path()).entryList({"c*.conf.format-*"}, QDir::Files);
+    const QStringList told = ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade();
+    EXPECT_EQ(told.size(), newer.size());
+    for (const QString& copy : newer)
+        EXPECT_TRUE(told.contains(m_dir.filePath(copy))) << copy.toStdString();
 }
 
 // A changed byte that leaves every line readable still is damage when a value then reads with

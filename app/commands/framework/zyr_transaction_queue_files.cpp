@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVariant>
 
 #include <algorithm>
 #include <condition_variable>
@@ -123,8 +124,7 @@ int s_fileFormat(const ZyrJsonValue& doc)
     const ZyrJsonValue format = last.toObject().value(kFormatKey);
     if (!last.isObject() || last.toObject().contains("walletAddress") || !(format.isInt() || format.isDouble()))
         return 1;
-    const double n = format.toDouble();
-    return n >= 1 && n < 1e9 ? int(n) : (n >= 1e9 ? 1000000000 : 1);
+    return Zyr::PrivateFiles::statedFormat(format.toDouble());
 }
 
 std::string s_entriesDigest(const ZyrJsonArray& entries)

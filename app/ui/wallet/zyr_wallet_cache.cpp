@@ -157,7 +157,7 @@ QJsonDocument ZyrWalletCache::buildDocument(const Records& records)
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         wallets.insert(it.key(), walletInfoToJson(it.value()));
     QJsonObject top;
-    top.insert("version", 1);
+    top.insert("version", kFormat);
     top.insert("wallets", wallets);
     return QJsonDocument(top);
 }
@@ -341,6 +341,7 @@ QByteArray walletText(const QString& key, const CommonWallet::WalletInfo& w)
 // The document around the wallets' texts, in one buffer of the exact size.
 QByteArray joinWalletTexts(const QList<const QByteArray*>& wallets)
 {
+    static_assert(ZyrWalletCache::kFormat == 1, "the head below states the format");
     static constexpr char kHead[] = "{\n    \"version\": 1,\n    \"wallets\": {\n";
     static constexpr char kTail[] = "\n    }\n}\n";
     if (wallets.isEmpty())
@@ -495,8 +496,14 @@ public:
     bool read(ZyrWalletCache::Records& out)
     {
         if (!object([&](QByteArrayView key) {
-                if (key == "version")
-                    return once(0) && integer();
+                if (key == "version") {
+                    space();
+                    const char* begin = m_p;
+                    if (!once(0) || !integer())
+                        return false;
+                    m_version = QByteArrayView(begin, m_p - begin).toLongLong();
+                    return true;
+                }
                 if (key == "wallets")
                     return once(1) && wallets(out);
                 return false;
@@ -505,6 +512,9 @@ public:
         space();
         return m_p == m_end;
     }
+
+    // The "version" read (0 when the file has none).
+    qint64 version() const { return m_version; }
 
 private:
     // The members seen of the object being read; a repeated one is left to the toolkit.
@@ -828,6 +838,7 @@ private:
     const char* m_p;
     const char* m_end;
     unsigned* m_seen = nullptr;
+    qint64 m_version = 0;
 };
 
 }  // namespace
@@ -865,8 +876,11 @@ ZyrWalletCache::Records ZyrWalletCache::load()
     }
     file.close();
     Records direct;
-    if (bytes.size() <= kMaxFileBytes && DirectReader(bytes.constData(), bytes.constData() + bytes.size()).read(direct)) {
+    DirectReader reader(bytes.constData(), bytes.constData() + bytes.size());
+    int format = 1;
+    if (bytes.size() <= kMaxFileBytes && reader.read(direct)) {
         m_records = std::move(direct);
+        format = Zyr::PrivateFiles::statedFormat(reader.version());
     } else {
         QJsonParseError error{};
         const QJsonDocument document = Zyr::JsonParses::fromQtJson(bytes, &error);
@@ -877,7 +891,11 @@ ZyrWalletCache::Records ZyrWalletCache::load()
             return m_records;
         }
         m_records = recordsFromDocument(document);
+        format = Zyr::PrivateFiles::statedFormat(document.object().value(QLatin1String("version")).toVariant());
     }
+    // A newer version's cache: kept as found before this version first writes over it.
+    if (format > kFormat)
+        Zyr::PrivateFiles::keepNewerFormat(m_filePath, bytes, format, kFormat);
     m_lastText = bytes;
     m_walletTexts.clear();
     m_walletTextsWritten = false;

@@ -13,7 +13,10 @@
 // The file is never lost to a bad read or an interrupted write: a file that is not JSON (or
 // is larger than any real cache, kMaxFileBytes) is read as no data and, before the next write
 // replaces it, kept beside it as "wallet_cache.json.damaged-<UTC time>"; a write goes to a
-// temporary file that is flushed to disk and then renamed over the old one. Main thread only.
+// temporary file that is flushed to disk and then renamed over the old one. The file states
+// its format in "version" (kFormat); a file of a newer format is kept once as found
+// ("wallet_cache.json.format-<N>") before this version first writes over it (or removes it),
+// and told once. Main thread only.
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
@@ -29,6 +32,9 @@ class ZyrWalletCache : public QObject {
     Q_OBJECT
 public:
     using Records = QMap<QString, CommonWallet::WalletInfo>;
+
+    // The format this version writes, in "version" (files of every earlier version wrote 1).
+    static constexpr int kFormat = 1;
 
     // Touches no file.
     explicit ZyrWalletCache(const QString& dataFolder, QObject* parent = nullptr);

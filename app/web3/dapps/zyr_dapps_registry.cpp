@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QFile>
 
+#include <algorithm>
+
 namespace DApps {
 
 namespace {
@@ -28,14 +30,17 @@ QString s_boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral(
 
 }  // namespace
 
-QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* whole) {
+QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* whole, int* format) {
     QMap<QString, PluginManager::PluginInfo> out;
     bool exact = true;
+    if (format) *format = 1;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (whole) *whole = true;
         return out;
     }
+    // The "format = N" line before the first group.
+    int stated = 0;
     // The group being read and the keys it has had.
     QString name;
     bool inGroup = false;
@@ -70,6 +75,10 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = eq < 0 ? QString() : line.left(eq).trimmed();
         const QString value = s_afterEquals(line);
+        if (!inGroup && stated == 0 && key == QLatin1String("format")) {
+            stated = Zyr::PrivateFiles::statedFormat(value);
+            continue;
+        }
         const unsigned bit = key == QLatin1String("path") ? 1 : key == QLatin1String("status") ? 2
                              : key == QLatin1String("verifed") ? 4 : 0;
         if (!inGroup || bit == 0 || (seen & bit)) {
@@ -82,6 +91,10 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
         else info.verifed = flag(value);
     }
     close();
+    if (format) *format = std::max(stated, 1);
+    // A newer version's lines are its own, not a damage (the file is kept as found, see the
+    // registry's opening).
+    if (stated > PluginManager::kFormat) exact = true;
     if (!exact) qWarning() << "[dApps] config file is not correct";
     if (whole) *whole = exact;
     return out;
@@ -145,7 +158,15 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
     Zyr::PrivateFiles::tighten(m_configPath);
     Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
     bool whole = true;
-    m_plugins = readPluginsFile(m_configPath, &whole);
+    int format = 1;
+    m_plugins = readPluginsFile(m_configPath, &whole, &format);
+    if (format > kFormat) {
+        // Its lines of the newer format are in that copy only: without it, kept as damaged.
+        QFile found(m_configPath);
+        if (!found.open(QIODevice::ReadOnly) ||
+            !Zyr::PrivateFiles::keepNewerFormat(m_configPath, found.readAll(), format, kFormat))
+            whole = false;
+    }
     if (!whole) {
         // The next save would write only what could be read: keep the file as it was.
         const QString keptAs = m_configPath + QStringLiteral(".damaged-") +
@@ -227,7 +248,7 @@ void PluginManager::removePlugin(QString name) {
 bool PluginManager::savePluginsToFile() {
     ZYR_ASSERT_MAIN_THREAD();
     Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
-    QByteArray text;
+    QByteArray text = "format = " + QByteArray::number(kFormat) + "\n";
     for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
         if (checkHttps(it->path)) continue;
         // A line break would shift every later group of the positional format.

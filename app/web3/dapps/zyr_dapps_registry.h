@@ -4,6 +4,10 @@
 // "status = true|false", "verifed = true|false"), read by position, and always replaced whole
 // through a temporary file and a rename so a crash never leaves half a registry.
 // "verifed" only records that the repository listed the archive; it is no authentication.
+// The file opens with "format = 2" (kFormat; a file without that line is of format 1). A file
+// of a newer format is kept once as found ("config_dApps.ini.format-<N>") before this version
+// first saves over it, and told once; what of it this version does not know (lines of its
+// own) is in that copy, not a damage.
 // Main thread only.
 #pragma once
 
@@ -30,6 +34,9 @@ public:
         bool verifed = false;
         bool operator==(const PluginInfo&) const = default;
     };
+
+    // The format this version writes.
+    static constexpr int kFormat = 2;
 
     // configPath empty: the wallet's registry file.
     PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObject* parent = nullptr,
@@ -72,7 +79,8 @@ private:
 // "key = value"), read by key. *whole (when given) is false when the file holds anything it
 // cannot read exactly: a line of no group or key, an unknown or repeated key, a group that
 // lacks a key or comes twice, a flag that is not true/false/1/0; what was read is returned.
-QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* whole = nullptr);
+// format (when given) is set to the format the file states (1 when it states none).
+QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* whole = nullptr, int* format = nullptr);
 bool checkHttps(QString text);
 QString transformTime(quint64 seconds);
 QString transformUnit(double bytes, bool perSecond = false);

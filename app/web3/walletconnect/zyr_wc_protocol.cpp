@@ -6,6 +6,7 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_display_text.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_private_files.h"
 #include "app/web3/walletconnect/zyr_wc_pairing_link.h"
 #include "app/web3/walletconnect/zyr_wc_record_file.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
@@ -41,6 +42,8 @@ constexpr int kCodeSessionInactive = 5300;
 constexpr int kCodeRequestExpired = 8000;
 constexpr int kCodeUnsupportedChains = 5100;
 constexpr qsizetype kHandledEntryOverhead = 48;
+// The record file's format, in "version"; a record of a newer one is kept once as found
+// ("<name>.format-<N>") before this version writes over it.
 constexpr int kRecordVersion = 1;
 
 qsizetype s_entryBytes(const QString& topic, qint64 id)
@@ -761,7 +764,14 @@ bool WcProtocol::loadRecord(const QJsonObject& legacy)
     const QByteArray bytes = m_recordFile->read(&keptAside);
     if (!bytes.isEmpty()) {
         const QJsonDocument doc = Zyr::JsonParses::fromQtJson(bytes);
-        if (doc.isObject() && doc.object().value(QLatin1String("version")).toInt() == kRecordVersion) {
+        const QJsonValue version = doc.object().value(QLatin1String("version"));
+        const int format = version.isDouble() ? Zyr::PrivateFiles::statedFormat(version.toDouble()) : 0;
+        if (doc.isObject() && (version.toInt() == kRecordVersion || format > kRecordVersion)) {
+            // A newer version's record: kept as found before this version first writes over
+            // it, and what of it this version knows is taken (the requests it handled stay
+            // refused).
+            if (format > kRecordVersion)
+                Zyr::PrivateFiles::keepNewerFormat(m_recordFile->path(), bytes, format, kRecordVersion);
             takeRecord(doc.object(), false);
             return false;
         }

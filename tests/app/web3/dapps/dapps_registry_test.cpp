@@ -59,6 +59,7 @@ TEST_F(DappsRegistryTest, WritesOnlyInstalledEntriesAndReadsThemBack) {
     reg.addLocalPlugin("other", "file:///dapps/other/other.qml");
     reg.addLocalPlugin("a [path] = b", "file:///x/path = [y]/a.qml");
     EXPECT_EQ(readFile(config),
+              "format = 2\n"
               "[a [path] = b]\npath = file:///x/path = [y]/a.qml\nstatus = false\nverifed = false\n"
               "[other]\npath = file:///dapps/other/other.qml\nstatus = false\nverifed = false\n");
     const auto back = DApps::readPluginsFile(config);

@@ -4,6 +4,7 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_storage_alerts.h"
 #include "app/web3/zyr_http_protocol.h"
 #include "app/web3/walletconnect/zyr_wc_record_file.h"
 #include "app/web3/walletconnect/zyr_wc_crypto.h"
@@ -569,6 +570,23 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
     EXPECT_FALSE(QJsonDocument::fromJson(s_storedSession()).object().contains("seenDeliveries"));
     EXPECT_EQ(QFile(s_recordPath()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
+    // A newer version wrote the record last (its format 2, with a member of its own): what this
+    // version knows of it still refuses the replays, and the file as found is kept once and
+    // told once before this version writes over it.
+    QJsonObject newer = s_storedRecord();
+    EXPECT_EQ(newer["version"].toInt(), 1);
+    newer["version"] = 2;
+    newer["answeredAt"] = QJsonObject{{topic, 17}};
+    const QByteArray newerText = QJsonDocument(newer).toJson(QJsonDocument::Compact);
+    {
+        QFile f(s_recordPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(newerText), newerText.size());
+    }
+    const QString newerCopy = s_recordPath() + QStringLiteral(".format-2");
+    QFile::remove(newerCopy);
+    ZyrStorageAlerts::instance()->reset();
+
     const qsizetype answersBefore = relay.inbox().size();
     relay.command({{"op", "clear"}});
     auto p = s_protocol(relay.url());
@@ -594,6 +612,16 @@ TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
     relay.command({{"op", "dapp_request"}, {"id", 46}, {"method", "vorteline_ping"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("46"));
+
+    QFile kept(newerCopy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), newerText);
+    EXPECT_EQ(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade(), QStringList{newerCopy});
+    EXPECT_FALSE(QFile::exists(s_recordPath() + QStringLiteral(".unreadable")));
+    p->recordFile()->flush();
+    EXPECT_EQ(s_storedRecord()["version"].toInt(), 1);
+    EXPECT_TRUE(s_recordedIds(topic).contains("43"));
+    QFile::remove(newerCopy);
 }
 
 // A request that reached the user is on disk before its answer goes out, and the start of

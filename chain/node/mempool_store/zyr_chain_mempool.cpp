@@ -113,9 +113,13 @@ struct order_entry {
     size_t cost = 0;  // zyr_chain_mempool_arrival_note_cost of group and key
 };
 // The entry (its two strings' control blocks and number), the note, the key's node in its
-// group's table and the allocations' headers; the strings themselves are counted twice, once
-// in the entry and once as the table's names.
-constexpr size_t c_note_overhead = 192;
+// group's table, its share of the table's buckets and the allocations' headers and rounding;
+// the strings themselves are counted twice, once in the entry and once as the table's names.
+constexpr size_t c_note_overhead = 256;
+// What a link holding notes costs beside them, counted in the bytes of all links: its node in
+// the table of links (with the first block of its list of entries, which a list allocates with
+// its first entry) and its places in the orders by bytes.
+constexpr size_t c_link_overhead = 1024;
 using group_notes = std::unordered_map<std::string, std::vector<arrival_note>>;
 std::mutex s_arrivals_lock;
 std::map<std::string, group_notes, std::less<>> s_arrivals;
@@ -130,7 +134,7 @@ std::set<std::pair<size_t, uint64_t>> s_order_by_size;  // (bytes, link)
 std::set<std::string, std::less<>> s_read_groups;
 std::unordered_map<uint64_t, size_t> s_unread;
 std::set<std::pair<size_t, uint64_t>> s_order_by_unread;  // (bytes never read, link), none of 0
-size_t s_order_total = 0;  // bytes of all links' entries
+size_t s_order_total = 0;  // bytes of all links' entries, and c_link_overhead a link holding them
 
 bool s_group_unread(const std::string &a_group) { return !s_read_groups.count(a_group); }
 
@@ -194,9 +198,10 @@ void s_order_pop(uint64_t a_link)
     l_link.bytes -= l_front.cost;
     s_order_total -= l_front.cost;
     l_link.entries.pop_front();
-    if (l_link.entries.empty())
+    if (l_link.entries.empty()) {
         s_order.erase(it);
-    else
+        s_order_total -= c_link_overhead;
+    } else
         s_order_by_size.insert({l_link.bytes, a_link});
 }
 
@@ -246,12 +251,13 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
             return;  // the links it came over first keep it
         const size_t l_cost = zyr_chain_mempool_arrival_note_cost(group, key);
         link_order &l_mine = s_order[link_addr];
+        const bool l_new_link = l_mine.entries.empty();
         // The entry first: a note is never without its entry (an entry without its note is
         // skipped).
         l_mine.entries.push_back({group, key, s_arrival_seq + 1, l_cost});
         s_order_by_size.erase({l_mine.bytes, link_addr});
         l_mine.bytes += l_cost;
-        s_order_total += l_cost;
+        s_order_total += l_cost + (l_new_link ? c_link_overhead : 0);
         s_order_by_size.insert({l_mine.bytes, link_addr});
         l_notes.push_back({link_addr, ++s_arrival_seq});
         if (s_group_unread(l_mine.entries.back().group))
@@ -340,7 +346,7 @@ void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark)
                 l_unread += e.cost;
         }
         it->second.bytes = l_bytes;
-        s_order_total += l_bytes;
+        s_order_total += l_bytes + c_link_overhead;
         s_order_by_size.insert({l_bytes, it->first});
         if (l_unread) {
             s_unread[it->first] = l_unread;

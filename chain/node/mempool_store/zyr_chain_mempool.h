@@ -51,10 +51,11 @@ int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash
  * many). The notes are counted in bytes (zyr_chain_mempool_arrival_note_cost each): each link's
  * at most ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK over all groups (its oldest go first), so a
  * link's flood only ever pushes out its own notes, also in groups no pass reads. Past
- * ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL of all links (links that came and went) the link holding
- * the most bytes of notes in groups no pass has read (zyr_chain_mempool_arrival_forget_to marks
- * a group read) loses its oldest, and only when none holds such notes, the link holding the
- * most. Thread-safe. */
+ * ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL of all links (links that came and went; each link holding
+ * notes counts a kilobyte of its own there beside them) the link holding the most bytes of
+ * notes in groups no pass has read (zyr_chain_mempool_arrival_forget_to marks a group read)
+ * loses its oldest, and only when none holds such notes, the link holding the most.
+ * Thread-safe. */
 #define ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK ((size_t)6 << 20)
 #define ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL (8 * ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK)
 #define ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS 16

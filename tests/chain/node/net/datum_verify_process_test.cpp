@@ -23,6 +23,19 @@
 #include "tests/chain/node/consensus/tessal_test_support.h"
 #include "tests/support/zyr_test_time.h"
 
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYR_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYR_TEST_ASAN 1
+#endif
+#endif
+#ifdef ZYR_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);  // from the sanitizer runtime
+#endif
+
 namespace {
 
 using namespace decree_test;
@@ -860,6 +873,51 @@ TEST(MempoolArrivals, NotesNoPassReadsGoBeforeTheBusiestRelays)
     EXPECT_LT(sybils_kept, c_links * c_each) << "the bound of all was passed";
     for (uint64_t l = 0; l < c_links; l++)
         zyr_chain_mempool_arrival_forget_to(sybil(l).c_str(), zyr_chain_mempool_arrival_mark());
+}
+
+// What the notes hold in memory stays within their bounds (the heap's live bytes, as the
+// allocator counts them): one link noting records under fresh keys, past its bound, and links
+// that came and went noting one record each, past the bound of all (each link's own entries in
+// the table cost about as much as two notes).
+TEST(MempoolArrivals, TheNotesHoldNoMoreMemoryThanTheirBounds)
+{
+    constexpr const char *g = "Dunmoor.chain-main.mempool";
+    auto key = [](size_t i) {
+        char k[67];
+        snprintf(k, sizeof k, "0x%064zX", i);
+        return std::string(k);
+    };
+    auto live_heap_bytes = [] {
+#ifdef ZYR_TEST_ASAN
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        const struct mallinfo2 mi = mallinfo2();
+        return mi.uordblks + mi.hblkhd;
+#endif
+    };
+    // Every note forgotten and every entry dropped (a forget looks at the entries only when the
+    // group holds a note: it is given one of its own).
+    auto forget_all = [&] {
+        zyr_chain_mempool_arrival_note(g, key(SIZE_MAX).c_str(), 1);
+        zyr_chain_mempool_arrival_forget_to(g, zyr_chain_mempool_arrival_mark());
+    };
+    struct row {
+        const char *what;
+        size_t links, notes_each, bound;
+    };
+    const size_t one_link = ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK / zyr_chain_mempool_arrival_note_cost(g, key(0).c_str());
+    for (const row r : {row{"one link", 1, one_link * 5 / 4, ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK},
+                        row{"links that came and went", 60000, 1, ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_ALL}}) {
+        SCOPED_TRACE(r.what);
+        forget_all();
+        const size_t before = live_heap_bytes();
+        for (size_t l = 0; l < r.links; l++)
+            for (size_t i = 0; i < r.notes_each; i++)
+                zyr_chain_mempool_arrival_note(g, key(l << 24 | i).c_str(), 0x10000 + l);
+        const size_t after = live_heap_bytes();
+        EXPECT_LE(after - std::min(after, before), r.bound) << "before " << before << ", after " << after;
+        forget_all();
+    }
 }
 
 // The waiting bounds one by one: the count bound holds exactly (as many as may wait all stay,

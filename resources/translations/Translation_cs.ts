@@ -1737,6 +1737,10 @@ stav svého příkazu</translation>
         <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
         <translation>Síť zatím váš uzel nepřijala jako masternode. Zkuste to znovu a čekejte dál, nebo registraci zrušte.</translation>
     </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>Záznam uzlu se nepodařilo odebrat ze seznamu uzlů sítě.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -1736,6 +1736,10 @@ van uw order te bekijken</translation>
         <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
         <translation>Het netwerk heeft uw node nog niet als masternode aanvaard. Probeer opnieuw om verder te wachten, of annuleer de registratie.</translation>
     </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>De vermelding van de node kon niet uit de nodelijst van het netwerk worden verwijderd.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -1736,6 +1736,10 @@ o status da sua ordem</translation>
         <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
         <translation>A rede ainda não aceitou o seu nó como nó mestre. Tente novamente para continuar a aguardar ou cancele o registo.</translation>
     </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>Não foi possível remover o registo do nó da lista de nós da rede.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

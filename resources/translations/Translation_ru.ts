@@ -1737,6 +1737,10 @@ the status of your order</source>
         <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
         <translation>Сеть пока не приняла вашу ноду как мастер-ноду. Повторите, чтобы ждать дальше, или отмените регистрацию.</translation>
     </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>Не удалось удалить запись ноды из списка нод сети.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -1735,6 +1735,10 @@ the status of your order</source>
         <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
         <translation>网络尚未接受您的节点成为主节点。重试以继续等待，或取消注册。</translation>
     </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>无法从网络的节点列表中移除该节点的记录。</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -296,7 +296,7 @@ void ZyrMasterNodeRegistration::createMasterNode()
     const Stage stage = m_data->getFirstStage().first;
     qInfo().noquote() << "[MasterNode] Start stage: " + Types::launchStageToString(stage);
     const QVariantMap info = current();
-    if (stage == Types::CHECK_PUBLIC_KEY || stage == Types::ORDER_VALIDATOR)
+    if (stage == Types::CHECK_PUBLIC_KEY || stage == Types::ORDER_VALIDATOR || stage == Types::NODE_REMOVE)
         armDeadline(stage, kAnswerWaitMs);
     else if (stage == Types::ADDINNG_NODE_DATA)
         armDeadline(stage, kPublishWaitMs);

@@ -537,6 +537,26 @@ TEST_F(MasterNodeRegistration, CancelAfterPublicationUndoesStageByStage)
     EXPECT_TRUE(flow->remainingOrderHash().isEmpty());
 }
 
+// An undo stage whose node never answers stops at its deadline too; the user's "Ignore"
+// (a cancel during the cancellation) skips it and the undo goes on to its end.
+TEST_F(MasterNodeRegistration, AnUnansweredUndoStageStopsAndIgnoreGoesOn)
+{
+    tabActive = false;
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(stoppedAt(5));
+    errors.clear();
+    stand.script["ZyrNodeDel"] = {"hold"};
+    flow->cencelRegistration();
+    ASSERT_EQ(data->getFirstStage().first, Types::NODE_REMOVE);
+    ASSERT_TRUE(stoppedAt(0));
+    EXPECT_EQ(errors, QList<int>{ZyrMasterNodeRegistration::kNoAnswerCode});
+    EXPECT_EQ(data->getFirstStage().first, Types::NODE_REMOVE);
+    flow->cencelRegistration();  // "Ignore"
+    ASSERT_TRUE(until([&] { return canceled == 1; }));
+    EXPECT_EQ(errors.last(), -1);
+    EXPECT_TRUE(data->getCurrentStartMaster().isEmpty());
+}
+
 TEST_F(MasterNodeRegistration, CancelBeforePublicationIgnoresTheLateReply)
 {
     stand.script["ZyrAddNodeCommand"] = {"hold"};

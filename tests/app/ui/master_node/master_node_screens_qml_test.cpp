@@ -274,7 +274,8 @@ TEST_F(Screens, EveryStageAndErrorCodeShowsItsText)
         {28, "The node's configuration can only be changed for the node on this computer, in local node mode."},
         {29, "The node did not answer in time."},
         {30, "The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration."},
-        {31, ""},
+        {31, "The node's record could not be removed from the network's node list."},
+        {32, ""},
         {-1, ""},
     };
     for (const auto& [code, expected] : codes)

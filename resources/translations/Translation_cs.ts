@@ -7626,6 +7626,13 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>Operace nebyla odeslána: chybí některé její údaje.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund

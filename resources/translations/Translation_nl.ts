@@ -7618,6 +7618,13 @@ geen 24 woorden</translation>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>De bewerking is niet verzonden: enkele gegevens ontbreken.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund

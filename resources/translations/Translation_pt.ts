@@ -7618,6 +7618,13 @@ contém 24 palavras</translation>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>A operação não foi enviada: faltam alguns dos seus dados.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund

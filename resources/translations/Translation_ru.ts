@@ -7626,6 +7626,13 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>Операция не отправлена: не хватает некоторых её данных.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund

@@ -7610,6 +7610,13 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>操作未发送：缺少部分信息。</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund

@@ -296,7 +296,11 @@ void ZyrMasterNodeRegistration::createMasterNode()
     const Stage stage = m_data->getFirstStage().first;
     qInfo().noquote() << "[MasterNode] Start stage: " + Types::launchStageToString(stage);
     const QVariantMap info = current();
-    if (stage == Types::CHECK_PUBLIC_KEY || stage == Types::ORDER_VALIDATOR || stage == Types::NODE_REMOVE)
+    // The fee order has none of its own: it waits for the user's approval, which is the
+    // user's to take or refuse (a stop meanwhile would drop the order the user then approves,
+    // and a retry would place a second one); once approved, the node's answer is bounded by
+    // the node link's own request deadline.
+    if (stage == Types::CHECK_PUBLIC_KEY || stage == Types::NODE_REMOVE)
         armDeadline(stage, kAnswerWaitMs);
     else if (stage == Types::ADDINNG_NODE_DATA)
         armDeadline(stage, kPublishWaitMs);

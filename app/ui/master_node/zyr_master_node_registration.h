@@ -64,8 +64,8 @@ public:
     static constexpr int kNoAnswerCode = 29;  // the node did not answer within the stage's deadline
 
     // Deadlines of the stages that wait for one answer of the node and of the publication.
-    // The certificate check, the fee order and the removal of the node's record (an undo
-    // stage) wait for the node's answers; the publication waits until the network's node list
+    // The certificate check and the removal of the node's record (an undo stage) wait for the
+    // node's answers; the publication waits until the network's node list
     // shows the node, asking for the list (and the node's address while it is missing) again
     // every kListPollMs. Each ends in a stop the screen offers to retry or cancel: no answer
     // (kNoAnswerCode), no list (15), or the node not listed (16).

@@ -382,7 +382,6 @@ TEST_F(MasterNodeRegistration, StagesWaitingForTheNodeStopAtTheirDeadline)
         {"network status never comes", "ZyrGetNetworkStatusCommand", "hold", 4, ZyrMasterNodeRegistration::kNoAnswerCode},
         {"node list never comes", "ZyrNodeListCommand", "hold", 4, 15},
         {"node never listed", "ZyrNodeListCommand", R"({"result":[{"node address":"0x1"}]})", 4, 16},
-        {"fee order answer never comes", "ZyrCreateStakeOrder", "hold", 7, ZyrMasterNodeRegistration::kNoAnswerCode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -410,6 +409,23 @@ TEST_F(MasterNodeRegistration, StagesWaitingForTheNodeStopAtTheirDeadline)
         EXPECT_EQ(finished, QStringList{"Dunmoor"});
         finished.clear();
     }
+
+    // The fee order waits for the user's approval for as long as the user takes: no deadline
+    // stops it (the order approved later would be dropped, and a retry would place another).
+    SetUp();
+    errors.clear();
+    stand.calls.clear();
+    stand.held.clear();
+    stand.script["ZyrCreateStakeOrder"] = {QByteArray("hold:") + R"({"result":{"success":true}})"};
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return !stand.held.empty(); }));
+    ASSERT_EQ(data->getFirstStage().first, Types::ORDER_VALIDATOR);
+    clock.advance(3600 * 1000);
+    EXPECT_TRUE(errors.isEmpty());
+    stand.held.front()();
+    ASSERT_TRUE(until([&] { return !finished.isEmpty() || !errors.isEmpty(); }));
+    EXPECT_EQ(errors, QList<int>{});
+    EXPECT_EQ(stand.calls["ZyrCreateStakeOrder"], 1);
 }
 
 TEST_F(MasterNodeRegistration, UploadedAndExistingCertificatesLeaveTheFirstStage)

@@ -1741,6 +1741,10 @@ stav svého příkazu</translation>
         <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
         <translation>Záznam uzlu se nepodařilo odebrat ze seznamu uzlů sítě.</translation>
     </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>Transakce vkladu byla odmítnuta.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -1740,6 +1740,10 @@ van uw order te bekijken</translation>
         <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
         <translation>De vermelding van de node kon niet uit de nodelijst van het netwerk worden verwijderd.</translation>
     </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>De inzettransactie is geweigerd.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

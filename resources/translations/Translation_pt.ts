@@ -1740,6 +1740,10 @@ o status da sua ordem</translation>
         <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
         <translation>Não foi possível remover o registo do nó da lista de nós da rede.</translation>
     </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>A transação do stake foi rejeitada.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -1741,6 +1741,10 @@ the status of your order</source>
         <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
         <translation>Не удалось удалить запись ноды из списка нод сети.</translation>
     </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>Транзакция стейка отклонена.</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -1739,6 +1739,10 @@ the status of your order</source>
         <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
         <translation>无法从网络的节点列表中移除该节点的记录。</translation>
     </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>质押交易被拒绝。</translation>
+    </message>
 </context>
 <context>
     <name>NewSharedFundsRightPanel</name>

@@ -86,7 +86,7 @@ public:
     static constexpr int kNoQueueHashCode = 4;
     static constexpr int kLedgerFailedCode = 6;
     static constexpr int kNotCreatedCode = 8;
-    static constexpr int kRejectedCode = 10;
+    static constexpr int kRejectedCode = 32;  // (10 is the fee order's: its text named that order)
     static constexpr int kBadStakeValueCode = 25;
     static constexpr int kNoStakeHashCode = 26;
     static constexpr int kLedgerTimeoutCode = 27;

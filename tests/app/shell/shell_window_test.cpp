@@ -1985,7 +1985,8 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
         {29, "The node did not answer in time."},
         {30, "The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration."},
         {31, "The node's record could not be removed from the network's node list."},
-        {32, ""},
+        {32, "The stake transaction was rejected."},
+        {33, ""},
     };
     for (const auto& [code, text] : codes) {
         QMetaObject::invokeMethod(module, "errorCreation", Q_ARG(int, code));

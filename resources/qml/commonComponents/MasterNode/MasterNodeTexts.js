@@ -61,6 +61,7 @@ function errorText(code) {
     case 29: return qsTr("The node did not answer in time.")
     case 30: return qsTr("The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.")
     case 31: return qsTr("The node's record could not be removed from the network's node list.")
+    case 32: return qsTr("The stake transaction was rejected.")
     }
     return ""
 }

@@ -275,7 +275,8 @@ TEST_F(Screens, EveryStageAndErrorCodeShowsItsText)
         {29, "The node did not answer in time."},
         {30, "The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration."},
         {31, "The node's record could not be removed from the network's node list."},
-        {32, ""},
+        {32, "The stake transaction was rejected."},
+        {33, ""},
         {-1, ""},
     };
     for (const auto& [code, expected] : codes)

@@ -1638,10 +1638,6 @@ stav svého příkazu</translation>
         <translation>Seznam uzlů nebyl přijat.</translation>
     </message>
     <message>
-        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
-        <translation>Uzel zatím není na seznamu. Zkontrolujte jeho stav za 15 sekund.</translation>
-    </message>
-    <message>
         <source>I couldn&apos;t add a node.</source>
         <translation>Uzel se nepodařilo přidat.</translation>
     </message>
@@ -1704,6 +1700,50 @@ stav svého příkazu</translation>
     <message>
         <source>The balance is less than the stake you entered.</source>
         <translation>Zůstatek je nižší než zadaný vklad.</translation>
+    </message>
+    <message>
+        <source>Your node is not in the network&apos;s node list yet. Retry in a few minutes, or cancel the registration.</source>
+        <translation>Váš uzel zatím není v seznamu uzlů sítě. Zkuste to znovu za několik minut, nebo registraci zrušte.</translation>
+    </message>
+    <message>
+        <source>The wallet could not read the node&apos;s state.</source>
+        <translation>Peněženka nemohla zjistit stav uzlu.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration could not be written.</source>
+        <translation>Konfiguraci uzlu se nepodařilo zapsat.</translation>
+    </message>
+    <message>
+        <source>The stake amount cannot be read.</source>
+        <translation>Výši vkladu nelze přečíst.</translation>
+    </message>
+    <message>
+        <source>The stake to return was not found in the registration.</source>
+        <translation>Vklad k vrácení nebyl v registraci nalezen.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was not confirmed in time. Retry to keep following it.</source>
+        <translation>Transakce vkladu nebyla včas potvrzena. Zkuste to znovu a sledujte ji dál.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration can only be changed for the node on this computer, in local node mode.</source>
+        <translation>Konfiguraci lze změnit jen u uzlu na tomto počítači, v místním režimu uzlu.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time.</source>
+        <translation>Uzel neodpověděl včas.</translation>
+    </message>
+    <message>
+        <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
+        <translation>Síť zatím váš uzel nepřijala jako masternode. Zkuste to znovu a čekejte dál, nebo registraci zrušte.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>Záznam uzlu se nepodařilo odebrat ze seznamu uzlů sítě.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>Transakce vkladu byla odmítnuta.</translation>
     </message>
 </context>
 <context>
@@ -2238,10 +2278,6 @@ stav svého příkazu</translation>
         <translation>Zadejte částku větší než nula</translation>
     </message>
     <message>
-        <source>Not enough funds</source>
-        <translation>Nedostatek prostředků</translation>
-    </message>
-    <message>
         <source>Not enough funds to pay the fee</source>
         <translation>Nedostatek prostředků na zaplacení poplatku</translation>
     </message>
@@ -2312,6 +2348,22 @@ stav svého příkazu</translation>
     <message>
         <source>Remove recipient %1</source>
         <translation>Odebrat příjemce %1</translation>
+    </message>
+    <message>
+        <source>The amounts add up to more than any balance can hold.</source>
+        <translation>Součet částek je vyšší, než může pojmout jakýkoli zůstatek.</translation>
+    </message>
+    <message>
+        <source>Not enough %1 to pay the fee: the fee is %2 %1, the balance is %3 %1.</source>
+        <translation>Nedostatek %1 na zaplacení poplatku: poplatek je %2 %1, zůstatek je %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer and its fee need %2 %1, the balance is %3 %1.</source>
+        <translation>Nedostatek %1: převod s poplatkem potřebuje %2 %1, zůstatek je %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
+        <translation>Nedostatek %1: převod potřebuje %2 %1, zůstatek je %3 %1.</translation>
     </message>
 </context>
 <context>
@@ -2408,6 +2460,57 @@ stav svého příkazu</translation>
     <message>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>Aplikaci &apos;%1&apos; nelze spustit: cesta k její složce dat je pro tento systém příliš dlouhá (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedWriteProcessor</name>
+    <message>
+        <source>Wallet data is not available</source>
+        <translation>Data peněženky nejsou k dispozici</translation>
+    </message>
+    <message>
+        <source>Network is empty</source>
+        <translation>Síť není zadána</translation>
+    </message>
+    <message>
+        <source>Network %1 not found</source>
+        <translation>Síť %1 nebyla nalezena</translation>
+    </message>
+    <message>
+        <source>Wallet address is empty</source>
+        <translation>Adresa peněženky není zadána</translation>
+    </message>
+    <message>
+        <source>Wallet address not found</source>
+        <translation>Adresa peněženky nebyla nalezena</translation>
+    </message>
+    <message>
+        <source>Wallet not found for address</source>
+        <translation>Peněženka s touto adresou nebyla nalezena</translation>
+    </message>
+    <message>
+        <source>Wallet %1 not found</source>
+        <translation>Peněženka %1 nebyla nalezena</translation>
+    </message>
+    <message>
+        <source>Address %1 does not belong to wallet %2</source>
+        <translation>Adresa %1 nepatří peněžence %2</translation>
+    </message>
+    <message>
+        <source>Access to wallet %1 is not allowed</source>
+        <translation>Přístup k peněžence %1 není povolen</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>Poplatek nenalezen</translation>
+    </message>
+    <message>
+        <source>Transaction cancelled</source>
+        <translation>Transakce zrušena</translation>
+    </message>
+    <message>
+        <source>You cancelled the transaction</source>
+        <translation>Transakci jste zrušili</translation>
     </message>
 </context>
 <context>
@@ -7527,6 +7630,13 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>Operace nebyla odeslána: chybí některé její údaje.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund
@@ -7765,6 +7875,13 @@ chyba vytvoření!</translation>
     <message>
         <source>Copy the sign key</source>
         <translation>Kopírovat podpisový klíč</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTransactionQueueController</name>
+    <message>
+        <source>Not enough %1: the operation needs %2 %1, the balance is %3 %1.</source>
+        <translation>Nedostatek %1: operace potřebuje %2 %1, zůstatek je %3 %1.</translation>
     </message>
 </context>
 <context>

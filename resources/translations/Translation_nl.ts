@@ -1637,10 +1637,6 @@ van uw order te bekijken</translation>
         <translation>De lijst met nodes is niet ontvangen.</translation>
     </message>
     <message>
-        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
-        <translation>De node staat nog niet in de lijst. Controleer de status over 15 seconden.</translation>
-    </message>
-    <message>
         <source>I couldn&apos;t add a node.</source>
         <translation>Kan de node niet toevoegen.</translation>
     </message>
@@ -1703,6 +1699,50 @@ van uw order te bekijken</translation>
     <message>
         <source>The balance is less than the stake you entered.</source>
         <translation>Het saldo is lager dan de ingevoerde inzet.</translation>
+    </message>
+    <message>
+        <source>Your node is not in the network&apos;s node list yet. Retry in a few minutes, or cancel the registration.</source>
+        <translation>Uw node staat nog niet in de nodelijst van het netwerk. Probeer het over een paar minuten opnieuw, of annuleer de registratie.</translation>
+    </message>
+    <message>
+        <source>The wallet could not read the node&apos;s state.</source>
+        <translation>De wallet kon de status van de node niet lezen.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration could not be written.</source>
+        <translation>De configuratie van de node kon niet worden geschreven.</translation>
+    </message>
+    <message>
+        <source>The stake amount cannot be read.</source>
+        <translation>Het inzetbedrag kan niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>The stake to return was not found in the registration.</source>
+        <translation>De terug te geven inzet is niet gevonden in de registratie.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was not confirmed in time. Retry to keep following it.</source>
+        <translation>De inzettransactie is niet op tijd bevestigd. Probeer opnieuw om haar te blijven volgen.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration can only be changed for the node on this computer, in local node mode.</source>
+        <translation>De configuratie kan alleen worden gewijzigd voor de node op deze computer, in de lokale nodemodus.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time.</source>
+        <translation>De node heeft niet op tijd geantwoord.</translation>
+    </message>
+    <message>
+        <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
+        <translation>Het netwerk heeft uw node nog niet als masternode aanvaard. Probeer opnieuw om verder te wachten, of annuleer de registratie.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>De vermelding van de node kon niet uit de nodelijst van het netwerk worden verwijderd.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>De inzettransactie is geweigerd.</translation>
     </message>
 </context>
 <context>
@@ -2237,10 +2277,6 @@ van uw order te bekijken</translation>
         <translation>Voer een bedrag groter dan nul in</translation>
     </message>
     <message>
-        <source>Not enough funds</source>
-        <translation>Onvoldoende tegoed</translation>
-    </message>
-    <message>
         <source>Not enough funds to pay the fee</source>
         <translation>Onvoldoende tegoed om de kosten te betalen</translation>
     </message>
@@ -2311,6 +2347,22 @@ van uw order te bekijken</translation>
     <message>
         <source>Remove recipient %1</source>
         <translation>Ontvanger %1 verwijderen</translation>
+    </message>
+    <message>
+        <source>The amounts add up to more than any balance can hold.</source>
+        <translation>De bedragen samen zijn meer dan een saldo kan bevatten.</translation>
+    </message>
+    <message>
+        <source>Not enough %1 to pay the fee: the fee is %2 %1, the balance is %3 %1.</source>
+        <translation>Niet genoeg %1 om de kosten te betalen: de kosten zijn %2 %1, het saldo is %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer and its fee need %2 %1, the balance is %3 %1.</source>
+        <translation>Niet genoeg %1: de overboeking met kosten vraagt %2 %1, het saldo is %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
+        <translation>Niet genoeg %1: de overboeking vraagt %2 %1, het saldo is %3 %1.</translation>
     </message>
 </context>
 <context>
@@ -2407,6 +2459,57 @@ van uw order te bekijken</translation>
     <message>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>De applicatie &apos;%1&apos; kan niet starten: het pad van de gegevensmap is te lang voor dit systeem (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedWriteProcessor</name>
+    <message>
+        <source>Wallet data is not available</source>
+        <translation>Walletgegevens zijn niet beschikbaar</translation>
+    </message>
+    <message>
+        <source>Network is empty</source>
+        <translation>Geen netwerk opgegeven</translation>
+    </message>
+    <message>
+        <source>Network %1 not found</source>
+        <translation>Netwerk %1 niet gevonden</translation>
+    </message>
+    <message>
+        <source>Wallet address is empty</source>
+        <translation>Geen walletadres opgegeven</translation>
+    </message>
+    <message>
+        <source>Wallet address not found</source>
+        <translation>Walletadres niet gevonden</translation>
+    </message>
+    <message>
+        <source>Wallet not found for address</source>
+        <translation>Geen wallet gevonden bij dit adres</translation>
+    </message>
+    <message>
+        <source>Wallet %1 not found</source>
+        <translation>Wallet %1 niet gevonden</translation>
+    </message>
+    <message>
+        <source>Address %1 does not belong to wallet %2</source>
+        <translation>Adres %1 hoort niet bij wallet %2</translation>
+    </message>
+    <message>
+        <source>Access to wallet %1 is not allowed</source>
+        <translation>Toegang tot wallet %1 is niet toegestaan</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>Kosten niet gevonden</translation>
+    </message>
+    <message>
+        <source>Transaction cancelled</source>
+        <translation>Transactie geannuleerd</translation>
+    </message>
+    <message>
+        <source>You cancelled the transaction</source>
+        <translation>U hebt de transactie geannuleerd</translation>
     </message>
 </context>
 <context>
@@ -7519,6 +7622,13 @@ geen 24 woorden</translation>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>De bewerking is niet verzonden: enkele gegevens ontbreken.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund
@@ -7757,6 +7867,13 @@ fout bij aanmaken!</translation>
     <message>
         <source>Copy the sign key</source>
         <translation>Ondertekeningssleutel kopiëren</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTransactionQueueController</name>
+    <message>
+        <source>Not enough %1: the operation needs %2 %1, the balance is %3 %1.</source>
+        <translation>Niet genoeg %1: de bewerking vraagt %2 %1, het saldo is %3 %1.</translation>
     </message>
 </context>
 <context>

@@ -1637,10 +1637,6 @@ o status da sua ordem</translation>
         <translation>A lista de nós não foi recebida.</translation>
     </message>
     <message>
-        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
-        <translation>O nó ainda não está na lista. Verifique o status dele em 15 segundos.</translation>
-    </message>
-    <message>
         <source>I couldn&apos;t add a node.</source>
         <translation>Não foi possível adicionar o nó.</translation>
     </message>
@@ -1703,6 +1699,50 @@ o status da sua ordem</translation>
     <message>
         <source>The balance is less than the stake you entered.</source>
         <translation>O saldo é menor do que o stake que introduziu.</translation>
+    </message>
+    <message>
+        <source>Your node is not in the network&apos;s node list yet. Retry in a few minutes, or cancel the registration.</source>
+        <translation>O seu nó ainda não está na lista de nós da rede. Tente novamente dentro de alguns minutos ou cancele o registo.</translation>
+    </message>
+    <message>
+        <source>The wallet could not read the node&apos;s state.</source>
+        <translation>A carteira não conseguiu ler o estado do nó.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration could not be written.</source>
+        <translation>Não foi possível gravar a configuração do nó.</translation>
+    </message>
+    <message>
+        <source>The stake amount cannot be read.</source>
+        <translation>Não é possível ler o valor do stake.</translation>
+    </message>
+    <message>
+        <source>The stake to return was not found in the registration.</source>
+        <translation>O stake a devolver não foi encontrado no registo.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was not confirmed in time. Retry to keep following it.</source>
+        <translation>A transação do stake não foi confirmada a tempo. Tente novamente para continuar a acompanhá-la.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration can only be changed for the node on this computer, in local node mode.</source>
+        <translation>A configuração só pode ser alterada para o nó deste computador, no modo de nó local.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time.</source>
+        <translation>O nó não respondeu a tempo.</translation>
+    </message>
+    <message>
+        <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
+        <translation>A rede ainda não aceitou o seu nó como nó mestre. Tente novamente para continuar a aguardar ou cancele o registo.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>Não foi possível remover o registo do nó da lista de nós da rede.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>A transação do stake foi rejeitada.</translation>
     </message>
 </context>
 <context>
@@ -2237,10 +2277,6 @@ o status da sua ordem</translation>
         <translation>Informe um valor maior que zero</translation>
     </message>
     <message>
-        <source>Not enough funds</source>
-        <translation>Fundos insuficientes</translation>
-    </message>
-    <message>
         <source>Not enough funds to pay the fee</source>
         <translation>Fundos insuficientes para pagar a taxa</translation>
     </message>
@@ -2311,6 +2347,22 @@ o status da sua ordem</translation>
     <message>
         <source>Remove recipient %1</source>
         <translation>Remover destinatário %1</translation>
+    </message>
+    <message>
+        <source>The amounts add up to more than any balance can hold.</source>
+        <translation>A soma dos valores é maior do que qualquer saldo pode conter.</translation>
+    </message>
+    <message>
+        <source>Not enough %1 to pay the fee: the fee is %2 %1, the balance is %3 %1.</source>
+        <translation>%1 insuficiente para pagar a taxa: a taxa é %2 %1, o saldo é %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer and its fee need %2 %1, the balance is %3 %1.</source>
+        <translation>%1 insuficiente: a transferência com a taxa precisa de %2 %1, o saldo é %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
+        <translation>%1 insuficiente: a transferência precisa de %2 %1, o saldo é %3 %1.</translation>
     </message>
 </context>
 <context>
@@ -2407,6 +2459,57 @@ o status da sua ordem</translation>
     <message>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>O aplicativo &apos;%1&apos; não pode iniciar: o caminho da sua pasta de dados é longo demais para este sistema (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedWriteProcessor</name>
+    <message>
+        <source>Wallet data is not available</source>
+        <translation>Os dados da carteira não estão disponíveis</translation>
+    </message>
+    <message>
+        <source>Network is empty</source>
+        <translation>A rede não foi indicada</translation>
+    </message>
+    <message>
+        <source>Network %1 not found</source>
+        <translation>Rede %1 não encontrada</translation>
+    </message>
+    <message>
+        <source>Wallet address is empty</source>
+        <translation>O endereço da carteira não foi indicado</translation>
+    </message>
+    <message>
+        <source>Wallet address not found</source>
+        <translation>Endereço da carteira não encontrado</translation>
+    </message>
+    <message>
+        <source>Wallet not found for address</source>
+        <translation>Nenhuma carteira encontrada para este endereço</translation>
+    </message>
+    <message>
+        <source>Wallet %1 not found</source>
+        <translation>Carteira %1 não encontrada</translation>
+    </message>
+    <message>
+        <source>Address %1 does not belong to wallet %2</source>
+        <translation>O endereço %1 não pertence à carteira %2</translation>
+    </message>
+    <message>
+        <source>Access to wallet %1 is not allowed</source>
+        <translation>O acesso à carteira %1 não é permitido</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>Taxa não encontrada</translation>
+    </message>
+    <message>
+        <source>Transaction cancelled</source>
+        <translation>Transação cancelada</translation>
+    </message>
+    <message>
+        <source>You cancelled the transaction</source>
+        <translation>Cancelou a transação</translation>
     </message>
 </context>
 <context>
@@ -7519,6 +7622,13 @@ contém 24 palavras</translation>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>A operação não foi enviada: faltam alguns dos seus dados.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund
@@ -7757,6 +7867,13 @@ erro ao criar!</translation>
     <message>
         <source>Copy the sign key</source>
         <translation>Copiar a chave de assinatura</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTransactionQueueController</name>
+    <message>
+        <source>Not enough %1: the operation needs %2 %1, the balance is %3 %1.</source>
+        <translation>%1 insuficiente: a operação precisa de %2 %1, o saldo é %3 %1.</translation>
     </message>
 </context>
 <context>

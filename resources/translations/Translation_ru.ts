@@ -1638,10 +1638,6 @@ the status of your order</source>
         <translation>Список нод не получен.</translation>
     </message>
     <message>
-        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
-        <translation>Нода ещё не в списке. Проверьте её статус через 15 секунд.</translation>
-    </message>
-    <message>
         <source>I couldn&apos;t add a node.</source>
         <translation>Не удалось добавить ноду.</translation>
     </message>
@@ -1704,6 +1700,50 @@ the status of your order</source>
     <message>
         <source>The balance is less than the stake you entered.</source>
         <translation>Баланс меньше введённой суммы стейка.</translation>
+    </message>
+    <message>
+        <source>Your node is not in the network&apos;s node list yet. Retry in a few minutes, or cancel the registration.</source>
+        <translation>Вашей ноды пока нет в списке нод сети. Повторите через несколько минут или отмените регистрацию.</translation>
+    </message>
+    <message>
+        <source>The wallet could not read the node&apos;s state.</source>
+        <translation>Кошельку не удалось прочитать состояние ноды.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration could not be written.</source>
+        <translation>Не удалось записать конфигурацию ноды.</translation>
+    </message>
+    <message>
+        <source>The stake amount cannot be read.</source>
+        <translation>Не удаётся прочитать сумму стейка.</translation>
+    </message>
+    <message>
+        <source>The stake to return was not found in the registration.</source>
+        <translation>Стейк для возврата не найден в регистрации.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was not confirmed in time. Retry to keep following it.</source>
+        <translation>Транзакция стейка не подтвердилась вовремя. Повторите, чтобы продолжить следить за ней.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration can only be changed for the node on this computer, in local node mode.</source>
+        <translation>Конфигурацию можно изменить только у ноды на этом компьютере в локальном режиме.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time.</source>
+        <translation>Нода не ответила вовремя.</translation>
+    </message>
+    <message>
+        <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
+        <translation>Сеть пока не приняла вашу ноду как мастер-ноду. Повторите, чтобы ждать дальше, или отмените регистрацию.</translation>
+    </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>Не удалось удалить запись ноды из списка нод сети.</translation>
+    </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>Транзакция стейка отклонена.</translation>
     </message>
 </context>
 <context>
@@ -2238,10 +2278,6 @@ the status of your order</source>
         <translation>Введите сумму больше нуля</translation>
     </message>
     <message>
-        <source>Not enough funds</source>
-        <translation>Недостаточно средств</translation>
-    </message>
-    <message>
         <source>Not enough funds to pay the fee</source>
         <translation>Недостаточно средств для оплаты комиссии</translation>
     </message>
@@ -2312,6 +2348,22 @@ the status of your order</source>
     <message>
         <source>Remove recipient %1</source>
         <translation>Удалить получателя %1</translation>
+    </message>
+    <message>
+        <source>The amounts add up to more than any balance can hold.</source>
+        <translation>Сумма переводов больше, чем может вместить любой баланс.</translation>
+    </message>
+    <message>
+        <source>Not enough %1 to pay the fee: the fee is %2 %1, the balance is %3 %1.</source>
+        <translation>Недостаточно %1 для оплаты комиссии: комиссия %2 %1, баланс %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer and its fee need %2 %1, the balance is %3 %1.</source>
+        <translation>Недостаточно %1: для перевода с комиссией нужно %2 %1, баланс %3 %1.</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
+        <translation>Недостаточно %1: для перевода нужно %2 %1, баланс %3 %1.</translation>
     </message>
 </context>
 <context>
@@ -2408,6 +2460,57 @@ the status of your order</source>
     <message>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>Приложение «%1» не может запуститься: путь к его папке данных слишком длинный для этой системы (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedWriteProcessor</name>
+    <message>
+        <source>Wallet data is not available</source>
+        <translation>Данные кошелька недоступны</translation>
+    </message>
+    <message>
+        <source>Network is empty</source>
+        <translation>Сеть не указана</translation>
+    </message>
+    <message>
+        <source>Network %1 not found</source>
+        <translation>Сеть %1 не найдена</translation>
+    </message>
+    <message>
+        <source>Wallet address is empty</source>
+        <translation>Адрес кошелька не указан</translation>
+    </message>
+    <message>
+        <source>Wallet address not found</source>
+        <translation>Адрес кошелька не найден</translation>
+    </message>
+    <message>
+        <source>Wallet not found for address</source>
+        <translation>Кошелёк с этим адресом не найден</translation>
+    </message>
+    <message>
+        <source>Wallet %1 not found</source>
+        <translation>Кошелёк %1 не найден</translation>
+    </message>
+    <message>
+        <source>Address %1 does not belong to wallet %2</source>
+        <translation>Адрес %1 не принадлежит кошельку %2</translation>
+    </message>
+    <message>
+        <source>Access to wallet %1 is not allowed</source>
+        <translation>Доступ к кошельку %1 не разрешён</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>Комиссия не найдена</translation>
+    </message>
+    <message>
+        <source>Transaction cancelled</source>
+        <translation>Транзакция отменена</translation>
+    </message>
+    <message>
+        <source>You cancelled the transaction</source>
+        <translation>Вы отменили транзакцию</translation>
     </message>
 </context>
 <context>
@@ -7527,6 +7630,13 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>Операция не отправлена: не хватает некоторых её данных.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund
@@ -7765,6 +7875,13 @@ Error create!</source>
     <message>
         <source>Copy the sign key</source>
         <translation>Копировать ключ подписи</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTransactionQueueController</name>
+    <message>
+        <source>Not enough %1: the operation needs %2 %1, the balance is %3 %1.</source>
+        <translation>Недостаточно %1: для операции нужно %2 %1, баланс %3 %1.</translation>
     </message>
 </context>
 <context>

@@ -1636,10 +1636,6 @@ the status of your order</source>
         <translation>未收到节点列表。</translation>
     </message>
     <message>
-        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
-        <translation>节点尚未出现在列表中。请在 15 秒后检查其状态。</translation>
-    </message>
-    <message>
         <source>I couldn&apos;t add a node.</source>
         <translation>无法添加节点。</translation>
     </message>
@@ -1702,6 +1698,50 @@ the status of your order</source>
     <message>
         <source>The balance is less than the stake you entered.</source>
         <translation>余额少于您输入的质押金额。</translation>
+    </message>
+    <message>
+        <source>Your node is not in the network&apos;s node list yet. Retry in a few minutes, or cancel the registration.</source>
+        <translation>您的节点尚未出现在网络的节点列表中。请几分钟后重试，或取消注册。</translation>
+    </message>
+    <message>
+        <source>The wallet could not read the node&apos;s state.</source>
+        <translation>钱包无法读取节点的状态。</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration could not be written.</source>
+        <translation>无法写入节点的配置。</translation>
+    </message>
+    <message>
+        <source>The stake amount cannot be read.</source>
+        <translation>无法读取质押金额。</translation>
+    </message>
+    <message>
+        <source>The stake to return was not found in the registration.</source>
+        <translation>注册中未找到要退回的质押。</translation>
+    </message>
+    <message>
+        <source>The stake transaction was not confirmed in time. Retry to keep following it.</source>
+        <translation>质押交易未能及时确认。重试以继续跟踪该交易。</translation>
+    </message>
+    <message>
+        <source>The node&apos;s configuration can only be changed for the node on this computer, in local node mode.</source>
+        <translation>只能在本地节点模式下更改本机节点的配置。</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time.</source>
+        <translation>节点未能及时响应。</translation>
+    </message>
+    <message>
+        <source>The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.</source>
+        <translation>网络尚未接受您的节点成为主节点。重试以继续等待，或取消注册。</translation>
+    </message>
+    <message>
+        <source>The node&apos;s record could not be removed from the network&apos;s node list.</source>
+        <translation>无法从网络的节点列表中移除该节点的记录。</translation>
+    </message>
+    <message>
+        <source>The stake transaction was rejected.</source>
+        <translation>质押交易被拒绝。</translation>
     </message>
 </context>
 <context>
@@ -2236,10 +2276,6 @@ the status of your order</source>
         <translation>请输入大于零的金额</translation>
     </message>
     <message>
-        <source>Not enough funds</source>
-        <translation>资金不足</translation>
-    </message>
-    <message>
         <source>Not enough funds to pay the fee</source>
         <translation>资金不足，无法支付手续费</translation>
     </message>
@@ -2310,6 +2346,22 @@ the status of your order</source>
     <message>
         <source>Remove recipient %1</source>
         <translation>移除收款人 %1</translation>
+    </message>
+    <message>
+        <source>The amounts add up to more than any balance can hold.</source>
+        <translation>金额合计超出了任何余额所能容纳的上限。</translation>
+    </message>
+    <message>
+        <source>Not enough %1 to pay the fee: the fee is %2 %1, the balance is %3 %1.</source>
+        <translation>%1 不足，无法支付手续费：手续费为 %2 %1，余额为 %3 %1。</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer and its fee need %2 %1, the balance is %3 %1.</source>
+        <translation>%1 不足：转账及手续费需要 %2 %1，余额为 %3 %1。</translation>
+    </message>
+    <message>
+        <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
+        <translation>%1 不足：转账需要 %2 %1，余额为 %3 %1。</translation>
     </message>
 </context>
 <context>
@@ -2406,6 +2458,57 @@ the status of your order</source>
     <message>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>应用程序“%1”无法启动：其数据文件夹的路径对此系统来说太长（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>QueuedWriteProcessor</name>
+    <message>
+        <source>Wallet data is not available</source>
+        <translation>钱包数据不可用</translation>
+    </message>
+    <message>
+        <source>Network is empty</source>
+        <translation>未指定网络</translation>
+    </message>
+    <message>
+        <source>Network %1 not found</source>
+        <translation>未找到网络 %1</translation>
+    </message>
+    <message>
+        <source>Wallet address is empty</source>
+        <translation>未指定钱包地址</translation>
+    </message>
+    <message>
+        <source>Wallet address not found</source>
+        <translation>未找到钱包地址</translation>
+    </message>
+    <message>
+        <source>Wallet not found for address</source>
+        <translation>未找到该地址对应的钱包</translation>
+    </message>
+    <message>
+        <source>Wallet %1 not found</source>
+        <translation>未找到钱包 %1</translation>
+    </message>
+    <message>
+        <source>Address %1 does not belong to wallet %2</source>
+        <translation>地址 %1 不属于钱包 %2</translation>
+    </message>
+    <message>
+        <source>Access to wallet %1 is not allowed</source>
+        <translation>不允许访问钱包 %1</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>未找到手续费</translation>
+    </message>
+    <message>
+        <source>Transaction cancelled</source>
+        <translation>交易已取消</translation>
+    </message>
+    <message>
+        <source>You cancelled the transaction</source>
+        <translation>您已取消该交易</translation>
     </message>
 </context>
 <context>
@@ -7511,6 +7614,13 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSharedFundsController</name>
+    <message>
+        <source>The operation was not sent: some of its details are missing.</source>
+        <translation>操作未发送：缺少部分信息。</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSharedFundsTab</name>
     <message>
         <source>Shared Fund
@@ -7749,6 +7859,13 @@ Error create!</source>
     <message>
         <source>Copy the sign key</source>
         <translation>复制签名密钥</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTransactionQueueController</name>
+    <message>
+        <source>Not enough %1: the operation needs %2 %1, the balance is %3 %1.</source>
+        <translation>%1 不足：该操作需要 %2 %1，余额为 %3 %1。</translation>
     </message>
 </context>
 <context>

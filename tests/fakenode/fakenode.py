@@ -40,6 +40,9 @@ mempool = {"on": False, "addr": "", "kept": {}}
 # "tx_history" element form); "tx_history -addr A" answers the page its "-limit" and
 # "-offset" ask for, "mempool list -addr A" an empty mempool. address -> [transactions]
 histories = {}
+# Publication mode: a "node add -net N" makes "node list -net N" name the node's own address
+# (the status fixture's), from the list request after `after` more on; off until asked.
+published = {"on": False, "after": 0, "addr": "AAAA::0000::0000::0001", "nets": {}}
 live_connections = set()  # sockets of the command server's open connections
 
 
@@ -208,6 +211,25 @@ def history_answer(words):
     return None
 
 
+def published_answer(words):
+    """The publication mode's node list, or None. A "node add" is only noted: its fixture answers."""
+    net = option(words, "-net") or ""
+    with lock:
+        if not published["on"]:
+            return None
+        if words[:2] == ["node", "add"]:
+            published["nets"].setdefault(net, 0)
+            return None
+        if words[:2] != ["node", "list"] or net not in published["nets"]:
+            return None
+        published["nets"][net] += 1
+        if published["nets"][net] <= published["after"]:
+            return None
+        addr = published["addr"]
+    return json.dumps({"result": "Got 1 nodes in %s:\nnode address            ipv4        port   timestamp\n"
+                                 "%s  127.0.0.1    8079   Mon, 15 Dec 2025 10:00:00 +0000\n" % (net, addr)})
+
+
 def error_reply(code, message):
     return json.dumps({"result": [{"errors": [{"code": code, "message": message}]}]})
 
@@ -368,6 +390,9 @@ class RpcHandler(BaseHTTPRequestHandler):
         if reply is None and not answered_by_switch:
             reply = history_answer(words)
             key = "history mode" if reply is not None else None
+        if reply is None and not answered_by_switch:
+            reply = published_answer(words)
+            key = "publication mode" if reply is not None else None
         if key is None:
             key, reply = find_fixture(keys)
         rec["key"] = key
@@ -746,6 +771,8 @@ def control(cmd, notify):
             records.clear()
             switches.clear()
             scripts.clear()
+            published["on"] = False
+            published["nets"].clear()
         return {"ok": True}
     if op == "mempool":
         with lock:
@@ -753,6 +780,12 @@ def control(cmd, notify):
             mempool["addr"] = cmd.get("addr", mempool["addr"])
             if cmd.get("reset"):
                 mempool["kept"].clear()
+        return {"ok": True}
+    if op == "published":
+        with lock:
+            published["on"] = bool(cmd.get("on", True))
+            published["after"] = int(cmd.get("after", 0))
+            published["nets"].clear()
         return {"ok": True}
     if op == "history":
         with lock:

@@ -172,6 +172,15 @@ public:
         command({{QStringLiteral("op"), QStringLiteral("mempool")}, {QStringLiteral("on"), on},
                  {QStringLiteral("addr"), addr}, {QStringLiteral("reset"), reset}});
     }
+    // Publication mode: after a "node add -net N", "node list -net N" answers a list with the
+    // node's own address (the status fixture's AAAA::0000::0000::0001), from the list request
+    // after `after` more on (a node the network lists a while after it was added); before
+    // that, and for other networks, the list answers as before. clear() ends it.
+    void setListsAddedNodes(bool on, int after = 0)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("published")}, {QStringLiteral("on"), on},
+                 {QStringLiteral("after"), after}});
+    }
     // History mode: "tx_history -addr <addr>" answers the page of `items` (the node's
     // transaction elements, newest first) that its "-limit" and "-offset" ask for, after the
     // node's paging record; "mempool list -addr <addr>" answers an empty mempool. A null

@@ -26,6 +26,8 @@ ZyrEnrichmentSource::Factory& s_factory()
     return factory;
 }
 
+// The interface's text for `text`, marked with QT_TRANSLATE_NOOP in this context so the
+// catalogues collect it.
 QString s_tr(const char* text)
 {
     return QCoreApplication::translate("QueuedWriteProcessor", text);
@@ -105,7 +107,7 @@ bool QueuedWriteProcessor::prepare(ZyrManagerProvider* dataManager)
     qInfo() << kTag << "Preparing (enriching):" << m_requestedCommandName;
     const std::unique_ptr<ZyrEnrichmentSource> source = ZyrEnrichmentSource::create(dataManager);
     if (!dataManager || !source || !source->ready())
-        return fail(kWalletNotFound, s_tr("Wallet data is not available"));
+        return fail(kWalletNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet data is not available")));
     if (!enrichWalletData(*source) || !enrichFeeData(*source))
         return false;
     if (m_context.nodeUrl.empty())
@@ -128,36 +130,36 @@ bool QueuedWriteProcessor::enrichWalletData(const ZyrEnrichmentSource& source)
     const auto text = [&params](const char* key) { return s_param(params, key); };
     const QString network = text("network");
     if (network.isEmpty())
-        return fail(kNetworkEmpty, s_tr("Network is empty"));
+        return fail(kNetworkEmpty, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Network is empty")));
     if (!source.networks().contains(network))
-        return fail(kNetworkNotFound, s_tr("Network %1 not found").arg(network));
+        return fail(kNetworkNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Network %1 not found")).arg(network));
 
     QString address = text("wallet_address");
     QString name = text("wallet");
     if (address.isEmpty() && name.isEmpty())
-        return fail(kWalletAddressEmpty, s_tr("Wallet address is empty"));
+        return fail(kWalletAddressEmpty, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet address is empty")));
     if (address.isEmpty()) {
         address = source.wallet(name).addresses.value(network);
         if (address.isEmpty())
-            return fail(kWalletAddressNotFound, s_tr("Wallet address not found"));
+            return fail(kWalletAddressNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet address not found")));
         params["wallet_address"] = address.toStdString();
     } else if (name.isEmpty()) {
         name = source.walletNameByAddress(address);
         if (name.isEmpty())
-            return fail(kWalletNotFound, s_tr("Wallet not found for address"));
+            return fail(kWalletNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet not found for address")));
         params["wallet"] = name.toStdString();
     }
     m_wallet = source.wallet(name);
     if (!m_wallet.known)
-        return fail(kWalletNotFound, s_tr("Wallet %1 not found").arg(name));
+        return fail(kWalletNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet %1 not found")).arg(name));
     // Both given: the address must be the named wallet's, or the operation would spend from
     // one wallet while the rights and the approval name another.
     if (m_wallet.addresses.value(network) != address)
-        return fail(kWalletAddressNotFound, s_tr("Address %1 does not belong to wallet %2").arg(address, name));
+        return fail(kWalletAddressNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Address %1 does not belong to wallet %2")).arg(address, name));
     // The dispatcher checked the right on the wallet the caller named, if any; the wallet the
     // operation spends from is known only now.
     if (m_session && !m_session->canAccessWallet(name.toStdString()))
-        return fail(kWalletNotAllowed, s_tr("Access to wallet %1 is not allowed").arg(name));
+        return fail(kWalletNotAllowed, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Access to wallet %1 is not allowed")).arg(name));
 
     m_context.walletAddress = address.toStdString();
     m_context.needsSign = !m_wallet.isNodeWallet;
@@ -177,7 +179,7 @@ bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
     } else {
         fee = record.validatorFee.value(QStringLiteral("median_fee_mivanto"));
         if (fee.isEmpty())
-            return fail(kFeeNotFound, s_tr("Fee not found"));
+            return fail(kFeeNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Fee not found")));
         if (fee == QLatin1String("0") || fee == QLatin1String("0.0"))
             fee = s_mivanto(QStringLiteral("0.05"));
     }
@@ -251,7 +253,7 @@ void QueuedWriteProcessor::cancel(const QString& reason)
 {
     ZYR_ASSERT_MAIN_THREAD();
     qInfo() << kTag << "Cancelled:" << m_requestedCommandName << "reason:" << reason;
-    m_lastError = reason.isEmpty() ? s_tr("Transaction cancelled") : reason;
+    m_lastError = reason.isEmpty() ? s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Transaction cancelled")) : reason;
     finishWithError(kCancelled, m_lastError);
 }
 
@@ -262,7 +264,7 @@ void QueuedWriteProcessor::handleUserConfirmation(bool approved)
         qInfo() << kTag << "User approved:" << m_requestedCommandName;
         execute(m_completion);
     } else {
-        cancel(s_tr("You cancelled the transaction"));
+        cancel(s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "You cancelled the transaction")));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/json/exp_convert.h"
 #include "app/json/json_document.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
@@ -668,7 +669,8 @@ void ZyrTransactionQueueController::walletInfoReceived(const ZyrJsonValue& reque
                        << (available != balances.constEnd() ? s_q(available->toCoinsString())
                                                              : QStringLiteral("TOKEN NOT FOUND"));
             removeHead(wallet, RemovalReason::InsufficientFunds, false,
-                       QStringLiteral("Not enough %1: %2 needed, %3 available")
+                       QCoreApplication::translate("ZyrTransactionQueueController",
+                                                   "Not enough %1: the operation needs %2 %1, the balance is %3 %1.")
                            .arg(it.key(), s_q(it.value().toCoinsString()),
                                 available != balances.constEnd() ? s_q(available->toCoinsString()) : QStringLiteral("0")));
             return;

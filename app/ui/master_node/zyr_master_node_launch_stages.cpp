@@ -420,13 +420,17 @@ void ZyrStakeListCommand::nodeNotFound()
 ZyrWaitingPermission::ZyrWaitingPermission(QObject* parent) : ZyrStakeListCommand(parent)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    m_pollTimer = new QTimer();
+    m_pollTimer = new QTimer(this);
     connect(m_pollTimer, &QTimer::timeout, this, &ZyrWaitingPermission::getListKeysRequest);
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setSingleShot(true);
+    connect(m_waitTimer, &QTimer::timeout, this, &ZyrWaitingPermission::onWaitExpired);
 }
 
 ZyrWaitingPermission::~ZyrWaitingPermission()
 {
     delete m_pollTimer;
+    delete m_waitTimer;
 }
 
 bool ZyrWaitingPermission::isPolling() const
@@ -439,8 +443,17 @@ void ZyrWaitingPermission::startWaitingPermission(const QMap<QString, QVariant>&
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_registrationRecord = info;
-    getListKeysRequest();
     m_pollTimer->start(m_pollMs);
+    m_waitTimer->start(m_waitMs);
+    getListKeysRequest();
+}
+
+void ZyrWaitingPermission::onWaitExpired()
+{
+    m_pollTimer->stop();
+    qWarning() << "[MasterNode] [ZyrWaitingPermission] The node was not listed within" << m_waitMs << "ms";
+    stopCreationMasterNode(kTimeoutCode, QStringLiteral("The network did not list the node within %1 minutes")
+                                             .arg(m_waitMs / 60000));
 }
 
 void ZyrWaitingPermission::getListKeysRequest()
@@ -461,6 +474,7 @@ void ZyrWaitingPermission::nodeFound(const QJsonObject& entry)
         return;
     qInfo() << "[MasterNode] The node has been added to the list";
     m_pollTimer->stop();
+    m_waitTimer->stop();
     stageComplated();
 }
 
@@ -473,5 +487,6 @@ void ZyrWaitingPermission::cencelRegistration()
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_pollTimer->stop();
+    m_waitTimer->stop();
     ZyrAbstractMasterNodeCommand::cencelRegistration();
 }

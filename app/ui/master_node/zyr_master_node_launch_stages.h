@@ -135,16 +135,22 @@ protected:
 
 // Waits until the network's key list shows the node ("nodeAddress") with the node's
 // certificate hash ("certHash"): asks at once and then every 30 s; an error of the key
-// list goes to the owner and polling goes on until the owner cancels.
+// list goes to the owner and polling goes on until the owner cancels. The wait is bounded:
+// a node not listed within kWaitMs stops it with kTimeoutCode, which the screen offers to
+// retry or cancel.
 class ZyrWaitingPermission : public ZyrStakeListCommand {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 30000;
+    static constexpr int kWaitMs = 30 * 60 * 1000;
+    static constexpr int kTimeoutCode = 30;
 
     explicit ZyrWaitingPermission(QObject* parent = nullptr);
     ~ZyrWaitingPermission() override;
 
     void setPollMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_pollMs = ms; }
+    // The longest wait for the listing (kWaitMs unless changed; tests).
+    void setWaitMs(int ms) { ZYR_ASSERT_MAIN_THREAD(); m_waitMs = ms; }
     void startWaitingPermission(const QMap<QString, QVariant>& info);
     bool isPolling() const;
     void cencelRegistration() override;
@@ -157,6 +163,10 @@ private slots:
     void getListKeysRequest();
 
 private:
+    void onWaitExpired();
+
     QTimer* m_pollTimer = nullptr;
+    QTimer* m_waitTimer = nullptr;
     int m_pollMs = kPollMs;
+    int m_waitMs = kWaitMs;
 };

@@ -220,6 +220,8 @@ void ZyrMasterNodeRegistration::stopRunningStage()
     ++m_run;
     m_networkStatusPending = false;
     m_nodeListPending = false;
+    m_nodeListKnown = false;
+    m_listedNodes.clear();
     for (ZyrAbstractMasterNodeCommand* stage : QList<ZyrAbstractMasterNodeCommand*>{
              m_stakeDelegate, m_stakeInvalidate, m_permission, m_config, m_nodeDel, m_nodeStop, m_nodeStart})
         stage->cencelRegistration();
@@ -289,9 +291,19 @@ void ZyrMasterNodeRegistration::createMasterNode()
     ++m_run;
     m_networkStatusPending = false;
     m_nodeListPending = false;
+    m_nodeListKnown = false;
+    m_listedNodes.clear();
     const Stage stage = m_data->getFirstStage().first;
     qInfo().noquote() << "[MasterNode] Start stage: " + Types::launchStageToString(stage);
     const QVariantMap info = current();
+    // The fee order has none of its own: it waits for the user's approval, which is the
+    // user's to take or refuse (a stop meanwhile would drop the order the user then approves,
+    // and a retry would place a second one); once approved, the node's answer is bounded by
+    // the node link's own request deadline.
+    if (stage == Types::CHECK_PUBLIC_KEY || stage == Types::NODE_REMOVE)
+        armDeadline(stage, kAnswerWaitMs);
+    else if (stage == Types::ADDINNG_NODE_DATA)
+        armDeadline(stage, kPublishWaitMs);
     switch (stage) {
     case Types::CHECK_PUBLIC_KEY: {
         const QString logic = info.value(MasterNode::CERT_LOGIC_KEY).toString();
@@ -350,6 +362,37 @@ void ZyrMasterNodeRegistration::createMasterNode()
         m_nodeStart->startNodeAndWait(m_modulesController);
         break;
     }
+}
+
+ZyrStageClock* ZyrMasterNodeRegistration::clock() const
+{
+    return m_access.clock ? m_access.clock : ZyrStageClock::system();
+}
+
+// The stage's deadline: expires once, and only while this run of `stage` is still the first.
+void ZyrMasterNodeRegistration::armDeadline(Stage stage, int ms)
+{
+    const quint64 run = m_run;
+    clock()->callAfter(ms, this, [this, run, stage] {
+        if (run == m_run && firstIs(stage))
+            deadlineExpired(stage);
+    });
+}
+
+void ZyrMasterNodeRegistration::deadlineExpired(Stage stage)
+{
+    int code = kNoAnswerCode;
+    QString text = QStringLiteral("The node did not answer within the stage's deadline.");
+    if (stage == Types::ADDINNG_NODE_DATA && !currentText(MasterNode::NODE_ADDR_KEY).isEmpty()) {
+        code = m_nodeListKnown ? 16 : 15;
+        text = m_nodeListKnown ? QStringLiteral("Your node was not found in the list within %1 seconds.")
+                                     .arg(kPublishWaitMs / 1000)
+                               : QStringLiteral("The list of nodes has not been received.");
+    }
+    qWarning().noquote() << kTag << "Deadline of" << Types::launchStageToString(stage) << "expired:" << text;
+    // Nothing this run still waits for may move the workflow on once the stop is shown.
+    stopRunningStage();
+    tryStopCreationMasterNode(code, text);
 }
 
 bool ZyrMasterNodeRegistration::transactionGuard()
@@ -607,10 +650,26 @@ void ZyrMasterNodeRegistration::addedNode(const ZyrCommandResult& r)
         return;
     if (r.ok && r.data.isString() && r.data.toString() == "successfully") {
         qInfo().noquote() << "[MasterNode] The node has been added";
+        // The node's address and the node list are asked together; their answers may come in
+        // either order, and the list is asked again until it shows the node.
         requestNetworkStatus();
+        requestNodeList();
+        pollNodeList(m_run);
         return;
     }
     tryStopCreationMasterNode(17, QStringLiteral("I couldn't add a node."));
+}
+
+void ZyrMasterNodeRegistration::pollNodeList(quint64 run)
+{
+    clock()->callAfter(kListPollMs, this, [this, run] {
+        if (run != m_run || !firstIs(Types::ADDINNG_NODE_DATA))
+            return;
+        if (currentText(MasterNode::NODE_ADDR_KEY).isEmpty())
+            requestNetworkStatus();
+        requestNodeList();
+        pollNodeList(run);
+    });
 }
 
 void ZyrMasterNodeRegistration::requestNetworkStatus()
@@ -628,10 +687,13 @@ void ZyrMasterNodeRegistration::respondNetworkStatus(const ZyrCommandResult& r)
 {
     if (!m_networkStatusPending || !firstIs(Types::ADDINNG_NODE_DATA))
         return;
-    if (!r.ok || !r.data.isObject())
-        return;
-    const ZyrJsonObject status = r.data.toObject();
     m_networkStatusPending = false;
+    if (!r.ok || !r.data.isObject()) {
+        // Asked again at the next look at the list; the stage's deadline bounds the wait.
+        qInfo().noquote() << kTag << "[respondNetworkStatus] No network status:" << r.message;
+        return;
+    }
+    const ZyrJsonObject status = r.data.toObject();
     if (!status.contains("name") || !status.contains("nodeAddress")) {
         tryStopCreationMasterNode(2, QStringLiteral("Other problems. Contact customer support."));
         qWarning().noquote() << "[MasterNode] The data of the net info team has changed";
@@ -648,7 +710,7 @@ void ZyrMasterNodeRegistration::respondNetworkStatus(const ZyrCommandResult& r)
     if (m_updateModel)
         m_updateModel(currentText(MasterNode::NETWORK_KEY));
     m_data->saveCurrentRegistration();
-    requestNodeList();
+    checkListed();
 }
 
 void ZyrMasterNodeRegistration::requestNodeList()
@@ -670,23 +732,32 @@ void ZyrMasterNodeRegistration::respondNodeListCommand(const ZyrCommandResult& r
         return;
     m_nodeListPending = false;
     if (!r.ok) {
+        // Asked again at the next look; at the deadline without a list the stop says so (15).
         qInfo().noquote() << "[MasterNode] The list of nodes has not been received. Message:" << r.message;
-        tryStopCreationMasterNode(15, QStringLiteral("The list of nodes has not been received."));
         return;
     }
-    const std::string address = s(currentText(MasterNode::NODE_ADDR_KEY));
+    m_nodeListKnown = true;
+    m_listedNodes.clear();
     const ZyrJsonArray nodes = r.data.isArray() ? r.data.toArray() : ZyrJsonArray();
-    if (!address.empty()) {
-        for (const ZyrJsonValue& node : nodes.elements()) {
-            if (node.isObject() && node.toObject().value("node address").toString() == address) {
-                m_data->setCurrentStartMasterValue(MasterNode::NODE_ADDED_KEY, true);
-                m_data->saveCurrentRegistration();
-                stageComplated();
-                return;
-            }
-        }
+    for (const ZyrJsonValue& node : nodes.elements())
+        if (node.isObject())
+            m_listedNodes << q(node.toObject().value("node address"));
+    checkListed();
+}
+
+// Completes once both the node's address and a list that shows it are in, whichever came first.
+void ZyrMasterNodeRegistration::checkListed()
+{
+    const QString address = currentText(MasterNode::NODE_ADDR_KEY);
+    if (address.isEmpty() || !m_nodeListKnown)
+        return;
+    if (!m_listedNodes.contains(address)) {
+        qInfo().noquote() << "[MasterNode] The node" << address << "is not in the node list yet";
+        return;
     }
-    tryStopCreationMasterNode(16, QStringLiteral("Your node was not found in the list."));
+    m_data->setCurrentStartMasterValue(MasterNode::NODE_ADDED_KEY, true);
+    m_data->saveCurrentRegistration();
+    stageComplated();
 }
 
 // --- ORDER_VALIDATOR -------------------------------------------------------------------

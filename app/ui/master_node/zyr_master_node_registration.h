@@ -9,6 +9,10 @@
 // A cancellation replaces the remaining stages with undo stages built from what was done,
 // and a completed registration is recorded in the master-node base.
 //
+// Every stage that waits for the node has a deadline that stops the registration with a code
+// the screen shows with Retry and Cancel; the publication takes the node's address and the
+// node list in either order.
+//
 // Only the current run of the first stage moves the workflow on: every command reply and
 // every stage report is tagged with the run it belongs to, and a stage that is left (by a
 // cancellation, a new start or a retry) is stopped first, so a late answer changes nothing.
@@ -22,11 +26,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
 
 struct ZyrCommandResult;
+class ZyrStageClock;
 class ZyrSrvStakeInvalidateStage;
 class ZyrWaitingPermission;
 class ZyrUpdateConfigStage;
@@ -45,6 +51,7 @@ struct ZyrRegistrationAccess {
     std::function<QString()> nodeUrl;
     std::function<int()> nodeMode;             // 0 local, 1 remote, 2 light
     std::function<bool()> localNodeInstalled;  // a node is installed on this computer
+    ZyrStageClock* clock = nullptr;            // the stages' deadlines; not owned, the system clock when null
 
     static ZyrRegistrationAccess defaults();
 };
@@ -54,6 +61,17 @@ class ZyrMasterNodeRegistration : public QObject {
 public:
     // Codes the workflow adds to those of its stages.
     static constexpr int kNotLocalNodeCode = 28;
+    static constexpr int kNoAnswerCode = 29;  // the node did not answer within the stage's deadline
+
+    // Deadlines of the stages that wait for one answer of the node and of the publication.
+    // The certificate check and the removal of the node's record (an undo stage) wait for the
+    // node's answers; the publication waits until the network's node list
+    // shows the node, asking for the list (and the node's address while it is missing) again
+    // every kListPollMs. Each ends in a stop the screen offers to retry or cancel: no answer
+    // (kNoAnswerCode), no list (15), or the node not listed (16).
+    static constexpr int kAnswerWaitMs = 120000;
+    static constexpr int kPublishWaitMs = 180000;
+    static constexpr int kListPollMs = 15000;
 
     explicit ZyrMasterNodeRegistration(QObject* parent = nullptr);
     ~ZyrMasterNodeRegistration() override;
@@ -119,6 +137,11 @@ private:
     void addNode();
     void requestNetworkStatus();
     void requestNodeList();
+    void pollNodeList(quint64 run);
+    void checkListed();
+    void armDeadline(Stage stage, int ms);
+    void deadlineExpired(Stage stage);
+    ZyrStageClock* clock() const;
     void createStakeOrder();
     void restartNode();
 
@@ -157,6 +180,8 @@ private:
     QString m_signature;
     bool m_networkStatusPending = false;
     bool m_nodeListPending = false;
+    bool m_nodeListKnown = false;  // a node list answer of this run arrived
+    QStringList m_listedNodes;     // the addresses of its last one
     bool m_signatureRequested = false;
     bool m_restartConnected = false;
     quint64 m_run = 0;  // the current run of the first stage

@@ -257,16 +257,24 @@ void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)
             if (!self)
                 return;
             // The stage completes on the command's answer, whatever the node said; a request
-            // the dispatcher refused never reached the node and leaves the stage waiting.
+            // the dispatcher refused never reached the node: the stage stops and says so.
             const ZyrJsonObject answer = data.value<ZyrJsonValue>().toObject();
             if (answer.contains("errorCode") && !answer.contains("result")) {
-                qWarning() << "[MasterNode] [ZyrNodeDelStage] The node record removal was refused:"
-                           << QString::fromStdString(answer.value("error").toString());
+                self->refused(QString::fromStdString(answer.value("error").toString()));
                 return;
             }
             self->deletedNode(data);
         },
-        {});
+        [self](int, const QString& message) {
+            if (self)
+                self->refused(message);
+        });
+}
+
+void ZyrNodeDelStage::refused(const QString& message)
+{
+    qWarning() << "[MasterNode] [ZyrNodeDelStage] The node record removal was refused:" << message;
+    stopCreationMasterNode(kRefusedCode, QStringLiteral("The node record removal was refused: %1").arg(message));
 }
 
 void ZyrNodeDelStage::deletedNode(const QVariant&)

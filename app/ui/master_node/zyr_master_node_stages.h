@@ -214,15 +214,22 @@ private:
 class ZyrNodeDelStage : public ZyrAbstractMasterNodeCommand {
     Q_OBJECT
 public:
+    // The removal never reached the node (the dispatcher refused it): the stage stops with
+    // this code, which the screen shows with Retry and Ignore.
+    static constexpr int kRefusedCode = 31;
+
     explicit ZyrNodeDelStage(QObject* parent = nullptr);
     void setAccess(ZyrMasterNodeStageAccess access) { ZYR_ASSERT_MAIN_THREAD(); m_access = std::move(access); }
 
-    // Removes the record's node ("nodeAddress") from its network's node list ("network").
+    // Removes the record's node ("nodeAddress") from its network's node list ("network");
+    // completes on the node's answer, whatever it said.
     void tryDeleteNode(const QVariantMap& record);
 
 private slots:
     void deletedNode(const QVariant& rcvData);
 
 private:
+    void refused(const QString& message);
+
     ZyrMasterNodeStageAccess m_access;
 };

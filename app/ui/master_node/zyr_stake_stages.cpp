@@ -240,6 +240,7 @@ void ZyrStakeStage::respondStake(quint64 runId, const ZyrCommandResult& r)
 void ZyrStakeStage::startPolling()
 {
     m_polling = true;
+    m_queueDeadline = clock()->nowMs() + kQueueBoundMs;
     schedulePoll(currentRun(), ++m_pollSeq);
 }
 
@@ -248,6 +249,14 @@ void ZyrStakeStage::schedulePoll(quint64 runId, quint64 seq)
     clock()->callAfter(kPollMs, this, [this, runId, seq] {
         if (!isCurrentRun(runId) || seq != m_pollSeq)
             return;
+        if (clock()->nowMs() >= m_queueDeadline) {
+            // The hashes stay recorded: a retry follows the same transaction.
+            qWarning().noquote() << tag() << "The transaction did not leave the queue within"
+                                 << kQueueBoundMs / 60000 << "minutes";
+            fail(kLedgerTimeoutCode, QStringLiteral("The transaction did not leave the wallet's queue within %1 minutes.")
+                                         .arg(kQueueBoundMs / 60000));
+            return;
+        }
         checkStake();
         if (isCurrentRun(runId) && seq == m_pollSeq)
             schedulePoll(runId, seq);

@@ -14,7 +14,10 @@
 // - the ledger follow-up is bounded: 30 minutes after the transaction left the queue without
 //   an accepting or failing ledger answer, the stage stops with kLedgerTimeoutCode and keeps
 //   the recorded hashes, so a resume follows the same transaction. A mempool answer that never
-//   comes, or that cannot be read, counts as "still pending" after kReplyWaitMs.
+//   comes, or that cannot be read, counts as "still pending" after kReplyWaitMs. The queue
+//   follow-up is bounded the same way: a transaction still in the wallet's queue (or whose
+//   queue answers cannot be read) kQueueBoundMs after the polling began stops the stage with
+//   kLedgerTimeoutCode, its hashes kept, so a retry follows it again.
 //
 // Main thread only.
 #pragma once
@@ -77,12 +80,13 @@ public:
     static constexpr int kRetryMs = 2000;
     static constexpr int kReplyWaitMs = 30000;
     static constexpr qint64 kLedgerBoundMs = 30LL * 60 * 1000;
+    static constexpr qint64 kQueueBoundMs = 30LL * 60 * 1000;
 
     static constexpr int kNoMempoolDelegateHashCode = 3;
     static constexpr int kNoQueueHashCode = 4;
     static constexpr int kLedgerFailedCode = 6;
     static constexpr int kNotCreatedCode = 8;
-    static constexpr int kRejectedCode = 10;
+    static constexpr int kRejectedCode = 32;  // (10 is the fee order's: its text named that order)
     static constexpr int kBadStakeValueCode = 25;
     static constexpr int kNoStakeHashCode = 26;
     static constexpr int kLedgerTimeoutCode = 27;
@@ -143,6 +147,7 @@ private:
     quint64 m_checkSeq = 0;
     quint64 m_answeredCheck = 0;
     qint64 m_ledgerDeadline = 0;
+    qint64 m_queueDeadline = 0;
 };
 
 // Delegates the registration's stake ("stakeValue" of "stakeWalletName") to its node

@@ -449,7 +449,8 @@ void ZyrSharedFundsController::sharedHold(const QVariantMap& args) {
     if (network.isEmpty() || address.isEmpty() || wallet.isEmpty() || token.isEmpty() || amount.isEmpty() ||
         minimum.isEmpty() || owners.isEmpty()) {
         qWarning().noquote() << kTag << "Missing required parameters for sharedHold";
-        return;
+        // The form waits for the answer: it gets one.
+        return refuse(Operation::hold, tr("The operation was not sent: some of its details are missing."));
     }
     const QString coins = s_normalisedAmount(amount);
     if (coins.isEmpty()) return refuse(Operation::hold, QStringLiteral("Invalid amount for sharedHold"));
@@ -473,7 +474,8 @@ void ZyrSharedFundsController::sharedRefill(const QVariantMap& args) {
                   fund = s_arg(args, "transaction_hash"), hold = s_arg(args, "hold_address");
     if (network.isEmpty() || address.isEmpty() || wallet.isEmpty() || value.isEmpty() || fund.isEmpty()) {
         qWarning().noquote() << kTag << "Missing required parameters for sharedRefill";
-        return;
+        // The form waits for the answer: it gets one.
+        return refuse(Operation::refill, tr("The operation was not sent: some of its details are missing."));
     }
     if (listedFundRow(fund, network) < 0)
         return refuse(Operation::refill, QStringLiteral("Shared fund %1 is not listed on network %2").arg(fund, network));
@@ -495,7 +497,8 @@ void ZyrSharedFundsController::sharedTake(const QVariantMap& args) {
     if (network.isEmpty() || address.isEmpty() || wallet.isEmpty() || fund.isEmpty() || value.isEmpty() ||
         to.isEmpty()) {
         qWarning().noquote() << kTag << "Missing required parameters for sharedTake";
-        return;
+        // The form waits for the answer: it gets one.
+        return refuse(Operation::take, tr("The operation was not sent: some of its details are missing."));
     }
     if (listedFundRow(fund, network) < 0)
         return refuse(Operation::take, QStringLiteral("Shared fund %1 is not listed on network %2").arg(fund, network));
@@ -513,7 +516,8 @@ void ZyrSharedFundsController::sharedSign(const QVariantMap& args) {
                   wallet = s_arg(args, "wallet_name"), cert = s_arg(args, "cert_name");
     if (network.isEmpty() || operation.isEmpty()) {
         qWarning().noquote() << kTag << "Missing required parameters for sharedSign";
-        return;
+        // The form waits for the answer: it gets one.
+        return refuse(Operation::sign, tr("The operation was not sent: some of its details are missing."));
     }
     if (!wallet.isEmpty() && !cert.isEmpty())
         return refuse(Operation::sign, QStringLiteral("Only one of wallet_name OR cert_name should be provided for sharedSign"));

@@ -108,7 +108,11 @@ public:
     // "percent" (a coin text: "0.5" is half, "1" all) of the available amount.
     Q_INVOKABLE QVariant calculatePrecentAmount(const QVariantMap& params);
     // "error" 2 when the amounts ("recipients", else "amount" with several "," separated)
-    // exceed the available amount, else getAvailableBalance's code.
+    // exceed the available amount, else getAvailableBalance's code. A shortfall names its
+    // amounts for the message: "needed" (the amounts, with the fee when "withFee", i.e. the
+    // fee is paid in the same token), "available" (the balance) and "ticker"; a fee the
+    // balance cannot pay (error 3) names the fee, its token's balance and that token. Amounts
+    // that add up past the largest amount come without them.
     Q_INVOKABLE QVariantMap approveTx(const QVariantMap& args);
     // Runs "ZyrTxCreate" for the Send form's "recipients" (a list of {address, amount}), or
     // for "wallet_to" and "amount" ("," separated for several), read once into a ZyrTransfer;

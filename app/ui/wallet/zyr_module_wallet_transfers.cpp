@@ -131,6 +131,14 @@ QVariantMap ZyrModuleWallet::getAvailableBalance(const QVariantMap& params)
     QVariantMap out{{"feeSum", s_text(feeSum)}};
     const Zyr::Coin balance = s_coins(s_balance(token));
 
+    out.insert("balance", s_text(balance));
+    out.insert("feeTicker", feeTicker);
+    // A fee the balance cannot pay names the amounts: the fee, the balance it is paid from.
+    const auto feeShort = [&out, &feeSum, &feeTicker](const Zyr::Coin& feeBalance) {
+        out.insert("needed", s_text(feeSum));
+        out.insert("available", s_text(feeBalance));
+        out.insert("ticker", feeTicker);
+    };
     if (feeTicker == ticker) {
         const Zyr::Coin available = balance > feeSum ? balance - feeSum : Zyr::Coin();
         if (balance > feeSum) {
@@ -140,6 +148,7 @@ QVariantMap ZyrModuleWallet::getAvailableBalance(const QVariantMap& params)
             out.insert("error", 3);
             out.insert("availBalance", s_text(available));
             out.insert("initialBalance", s_text(balance));
+            feeShort(balance);
         }
         return out;
     }
@@ -147,13 +156,16 @@ QVariantMap ZyrModuleWallet::getAvailableBalance(const QVariantMap& params)
     if (feeIndex < 0) {
         out.insert("error", 3);
         out.insert("availBalance", kNone);
+        feeShort(Zyr::Coin());
         return out;
     }
     const Zyr::Coin feeBalance = s_coins(s_balance(net.tokens.at(feeIndex)));
     out.insert("error", feeBalance < feeSum ? 3 : 0);
     out.insert("availBalance", s_text(balance));
-    if (feeBalance < feeSum)
+    if (feeBalance < feeSum) {
         out.insert("initialBalance", s_text(feeBalance));
+        feeShort(feeBalance);
+    }
     return out;
 }
 
@@ -198,7 +210,21 @@ QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
     if (error != 0)
         return balance;
     const QString available = balance.value("availBalance").toString();
-    return {{"error", total > s_coins(available) ? 2 : 0}, {"availBalance", available}};
+    if (!(total > s_coins(available)))
+        return {{"error", 0}, {"availBalance", available}};
+    // Short of the token: what the transfer needs against the balance the user sees, the fee
+    // included when it is paid in the same token.
+    const QString ticker = args.value("send_ticker").toString();
+    const bool withFee = balance.value("feeTicker").toString() == ticker;
+    Zyr::Coin needed = total;
+    if (withFee && !total.checkedAdd(s_coins(balance.value("feeSum").toString()), needed))
+        return {{"error", 2}, {"availBalance", available}};
+    return {{"error", 2},
+            {"availBalance", available},
+            {"needed", s_text(needed)},
+            {"available", balance.value("balance")},
+            {"ticker", ticker},
+            {"withFee", withFee}};
 }
 
 void ZyrModuleWallet::sendTx(const QVariantMap& args)

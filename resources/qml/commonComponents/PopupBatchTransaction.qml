@@ -69,6 +69,22 @@ ZyrWalletPopup {
     }
     function fee() { return walletModule.getFee(network) }
 
+    // What is short, with the amounts the wallet named: the token, what the transfer (and its
+    // fee, when paid in the same token) or the fee needs, and the balance it has.
+    function shortfallText(check) {
+        if (check.needed === undefined)
+            return check.error === 2 ? qsTr("The amounts add up to more than any balance can hold.")
+                                     : qsTr("Not enough funds to pay the fee")
+        if (check.error === 3)
+            return qsTr("Not enough %1 to pay the fee: the fee is %2 %1, the balance is %3 %1.")
+                .arg(check.ticker).arg(check.needed).arg(check.available)
+        if (check.withFee)
+            return qsTr("Not enough %1: the transfer and its fee need %2 %1, the balance is %3 %1.")
+                .arg(check.ticker).arg(check.needed).arg(check.available)
+        return qsTr("Not enough %1: the transfer needs %2 %1, the balance is %3 %1.")
+            .arg(check.ticker).arg(check.needed).arg(check.available)
+    }
+
     // Checks every recipient; the recipients as {address, amount}, or null with `error` set.
     function collect() {
         var addresses = [], list = []
@@ -97,8 +113,7 @@ ZyrWalletPopup {
         var check = walletModule.approveTx({ network: network, send_ticker: ticker, wallet_name: walletModule.currentWalletName,
                                              recipients: list })
         if (check.error === 5) { error = check.message; return null }
-        if (check.error === 2) { error = qsTr("Not enough funds"); return null }
-        if (check.error === 3) { error = qsTr("Not enough funds to pay the fee"); return null }
+        if (check.error === 2 || check.error === 3) { error = shortfallText(check); return null }
         if (check.error === 1) { error = qsTr("Fee not found"); return null }
         if (check.error === 4) { error = qsTr("No funds of this token"); return null }
         return { recipients: list, list: addresses }

@@ -1977,15 +1977,25 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
 
     // Every error code's text, as the registration reports it.
     const std::pair<int, const char*> codes[] = {
-        {16, "Node is not on the list yet. Please check its status in 15 seconds."},
+        {16, "Your node is not in the network's node list yet. Retry in a few minutes, or cancel the registration."},
         {21, "Problems with stopping the node."},
         {22, "There is a problem with launching the node. You may not have confirmed the launch."},
         {9, "There was a problem with the detention of tokens, we need to make another attempt."},
-        {23, ""},
+        {23, "The wallet could not read the node's state."},
+        {29, "The node did not answer in time."},
+        {30, "The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration."},
+        {31, "The node's record could not be removed from the network's node list."},
+        {32, "The stake transaction was rejected."},
+        {33, ""},
     };
     for (const auto& [code, text] : codes) {
         QMetaObject::invokeMethod(module, "errorCreation", Q_ARG(int, code));
         EXPECT_EQ(s_textOf("masterNodeProgressText"), QString::fromUtf8(text)) << code;
+        if (code == 16 || code == 30) {
+            EXPECT_TRUE(s_find("masterNodeRetryButton")->property("visible").toBool()) << code;
+            EXPECT_TRUE(s_find("masterNodeCancelButton")->property("enabled").toBool()) << code;
+            s_shot(QStringLiteral("master-node-progress-deadline-%1").arg(code));
+        }
     }
     // While tokens are locked "Cancel" waits, unless that stage failed.
     mn->dataManager()->setStartStage({{Zyr::MasterNodeTypes::SENDING_STAKE, 4}, {Zyr::MasterNodeTypes::SEND_FORM, 5}});
@@ -2033,6 +2043,40 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     s_click(s_item("masterNodeTab_Dunmoor"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));
     s_shot("master-node-vertical");
+    // The compact progress panel of a registration stopped at a stage's deadline: the
+    // screen's text, the failed row, "Retry" and "Cancel".
+    {
+        using Types = Zyr::MasterNodeTypes;
+        const ZyrStageList ten{{Types::CHECK_PUBLIC_KEY, 0}, {Types::UPDATE_CONFIG, 1},    {Types::STOP_NODE, 2},
+                               {Types::START_NODE, 3},       {Types::ADDINNG_NODE_DATA, 4}, {Types::SENDING_STAKE, 5},
+                               {Types::SEND_FORM, 6},        {Types::ORDER_VALIDATOR, 7},   {Types::STOP_NODE, 8},
+                               {Types::START_NODE, 9}};
+        const struct {
+            int index;
+            int code;
+            const char* text;
+        } stops[] = {
+            {4, 16, "Your node is not in the network's node list yet. Retry in a few minutes, or cancel the registration."},
+            {6, 30, "The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration."},
+        };
+        for (const auto& stop : stops) {
+            mn->dataManager()->setFullStageList(ten);
+            mn->dataManager()->setStartStage(ZyrStageList(ten.mid(stop.index)));
+            mn->dataManager()->setErrorStage(stop.index);
+            mn->dataManager()->setErrorCode(stop.code);
+            QMetaObject::invokeMethod(s_find("masterNodeTab"), "openProgress");
+            ASSERT_TRUE(s_wait([]() { return s_item("masterNodeProgressPanel") != nullptr && s_pageSettled(); }));
+            QMetaObject::invokeMethod(module, "errorCreation", Q_ARG(int, stop.code));
+            EXPECT_EQ(s_textOf("masterNodeProgressText"), QString::fromUtf8(stop.text));
+            EXPECT_EQ(s_find(QStringLiteral("masterNodeStep_%1").arg(stop.index))->property("result").toInt(), 2);
+            EXPECT_TRUE(s_item("masterNodeRetryButton") && s_item("masterNodeRetryButton")->isVisible());
+            EXPECT_TRUE(s_find("masterNodeCancelButton")->property("enabled").toBool());
+            s_shot(QStringLiteral("master-node-vertical-deadline-%1").arg(stop.code));
+        }
+        mn->dataManager()->clearErrors();
+        mn->dataManager()->clearStartStage();
+        mn->dataManager()->clearFullStagesList();
+    }
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
 

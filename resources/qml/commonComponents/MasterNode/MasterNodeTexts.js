@@ -46,12 +46,22 @@ function errorText(code) {
     case 13: return qsTr("Couldn't copy the file.")
     case 14: return qsTr("Other problems.")
     case 15: return qsTr("The list of nodes has not been received.")
-    case 16: return qsTr("Node is not on the list yet. Please check its status in 15 seconds.")
+    case 16: return qsTr("Your node is not in the network's node list yet. Retry in a few minutes, or cancel the registration.")
     case 17: return qsTr("I couldn't add a node.")
     case 19: return qsTr("There was a problem with the return of tokens.")
     case 20: return qsTr("No stake invalidate hash found in the mempool.")
     case 21: return qsTr("Problems with stopping the node.")
     case 22: return qsTr("There is a problem with launching the node. You may not have confirmed the launch.")
+    case 23: return qsTr("The wallet could not read the node's state.")
+    case 24: return qsTr("The node's configuration could not be written.")
+    case 25: return qsTr("The stake amount cannot be read.")
+    case 26: return qsTr("The stake to return was not found in the registration.")
+    case 27: return qsTr("The stake transaction was not confirmed in time. Retry to keep following it.")
+    case 28: return qsTr("The node's configuration can only be changed for the node on this computer, in local node mode.")
+    case 29: return qsTr("The node did not answer in time.")
+    case 30: return qsTr("The network has not accepted your node as a master node yet. Retry to keep waiting, or cancel the registration.")
+    case 31: return qsTr("The node's record could not be removed from the network's node list.")
+    case 32: return qsTr("The stake transaction was rejected.")
     }
     return ""
 }

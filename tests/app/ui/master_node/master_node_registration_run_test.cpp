@@ -110,10 +110,9 @@ protected:
         install = std::make_unique<ZyrFakeInstall>(root, s_node->rpcPort(), s_node->notifyPort());
         ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
 
-        // The node answers: our node in the node list; the key list names our key at the third poll.
-        s_node->setFixture(QStringLiteral("node list"),
-                           QJsonObject{{"result", "Got 1 nodes in Dunmoor:\nnode address            ipv4        port   timestamp\n" +
-                                                      kOwnAddr + "  10.0.0.9    8079   Mon, 15 Dec 2025 10:00:00 +0000\n"}});
+        // The node answers: our node in the node list once it was added (the fake node's
+        // publication mode); the key list names our key at the third poll.
+        s_node->setListsAddedNodes(true);
         s_node->setScript(QStringLiteral("srv_stake list keys"), {keyList(false), keyList(false), keyList(true)});
         // The stake transaction is found accepted in the chain at its first check.
         s_node->setScript(QStringLiteral("mempool check"), {kAccepted});
@@ -277,6 +276,8 @@ protected:
             key.remove(QStringLiteral("script "));
             if (key == QLatin1String("wallet list"))
                 continue;
+            if (key == QLatin1String("publication mode"))  // the node list that names the added node
+                key = QStringLiteral("node list");
             const QString first = r.toObject().value("words").toArray().at(0).toString();
             out << (first == QLatin1String("exit") ? first : key);
         }
@@ -367,6 +368,10 @@ TEST_F(MasterNodeRegistrationRun, EveryStageReachesTheNodeInOrderToTheFinish)
     // mempool, three polls of the key list, the fee order, stop again.
     QStringList seen = nodeCommands();
     seen.removeDuplicates();
+    // The node's address and the node list are asked together: either may reach the node first.
+    const qsizetype status = seen.indexOf("net get status"), list = seen.indexOf("node list");
+    if (status > list && list >= 0)
+        seen.swapItemsAt(status, list);
     EXPECT_EQ(joined(seen), "exit, node add, net get status, node list, mempool check, srv_stake list keys, srv_stake order create");
     const QStringList all = nodeCommands();
     EXPECT_EQ(all.count("exit"), 2);
@@ -451,6 +456,10 @@ TEST_F(MasterNodeRegistrationRun, StoppedRegistrationResumesAfterARestartOfTheWa
     EXPECT_EQ(int(toolRuns().size()), certRuns);  // the certificate was not made again
     QStringList seen = nodeCommands();
     seen.removeDuplicates();
+    // The node's address and the node list are asked together: either may reach the node first.
+    const qsizetype status = seen.indexOf("net get status"), list = seen.indexOf("node list");
+    if (status > list && list >= 0)
+        seen.swapItemsAt(status, list);
     EXPECT_EQ(joined(seen), "mempool check, srv_stake list keys, srv_stake order create, exit");
     EXPECT_TRUE(data->hasMasterNode("Dunmoor"));
 }
@@ -489,9 +498,7 @@ TEST_F(MasterNodeRegistrationRun, CancellationUndoesWhatWasDoneAtEachPoint)
     // At the stake step, after publication: the node is also taken out of the node list.
     QDir(root + "/var/lib/ca").removeRecursively();
     s_node->clear();
-    s_node->setFixture(QStringLiteral("node list"),
-                       QJsonObject{{"result", "Got 1 nodes in Dunmoor:\nnode address            ipv4        port   timestamp\n" +
-                                                  kOwnAddr + "  10.0.0.9    8079   Mon, 15 Dec 2025 10:00:00 +0000\n"}});
+    s_node->setListsAddedNodes(true);
     exitsHandled = 0;
     errors.clear();
     tabActive = false;
@@ -504,7 +511,8 @@ TEST_F(MasterNodeRegistrationRun, CancellationUndoesWhatWasDoneAtEachPoint)
                                                       {Types::STOP_NODE, 2},
                                                       {Types::START_NODE, 3}}));
     ASSERT_TRUE(until([&] { return canceled == 3; }));
-    const QStringList after = nodeCommands().mid(nodeCommands().indexOf("node list") + 1);
+    const QStringList after = nodeCommands().mid(
+        std::max(nodeCommands().lastIndexOf("node list"), nodeCommands().lastIndexOf("net get status")) + 1);
     EXPECT_EQ(joined(after.mid(0, 2)), "node del, exit");
     for (const QJsonValue& r : s_node->records()) {
         const QStringList words = r.toObject().value("words").toVariant().toStringList();

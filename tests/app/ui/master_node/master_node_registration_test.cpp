@@ -44,7 +44,7 @@ struct Stand {
     std::map<QString, std::vector<QByteArray>> script;
     std::map<QString, int> calls;
     std::map<QString, QVariantMap> lastParams;
-    std::vector<std::function<void()>> held;  // answers of commands scripted as "hold"
+    std::vector<std::function<void()>> held;  // answers of commands scripted as "hold" or "hold:<answer>"
     int nodeMode = 0;
     bool installed = true;
 
@@ -67,11 +67,14 @@ struct Stand {
         if (reply.isEmpty())
             return;
         QPointer<QObject> guard(receiver);
-        auto fire = [guard, deliver, reply] {
+        // "hold" is held and delivered as it stands (no answer the workflow reads); "hold:X"
+        // is held and delivers X.
+        const bool hold = reply == "hold" || reply.startsWith("hold:");
+        auto fire = [guard, deliver, reply = reply.startsWith("hold:") ? reply.mid(5) : reply] {
             if (guard)
                 deliver(reply);
         };
-        if (reply == "hold")
+        if (hold)
             held.push_back(fire);
         else
             QTimer::singleShot(0, receiver, fire);
@@ -125,6 +128,7 @@ public:
         access.nodeUrl = [] { return QStringLiteral("local"); };
         access.nodeMode = [this] { return stand.nodeMode; };
         access.localNodeInstalled = [this] { return stand.installed; };
+        access.clock = &clock;
         flow->setAccess(access);
 
         ZyrStakeStageAccess stake;
@@ -310,6 +314,120 @@ TEST_F(MasterNodeRegistration, StopsWithTheStepIndexAndCode)
     EXPECT_TRUE(install->calls().isEmpty());
 }
 
+// The publication takes the node's address and the node list in either order, and asks for
+// the list again until it shows the node; it completes once, when both are in.
+TEST_F(MasterNodeRegistration, PublicationTakesTheAddressAndTheListInEitherOrder)
+{
+    const QByteArray status = stand.script["ZyrGetNetworkStatusCommand"].front();
+    const QByteArray listed = stand.script["ZyrNodeListCommand"].front();
+    const QByteArray notYet = R"({"result":[{"node address":"0x1"}]})";
+    const struct {
+        const char* what;
+        bool listFirst;
+        bool listedAtOnce;
+    } cases[] = {
+        {"address, then list", false, true},
+        {"list, then address", true, true},
+        {"list without the node, then address; listed at the next look", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        stand.calls.clear();
+        stand.held.clear();
+        errors.clear();
+        data->setCurrentStartMaster(form());
+        data->setStartStage({{Types::ADDINNG_NODE_DATA, 4}, {Types::SENDING_STAKE, 5}});
+        tabActive = false;  // the stake step then stops at once (code 8)
+        stand.script["ZyrGetNetworkStatusCommand"] = {"hold:" + status};
+        stand.script["ZyrNodeListCommand"] = {"hold:" + (c.listedAtOnce ? listed : notYet), "hold:" + listed};
+        flow->createMasterNode();
+        ASSERT_TRUE(until([&] { return stand.held.size() == 2; }));
+        EXPECT_EQ(stand.calls["ZyrGetNetworkStatusCommand"], 1);
+        EXPECT_EQ(stand.calls["ZyrNodeListCommand"], 1) << "both asked together, before either answer";
+        const std::function<void()> statusAnswer = stand.held.at(0), listAnswer = stand.held.at(1);
+        (c.listFirst ? listAnswer : statusAnswer)();
+        EXPECT_EQ(data->getFirstStage().first, Types::ADDINNG_NODE_DATA) << "one answer is not enough";
+        EXPECT_TRUE(errors.isEmpty());
+        (c.listFirst ? statusAnswer : listAnswer)();
+        EXPECT_EQ(data->getCurrentStartMasterValue(MasterNode::NODE_ADDR_KEY).toString(), kAddr);
+        if (!c.listedAtOnce) {
+            EXPECT_EQ(data->getFirstStage().first, Types::ADDINNG_NODE_DATA) << "not listed yet";
+            clock.advance(ZyrMasterNodeRegistration::kListPollMs);
+            ASSERT_EQ(stand.held.size(), 3u) << "the list is asked again at the next look";
+            EXPECT_EQ(stand.calls["ZyrGetNetworkStatusCommand"], 1) << "the address is known: not asked again";
+            stand.held.at(2)();
+        }
+        EXPECT_EQ(data->getFirstStage().first, Types::SENDING_STAKE);
+        EXPECT_TRUE(data->getCurrentStartMasterValue(MasterNode::NODE_ADDED_KEY).toBool());
+        EXPECT_EQ(errors, QList<int>{8}) << "the stake step's stop: the publication completed";
+        clock.advance(ZyrMasterNodeRegistration::kPublishWaitMs);
+        EXPECT_EQ(errors, QList<int>{8}) << "the completed stage's deadline no longer acts";
+    }
+}
+
+// A stage whose node never answers (or never lists the node) ends at its deadline in a stop
+// the screen offers to retry; a retry runs the stage again and a late answer of the stopped
+// run changes nothing.
+TEST_F(MasterNodeRegistration, StagesWaitingForTheNodeStopAtTheirDeadline)
+{
+    struct Case {
+        const char* what;
+        QString command;  // left unanswered, or answered as `answer`
+        QByteArray answer;
+        int stage;
+        int code;
+    } cases[] = {
+        {"certificate answer never comes", "CreateCertificateCommand", "hold", 0, ZyrMasterNodeRegistration::kNoAnswerCode},
+        {"network status never comes", "ZyrGetNetworkStatusCommand", "hold", 4, ZyrMasterNodeRegistration::kNoAnswerCode},
+        {"node list never comes", "ZyrNodeListCommand", "hold", 4, 15},
+        {"node never listed", "ZyrNodeListCommand", R"({"result":[{"node address":"0x1"}]})", 4, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::vector<QByteArray> good = stand.script[c.command];
+        stand.script[c.command] = {c.answer};
+        ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+        ASSERT_TRUE(stoppedAt(c.stage));
+        EXPECT_EQ(data->getErrorCode(), c.code);
+        EXPECT_EQ(errors, QList<int>{c.code});
+        EXPECT_EQ(data->getFirstStage().second, c.stage);
+        // A late answer of the stopped run goes nowhere.
+        const int left = data->getStartStageSize();
+        for (auto& fire : stand.held)
+            fire();
+        stand.held.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(data->getStartStageSize(), left);
+        // Retry: the stage runs again and the walk goes on to the finish.
+        stand.script[c.command] = good;
+        errors.clear();
+        flow->createMasterNode();
+        ASSERT_TRUE(until([&] { return !finished.isEmpty() || !errors.isEmpty(); }));
+        EXPECT_EQ(errors, QList<int>{});
+        EXPECT_EQ(finished, QStringList{"Dunmoor"});
+        finished.clear();
+    }
+
+    // The fee order waits for the user's approval for as long as the user takes: no deadline
+    // stops it (the order approved later would be dropped, and a retry would place another).
+    SetUp();
+    errors.clear();
+    stand.calls.clear();
+    stand.held.clear();
+    stand.script["ZyrCreateStakeOrder"] = {QByteArray("hold:") + R"({"result":{"success":true}})"};
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return !stand.held.empty(); }));
+    ASSERT_EQ(data->getFirstStage().first, Types::ORDER_VALIDATOR);
+    clock.advance(3600 * 1000);
+    EXPECT_TRUE(errors.isEmpty());
+    stand.held.front()();
+    ASSERT_TRUE(until([&] { return !finished.isEmpty() || !errors.isEmpty(); }));
+    EXPECT_EQ(errors, QList<int>{});
+    EXPECT_EQ(stand.calls["ZyrCreateStakeOrder"], 1);
+}
+
 TEST_F(MasterNodeRegistration, UploadedAndExistingCertificatesLeaveTheFirstStage)
 {
     // An uploaded file is installed under the registration's name, then its key hash is read.
@@ -433,6 +551,26 @@ TEST_F(MasterNodeRegistration, CancelAfterPublicationUndoesStageByStage)
     EXPECT_EQ(errors.last(), -1);
     EXPECT_TRUE(data->getCurrentStartMaster().isEmpty());
     EXPECT_TRUE(flow->remainingOrderHash().isEmpty());
+}
+
+// An undo stage whose node never answers stops at its deadline too; the user's "Ignore"
+// (a cancel during the cancellation) skips it and the undo goes on to its end.
+TEST_F(MasterNodeRegistration, AnUnansweredUndoStageStopsAndIgnoreGoesOn)
+{
+    tabActive = false;
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(stoppedAt(5));
+    errors.clear();
+    stand.script["ZyrNodeDel"] = {"hold"};
+    flow->cencelRegistration();
+    ASSERT_EQ(data->getFirstStage().first, Types::NODE_REMOVE);
+    ASSERT_TRUE(stoppedAt(0));
+    EXPECT_EQ(errors, QList<int>{ZyrMasterNodeRegistration::kNoAnswerCode});
+    EXPECT_EQ(data->getFirstStage().first, Types::NODE_REMOVE);
+    flow->cencelRegistration();  // "Ignore"
+    ASSERT_TRUE(until([&] { return canceled == 1; }));
+    EXPECT_EQ(errors.last(), -1);
+    EXPECT_TRUE(data->getCurrentStartMaster().isEmpty());
 }
 
 TEST_F(MasterNodeRegistration, CancelBeforePublicationIgnoresTheLateReply)

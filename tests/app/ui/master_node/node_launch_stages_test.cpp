@@ -397,6 +397,29 @@ TEST_F(Permission, PollsAtOnceAndUntilTheNodesKeyIsListed)
     EXPECT_EQ(m_outcome.completed, 1);
 }
 
+// A node the key list never shows ends the wait at its deadline with a stop the screen offers
+// to retry; polling ends with it, and a retry waits again from the start.
+TEST_F(Permission, ANodeNeverListedStopsAtTheDeadline)
+{
+    setKeys({QJsonObject{{"node addr", "BBBB::0000::1111::2222"}, {"pKey hash", "0xABC"}}});
+    m_stage.setPollMs(20);
+    m_stage.setWaitMs(200);
+    m_stage.startWaitingPermission(m_info);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_outcome.stops.isEmpty(); }, zyr_test::scaled_ms(3000)));
+    EXPECT_EQ(m_outcome.stops.first().first, ZyrWaitingPermission::kTimeoutCode);
+    EXPECT_FALSE(m_stage.isPolling());
+    EXPECT_GE(m_requests.size(), 2) << "it kept asking until the deadline";
+    EXPECT_EQ(m_outcome.completed, 0);
+
+    // Retry: listed at the first request, so the new wait's deadline never acts.
+    setKeys({QJsonObject{{"node addr", "AAAA::0000::1111::2222"}, {"pKey hash", "0xABC"}}});
+    m_stage.startWaitingPermission(m_info);
+    EXPECT_EQ(m_outcome.completed, 1);
+    EXPECT_FALSE(m_stage.isPolling());
+    for (const QTimer* t : m_stage.findChildren<QTimer*>())
+        EXPECT_FALSE(t->isActive()) << "no wait runs after the stage completed";
+}
+
 TEST_F(Permission, ErrorsGoToTheOwnerAndCancelStops)
 {
     // The command client's answer arrives as its value, the node runner's as a map.

@@ -6,6 +6,7 @@
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/node/register_node_commands.h"
 #include "app/node/vorteline_node.h"
+#include "app/json/json_value.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "tests/app/ui/networks/networks_test_util.h"
@@ -367,6 +368,40 @@ TEST_F(NodeStages, DeleteStageRemovesTheNodeRecord)
             QTest::qWait(20);
         EXPECT_EQ(m_outcome.completed, 1);
         EXPECT_EQ(receivedCommands(), c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
+    }
+}
+
+// A removal the dispatcher refused never reached the node: the stage stops with its code (the
+// screen's text, Retry and Ignore) instead of waiting for an answer that does not come.
+TEST_F(NodeStages, ARefusedRemovalStopsTheStage)
+{
+    const struct {
+        const char* what;
+        bool viaErrorCallback;
+    } cases[] = {{"refusal as the answer's value", false}, {"refusal through the error callback", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_outcome = {};
+        ZyrNodeDelStage stage;
+        watch(stage);
+        ZyrMasterNodeStageAccess access = ZyrMasterNodeStageAccess::defaults();
+        access.runCommand = [&c](const QString&, const QVariantMap&, QObject*, std::function<void(const QVariant&)> ok,
+                                 std::function<void(int, const QString&)> error) {
+            if (c.viaErrorCallback) {
+                error(-32004, QStringLiteral("rate limit"));
+                return;
+            }
+            ZyrJsonObject refusal;
+            refusal.insert("error", ZyrJsonValue("rate limit"));
+            refusal.insert("errorCode", ZyrJsonValue(-32004));
+            ok(QVariant::fromValue(ZyrJsonValue(refusal)));
+        };
+        stage.setAccess(access);
+        stage.tryDeleteNode({{"network", "Dunmoor"}, {"nodeAddress", "ABCD::0000::1111::2222"}});
+        ASSERT_EQ(m_outcome.failures.size(), 1);
+        EXPECT_EQ(m_outcome.failures[0].first, ZyrNodeDelStage::kRefusedCode);
+        EXPECT_TRUE(m_outcome.failures[0].second.contains("rate limit"));
+        EXPECT_EQ(m_outcome.completed, 0);
     }
 }
 

@@ -407,6 +407,36 @@ TEST_F(StakeStage, PendingLedgerFollowUpEndsAfterThirtyMinutesKeepingTheHashes)
     EXPECT_EQ(owner.completed, 0);
 }
 
+// A transaction that stays in the wallet's queue (or whose queue answers cannot be read) ends
+// the queue follow-up after thirty minutes with the same stop, its hashes kept for a retry;
+// the retry follows the same queue hash without sending again.
+TEST_F(StakeStage, TransactionThatStaysInTheQueueStopsAfterThirtyMinutesKeepingItsHash)
+{
+    node.script[kQueue] = {queueReply("0xQ1", "mempool", "0xT1"), QByteArray(R"({"error":"node down"})"),
+                           queueReply("0xQ1", "queue")};
+    sendToQueue();
+    while (owner.stops.isEmpty() && clock.now < 2 * ZyrStakeStage::kQueueBoundMs)
+        clock.advance(ZyrStakeStage::kPollMs);
+    EXPECT_EQ(owner.codes(), QList<int>{ZyrStakeStage::kLedgerTimeoutCode});
+    EXPECT_GE(clock.now, ZyrStakeStage::kQueueBoundMs);
+    EXPECT_LE(clock.now, ZyrStakeStage::kQueueBoundMs + ZyrStakeStage::kPollMs);
+    EXPECT_FALSE(stage.isPolling());
+    EXPECT_TRUE(owner.removed.isEmpty());
+    EXPECT_EQ(node.count(kMempool), 0);
+    const size_t sent = node.sent.size();
+    clock.advance(3600 * 1000);
+    EXPECT_EQ(node.sent.size(), sent) << "nothing is asked after the stop";
+
+    // Retry: the recorded queue hash is followed, nothing is sent again.
+    QVariantMap record = s_record();
+    record.insert(MasterNode::QUEUE_HASH_KEY, QStringLiteral("0xQ1"));
+    record.insert(MasterNode::STAKE_HASH_KEY, QStringLiteral("0xT1"));
+    node.script[kQueue] = {queueReply("0xQ1", "notFound")};
+    stage.tryCheckStakeDelegate(record);
+    EXPECT_EQ(node.count(kTx), 1);
+    EXPECT_EQ(node.count(kMempool), 1) << "the transaction left the queue: its ledger check follows";
+}
+
 TEST_F(StakeStage, CancelledRunIgnoresLateAnswersAndTimers)
 {
     // A transaction answer after the cancel records nothing and starts no polling.

@@ -316,6 +316,30 @@ TEST_F(SharedFundsController, HoldFeeAndAmountAsSent)
     bad.remove("token");
     controller.sharedHold(bad);
     EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(hold.count(), 2) << "a form waiting for the answer gets one";
+    EXPECT_EQ(hold.at(1).at(0).toMap().value("message").toString(),
+              "The operation was not sent: some of its details are missing.");
+}
+
+// Every operation called without what it needs answers with a refusal, so the form that waits
+// for its answer (busy until then) ends with a message.
+TEST_F(SharedFundsController, AnOperationMissingItsDetailsIsAnswered)
+{
+    QSignalSpy hold(&controller, &ZyrSharedFundsController::sigSharedHold);
+    QSignalSpy refill(&controller, &ZyrSharedFundsController::sigSharedRefill);
+    QSignalSpy take(&controller, &ZyrSharedFundsController::sigSharedTake);
+    QSignalSpy sign(&controller, &ZyrSharedFundsController::sigSharedSign);
+    controller.sharedHold({});
+    controller.sharedRefill({});
+    controller.sharedTake({});
+    controller.sharedSign({});
+    EXPECT_TRUE(sent.isEmpty());
+    for (QSignalSpy* spy : {&hold, &refill, &take, &sign}) {
+        ASSERT_EQ(spy->count(), 1);
+        EXPECT_FALSE(spy->at(0).at(0).toMap().value("success").toBool());
+        EXPECT_EQ(spy->at(0).at(0).toMap().value("message").toString(),
+                  "The operation was not sent: some of its details are missing.");
+    }
 }
 
 TEST_F(SharedFundsController, RefillAndTakeOnlyOnListedFunds)

@@ -290,7 +290,7 @@ TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
         {"1e+21", nullptr, "An amount has only digits and one decimal separator (\".\"): \"e\" is not taken."},
         {"115792089237316195423570985008687907853269984665640564039458", nullptr, "Invalid amount"},
         {"0.0000000000000000001", nullptr, "An amount has at most 18 digits after the decimal point."},
-        {max, "1", "Not enough funds"},  // the exact sum passes 2^256 - 1 mivanto
+        {max, "1", "The amounts add up to more than any balance can hold."},  // the exact sum passes 2^256 - 1 mivanto
     };
     QLocale::setDefault(QLocale::c());  // the messages name the point as the one decimal separator
     for (const auto& layout : layouts) {
@@ -319,6 +319,36 @@ TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
             QMetaObject::invokeMethod(transfer, "close");
             ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
         }
+    }
+}
+
+// A transfer the balance cannot carry is refused with the amounts a person can check: what
+// the transfer and its fee need, the balance, and the token.
+TEST(TransferPopup, AShortfallNamesTheNeededAmountTheBalanceAndTheToken)
+{
+    const struct {
+        const char* layout;
+        int width, height;
+    } layouts[] = {{"desktop", 1100, 760}, {"compact", 420, 820}};
+    QLocale::setDefault(QLocale::c());
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        DropDownScene s;  // 10.0 ZORB; the fee is 0.01 + 0.05 ZORB
+        ASSERT_TRUE(s.load(layout.width, layout.height));
+        QObject* transfer = s.popup("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+        s.waitItem("transferAddress_0")->setProperty("text", s_address('3'));
+        s.waitItem("transferAmount_0")->setProperty("text", QStringLiteral("6"));
+        s.press("transferAddRecipient");
+        s.waitItem("transferAddress_1")->setProperty("text", s_address('1'));
+        s.waitItem("transferAmount_1")->setProperty("text", QStringLiteral("4"));
+        s.press("batchTransactionPopupAccept");
+        EXPECT_EQ(s.text("transferError"),
+                  "Not enough ZORB: the transfer and its fee need 10.06 ZORB, the balance is 10.0 ZORB.");
+        EXPECT_TRUE(s.transport.named("ZyrTxCreate").isEmpty());
+        s.shot(QStringLiteral("transfer-shortfall-%1.png").arg(layout.layout));
     }
 }
 

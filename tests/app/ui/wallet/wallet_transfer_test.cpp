@@ -142,6 +142,38 @@ TEST(WalletTransfer, ApproveAndSend)
     EXPECT_EQ(approve("5.00").value("availBalance").toString(), "5.0");
     EXPECT_EQ(approve("5.000000000000000001").value("error").toInt(), 2);
 
+    // A shortfall names its amounts for the message: what is needed (the fee added when it
+    // is paid in the same token) against the balance, and the token; a fee the balance of its
+    // token cannot pay names the fee and that balance.
+    struct Shortfall {
+        QList<CommonWallet::WalletTokensInfo> tokens;
+        const char* send;
+        const char* amount;
+        int error;
+        const char* needed;
+        const char* available;
+        const char* ticker;
+        bool withFee;
+    } shortfalls[] = {
+        {{s_token("ZORB", "5.06")}, "ZORB", "5.000000000000000001", 2, "5.060000000000000001", "5.06", "ZORB", true},
+        {{s_token("QAV", "5.0"), s_token("ZORB", "1.0")}, "QAV", "6", 2, "6.0", "5.0", "QAV", false},
+        {{s_token("QAV", "5.0"), s_token("ZORB", "0.01")}, "QAV", "1", 3, "0.06", "0.01", "ZORB", false},
+        {{s_token("QAV", "5.0")}, "QAV", "1", 3, "0.06", "0.0", "ZORB", false},
+    };
+    for (const Shortfall& c : shortfalls) {
+        f.hold(c.tokens);
+        const QVariantMap r = f.module->approveTx(
+            {{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", c.send}, {"amount", c.amount}});
+        SCOPED_TRACE(std::string(c.send) + " " + c.amount);
+        EXPECT_EQ(r.value("error").toInt(), c.error);
+        EXPECT_EQ(r.value("needed").toString(), c.needed);
+        EXPECT_EQ(r.value("available").toString(), c.available);
+        EXPECT_EQ(r.value("ticker").toString(), c.ticker);
+        if (c.error == 2)
+            EXPECT_EQ(r.value("withFee").toBool(), c.withFee);
+    }
+    f.hold({s_token("ZORB", "5.06")});
+
     f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"},
                       {"amount", "1, 2.5"}, {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
     f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "7"},

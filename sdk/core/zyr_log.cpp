@@ -19,7 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-zyr_log_level g_zyr_log_level = ZYR_LOG_DEBUG;
+std::atomic<zyr_log_level> g_zyr_log_level{ZYR_LOG_DEBUG};
 const char *const c_error_sanity_check = "Sanity check error";
 const char *const c_error_memory_alloc = "Memory allocation error";
 
@@ -349,12 +349,12 @@ void zyr_log_set_clock(zyr_log_clock_t clock)
 
 void zyr_log_level_set(zyr_log_level level)
 {
-    g_zyr_log_level = level;
+    g_zyr_log_level.store(level, std::memory_order_relaxed);
 }
 
 zyr_log_level zyr_log_level_get(void)
 {
-    return g_zyr_log_level;
+    return g_zyr_log_level.load(std::memory_order_relaxed);
 }
 
 void zyr_log_set_external_output(int output, void *reserved)

@@ -11,7 +11,8 @@
  * with `#define LOG_TAG "zyr_xxx"` before using log_it().
  *
  * Threads: any thread may log; the line buffer and the stamp cache are per thread.
- * g_zyr_log_level and the hook are plain values set at start-up.
+ * g_zyr_log_level and the hook are atomic: set at start-up, and a change while workers log
+ * (a test capturing the log, a level changed from the settings) is no race.
  *
  * Never log a password, private key material, a seed or a seed digest: log at most that
  * an operation on such a value happened.
@@ -25,6 +26,7 @@
 #include "sdk/core/zyr_link_name.h"
 
 #ifdef __cplusplus
+#include <atomic>
 extern "C" {
 #endif
 
@@ -50,7 +52,7 @@ enum {
 /* Output hook: (level, finished line, its length including the final newline). */
 typedef int (*zyr_log_print_callback_t)(zyr_log_level level, const char *line, size_t len);
 
-extern zyr_log_level g_zyr_log_level;
+extern std::atomic<zyr_log_level> g_zyr_log_level;
 extern const char *const c_error_sanity_check ZYR_LINK_NAME(zyr_error_text_sanity_check); /* "Sanity check error" */
 extern const char *const c_error_memory_alloc
     ZYR_LINK_NAME(zyr_error_text_memory_alloc); /* "Memory allocation error" */

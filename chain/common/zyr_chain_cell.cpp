@@ -304,6 +304,7 @@ struct zyr_chain_cell {
     /* the last append failed (said once, until one succeeds); written under storage_rwlock,
      * read without it (atomically) */
     bool store_failing;
+    uint64_t store_failed_at; /* the one clock's monotonic ms of the last failed append, likewise */
     pthread_rwlock_t storage_rwlock;
     zyr_chain_cell_t *next; /* chain's cells, in id order */
 };
@@ -720,8 +721,10 @@ int zyr_chain_cell_file_append(zyr_chain_cell_t *cell, const void *atom, size_t 
     if (rc == -2 && !cell->store_failing)
         log_it(ZYR_LOG_ERROR, "Chain cell \"%s\" can't store atoms: errno %d (%s); the chain takes no new atom "
                "until one can be stored", cell->file_storage_path, err, strerror(err));
-    if (rc)
+    if (rc) {
+        __atomic_store_n(&cell->store_failed_at, zyr_clock_mono_ms(), __ATOMIC_RELEASE);
         __atomic_store_n(&cell->store_failing, true, __ATOMIC_RELEASE);
+    }
     else if (cell->store_failing) {
         log_it(ZYR_LOG_NOTICE, "Chain cell \"%s\" stores atoms again", cell->file_storage_path);
         __atomic_store_n(&cell->store_failing, false, __ATOMIC_RELEASE);
@@ -789,6 +792,18 @@ bool zyr_chain_cell_store_failing(zyr_chain_t *chain, uint64_t cell_id)
     const bool failing = cell && __atomic_load_n(&cell->store_failing, __ATOMIC_ACQUIRE);
     pthread_rwlock_unlock(&chain->cell_rwlock);
     return failing;
+}
+
+bool zyr_chain_cell_store_failed_since(zyr_chain_t *chain, uint64_t cell_id, uint64_t since_ms)
+{
+    if (!chain)
+        return false;
+    pthread_rwlock_rdlock(&chain->cell_rwlock);
+    const zyr_chain_cell_t *cell = s_find(chain, cell_id);
+    const bool failed = cell && __atomic_load_n(&cell->store_failing, __ATOMIC_ACQUIRE) &&
+                        __atomic_load_n(&cell->store_failed_at, __ATOMIC_ACQUIRE) >= since_ms;
+    pthread_rwlock_unlock(&chain->cell_rwlock);
+    return failed;
 }
 
 } // extern "C"

@@ -53,6 +53,9 @@ size_t zyr_chain_cell_ids(zyr_chain_t *chain, uint64_t *out_ids, size_t max);
  * full disk, a failing device, records not loaded still to be cut off) and none has succeeded
  * since. False for a cell the chain does not have. */
 bool zyr_chain_cell_store_failing(zyr_chain_t *chain, uint64_t cell_id);
+/* The same, and its last failed append was at or after since_ms (the one clock's monotonic
+ * milliseconds): a failure nothing has tried to store after says nothing of the store now. */
+bool zyr_chain_cell_store_failed_since(zyr_chain_t *chain, uint64_t cell_id, uint64_t since_ms);
 
 #ifdef __cplusplus
 }

@@ -11,7 +11,9 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define LOG_TAG "chain_node_cli_cmd"  // the tag these lines had in the command files
@@ -52,9 +54,14 @@ const char *s_order_sell_ticker(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx
     }
 }
 
+bool s_same_address(const zyr_node::order_terms &a, const zyr_node::order_terms &b)
+{
+    return a.seller && b.seller && !memcmp(a.seller, b.seller, sizeof *a.seller);
+}
+
 bool s_same_seller(const zyr_node::order_terms &a, const zyr_node::order_terms &b)
 {
-    return a.seller && b.seller && !memcmp(a.seller, b.seller, sizeof *a.seller) && a.buy_token == b.buy_token;
+    return s_same_address(a, b) && a.buy_token == b.buy_token;
 }
 
 bool s_same_terms(const zyr_node::order_terms &a, const zyr_node::order_terms &b)
@@ -62,8 +69,8 @@ bool s_same_terms(const zyr_node::order_terms &a, const zyr_node::order_terms &b
     return s_same_seller(a, b) && !compare256(a.rate, b.rate);
 }
 
-// The spent orders of one seller and buy token that share one rate, one sell ticker and one pair
-// of networks: priced together, out of the one payment to the seller.
+// The spent orders of one seller that share one buy token, one rate, one sell ticker and one pair
+// of networks: priced together, out of the one payment to the seller in that buy token.
 struct seller_part {
     zyr_node::order_terms terms;
     std::string sell;        // the ticker the orders sell, empty when the ledger does not know it
@@ -108,16 +115,17 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         return -3;
     }
     const order_terms l_terms = terms_of(cond);
-    // Every order of this seller and buy token the transaction spends shares the one payment to
-    // the seller: each order is one part of the price, never paid for by the others' payment.
+    // Every order of this seller the transaction spends shares the one payment to the seller in
+    // each token: each order is one part of the price, never paid for by the others' payment, and
+    // what is paid in a token is counted once, as a price or as a payback.
     std::vector<seller_part> l_parts;
     bool l_seen = false;
     auto l_add = [&](const zyr_chain_tx_out_cond_t *a_out, const char *a_sell) {
         const order_terms l_t = terms_of(a_out);
         const std::string l_sell = a_sell ? a_sell : "";
         for (seller_part &p : l_parts)
-            if (!compare256(p.terms.rate, l_t.rate) && p.sell == l_sell && p.terms.sell_net == l_t.sell_net &&
-                p.terms.buy_net == l_t.buy_net) {
+            if (p.terms.buy_token == l_t.buy_token && !compare256(p.terms.rate, l_t.rate) && p.sell == l_sell &&
+                p.terms.sell_net == l_t.sell_net && p.terms.buy_net == l_t.buy_net) {
                 p.orders++;
                 return zyr_dex_sum_fits(p.left, a_out->value, &p.left);
             }
@@ -130,7 +138,7 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         const zyr_chain_tx_out_cond_t *l_out = tx_spent_cond(ledger, tx, l_n, &l_prev, &l_found);
         if (!l_found)
             break;
-        if (!l_out || l_out->subtype != subtype || !s_same_seller(terms_of(l_out), l_terms))
+        if (!l_out || l_out->subtype != subtype || !s_same_address(terms_of(l_out), l_terms))
             continue;
         l_seen = l_seen || same_cond(l_out, cond);
         if (!l_add(l_out, zyr_ledger_tx_get_token_ticker_by_hash(ledger, &l_prev)))
@@ -139,7 +147,8 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
     if (!l_seen && !l_add(cond, s_order_sell_ticker(ledger, tx, cond)))
         return -4;
     // What stays the seller's: the remainder in new orders on the same terms, and the sell token
-    // paid back (a remainder too small to stay an order), each counted once over the parts.
+    // paid back (a remainder too small to stay an order), each counted once over the parts; a
+    // token one of the parts is bought with is that part's price, never a payback.
     for (int l_idx = 0;; l_idx++) {
         const zyr_chain_tx_out_cond_t *l_new = zyr_chain_datum_tx_out_cond_get(tx, subtype, &l_idx);
         if (!l_new)
@@ -152,9 +161,9 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
     }
     for (size_t i = 0; i < l_parts.size(); i++) {
         const std::string &l_sell = l_parts[i].sell;
-        bool l_first = !l_sell.empty() && l_sell != l_terms.buy_token;
-        for (size_t j = 0; l_first && j < i; j++)
-            l_first = l_parts[j].sell != l_sell;
+        bool l_first = !l_sell.empty();
+        for (size_t j = 0; l_first && j < l_parts.size(); j++)
+            l_first = l_parts[j].terms.buy_token != l_sell && (j >= i || l_parts[j].sell != l_sell);
         if (!l_first)
             continue;
         uint256_t l_back = tx_paid(tx, l_net->native_ticker, l_sell.c_str(), l_terms.seller);
@@ -162,10 +171,10 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
             if (l_parts[j].sell == l_sell)
                 s_take(&l_back, s_take(&l_parts[j].left, l_back));
     }
-    // The price of what is taken, part by part. A composer prices each order on its own and
-    // truncates each price, so n orders of one part may be paid up to n - 1 units less than the
-    // price of their sum.
-    uint256_t l_due = {};
+    // The price of what is taken, part by part, the parts of each buy token out of the payment in
+    // it. A composer prices each order on its own and truncates each price, so n orders of one
+    // part may be paid up to n - 1 units less than the price of their sum.
+    std::vector<std::pair<std::string, uint256_t>> l_dues;  // by buy token
     bool l_takes = false;
     for (const seller_part &p : l_parts) {
         if (!p.left.hi && !p.left.lo)
@@ -180,18 +189,21 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
             return -4;
         uint256_t l_slack = {0, (uint128_t)(p.orders - 1)};
         s_take(&l_price, l_slack);
-        if (!zyr_dex_sum_fits(l_due, l_price, &l_due))
+        auto l_due = std::find_if(l_dues.begin(), l_dues.end(), [&](const auto &d) { return d.first == p.terms.buy_token; });
+        if (l_due == l_dues.end())
+            l_dues.emplace_back(p.terms.buy_token, l_price);
+        else if (!zyr_dex_sum_fits(l_due->second, l_price, &l_due->second))
             return -4;
     }
     if (!l_takes) {
         log_it(ZYR_LOG_WARNING, "%s order spent by another than its seller takes nothing from it", kind);
         return -4;
     }
-    const uint256_t l_paid = tx_paid(tx, l_net->native_ticker, l_terms.buy_token.c_str(), l_terms.seller);
-    if (compare256(l_paid, l_due) < 0) {
-        log_it(ZYR_LOG_WARNING, "%s purchase pays the seller less than the price in %s of what it takes", kind,
-               l_terms.buy_token.c_str());
-        return -4;
-    }
+    for (const auto &[l_buy, l_due] : l_dues)
+        if (compare256(tx_paid(tx, l_net->native_ticker, l_buy.c_str(), l_terms.seller), l_due) < 0) {
+            log_it(ZYR_LOG_WARNING, "%s purchase pays the seller less than the price in %s of what it takes", kind,
+                   l_buy.c_str());
+            return -4;
+        }
     return 0;
 }

@@ -20,10 +20,11 @@ using order_price = bool (*)(const order_terms &terms, const char *sell, uint256
 // The rule of an order's output for the ledger's check: a new order (cond NULL) needs, in every
 // output of its subtype, a value, a rate and a buy token; a spent one is its seller's (owner)
 // to change or take back, anyone else's only before it expires (the chain's time) and by
-// paying the seller the price of what it takes. All the orders of that seller and buy token the
-// transaction spends are taken together, out of the one payment to the seller: their values
+// paying the seller the price of what it takes. All the orders of that seller the transaction
+// spends are taken together, out of the one payment to the seller in each token: their values
 // less what stays the seller's (new orders of the same seller, buy token and rate, and the sell
-// token paid back to the seller, each counted once), priced at their rates (price). A spend
+// token paid back to the seller, each counted once, never in a token one of them is bought
+// with), priced at their rates (price), each buy token's prices out of the payment in it. A spend
 // that takes nothing from the seller is refused. 0 accepts; negative refuses (logged with kind).
 int order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
                 bool owner, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),

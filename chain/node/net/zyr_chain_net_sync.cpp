@@ -384,11 +384,14 @@ constexpr uint64_t c_pace_window_share = 2;  // half
 constexpr uint64_t c_pace_other_factor = 4;
 
 // True while the current chain's cell fails to store atoms (this node's own disk is full or
-// failing): the atoms it refuses then are not the peer's fault, and no rule of pace or progress
-// judges the peer meanwhile.
+// failing) and an append failed within the last "sync_timeout": the atoms it refuses then are
+// not the peer's fault, and no rule of pace or progress judges the peer meanwhile. A failure
+// older than that, with no append tried since (the peer sends nothing, though asked again),
+// excuses nothing: the disk may have room again.
 bool s_store_failing(zyr_chain_net_sync *s, zyr_chain_t *c)
 {
-    return c && zyr_chain_cell_store_failing(c, s->cell_id.load());
+    const uint64_t l_now = zyr_clock_mono_ms(), l_bound = s_progress_bound() * 1000;
+    return c && zyr_chain_cell_store_failed_since(c, s->cell_id.load(), l_now > l_bound ? l_now - l_bound : 0);
 }
 
 // Once a period of the "sync_timeout", while the current chain is in process: true (told in

@@ -224,6 +224,25 @@ protected:
         }
         return 0;
     }
+    // run() delivering one new atom every 4 s while the cell of the chain can grow by no byte (a
+    // full disk); whether it failed to store at the end.
+    uint64_t run_with_full_disk(zyr_test::stepped_clock &a_clock, uint64_t a_seconds, bool *a_failing)
+    {
+        zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
+        EXPECT_NE(cell, nullptr);
+        struct rlimit l_old;
+        if (!cell || getrlimit(RLIMIT_FSIZE, &l_old))
+            return ~0ull;
+        void (*l_old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit l_full = l_old;
+        l_full.rlim_cur = std::filesystem::file_size(zyr_chain_cell_get_path(cell));  // not a byte more
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &l_full), 0);
+        const uint64_t l_left = run(a_clock, a_seconds, 1, 0, 0);
+        *a_failing = zyr_chain_cell_store_failing(chain, 0);
+        setrlimit(RLIMIT_FSIZE, &l_old);
+        signal(SIGXFSZ, l_old_handler);
+        return l_left;
+    }
     bool left_for_the_next()
     {
         return std::find(sync->tried_links.begin(), sync->tried_links.end(), c_peer) != sync->tried_links.end();
@@ -281,18 +300,8 @@ TEST_F(NetSyncPace, AtomsThisNodeCouldNotStoreAreNotThePeersFault)
     zyr_chain_net_sync_step(net);
     ASSERT_EQ(run(l_clock, 4, 1, 0, 0), 0u);
     ASSERT_EQ(atoms(), 1u);
-    zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
-    ASSERT_NE(cell, nullptr);
-    struct rlimit l_old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &l_old), 0);
-    void (*l_old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit l_full = l_old;
-    l_full.rlim_cur = std::filesystem::file_size(zyr_chain_cell_get_path(cell));  // not a byte more
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &l_full), 0);
-    const uint64_t l_left_while_full = run(l_clock, 90, 1, 0, 0);
-    const bool l_failing = zyr_chain_cell_store_failing(chain, 0);
-    setrlimit(RLIMIT_FSIZE, &l_old);
-    signal(SIGXFSZ, l_old_handler);
+    bool l_failing = false;
+    const uint64_t l_left_while_full = run_with_full_disk(l_clock, 90, &l_failing);
     EXPECT_TRUE(l_failing);
     EXPECT_EQ(l_left_while_full, 0u);
     EXPECT_EQ(atoms(), 1u);
@@ -303,6 +312,25 @@ TEST_F(NetSyncPace, AtomsThisNodeCouldNotStoreAreNotThePeersFault)
     const uint64_t l_left_at = run(l_clock, 70, 1, 0, 0);
     EXPECT_FALSE(zyr_chain_cell_store_failing(chain, 0));
     EXPECT_GE(l_left_at, 30u);
+    EXPECT_LE(l_left_at, 64u);
+    EXPECT_TRUE(left_for_the_next());
+}
+
+// Once the disk has room again, a peer that delivers nothing more is judged as any other: its
+// link is left for the next within the "sync_timeout" or two, though no append came since the
+// last failed one to say the cell stores again.
+TEST_F(NetSyncPace, APeerSilentOnceTheDiskHasRoomAgainIsLeft)
+{
+    zyr_test::stepped_clock l_clock;
+    sync->last_activity = zyr_clock_mono_ms() / 1000 + 3600;
+    zyr_chain_net_sync_step(net);
+    ASSERT_EQ(run(l_clock, 4, 1, 0, 0), 0u);
+    bool l_failing = false;
+    ASSERT_EQ(run_with_full_disk(l_clock, 8, &l_failing), 0u);  // two atoms it could not store
+    ASSERT_TRUE(l_failing);
+    // Room again; the peer sends nothing from now on.
+    const uint64_t l_left_at = run(l_clock, 120, 0, 0, 0);
+    EXPECT_NE(l_left_at, 0u);
     EXPECT_LE(l_left_at, 64u);
     EXPECT_TRUE(left_for_the_next());
 }

@@ -66,6 +66,25 @@ protected:
             c->ts_expires = a_expires;
         return c;
     }
+    using check_fn = int (*)(zyr_ledger_t *, zyr_chain_tx_out_cond_t *, zyr_chain_datum_tx_t *, bool, bool);
+    // Whether a purchase by another than the seller is accepted: each spent order judged as the
+    // ledger judges it (its check called with the output the ledger holds), every one accepted.
+    bool accepted(check_fn a_check, const tx_builder &a_tx)
+    {
+        bool ok = true;
+        for (int n = 0;; n++) {
+            auto *in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(a_tx.tx,
+                                                                                        ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, n);
+            if (!in)
+                return ok && n > 0;
+            zyr_chain_datum_tx_t *prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &in->prev_hash, nullptr, false);
+            auto *out = prev ? (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(
+                                   prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, (int)in->prev_idx)
+                             : nullptr;
+            EXPECT_NE(out, nullptr);
+            ok = ok && out && a_check(ledger(), out, a_tx.tx, false, false) == 0;
+        }
+    }
     zyr_enc_key_t *keys[3] = {};
     zyr_chain_addr_t addrs[3] = {};
     zyr_hash_fast_t hashes[3] = {};
@@ -166,7 +185,6 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
 TEST_F(CondChecks, OrdersOfOneSellerBoughtTogetherShareTheOnePayment)
 {
     chain_time(1000);
-    using check_fn = int (*)(zyr_ledger_t *, zyr_chain_tx_out_cond_t *, zyr_chain_datum_tx_t *, bool, bool);
     // Two orders of seller 0, 100 KELT each for VEX at `rate`, and one of seller 2 (outputs 0, 1, 2).
     auto make_orders = [&](bool a_dex, uint64_t a_rate) {
         tx_builder orders;
@@ -186,21 +204,6 @@ TEST_F(CondChecks, OrdersOfOneSellerBoughtTogetherShareTheOnePayment)
         }
         sign(orders, {keys[0]});
         return store(orders, "KELT");
-    };
-    auto accepted = [&](check_fn a_check, const tx_builder &a_tx) {
-        bool ok = true;
-        for (int n = 0;; n++) {
-            auto *in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(a_tx.tx,
-                                                                                        ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, n);
-            if (!in)
-                return ok && n > 0;
-            zyr_chain_datum_tx_t *prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &in->prev_hash, nullptr, false);
-            auto *out = prev ? (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(
-                                   prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, (int)in->prev_idx)
-                             : nullptr;
-            EXPECT_NE(out, nullptr);
-            ok = ok && out && a_check(ledger(), out, a_tx.tx, false, false) == 0;
-        }
     };
     struct {
         const char *what;
@@ -245,6 +248,67 @@ TEST_F(CondChecks, OrdersOfOneSellerBoughtTogetherShareTheOnePayment)
                                        ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(c.rest), c_ledger_net, "VEX",
                                        coins(rate), &addrs[0], nullptr, 0));
             }
+            sign(t, {keys[1]});
+            EXPECT_EQ(accepted(dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
+                      c.accepted)
+                << (dex ? "DEX: " : "exchange: ") << c.what;
+        }
+    }
+}
+
+// The one payment to a seller is shared by all of that seller's orders the transaction spends,
+// whatever they buy: a sell token paid back to the seller is counted once, and never where one
+// of those orders is bought with that token. Seller 0's orders (100 each, rate 1): KELT for VEX,
+// KELT for ORRIN, VEX for KELT.
+TEST_F(CondChecks, OneSellersPaymentsAreSharedByOrdersOfEveryBuyToken)
+{
+    chain_time(1000);
+    struct order_def {
+        const char *sell, *buy;
+    };
+    const order_def defs[] = {{"KELT", "VEX"}, {"KELT", "ORRIN"}, {"VEX", "KELT"}};
+    auto make_order = [&](bool a_dex, const char *a_buy, uint64_t a_value) {
+        zyr_hash_fast_t root = {};
+        zyr_chain_tx_out_cond_t *o =
+            a_dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(a_value),
+                                                                     c_ledger_net, a_buy, coins(1), &addrs[0], &root, 0,
+                                                                     1, 0, 0, nullptr, 0)
+                  : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                        u(a_value), c_ledger_net, a_buy, coins(1),
+                                                                        &addrs[0], nullptr, 0);
+        return o;
+    };
+    struct pay {
+        const char *token;
+        uint64_t value;
+    };
+    struct {
+        const char *what;
+        std::vector<uint32_t> bought;  // indexes into defs
+        std::vector<pay> paid;         // to seller 0
+        bool accepted;
+    } cases[] = {
+        {"two buy tokens, each order's price", {0, 1}, {{"VEX", 100}, {"ORRIN", 100}}, true},
+        {"two buy tokens, one price", {0, 1}, {{"VEX", 100}}, false},
+        {"two buy tokens, one payback of 99 counted for both", {0, 1}, {{"KELT", 99}, {"VEX", 1}, {"ORRIN", 1}}, false},
+        {"two buy tokens, 99 paid back, the rest of both paid", {0, 1}, {{"KELT", 99}, {"VEX", 1}, {"ORRIN", 100}}, true},
+        {"crossed orders, each order's price", {0, 2}, {{"VEX", 100}, {"KELT", 100}}, true},
+        {"crossed orders, a payment counted as payback and as price", {0, 2}, {{"KELT", 99}, {"VEX", 1}}, false},
+    };
+    for (bool dex : {false, true}) {
+        std::vector<zyr_hash_fast_t> orders;
+        for (const order_def &d : defs) {
+            tx_builder t;
+            add_owned(t, make_order(dex, d.buy, 100));
+            sign(t, {keys[0]});
+            orders.push_back(store(t, d.sell));
+        }
+        for (const auto &c : cases) {
+            tx_builder t;
+            for (uint32_t o : c.bought)
+                t.in_cond(orders[o], 0);
+            for (const pay &p : c.paid)
+                t.out_ext(addrs[0], p.value, p.token);
             sign(t, {keys[1]});
             EXPECT_EQ(accepted(dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
                       c.accepted)

@@ -146,17 +146,26 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
     }
     if (!l_seen && !l_add(cond, s_order_sell_ticker(ledger, tx, cond)))
         return -4;
-    // What stays the seller's: the remainder in new orders on the same terms, and the sell token
-    // paid back (a remainder too small to stay an order), each counted once over the parts; a
-    // token one of the parts is bought with is that part's price, never a payback.
+    // What stays the seller's: the remainder in new orders on the same terms that hold the token
+    // the orders sell (the ledger gives an order's output the ticker its rules choose from the
+    // inputs, whatever the order names), and the sell token paid back (a remainder too small to
+    // stay an order), each counted once over the parts; a token one of the parts is bought with
+    // is that part's price, never a payback.
+    std::vector<std::string> l_held;
+    bool l_held_read = false;
     for (int l_idx = 0;; l_idx++) {
         const zyr_chain_tx_out_cond_t *l_new = zyr_chain_datum_tx_out_cond_get(tx, subtype, &l_idx);
         if (!l_new)
             break;
+        if (!l_held_read) {
+            tx_out_tickers(ledger, tx, &l_held);  // a walk that stops leaves the rest without one
+            l_held_read = true;
+        }
+        const std::string l_holds = (size_t)l_idx < l_held.size() ? l_held[(size_t)l_idx] : std::string();
         const order_terms l_t = terms_of(l_new);
         uint256_t l_kept = l_new->value;
         for (seller_part &p : l_parts)
-            if (s_same_terms(l_t, p.terms))
+            if (s_same_terms(l_t, p.terms) && !l_holds.empty() && l_holds == p.sell)
                 s_take(&l_kept, s_take(&p.left, l_kept));
     }
     for (size_t i = 0; i < l_parts.size(); i++) {

@@ -5,6 +5,9 @@
 
 #include "chain/node/base/zyr_chain_node_internal.h"
 
+#include <string>
+#include <vector>
+
 typedef struct zyr_ledger zyr_ledger_t;
 
 namespace zyr_node {
@@ -14,6 +17,12 @@ namespace zyr_node {
 // exists; prev_hash (may be NULL) receives the hash it names.
 const zyr_chain_tx_out_cond_t *tx_spent_cond(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, int n,
                                              zyr_hash_fast_t *prev_hash, bool *found);
+// The tickers the ledger's check gives the transaction's outputs, in output order, reckoned by
+// the check's own walk of its inputs and outputs (verificators, presence, signatures and
+// spent marks left out). An output the walk gives no ticker, and every output after the one
+// it stops at, has none (the list ends there). 0, or the code the walk stopped at.
+// Defined with the check (zyr_ledger_tx_check.cpp).
+int tx_out_tickers(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, std::vector<std::string> *tickers);
 // The price, in the buy token, of taking exec out of orders on these terms (sell: the ticker
 // they sell, NULL when the ledger does not know it); false when it passes 256 bits.
 using order_price = bool (*)(const order_terms &terms, const char *sell, uint256_t exec, uint256_t *price);
@@ -22,7 +31,8 @@ using order_price = bool (*)(const order_terms &terms, const char *sell, uint256
 // to change or take back, anyone else's only before it expires (the chain's time) and by
 // paying the seller the price of what it takes. All the orders of that seller the transaction
 // spends are taken together, out of the one payment to the seller in each token: their values
-// less what stays the seller's (new orders of the same seller, buy token and rate, and the sell
+// less what stays the seller's (new orders of the same seller, buy token and rate holding the
+// token they sell, as the ledger gives each output its token (tx_out_tickers), and the sell
 // token paid back to the seller, each counted once, never in a token one of them is bought
 // with), priced at their rates (price), each buy token's prices out of the payment in it. A spend
 // that takes nothing from the seller is refused. 0 accepts; negative refuses (logged with kind).

@@ -136,6 +136,7 @@ TEST_F(CondChecks, OrdersAreTheSellersOrAPayingBuyersBeforeTheyExpire)
 
 // A buyer pays the price of what it takes: the order's value less what stays on the same terms
 // in a new order, at the order's rate; a remainder on other terms counts as taken.
+// Seller 0's order of 100 KELT for VEX at 2, stored in the ledger, bought by another.
 TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
 {
     chain_time(1000);
@@ -150,6 +151,13 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
     ASSERT_TRUE(order && x && dex_rest && dex_other);
     dex_rest->value = dex_other->value = u(60);
     cond_ptr x_rest = xchange(60, 2), x_other = xchange(60, 1);
+    auto stored = [&](const cond_ptr &a_order) {
+        tx_builder t;
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&t.tx, a_order.get()), 1);
+        sign(t, {keys[0]});
+        return store(t, "KELT");
+    };
+    const zyr_hash_fast_t dex_order = stored(order), x_order = stored(x);
     struct {
         const char *what;
         uint64_t paid;
@@ -164,6 +172,8 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
     };
     for (const auto &c : cases) {
         tx_builder by_dex, by_x;
+        by_dex.in_cond(dex_order, 0);
+        by_x.in_cond(x_order, 0);
         by_dex.out_ext(addrs[0], c.paid, "VEX");
         by_x.out_ext(addrs[0], c.paid, "VEX");
         if (c.rest) {
@@ -172,10 +182,65 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
         }
         sign(by_dex, {keys[1]});
         sign(by_x, {keys[1]});
-        EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), by_dex.tx, false, false) == 0, c.accepted)
-            << "DEX: " << c.what;
-        EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), by_x.tx, false, false) == 0, c.accepted)
-            << "exchange: " << c.what;
+        EXPECT_EQ(accepted(zyr_chain_net_srv_dex_verificator, by_dex), c.accepted) << "DEX: " << c.what;
+        EXPECT_EQ(accepted(zyr_chain_net_srv_xchange_verificator, by_x), c.accepted) << "exchange: " << c.what;
+    }
+}
+
+// A remainder order is the seller's only when it holds the token the spent order sells, as the
+// ledger gives the new order its token, whatever the order names: an exchange output the ticker
+// of the last conditional input, a DEX output the first input ticker neither native nor the buy
+// token. Seller 0's order of 100 KELT for VEX at 1 is bought together with buyer 1's own order of
+// 60 MZORB, 60 left in a new order of seller 0 on the same terms and 40 VEX paid.
+TEST_F(CondChecks, ARemainderOrderHoldsTheTokenTheLedgerGivesIt)
+{
+    chain_time(1000);
+    auto make = [&](bool a_dex, const zyr_chain_addr_t *a_seller, uint64_t a_value) {
+        zyr_hash_fast_t root = {};
+        return a_dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(a_value),
+                                                                       c_ledger_net, "VEX", coins(1), a_seller, &root,
+                                                                       0, 1, 0, 0, nullptr, 0)
+                     : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                           u(a_value), c_ledger_net, "VEX", coins(1),
+                                                                           a_seller, nullptr, 0);
+    };
+    struct {
+        const char *what;
+        bool dex, sellers_first;  // the seller's order spent before the buyer's
+        bool accepted;
+    } cases[] = {
+        {"exchange, the seller's order last: the rest holds KELT", false, false, true},
+        {"exchange, the buyer's order last: the rest holds MZORB", false, true, false},
+        {"DEX, the seller's order first: the rest holds KELT", true, true, true},
+        {"DEX, the buyer's order first: the rest holds MZORB", true, false, false},
+    };
+    zyr_hash_fast_t seller_orders[2], buyer_orders[2];  // exchange, DEX
+    for (bool dex : {false, true}) {
+        tx_builder sellers, buyers;
+        add_owned(sellers, make(dex, &addrs[0], 100));
+        sign(sellers, {keys[0]});
+        add_owned(buyers, make(dex, &addrs[1], 60));
+        sign(buyers, {keys[1]});
+        seller_orders[dex] = store(sellers, "KELT");
+        buyer_orders[dex] = store(buyers, "MZORB");
+    }
+    for (const auto &c : cases) {
+        const zyr_hash_fast_t &seller_order = seller_orders[c.dex], &buyer_order = buyer_orders[c.dex];
+        tx_builder t;
+        if (c.sellers_first)
+            t.in_cond(seller_order, 0).in_cond(buyer_order, 0);
+        else
+            t.in_cond(buyer_order, 0).in_cond(seller_order, 0);
+        add_owned(t, make(c.dex, &addrs[0], 60));
+        t.out_ext(addrs[0], 40, "VEX").out_ext(addrs[1], 100, "KELT");
+        sign(t, {keys[1]});
+        zyr_chain_datum_tx_t *prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &seller_order, nullptr, false);
+        auto *spent = prev ? (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(
+                                 prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, 0)
+                           : nullptr;
+        ASSERT_NE(spent, nullptr);
+        const check_fn check = c.dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator;
+        EXPECT_EQ(check(ledger(), spent, t.tx, false, false) == 0, c.accepted) << c.what;
     }
 }
 

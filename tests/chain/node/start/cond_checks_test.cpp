@@ -33,6 +33,9 @@ protected:
     {
         LedgerFixture::SetUp();
         ASSERT_NE(create(), nullptr);
+        // As the node's start joins them: one seller's exchange and DEX orders judged together.
+        ASSERT_TRUE(zyr_chain_net_srv_xchange_orders_join());
+        ASSERT_TRUE(zyr_chain_net_srv_dex_orders_join());
         for (int i = 0; i < 3; i++) {
             keys[i] = gdb_test::sign_key(("cond-check-" + std::to_string(i)).c_str());
             ASSERT_EQ(zyr_chain_addr_fill_from_key(&addrs[i], keys[i], c_ledger_net), 0);
@@ -379,6 +382,62 @@ TEST_F(CondChecks, OneSellersPaymentsAreSharedByOrdersOfEveryBuyToken)
                       c.accepted)
                 << (dex ? "DEX: " : "exchange: ") << c.what;
         }
+    }
+}
+
+// An exchange order and a DEX order of seller 0, 100 KELT each for VEX at 1, in one stored
+// transaction, bought together: each spent order judged by its own kind's check, the one
+// payment to the seller shared by both.
+TEST_F(CondChecks, OrdersOfOneSellerUnderBothKindsShareTheOnePayment)
+{
+    chain_time(1000);
+    zyr_hash_fast_t root = {};
+    auto dex_order = [&](uint64_t a_value) {
+        return zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(a_value), c_ledger_net,
+                                                               "VEX", coins(1), &addrs[0], &root, 0, 1, 0, 0, nullptr, 0);
+    };
+    auto x_order = [&](uint64_t a_value) {
+        return zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                   u(a_value), c_ledger_net, "VEX", coins(1),
+                                                                   &addrs[0], nullptr, 0);
+    };
+    tx_builder orders;
+    add_owned(orders, x_order(100));
+    add_owned(orders, dex_order(100));
+    sign(orders, {keys[0]});
+    const zyr_hash_fast_t stored = store(orders, "KELT");
+    struct {
+        const char *what;
+        uint64_t paid;
+        int rest;  // 0 none, 1 60 left in a new DEX order, 2 60 left in a new exchange order
+        bool accepted;
+    } cases[] = {
+        {"both orders, the price of one", 100, 0, false},
+        {"both orders, the price of both", 200, 0, true},
+        {"60 left in a new DEX order, 140 paid", 140, 1, true},
+        {"60 left in a new exchange order, 140 paid", 140, 2, true},
+        {"60 left in a new DEX order, the price of one", 100, 1, false},
+    };
+    for (const auto &c : cases) {
+        tx_builder t;
+        t.in_cond(stored, 0).in_cond(stored, 1);
+        t.out_ext(addrs[0], c.paid, "VEX").out_ext(addrs[1], 200 - (c.rest ? 60 : 0), "KELT");
+        if (c.rest)
+            add_owned(t, c.rest == 1 ? dex_order(60) : x_order(60));
+        sign(t, {keys[1]});
+        bool ok = true;
+        zyr_chain_datum_tx_t *held = zyr_ledger_tx_find_datum_by_hash(ledger(), &stored, nullptr, false);
+        ASSERT_NE(held, nullptr);
+        for (int k = 0; k < 2; k++) {
+            auto *spent = (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(held,
+                                                                                    ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, k);
+            ASSERT_NE(spent, nullptr);
+            const check_fn check = spent->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX
+                                       ? zyr_chain_net_srv_dex_verificator
+                                       : zyr_chain_net_srv_xchange_verificator;
+            ok = check(ledger(), spent, t.tx, false, false) == 0 && ok;
+        }
+        EXPECT_EQ(ok, c.accepted) << c.what;
     }
 }
 

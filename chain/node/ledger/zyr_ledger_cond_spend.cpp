@@ -184,18 +184,15 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
     // inputs, whatever the order names), and the sell token paid back (a remainder too small to
     // stay an order), each counted once over the parts; a token one of the parts is bought with
     // is that part's price, never a payback.
+    // The tickers the ledger gives the outputs: a walk that stops leaves the rest without one.
     std::vector<std::string> l_held;
-    bool l_held_read = false;
+    tx_out_tickers(ledger, tx, &l_held);
     for (const order_kind *l_kind : l_kinds)
         for (int l_idx = 0;; l_idx++) {
             const zyr_chain_tx_out_cond_t *l_new =
                 zyr_chain_datum_tx_out_cond_get(tx, l_kind->subtype, &l_idx);
             if (!l_new)
                 break;
-            if (!l_held_read) {
-                tx_out_tickers(ledger, tx, &l_held);  // a walk that stops leaves the rest without one
-                l_held_read = true;
-            }
             const std::string l_holds = (size_t)l_idx < l_held.size() ? l_held[(size_t)l_idx] : std::string();
             const order_terms l_t = l_kind->terms_of(l_new);
             uint256_t l_kept = l_new->value;
@@ -210,7 +207,7 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
             l_first = l_parts[j].terms.buy_token != l_sell && (j >= i || l_parts[j].sell != l_sell);
         if (!l_first)
             continue;
-        uint256_t l_back = tx_paid(tx, l_net->native_ticker, l_sell.c_str(), l_terms.seller);
+        uint256_t l_back = tx_paid(tx, l_held, l_sell.c_str(), l_terms.seller);
         for (size_t j = i; j < l_parts.size(); j++)
             if (l_parts[j].sell == l_sell)
                 s_take(&l_back, s_take(&l_parts[j].left, l_back));
@@ -244,7 +241,7 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         return -4;
     }
     for (const auto &[l_buy, l_due] : l_dues)
-        if (compare256(tx_paid(tx, l_net->native_ticker, l_buy.c_str(), l_terms.seller), l_due) < 0) {
+        if (compare256(tx_paid(tx, l_held, l_buy.c_str(), l_terms.seller), l_due) < 0) {
             log_it(ZYR_LOG_WARNING, "%s purchase pays the seller less than the price in %s of what it takes", kind,
                    l_buy.c_str());
             return -4;

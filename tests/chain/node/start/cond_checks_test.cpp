@@ -441,6 +441,34 @@ TEST_F(CondChecks, OrdersOfOneSellerUnderBothKindsShareTheOnePayment)
     }
 }
 
+// A plain "out" names no ticker: it pays the seller the one the ledger gives it (here the spent
+// order's KELT, the main ticker), not the native TKN. Seller 0's order of 100 KELT for TKN at 1.
+TEST_F(CondChecks, APlainOutPaysTheTickerTheLedgerGivesIt)
+{
+    chain_time(1000);
+    for (bool dex : {false, true}) {
+        zyr_hash_fast_t root = {};
+        tx_builder stored;
+        add_owned(stored, dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(100),
+                                                                                c_ledger_net, "TKN", coins(1),
+                                                                                &addrs[0], &root, 0, 1, 0, 0, nullptr, 0)
+                              : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID,
+                                                                                    c_ledger_net, u(100), c_ledger_net,
+                                                                                    "TKN", coins(1), &addrs[0],
+                                                                                    nullptr, 0));
+        sign(stored, {keys[0]});
+        const zyr_hash_fast_t order = store(stored, "KELT");
+        tx_builder plain, named;
+        plain.in_cond(order, 0).out(addrs[0], 100).out_ext(addrs[1], 100, "KELT");
+        named.in_cond(order, 0).out_ext(addrs[0], 100, "TKN").out_ext(addrs[1], 100, "KELT");
+        sign(plain, {keys[1]});
+        sign(named, {keys[1]});
+        const check_fn check = dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator;
+        EXPECT_FALSE(accepted(check, plain)) << (dex ? "DEX" : "exchange") << ": 100 in a plain out";
+        EXPECT_TRUE(accepted(check, named)) << (dex ? "DEX" : "exchange") << ": 100 TKN";
+    }
+}
+
 TEST_F(CondChecks, StakeLocksOpenToTheirHolderAtTheUnlockTime)
 {
     cond_ptr lock(zyr_chain_datum_tx_item_out_cond_create_srv_stake_lock(0x12, u(50), 5000, u(0)), free);

@@ -171,6 +171,18 @@ STARTUP_CALLBACKS = [
      "caller": "node start", "filled_by": "zyr_chain_node_services_start (the node's start)",
      "with": "the checks of the payment, exchange, stake, fee, DEX and shared-funds services",
      "when": "zyr_chain_node_start, before the networks load"},
+    {"question": "the terms and the price of an exchange order, so that one seller's orders of both kinds "
+                 "share the one payment",
+     "asked_by": "the DEX's order check (zyr_node::order_check)",
+     "setter": "zyr_node::order_kind_add", "declared_in": f"{NODE}/ledger/zyr_ledger_cond_spend.h",
+     "caller": "xchange", "filled_by": "zyr_chain_net_srv_xchange_orders_join, which the node's start calls",
+     "with": "the exchange's order terms and price", "when": "zyr_chain_node_start, before the networks load"},
+    {"question": "the terms and the price of a DEX order, so that one seller's orders of both kinds share "
+                 "the one payment",
+     "asked_by": "the exchange's order check (zyr_node::order_check)",
+     "setter": "zyr_node::order_kind_add", "declared_in": f"{NODE}/ledger/zyr_ledger_cond_spend.h",
+     "caller": "dex", "filled_by": "zyr_chain_net_srv_dex_orders_join, which the node's start calls",
+     "with": "the DEX's order terms and price", "when": "zyr_chain_node_start, before the networks load"},
     {"question": "decide a DEX decree", "asked_by": "the ledger's event check",
      "setter": "zyr_ledger_srv_callback_decree_add", "declared_in": f"{NODE}/ledger/zyr_ledger.h",
      "caller": "node start", "filled_by": "zyr_chain_node_net_attach (the node's start)",
@@ -190,8 +202,6 @@ CALLED_AT_ONCE = {
     "zyr_dex::s_dex_cache_side_walk": "walks one side of a pair's cached orders, calling the visitor for each",
     "zyr_chain_wallet_shared_tsd_walk": "walks the sections of a shared-funds condition, calling the visitor "
                                         "for each",
-    "zyr_node::order_check": "judges an exchange or DEX order output, calling the terms and payment readers "
-                             "it is given",
 }
 
 # What the call check takes for the setter of a callback besides the functions that take one

@@ -4,6 +4,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/base/zyr_coin_math.h"
 #include "sdk/core/zyr_sha3.h"
@@ -48,9 +49,10 @@ bool zyr_node::tx_signer_hash(const zyr_chain_datum_tx_t *tx, int n, zyr_hash_fa
     return l_sign && zyr_sign_get_pkey_hash(l_sign, out);
 }
 
-uint256_t zyr_node::tx_paid(const zyr_chain_datum_tx_t *tx, const char *native_ticker, const char *ticker,
+uint256_t zyr_node::tx_paid(const zyr_chain_datum_tx_t *tx, const std::vector<std::string> &held, const char *ticker,
                             const zyr_chain_addr_t *addr)
 {
+    size_t l_n = 0;  // the output number
     uint256_t l_sum = {};
     if (!tx || !ticker || !*ticker || !addr)
         return l_sum;
@@ -67,7 +69,7 @@ uint256_t zyr_node::tx_paid(const zyr_chain_datum_tx_t *tx, const char *native_t
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT:
             l_addr = &((const zyr_chain_tx_out_t *)l_it)->addr;
             l_value = ((const zyr_chain_tx_out_t *)l_it)->value;
-            snprintf(l_token, sizeof l_token, "%s", native_ticker ? native_ticker : "");
+            snprintf(l_token, sizeof l_token, "%s", l_n < held.size() ? held[l_n].c_str() : "");
             break;
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT:
             l_addr = &((const zyr_chain_tx_out_ext_t *)l_it)->addr;
@@ -85,6 +87,7 @@ uint256_t zyr_node::tx_paid(const zyr_chain_datum_tx_t *tx, const char *native_t
         if (l_addr && !strcmp(l_token, ticker) && !memcmp(l_addr, addr, sizeof *addr) &&
             !zyr_dex_sum_fits(l_sum, l_value, &l_sum))
             l_sum = uint256_t{~(uint128_t)0, ~(uint128_t)0};
+        l_n += zyr_tx_item_is_out(*l_it);
         l_off += l_size;
     }
     return l_sum;

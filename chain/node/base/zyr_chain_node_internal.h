@@ -4,6 +4,7 @@
 #include <stdarg.h>
 
 #include <string>
+#include <vector>
 
 #include "sdk/core/zyr_math_types.h"
 #include "sdk/core/zyr_sha3.h"
@@ -38,8 +39,9 @@ struct order_terms {
     uint256_t rate;
     uint64_t sell_net = 0, buy_net = 0;  // the networks of the pair, where the order names them
 };
-// The sum the transaction pays the address in the ticker (a plain "out" pays the native
-// ticker); a sum past 2^256 stops at the maximum.
-uint256_t tx_paid(const zyr_chain_datum_tx_t *tx, const char *native_ticker, const char *ticker,
+// The sum the transaction pays the address in the ticker; a plain "out", which names no ticker,
+// pays the one the ledger gives it (held: the tickers of the outputs by output number, as the
+// ledger's check gives them; none past its end); a sum past 2^256 stops at the maximum.
+uint256_t tx_paid(const zyr_chain_datum_tx_t *tx, const std::vector<std::string> &held, const char *ticker,
                   const zyr_chain_addr_t *addr);
 } // namespace zyr_node

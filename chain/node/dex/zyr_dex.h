@@ -114,6 +114,10 @@ int zyr_chain_net_srv_dex_decree_callback(zyr_ledger_t *ledger, bool apply, cons
 typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
 int zyr_chain_net_srv_dex_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond, zyr_chain_datum_tx_t *tx,
                                       bool owner, bool for_apply);
+/* Makes the DEX's orders known to every order check (the exchange's too), so that one seller's
+ * orders of both kinds in a transaction share the one payment; the node's start calls it.
+ * false when the checks' table is full (logged). */
+bool zyr_chain_net_srv_dex_orders_join(void);
 
 /* ---- order lifecycle ---- */
 

@@ -481,12 +481,18 @@ bool s_dex_price(const zyr_node::order_terms &a_terms, const char *a_sell, uint2
     return true;
 }
 
+const zyr_node::order_kind c_dex_orders = {ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, s_dex_terms, s_dex_price, "DEX"};
+
 }  // namespace
 
 extern "C" int zyr_chain_net_srv_dex_verificator(zyr_ledger_t *a_ledger, zyr_chain_tx_out_cond_t *a_cond,
                                                  zyr_chain_datum_tx_t *a_tx, bool a_owner, bool a_for_apply)
 {
     (void)a_for_apply;
-    return zyr_node::order_check(a_ledger, a_tx, a_cond, a_owner, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, s_dex_terms,
-                                 s_dex_price, "DEX");
+    return zyr_node::order_check(a_ledger, a_tx, a_cond, a_owner, c_dex_orders);
+}
+
+extern "C" bool zyr_chain_net_srv_dex_orders_join(void)
+{
+    return zyr_node::order_kind_add(&c_dex_orders);
 }

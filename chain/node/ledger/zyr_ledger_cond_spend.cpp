@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,14 +70,19 @@ bool s_same_terms(const zyr_node::order_terms &a, const zyr_node::order_terms &b
     return s_same_seller(a, b) && !compare256(a.rate, b.rate);
 }
 
-// The spent orders of one seller that share one buy token, one rate, one sell ticker and one pair
-// of networks: priced together, out of the one payment to the seller in that buy token.
+// The spent orders of one seller and kind that share one buy token, one rate, one sell ticker and
+// one pair of networks: priced together, out of the one payment to the seller in that buy token.
 struct seller_part {
+    const zyr_node::order_kind *kind;
     zyr_node::order_terms terms;
     std::string sell;        // the ticker the orders sell, empty when the ledger does not know it
     uint256_t left = {};     // their value less what stays the seller's
     uint64_t orders = 0;
 };
+
+// The kinds of orders every order check judges together (zyr_node::order_kind_add).
+constexpr size_t c_kinds_max = 8;
+std::atomic<const zyr_node::order_kind *> s_kinds[c_kinds_max];
 
 uint256_t s_take(uint256_t *a_from, uint256_t a_most)
 {
@@ -88,10 +94,25 @@ uint256_t s_take(uint256_t *a_from, uint256_t a_most)
 
 }  // namespace
 
-int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
-                          bool owner, uint8_t subtype, order_terms (*terms_of)(const zyr_chain_tx_out_cond_t *),
-                          order_price price, const char *kind)
+bool zyr_node::order_kind_add(const order_kind *kind)
 {
+    if (!kind)
+        return false;
+    for (std::atomic<const order_kind *> &l_slot : s_kinds) {
+        const order_kind *l_had = nullptr;
+        if (l_slot.compare_exchange_strong(l_had, kind) || l_had->subtype == kind->subtype)
+            return true;
+    }
+    log_it(ZYR_LOG_ERROR, "No room for the %s orders among the kinds judged together", kind->name);
+    return false;
+}
+
+int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *cond,
+                          bool owner, const order_kind &own)
+{
+    const uint8_t subtype = own.subtype;
+    const char *kind = own.name;
+    auto terms_of = own.terms_of;
     zyr_chain_net_t *l_net = ledger ? ledger->net : nullptr;
     if (!l_net || !tx)
         return -1;
@@ -115,21 +136,32 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         return -3;
     }
     const order_terms l_terms = terms_of(cond);
-    // Every order of this seller the transaction spends shares the one payment to the seller in
+    // The kinds judged together: this order's and every other known one.
+    std::vector<const order_kind *> l_kinds = {&own};
+    for (const std::atomic<const order_kind *> &l_slot : s_kinds)
+        if (const order_kind *k = l_slot.load(); k && k->subtype != own.subtype)
+            l_kinds.push_back(k);
+    auto l_kind_of = [&](uint8_t a_subtype) -> const order_kind * {
+        for (const order_kind *k : l_kinds)
+            if (k->subtype == a_subtype)
+                return k;
+        return nullptr;
+    };
+    // Every order of this seller the transaction spends, of every kind, shares the one payment to the seller in
     // each token: each order is one part of the price, never paid for by the others' payment, and
     // what is paid in a token is counted once, as a price or as a payback.
     std::vector<seller_part> l_parts;
     bool l_seen = false;
-    auto l_add = [&](const zyr_chain_tx_out_cond_t *a_out, const char *a_sell) {
-        const order_terms l_t = terms_of(a_out);
+    auto l_add = [&](const order_kind *a_kind, const zyr_chain_tx_out_cond_t *a_out, const char *a_sell) {
+        const order_terms l_t = a_kind->terms_of(a_out);
         const std::string l_sell = a_sell ? a_sell : "";
         for (seller_part &p : l_parts)
-            if (p.terms.buy_token == l_t.buy_token && !compare256(p.terms.rate, l_t.rate) && p.sell == l_sell &&
+            if (p.kind == a_kind && p.terms.buy_token == l_t.buy_token && !compare256(p.terms.rate, l_t.rate) && p.sell == l_sell &&
                 p.terms.sell_net == l_t.sell_net && p.terms.buy_net == l_t.buy_net) {
                 p.orders++;
                 return zyr_dex_sum_fits(p.left, a_out->value, &p.left);
             }
-        l_parts.push_back({l_t, l_sell, a_out->value, 1});
+        l_parts.push_back({a_kind, l_t, l_sell, a_out->value, 1});
         return true;
     };
     bool l_found = false;
@@ -138,27 +170,36 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         const zyr_chain_tx_out_cond_t *l_out = tx_spent_cond(ledger, tx, l_n, &l_prev, &l_found);
         if (!l_found)
             break;
-        if (!l_out || l_out->subtype != subtype || !s_same_address(terms_of(l_out), l_terms))
+        const order_kind *l_kind = l_out ? l_kind_of(l_out->subtype) : nullptr;
+        if (!l_kind || !s_same_address(l_kind->terms_of(l_out), l_terms))
             continue;
         l_seen = l_seen || same_cond(l_out, cond);
-        if (!l_add(l_out, zyr_ledger_tx_get_token_ticker_by_hash(ledger, &l_prev)))
+        if (!l_add(l_kind, l_out, zyr_ledger_tx_get_token_ticker_by_hash(ledger, &l_prev)))
             return -4;
     }
-    if (!l_seen && !l_add(cond, s_order_sell_ticker(ledger, tx, cond)))
+    if (!l_seen && !l_add(&own, cond, s_order_sell_ticker(ledger, tx, cond)))
         return -4;
-    // What stays the seller's: the remainder in new orders on the same terms, and the sell token
-    // paid back (a remainder too small to stay an order), each counted once over the parts; a
-    // token one of the parts is bought with is that part's price, never a payback.
-    for (int l_idx = 0;; l_idx++) {
-        const zyr_chain_tx_out_cond_t *l_new = zyr_chain_datum_tx_out_cond_get(tx, subtype, &l_idx);
-        if (!l_new)
-            break;
-        const order_terms l_t = terms_of(l_new);
-        uint256_t l_kept = l_new->value;
-        for (seller_part &p : l_parts)
-            if (s_same_terms(l_t, p.terms))
-                s_take(&l_kept, s_take(&p.left, l_kept));
-    }
+    // What stays the seller's: the remainder in new orders on the same terms that hold the token
+    // the orders sell (the ledger gives an order's output the ticker its rules choose from the
+    // inputs, whatever the order names), and the sell token paid back (a remainder too small to
+    // stay an order), each counted once over the parts; a token one of the parts is bought with
+    // is that part's price, never a payback.
+    // The tickers the ledger gives the outputs: a walk that stops leaves the rest without one.
+    std::vector<std::string> l_held;
+    tx_out_tickers(ledger, tx, &l_held);
+    for (const order_kind *l_kind : l_kinds)
+        for (int l_idx = 0;; l_idx++) {
+            const zyr_chain_tx_out_cond_t *l_new =
+                zyr_chain_datum_tx_out_cond_get(tx, l_kind->subtype, &l_idx);
+            if (!l_new)
+                break;
+            const std::string l_holds = (size_t)l_idx < l_held.size() ? l_held[(size_t)l_idx] : std::string();
+            const order_terms l_t = l_kind->terms_of(l_new);
+            uint256_t l_kept = l_new->value;
+            for (seller_part &p : l_parts)
+                if (p.kind == l_kind && s_same_terms(l_t, p.terms) && !l_holds.empty() && l_holds == p.sell)
+                    s_take(&l_kept, s_take(&p.left, l_kept));
+        }
     for (size_t i = 0; i < l_parts.size(); i++) {
         const std::string &l_sell = l_parts[i].sell;
         bool l_first = !l_sell.empty();
@@ -166,7 +207,7 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
             l_first = l_parts[j].terms.buy_token != l_sell && (j >= i || l_parts[j].sell != l_sell);
         if (!l_first)
             continue;
-        uint256_t l_back = tx_paid(tx, l_net->native_ticker, l_sell.c_str(), l_terms.seller);
+        uint256_t l_back = tx_paid(tx, l_held, l_sell.c_str(), l_terms.seller);
         for (size_t j = i; j < l_parts.size(); j++)
             if (l_parts[j].sell == l_sell)
                 s_take(&l_back, s_take(&l_parts[j].left, l_back));
@@ -182,10 +223,10 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         l_takes = true;
         uint256_t l_price;
         if (!p.terms.has_rate) {
-            log_it(ZYR_LOG_WARNING, "%s order without a rate cannot be bought", kind);
+            log_it(ZYR_LOG_WARNING, "%s order without a rate cannot be bought", p.kind->name);
             return -4;
         }
-        if (!price(p.terms, p.sell.empty() ? nullptr : p.sell.c_str(), p.left, &l_price))
+        if (!p.kind->price(p.terms, p.sell.empty() ? nullptr : p.sell.c_str(), p.left, &l_price))
             return -4;
         uint256_t l_slack = {0, (uint128_t)(p.orders - 1)};
         s_take(&l_price, l_slack);
@@ -200,7 +241,7 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         return -4;
     }
     for (const auto &[l_buy, l_due] : l_dues)
-        if (compare256(tx_paid(tx, l_net->native_ticker, l_buy.c_str(), l_terms.seller), l_due) < 0) {
+        if (compare256(tx_paid(tx, l_held, l_buy.c_str(), l_terms.seller), l_due) < 0) {
             log_it(ZYR_LOG_WARNING, "%s purchase pays the seller less than the price in %s of what it takes", kind,
                    l_buy.c_str());
             return -4;

@@ -9,6 +9,7 @@
  * bytes left before any field of it is read.
  */
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
+#include "chain/node/ledger/zyr_ledger_cond_spend.h"
 #include "chain/node/ledger/zyr_ledger_out.h"
 
 #include "chain/common/zyr_chain_arbitrage.h"
@@ -286,6 +287,30 @@ int s_check_in(tx_check_state &a_st, const zyr_chain_tx_in_t *a_in, bool a_twice
     return tx_check_sum_add(a_st.in_sums, l_ticker, l_value);
 }
 
+// What a spent conditional output adds to the input sums, and the main-ticker candidate it names.
+int s_in_cond_sum(tx_check_state &a_st, zyr_ledger_bound_input_t *a_bound, zyr_chain_tx_out_cond_t *a_cond)
+{
+    a_bound->out_cond = a_cond;
+    a_bound->value = a_cond->value;
+    std::string l_ticker;
+    if (a_cond->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE) {
+        if (zyr_uint256_add_checked(a_st.fee_collected, a_cond->value, &a_st.fee_collected)) {
+            if (s_debug())
+                log_it(ZYR_LOG_WARNING, "Sum result overflow for tx_add_check with ticker %s", s_native(a_st));
+            return ZYR_LEDGER_CHECK_OVERFLOW;
+        }
+        a_st.fee_collection = true;
+        l_ticker = s_native(a_st);
+    } else
+        l_ticker = ticker_of(a_bound->prev_tx_item->cache.main_ticker);
+    a_st.candidate = l_ticker;
+    if (l_ticker.empty()) {
+        log_it(ZYR_LOG_WARNING, "No token ticker found in previous transaction");
+        return ZYR_LEDGER_TX_NO_MAIN_TICKER;
+    }
+    return tx_check_sum_add(a_st.in_sums, l_ticker, a_cond->value);
+}
+
 int s_check_in_cond(tx_check_state &a_st, const zyr_chain_tx_in_cond_t *a_in, bool a_twice)
 {
     zyr_ledger_bound_input_t *l_bound = tx_check_bound_new(a_st, ZYR_CHAIN_TX_ITEM_TYPE_IN_COND);
@@ -298,6 +323,8 @@ int s_check_in_cond(tx_check_state &a_st, const zyr_chain_tx_in_cond_t *a_in, bo
     if (*l_out != ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND)
         return ZYR_LEDGER_TX_PREV_OUT_UNKNOWN_TYPE;
     auto *l_cond = (zyr_chain_tx_out_cond_t *)l_out;
+    if (a_st.tickers_only)
+        return s_in_cond_sum(a_st, l_bound, l_cond);
     // The owner signed the first transaction of the output's conditional chain.
     zyr_hash_fast_t l_first = zyr_ledger_get_first_chain_tx_hash_ex(a_st.ledger, l_prev, l_cond->subtype, nullptr);
     zyr_chain_datum_tx_t *l_ref =
@@ -320,25 +347,7 @@ int s_check_in_cond(tx_check_state &a_st, const zyr_chain_tx_in_cond_t *a_in, bo
         return l_ret == ZYR_LEDGER_CHECK_FEW_VALID_SIGNS ? ZYR_LEDGER_CHECK_FEW_VALID_SIGNS
                                                          : ZYR_LEDGER_TX_VERIFICATOR_FAILED;
     }
-    l_bound->out_cond = l_cond;
-    l_bound->value = l_cond->value;
-    std::string l_ticker;
-    if (l_cond->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE) {
-        if (zyr_uint256_add_checked(a_st.fee_collected, l_cond->value, &a_st.fee_collected)) {
-            if (s_debug())
-                log_it(ZYR_LOG_WARNING, "Sum result overflow for tx_add_check with ticker %s", s_native(a_st));
-            return ZYR_LEDGER_CHECK_OVERFLOW;
-        }
-        a_st.fee_collection = true;
-        l_ticker = s_native(a_st);
-    } else
-        l_ticker = ticker_of(l_bound->prev_tx_item->cache.main_ticker);
-    a_st.candidate = l_ticker;
-    if (l_ticker.empty()) {
-        log_it(ZYR_LOG_WARNING, "No token ticker found in previous transaction");
-        return ZYR_LEDGER_TX_NO_MAIN_TICKER;
-    }
-    return tx_check_sum_add(a_st.in_sums, l_ticker, l_cond->value);
+    return s_in_cond_sum(a_st, l_bound, l_cond);
 }
 
 int s_check_inputs(tx_check_state &a_st)
@@ -504,6 +513,10 @@ int s_check_output(tx_check_state &a_st, uint8_t *a_item, const zyr_chain_addr_t
             return ZYR_LEDGER_TX_NO_MAIN_TICKER;
         }
         l_ticker = a_st.main_ticker;
+    }
+    if (a_st.tickers_only) {
+        a_st.out_tickers.push_back(l_ticker);
+        return 0;
     }
     if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND) {
         auto *o = (zyr_chain_tx_out_cond_t *)a_item;
@@ -672,8 +685,9 @@ int s_check_items(tx_check_state &a_st)
 
 int s_run_check(tx_check_state &a_st, uint64_t *a_tag_out, int *a_action_out)
 {
-    if (int l_ret = s_check_arbitrage(a_st))
-        return l_ret;
+    if (!a_st.tickers_only)
+        if (int l_ret = s_check_arbitrage(a_st))
+            return l_ret;
     if (!a_st.from_threshold)
         if (int l_ret = s_check_presence(a_st, a_tag_out, a_action_out))
             return l_ret;
@@ -724,7 +738,7 @@ int s_run_check(tx_check_state &a_st, uint64_t *a_tag_out, int *a_action_out)
         l_ret = s_check_output(a_st, a_item, l_fee_addr);
         return l_ret == 0;
     });
-    if (l_ret)
+    if (l_ret || a_st.tickers_only)
         return l_ret;
     if ((l_ret = s_check_balance(a_st)))
         return l_ret;
@@ -874,6 +888,35 @@ int zyr_ledger_net_tx_add_check(void *net, zyr_chain_datum_tx_t *tx, size_t tx_s
         return ZYR_LEDGER_CHECK_BAD_ARGS;
     }
     return zyr_ledger_tx_add_check(l_ledger, tx, tx_size, tx_hash);
+}
+
+int zyr_node::tx_out_tickers(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, std::vector<std::string> *tickers)
+{
+    if (tickers)
+        tickers->clear();
+    if (!ledger || !tx || !tickers)
+        return ZYR_LEDGER_CHECK_BAD_ARGS;
+    zyr_hash_fast_t l_hash = {};
+    zyr_chain_datum_tx_get_hash(tx, &l_hash);
+    // The check's own walk, as for a transaction whose inputs may already be spent (the removal
+    // of one walks so): the tickers do not hang on it, and the check that asks may be that of a
+    // removal. Neither presence nor signatures are asked.
+    tx_check_state l_st;
+    l_st.ledger = ledger;
+    l_st.tx = const_cast<zyr_chain_datum_tx_t *>(tx);  // read only
+    l_st.tx_hash = &l_hash;
+    l_st.from_threshold = true;
+    l_st.removing = true;
+    l_st.tickers_only = true;
+    int l_ret;
+    try {
+        l_ret = s_run_check(l_st, nullptr, nullptr);
+        *tickers = std::move(l_st.out_tickers);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        l_ret = ZYR_LEDGER_CHECK_NO_MEMORY;
+    }
+    return l_ret;
 }
 
 zyr_ledger_ticker_t zyr_ledger_tx_calculate_main_ticker_(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx,

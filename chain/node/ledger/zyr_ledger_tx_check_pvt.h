@@ -35,6 +35,10 @@ struct tx_check_state {
     const zyr_hash_fast_t *tx_hash = nullptr;
     bool from_threshold = false, removing = false, for_apply = false;
     bool arbitrage = false;
+    // Only the tickers the outputs get are asked (zyr_node::tx_out_tickers): no verificator is
+    // called and the walk ends after the outputs, each output's ticker kept in out_tickers.
+    bool tickers_only = false;
+    std::vector<std::string> out_tickers;
 
     ticker_sums in_sums, out_sums;
     std::vector<zyr_ledger_bound_input_t *> bound; // owned until handed back

@@ -62,6 +62,9 @@ extern "C" int zyr_chain_node_services_start(void)
     for (const cond_check &c : c_checks)
         if (zyr_ledger_verificator_add(c.subtype, c.check, nullptr, nullptr) < 0)
             log_it(ZYR_LOG_ERROR, "Can't register the check of conditional outputs of subtype %d", (int)c.subtype);
+    // One seller's exchange and DEX orders in a transaction are judged together.
+    if (!zyr_chain_net_srv_xchange_orders_join() || !zyr_chain_net_srv_dex_orders_join())
+        log_it(ZYR_LOG_ERROR, "Can't judge the exchange's and the DEX's orders together");
     for (const auto &c : c_services)
         if (zyr_chain_net_srv_register(c.name, c.srv) != 0)
             log_it(ZYR_LOG_ERROR, "Can't register the service %s", c.name);

@@ -499,12 +499,19 @@ bool s_xchange_price(const zyr_node::order_terms &a_terms, const char *, uint256
     return zyr_dex_coin_mul_fits(a_exec, a_terms.rate, a_price);
 }
 
+const zyr_node::order_kind c_xchange_orders = {ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE, s_xchange_terms,
+                                                s_xchange_price, "Exchange"};
+
 }  // namespace
 
 int zyr_chain_net_srv_xchange_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
                                           zyr_chain_datum_tx_t *tx, bool owner, bool for_apply)
 {
     (void)for_apply;
-    return zyr_node::order_check(ledger, tx, cond, owner, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE, s_xchange_terms,
-                                 s_xchange_price, "Exchange");
+    return zyr_node::order_check(ledger, tx, cond, owner, c_xchange_orders);
+}
+
+bool zyr_chain_net_srv_xchange_orders_join(void)
+{
+    return zyr_node::order_kind_add(&c_xchange_orders);
 }

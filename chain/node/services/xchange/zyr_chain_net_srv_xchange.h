@@ -63,6 +63,10 @@ typedef struct zyr_chain_tx_out_cond zyr_chain_tx_out_cond_t;
 typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
 int zyr_chain_net_srv_xchange_verificator(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_t *cond,
                                           zyr_chain_datum_tx_t *tx, bool owner, bool for_apply);
+/* Makes the exchange's orders known to every order check (the DEX's too), so that one seller's
+ * orders of both kinds in a transaction share the one payment; the node's start calls it.
+ * false when the checks' table is full (logged). */
+bool zyr_chain_net_srv_xchange_orders_join(void);
 
 #ifdef __cplusplus
 }

@@ -297,6 +297,39 @@ TEST_F(DexPurchase, RemaindersPassTheLedgerCheck)
     EXPECT_EQ(check_tx(dust.tx), 0) << m_log.dump();
 }
 
+// A remainder order counts for the spent order only when it holds the token the order sells, as
+// the ledger gives the new order its token: for a DEX output the first input token that is
+// neither native nor the buy token, the inputs in the order the buyer chose. 10 KELP at 2.5 ZORB,
+// with the check that the node registers, offered to the ledger's full check.
+TEST_F(DexPurchase, ARemainderInAnotherTokenIsNotTheSellers)
+{
+    ASSERT_EQ(zyr_ledger_verificator_remove(DEX), 0);  // the fixture's accepting check
+    ASSERT_EQ(zyr_ledger_verificator_add(DEX, zyr_chain_net_srv_dex_verificator, nullptr, nullptr), 0);
+    const zyr_hash_fast_t order = compose("KELP", "ZORB", uu(10), 0);
+    const zyr_chain_addr_t &taker = m_other_addr;
+    const uint64_t rest = 99 * U / 10, paid = U / 4;  // 9.9 left, 0.1 taken for 0.25
+    auto remainder = [&](tx_builder &t) {
+        add_owned(t, zyr_chain_datum_tx_item_out_cond_create_srv_dex(
+                         ZYR_DEX_SRV_UID, c_ledger_net, u(rest), c_ledger_net, "ZORB", cents(250), &m_addr, &order, 0,
+                         ZYR_DEX_ORDER_VERSION, 0, ZYR_DEX_TX_TYPE_TRADE, nullptr, 0));
+    };
+    // 9.9 worthless MZORB first: the new order holds MZORB, and the taker takes the 10 KELP.
+    const zyr_hash_fast_t mzorb = fund(u(rest), "MZORB", &taker), zorb = fund(u(U), "ZORB", &taker);
+    tx_builder forged;
+    forged.in(mzorb, 0).in(zorb, 0).in_cond(order, (uint32_t)order_idx(ledger(), order));
+    remainder(forged);
+    forged.out_std(taker, 10 * U, "KELP").out_std(m_addr, paid, "ZORB").out_std(taker, U - paid, "ZORB");
+    sign(forged, m_other);
+    EXPECT_EQ(check_tx(forged.tx), ZYR_LEDGER_TX_VERIFICATOR_FAILED) << m_log.dump();
+    // The same purchase with the 9.9 KELP left in the order: it holds the seller's token.
+    tx_builder fair;
+    fair.in(zorb, 0).in_cond(order, (uint32_t)order_idx(ledger(), order));
+    remainder(fair);
+    fair.out_std(taker, 10 * U - rest, "KELP").out_std(m_addr, paid, "ZORB").out_std(taker, U - paid, "ZORB");
+    sign(fair, m_other);
+    EXPECT_EQ(check_tx(fair.tx), 0) << m_log.dump();
+}
+
 TEST_F(DexPurchase, UnspentBudgetBecomesTheBuyersOrder)
 {
     TempWallet keeper("dex-left-buyer", "dex purchase leftover buyer");

@@ -33,6 +33,9 @@ protected:
     {
         LedgerFixture::SetUp();
         ASSERT_NE(create(), nullptr);
+        // As the node's start joins them: one seller's exchange and DEX orders judged together.
+        ASSERT_TRUE(zyr_chain_net_srv_xchange_orders_join());
+        ASSERT_TRUE(zyr_chain_net_srv_dex_orders_join());
         for (int i = 0; i < 3; i++) {
             keys[i] = gdb_test::sign_key(("cond-check-" + std::to_string(i)).c_str());
             ASSERT_EQ(zyr_chain_addr_fill_from_key(&addrs[i], keys[i], c_ledger_net), 0);
@@ -136,6 +139,7 @@ TEST_F(CondChecks, OrdersAreTheSellersOrAPayingBuyersBeforeTheyExpire)
 
 // A buyer pays the price of what it takes: the order's value less what stays on the same terms
 // in a new order, at the order's rate; a remainder on other terms counts as taken.
+// Seller 0's order of 100 KELT for VEX at 2, stored in the ledger, bought by another.
 TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
 {
     chain_time(1000);
@@ -150,6 +154,13 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
     ASSERT_TRUE(order && x && dex_rest && dex_other);
     dex_rest->value = dex_other->value = u(60);
     cond_ptr x_rest = xchange(60, 2), x_other = xchange(60, 1);
+    auto stored = [&](const cond_ptr &a_order) {
+        tx_builder t;
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&t.tx, a_order.get()), 1);
+        sign(t, {keys[0]});
+        return store(t, "KELT");
+    };
+    const zyr_hash_fast_t dex_order = stored(order), x_order = stored(x);
     struct {
         const char *what;
         uint64_t paid;
@@ -164,6 +175,8 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
     };
     for (const auto &c : cases) {
         tx_builder by_dex, by_x;
+        by_dex.in_cond(dex_order, 0);
+        by_x.in_cond(x_order, 0);
         by_dex.out_ext(addrs[0], c.paid, "VEX");
         by_x.out_ext(addrs[0], c.paid, "VEX");
         if (c.rest) {
@@ -172,10 +185,65 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
         }
         sign(by_dex, {keys[1]});
         sign(by_x, {keys[1]});
-        EXPECT_EQ(zyr_chain_net_srv_dex_verificator(ledger(), order.get(), by_dex.tx, false, false) == 0, c.accepted)
-            << "DEX: " << c.what;
-        EXPECT_EQ(zyr_chain_net_srv_xchange_verificator(ledger(), x.get(), by_x.tx, false, false) == 0, c.accepted)
-            << "exchange: " << c.what;
+        EXPECT_EQ(accepted(zyr_chain_net_srv_dex_verificator, by_dex), c.accepted) << "DEX: " << c.what;
+        EXPECT_EQ(accepted(zyr_chain_net_srv_xchange_verificator, by_x), c.accepted) << "exchange: " << c.what;
+    }
+}
+
+// A remainder order is the seller's only when it holds the token the spent order sells, as the
+// ledger gives the new order its token, whatever the order names: an exchange output the ticker
+// of the last conditional input, a DEX output the first input ticker neither native nor the buy
+// token. Seller 0's order of 100 KELT for VEX at 1 is bought together with buyer 1's own order of
+// 60 MZORB, 60 left in a new order of seller 0 on the same terms and 40 VEX paid.
+TEST_F(CondChecks, ARemainderOrderHoldsTheTokenTheLedgerGivesIt)
+{
+    chain_time(1000);
+    auto make = [&](bool a_dex, const zyr_chain_addr_t *a_seller, uint64_t a_value) {
+        zyr_hash_fast_t root = {};
+        return a_dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(a_value),
+                                                                       c_ledger_net, "VEX", coins(1), a_seller, &root,
+                                                                       0, 1, 0, 0, nullptr, 0)
+                     : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                           u(a_value), c_ledger_net, "VEX", coins(1),
+                                                                           a_seller, nullptr, 0);
+    };
+    struct {
+        const char *what;
+        bool dex, sellers_first;  // the seller's order spent before the buyer's
+        bool accepted;
+    } cases[] = {
+        {"exchange, the seller's order last: the rest holds KELT", false, false, true},
+        {"exchange, the buyer's order last: the rest holds MZORB", false, true, false},
+        {"DEX, the seller's order first: the rest holds KELT", true, true, true},
+        {"DEX, the buyer's order first: the rest holds MZORB", true, false, false},
+    };
+    zyr_hash_fast_t seller_orders[2], buyer_orders[2];  // exchange, DEX
+    for (bool dex : {false, true}) {
+        tx_builder sellers, buyers;
+        add_owned(sellers, make(dex, &addrs[0], 100));
+        sign(sellers, {keys[0]});
+        add_owned(buyers, make(dex, &addrs[1], 60));
+        sign(buyers, {keys[1]});
+        seller_orders[dex] = store(sellers, "KELT");
+        buyer_orders[dex] = store(buyers, "MZORB");
+    }
+    for (const auto &c : cases) {
+        const zyr_hash_fast_t &seller_order = seller_orders[c.dex], &buyer_order = buyer_orders[c.dex];
+        tx_builder t;
+        if (c.sellers_first)
+            t.in_cond(seller_order, 0).in_cond(buyer_order, 0);
+        else
+            t.in_cond(buyer_order, 0).in_cond(seller_order, 0);
+        add_owned(t, make(c.dex, &addrs[0], 60));
+        t.out_ext(addrs[0], 40, "VEX").out_ext(addrs[1], 100, "KELT");
+        sign(t, {keys[1]});
+        zyr_chain_datum_tx_t *prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &seller_order, nullptr, false);
+        auto *spent = prev ? (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(
+                                 prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, 0)
+                           : nullptr;
+        ASSERT_NE(spent, nullptr);
+        const check_fn check = c.dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator;
+        EXPECT_EQ(check(ledger(), spent, t.tx, false, false) == 0, c.accepted) << c.what;
     }
 }
 
@@ -314,6 +382,90 @@ TEST_F(CondChecks, OneSellersPaymentsAreSharedByOrdersOfEveryBuyToken)
                       c.accepted)
                 << (dex ? "DEX: " : "exchange: ") << c.what;
         }
+    }
+}
+
+// An exchange order and a DEX order of seller 0, 100 KELT each for VEX at 1, in one stored
+// transaction, bought together: each spent order judged by its own kind's check, the one
+// payment to the seller shared by both.
+TEST_F(CondChecks, OrdersOfOneSellerUnderBothKindsShareTheOnePayment)
+{
+    chain_time(1000);
+    zyr_hash_fast_t root = {};
+    auto dex_order = [&](uint64_t a_value) {
+        return zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(a_value), c_ledger_net,
+                                                               "VEX", coins(1), &addrs[0], &root, 0, 1, 0, 0, nullptr, 0);
+    };
+    auto x_order = [&](uint64_t a_value) {
+        return zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
+                                                                   u(a_value), c_ledger_net, "VEX", coins(1),
+                                                                   &addrs[0], nullptr, 0);
+    };
+    tx_builder orders;
+    add_owned(orders, x_order(100));
+    add_owned(orders, dex_order(100));
+    sign(orders, {keys[0]});
+    const zyr_hash_fast_t stored = store(orders, "KELT");
+    struct {
+        const char *what;
+        uint64_t paid;
+        int rest;  // 0 none, 1 60 left in a new DEX order, 2 60 left in a new exchange order
+        bool accepted;
+    } cases[] = {
+        {"both orders, the price of one", 100, 0, false},
+        {"both orders, the price of both", 200, 0, true},
+        {"60 left in a new DEX order, 140 paid", 140, 1, true},
+        {"60 left in a new exchange order, 140 paid", 140, 2, true},
+        {"60 left in a new DEX order, the price of one", 100, 1, false},
+    };
+    for (const auto &c : cases) {
+        tx_builder t;
+        t.in_cond(stored, 0).in_cond(stored, 1);
+        t.out_ext(addrs[0], c.paid, "VEX").out_ext(addrs[1], 200 - (c.rest ? 60 : 0), "KELT");
+        if (c.rest)
+            add_owned(t, c.rest == 1 ? dex_order(60) : x_order(60));
+        sign(t, {keys[1]});
+        bool ok = true;
+        zyr_chain_datum_tx_t *held = zyr_ledger_tx_find_datum_by_hash(ledger(), &stored, nullptr, false);
+        ASSERT_NE(held, nullptr);
+        for (int k = 0; k < 2; k++) {
+            auto *spent = (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(held,
+                                                                                    ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, k);
+            ASSERT_NE(spent, nullptr);
+            const check_fn check = spent->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX
+                                       ? zyr_chain_net_srv_dex_verificator
+                                       : zyr_chain_net_srv_xchange_verificator;
+            ok = check(ledger(), spent, t.tx, false, false) == 0 && ok;
+        }
+        EXPECT_EQ(ok, c.accepted) << c.what;
+    }
+}
+
+// A plain "out" names no ticker: it pays the seller the one the ledger gives it (here the spent
+// order's KELT, the main ticker), not the native TKN. Seller 0's order of 100 KELT for TKN at 1.
+TEST_F(CondChecks, APlainOutPaysTheTickerTheLedgerGivesIt)
+{
+    chain_time(1000);
+    for (bool dex : {false, true}) {
+        zyr_hash_fast_t root = {};
+        tx_builder stored;
+        add_owned(stored, dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(100),
+                                                                                c_ledger_net, "TKN", coins(1),
+                                                                                &addrs[0], &root, 0, 1, 0, 0, nullptr, 0)
+                              : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID,
+                                                                                    c_ledger_net, u(100), c_ledger_net,
+                                                                                    "TKN", coins(1), &addrs[0],
+                                                                                    nullptr, 0));
+        sign(stored, {keys[0]});
+        const zyr_hash_fast_t order = store(stored, "KELT");
+        tx_builder plain, named;
+        plain.in_cond(order, 0).out(addrs[0], 100).out_ext(addrs[1], 100, "KELT");
+        named.in_cond(order, 0).out_ext(addrs[0], 100, "TKN").out_ext(addrs[1], 100, "KELT");
+        sign(plain, {keys[1]});
+        sign(named, {keys[1]});
+        const check_fn check = dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator;
+        EXPECT_FALSE(accepted(check, plain)) << (dex ? "DEX" : "exchange") << ": 100 in a plain out";
+        EXPECT_TRUE(accepted(check, named)) << (dex ? "DEX" : "exchange") << ": 100 TKN";
     }
 }
 

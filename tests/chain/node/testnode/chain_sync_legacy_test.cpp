@@ -85,6 +85,12 @@ TEST(ChainSyncLegacy, AnOlderPeerIsServedTheLegacyExchangeBothWays)
     // links alone a serves.
     ASSERT_TRUE(nodes.command(peer, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
     ASSERT_TRUE(nodes.command(a, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    // a takes a peer's blocks only from a member of the network's live links: wait until the
+    // link has joined there (on a loaded machine that came after the first pushes, which a
+    // refused as "isn't a member").
+    ASSERT_TRUE(nodes.waitFor(a, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+        return r.list("links") == std::vector<std::string>{nodes.addrText(peer)};
+    }, 10000));
 
     const std::string to_a = "\"net\":\"Dunmoor\",\"chain\":\"main\",\"addr\":\"" + nodes.addrText(a) + "\"";
     auto send = [&](int type, const std::string &payload = "") {

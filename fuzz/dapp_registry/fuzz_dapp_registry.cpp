@@ -3,7 +3,7 @@
 //  - what was read, written back by the registry and read again is the same registry, but
 //    for the entries the registry never writes (a repository address, or a line break that
 //    would shift the groups after it);
-//  - the written file is only whole four-line groups.
+//  - the written file is its format line, then only whole four-line groups.
 #include "app/web3/dapps/zyr_dapps_registry.h"
 
 #include <QFile>
@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile back(path);
     if (back.open(QIODevice::ReadOnly)) {
         const QByteArray text = back.readAll();
-        check(text.count('\n') == 4 * qsizetype(expected.size()), "the file is not whole four-line groups");
+        const QByteArray format = "format = " + QByteArray::number(DApps::PluginManager::kFormat) + "\n";
+        check(text.startsWith(format), "the file does not begin with its format line");
+        check(text.count('\n') == 1 + 4 * qsizetype(expected.size()), "the file is not whole four-line groups");
     }
     return 0;
 }

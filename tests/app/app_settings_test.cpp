@@ -726,13 +726,20 @@ TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt
     ASSERT_EQ(all, (StoredItems{3, 3, 3, 4}));
     ASSERT_GE(valid.count('\n'), 8);
 
+    // Each case in a folder of its own, as a settings file has one: the start looks through its
+    // file's folder, and thousands of cases side by side made the sweep quadratic.
+    const auto caseFile = [&](const QString& name, const char* suffix) {
+        QDir(m_dir.path()).mkpath(name);
+        return m_dir.filePath(name + QLatin1Char('/') + name + QLatin1String(suffix));
+    };
     int keptAndTold = 0, takenAsEdits = 0, itemsGoneButKept = 0;
     for (qsizetype i = 0; i < valid.size(); ++i) {
         QByteArray flipped = valid;
         flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
-        const QString path = m_dir.filePath(QStringLiteral("f%1.conf").arg(i));
+        const QString name = QStringLiteral("f%1").arg(i);
+        const QString path = caseFile(name, ".conf");
         writeBytes(path, flipped);
-        writeBytes(m_dir.filePath(QStringLiteral("f%1.digest").arg(i)), digest);
+        writeBytes(caseFile(name, ".digest"), digest);
         {
             ConfigDataManger config(path, nullptr);
             config.settings->setValue("touched", true);  // the next save
@@ -763,9 +770,10 @@ TEST_F(AppSettingsTest, EveryFlippedBitKeepsEachItemOrTheFileAsFoundAndTellsOfIt
     for (qsizetype cut = 1; cut < valid.size(); ++cut) {
         if (valid.at(cut - 1) == '\n')
             continue;  // whole lines left: what they hold reads or is refused as above
-        const QString path = m_dir.filePath(QStringLiteral("c%1.conf").arg(cut));
+        const QString name = QStringLiteral("c%1").arg(cut);
+        const QString path = caseFile(name, ".conf");
         writeBytes(path, valid.left(cut));
-        writeBytes(m_dir.filePath(QStringLiteral("c%1.digest").arg(cut)), digest);
+        writeBytes(caseFile(name, ".digest"), digest);
         {
             ConfigDataManger config(path, nullptr);
             config.settings->setValue("touched", true);

@@ -1,6 +1,7 @@
 // Datum header layout, size limits, the byte-count check and type names.
 #include "chain/common/zyr_chain_datum.h"
 #include "chain_test_support.h"
+#include "sdk/core/zyr_clock.h"
 #include "tests/support/zyr_test_packed.h"
 
 #include <ctime>
@@ -9,7 +10,9 @@ using namespace chain_test;
 
 TEST(ChainDatum, EmptyDatumIsFifteenBytes)
 {
-    uint64_t before = (uint64_t)time(nullptr);
+    // The bounds read the one clock the datum's stamp reads (time() is the kernel's coarse
+    // clock, up to a tick behind, and read 1 s less than the stamp at a second's turn).
+    uint64_t before = (uint64_t)zyr_clock_wall_s();
     heap_ptr<zyr_chain_datum_t> d(zyr_chain_datum_create(ZYR_CHAIN_DATUM_TX, nullptr, 0));
     ASSERT_TRUE(d);
     EXPECT_EQ(zyr_chain_datum_size(d.get()), 15u);
@@ -20,7 +23,7 @@ TEST(ChainDatum, EmptyDatumIsFifteenBytes)
     put_le(expect, d->header.ts_create, 8);
     EXPECT_EQ(bytes_of(d.get(), 15), expect);
     EXPECT_GE(zyr_test::value_of(d->header.ts_create), before);
-    EXPECT_LE(zyr_test::value_of(d->header.ts_create), (uint64_t)time(nullptr));
+    EXPECT_LE(zyr_test::value_of(d->header.ts_create), (uint64_t)zyr_clock_wall_s());
 }
 
 TEST(ChainDatum, PayloadCopiedOrLeftZero)

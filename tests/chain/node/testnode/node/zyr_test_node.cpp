@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -61,6 +62,7 @@
 #include "sdk/net/zyr_stream_link.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 #include "tests/chain/node/testnode/node/test_node_tessal.h"
+#include "tests/support/zyr_test_time.h"
 
 #define LOG_TAG "zyr_test_node"
 
@@ -356,6 +358,19 @@ void s_announce_links(zyr_chain_net_t *a_net) {
             log_it(ZYR_LOG_WARNING, "Cannot announce network %s to node %s", a_net->name, s_addr_text(l_peer).c_str());
 }
 
+// Announces the network once its state has left OFFLINE: the peer answers an announcement with
+// its acknowledgement, which this node refuses ("ERROR_NET_IS_OFFLINE", and the peer takes the
+// link out of the network again) while its own state still reads OFFLINE. The state machine
+// leaves OFFLINE on its next pass, which a request for a state only schedules. False when it
+// did not within the harness's deadline.
+bool s_announce_once_out_of_offline(zyr_chain_net_t *a_net) {
+    if (!zyr_test::wait_until([&] { return zyr_chain_net_get_state(a_net) != NET_STATE_OFFLINE; },
+                              std::chrono::seconds(5)))
+        return false;
+    s_announce_links(a_net);
+    return true;
+}
+
 json_object *op_net_state(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, false, &a)) return e;
@@ -363,12 +378,8 @@ json_object *op_net_state(json_object *a_req) {
     for (int i = 0; l_state && i <= NET_STATE_ONLINE; i++)
         if (!strcmp(l_state, c_state_names[i])) {
             zyr_chain_net_set_state(a.net, i);
-            if (i > NET_STATE_OFFLINE) {
-                // Announced once the state machine has left OFFLINE, as the peer's answer needs.
-                for (int l_try = 0; l_try < 500 && zyr_chain_net_get_state(a.net) == NET_STATE_OFFLINE; l_try++)
-                    usleep(10000);
-                s_announce_links(a.net);
-            }
+            if (i > NET_STATE_OFFLINE && !s_announce_once_out_of_offline(a.net))
+                return s_error(std::string("the network did not leave OFFLINE for state ") + l_state);
             return s_ok();
         }
     return s_error(std::string("unknown state ") + (l_state ? l_state : "(none)"));
@@ -396,8 +407,8 @@ json_object *op_net_go(json_object *a_req) {
             int l_rc = zyr_chain_net_state_go_to(a.net, i);
             if (l_rc)
                 return s_error("the network refused state " + std::string(l_state) + ": " + std::to_string(l_rc));
-            if (i > NET_STATE_OFFLINE)
-                s_announce_links(a.net);
+            if (i > NET_STATE_OFFLINE && !s_announce_once_out_of_offline(a.net))
+                return s_error(std::string("the network did not leave OFFLINE for state ") + l_state);
             return s_ok();
         }
     return s_error(std::string("unknown state ") + (l_state ? l_state : "(none)"));

@@ -20,6 +20,20 @@ namespace {
 
 void s_quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+QStringList s_rowText(const ZyrOrderHistoryRow& r)
+{
+    return {r.hash,     r.amount,   r.price,     r.rateOrigin, r.unixDate, r.filled,   r.side,     r.status,
+            r.network,  r.tokenBuy, r.tokenSell, r.date,       r.type,     r.pair};
+}
+
+QStringList s_bookText(const QList<FullOrderInfo>& orders)
+{
+    QStringList out;
+    for (const FullOrderInfo& o : orders)
+        out << QString::number(o.isBuy) + ' ' + o.rateText + ' ' + o.amountText + ' ' + o.totalText;
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -102,6 +116,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 abort();
         }
         if (r != rows.size())
+            abort();
+        // The same list read without pairs and then seen from them is the list read from them,
+        // and the book from its rows is the book from the list.
+        const R::OrderListRead fromPairs = R::readOrderList(doc.root(), pairs);
+        const R::OrderListRead seen = R::seeOrderListFrom(R::readOrderList(doc.root(), {}), pairs);
+        if (seen.shape != fromPairs.shape || seen.pairList != fromPairs.pairList || !(seen.tokens == fromPairs.tokens) ||
+            seen.rows.size() != fromPairs.rows.size())
+            abort();
+        for (int i = 0; i < seen.rows.size(); ++i)
+            if (s_rowText(seen.rows.row(i)) != s_rowText(fromPairs.rows.row(i)))
+                abort();
+        const Zyr::Coin rate(std::string("2.0"));
+        QList<FullOrderInfo> fromList;
+        QList<FullOrderInfo> fromRows;
+        if (ZyrExchangeReaders::readBookList(doc.root(), QStringLiteral("ZORB"), QStringLiteral("KELT"),
+                                             QStringLiteral("Dunmoor"), rate, fromList)) {
+            ZyrExchangeReaders::readBookRows(fromPairs.rows, QStringLiteral("ZORB"), QStringLiteral("KELT"),
+                                             QStringLiteral("Dunmoor"), rate, fromRows);
+            if (s_bookText(fromRows) != s_bookText(fromList))
+                abort();
+        }
+        if (!doc.root().isNull() && R::orderListDigest(doc.root()).size() != 16)
             abort();
         return 0;
     }

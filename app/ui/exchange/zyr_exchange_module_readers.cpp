@@ -330,8 +330,10 @@ namespace {
 
 // Writes a value's content in one unambiguous form (a kind byte, then lengths before texts and
 // counts before members) into two lanes of Qt's byte hash (hardware-assisted where the
-// processor has it), each chained through its seed, through a buffer: 128 bits. The seeds
-// are the process's hash seed, so a list cannot be made to collide with another one.
+// processor has it), each chained through its seed, through a buffer: 128 bits. Not a
+// cryptographic hash: the seeds are the process's random hash seed (fixed only where
+// QT_HASH_SEED sets it), so a node cannot aim a list at another's digest in practice, and a
+// collision would only keep a changed list off the screen until the next answer.
 class DigestWriter {
 public:
     DigestWriter()

@@ -121,14 +121,12 @@ ZyrJsonValue parseOrderList(const QByteArray& bytes)
 
 qsizetype orderListWeight(const ZyrJsonValue& list)
 {
-    // A node's order object is some 300 bytes of text.
-    constexpr qsizetype kOrderBytes = 300;
     qsizetype orders = 0;
     if (const ZyrJsonObject* byNetwork = list.objectPtr())
         for (const auto& [network, entries] : byNetwork->members())
             if (const ZyrJsonArray* a = entries.arrayPtr())
                 orders += a->size();
-    return orders * kOrderBytes;
+    return orders * kOrderTextBytes;
 }
 
 bool readBookOrders(const QByteArray& bytes, const QString& token1, const QString& token2, const QString& network,

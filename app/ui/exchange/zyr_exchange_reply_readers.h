@@ -52,8 +52,13 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
 // The list's text parsed once; Null (warned) when it is oversized, Null when it is not JSON.
 ZyrJsonValue parseOrderList(const QByteArray& bytes);
 
+// A node's order object is some 300 bytes of text: what a read is weighed by.
+constexpr qsizetype kOrderTextBytes = 300;
+
 // What reading `list` costs, in the bytes of the text it came from (an estimate from its
 // order count), for choosing between an inline and a pooled read.
 qsizetype orderListWeight(const ZyrJsonValue& list);
+// The rows of such a list, weighed as the list they came from.
+inline qsizetype rowsWeight(const ZyrOrderRows& rows) { return qsizetype(rows.size()) * kOrderTextBytes; }
 
 }  // namespace ZyrExchangeReaders

@@ -158,8 +158,6 @@ public:
     void executeRequestHistoryTokenPairs(Session session);
     void executeRequestTXList(Session session);
     void executeRequestHistoryOrders(Session session);
-    // Reads the order list and fills the order history on the calling thread at once.
-    void setOrdersHistory(const ZyrJsonValue& orders);
     void setCurrentRateFromModel();
     void updateDexTokenModel();
     void requestOrderCreate(const QVariantMap& params);

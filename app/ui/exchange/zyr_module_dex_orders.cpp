@@ -184,9 +184,7 @@ void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 void ZyrModuleDex::takeOrderList(const ZyrJsonValue& answered, bool again)
 {
     using ZyrExchangeModuleReaders::OrderListRead;
-    // Some 300 bytes of the answer's text an order.
-    constexpr qsizetype kOrderBytes = 300;
-    const qsizetype weight = again ? qsizetype(m_lastOrders.rows.size()) * kOrderBytes
+    const qsizetype weight = again ? ZyrExchangeReaders::rowsWeight(m_lastOrders.rows)
                              : answered.isString() ? qsizetype(answered.toString().size())
                                                    : ZyrExchangeReaders::orderListWeight(answered);
     // The list is read, compared and made into rows on the pool (at once on this thread for a
@@ -271,19 +269,6 @@ void ZyrModuleDex::setBookFromLastOrders()
         book->resetBookModel();
     else
         book->setBookRows(m_lastOrders.rows, m_lastOrders.shape == OrderListRead::Shape::List);
-}
-
-void ZyrModuleDex::setOrdersHistory(const ZyrJsonValue& orders)
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    // Shown only: what is kept of the last answer stays.
-    ZyrExchangeModuleReaders::OrderListRead read = ZyrExchangeModuleReaders::readOrderList(orders, m_pairs);
-    if (read.shape != ZyrExchangeModuleReaders::OrderListRead::Shape::List)
-        return;
-    m_orderRowsPairs = m_pairs;
-    m_rightPairModel->setStringList(read.pairList);
-    m_orderHistoryModel->setRows(std::move(read.rows));
-    emit orderHistoryChanged();
 }
 
 // --- balances -------------------------------------------------------------------------------

@@ -57,20 +57,13 @@ void OrderBookWorker::setBookModel(const QByteArray& json)
 {
     // The text is parsed where its read runs.
     const qsizetype weight = json.size();
-    takeRead(weight, Source{Source::Kind::Text, json, {}, {}});
-}
-
-void OrderBookWorker::setBookList(const ZyrJsonValue& orders)
-{
-    takeRead(ZyrExchangeReaders::orderListWeight(orders), Source{Source::Kind::List, {}, orders, {}});
+    takeRead(weight, Source{Source::Kind::Text, json, {}});
 }
 
 void OrderBookWorker::setBookRows(const ZyrOrderRows& rows, bool isList)
 {
-    // Weighed as the list they came from (some 300 bytes of text an order).
-    constexpr qsizetype kOrderBytes = 300;
-    takeRead(qsizetype(rows.size()) * kOrderBytes,
-             Source{isList ? Source::Kind::Rows : Source::Kind::NoList, {}, {}, isList ? rows : ZyrOrderRows()});
+    takeRead(ZyrExchangeReaders::rowsWeight(rows),
+             Source{isList ? Source::Kind::Rows : Source::Kind::NoList, {}, isList ? rows : ZyrOrderRows()});
 }
 
 void OrderBookWorker::takeRead(qsizetype weight, Source source)
@@ -89,9 +82,6 @@ void OrderBookWorker::takeRead(qsizetype weight, Source source)
             switch (from->kind) {
             case Source::Kind::Text:
                 read->ok = ZyrExchangeReaders::readBookOrders(from->json, token1, token2, network, rate, read->orders);
-                break;
-            case Source::Kind::List:
-                read->ok = ZyrExchangeReaders::readBookList(from->orders, token1, token2, network, rate, read->orders);
                 break;
             case Source::Kind::Rows:
                 ZyrExchangeReaders::readBookRows(from->rows, token1, token2, network, rate, read->orders);

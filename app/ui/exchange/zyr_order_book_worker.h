@@ -58,9 +58,8 @@ class OrderBookWorker : public QObject {
 public:
     explicit OrderBookWorker(QQmlContext* context, QObject* parent = nullptr);
 
-    // An order list's text (parsed once where it is read), or the list the command answered.
+    // An order list's text, parsed once where it is read.
     Q_INVOKABLE void setBookModel(const QByteArray& json);
-    void setBookList(const ZyrJsonValue& orders);
     // The order list's rows (ZyrExchangeModuleReaders::readOrderRows); `isList` false: the
     // answer held no order list, which leaves the book as it is, as such a list does.
     void setBookRows(const ZyrOrderRows& rows, bool isList = true);
@@ -105,9 +104,8 @@ signals:
 private:
     // What a read takes the orders from.
     struct Source {
-        enum class Kind { Text, List, Rows, NoList } kind = Kind::NoList;
+        enum class Kind { Text, Rows, NoList } kind = Kind::NoList;
         QByteArray json;
-        ZyrJsonValue orders;
         ZyrOrderRows rows;
     };
     // Reads the orders (a text parsed first) in its turn; `weight` in text bytes.

@@ -160,7 +160,7 @@ void ZyrOrderHistoryModel::updateModel(const QList<DEX::Order>& orders)
     ZyrOrderRows rows;
     for (const DEX::Order& o : orders)
         if (ZyrCommonDexMethods::isCorrectAmount(o.amount))
-            rows.appendOrder(o);
+            rows.appendOrder(o, 0, o.network);
     setRows(std::move(rows));
 }
 

@@ -282,7 +282,7 @@ void ZyrOrderRows::appendOrder(const DEX::Order& o, quint32 position, const QStr
     kind.tokenSellOrigin = o.tokenSellOrigin;
     kind.adaptiveSide = o.adaptiveSide;
     kind.adaptivePair = o.adaptivePair;
-    kind.listNetwork = listNetwork.isEmpty() ? o.network : listNetwork;
+    kind.listNetwork = listNetwork;
     static const QString kNone;
     const QString* const own[int(Own::count)] = {&o.unixDate, &o.hash,   &o.amount, &o.price,
                                                  &o.rateOrigin, &o.filled, &kNone};

@@ -83,9 +83,9 @@ public:
     void reserve(qsizetype rows, qsizetype textBytes);
 
     // The row one order becomes (ZyrOrderHistoryModel::rowOf), appended; `position`: the
-    // order's place in the answer's list, `listNetwork` the network it was listed under
-    // (empty: its own network).
-    void appendOrder(const DEX::Order& order, quint32 position = 0, const QString& listNetwork = QString());
+    // order's place in the answer's list, `listNetwork` the network it was listed under (the
+    // list's key as it stands, an empty one included).
+    void appendOrder(const DEX::Order& order, quint32 position, const QString& listNetwork);
     // A row as it is, appended at the next position, listed under its own network; a date
     // equal to the one derived from unixDate is kept as "derived".
     void appendRow(const ZyrOrderHistoryRow& row);

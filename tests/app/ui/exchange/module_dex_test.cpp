@@ -276,12 +276,13 @@ TEST_F(DexModule, OrderListSidesPricesAndPairList)
     for (const DEX::Order& o : orders)
         hashes << o.hash;
     EXPECT_EQ(hashes, (QStringList{"c", "a", "d", "b"}));
-    module->setOrdersHistory(ZyrJsonValue(ZyrJsonObject()));
+    const auto readsDone = [this] { return module->orderReadsIdle(); };
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(QJsonObject()))));
+    ASSERT_TRUE(QTest::qWaitFor(readsDone, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(module->orderHistoryModel()->size(), 0);
     EXPECT_EQ(module->rightPairModel()->size(), 1);
-    ZyrJsonArray notAList;
-    notAList.append(ZyrJsonValue(1));
-    module->setOrdersHistory(ZyrJsonValue(notAList));
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QByteArray(R"({"result":[1]})")));
+    ASSERT_TRUE(QTest::qWaitFor(readsDone, zyr_test::scaled_ms(10000)));
     EXPECT_EQ(module->rightPairModel()->size(), 1) << "not an object: nothing changes";
 }
 
@@ -893,7 +894,7 @@ TEST_F(DexModule, TheModuleKeepsTheListsRowsAndTheBookAndNewPairsReadThem)
     reference.setCurrentRate("10.0");
     if (book->bookRoundPower() > 0)
         reference.setBookRoundPower("0." + QString(book->bookRoundPower() - 1, '0') + "1");
-    reference.setBookList(doc.root());
+    reference.setBookModel(text);
     ASSERT_TRUE(QTest::qWaitFor([&reference] { return reference.readsIdle(); }, zyr_test::scaled_ms(10000)));
     const auto levels = [](const QList<OrderInfo>& side) {
         QStringList out;

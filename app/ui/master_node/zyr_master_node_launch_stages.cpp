@@ -346,15 +346,17 @@ void ZyrStakeListCommand::getListKeys(const QString& network, const QString& nod
                              {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}};
     if (!m_access.runCommand)
         return;
+    // An answer after the run ended (a stop, a deadline) is stale.
     QPointer<ZyrStakeListCommand> self(this);
+    const quint64 run = currentRun();
     m_access.runCommand(
         QString(ZyrCommandName::kGetListKeys), params, this,
-        [self](const QVariant& reply) {
-            if (self)
+        [self, run](const QVariant& reply) {
+            if (self && self->isCurrentRun(run))
                 self->respondListKeys(reply);
         },
-        [self](int, const QString& message) {
-            if (self)
+        [self, run](int, const QString& message) {
+            if (self && self->isCurrentRun(run))
                 self->errorReceived(kErrorCode, QStringLiteral("[respondListKeys] ") + message);
         });
 }
@@ -451,6 +453,7 @@ void ZyrWaitingPermission::startWaitingPermission(const QMap<QString, QVariant>&
 void ZyrWaitingPermission::onWaitExpired()
 {
     m_pollTimer->stop();
+    beginRun();  // a key list still asked for may not complete the stage behind the stop
     qWarning() << "[MasterNode] [ZyrWaitingPermission] The node was not listed within" << m_waitMs << "ms";
     stopCreationMasterNode(kTimeoutCode, QStringLiteral("The network did not list the node within %1 minutes")
                                              .arg(m_waitMs / 60000));
@@ -480,6 +483,8 @@ void ZyrWaitingPermission::nodeFound(const QJsonObject& entry)
 
 void ZyrWaitingPermission::errorReceived(int code, const QString& text)
 {
+    m_pollTimer->stop();
+    m_waitTimer->stop();
     stopCreationMasterNode(code, text);
 }
 

@@ -390,8 +390,6 @@ void ZyrMasterNodeRegistration::deadlineExpired(Stage stage)
                                : QStringLiteral("The list of nodes has not been received.");
     }
     qWarning().noquote() << kTag << "Deadline of" << Types::launchStageToString(stage) << "expired:" << text;
-    // Nothing this run still waits for may move the workflow on once the stop is shown.
-    stopRunningStage();
     tryStopCreationMasterNode(code, text);
 }
 
@@ -450,6 +448,9 @@ void ZyrMasterNodeRegistration::tryStopCreationMasterNode(int code, const QStrin
     qDebug().noquote() << kTag << "The node registration operation was interrupted. " + text;
     if (!m_data || m_data->isStartStageEmpty())
         return;
+    // Nothing the stopped run still waits for (a deadline, a poll, an answer) may move the
+    // workflow on or replace the stop's message once it is shown.
+    stopRunningStage();
     m_data->setErrorStage(m_data->getFirstStage().second);
     m_data->setErrorCode(code);
     m_data->saveStageList();

@@ -250,11 +250,13 @@ void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)
                              {QStringLiteral("addr"), record.value(QStringLiteral("nodeAddress")).toString()}};
     if (!m_access.runCommand)
         return;
+    // An answer after the run ended (the deadline's stop, a cancel) is stale.
     QPointer<ZyrNodeDelStage> self(this);
+    const quint64 run = beginRun();
     m_access.runCommand(
         QString(ZyrCommandName::kNodeDel), params, this,
-        [self](const QVariant& data) {
-            if (!self)
+        [self, run](const QVariant& data) {
+            if (!self || !self->isCurrentRun(run))
                 return;
             // The stage completes on the command's answer, whatever the node said; a request
             // the dispatcher refused never reached the node: the stage stops and says so.
@@ -265,8 +267,8 @@ void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)
             }
             self->deletedNode(data);
         },
-        [self](int, const QString& message) {
-            if (self)
+        [self, run](int, const QString& message) {
+            if (self && self->isCurrentRun(run))
                 self->refused(message);
         });
 }

@@ -4,6 +4,7 @@
 #include "app/commands/staking/register_staking_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
@@ -16,17 +17,12 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <chrono>
-
 namespace {
 
 class SystemStageClock : public ZyrStageClock {
 public:
-    qint64 nowMs() const override
-    {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
+    // The program's one clock, which a test steps; the time-outs below are real timers.
+    qint64 nowMs() const override { return ZyrClock::steadyMs(); }
     void callAfter(int ms, QObject* context, std::function<void()> fn) override
     {
         QTimer::singleShot(ms, Qt::CoarseTimer, context, std::move(fn));

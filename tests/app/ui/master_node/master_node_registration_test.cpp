@@ -308,6 +308,12 @@ TEST_F(MasterNodeRegistration, StopsWithTheStepIndexAndCode)
         EXPECT_EQ(data->getErrorCode(), c.code) << c.what;
         EXPECT_EQ(errors, QList<int>{c.code}) << c.what;
         EXPECT_EQ(data->getStartStageSize(), 10 - c.stage) << c.what;
+        // The stopped stage's deadline and its looks at the node list no longer act: the
+        // stop's message stays, and nothing moves the walk on behind it.
+        clock.advance(ZyrMasterNodeRegistration::kPublishWaitMs + ZyrMasterNodeRegistration::kListPollMs);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errors, QList<int>{c.code}) << c.what;
+        EXPECT_EQ(data->getStartStageSize(), 10 - c.stage) << c.what;
         errors.clear();
     }
     // Without a local node nothing of the node's configuration was written.

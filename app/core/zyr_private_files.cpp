@@ -120,9 +120,25 @@ bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content)
 
 bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat)
 {
-    const QString keptAs = filePath + QStringLiteral(".format-%1").arg(format);
-    if (QFileInfo::exists(keptAs))
-        return true;  // kept and told when this version first met it
+    // Copies are never replaced: each holds one content the newer version wrote.
+    constexpr int kMaxCopies = 100;
+    const QString first = filePath + QStringLiteral(".format-%1").arg(format);
+    QString keptAs;
+    for (int n = 1; keptAs.isEmpty(); ++n) {
+        if (n > kMaxCopies) {
+            qWarning() << "[PrivateFiles]" << "can't keep" << filePath << ":" << kMaxCopies << "copies of format"
+                       << format << "exist already";
+            return false;
+        }
+        const QString name = n == 1 ? first : first + QStringLiteral("-%1").arg(n);
+        if (!QFileInfo::exists(name)) {
+            keptAs = name;
+            break;
+        }
+        QFile had(name);
+        if (had.size() == content.size() && had.open(QIODevice::ReadOnly) && had.readAll() == content)
+            return true;  // kept and told when this version first met it
+    }
     if (writeWhole(keptAs, content) != 0) {
         qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
         return false;

@@ -71,10 +71,11 @@ int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
 // True when the copy exists afterwards.
 bool keepBeforeUpgrade(const QString& filePath, const QByteArray& content);
 
-// A file a newer version wrote (its `format` above this version's `ownFormat`) is kept once
-// as found, as "<filePath>.format-<format>" (0600), before this version writes over it, and
-// that is told once (the log, and the user through ZyrStorageAlerts). Nothing is written when
-// that copy exists already. True when the copy exists afterwards.
+// A file a newer version wrote (its `format` above this version's `ownFormat`) is kept as
+// found, as "<filePath>.format-<format>" (0600), before this version writes over it, and that
+// is told (the log, and the user through ZyrStorageAlerts). Content kept already is not kept
+// again; other content (the newer version wrote the file again since) goes to the next free
+// "<filePath>.format-<format>-<n>", n from 2. True when a copy holds the content afterwards.
 bool keepNewerFormat(const QString& filePath, const QByteArray& content, int format, int ownFormat);
 
 // The format a file states in its format field: a number (or, as an ini file holds it, a text

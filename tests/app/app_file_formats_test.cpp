@@ -92,7 +92,7 @@ QStringList s_formatCopies(const QString& path)
 
 }  // namespace
 
-TEST(FileFormats, ANewerFormatIsKeptOnceAndToldOnceBeforeTheFirstWrite)
+TEST(FileFormats, EachContentOfANewerFormatIsKeptAndToldBeforeThisVersionWritesOverIt)
 {
     for (const Family& f : s_families()) {
         SCOPED_TRACE(f.name);
@@ -115,15 +115,24 @@ TEST(FileFormats, ANewerFormatIsKeptOnceAndToldOnceBeforeTheFirstWrite)
         EXPECT_TRUE(readBytes(path).contains(f.stated)) << readBytes(path).toStdString();
         EXPECT_EQ(readBytes(copy), f.newerText);
 
-        // The newer version wrote it again, and this one meets it again: nothing more is kept
-        // or said (the copy of the first meeting stays).
+        // The newer version wrote it again, and this one meets it again: what it wrote since
+        // is kept beside the first copy (which stays) and told, before this version writes.
+        const QString second = copy + QStringLiteral("-2");
+        writeBytes(path, f.newerText + "\n");
+        EXPECT_TRUE(f.load(path));
+        EXPECT_EQ(readBytes(second), f.newerText + "\n");
+        ASSERT_TRUE(f.save(path));
+        EXPECT_EQ(readBytes(copy), f.newerText);
+        EXPECT_EQ(log.lines().filter("was written by a newer version").size(), 2);
+        EXPECT_EQ(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().filter(".format-"), QStringList{second});
+
+        // Met again as it was kept: nothing more is kept or said.
         writeBytes(path, f.newerText + "\n");
         EXPECT_TRUE(f.load(path));
         ASSERT_TRUE(f.save(path));
-        EXPECT_EQ(readBytes(copy), f.newerText);
-        EXPECT_EQ(log.lines().filter("was written by a newer version").size(), 1);
+        EXPECT_EQ(log.lines().filter("was written by a newer version").size(), 2);
         EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().filter(".format-").isEmpty());
-        EXPECT_EQ(s_formatCopies(path), QStringList{QFileInfo(copy).fileName()});
+        EXPECT_EQ(s_formatCopies(path), (QStringList{QFileInfo(copy).fileName(), QFileInfo(second).fileName()}));
     }
 }
 

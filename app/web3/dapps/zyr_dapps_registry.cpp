@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -77,6 +78,10 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
         const QString value = s_afterEquals(line);
         if (!inGroup && stated == 0 && key == QLatin1String("format")) {
             stated = Zyr::PrivateFiles::statedFormat(value);
+            // A value that is no number of 1 or more is not known: the file is kept as found.
+            static const QRegularExpression kNumber(QStringLiteral("^0*[1-9][0-9]*$"));
+            if (!kNumber.match(value.trimmed()).hasMatch())
+                exact = false;
             continue;
         }
         const unsigned bit = key == QLatin1String("path") ? 1 : key == QLatin1String("status") ? 2

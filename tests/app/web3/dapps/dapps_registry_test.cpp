@@ -176,6 +176,29 @@ TEST_F(DappsRegistryTest, DamagedFileSweepKeepsTheFileOrEveryEntry) {
     EXPECT_GT(keptAside, 0);
 }
 
+// A format line whose value is no number of 1 or more is not known: the list as found is kept
+// aside before the next save writes this version's line over it.
+TEST_F(DappsRegistryTest, AnUnreadableFormatValueKeepsTheFileAside) {
+    const QByteArray entry = "[game]\npath = file:///d/game/game.qml\nstatus = true\nverifed = true\n";
+    const struct {
+        const char* format;
+        bool keptAside;
+    } cases[] = {{"format = 2", false}, {"format = 1", false}, {"format = abc", true}, {"format = -3", true},
+                 {"format = 0", true},  {"format =", true},    {"format = +2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString path = tmp.path() + QStringLiteral("/f-%1.ini").arg(QString::number(qHash(QByteArray(c.format))));
+        const QByteArray text = QByteArray(c.format) + "\n" + entry;
+        writeFile(path, text);
+        PluginManager reg(nullptr, nullptr, path);
+        reg.savePluginsToFile();
+        EXPECT_EQ(!reg.damagedCopy().isEmpty(), c.keptAside);
+        if (c.keptAside)
+            EXPECT_EQ(readFile(reg.damagedCopy()), text);
+        EXPECT_EQ(DApps::readPluginsFile(path).size(), 1) << "the entry is read either way";
+    }
+}
+
 TEST_F(DappsRegistryTest, MergesTheRepositoryListOnce) {
     writeFile(config, "[game]\npath = file:///d/game/game.qml\nstatus = true\nverifed = true\n"
                     "[local]\npath = file:///d/local/local.qml\nstatus = true\nverifed = false\n"

@@ -139,6 +139,24 @@ zyr_cert_t *s_cert_find(const char *name)
     return zyr_cert_find_by_name(name);
 }
 
+zyr_pkey_t *s_cert_pkey(const char *name, json_object *reply, int *code, zyr_cert_t **cert_out)
+{
+    zyr_cert_t *cert = s_cert_find(name);
+    if (cert_out)
+        *cert_out = cert;
+    if (!cert) {
+        zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", name);
+        *code = 9;
+        return nullptr;
+    }
+    zyr_pkey_t *pkey = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
+    if (!pkey) {
+        zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", name);
+        *code = 10;
+    }
+    return pkey;
+}
+
 // First unspent fee output of the block's transactions, through the chain's ledger.
 bool s_block_has_unspent_fee(const zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_cache_t *e)
 {

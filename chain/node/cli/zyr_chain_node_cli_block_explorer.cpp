@@ -319,16 +319,9 @@ int s_cmd_list(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a,
     }
     int rc = 0;
     if (cert_name) {
-        zyr_cert_t *cert = s_cert_find(cert_name);
-        if (!cert) {
-            zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", cert_name);
-            return 9;
-        }
-        c.pkey = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
-        if (!c.pkey) {
-            zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", cert_name);
-            return 10;
-        }
+        int code = 0;
+        if (!(c.pkey = s_cert_pkey(cert_name, reply, &code)))
+            return code;
         zyr_hash_fast(c.pkey->pkey, c.pkey->header.size, &c.pkey_hash);
         c.has_signer = true;
     } else if (pkey_hash_text) {

@@ -48,6 +48,9 @@ std::string s_time_text(uint64_t t);
 bool s_parse_hash_form(const args &a, json_object *reply, const char **form);
 // Certificates are looked up by name only: a name holding a path gives NULL.
 zyr_cert_t *s_cert_find(const char *name);
+// The public key of the named certificate (the caller frees it), or NULL with error 9 (no such
+// certificate) or 10 (no public key) in the reply and in *code; *cert_out the certificate.
+zyr_pkey_t *s_cert_pkey(const char *name, json_object *reply, int *code, zyr_cert_t **cert_out = nullptr);
 // First unspent fee output of the block's transactions, through the chain's ledger.
 bool s_block_has_unspent_fee(const zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_cache_t *e);
 // Whether the signer of the key hash has taken the block's reward, through the chain's ledger.

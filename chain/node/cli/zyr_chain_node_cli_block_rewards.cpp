@@ -96,10 +96,6 @@ uint256_t s_amount(const char *text)
 }
 bool s_is_zero(uint256_t v) { return !v.hi && !v.lo; }
 
-} // namespace
-
-namespace {
-
 int s_cmd_collect(zyr_chain_t *chain, const args &a, json_object *reply, const char *word)
 {
     const char *form;
@@ -357,34 +353,29 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
             zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect renew' requires parameter '-cert'");
             return 1;
         }
-        zyr_cert_t *cert = s_cert_find(cert_name);
-        if (!cert) {
-            zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", cert_name);
-            return 9;
-        }
-        zyr_pkey_t *pk = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
-        if (!pk) {
-            zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", cert_name);
-            return 10;
-        }
-        free(pk);
+        int code = 0;
+        zyr_cert_t *cert = nullptr;
+        zyr_pkey_t *pk = s_cert_pkey(cert_name, reply, &code, &cert);
+        if (!pk)
+            return code;
         const char *addr_text = a.val("-addr");
         if (!addr_text) {
+            free(pk);
             zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect renew' requires parameter '-addr'");
             return 1;
         }
-        zyr_chain_addr_t *addr = zyr_chain_addr_from_str(addr_text);
-        if (!addr) {
+        zyr_chain_addr_t *collect_addr = zyr_chain_addr_from_str(addr_text);
+        if (!collect_addr) {
+            free(pk);
             zyr_json_rpc_error_add(reply, 11, "Can't convert sring %s to wallet address", addr_text);
             return 11;
         }
-        bool other_net = addr->net_id != chain->net_id;
-        free(addr);
-        if (other_net) {
+        if (collect_addr->net_id != chain->net_id) {
+            free(pk);
+            free(collect_addr);
             zyr_json_rpc_error_add(reply, 14, "Wallet address should be from the collecting network");
             return 14;
         }
-        zyr_chain_addr_t *collect_addr = zyr_chain_addr_from_str(addr_text);
         // Both tables start again; the consensus refills them as the blocks are queued.
         (void)zyr_chain_tessal_autocollect_erase(chain);
         struct renew_ctx {
@@ -396,10 +387,8 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
             size_t count;
             zyr_enc_key_t *key;
             zyr_chain_addr_t *addr;
-        } rc{chain, zyr_chain_cs_blocks_get(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
-             json_object_new_array(), 0, cert->enc_key, collect_addr};
-        if (rc.pkey)
-            zyr_hash_fast(rc.pkey->pkey, rc.pkey->header.size, &rc.pkey_hash);
+        } rc{chain, zyr_chain_cs_blocks_get(chain), pk, {}, json_object_new_array(), 0, cert->enc_key, collect_addr};
+        zyr_hash_fast(rc.pkey->pkey, rc.pkey->header.size, &rc.pkey_hash);
         zyr_chain_cs_blocks_walk(
             rc.blocks, false,
             [](zyr_chain_block_cache_t *e, void *arg) {

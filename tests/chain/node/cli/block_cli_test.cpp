@@ -271,6 +271,33 @@ TEST_F(BlockCommand, CommandFeeCollectHashList)
     EXPECT_NE(std::string(json_object_to_json_string_ext(r, JSON_C_TO_STRING_PLAIN)).find("\"autocollect_status\":\"for network testnet is inactive"),
               std::string::npos);
     json_object_put(r);
+    // Renewing the autocollect tables: its checks in order, then the blocks' walk.
+    zyr_hash_fast_t own_hash;
+    zyr_hash_fast("collector", 9, &own_hash);
+    zyr_chain_addr_t own;
+    zyr_chain_addr_fill(&own, ZYR_SIGN_TYPE_DILITHIUM, &own_hash, chain->net_id);
+    char *own_text = zyr_chain_addr_to_str(&own);
+    const struct {
+        std::vector<std::string> words;
+        int rc;
+    } renews[] = {
+        {{"autocollect", "renew"}, 1},
+        {{"autocollect", "renew", "-cert", "no_such_cert"}, 9},
+        {{"autocollect", "renew", "-cert", "../blocks_test_cert"}, 9},
+        {{"autocollect", "renew", "-cert", "blocks_test_cert"}, 1},
+        {{"autocollect", "renew", "-cert", "blocks_test_cert", "-addr", "not-an-address"}, 11},
+        {{"autocollect", "renew", "-cert", "blocks_test_cert", "-addr", addr_text}, 14},
+        {{"autocollect", "renew", "-cert", "blocks_test_cert", "-addr", own_text}, 0},
+    };
+    for (const auto &c : renews) {
+        r = run(c.words, 2, &rc);
+        EXPECT_EQ(rc, c.rc) << json_object_to_json_string(r);
+        if (c.rc == 0)
+            EXPECT_NE(std::string(json_object_to_json_string(r)).find("Have "), std::string::npos)
+                << json_object_to_json_string(r);
+        json_object_put(r);
+    }
+    free(own_text);
     free(addr_text);
     zyr_cert_delete(cert);
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);

@@ -139,8 +139,10 @@ bool keepNewerFormat(const QString& filePath, const QByteArray& content, int for
         if (had.size() == content.size() && had.open(QIODevice::ReadOnly) && had.readAll() == content)
             return true;  // kept and told when this version first met it
     }
-    if (writeWhole(keptAs, content) != 0) {
+    if (const int err = writeWhole(keptAs, content)) {
+        // Told: this version's next write would replace the newer file without its copy.
         qWarning() << "[PrivateFiles]" << "can't keep" << filePath << "as" << keptAs;
+        ZyrStorageAlerts::instance()->reportWriteFailure(keptAs, err);
         return false;
     }
     qWarning().noquote() << "[PrivateFiles]" << filePath << "was written by a newer version (format" << format

@@ -136,6 +136,20 @@ TEST(FileFormats, EachContentOfANewerFormatIsKeptAndToldBeforeThisVersionWritesO
     }
 }
 
+// A newer file whose copy cannot be written is told to the user, not only logged: this
+// version's next write would replace it without a copy.
+TEST(FileFormats, ANewerFormatWhoseCopyCannotBeWrittenIsTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/wallet_cache.json"));
+    ZyrStorageAlerts::instance()->reset();
+    EXPECT_FALSE(Zyr::PrivateFiles::keepNewerFormat(path, "{\"version\": 9}", 9, 1));
+    EXPECT_EQ(ZyrStorageAlerts::instance()->failedPath(), path + QStringLiteral(".format-9"));
+    EXPECT_NE(ZyrStorageAlerts::instance()->failedError(), 0);
+    ZyrStorageAlerts::instance()->reset();
+}
+
 TEST(FileFormats, TodaysFormatAndFilesWithoutANumberLoadAsBefore)
 {
     for (const Family& f : s_families()) {

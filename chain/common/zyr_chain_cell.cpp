@@ -783,17 +783,6 @@ size_t zyr_chain_cell_ids(zyr_chain_t *chain, uint64_t *out_ids, size_t max)
     return n;
 }
 
-bool zyr_chain_cell_store_failing(zyr_chain_t *chain, uint64_t cell_id)
-{
-    if (!chain)
-        return false;
-    pthread_rwlock_rdlock(&chain->cell_rwlock);
-    const zyr_chain_cell_t *cell = s_find(chain, cell_id);
-    const bool failing = cell && __atomic_load_n(&cell->store_failing, __ATOMIC_ACQUIRE);
-    pthread_rwlock_unlock(&chain->cell_rwlock);
-    return failing;
-}
-
 bool zyr_chain_cell_store_failed_since(zyr_chain_t *chain, uint64_t cell_id, uint64_t since_ms)
 {
     if (!chain)

@@ -49,12 +49,11 @@ uint64_t zyr_chain_cell_get_id(const zyr_chain_cell_t *cell);
 const char *zyr_chain_cell_get_path(const zyr_chain_cell_t *cell);
 /* The ids of the chain's cells, in id order, up to max; their number. */
 size_t zyr_chain_cell_ids(zyr_chain_t *chain, uint64_t *out_ids, size_t max);
-/* True while the chain's cell with that id fails to store atoms: its last append failed (a
- * full disk, a failing device, records not loaded still to be cut off) and none has succeeded
- * since. False for a cell the chain does not have. */
-bool zyr_chain_cell_store_failing(zyr_chain_t *chain, uint64_t cell_id);
-/* The same, and its last failed append was at or after since_ms (the one clock's monotonic
- * milliseconds): a failure nothing has tried to store after says nothing of the store now. */
+/* True while the chain's cell with that id fails to store atoms (its last append failed: a
+ * full disk, a failing device, records not loaded still to be cut off; none has succeeded
+ * since) and that last failed append was at or after since_ms (the one clock's monotonic
+ * milliseconds; 0: whenever): a failure nothing has tried to store after says nothing of the
+ * store now. False for a cell the chain does not have. */
 bool zyr_chain_cell_store_failed_since(zyr_chain_t *chain, uint64_t cell_id, uint64_t since_ms);
 
 #ifdef __cplusplus

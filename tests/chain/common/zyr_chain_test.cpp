@@ -267,17 +267,17 @@ TEST_P(ChainFixture, AFailedAppendIsTakenBackAndToldOnce)
     small.rlim_cur = before.size() + 100; // the size word and part of the atom fit
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     LogCapture log;
-    EXPECT_FALSE(zyr_chain_cell_store_failing(chain, 0));
+    EXPECT_FALSE(zyr_chain_cell_store_failed_since(chain, 0, 0));
     const int first = zyr_chain_cell_file_append(cell, a2.data(), a2.size());
     const int second = zyr_chain_cell_file_append(cell, a2.data(), a2.size());
-    const bool failing = zyr_chain_cell_store_failing(chain, 0);
+    const bool failing = zyr_chain_cell_store_failed_since(chain, 0, 0);
     const bytes_t after = read_file(cell_path("0.vchaincell"));
     setrlimit(RLIMIT_FSIZE, &old_limit);
     signal(SIGXFSZ, old_handler);
     EXPECT_EQ(first, -2);
     EXPECT_EQ(second, -2);
     EXPECT_TRUE(failing);
-    EXPECT_FALSE(zyr_chain_cell_store_failing(chain, 1));  // a cell the chain does not have
+    EXPECT_FALSE(zyr_chain_cell_store_failed_since(chain, 1, 0));  // a cell the chain does not have
     EXPECT_EQ(after, before);
     size_t told = 0;
     for (const std::string &l : LogCapture::lines())
@@ -285,7 +285,7 @@ TEST_P(ChainFixture, AFailedAppendIsTakenBackAndToldOnce)
     EXPECT_EQ(told, 1u);
     ASSERT_EQ(zyr_chain_cell_file_append(cell, a3.data(), a3.size()), 0);
     EXPECT_TRUE(log.has("stores atoms again"));
-    EXPECT_FALSE(zyr_chain_cell_store_failing(chain, 0));
+    EXPECT_FALSE(zyr_chain_cell_store_failed_since(chain, 0, 0));
     bytes_t expect = before;
     put_record(expect, a3);
     EXPECT_EQ(read_file(cell_path("0.vchaincell")), expect);

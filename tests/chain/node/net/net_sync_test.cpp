@@ -238,7 +238,7 @@ protected:
         l_full.rlim_cur = std::filesystem::file_size(zyr_chain_cell_get_path(cell));  // not a byte more
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &l_full), 0);
         const uint64_t l_left = run(a_clock, a_seconds, 1, 0, 0);
-        *a_failing = zyr_chain_cell_store_failing(chain, 0);
+        *a_failing = zyr_chain_cell_store_failed_since(chain, 0, 0);
         setrlimit(RLIMIT_FSIZE, &l_old);
         signal(SIGXFSZ, l_old_handler);
         return l_left;
@@ -310,7 +310,7 @@ TEST_F(NetSyncPace, AtomsThisNodeCouldNotStoreAreNotThePeersFault)
     // Room again: the drip stores and is judged from then on, by the end of its second full
     // period at the latest (a period may hold 8 of its atoms, as one a second later 7).
     const uint64_t l_left_at = run(l_clock, 70, 1, 0, 0);
-    EXPECT_FALSE(zyr_chain_cell_store_failing(chain, 0));
+    EXPECT_FALSE(zyr_chain_cell_store_failed_since(chain, 0, 0));
     EXPECT_GE(l_left_at, 30u);
     EXPECT_LE(l_left_at, 64u);
     EXPECT_TRUE(left_for_the_next());

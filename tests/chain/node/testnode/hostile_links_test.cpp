@@ -482,6 +482,9 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         bool online = false;
         size_t dripped = 0;
         bool asked = false;
+        // Dripped by the clock, one atom every drip_every ticks' worth of 300 ms, so a slow
+        // command round trip on a loaded machine stretches no gap towards the sync time-out.
+        auto last_drip = t0;
         for (int tick = 0; !online && std::chrono::steady_clock::now() - t0 < zyr_test::scaled(std::chrono::seconds(20));
              tick++) {
             if (r.drip_every) {
@@ -501,7 +504,10 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
                                                     chain_pkt(std::string((const char *)&drip, sizeof(drip))), 'C'));
                         asked = true;
                     }
-                if (asked && tick % r.drip_every == 0 && dripped < blocks.size()) {
+                const auto now = std::chrono::steady_clock::now();
+                if (asked && (dripped == 0 || now - last_drip >= r.drip_every * std::chrono::milliseconds(300)) &&
+                    dripped < blocks.size()) {
+                    last_drip = now;
                     const std::vector<uint8_t> &b = blocks[dripped];
                     peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
                                                 chain_pkt(std::string((const char *)b.data(), b.size()), dripped + 1), 'C'));

@@ -483,8 +483,7 @@ void ZyrWaitingPermission::nodeFound(const QJsonObject& entry)
 
 void ZyrWaitingPermission::errorReceived(int code, const QString& text)
 {
-    m_pollTimer->stop();
-    m_waitTimer->stop();
+    // Its owner calls the wait off (the registration ends the run of every stage it stops).
     stopCreationMasterNode(code, text);
 }
 

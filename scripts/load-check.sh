@@ -15,14 +15,29 @@
 # CTest names, separated by blanks (default "WalletUserRoad NodeListRows TessalRoundNodes");
 # ZYR_LOAD_CHECK_FULL=0 leaves out the test command; ZYR_LOAD_CHECK_LOOPS: busy loops per core
 # (default 2); ZYR_LOAD_CHECK_JOBS: CTest jobs (default: the cores + 2, as the test command);
-# ZYR_BUILD_DIR: the build folder (default build/); ZYR_BUILD_JOBS: build jobs (default: the
-# cores). The busy loops start after the main build and are stopped when the script ends, also
-# on failure or Ctrl-C (the test command's own builds, of the fuzz targets and of the
-# ThreadSanitizer suites, run under the load). Exit status 0 when the test command and every run
-# of every suite passed.
+# ZYR_BUILD_JOBS: build jobs (default: the cores). Each run starts from a fresh clone of the
+# committed HEAD at a new path under TMPDIR (uncommitted changes are not in it), so the test
+# command builds everything from nothing under the load, its fuzz build included, and the
+# compiler cache is tried from a path it has not seen; the clone is removed at the end
+# (ZYR_LOAD_CHECK_KEEP=1 keeps it). ZYR_LOAD_CHECK_CLONE=0 runs in this tree instead, with
+# ZYR_BUILD_DIR as its build folder (default build/), built before the loops start. The busy
+# loops are stopped when the script ends, also on failure or Ctrl-C. Exit status 0 when the
+# test command and every run of every suite passed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-dir="${ZYR_BUILD_DIR:-$root/build}"
+clone="${ZYR_LOAD_CHECK_CLONE:-1}"
+clone_dir=""
+if [ "$clone" = 1 ]; then
+  clone_dir="$(mktemp -d "${TMPDIR:-/tmp}/zyr-load-clone-XXXXXX")"
+  git clone -q --no-hardlinks "$root" "$clone_dir/tree"
+  git -C "$clone_dir/tree" checkout -q "$(git -C "$root" rev-parse HEAD)"
+  [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] \
+    || echo "load check: uncommitted changes in $root are not in the clone"
+  root="$clone_dir/tree"
+  dir="$root/build"
+else
+  dir="${ZYR_BUILD_DIR:-$root/build}"
+fi
 cores="$(nproc)"
 runs="${ZYR_LOAD_CHECK_RUNS:-5}"
 full="${ZYR_LOAD_CHECK_FULL:-1}"
@@ -31,10 +46,13 @@ jobs="${ZYR_LOAD_CHECK_JOBS:-$((cores + 2))}"
 names="${ZYR_LOAD_CHECK_SUITES:-WalletUserRoad NodeListRows TessalRoundNodes}"
 regex="^($(echo $names | tr ' ' '|'))\$"
 
-# The main build as the test command makes it (scripts/build.sh: a new folder gets Clang, and
-# the same options), so the loaded run builds and runs what the test command does.
-ZYR_BUILD_DIR="$dir" ZYR_BUILD_JOBS="${ZYR_BUILD_JOBS:-$cores}" bash "$root/scripts/build.sh" \
-  -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" >/dev/null
+# Without the test command (or in this tree) the main build comes first, as the test command
+# makes it (scripts/build.sh: a new folder gets Clang, and the same options); a fresh clone's
+# test command builds it itself, under the load.
+if [ "$full" = 0 ] || [ "$clone" != 1 ]; then
+  ZYR_BUILD_DIR="$dir" ZYR_BUILD_JOBS="${ZYR_BUILD_JOBS:-$cores}" bash "$root/scripts/build.sh" \
+    -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" >/dev/null
+fi
 # The longest suites first, as in the test command (tests/ctest_costs.txt when the build
 # folder has no record of its own).
 cost_file="$dir/Testing/Temporary/CTestCostData.txt"
@@ -56,6 +74,10 @@ stop_loops() {
   for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${loops[@]}"; do wait "$pid" 2>/dev/null || true; done
   loops=()
+  if [ -n "$clone_dir" ] && [ "${ZYR_LOAD_CHECK_KEEP:-0}" != 1 ]; then
+    rm -rf "$clone_dir"
+    clone_dir=""
+  fi
 }
 trap stop_loops EXIT
 trap 'exit 130' INT TERM

@@ -201,6 +201,8 @@ fuzz_bg_start() {
       : >"$fdir/.configured"
     fi
     # shellcheck disable=SC2046
+    [ -e "$fdir/.foreground" ] && exec ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
+    # shellcheck disable=SC2046
     exec nice -n 19 ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
   ) >>"$fdir/build.log" 2>&1 &
   fuzz_bg_pid=$!
@@ -218,10 +220,48 @@ fuzz_bg_stop() {
   fuzz_bg_pid=""
 }
 trap fuzz_bg_stop EXIT
+# The background build's processes: its ninja (or the subshell before it) and all below it.
+fuzz_bg_tree() {
+  local pids=("$1") i=0 kids
+  while [ "$i" -lt "${#pids[@]}" ]; do
+    kids="$(pgrep -P "${pids[$i]}" 2>/dev/null || true)"
+    # shellcheck disable=SC2206
+    [ -z "$kids" ] || pids+=($kids)
+    i=$((i + 1))
+  done
+  echo "${pids[@]}"
+}
+# Once the command waits for the background build, the build is no longer taking idle time
+# only: it runs at the command's own priority. At nice 19 beside other work on the machine (a
+# loaded CI host, a developer's other builds) its compiles got a sliver of a core each and the
+# command waited far past its budget. Raising a priority back needs the privilege to (root has
+# it); without it the background build is stopped (what it finished stays built) and runs to
+# its end in the foreground. A subshell still configuring reads .foreground before it starts
+# ninja. Twice over the tree: a compile ninja started while the first pass ran is caught by the
+# second.
+fuzz_bg_foreground() {
+  [ -n "$fuzz_bg_pid" ] && kill -0 "$fuzz_bg_pid" 2>/dev/null || return 0
+  : >"$fdir/.foreground"
+  local own pass pid
+  own="$(nice)"
+  # The build's root first: if that cannot be raised, nothing can.
+  if ! renice -n "$own" -p "$fuzz_bg_pid" >/dev/null 2>&1 && kill -0 "$fuzz_bg_pid" 2>/dev/null; then
+    echo "fuzz: the background build cannot be raised to this command's priority; it goes on in the foreground"
+    fuzz_bg_stop
+    return 0
+  fi
+  # A compile that ended in between is no longer there to raise.
+  for pass in 1 2; do
+    for pid in $(fuzz_bg_tree "$fuzz_bg_pid"); do
+      renice -n "$own" -p "$pid" >/dev/null 2>&1 || true
+    done
+  done
+}
 # Waits for the background build; on a failure the build runs once more in the foreground,
 # so its errors are printed where the reader looks.
 fuzz_build_finish() {
   local rc=0
+  fuzz_bg_foreground
   if [ -n "$fuzz_bg_pid" ]; then
     wait "$fuzz_bg_pid" || rc=$?
     fuzz_bg_pid=""
@@ -250,7 +290,7 @@ bench_build_args=()
 if [ "$fuzz_wanted" = "1" ] || [ "$bench_from_fuzz" = "1" ]; then
   mkdir -p "$fdir"
   : >"$fdir/build.log"
-  rm -f "$fdir/.configured" "$fdir/.configure-failed"
+  rm -f "$fdir/.configured" "$fdir/.configure-failed" "$fdir/.foreground"
   fuzz_bg_start $(( (cores + 3) / 4 )) configure
 fi
 

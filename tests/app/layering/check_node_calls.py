@@ -833,10 +833,17 @@ def object_sources(obj, root):
     """The source files below the root an object was compiled from: a unity unit's files (its
     generated source beside the object), else the one file its path below the library's object
     folder (CMakeFiles/<library>.dir/) names, below chain/node. [] when neither tells."""
-    if obj.endswith(".o") and os.sep + "Unity" + os.sep in obj and os.path.exists(obj[:-2]):
-        with open(obj[:-2], encoding="utf-8", errors="replace") as f:
+    # A unit of cmake/ZyrUnity.cmake: <folder>/CMakeFiles/<library>.dir/zyr_unity/<library>/u.cxx.o
+    # is compiled from <folder>/zyr_unity/<library>/u.cxx, which includes each file by its path
+    # relative to the unit.
+    # (Ninja's build names the object ".../<library>.dir/./zyr_unity/...".)
+    u = re.match(r"(.*)[/\\]CMakeFiles[/\\][^/\\]+\.dir[/\\]((?:\.[/\\])*zyr_unity[/\\].+\.cxx)\.o$", obj)
+    unit = os.path.normpath(os.path.join(u.group(1), u.group(2))) if u else None
+    if unit and os.path.exists(unit):
+        with open(unit, encoding="utf-8", errors="replace") as f:
             paths = UNITY_FILE.findall(f.read())
-        return [os.path.relpath(p, root).replace(os.sep, "/") for p in paths]
+        return [os.path.relpath(os.path.normpath(os.path.join(os.path.dirname(unit), p)), root)
+                .replace(os.sep, "/") for p in paths]
     m = re.search(r"[/\\]CMakeFiles[/\\][^/\\]+\.dir[/\\](.+)\.o(?:bj)?$", obj)
     # A build without unity units names a file's object by the file's path below the folder,
     # as ".../zyr_chain_node_ledger.dir/./ledger/zyr_ledger.cpp.o" (hence normpath).
@@ -983,21 +990,24 @@ def self_test(nm, args, cxx=None):
             os.makedirs(os.path.dirname(os.path.join(tree, NODE, rel)), exist_ok=True)
             open(os.path.join(tree, NODE, rel), "w").close()
         lib = os.path.join(tree, "build", NODE, "CMakeFiles")
-        units_dir = os.path.join(lib, "zyr_chain_node_ledger.dir", "Unity")
-        os.makedirs(units_dir)
-        for unit, files in (("unity_0_cxx.cxx", ("ledger/a.cpp", "ledger/b.cpp")),
-                            ("unity_1_cxx.cxx", ("ledger/a.cpp", "net/c.cpp"))):
-            with open(os.path.join(units_dir, unit), "w") as f:
-                f.write("".join(f'#include "{os.path.join(tree, NODE, x)}"\n' for x in files))
-        objects = [("ledger", [os.path.join(units_dir, "unity_0_cxx.cxx.o"),
-                               os.path.join(units_dir, "unity_1_cxx.cxx.o")]),
+        units_src = os.path.join(tree, "build", NODE, "zyr_unity", "zyr_chain_node_ledger")
+        units_dir = os.path.join(lib, "zyr_chain_node_ledger.dir", "zyr_unity", "zyr_chain_node_ledger")
+        os.makedirs(units_src)
+        for unit, files in (("unity_g0_cxx.cxx", ("ledger/a.cpp", "ledger/b.cpp")),
+                            ("unity_g1_cxx.cxx", ("ledger/a.cpp", "net/c.cpp"))):
+            with open(os.path.join(units_src, unit), "w") as f:
+                f.write("".join(f'#include "{os.path.relpath(os.path.join(tree, NODE, x), units_src)}"\n'
+                                for x in files))
+        objects = [("ledger", [os.path.join(units_dir, "unity_g0_cxx.cxx.o"),
+                               os.path.join(units_dir, "unity_g1_cxx.cxx.o")]),
                    ("network", [os.path.join(lib, "zyr_chain_node_network.dir", "net", "c.cpp.o"),
                                 os.path.join(lib, "zyr_chain_node_network.dir", "gone", "e.cpp.o")]),
                    ("ledger", [os.path.join(lib, "zyr_chain_node_ledger.dir", ".", "sync", "d.cpp.o")])]
         rooms, unit_problems = rooms_of_objects(objects, tree)
         found += [p.replace(tree + os.sep, "") for p in unit_problems]
         found += [f"objects of the room {room}: {len(objs)}" for room, objs in rooms]
-    expected += [f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/Unity/unity_1_cxx.cxx.o: one unit of the files "
+    expected += [f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/zyr_unity/zyr_chain_node_ledger/unity_g1_cxx.cxx.o: "
+                 "one unit of the files "
                  "of several rooms (ledger, net)",
                  f"build/{NODE}/CMakeFiles/zyr_chain_node_network.dir/gone/e.cpp.o: cannot tell its room",
                  f"build/{NODE}/CMakeFiles/zyr_chain_node_ledger.dir/./sync/d.cpp.o: the sync room's objects are in the "

@@ -107,18 +107,18 @@ public:
     Q_INVOKABLE QVariantMap getAvailableBalance(const QVariantMap& params);
     // "percent" (a coin text: "0.5" is half, "1" all) of the available amount.
     Q_INVOKABLE QVariant calculatePrecentAmount(const QVariantMap& params);
-    // "error" 2 when the amounts ("recipients", else "amount" with several "," separated)
-    // exceed the available amount, else getAvailableBalance's code. A shortfall names its
-    // amounts for the message: "needed" (the amounts, with the fee when "withFee", i.e. the
-    // fee is paid in the same token), "available" (the balance) and "ticker"; a fee the
-    // balance cannot pay (error 3) names the fee, its token's balance and that token. Amounts
-    // that add up past the largest amount come without them.
+    // "error" 2 when the amounts ("recipients", a list of {address, amount}, else the one
+    // "amount" of a form that spends once) exceed the available amount, else
+    // getAvailableBalance's code. A shortfall names its amounts for the message: "needed" (the
+    // amounts, with the fee when "withFee", i.e. the fee is paid in the same token),
+    // "available" (the balance) and "ticker"; a fee the balance cannot pay (error 3) names the
+    // fee, its token's balance and that token. Amounts that add up past the largest amount
+    // come without them.
     Q_INVOKABLE QVariantMap approveTx(const QVariantMap& args);
-    // Runs "ZyrTxCreate" for the Send form's "recipients" (a list of {address, amount}), or
-    // for "wallet_to" and "amount" ("," separated for several), read once into a ZyrTransfer;
-    // without a fee of its own and without the network's median fee nothing is sent and
-    // sigTxCreate carries "error" 1, an amount that does not read or a recipient without
-    // one "error" 5.
+    // Runs "ZyrTxCreate" for the Send form's "recipients" (a list of {address, amount}), read
+    // once into a ZyrTransfer; without a fee of its own and without the network's median fee
+    // nothing is sent and sigTxCreate carries "error" 1, an amount that does not read, a
+    // recipient without one or no recipient at all "error" 5.
     Q_INVOKABLE void sendTx(const QVariantMap& args);
     // First token of the network record with that ticker, or -1.
     static int getTokenIndex(const CommonWallet::WalletNetworkInfo& network, const QString& ticker);

@@ -48,22 +48,14 @@ bool s_readAmount(QString text, Zyr::Coin& out)
 }
 
 // The Send form's recipients, address and amount texts in step: its list "recipients" of
-// {address, amount}; from callers that give texts, "wallet_to" and "amount", where several
-// recipients joined by "," take the amount's parts in turn and one takes the whole text.
+// {address, amount}.
 void s_recipientTexts(const QVariantMap& args, QStringList& to, QStringList& amounts)
 {
-    if (args.contains(QStringLiteral("recipients"))) {
-        for (const QVariant& entry : args.value(QStringLiteral("recipients")).toList()) {
-            const QVariantMap recipient = entry.toMap();
-            to << recipient.value(QStringLiteral("address")).toString();
-            amounts << recipient.value(QStringLiteral("amount")).toString();
-        }
-        return;
+    for (const QVariant& entry : args.value(QStringLiteral("recipients")).toList()) {
+        const QVariantMap recipient = entry.toMap();
+        to << recipient.value(QStringLiteral("address")).toString();
+        amounts << recipient.value(QStringLiteral("amount")).toString();
     }
-    const QString joined = args.value("wallet_to").toString();
-    const QString amount = args.value("amount").toString();
-    to = joined.split(QLatin1Char(','));
-    amounts = joined.contains(QLatin1Char(',')) ? amount.split(QLatin1Char(',')) : QStringList{amount};
 }
 
 }  // namespace
@@ -180,15 +172,15 @@ QVariant ZyrModuleWallet::calculatePrecentAmount(const QVariantMap& params)
 
 QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
 {
-    // One amount, or the amounts of several recipients joined by commas: each must read
-    // exactly, and their sum is taken with the checked addition (a sum past 2^256 - 1
-    // mivanto is more than any balance).
+    // The amounts of the Send form's recipients, else the one "amount" of a form that spends
+    // once: each must read exactly, and their sum is taken with the checked addition (a sum
+    // past 2^256 - 1 mivanto is more than any balance).
     Zyr::Coin total;
     QStringList to, parts;
     if (args.contains(QStringLiteral("recipients")))
         s_recipientTexts(args, to, parts);
     else
-        parts = args.value("amount").toString().split(QLatin1Char(','));
+        parts << args.value("amount").toString();
     if (parts.isEmpty())  // an empty list: no amount to read
         parts << QString();
     for (const QString& text : parts) {
@@ -247,9 +239,9 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
     s_readAmount(fee, transfer.fee);
     QStringList to, amounts;
     s_recipientTexts(args, to, amounts);
-    // Every amount must read exactly (an unreadable one would be sent as 0), and each recipient
-    // has one.
-    bool readable = !amounts.isEmpty() && to.size() == amounts.size();
+    // Every amount must read exactly (an unreadable or missing one would be sent as 0), and
+    // there is a recipient at all.
+    bool readable = !amounts.isEmpty();
     std::vector<Zyr::Coin> coins(size_t(amounts.size()));
     for (qsizetype i = 0; i < amounts.size() && readable; ++i)
         readable = s_readAmount(amounts.at(i), coins[size_t(i)]);

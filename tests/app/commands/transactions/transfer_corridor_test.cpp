@@ -106,9 +106,8 @@ TEST(TransferCorridor, FormToMempoolAndBackParsesEachNodeReplyOnce)
     const std::uint64_t conversionsBefore = Zyr::mapConversionCount();
     module.sendTx({{"network", "Dunmoor"},
                    {"wallet_from", "txw"},
-                   {"wallet_to", QString::fromStdString(to)},
+                   {"recipients", QVariantList{QVariantMap{{"address", QString::fromStdString(to)}, {"amount", "1.5"}}}},
                    {"send_ticker", "ZORB"},
-                   {"amount", "1.5"},
                    {"validator_fee", "0.05"}});
     ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
     ZyrOperationUIManager::instance()->userOperationApproved(true);

@@ -24,6 +24,15 @@ CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& val
     return t;
 }
 
+// The Send form's list of recipients, {address, amount} each.
+QVariantList s_recipients(std::initializer_list<std::pair<const char*, QString>> entries)
+{
+    QVariantList list;
+    for (const auto& [address, amount] : entries)
+        list << QVariantMap{{"address", address}, {"amount", amount}};
+    return list;
+}
+
 struct TxFixture {
     CaughtTransport transport;
     WalletTestServices services;
@@ -174,9 +183,10 @@ TEST(WalletTransfer, ApproveAndSend)
     }
     f.hold({s_token("ZORB", "5.06")});
 
-    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"},
-                      {"amount", "1, 2.5"}, {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
-    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "7"},
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"},
+                      {"recipients", s_recipients({{"addrA", "1"}, {"addrB", " 2.5"}})}, {"send_ticker", "ZORB"},
+                      {"validator_fee", "0.05"}});
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"recipients", s_recipients({{"addrA", "7"}})},
                       {"send_ticker", "ZORB"}, {"validator_fee", "0.0"}});
     const auto sent = f.transport.named("ZyrTxCreate");
     ASSERT_EQ(sent.size(), 2);
@@ -187,15 +197,6 @@ TEST(WalletTransfer, ApproveAndSend)
     EXPECT_EQ(sent[1].params.value("amount").toString(), "7000000000000000000");
     EXPECT_EQ(sent[1].params.value("fee").toString(), "50000000000000000") << "the median fee";
 
-    // The Send form's list of recipients gives the same parameters as the joined texts.
-    f.module->sendTx({{"network", "Dunmoor"},
-                      {"wallet_from", "w1"},
-                      {"recipients", QVariantList{QVariantMap{{"address", "addrA"}, {"amount", "1"}},
-                                                  QVariantMap{{"address", "addrB"}, {"amount", " 2.5"}}}},
-                      {"send_ticker", "ZORB"},
-                      {"validator_fee", "0.05"}});
-    ASSERT_EQ(f.transport.named("ZyrTxCreate").size(), 3);
-    EXPECT_EQ(f.transport.named("ZyrTxCreate")[2].params, sent[0].params);
     {
         // From script, as the Send form calls it: its array of objects arrives as the same list.
         QJSEngine engine;
@@ -205,11 +206,10 @@ TEST(WalletTransfer, ApproveAndSend)
             "walletModule.sendTx({network: 'Dunmoor', wallet_from: 'w1', send_ticker: 'ZORB', validator_fee: '0.05',"
             " recipients: [{address: 'addrA', amount: '1'}, {address: 'addrB', amount: '2.5'}]})");
         EXPECT_FALSE(called.isError()) << called.toString().toStdString();
-        ASSERT_EQ(f.transport.named("ZyrTxCreate").size(), 4);
-        EXPECT_EQ(f.transport.named("ZyrTxCreate")[3].params, sent[0].params);
+        ASSERT_EQ(f.transport.named("ZyrTxCreate").size(), 3);
+        EXPECT_EQ(f.transport.named("ZyrTxCreate")[2].params, sent[0].params);
     }
-    const QVariantList pair{QVariantMap{{"address", "addrA"}, {"amount", "5"}},
-                            QVariantMap{{"address", "addrB"}, {"amount", "0.000000000000000001"}}};
+    const QVariantList pair = s_recipients({{"addrA", "5"}, {"addrB", "0.000000000000000001"}});
     EXPECT_EQ(f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
                                    {"recipients", pair}})
                   .value("error")
@@ -219,17 +219,18 @@ TEST(WalletTransfer, ApproveAndSend)
 
     // Without any fee the transfer is not sent at zero fee.
     QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
-    f.module->sendTx({{"network", "Pravon"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "1.0"}});
-    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 4);
+    f.module->sendTx({{"network", "Pravon"}, {"wallet_from", "w1"}, {"recipients", s_recipients({{"addrA", "1.0"}})}});
+    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 3);
     ASSERT_EQ(replies.count(), 1);
     EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 1);
 
     // Recipients without an amount each, and an empty list, are refused before anything is sent.
-    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"}, {"amount", "1"},
+    const QVariantList withoutAmount{QVariantMap{{"address", "addrA"}, {"amount", "1"}}, QVariantMap{{"address", "addrB"}}};
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"recipients", withoutAmount},
                       {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
     f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"recipients", QVariantList()},
                       {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
-    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 4);
+    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 3);
     ASSERT_EQ(replies.count(), 3);
     EXPECT_EQ(replies.at(1).at(0).toMap().value("error").toInt(), 5);
     EXPECT_EQ(replies.at(2).at(0).toMap().value("error").toInt(), 5);
@@ -248,9 +249,14 @@ TEST(WalletTransfer, AmountsThatDoNotReadOrWrapAreRefused)
     // A balance of 2^256 - 1 mivanto: only an amount beyond it, or one that does not read, fails.
     const char* max = "115792089237316195423570985008687907853269984665640564039457.584007913129639935";
     f.hold({s_token("ZORB", max)});
+    // The one amount of a form that spends once, and the list of the Send form's recipients.
     const auto approve = [&](const QString& amount) {
         return f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
                                     {"amount", amount}, {"validator_fee", "0.05"}});
+    };
+    const auto approveList = [&](const QVariantList& recipients) {
+        return f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
+                                    {"recipients", recipients}, {"validator_fee", "0.05"}});
     };
     struct Case {
         QString amount;
@@ -267,27 +273,34 @@ TEST(WalletTransfer, AmountsThatDoNotReadOrWrapAreRefused)
         {"115792089237316195423570985008687907853269984665640564039458", 5},
         {"999999999999999999999999999999999999999999999999999999999999999999999999999999", 5},
         {QString(max), 2},  // the balance itself: no room for the fee
-        {QString(max) + ",1", 2},  // the sum wraps past 2^256
-        {"1,abc", 5},
+        {"1,2", 5},         // one amount is one number
     };
     for (const Case& c : cases) {
+        // Alone, and as the second of two recipients after one that reads.
         const QVariantMap r = approve(c.amount);
+        const QVariantMap listed = approveList(s_recipients({{"addrA", "0.5"}, {"addrB", c.amount}}));
         EXPECT_EQ(r.value("error").toInt(), c.error) << c.amount.toStdString();
+        EXPECT_EQ(listed.value("error").toInt(), c.error) << c.amount.toStdString();
         if (c.error == 5) {
             // Past 18 decimals the message says the limit.
             const bool tooPrecise = c.amount.contains('.') && c.amount.size() - c.amount.indexOf('.') - 1 > 18;
-            EXPECT_EQ(r.value("message").toString(),
-                      tooPrecise ? "Invalid amount: at most 18 digits after the decimal point" : "Invalid amount")
-                << c.amount.toStdString();
+            for (const QVariantMap& answer : {r, listed})
+                EXPECT_EQ(answer.value("message").toString(),
+                          tooPrecise ? "Invalid amount: at most 18 digits after the decimal point" : "Invalid amount")
+                    << c.amount.toStdString();
         }
     }
-    EXPECT_EQ(approve("1,2.5").value("error").toInt(), 0) << "amounts of several recipients are summed";
+    EXPECT_EQ(approveList(s_recipients({{"addrA", max}, {"addrB", "1"}})).value("error").toInt(), 2)
+        << "the sum wraps past 2^256";
+    EXPECT_EQ(approveList(s_recipients({{"addrA", "1"}, {"addrB", "2.5"}})).value("error").toInt(), 0)
+        << "amounts of several recipients are summed";
     EXPECT_EQ(approve(".5").value("error").toInt(), 0);
 
     QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
-    for (const char* amount : {"1e21", "1,abc", "115792089237316195423570985008687907853269984665640564039458"}) {
-        f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"},
-                          {"amount", amount}, {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+    for (const char* amount : {"1e21", "abc", "115792089237316195423570985008687907853269984665640564039458"}) {
+        f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"},
+                          {"recipients", s_recipients({{"addrA", "1"}, {"addrB", amount}})}, {"send_ticker", "ZORB"},
+                          {"validator_fee", "0.05"}});
         ASSERT_FALSE(replies.isEmpty()) << amount;
         EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 5) << amount;
     }
@@ -329,7 +342,7 @@ TEST(WalletTransfer, RefusedCreationReachesTheScreensAsAFailure)
     f.hold({s_token("ZORB", "5.06")});
     f.transport.refuse = true;
     QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
-    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "1"},
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"recipients", s_recipients({{"addrA", "1"}})},
                       {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
     ASSERT_EQ(replies.count(), 1);
     const QVariantMap answer = replies.last().at(0).toMap();

@@ -100,11 +100,9 @@ int zyr_is_hex_string(const char *text, size_t length)
 {
     if (!text || !length)
         return -1;
-    for (size_t i = 0; i < length && text[i]; i++) {
-        char c = text[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+    for (size_t i = 0; i < length && text[i]; i++)
+        if (zyr_hex_digit((unsigned char)text[i]) < 0)
             return 1;
-    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/exchange/zyr_order_rows.h"
 
+#include "sdk/core/zyr_hex_digit.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -30,19 +32,13 @@ int s_decimalNibble(char16_t c)
     return -1;
 }
 
+// A hex digit's value, noting the case of a letter; -1 for any other character.
 int s_hexValue(char16_t c, bool& lower, bool& upper)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f') {
-        lower = true;
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        upper = true;
-        return c - u'A' + 10;
-    }
-    return -1;
+    const int digit = c < 0x80 ? zyr_hex_digit(int(c)) : -1;
+    if (digit >= 10)
+        (c >= u'a' ? lower : upper) = true;
+    return digit;
 }
 
 void s_putHeader(QByteArray& out, quint64 value)

@@ -5,6 +5,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_private_files.h"
 #include "app/core/zyr_storage_alerts.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -648,16 +649,10 @@ private:
                     return false;
                 unsigned u = 0;
                 for (int i = 0; i < 4; ++i) {
-                    const char h = *m_p++;
-                    u <<= 4;
-                    if (h >= '0' && h <= '9')
-                        u |= unsigned(h - '0');
-                    else if (h >= 'a' && h <= 'f')
-                        u |= unsigned(h - 'a' + 10);
-                    else if (h >= 'A' && h <= 'F')
-                        u |= unsigned(h - 'A' + 10);
-                    else
+                    const int digit = zyr_hex_digit(static_cast<unsigned char>(*m_p++));
+                    if (digit < 0)
                         return false;
+                    u = (u << 4) | unsigned(digit);
                 }
                 if (u == 0 || (u >= 0xD800 && u <= 0xDFFF))
                     return false;  // NUL and surrogate pairs are left to the toolkit

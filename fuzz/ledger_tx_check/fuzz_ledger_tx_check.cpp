@@ -177,7 +177,9 @@ seeded *s_seed()
             zyr_pkey_get_hash(p, &pkey_hash);
         free(p);
         zyr_hash_fast_t taker = s_fill(0x5B);
-        (void)zyr_ledger_pvt_reward_add(l, &s->taken_block, &pkey_hash, &taker);
+        uint8_t taken_key[64];
+        zyr_ledger_pvt_reward_key(&s->taken_block, &pkey_hash, taken_key);
+        (void)zyr_ledger_pvt_reward_add(l, zyr_ledger_pvt_reward_item(taken_key, &taker));
         for (int sub : {ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE,
                         ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE})
             (void)zyr_ledger_verificator_add((zyr_chain_tx_out_cond_subtype_t)sub, s_verificator, nullptr, nullptr);

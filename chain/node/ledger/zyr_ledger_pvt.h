@@ -219,13 +219,19 @@ bool zyr_ledger_pvt_debug_more(void);
 
 /* The reward record of that 64-byte key, or NULL (borrowed; callers use only found or not). */
 zyr_ledger_reward_item_t *zyr_ledger_pvt_reward_find(zyr_ledger_t *ledger, const uint8_t *reward_key);
-/* Records the reward of the block for the signer key hash as taken by spender. 0; -1 a NULL
- * argument or a reward already taken; -2 memory. */
-int zyr_ledger_pvt_reward_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
-                              const zyr_hash_fast_t *sign_pkey_hash, const zyr_hash_fast_t *spender);
-/* Opens the reward again. 0; -1 not taken. */
-int zyr_ledger_pvt_reward_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
-                                 const zyr_hash_fast_t *sign_pkey_hash);
+/* The 64-byte key of a reward: the block hash, then the signer key hash (out holds 64 bytes). */
+void zyr_ledger_pvt_reward_key(const zyr_hash_fast_t *block_hash, const zyr_hash_fast_t *sign_pkey_hash,
+                               uint8_t *out);
+/* A record of the reward of that key as taken by spender, not yet in the table (owned by the
+ * caller); NULL on memory. Made before an addition changes anything, so that recording it
+ * cannot fail half-way. */
+std::unique_ptr<zyr_ledger_reward_item_t> zyr_ledger_pvt_reward_item(const uint8_t *reward_key,
+                                                                    const zyr_hash_fast_t *spender);
+/* Records the reward as taken; the table takes the item. 0; -1 a NULL argument or a reward
+ * already taken (the item is freed); -2 memory (logged). */
+int zyr_ledger_pvt_reward_add(zyr_ledger_t *ledger, std::unique_ptr<zyr_ledger_reward_item_t> item);
+/* Opens the reward of that 64-byte key again. 0; -1 not taken or a NULL argument. */
+int zyr_ledger_pvt_reward_remove(zyr_ledger_t *ledger, const uint8_t *reward_key);
 
 /* ---- events ---- */
 

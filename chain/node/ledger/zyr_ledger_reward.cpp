@@ -12,23 +12,30 @@
 
 #define LOG_TAG "zyr_ledger"
 
-namespace {
-
-std::string s_reward_key(const zyr_hash_fast_t *a_block_hash, const zyr_hash_fast_t *a_pkey_hash)
+void zyr_ledger_pvt_reward_key(const zyr_hash_fast_t *block_hash, const zyr_hash_fast_t *sign_pkey_hash,
+                               uint8_t *out)
 {
-    std::string l_key((const char *)a_block_hash->raw, sizeof a_block_hash->raw);
-    l_key.append((const char *)a_pkey_hash->raw, sizeof a_pkey_hash->raw);
-    return l_key;
+    memcpy(out, block_hash->raw, sizeof block_hash->raw);
+    memcpy(out + sizeof block_hash->raw, sign_pkey_hash->raw, sizeof sign_pkey_hash->raw);
 }
 
-} // namespace
+std::unique_ptr<zyr_ledger_reward_item_t> zyr_ledger_pvt_reward_item(const uint8_t *reward_key,
+                                                                    const zyr_hash_fast_t *spender)
+{
+    std::unique_ptr<zyr_ledger_reward_item_t> l_item(new (std::nothrow) zyr_ledger_reward_item_t{});
+    if (l_item) {
+        memcpy(l_item->reward_key, reward_key, sizeof l_item->reward_key);
+        l_item->spender_tx_hash = *spender;
+    }
+    return l_item;
+}
 
 zyr_ledger_reward_item_t *zyr_ledger_pvt_reward_find(zyr_ledger_t *ledger, const uint8_t *reward_key)
 {
     if (!ledger || !reward_key)
         return nullptr;
     zyr_ledger_private_t *l_priv = ledger->priv;
-    std::string l_key((const char *)reward_key, 64);
+    std::string l_key((const char *)reward_key, sizeof(zyr_ledger_reward_item_t::reward_key));
     std::shared_lock l_lock(l_priv->rewards_rwlock);
     auto l_it = l_priv->rewards.find(l_key);
     return l_it == l_priv->rewards.end() ? nullptr : l_it->second.get();
@@ -39,39 +46,32 @@ bool zyr_ledger_is_used_reward(zyr_ledger_t *ledger, const zyr_hash_fast_t *bloc
 {
     if (!ledger || !block_hash || !sign_pkey_hash)
         return false;
-    std::string l_key = s_reward_key(block_hash, sign_pkey_hash);
-    return zyr_ledger_pvt_reward_find(ledger, (const uint8_t *)l_key.data()) != nullptr;
+    uint8_t l_key[sizeof(zyr_ledger_reward_item_t::reward_key)];
+    zyr_ledger_pvt_reward_key(block_hash, sign_pkey_hash, l_key);
+    return zyr_ledger_pvt_reward_find(ledger, l_key) != nullptr;
 }
 
-int zyr_ledger_pvt_reward_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
-                              const zyr_hash_fast_t *sign_pkey_hash, const zyr_hash_fast_t *spender)
+int zyr_ledger_pvt_reward_add(zyr_ledger_t *ledger, std::unique_ptr<zyr_ledger_reward_item_t> item)
 {
-    if (!ledger || !block_hash || !sign_pkey_hash || !spender)
+    if (!ledger || !item)
         return -1;
     zyr_ledger_private_t *l_priv = ledger->priv;
-    auto l_item = std::unique_ptr<zyr_ledger_reward_item_t>(new (std::nothrow) zyr_ledger_reward_item_t{});
-    if (!l_item) {
-        zyr_log_alloc_error();
-        return -2;
-    }
-    memcpy(l_item->reward_key, block_hash->raw, 32);
-    memcpy(l_item->reward_key + 32, sign_pkey_hash->raw, 32);
-    l_item->spender_tx_hash = *spender;
     try {
+        std::string l_key((const char *)item->reward_key, sizeof item->reward_key);
         std::unique_lock l_lock(l_priv->rewards_rwlock);
-        return l_priv->rewards.emplace(s_reward_key(block_hash, sign_pkey_hash), std::move(l_item)).second ? 0 : -1;
+        return l_priv->rewards.emplace(std::move(l_key), std::move(item)).second ? 0 : -1;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         return -2;
     }
 }
 
-int zyr_ledger_pvt_reward_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
-                                 const zyr_hash_fast_t *sign_pkey_hash)
+int zyr_ledger_pvt_reward_remove(zyr_ledger_t *ledger, const uint8_t *reward_key)
 {
-    if (!ledger || !block_hash || !sign_pkey_hash)
+    if (!ledger || !reward_key)
         return -1;
     zyr_ledger_private_t *l_priv = ledger->priv;
     std::unique_lock l_lock(l_priv->rewards_rwlock);
-    return l_priv->rewards.erase(s_reward_key(block_hash, sign_pkey_hash)) ? 0 : -1;
+    return l_priv->rewards.erase(std::string((const char *)reward_key, sizeof(zyr_ledger_reward_item_t::reward_key))) ? 0
+                                                                                                                    : -1;
 }

@@ -312,14 +312,12 @@ bool s_prepare(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const zyr_has
         s_each_bound(a_chk.bound, [&](zyr_ledger_bound_input_t &b) {
             if (b.item_type != ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD || l_failed)
                 return;
-            auto *l_rew = s_alloc_fails() ? nullptr : new (std::nothrow) zyr_ledger_reward_item_t{};
+            auto l_rew = s_alloc_fails() ? nullptr : zyr_ledger_pvt_reward_item(b.reward_key, a_hash);
             if (!l_rew) {
                 l_failed = true;
                 return;
             }
-            memcpy(l_rew->reward_key, b.reward_key, sizeof l_rew->reward_key);
-            l_rew->spender_tx_hash = *a_hash;
-            a_prep.rewards.emplace_back(l_rew);
+            a_prep.rewards.push_back(std::move(l_rew));
         });
         for (zyr_list_t *l = a_chk.outs; l && !l_failed; l = l->next) {
             auto *l_std = (const zyr_chain_tx_out_std_t *)l->data;
@@ -392,14 +390,7 @@ void s_spend_inputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const zy
                     log_it(ZYR_LOG_ERROR, "Insufficient supply for token %s", b.token->ticker);
             }
             if (b.item_type == ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD) {
-                std::unique_ptr<zyr_ledger_reward_item_t> &l_rew = a_prep.rewards[l_reward++];
-                std::string l_key((const char *)l_rew->reward_key, sizeof l_rew->reward_key);
-                std::unique_lock l_lock(l_priv->rewards_rwlock);
-                try {
-                    l_priv->rewards.emplace(std::move(l_key), std::move(l_rew));
-                } catch (const std::bad_alloc &) {
-                    zyr_log_alloc_error();
-                }
+                (void)zyr_ledger_pvt_reward_add(a_ledger, std::move(a_prep.rewards[l_reward++]));
             } else if (b.stake_lock_item) {
                 {
                     std::unique_lock l_lock(l_priv->stake_locks_rwlock);

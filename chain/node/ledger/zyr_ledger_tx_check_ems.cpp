@@ -255,9 +255,8 @@ int tx_check_in_reward(tx_check_state &a_st, const zyr_chain_tx_in_reward_t *a_i
         const zyr_sign_t *l_sign = zyr_chain_datum_tx_get_sign(a_st.tx, 0);
         a_st.signer_pkey = l_sign ? zyr_pkey_get_from_sign(l_sign) : nullptr;
     }
-    uint8_t l_key[64];
-    memcpy(l_key, a_in->block_hash.raw, 32);
-    memcpy(l_key + 32, a_st.signer_hash.raw, 32);
+    uint8_t l_key[sizeof(zyr_ledger_reward_item_t::reward_key)];
+    zyr_ledger_pvt_reward_key(&a_in->block_hash, &a_st.signer_hash, l_key);
     if (zyr_ledger_reward_item_t *l_taken = zyr_ledger_pvt_reward_find(a_st.ledger, l_key); l_taken && !a_st.removing) {
         if (s_debug())
             log_it(ZYR_LOG_WARNING, "Reward for block %s sign %s already spent by %s",

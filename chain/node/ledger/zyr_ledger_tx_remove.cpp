@@ -142,8 +142,7 @@ int zyr_ledger_tx_remove(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, const z
                     log_it(ZYR_LOG_ERROR, "Insufficient supply for token %s", b.token->ticker);
             }
             if (b.item_type == ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD) {
-                std::unique_lock l_lock(l_priv->rewards_rwlock);
-                l_priv->rewards.erase(std::string((const char *)b.reward_key, sizeof b.reward_key));
+                (void)zyr_ledger_pvt_reward_remove(ledger, b.reward_key);
             } else if (b.stake_lock_item) {
                 {
                     std::unique_lock l_lock(l_priv->stake_locks_rwlock);

@@ -30,8 +30,10 @@ TEST_F(LedgerRewardTest, OneBlockTwoSignersAreTwoRewards)
         EXPECT_FALSE(zyr_ledger_is_used_reward(ledger(), &block, &k));
         EXPECT_FALSE(bl->reward_is_used(bl->ledger, &block, &k));
     }
-    ASSERT_EQ(zyr_ledger_pvt_reward_add(ledger(), &block, &signer_a, &spender), 0);
-    EXPECT_EQ(zyr_ledger_pvt_reward_add(ledger(), &block, &signer_a, &spender), -1);
+    ASSERT_EQ(take_reward(ledger(), block, signer_a, spender), 0);
+    EXPECT_EQ(take_reward(ledger(), block, signer_a, spender), -1);
+    EXPECT_EQ(zyr_ledger_pvt_reward_add(ledger(), nullptr), -1);
+    EXPECT_EQ(zyr_ledger_pvt_reward_add(nullptr, zyr_ledger_pvt_reward_item(block.raw, &spender)), -1);
     EXPECT_TRUE(zyr_ledger_is_used_reward(ledger(), &block, &signer_a));
     EXPECT_TRUE(bl->reward_is_used(bl->ledger, &block, &signer_a));
     EXPECT_FALSE(zyr_ledger_is_used_reward(ledger(), &block, &signer_b));
@@ -40,15 +42,16 @@ TEST_F(LedgerRewardTest, OneBlockTwoSignersAreTwoRewards)
     EXPECT_FALSE(zyr_ledger_is_used_reward(ledger(), &signer_a, &block));
 
     uint8_t key[64];
-    memcpy(key, block.raw, 32);
-    memcpy(key + 32, signer_a.raw, 32);
+    zyr_ledger_pvt_reward_key(&block, &signer_a, key);
+    EXPECT_EQ(memcmp(key, block.raw, 32), 0);
+    EXPECT_EQ(memcmp(key + 32, signer_a.raw, 32), 0);
     zyr_ledger_reward_item_t *r = zyr_ledger_pvt_reward_find(ledger(), key);
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(same(r->spender_tx_hash, spender));
 
     // The taking transaction removed: open again.
-    EXPECT_EQ(zyr_ledger_pvt_reward_remove(ledger(), &block, &signer_a), 0);
-    EXPECT_EQ(zyr_ledger_pvt_reward_remove(ledger(), &block, &signer_a), -1);
+    EXPECT_EQ(zyr_ledger_pvt_reward_remove(ledger(), key), 0);
+    EXPECT_EQ(zyr_ledger_pvt_reward_remove(ledger(), key), -1);
     EXPECT_FALSE(zyr_ledger_is_used_reward(ledger(), &block, &signer_a));
     EXPECT_FALSE(bl->reward_is_used(bl->ledger, &block, &signer_a));
     EXPECT_FALSE(zyr_ledger_is_used_reward(nullptr, &block, &signer_a));

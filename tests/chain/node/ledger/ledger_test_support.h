@@ -173,4 +173,14 @@ inline bool same(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b)
     return !memcmp(&a, &b, sizeof a);
 }
 
+// Records the reward of the block for the signer key hash as taken by spender, as adding the
+// taking transaction does; the record layer's code.
+inline int take_reward(zyr_ledger_t *a_ledger, const zyr_hash_fast_t &a_block, const zyr_hash_fast_t &a_signer,
+                       const zyr_hash_fast_t &a_spender)
+{
+    uint8_t l_key[sizeof(zyr_ledger_reward_item_t::reward_key)];
+    zyr_ledger_pvt_reward_key(&a_block, &a_signer, l_key);
+    return zyr_ledger_pvt_reward_add(a_ledger, zyr_ledger_pvt_reward_item(l_key, &a_spender));
+}
+
 } // namespace ledger_test

@@ -207,7 +207,7 @@ TEST_F(LedgerTxCheckTest, EveryRefusalCodeOfTheCheck)
         {"reward taken before", ZYR_LEDGER_TX_REWARD_SPENT, [](TxCheckFixture &f, tx_builder &t) {
              chain_reward() = 10;
              zyr_hash_fast_t l_block = hash(0x33), l_spender = hash(0x34);
-             EXPECT_EQ(zyr_ledger_pvt_reward_add(f.ledger(), &l_block, &f.m_payer_hash, &l_spender), 0);
+             EXPECT_EQ(take_reward(f.ledger(), l_block, f.m_payer_hash, l_spender), 0);
              t.in_reward(l_block).out_std(f.m_addr, 10, "TKN");
              f.sign(t);
          }},
@@ -664,7 +664,7 @@ TEST_F(LedgerTxCheckTest, EmissionAndRewardInputs)
     EXPECT_EQ(check_full(take, false, false, &l_main), 0);
     EXPECT_EQ(l_main, "TKN");
     zyr_hash_fast_t l_taker = take.tx_hash();
-    ASSERT_EQ(zyr_ledger_pvt_reward_add(ledger(), &l_block, &m_payer_hash, &l_taker), 0);
+    ASSERT_EQ(take_reward(ledger(), l_block, m_payer_hash, l_taker), 0);
     store(take, "TKN");
     EXPECT_EQ(check_full(take, true), 0);
     tx_builder again;

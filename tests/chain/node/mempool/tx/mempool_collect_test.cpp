@@ -237,19 +237,22 @@ TEST_F(CollectTest, RewardTakenInARealLedger)
     // Taken by this signer: nothing to collect. Another signer's reward of the block stays open.
     zyr_hash_fast_t l_other = {};
     ASSERT_EQ(zyr_enc_key_get_pkey_hash(m_other, &l_other), 0);
-    ASSERT_EQ(zyr_ledger_pvt_reward_add(l_net.ledger, &l_block, &l_other, &l_spender), 0);
+    uint8_t l_other_key[64], l_key[64];
+    zyr_ledger_pvt_reward_key(&l_block, &l_other, l_other_key);
+    zyr_ledger_pvt_reward_key(&l_block, &l_signer, l_key);
+    ASSERT_EQ(zyr_ledger_pvt_reward_add(l_net.ledger, zyr_ledger_pvt_reward_item(l_other_key, &l_spender)), 0);
     auto l_collects = [&] {
         char *l_hash = zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex");
         free(l_hash);
         return l_hash != nullptr;
     };
     EXPECT_TRUE(l_collects());
-    ASSERT_EQ(zyr_ledger_pvt_reward_add(l_net.ledger, &l_block, &l_signer, &l_spender), 0);
+    ASSERT_EQ(zyr_ledger_pvt_reward_add(l_net.ledger, zyr_ledger_pvt_reward_item(l_key, &l_spender)), 0);
     m_log.clear();
     EXPECT_FALSE(l_collects());
     EXPECT_TRUE(m_log.has("reward is already collected by signer"));
     // The taking transaction removed: the reward is offered again.
-    ASSERT_EQ(zyr_ledger_pvt_reward_remove(l_net.ledger, &l_block, &l_signer), 0);
+    ASSERT_EQ(zyr_ledger_pvt_reward_remove(l_net.ledger, l_key), 0);
     EXPECT_TRUE(l_collects());
 
     m_blocks->ledger = &m_ledger;

@@ -223,13 +223,6 @@ template <class M> bool s_listed(zyr_chain_net_t *a_net, M a_match)
     return false;
 }
 
-bool s_key_allowed(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash)
-{
-    static const zyr_hash_fast_t c_zero = {};
-    const bool l_blank = !a_hash || !memcmp(a_hash, &c_zero, sizeof(c_zero));
-    return s_listed(a_net, [&](const zyr_hash_fast_t &h) { return !l_blank && !memcmp(&h, a_hash, sizeof h); });
-}
-
 bool s_node_allowed(zyr_chain_net_t *a_net, uint64_t a_node)
 {
     return s_listed(a_net, [&](const zyr_hash_fast_t &h) {
@@ -237,17 +230,10 @@ bool s_node_allowed(zyr_chain_net_t *a_net, uint64_t a_node)
     });
 }
 
-// The access list of the peer at the other end of a channel 'N' session, by its node address
-// (the key it stands for): kept per thread until the next call on it.
+// The access list of the peer at the other end of a channel 'N' session, by its node address.
 const uint8_t *s_acl_of_channel(zyr_stream_ch_t *a_ch, size_t *a_count)
 {
-    thread_local std::vector<uint8_t> tl_acl;
-    const uint64_t l_node = a_ch && a_ch->stream ? a_ch->stream->node.uint64 : 0;
-    tl_acl.clear();
-    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
-        tl_acl.push_back(s_node_allowed(n, l_node));
-    *a_count = tl_acl.size();
-    return tl_acl.empty() ? nullptr : tl_acl.data();
+    return zyr_chain_net_acl_for_node(a_ch && a_ch->stream ? a_ch->stream->node.uint64 : 0, a_count);
 }
 
 }  // namespace
@@ -280,24 +266,15 @@ extern "C" int zyr_chain_net_link_add(zyr_chain_net_t *net, const zyr_stream_nod
     return 0;
 }
 
-extern "C" uint8_t *zyr_chain_net_acl_for_key(const zyr_hash_fast_t *key_hash, size_t *count)
+extern "C" const uint8_t *zyr_chain_net_acl_for_node(uint64_t node_addr, size_t *count)
 {
-    size_t l_count = 0;
+    thread_local std::vector<uint8_t> tl_acl;
+    tl_acl.clear();
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
-        l_count++;
+        tl_acl.push_back(s_node_allowed(n, node_addr));
     if (count)
-        *count = l_count;
-    if (!l_count)
-        return nullptr;
-    auto *l_acl = (uint8_t *)calloc(l_count, 1);
-    if (!l_acl) {
-        zyr_log_alloc_error();
-        return nullptr;
-    }
-    size_t i = 0;
-    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n && i < l_count; n = zyr_chain_net_iter_next(n))
-        l_acl[i++] = s_key_allowed(n, key_hash);
-    return l_acl;
+        *count = tl_acl.size();
+    return tl_acl.empty() ? nullptr : tl_acl.data();
 }
 
 extern "C" void zyr_chain_net_acl_install(bool on)

@@ -22,10 +22,12 @@ extern "C" {
 int zyr_chain_net_link_add(zyr_chain_net_t *net, const zyr_stream_node_addr_t *addr, const char *host,
                            uint16_t port);
 
-/* The access list for a client key hash (the SHA3-256 hash of its serialised public key, NULL
- * for none): one byte per network in registry order, 1 allowed and 0 refused; *count gets the
- * length. NULL when no network exists. The caller frees it. */
-uint8_t *zyr_chain_net_acl_for_key(const zyr_hash_fast_t *key_hash, size_t *count);
+/* The access list for a peer's node address (0 for none): one byte per network in registry
+ * order, 1 allowed and 0 refused; *count gets the length. A "ca" network allows the address
+ * that a listed key's hash gives (zyr_stream_node_addr_from_pkey_hash), never 0, so a listed
+ * all-zero hash allows nobody. NULL when no network exists. Borrowed: kept per thread until
+ * that thread's next call. */
+const uint8_t *zyr_chain_net_acl_for_node(uint64_t node_addr, size_t *count);
 
 /* Installs (on) or removes the access list channel 'N' asks of each session: for a "ca"
  * network, the peer's node address must be that of a listed key. */

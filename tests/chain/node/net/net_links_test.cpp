@@ -100,28 +100,30 @@ TEST_F(NetLinksTest, AccessListAnswersPerNetwork)
     ASSERT_NE(add_cluster("Dunmoor.acl.*", 0), nullptr);
     ASSERT_EQ(zyr_global_db_set_sync("Dunmoor.acl.test", hash_text(other).c_str(), "", 1, false), 0);
 
+    // A link names no key, only the node address its key gives.
     zyr_hash_fast_t zero = {};
+    const auto node = [](const zyr_hash_fast_t &h) { return zyr_stream_node_addr_from_pkey_hash(&h).uint64; };
     struct {
         const char *what;
-        const zyr_hash_fast_t *key;
+        uint64_t node;
         uint8_t expect[5];  // by network, Neta to Nete
     } cases[] = {
-        {"listed key", &listed, {1, 0, 1, 0, 0}},
-        {"key of the group", &other, {1, 0, 0, 1, 0}},
-        {"loaded certificate", &cert_hash, {1, 0, 0, 0, 1}},
-        {"all-zero key, though listed", &zero, {1, 0, 0, 0, 0}},
-        {"no key", nullptr, {1, 0, 0, 0, 0}},
+        {"listed key", node(listed), {1, 0, 1, 0, 0}},
+        {"key of the group", node(other), {1, 0, 0, 1, 0}},
+        {"loaded certificate", node(cert_hash), {1, 0, 0, 0, 1}},
+        {"all-zero key, though listed", node(zero), {1, 0, 0, 0, 0}},
+        {"no node address", 0, {1, 0, 0, 0, 0}},
+        {"an address no key gives", node(listed) ^ 1, {1, 0, 0, 0, 0}},
     };
     for (auto &c : cases) {
         size_t n = 0;
-        uint8_t *acl = zyr_chain_net_acl_for_key(c.key, &n);
+        const uint8_t *acl = zyr_chain_net_acl_for_node(c.node, &n);
         ASSERT_EQ(n, 5u) << c.what;
         ASSERT_NE(acl, nullptr);
         size_t i = 0;
         for (zyr_chain_net_t *net = zyr_chain_net_iter_start(); net && i < n; net = zyr_chain_net_iter_next(net), i++)
             EXPECT_EQ(acl[i], c.expect[net->name[3] - 'a']) << c.what << " in " << net->name;
         EXPECT_EQ(i, n);
-        free(acl);
     }
     zyr_cert_delete(cert);
     (void)zyr_global_db_erase_table_sync("Dunmoor.acl.test");
@@ -130,7 +132,7 @@ TEST_F(NetLinksTest, AccessListAnswersPerNetwork)
 TEST_F(NetLinksTest, NoNetworkNoAccessList)
 {
     size_t n = 9;
-    EXPECT_EQ(zyr_chain_net_acl_for_key(&listed, &n), nullptr);
+    EXPECT_EQ(zyr_chain_net_acl_for_node(zyr_stream_node_addr_from_pkey_hash(&listed).uint64, &n), nullptr);
     EXPECT_EQ(n, 0u);
 }
 

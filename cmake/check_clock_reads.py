@@ -18,6 +18,8 @@ import re
 import sys
 import tempfile
 
+from list_check_support import run_check, verdict, write_tree
+
 SCOPES = ("sdk", "chain", "app", "resources/qml")
 CPP = (".cpp", ".cc", ".h", ".hpp")
 QML = (".qml", ".js")
@@ -122,15 +124,8 @@ def self_test():
             "sdk/core/zyr_clock.cpp": "clock_gettime(CLOCK_MONOTONIC, &ts);\n",
             "sdk/io/chrono.cpp": "auto t = std::chrono::steady_clock::now();\n",
         }
-        for rel, text in files.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-        list_path = os.path.join(root, "list.txt")
-        with open(list_path, "w") as f:
-            f.write("# made up\napp/web3/listed.cpp  # a stamp\napp/web3/stale.cpp  # gone\n"
-                    "sdk/io/chrono.cpp\n")
+        list_path = write_tree(root, files, "# made up\napp/web3/listed.cpp  # a stamp\napp/web3/stale.cpp  # gone\n"
+                                            "sdk/io/chrono.cpp\n")
         errors = check(root, list_path)
         want = [
             ("sdk/net/new_rule.cpp:1 reads the clock directly", True),
@@ -144,31 +139,12 @@ def self_test():
             ("sdk/core/zyr_clock.cpp", False),
             ("sdk/io/chrono.cpp", False),
         ]
-        bad = []
-        for text, expected in want:
-            got = any(e.startswith(text) for e in errors)
-            if got != expected:
-                bad.append("%s: %s" % (text, "not reported" if expected else "reported"))
-        if len(errors) != 4:
-            bad.append("%d reports, 4 expected: %s" % (len(errors), errors))
-        for b in bad:
-            print("self-test: " + b)
-        return 1 if bad else 0
+        return verdict(errors, want, 4, lambda e, text: e.startswith(text))
 
 
 def main(argv):
-    if argv[1:] == ["--self-test"]:
-        return self_test()
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    root = argv[1]
-    errors = check(root, os.path.join(root, "cmake", "clock_reads.txt"))
-    for e in errors:
-        print(e)
-    if not errors:
-        print("every direct read of the clock is in a listed file")
-    return 1 if errors else 0
+    return run_check(argv, __doc__, check, os.path.join("cmake", "clock_reads.txt"),
+                     "every direct read of the clock is in a listed file", self_test)
 
 
 if __name__ == "__main__":

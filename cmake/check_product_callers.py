@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Functions of the product that only tests call.
+
+Every zyr_ function defined in sdk/, chain/ and app/ has a caller in the product: a product
+source file other than the one that defines it names it (a call, or the function taken by name
+for a table or a callback). One that only files under tests/ name (the test node among them: it
+is no product) is a test-only function; cmake/test_only_functions.txt names each of those with
+the reason it has no product caller (a registration in its own file, a test hook, an interface
+a node or a tool uses with no caller in this program, ...). The check fails on a test-only
+function the list does not name, so a new one gets its product caller, goes, or enters the list
+with its reason; and it fails on a listed function that has a product caller now, or is no
+longer defined, so the list only shrinks. A line without a reason fails too.
+
+How a caller is counted: comments and string literals are left out; headers of the product do
+not count as callers (a declaration is no call), nor does the file that defines the function;
+a function's name in a table built elsewhere counts as a call wherever it is written.
+
+    check_product_callers.py ROOT            # the tree
+    check_product_callers.py ROOT --refresh  # the lines to add to the list and those to remove
+    check_product_callers.py --self-test     # the check on a made-up tree
+"""
+import collections
+import os
+import re
+import sys
+import tempfile
+
+from list_check_support import run_check, verdict, write_tree
+
+PRODUCT = ("sdk", "chain", "app")
+TESTS = ("tests",)
+SOURCES = (".c", ".cc", ".cpp")
+HEADERS = (".h", ".hpp", ".inl")
+LIST = os.path.join("cmake", "test_only_functions.txt")
+PLACEHOLDER = "REASON?"
+
+DEFINITION = re.compile(r"^[A-Za-z_][\w\s\*&:<>,]*?\b(zyr_\w+)\s*\([^;]*$", re.M)
+WORD = re.compile(r"\bzyr_\w+\b")
+NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
+
+
+def files(root, tops):
+    for top in tops:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+            dirnames[:] = sorted(d for d in dirnames if not d.startswith(".") and d != "build")
+            for name in sorted(filenames):
+                if name.endswith(SOURCES + HEADERS):
+                    path = os.path.join(dirpath, name)
+                    yield os.path.relpath(path, root).replace(os.sep, "/"), path
+
+
+def code(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return NOT_CODE.sub(" ", f.read())
+
+
+def scan(root):
+    """(definitions: name -> files, product callers: name -> files, test-only: sorted names)."""
+    defs = collections.defaultdict(set)
+    named = collections.defaultdict(set)
+    for rel, path in files(root, PRODUCT):
+        text = code(path)
+        if rel.endswith(SOURCES):
+            for m in DEFINITION.finditer(text):
+                defs[m.group(1)].add(rel)
+            for w in set(WORD.findall(text)):
+                named[w].add(rel)
+    tested = set()
+    for rel, path in files(root, TESTS):
+        tested.update(WORD.findall(code(path)))
+    callers = {n: sorted(named[n] - defs[n]) for n in defs}
+    only = sorted(n for n in defs if not callers[n] and n in tested)
+    return defs, callers, only
+
+
+def read_list(path):
+    """name -> (line number, reason); and the errors of the file itself."""
+    listed, errors = {}, []
+    if not os.path.exists(path):
+        return listed, errors
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            text = line.strip()
+            if not text or text.startswith("#"):
+                continue
+            name, _, reason = text.partition("#")
+            name, reason = name.strip(), reason.strip()
+            if name in listed:
+                errors.append("%s:%d names %s a second time" % (path, n, name))
+            if not reason or reason.startswith(PLACEHOLDER):
+                errors.append("%s:%d: %s has no reason: say why no product file calls it" % (path, n, name))
+            listed[name] = (n, reason)
+    return listed, errors
+
+
+def check(root, list_path):
+    defs, callers, only = scan(root)
+    listed, errors = read_list(list_path)
+    shown = os.path.relpath(list_path, root) if list_path.startswith(root) else list_path
+    refresh = "python3 cmake/check_product_callers.py . --refresh"
+    for name in only:
+        if name not in listed:
+            errors.append("%s (defined in %s) has no caller in the product, only tests call it: call it from the "
+                          "product, remove it, or name it in %s with its reason (from the tree's root, `%s` prints the lines)"
+                          % (name, ", ".join(sorted(defs[name])), shown, refresh))
+    for name, (n, _) in sorted(listed.items()):
+        if name in only:
+            continue
+        if name not in defs:
+            why = "is defined nowhere in %s any more" % ", ".join(d + "/" for d in PRODUCT)
+        elif callers[name]:
+            why = "has a product caller now (%s)" % ", ".join(callers[name][:3])
+        else:
+            why = "is called by no test either: remove the function"
+        errors.append("%s:%d: %s %s: remove it from the list (from the tree's root, `%s` prints what to remove)"
+                      % (shown, n, name, why, refresh))
+    return errors
+
+
+def refresh_lines(root, list_path):
+    defs, _, only = scan(root)
+    listed, _ = read_list(list_path)
+    lines = []
+    for name in only:
+        if name not in listed:
+            lines.append("+ %s  # %s  (defined in %s)" % (name, PLACEHOLDER, ", ".join(sorted(defs[name]))))
+    for name in sorted(listed):
+        if name not in only:
+            lines.append("- %s" % name)
+    return lines
+
+
+def self_test():
+    with tempfile.TemporaryDirectory() as root:
+        tree = {
+            "sdk/core/a.cpp": "int zyr_used(int a)\n{\n    return a;\n}\n"
+                              "int zyr_new_hook(void)\n{\n    return 1;\n}\n"
+                              "int zyr_listed_hook(void)\n{\n    return zyr_used(2);\n}\n"
+                              "static int s_own(void) { return zyr_own_file_only(); }\n"
+                              "int zyr_own_file_only(void)\n{\n    return 3;\n}\n"
+                              "int zyr_gained(void)\n{\n    return 4;\n}\n"
+                              "int zyr_untested(void)\n{\n    return 5;\n}\n",
+            "sdk/core/a.h": "int zyr_new_hook(void);  // zyr_listed_hook in a comment\n"
+                            "static inline int zyr_wrap(void) { return zyr_new_hook(); }\n",
+            "chain/b.cpp": "int f(void) { return zyr_used(1) + zyr_gained(); }\n"
+                           "const char *t = \"zyr_new_hook\";  /* zyr_own_file_only */\n",
+            "tests/sdk/core/a_test.cpp": "int x = zyr_new_hook() + zyr_listed_hook() + zyr_own_file_only()\n"
+                                         "        + zyr_gained() + zyr_gone() + zyr_used(0) + zyr_untested_n;\n",
+            "tests/chain/node/testnode/main.cpp": "int y = zyr_own_file_only();\n",
+        }
+        list_path = write_tree(root, tree, "# made up\nzyr_listed_hook  # a test hook\nzyr_gained  # gained a caller\n"
+                                           "zyr_gone  # removed since\nzyr_own_file_only\n"
+                                           "zyr_untested  # tests stopped calling it\n")
+        errors = check(root, list_path)
+        want = [
+            ("zyr_new_hook (defined in sdk/core/a.cpp) has no caller in the product", True),
+            ("list.txt:3: zyr_gained has a product caller now (chain/b.cpp)", True),
+            ("list.txt:4: zyr_gone is defined nowhere", True),
+            ("list.txt:5: zyr_own_file_only has no reason", True),
+            ("list.txt:6: zyr_untested is called by no test either", True),
+            ("zyr_used", False),
+            ("zyr_listed_hook", False),
+            ("zyr_wrap", False),
+        ]
+        lines = refresh_lines(root, list_path)
+        if lines != ["+ zyr_new_hook  # %s  (defined in sdk/core/a.cpp)" % PLACEHOLDER, "- zyr_gained", "- zyr_gone",
+                     "- zyr_untested"]:
+            errors.append("self-test: refresh lines: %s" % lines)
+        return verdict(errors, want, 5, lambda e, text: text in e)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[2] == "--refresh":
+        root = argv[1]
+        lines = refresh_lines(root, os.path.join(root, LIST))
+        if lines:
+            print("In %s, add the lines marked + (each with its reason in place of %s) and remove those marked -:"
+                  % (LIST, PLACEHOLDER))
+        for line in lines:
+            print(line)
+        if not lines:
+            print("%s is up to date" % LIST)
+        return 0
+    return run_check(argv, __doc__, check, LIST,
+                     "every function of the product that only tests call is listed with its reason", self_test)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

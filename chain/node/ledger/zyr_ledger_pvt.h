@@ -198,10 +198,11 @@ std::vector<uint8_t> zyr_ledger_pvt_tx_cache_value(zyr_ledger_t *ledger, const z
  * left as it was, when the transaction is not in the table. Throws std::bad_alloc. */
 bool zyr_ledger_pvt_tx_cache_value_into(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash,
                                         std::vector<uint8_t> &value);
-/* Queues a time-locked output in unlock order (before the first of an equal or later time).
- * 0; -1 memory. */
-int zyr_ledger_pvt_locked_out_add(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr, uint256_t value,
-                                  const char *ticker, uint64_t unlock_time);
+/* A time-locked output's record, not yet queued (calloc'd, owned by the caller until
+ * zyr_ledger_pvt_locked_out_insert): the ticker is the first ticker_size bytes of ticker, cut
+ * to the record's field and ended there. NULL on memory. */
+zyr_ledger_locked_out_t *zyr_ledger_pvt_locked_out_new(const zyr_chain_addr_t *addr, uint256_t value,
+                                                       const char *ticker, size_t ticker_size, uint64_t unlock_time);
 
 /* ---- chain callbacks (registered on the network's default transaction chain) ---- */
 void zyr_ledger_pvt_blockchain_timer_callback(zyr_chain_t *chain, uint64_t time, void *arg, bool reverse);
@@ -248,7 +249,8 @@ int zyr_ledger_pvt_event_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_
 
 /* ---- transaction adding and removal (zyr_ledger_tx_add.cpp, zyr_ledger_tx_remove.cpp) ---- */
 
-/* Puts a prepared time-locked record (calloc'd, owned by the list afterwards) in unlock order. */
+/* Puts a prepared time-locked record (zyr_ledger_pvt_locked_out_new; owned by the list
+ * afterwards) in unlock order, before the first of an equal or later unlock time. */
 void zyr_ledger_pvt_locked_out_insert(zyr_ledger_t *ledger, zyr_ledger_locked_out_t *rec);
 /* Retries the held-back transactions (the caller holds no ledger lock). */
 void zyr_ledger_pvt_threshold_proc(zyr_ledger_t *ledger);

@@ -11,6 +11,8 @@
 
 #include "sdk/core/zyr_log.h"
 
+#include <algorithm>
+
 #define LOG_TAG "zyr_ledger"
 
 namespace {
@@ -33,22 +35,17 @@ zyr_ledger_t *s_chain_ledger(const zyr_chain_t *a_chain)
 
 } // namespace
 
-int zyr_ledger_pvt_locked_out_add(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr, uint256_t value,
-                                  const char *ticker, uint64_t unlock_time)
+zyr_ledger_locked_out_t *zyr_ledger_pvt_locked_out_new(const zyr_chain_addr_t *addr, uint256_t value,
+                                                       const char *ticker, size_t ticker_size, uint64_t unlock_time)
 {
-    zyr_return_val_if_fail(ledger && addr && ticker, -1);
     auto *l_rec = (zyr_ledger_locked_out_t *)calloc(1, sizeof(zyr_ledger_locked_out_t));
-    if (!l_rec) {
-        zyr_log_alloc_error();
-        return -1;
-    }
+    if (!l_rec)
+        return nullptr;
     l_rec->addr = *addr;
     l_rec->value = value;
-    strncpy(l_rec->ticker, ticker, sizeof l_rec->ticker - 1);
+    memcpy(l_rec->ticker, ticker, std::min(ticker_size, sizeof l_rec->ticker - 1));
     l_rec->unlock_time = unlock_time;
-    std::unique_lock l_lock(ledger->priv->locked_outs_rwlock);
-    s_locked_insert(&ledger->priv->locked_outs, l_rec);
-    return 0;
+    return l_rec;
 }
 
 void zyr_ledger_pvt_locked_out_insert(zyr_ledger_t *ledger, zyr_ledger_locked_out_t *rec)

@@ -323,17 +323,15 @@ bool s_prepare(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const zyr_has
             auto *l_std = (const zyr_chain_tx_out_std_t *)l->data;
             if (!l_std || l_std->type != ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD || l_std->ts_unlock <= l_time)
                 continue;
-            auto *l_rec = s_alloc_fails() ? nullptr : (zyr_ledger_locked_out_t *)calloc(1, sizeof(zyr_ledger_locked_out_t));
+            auto *l_rec = s_alloc_fails() ? nullptr
+                                          : zyr_ledger_pvt_locked_out_new(&l_std->addr, l_std->value, l_std->token,
+                                                                          strnlen(l_std->token, sizeof l_std->token),
+                                                                          l_std->ts_unlock);
             if (!l_rec) {
                 l_failed = true;
                 break;
             }
             a_prep.locked.push_back(l_rec); // owned by the vector's holder from here
-            l_rec->addr = l_std->addr;
-            l_rec->value = l_std->value;
-            memcpy(l_rec->ticker, l_std->token, sizeof l_rec->ticker);
-            l_rec->ticker[sizeof l_rec->ticker - 1] = 0;
-            l_rec->unlock_time = l_std->ts_unlock;
         }
         if (!l_failed && !s_alloc_fails())
             a_prep.record = zyr_ledger_pvt_tx_item_new(a_ledger, a_tx, a_hash, a_chk.main_ticker);

@@ -14,9 +14,12 @@ protected:
         create(0x0101);
         m_to = addr(0xC3);
     }
-    void lock(uint64_t a_value, uint64_t a_until)
+    // A parked output, as adding its transaction queues it.
+    void lock(uint64_t a_value, uint64_t a_until, const zyr_chain_addr_t *a_to = nullptr)
     {
-        ASSERT_EQ(zyr_ledger_pvt_locked_out_add(ledger(), &m_to, u(a_value), "TKN", a_until), 0);
+        zyr_ledger_locked_out_t *rec = zyr_ledger_pvt_locked_out_new(a_to ? a_to : &m_to, u(a_value), "TKN", 3, a_until);
+        ASSERT_NE(rec, nullptr);
+        zyr_ledger_pvt_locked_out_insert(ledger(), rec);
     }
     // The chain's time moves, as its type reports it.
     void at(uint64_t a_time, bool a_back = false) { zyr_chain_timer_notify(m_chain, a_time, a_back); }
@@ -57,7 +60,7 @@ TEST_F(LedgerTimeTest, RollbackRestoresUnlockOrder)
     lock(2, 10);
     lock(4, 20);
     zyr_chain_addr_t other = addr(0xD4);
-    ASSERT_EQ(zyr_ledger_pvt_locked_out_add(ledger(), &other, u(8), "TKN", 15), 0);
+    lock(8, 15, &other);
     EXPECT_EQ(pending(), (std::vector<uint64_t>{10, 20, 30})); // only this address's, in order
     at(30);
     EXPECT_EQ(balance(), 7u);

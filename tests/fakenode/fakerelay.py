@@ -32,6 +32,7 @@ stdin and answers each with one JSON line:
   {"op":"dapp_pair"}          {"uri","topic","symKey"}: a new pairing, subscribed by the dApp
   {"op":"dapp_propose","id":N[,"no_pairing_topic":true][,"name":...]
    [,"required":{ns:{...}}][,"optional":{ns:{...}}]    the namespaces it asks for
+                              (no "required": vorteline:Dunmoor and vorteline:Pravon)
    [,"expiryTimestamp":S]}                              the proposal's own expiry (seconds)
   {"op":"dapp_request","id":N|TEXT,"method":M,"params":ANY[,"expiryTimestamp":S]
    [,"chainId":C]}            on the session topic; S (seconds) goes into its "request",
@@ -423,7 +424,10 @@ def control(cmd):
             dapp.key = X25519PrivateKey.generate()
             dapp.pub = dapp.key.public_key().public_bytes(serialization.Encoding.Raw, serialization.PublicFormat.Raw)
         params = {"relays": [{"protocol": "irn"}],
-                  "requiredNamespaces": cmd.get("required", {}),
+                  # Without "required", it asks for Dunmoor and Pravon, as a dApp for both.
+                  "requiredNamespaces": cmd.get("required", {"vorteline": {
+                      "chains": ["vorteline:Dunmoor", "vorteline:Pravon"],
+                      "methods": ["vorteline_ping"], "events": ["accountsChanged"]}}),
                   "optionalNamespaces": cmd.get("optional", {}),
                   "proposer": {"publicKey": dapp.pub.hex(),
                                "metadata": {"name": cmd.get("name", "Halvern Market"),

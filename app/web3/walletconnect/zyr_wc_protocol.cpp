@@ -565,6 +565,30 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     p.url = meta.value(QLatin1String("url")).toString();
     p.icons = s_strings(meta.value(QLatin1String("icons")));
     p.requestedNetworks = s_requestedNetworks(params);
+    // The session is for the networks the dApp asked for, of those the wallet offers; a dApp
+    // that asked for none of them could be granted nothing it asked for.
+    p.grantedNetworks = grantableNetworks(p);
+    if (p.grantedNetworks.isEmpty()) {
+        qWarning().noquote() << kTag << "Proposal for no network the wallet offers refused:" << id
+                             << p.requestedNetworks.join(QLatin1Char(',')).left(200);
+        answer(p.pairingTopic, id,
+               {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), kCodeUnsupportedChains},
+                                                      {QStringLiteral("message"), QStringLiteral("Unsupported chains.")}}}},
+               0);
+        const QString name = Zyr::displayLine(p.name, 64);
+        const QString asked = Zyr::displayLine(p.requestedNetworks.join(QStringLiteral(", ")), 200);
+        emit notice(asked.isEmpty()
+                        ? QCoreApplication::translate("Web3::WcProtocol",
+                                                      "The dApp \u201c%1\u201d asked for no Vorteline network; its "
+                                                      "connection request was refused.")
+                              .arg(name)
+                        : QCoreApplication::translate("Web3::WcProtocol",
+                                                      "The dApp \u201c%1\u201d asked only for networks this wallet "
+                                                      "does not offer (%2); its connection request was refused.")
+                              .arg(name, asked));
+        return;
+    }
+    p.shownWallets = grantableWallets(p.grantedNetworks, {});
     // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes, refused to its dApp,
     // and leaves the queues above (its popup closes).
     if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals) {
@@ -591,6 +615,9 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
                            {QStringLiteral("peerUrl"), p.url},
                            {QStringLiteral("peerIcon"), p.icons.value(0)},
                            {QStringLiteral("peerDescription"), p.description},
+                           // What the approval grants, as the popup shows it.
+                           {QStringLiteral("networks"), p.grantedNetworks},
+                           {QStringLiteral("wallets"), p.shownWallets},
                            // Who asks, when no origin was seen: the pairing it came on.
                            {QStringLiteral("pairingTopic"), p.pairingTopic}});
     qInfo().noquote() << kTag << "Proposal received from:" << p.name;
@@ -604,30 +631,30 @@ QVariantList WcProtocol::pendingProposals() const
         out << QVariantMap{{QStringLiteral("id"), QString::number(p.id)},
                            {QStringLiteral("peerName"), p.name},
                            {QStringLiteral("peerUrl"), p.url},
-                           {QStringLiteral("peerIcon"), p.icons.value(0)}};
+                           {QStringLiteral("peerIcon"), p.icons.value(0)},
+                           {QStringLiteral("networks"), p.grantedNetworks},
+                           {QStringLiteral("wallets"), p.shownWallets}};
     return out;
 }
 
-QStringList WcProtocol::grantableWallets(const Proposal& proposal, const QStringList& named) const
+QStringList WcProtocol::grantableNetworks(const Proposal& proposal) const
 {
-    // The networks a wallet qualifies on: the available ones the dApp asked for, or every
-    // available one when it asked for none of them (the dApp then decides on the settle).
     QStringList networks;
     for (const QString& network : std::as_const(m_availableNetworks))
-        if (s_validChainReference(network))
+        if (s_validChainReference(network) && proposal.requestedNetworks.contains(network) &&
+            !networks.contains(network))
             networks << network;
-    QStringList asked;
-    for (const QString& network : std::as_const(networks))
-        if (proposal.requestedNetworks.contains(network))
-            asked << network;
-    if (!asked.isEmpty())
-        networks = asked;
+    return networks;
+}
+
+QStringList WcProtocol::grantableWallets(const QStringList& networks, const QStringList& named) const
+{
     // Without a choice of the user's, the wallets the protocol was given.
     const QStringList& candidates = named.isEmpty() ? m_walletList : named;
     QStringList granted;
     if (m_addressGetter)
         for (const QString& wallet : candidates)
-            for (const QString& network : std::as_const(networks))
+            for (const QString& network : networks)
                 if (!granted.contains(wallet) && !m_addressGetter(wallet, network).isEmpty())
                     granted << wallet;
     return granted;
@@ -659,8 +686,29 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
                                                                    "was approved. Connect again from the dApp."));
         return;
     }
-    const QStringList granted =
-        grantableWallets(m_proposals.value(id), params.value(QStringLiteral("wallets")).toStringList());
+    // No more than the popup showed: its networks that are still offered, and, unless the
+    // user named wallets, the wallets it listed.
+    const Proposal& asked = m_proposals[id];
+    QStringList networks;
+    for (const QString& network : grantableNetworks(asked))
+        if (asked.grantedNetworks.contains(network))
+            networks << network;
+    const QStringList named = params.value(QStringLiteral("wallets")).toStringList();
+    QStringList granted = grantableWallets(networks, named);
+    if (named.isEmpty())
+        granted.removeIf([&asked](const QString& wallet) { return !asked.shownWallets.contains(wallet); });
+    if (networks.isEmpty()) {
+        qWarning().noquote() << kTag << "The networks of the proposal are no longer offered; refusing:" << id;
+        const Proposal gone = m_proposals.take(id);
+        answer(gone.pairingTopic, id,
+               {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), kCodeUnsupportedChains},
+                                                      {QStringLiteral("message"), QStringLiteral("Unsupported chains.")}}}},
+               0);
+        emit error(QCoreApplication::translate("Web3::WcProtocol",
+                                               "The dApp's connection request was refused: the networks it asked "
+                                               "for are no longer offered. Connect again from the dApp."));
+        return;
+    }
     if (granted.isEmpty()) {
         qWarning().noquote() << kTag << "No wallet with an address on a requested network; refusing proposal:" << id;
         rejectProposal(proposalId, QStringLiteral("No wallet with an address on a requested network"));
@@ -690,7 +738,7 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
         emit error(QStringLiteral("Failed to derive session key"));
         return;
     }
-    buildSessionNamespaces(granted);
+    buildSessionNamespaces(granted, networks);
     m_session->peer = {proposal.name, proposal.description, proposal.url, proposal.icons};
     m_session->expiry = QDateTime::fromSecsSinceEpoch(ZyrClock::secsSinceEpoch() + kSessionLifetimeSecs);
     m_session->connectedAtTime = ZyrClock::now();
@@ -912,18 +960,11 @@ QString WcProtocol::buildCaip10Account(const QString& network, const QString& ad
     return QStringLiteral("%1:%2:%3").arg(QLatin1String(kNamespace), network, address);
 }
 
-void WcProtocol::buildSessionNamespaces(const QList<QString>& wallets)
+void WcProtocol::buildSessionNamespaces(const QList<QString>& wallets, const QStringList& networks)
 {
     WcSession::Namespace ns;
-    QStringList networks;
-    for (const QString& network : std::as_const(m_availableNetworks)) {
-        if (!s_validChainReference(network)) {
-            qWarning().noquote() << kTag << "Network name cannot form a chain id, left out:" << network.left(40);
-            continue;
-        }
-        networks << network;
+    for (const QString& network : networks)
         ns.chains << QStringLiteral("%1:%2").arg(QLatin1String(kNamespace), network);
-    }
     if (Web3MethodRegistry* registry = Web3MethodRegistry::instance())
         ns.methods = registry->getMethodNames();
     qInfo().noquote() << kTag << "Session namespace methods:" << ns.methods.size() << ns.methods.join(QLatin1Char(','));

@@ -34,6 +34,9 @@
 //   that have an address on a requested network; with none the proposal is refused to the
 //   dApp at once and `error` says why; the session's wallets are exactly the granted ones;
 //   network names that cannot form a chain id are left out, logged;
+// - the session holds only the networks the proposal asked for (required or optional) that
+//   the wallet offers, and the popup names them and the wallets it grants; a proposal asking
+//   for none of them is refused at once (code 5100) and the user told why;
 // - a pairing that times out before the relay confirmed its topic is reported as the
 //   relay's fault, otherwise as the dApp's;
 // - a new approval ends a live session first (delete to its dApp, sessionClosed);
@@ -75,6 +78,10 @@ public:
         QStringList icons;
         // The networks it asks for in the "vorteline" namespace (required or optional).
         QStringList requestedNetworks;
+        // What its popup showed: the networks it asked for that the wallet offers, and the
+        // wallets with an address on one of them. The approval grants no more.
+        QStringList grantedNetworks;
+        QStringList shownWallets;
         // Its "expiryTimestamp" (seconds since the epoch), 0 when it gave none.
         qint64 expiry = 0;
     };
@@ -166,13 +173,14 @@ private:
     // Answers to the dApp's requests carry tag 1108; an answer to a proposal none.
     static constexpr int kAnswerTag = 1108;
     void answer(const QString& topic, qint64 id, const QJsonObject& member, int tag = kAnswerTag);
-    // The granted namespace for these wallets; networks that cannot form a chain id are
-    // left out.
-    void buildSessionNamespaces(const QList<QString>& wallets);
+    // The granted namespace for these wallets on these networks.
+    void buildSessionNamespaces(const QList<QString>& wallets, const QStringList& networks);
+    // The networks a proposal may be granted: those it asked for that the wallet offers and
+    // that can form a chain id, in the wallet's order.
+    QStringList grantableNetworks(const Proposal& proposal) const;
     // The wallets an approval grants: of `named`, or of the wallet list when it names none,
-    // those with an address on a network the proposal asked for (on any available network
-    // when it asked for none of them).
-    QStringList grantableWallets(const Proposal& proposal, const QStringList& named) const;
+    // those with an address on one of `networks`.
+    QStringList grantableWallets(const QStringList& networks, const QStringList& named) const;
     // Ends the settled session: the delete goes to the dApp when `notifyPeer`.
     void endSession(const QString& reason, bool notifyPeer, bool unsubscribe);
 

@@ -199,6 +199,18 @@ function proposalRows(info, raw, texts) {
         rows.push({ label: qsTr("URL:"), value: url === "" ? "" : t.url(url, URL_CHARS), copy: true, clamp: true })
     if (present(info.pKeyHashCert))
         rows.push({ label: qsTr("Certificate:"), value: t.text(info.pKeyHashCert, NAME_CHARS), copy: true })
+    // A WalletConnect session holds the networks and wallets listed here, and no others.
+    if (info.networks !== undefined) {
+        var networks = listOf(info.networks).filter(present)
+        var wallets = listOf(info.wallets).filter(present)
+        rows.push({ label: qsTr("Networks:"), value: t.text(networks.join(", "), DESCRIPTION_CHARS), copy: false })
+        rows.push({ label: qsTr("Wallets:"),
+                    value: wallets.length > 0 ? t.text(wallets.join(", "), DESCRIPTION_CHARS)
+                                              : qsTr("None with an address on these networks"), copy: false })
+        rows.push({ label: qsTr("Access:"),
+                    value: qsTr("It can read these wallets and networks (addresses, balances, history, orders) and ask you to sign; nothing is signed or sent without your approval."),
+                    copy: false })
+    }
     var methods = listOf(info.allowedMethods).filter(present)
     if (methods.length > 0)
         rows.push({ label: qsTr("Methods:"), value: t.text(methods.join(", "), DESCRIPTION_CHARS), copy: false })

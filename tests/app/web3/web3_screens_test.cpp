@@ -367,6 +367,21 @@ TEST_F(Web3ScreensTest, ConnectionRequestRowsInBothLayouts)
         // "null" is no name and no address on the desktop; a lifetime of 0 days has no row.
         {bare, false, {"Requested by: Unknown (not verified)", "dApp: Unknown"}},
         {QVariantMap{{"id", "p3"}}, true, {"Requested by: Unknown (not verified)", "dApp: Unknown", "URL:  copy"}},
+        // A WalletConnect proposal names the networks and wallets its session would hold.
+        {QVariantMap{{"id", "p4"}, {"protocol", "walletconnect"}, {"peerName", "Halvern Market"},
+                     {"networks", QStringList{"Dunmoor"}}, {"wallets", QStringList{"savings", "travel"}}},
+         false,
+         {"Requested by: Unknown (not verified)", "dApp: Halvern Market", "Networks: Dunmoor",
+          "Wallets: savings, travel",
+          "Access: It can read these wallets and networks (addresses, balances, history, orders) and ask you to "
+          "sign; nothing is signed or sent without your approval."}},
+        {QVariantMap{{"id", "p5"}, {"protocol", "walletconnect"}, {"networks", QStringList{"Dunmoor", "Pravon"}},
+                     {"wallets", QStringList{}}},
+         true,
+         {"Requested by: Unknown (not verified)", "dApp: Unknown", "URL:  copy", "Networks: Dunmoor, Pravon",
+          "Wallets: None with an address on these networks",
+          "Access: It can read these wallets and networks (addresses, balances, history, orders) and ask you to "
+          "sign; nothing is signed or sent without your approval."}},
     };
     for (const Case& c : cases) {
         QStringList shown;

@@ -327,11 +327,12 @@ TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
     EXPECT_TRUE(log.contains("No active session for response"));
 }
 
-// Which wallets an approval grants: the named ones, or the wallet list when it names none,
-// with an address on a network the dApp asked for (any available network when it asked
-// for none of them). With none, the dApp is refused at once and the user told why, and a
-// later proposal is approved as usual.
-TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
+// What an approval grants: the networks the dApp asked for (required or optional) that the
+// wallet offers, and the named wallets, or the wallet list when it names none, with an
+// address on one of them. A proposal for none of the offered networks is refused on arrival
+// (code 5100) and never reaches the user; with no wallet to grant, the dApp is refused at
+// once and the user told why; a later proposal is approved as usual.
+TEST(WcProtocol, ApprovalGrantsTheAskedNetworksAndWalletsWithAnAddressThere)
 {
     s_setStoredSession({});
     ZyrFakeRelay relay;
@@ -345,30 +346,41 @@ TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
         return QString();
     });
     QSignalSpy errors(&p, &IWeb3Protocol::error);
+    QSignalSpy notices(&p, &IWeb3Protocol::notice);
     p.start();
-    const QJsonObject dunmoor{{"vorteline", QJsonObject{{"chains", QJsonArray{"vorteline:Dunmoor"}},
-                                                        {"methods", QJsonArray{"vorteline_ping"}}}}};
+    const auto chains = [](const QJsonArray& list) {
+        return QJsonObject{{"vorteline", QJsonObject{{"chains", list}, {"methods", QJsonArray{"vorteline_ping"}}}}};
+    };
+    const QJsonObject dunmoor = chains({"vorteline:Dunmoor"});
+    const QJsonObject both = chains({"vorteline:Dunmoor", "vorteline:Pravon"});
+    enum Outcome { Settled, NoWallet, UnsupportedChains };
     struct Case {
         const char* name;
         QStringList walletList;
         QVariantMap approval;
         QJsonObject required;
         QJsonObject optional;
-        QJsonArray accounts;  // empty: refused
+        Outcome outcome;
+        QStringList shownNetworks;
+        QStringList shownWallets;
+        QJsonArray chains;
+        QJsonArray accounts;
     } cases[] = {
-        {"one wallet on two networks", {"empty", "savings"}, {}, {}, {},
-         {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
-        {"none qualifies", {"empty"}, {}, {}, {}, {}},
-        {"the named wallet wins", {"savings", "travel"}, {{"wallets", QStringList{"travel"}}}, {}, {},
+        {"one network asked", {"empty", "savings"}, {}, dunmoor, {}, Settled, {"Dunmoor"}, {"savings"},
+         {"vorteline:Dunmoor"}, {"vorteline:Dunmoor:sv_Dunmoor"}},
+        {"both asked", {"empty", "savings"}, {}, both, {}, Settled, {"Dunmoor", "Pravon"}, {"savings"},
+         {"vorteline:Dunmoor", "vorteline:Pravon"}, {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
+        {"the named wallet wins", {"savings", "travel"}, {{"wallets", QStringList{"travel"}}}, both, {}, Settled,
+         {"Dunmoor", "Pravon"}, {"savings", "travel"}, {"vorteline:Dunmoor", "vorteline:Pravon"},
          {"vorteline:Pravon:tr_Pravon"}},
-        {"required network", {"travel", "savings"}, {}, dunmoor, {},
-         {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
-        {"optional network as a key", {"travel"}, {}, {}, {{"vorteline:Dunmoor", QJsonObject{}}}, {}},
-        {"only unknown networks asked", {"travel"}, {},
-         {{"vorteline", QJsonObject{{"chains", QJsonArray{"vorteline:Halvern"}}}}}, {}, {"vorteline:Pravon:tr_Pravon"}},
-        {"no wallets at all", {}, {}, {}, {}, {}},
-        {"approvable after refusals", {"savings"}, {}, {}, {},
-         {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
+        {"optional network as a key", {"travel"}, {}, {}, {{"vorteline:Pravon", QJsonObject{}}}, Settled, {"Pravon"},
+         {"travel"}, {"vorteline:Pravon"}, {"vorteline:Pravon:tr_Pravon"}},
+        {"no wallet on the asked network", {"travel"}, {}, dunmoor, {}, NoWallet, {"Dunmoor"}, {}, {}, {}},
+        {"no network asked", {"savings"}, {}, {}, {}, UnsupportedChains, {}, {}, {}, {}},
+        {"only networks the wallet lacks", {"savings"}, {}, chains({"vorteline:Halvern", "eip155:1"}), {},
+         UnsupportedChains, {}, {}, {}, {}},
+        {"approvable after refusals", {"savings"}, {}, dunmoor, {}, Settled, {"Dunmoor"}, {"savings"},
+         {"vorteline:Dunmoor"}, {"vorteline:Dunmoor:sv_Dunmoor"}},
     };
     qint64 id = 600;
     for (const Case& c : cases) {
@@ -383,12 +395,27 @@ TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
                     return true;
             return false;
         }, zyr_test::scaled_ms(8000)));
+        notices.clear();
         relay.command({{"op", "dapp_propose"}, {"id", ++id}, {"required", c.required}, {"optional", c.optional}});
+        if (c.outcome == UnsupportedChains) {
+            const QJsonObject refusal = s_awaitInbox(relay, s_payloadId(id));
+            EXPECT_EQ(refusal["payload"]["error"]["code"].toInt(), 5100);
+            EXPECT_EQ(refusal["payload"]["error"]["message"].toString(), QStringLiteral("Unsupported chains."));
+            EXPECT_EQ(proposals.count(), 0);
+            EXPECT_TRUE(p.pendingProposals().isEmpty());
+            ASSERT_EQ(notices.count(), 1);
+            EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("was refused")));
+            continue;
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
+        // The popup is given what the approval would grant.
+        const QVariantMap info = proposals.at(0).at(0).toMap();
+        EXPECT_EQ(info.value("networks").toStringList(), c.shownNetworks);
+        EXPECT_EQ(info.value("wallets").toStringList(), c.shownWallets);
         errors.clear();
         p.approveProposal(QString::number(id), c.approval);
         EXPECT_TRUE(p.pendingProposals().isEmpty());
-        if (c.accounts.isEmpty()) {
+        if (c.outcome == NoWallet) {
             ASSERT_EQ(errors.count(), 1);
             EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("no wallet has an address")));
             QElapsedTimer waited;
@@ -408,8 +435,56 @@ TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
             return state["session_topic"].toString() == topic && state["settled"].isObject();
         }, zyr_test::scaled_ms(8000)));
         const QJsonValue settled = state.value("settled");
+        EXPECT_EQ(settled["namespaces"]["vorteline"]["chains"].toArray(), c.chains);
         EXPECT_EQ(settled["namespaces"]["vorteline"]["accounts"].toArray(), c.accounts);
     }
+    s_setStoredSession({});
+}
+
+// A dApp that asked for Dunmoor alone holds Dunmoor alone: its popup names Dunmoor and the
+// wallet, the settle grants that chain and that wallet's account on it, and a request on
+// Pravon, which the wallet also offers, is refused without reaching the request path.
+TEST(WcProtocol, OneNetworkProposalIsGrantedThatNetworkAlone)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    WcProtocol p(QVariantMap{{"projectId", kProjectId}, {"networks", QStringList{"Dunmoor", "Pravon"}},
+                             {"wallets", QStringList{"savings"}}},
+                 relay.url(), nullptr);
+    p.setAddressGetter([](const QString&, const QString& network) { return QStringLiteral("sv_%1").arg(network); });
+    QSignalSpy proposals(&p, &IWeb3Protocol::proposalReceived);
+    QSignalSpy requests(&p, &IWeb3Protocol::requestReceived);
+    p.start();
+    const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+    ASSERT_TRUE(p.initiatePairing(pairing["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.transport()->isSubscribed(pairing["topic"].toString()); },
+                                zyr_test::scaled_ms(10000)));
+    relay.command({{"op", "dapp_propose"}, {"id", 701},
+                   {"required", QJsonObject{{"vorteline", QJsonObject{{"chains", QJsonArray{"vorteline:Dunmoor"}},
+                                                                     {"methods", QJsonArray{"vorteline_getNetworks"}}}}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
+    EXPECT_EQ(proposals.at(0).at(0).toMap().value("networks").toStringList(), QStringList{"Dunmoor"});
+    EXPECT_EQ(proposals.at(0).at(0).toMap().value("wallets").toStringList(), QStringList{"savings"});
+    EXPECT_EQ(p.pendingProposals().value(0).toMap().value("networks").toStringList(), QStringList{"Dunmoor"});
+
+    p.approveProposal(QStringLiteral("701"), {});
+    QJsonObject state;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        state = relay.command({{"op", "dapp_state"}});
+        return state["settled"].isObject();
+    }, zyr_test::scaled_ms(8000)));
+    const QJsonValue settled = state.value("settled");
+    EXPECT_EQ(settled["namespaces"]["vorteline"]["chains"].toArray(), QJsonArray{"vorteline:Dunmoor"});
+    EXPECT_EQ(settled["namespaces"]["vorteline"]["accounts"].toArray(),
+              QJsonArray{"vorteline:Dunmoor:sv_Dunmoor"});
+    EXPECT_EQ(p.session()->connectedChains(), QStringList{"vorteline:Dunmoor"});
+
+    relay.command({{"op", "dapp_request"}, {"id", 702}, {"method", "vorteline_getNetworks"}, {"chainId", "vorteline:Pravon"}});
+    const QJsonObject refused = s_awaitInbox(relay, s_payloadId(702));
+    EXPECT_EQ(refused["payload"]["error"]["code"].toInt(), 5100);
+    relay.command({{"op", "dapp_request"}, {"id", 703}, {"method", "vorteline_ping"}, {"chainId", "vorteline:Dunmoor"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
+    EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("703"));
     s_setStoredSession({});
 }
 
@@ -519,7 +594,9 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
     relay.command({{"op", "dapp_send"}, {"topic", pairing["topic"]},
                    {"payload", QJsonObject{{"id", 9}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPropose"},
-                                           {"params", QJsonObject{{"proposer", QJsonObject{{"publicKey", "abcd"}}}}}}}});
+                                           {"params", QJsonObject{{"proposer", QJsonObject{{"publicKey", "abcd"}}},
+                                                                  {"requiredNamespaces",
+                                                                   QJsonObject{{"vorteline:Dunmoor", QJsonObject{}}}}}}}}});
     ASSERT_TRUE(p->initiatePairing(pairing["uri"].toString()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
     p->approveProposal(QStringLiteral("9"), {{"wallets", QStringList{"savings"}}});

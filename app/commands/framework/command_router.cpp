@@ -8,6 +8,8 @@
 #include "app/commands/framework/queued_write_processor.h"
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/framework/zyr_used_signatures.h"
+#include "app/core/zyr_paths.h"
 #include "app/json/certificate_interface.h"
 #include "app/json/json_document.h"
 #include "app/core/zyr_thread_checks.h"
@@ -60,9 +62,18 @@ CommandRouter* CommandRouter::instance()
     return s_router;
 }
 
-qint64 CommandRouter::now() const
+ZyrUsedSignatures& CommandRouter::usedSignatures()
 {
-    return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
+    if (!m_usedSignatures)
+        m_usedSignatures = std::make_unique<ZyrUsedSignatures>(
+            Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/dapp-signatures.json"), kSignatureWindow);
+    return *m_usedSignatures;
+}
+
+void CommandRouter::setUsedSignaturesPath(const QString& path)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    m_usedSignatures = std::make_unique<ZyrUsedSignatures>(path, kSignatureWindow);
 }
 
 bool CommandRouter::initialize(ZyrManagerProvider* dataManager)
@@ -219,7 +230,7 @@ bool CommandRouter::isSignatureValid(const CommandRequest& request)
     }
     const ZyrJsonValue stamp = signedObject.value("timestamp");
     const qint64 signedAt = stamp.isInt() ? stamp.toInt64() : 0;
-    const qint64 nowSec = now();
+    const qint64 nowSec = ZyrClock::secsSinceEpoch();
     if (signedAt <= 0 || qAbs(nowSec - signedAt) > kSignatureWindow) {
         qWarning() << kTag << "Signature outside its time window for" << request.commandName;
         return false;
@@ -229,17 +240,18 @@ bool CommandRouter::isSignatureValid(const CommandRequest& request)
         qWarning() << kTag << "Signed data without nonce for" << request.commandName;
         return false;
     }
-    for (auto it = m_usedNonces.begin(); it != m_usedNonces.end();) {
-        if (qAbs(nowSec - it.value()) > 2 * kSignatureWindow)
-            it = m_usedNonces.erase(it);
-        else
-            ++it;
-    }
-    const QString key = QString::fromStdString(certHash) + QLatin1Char('|') + nonce;
-    if (m_usedNonces.contains(key)) {
+    switch (usedSignatures().use(QString::fromStdString(certHash), nonce, signedAt, nowSec)) {
+    case ZyrUsedSignatures::Verdict::Fresh:
+        break;
+    case ZyrUsedSignatures::Verdict::Repeated:
+    case ZyrUsedSignatures::Verdict::BelowFloor:
         qWarning() << kTag << "Signature already used for" << request.commandName;
         return false;
+    case ZyrUsedSignatures::Verdict::Refused:
+        qWarning() << kTag << "Signed data with an overlong nonce for" << request.commandName;
+        return false;
+    case ZyrUsedSignatures::Verdict::NotSaved:
+        return false;
     }
-    m_usedNonces.insert(key, signedAt);
     return true;
 }

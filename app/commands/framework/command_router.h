@@ -8,8 +8,10 @@
 // signed, and only once: the signed data is the JSON text of {"method", "params", "nonce",
 // "timestamp"}, where "method" is the Web3 method, "params" every parameter the command runs
 // with (all but the "_"-prefixed transport keys), "timestamp" the signing time in seconds
-// (at most kSignatureWindow seconds from now) and "nonce" a text never seen before for that
-// certificate. Anything else goes to the user.
+// (at most kSignatureWindow seconds from now on the wall clock) and "nonce" a text never used
+// before for that certificate: the used ones are kept in their own file, written before the
+// call runs, so a clock set back or a restart never lets a used signature run again
+// (ZyrUsedSignatures). Anything else goes to the user.
 //
 // Main thread only.
 #pragma once
@@ -22,8 +24,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class ZyrUsedSignatures;
 
 namespace CommandExecution {
 class IOperationProcessor;
@@ -48,8 +53,9 @@ public:
     // Whether a request that needs approval may run without it; a true answer uses up the
     // signature's nonce.
     bool isSignatureValid(const CommandExecution::CommandRequest& request);
-    // The time source in seconds since the epoch (the system clock unless set).
-    void setClock(std::function<qint64()> clock) { ZYR_ASSERT_MAIN_THREAD(); m_clock = std::move(clock); }
+    // The file of used signatures: the data folder's "dapp-signatures.json" unless set. Setting
+    // it reads the file again, as a start does.
+    void setUsedSignaturesPath(const QString& path);
     // The Web3 method table's aliases of a method: a session's "allowedMethods" may name one
     // of them instead of the method. Without a table only the method's own name counts. The
     // request's "_web3MethodAliases" is never trusted for this: the caller writes it, outside
@@ -63,11 +69,10 @@ private:
     void routeToApproval(CommandExecution::IOperationProcessor* processor);
     void handlePrepareError(CommandExecution::IOperationProcessor* processor,
                             const CommandExecution::CommandRequest& request);
-    qint64 now() const;
+    ZyrUsedSignatures& usedSignatures();
 
     ZyrManagerProvider* m_dataManager = nullptr;
     bool m_initialized = false;
-    std::function<qint64()> m_clock;
     MethodAliases m_methodAliases;
-    QHash<QString, qint64> m_usedNonces;  // certificate hash + nonce -> signing time
+    std::unique_ptr<ZyrUsedSignatures> m_usedSignatures;
 };

@@ -19,9 +19,11 @@
 #include "qt_test_app.h"
 #include "tests/app/commands/dapp_signature_util.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "tests/support/zyr_test_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -131,8 +133,15 @@ protected:
         ZyrWorkerFactory::instance().registerCommandClass<EchoCommand>("RouterTestEcho");
         static ZyrDataManager* dataManager = new ZyrDataManager();
         CommandRouter::instance()->initialize(dataManager);
-        CommandRouter::instance()->setClock([this]() { return clock; });
+        // The rules of time read a clock the test steps, from `clock`; each test starts with
+        // a record of used signatures of its own.
+        steppedClock = std::make_unique<zyr_test::stepped_clock>(zyr_nanotime_t(clock) * 1000000000ull);
+        ASSERT_TRUE(recordDir.isValid());
+        CommandRouter::instance()->setUsedSignaturesPath(recordPath());
     }
+    QString recordPath() const { return recordDir.filePath("dapp-signatures.json"); }
+    // Sets the wall clock to `seconds` since the epoch (also backwards).
+    void setWall(qint64 seconds) { zyr_clock_set_stepped(zyr_nanotime_t(seconds) * 1000000000ull); }
     void TearDown() override
     {
         if (ZyrOperationUIManager::instance()->hasPending())
@@ -140,6 +149,7 @@ protected:
         flushEvents();
         ZyrEnrichmentSource::setFactory(nullptr);
         ZyrTaskRunner::setMainThreadPoster(nullptr);
+        steppedClock.reset();
     }
 
     CommandDescriptor read{"RouterTestEcho", CommandType::Read, "test", ApprovalRequirement::None, "", {},
@@ -151,6 +161,8 @@ protected:
     QuotaDecision autoApproved{QuotaDecision::AutoApproved, ""};
     QuotaDecision needsApproval{QuotaDecision::ApprovalRequired, ""};
     qint64 clock = 1700000000;
+    std::unique_ptr<zyr_test::stepped_clock> steppedClock;
+    QTemporaryDir recordDir;
 };
 
 TEST(ProcessorFactory, TypeFollowsKindAndQueueFlagOnly)
@@ -365,6 +377,78 @@ TEST_F(RouterTest, SignedRequestRunsOnceAndOnlyAsSigned)
     CommandRouter::instance()->route(request(data("zyr_echo", "hi", clock, "n9"), "hi", out), &write, needsApproval);
     ASSERT_TRUE(processUntil([&] { return !out.successes.empty(); }));
     EXPECT_EQ(shown.count(), 0);
+    zyr_cert_delete(cert.certificate);
+}
+
+// A used signature never runs again, whatever the wall clock reads afterwards and across a
+// restart: set back an hour (the signing time is within the window again), forward past
+// the window and back, and after the process starts again with its record. Fresh signatures
+// still run throughout, and the record is on disk before the call runs.
+TEST_F(RouterTest, UsedSignatureNeverRunsAgainWhenTheClockMovesOrAfterARestart)
+{
+    auto cert = ZyrCertificateInterface::createCertificate("dapp-clock", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_TRUE(cert.success);
+    LimitedSession dapp("router-clock");
+    dapp.certHash = ZyrCertificateInterface::getPublicKeyHash(cert.certificate);
+    const auto isValid = [&](const std::string& data) {
+        Outcome out;
+        CommandRequest r = makeRequest("RouterTestEcho",
+                                       {{"text", "hi"},
+                                        {"_web3MethodName", "zyr_echo"},
+                                        {"_signedData", QString::fromStdString(data)},
+                                        {"_signature", signText(cert.certificate, data)}},
+                                       &dapp, out);
+        return CommandRouter::instance()->isSignatureValid(r);
+    };
+    const qint64 t0 = clock;
+
+    // Back one hour: a call used 3300 s ago was signed "5 minutes from now".
+    const std::string early = signedData("zyr_echo", "hi", t0, "early");
+    ASSERT_TRUE(isValid(early));
+    EXPECT_TRUE(QFile::exists(recordPath()));
+    steppedClock->step_s(3300);
+    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", t0 + 3300, "meanwhile")));
+    setWall(t0 + 3300 - 3600);
+    EXPECT_FALSE(isValid(early)) << "clock set back one hour";
+
+    // Forward 12 minutes and back.
+    setWall(t0 + 10000);
+    const std::string twice = signedData("zyr_echo", "hi", t0 + 10000, "twice");
+    ASSERT_TRUE(isValid(twice));
+    steppedClock->step_s(720);
+    EXPECT_FALSE(isValid(twice)) << "12 minutes later: outside the window";
+    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", t0 + 10720, "later")));
+    setWall(t0 + 10010);
+    EXPECT_FALSE(isValid(twice)) << "forward and back";
+    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", t0 + 10011, "fresh after the jump")));
+
+    // A restart: the record is read again from its file.
+    setWall(t0 + 20000);
+    const std::string beforeRestart = signedData("zyr_echo", "hi", t0 + 19900, "before restart");
+    ASSERT_TRUE(isValid(beforeRestart));
+    CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+    steppedClock->step_s(10);
+    EXPECT_FALSE(isValid(beforeRestart)) << "after a restart";
+    setWall(t0 + 3300 - 3600);
+    EXPECT_FALSE(isValid(early)) << "after a restart, clock set back";
+    setWall(t0 + 20020);
+    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", t0 + 20015, "after restart")));
+
+    // A record that cannot be read is kept aside, and signed calls go to the user for one
+    // window; a record that cannot be written turns the call to the user too.
+    {
+        QFile damaged(recordPath());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("{not json");
+    }
+    CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+    EXPECT_TRUE(QFile::exists(recordPath() + ".unreadable"));
+    EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", t0 + 20020, "after damage")));
+    steppedClock->step_s(301);
+    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", t0 + 20321, "a window later")));
+    CommandRouter::instance()->setUsedSignaturesPath(recordDir.filePath("gone/dapp-signatures.json"));
+    EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", t0 + 20321, "unsaved")));
+    CommandRouter::instance()->setUsedSignaturesPath(recordPath());
     zyr_cert_delete(cert.certificate);
 }
 

@@ -1,4 +1,5 @@
 #include "app/web3/zyr_http_protocol.h"
+#include "app/web3/zyr_web3_site_key.h"
 #include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_json_parses.h"
@@ -275,7 +276,17 @@ bool HttpProtocol::isBlocked(const QString& origin) const
 {
     ZYR_ASSERT_MAIN_THREAD();
     QMutexLocker lock(&m_blockListMutex);
-    return m_blockList.contains(origin);
+    if (m_blockList.contains(origin))
+        return true;
+    // A block holds for the host under every spelling of its origin: any scheme and port,
+    // with or without the final dot.
+    const QString host = zyrWeb3BlockHost(origin);
+    if (host.isEmpty())
+        return false;
+    for (const QString& entry : m_blockList)
+        if (zyrWeb3BlockHost(entry) == host)
+            return true;
+    return false;
 }
 
 void HttpProtocol::setDisabledCommands(const QSet<QString>& commands)

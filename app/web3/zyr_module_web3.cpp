@@ -75,7 +75,7 @@ ZyrModuleWeb3::ZyrModuleWeb3(ZyrModuleHost* controller, ProtocolMaker maker) : Z
     // Sites blocked in an earlier run stay refused at the local server.
     for (const Web3SiteManager::SiteEntry& e : m_siteManager->entries()) {
         if (!e.enabled)
-            onSiteBlockedChanged(e.site, true);
+            onSiteBlockedChanged(e.site, true, e.origin);
     }
 }
 
@@ -402,8 +402,10 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
     qInfo().noquote() << kTag << "Proposal received:" << name << "protocol:"
                       << info.value(QStringLiteral("protocol")).toString() << "id:" << id;
     // The name and URL are the dApp's own words; the origin is where the request came from.
-    if (m_siteManager->isSiteBlocked(name) || m_siteManager->isSiteBlocked(url) ||
-        m_siteManager->isOriginBlocked(info.value(QStringLiteral("site")).toString())) {
+    // A site is its origin: the one the wallet saw, else the address the dApp claims. Its
+    // name blocks only through an entry that knows no origin.
+    const QString seen = info.value(QStringLiteral("site")).toString();
+    if (m_siteManager->isPeerBlocked(name, seen.isEmpty() ? url : seen)) {
         qInfo().noquote() << kTag << "Auto-rejecting proposal from blocked site:" << name << url;
         if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
             p->rejectProposal(id, QStringLiteral("Site blocked by user"));
@@ -578,7 +580,8 @@ void ZyrModuleWeb3::answerRejectionOffer(const QString& sessionId, bool disconne
     if (!disconnect || !session)
         return;
     // The site as the sites list knows it (a program on this computer is no site).
-    const int site = blockSite && !session->localProgram() ? m_siteManager->findSite(session->peerName()) : -1;
+    const int site =
+        blockSite && !session->localProgram() ? m_siteManager->findPeer(session->peerName(), session->peerUrl()) : -1;
     disconnectSession(sessionId);
     if (site >= 0)
         m_siteManager->setSiteEnabled(site, false);
@@ -616,34 +619,40 @@ QString ZyrModuleWeb3::displayDescription(const QString& text, int maxChars) con
 
 // ---- blocked sites ----
 
-void ZyrModuleWeb3::onSiteBlockedChanged(const QString& site, bool blocked)
+void ZyrModuleWeb3::onSiteBlockedChanged(const QString& site, bool blocked, const QString& origin)
 {
+    // An entry is its origin; one without (an older list's) goes by its name.
+    const QString key = origin.isEmpty() ? site : origin;
     if (!blocked) {
-        if (m_blockedOrigins.remove(site) > 0)
+        if (m_blockedOrigins.remove(key) > 0)
             applyLocalBlockList();
         return;
     }
-    QSet<QString>& origins = m_blockedOrigins[site];
-    if (!Web3SiteManager::hostOf(site).isEmpty())
+    QSet<QString>& origins = m_blockedOrigins[key];
+    if (!origin.isEmpty())
+        origins.insert(origin);
+    else if (!Web3SiteManager::hostOf(site).isEmpty())
         origins.insert(site);
-    // The origin the site connected from, whatever name it goes by.
-    for (const Web3SiteManager::SiteEntry& e : m_siteManager->entries())
-        if (e.site == site && !e.origin.isEmpty())
-            origins.insert(e.origin);
+    const QString host = zyrWeb3BlockHost(origin);
     QList<QPair<IWeb3Protocol*, QString>> toClose;
     for (IWeb3Protocol* p : std::as_const(m_protocols)) {
         for (IWeb3Session* s : p->activeSessions()) {
-            if (!s || !(Web3SiteManager::siteMatches(site, s->peerName())
-                        || Web3SiteManager::siteMatches(site, s->peerUrl())))
+            if (!s || s->localProgram())
                 continue;
-            if (!s->peerUrl().isEmpty())
+            const bool ofSite =
+                origin.isEmpty()
+                    ? (Web3SiteManager::siteMatches(site, s->peerName()) || Web3SiteManager::siteMatches(site, s->peerUrl()))
+                    : (!host.isEmpty() && zyrWeb3BlockHost(Web3SiteManager::originOf(s->peerUrl())) == host);
+            if (!ofSite)
+                continue;
+            if (origin.isEmpty() && !s->peerUrl().isEmpty())
                 origins.insert(s->peerUrl());
             toClose.append({p, s->sessionId()});
         }
     }
     applyLocalBlockList();
     for (const auto& [p, id] : toClose) {
-        qInfo().noquote() << kTag << "Ending session of blocked site" << site;
+        qInfo().noquote() << kTag << "Ending session of blocked site" << site << origin;
         p->disconnectSession(id);
     }
 }

@@ -151,7 +151,7 @@ private slots:
     void onProtocolError(const QString& error);
     void onApprovalNotificationClicked(const QString& requestId);
     void onProposalNotificationClicked(const QString& proposalId);
-    void onSiteBlockedChanged(const QString& site, bool blocked);
+    void onSiteBlockedChanged(const QString& site, bool blocked, const QString& origin);
 
 private:
     struct RequestContext {

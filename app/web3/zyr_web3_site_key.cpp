@@ -101,6 +101,25 @@ QString zyrWeb3SiteKey(const QString& origin)
     return registrable(list.current(), host.toLatin1());
 }
 
+QString zyrWeb3BlockHost(const QString& originOrHost)
+{
+    QString text = originOrHost.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return {};
+    QString host = url.host().toLower();
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    if (host.isEmpty())
+        return {};
+    const QString ace = QString::fromLatin1(QUrl::toAce(host));
+    return ace.isEmpty() ? host : ace.toLower();
+}
+
 bool zyrWeb3UsePublicSuffixFile(const QString& path)
 {
     SuffixList& list = suffixList();

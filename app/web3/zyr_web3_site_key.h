@@ -22,6 +22,11 @@ namespace Web3 {
 
 QString zyrWeb3SiteKey(const QString& origin);
 
+// The host a block of this site holds for: the host of an origin or address (any scheme and
+// port), or text without a scheme read as a host, in lower case and ASCII form, without a
+// final dot. A subdomain is a host of its own. Empty when there is no host. Any thread.
+QString zyrWeb3BlockHost(const QString& originOrHost);
+
 // The list is read from this file (the public suffix list's text form, with its section
 // marks) from now on; an empty path goes back to the system's list. False, with the list
 // unchanged, when the file cannot be read. For tests; any thread.

@@ -2,6 +2,7 @@
 #include "app/web3/zyr_web3_site_manager.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/web3/zyr_web3_site_key.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -82,20 +83,29 @@ void Web3SiteManager::registerSite(const QString& name, const QString& url)
     const QString site = cleanName.isEmpty() ? cleanUrl : cleanName;
     if (site.isEmpty())
         return;
+    const auto sameText = [&](const SiteEntry& e) {
+        return e.site.compare(site, Qt::CaseInsensitive) == 0 ||
+               (!cleanUrl.isEmpty() && e.site.compare(cleanUrl, Qt::CaseInsensitive) == 0);
+    };
     bool known = false;
     bool learned = false;
     {
         QMutexLocker lock(&m_mutex);
-        for (SiteEntry& e : m_sites) {
-            if (e.site.compare(site, Qt::CaseInsensitive) != 0
-                && (cleanUrl.isEmpty() || e.site.compare(cleanUrl, Qt::CaseInsensitive) != 0))
-                continue;
-            known = true;
+        if (!origin.isEmpty()) {
+            // The origin's entry, whatever name it goes by now.
+            for (const SiteEntry& e : std::as_const(m_sites))
+                known = known || e.origin == origin;
             // An entry of an older list learns where its site connects from.
-            learned = e.origin.isEmpty() && !origin.isEmpty();
-            if (learned)
-                e.origin = origin;
-            break;
+            if (!known)
+                for (SiteEntry& e : m_sites)
+                    if (e.origin.isEmpty() && sameText(e)) {
+                        e.origin = origin;
+                        known = learned = true;
+                        break;
+                    }
+        } else {
+            for (const SiteEntry& e : std::as_const(m_sites))
+                known = known || (e.origin.isEmpty() && sameText(e));
         }
     }
     if (learned)
@@ -109,9 +119,13 @@ void Web3SiteManager::registerSite(const QString& name, const QString& url)
         m_sites.append({site, true, origin});
     }
     endInsertRows();
+    // The rows of the same name now share it.
+    for (int i = 0; i < row; ++i)
+        if (data(index(i), SharesNameRole).toBool())
+            emit dataChanged(index(i), index(i), {SharesNameRole});
     emit countChanged();
     save();
-    qInfo().noquote() << "[Web3SiteManager] Registered new site:" << site;
+    qInfo().noquote() << "[Web3SiteManager] Registered new site:" << site << origin;
 }
 
 bool Web3SiteManager::isSiteBlocked(const QString& site) const
@@ -129,13 +143,47 @@ bool Web3SiteManager::isSiteBlocked(const QString& site) const
 bool Web3SiteManager::isOriginBlocked(const QString& origin) const
 {
     const QString wanted = originOf(origin);
-    if (wanted.isEmpty())
+    const QString host = zyrWeb3BlockHost(wanted);
+    if (wanted.isEmpty() || host.isEmpty())
         return false;
     QMutexLocker lock(&m_mutex);
     for (const SiteEntry& e : m_sites)
-        if (!e.enabled && e.origin == wanted)
+        if (!e.enabled && !e.origin.isEmpty() && zyrWeb3BlockHost(e.origin) == host)
             return true;
     return false;
+}
+
+bool Web3SiteManager::isPeerBlocked(const QString& name, const QString& url) const
+{
+    if (isOriginBlocked(sanitize(url)))
+        return true;
+    const bool hasOrigin = !originOf(sanitize(url)).isEmpty();
+    QMutexLocker lock(&m_mutex);
+    for (const SiteEntry& e : m_sites) {
+        if (e.enabled)
+            continue;
+        // An entry of another origin under the same name is another site.
+        if (!e.origin.isEmpty() && hasOrigin)
+            continue;
+        if (siteMatches(e.site, name) || siteMatches(e.site, url))
+            return true;
+    }
+    return false;
+}
+
+int Web3SiteManager::findPeer(const QString& name, const QString& url) const
+{
+    const QString origin = originOf(sanitize(url));
+    const QString clean = sanitize(name);
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_sites.size(); ++i)
+        if (!origin.isEmpty() && m_sites.at(i).origin == origin)
+            return i;
+    for (int i = 0; i < m_sites.size(); ++i)
+        if (m_sites.at(i).origin.isEmpty() && !clean.isEmpty() &&
+            m_sites.at(i).site.compare(clean, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 int Web3SiteManager::findSite(const QString& site) const
@@ -204,8 +252,18 @@ QVariant Web3SiteManager::data(const QModelIndex& index, int role) const
         return m_sites.at(index.row()).site;
     if (role == EnabledRole)
         return m_sites.at(index.row()).enabled;
+    const SiteEntry& entry = m_sites.at(index.row());
     if (role == OlderEntryRole)
-        return m_sites.at(index.row()).origin.isEmpty();
+        return entry.origin.isEmpty();
+    if (role == OriginRole)
+        return entry.origin;
+    if (role == SharesNameRole) {
+        for (int i = 0; i < m_sites.size(); ++i)
+            if (i != index.row() && m_sites.at(i).origin != entry.origin &&
+                m_sites.at(i).site.compare(entry.site, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
     return {};
 }
 
@@ -215,6 +273,7 @@ bool Web3SiteManager::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     const bool enabled = value.toBool();
     QString site;
+    QString origin;
     {
         QMutexLocker lock(&m_mutex);
         if (index.row() >= m_sites.size())
@@ -224,10 +283,11 @@ bool Web3SiteManager::setData(const QModelIndex& index, const QVariant& value, i
             return true;
         e.enabled = enabled;
         site = e.site;
+        origin = e.origin;
     }
     emit dataChanged(index, index, {EnabledRole});
     save();
-    emit siteBlockedChanged(site, !enabled);
+    emit siteBlockedChanged(site, !enabled, origin);
     qInfo().noquote() << "[Web3SiteManager] Site" << site << (enabled ? "enabled" : "blocked");
     return true;
 }
@@ -241,7 +301,11 @@ Qt::ItemFlags Web3SiteManager::flags(const QModelIndex& index) const
 
 QHash<int, QByteArray> Web3SiteManager::roleNames() const
 {
-    return {{SiteRole, "site"}, {EnabledRole, "enabled"}, {OlderEntryRole, "olderEntry"}};
+    return {{SiteRole, "site"},
+            {EnabledRole, "enabled"},
+            {OlderEntryRole, "olderEntry"},
+            {OriginRole, "origin"},
+            {SharesNameRole, "sharesName"}};
 }
 
 void Web3SiteManager::load()

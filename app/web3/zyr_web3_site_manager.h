@@ -4,10 +4,15 @@
 // origin when the site connects again). The Web3 module registers a site on every new
 // session (but a program on this computer's, which is no site) and asks whether a
 // proposal's peer is blocked; the settings screen lists, toggles and removes them.
-// A blocked entry matches its own text or the host of a URL, in any letter case; pieces of
-// a word never match, so a short entry cannot block unrelated sites. A blocked entry also
-// blocks its origin, whatever name a later request gives itself. Main thread; the list
-// has its own lock, never held while a model signal or a save runs.
+// A site is its origin: the name a dApp gives itself is a label shown beside it, so a second
+// origin under a known name is a second entry (marked as sharing a name), and one origin
+// under a new name stays its entry. An entry without an origin (an older list's, or a peer
+// that named no address) goes by its text. A blocked entry blocks its origin's host under
+// every spelling (any scheme and port, with or without the final dot; not its subdomains),
+// whatever name a later request gives itself; an entry without an origin matches its own
+// text or the host of a URL, in any letter case; pieces of a word never match, so a short
+// entry cannot block unrelated sites. Main thread; the list has its own lock, never held
+// while a model signal or a save runs.
 #pragma once
 
 #include <QAbstractListModel>
@@ -23,7 +28,15 @@ class Web3SiteManager : public QAbstractListModel {
 public:
     // OlderEntryRole: the entry has no origin (an older version stored it by name only): a
     // block then holds for that name from any origin but not for the site under a new name.
-    enum Roles { SiteRole = Qt::UserRole + 1, EnabledRole = Qt::UserRole + 2, OlderEntryRole = Qt::UserRole + 3 };
+    // OriginRole: the entry's origin (empty when not known). SharesNameRole: another entry
+    // of another origin goes by the same name.
+    enum Roles {
+        SiteRole = Qt::UserRole + 1,
+        EnabledRole = Qt::UserRole + 2,
+        OlderEntryRole = Qt::UserRole + 3,
+        OriginRole = Qt::UserRole + 4,
+        SharesNameRole = Qt::UserRole + 5
+    };
 
     struct SiteEntry {
         QString site;
@@ -37,8 +50,15 @@ public:
     // `url` is the origin the session was made from when it is a web address.
     void registerSite(const QString& name, const QString& url);
     bool isSiteBlocked(const QString& site) const;
-    // Whether a blocked entry was registered from this origin.
+    // Whether a blocked entry was registered from this origin's host.
     bool isOriginBlocked(const QString& origin) const;
+    // Whether a peer with this name, at this address (the origin seen, or the address it
+    // claims), is blocked: by its address's host when it has one, else by an entry's text;
+    // an entry without an origin matches the name or address as isSiteBlocked does.
+    bool isPeerBlocked(const QString& name, const QString& url) const;
+    // The entry of a peer: the entry of its address's origin, else an entry without an
+    // origin that goes by its name; -1 when none.
+    int findPeer(const QString& name, const QString& url) const;
     // "scheme://host[:port]" of a web address in lower case, the host in ASCII form and the
     // scheme's default port left out; empty text for anything else (a bare peer address).
     static QString originOf(const QString& text);
@@ -65,7 +85,8 @@ public:
 
 signals:
     void countChanged();
-    void siteBlockedChanged(QString site, bool blocked);
+    // `origin`: the entry's origin, empty for an entry without one.
+    void siteBlockedChanged(QString site, bool blocked, QString origin);
 
 private:
     QList<SiteEntry> m_sites;

@@ -269,7 +269,10 @@ TEST_F(Web3ModuleTest, ProposalsArePendingOnceAnsweredOnceAndBlockedSitesRefused
         propose(http, {{"id", QString("p5") + name}, {"protocol", "http"}, {"peerName", name},
                        {"peerUrl", "http://localhost:3000"}, {"site", "http://DUNMOOR.example:3000"}});
     EXPECT_EQ(http->calls.filter("Site blocked by user").size(), 2);
+    // Its host on another port is blocked too; a subdomain is a site of its own.
     propose(http, {{"id", "p6"}, {"protocol", "http"}, {"peerName", "Zorb Pad"}, {"site", "http://dunmoor.example:3001"}});
+    EXPECT_EQ(http->calls.filter("Site blocked by user").size(), 3);
+    propose(http, {{"id", "p7"}, {"protocol", "http"}, {"peerName", "Dunmoor Swap"}, {"site", "http://app.dunmoor.example"}});
     EXPECT_EQ(module->pendingProposals().size(), 1);
 }
 
@@ -653,6 +656,116 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
     const QVariantMap info = module.getDirectApprovalInfo(module.pendingDirectApprovalIds().at(0));
     EXPECT_TRUE(info.value("sessionLocalProgram").toBool());
     EXPECT_EQ(info.value("sessionUrl").toString(), "http://localhost:3000");
+}
+
+namespace {
+
+// A page's request from `origin`, as a browser sends it.
+QByteArray s_pageGet(const QByteArray& origin, const QByteArray& query)
+{
+    return "GET /?" + query + " HTTP/1.1\r\nOrigin: " + origin +
+           "\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: cors\r\n\r\n";
+}
+
+QJsonObject s_replyBody(const QByteArray& reply)
+{
+    const qsizetype at = reply.indexOf("\r\n\r\n");
+    return QJsonDocument::fromJson(at < 0 ? QByteArray() : reply.mid(at + 4)).object();
+}
+
+// Connects `origin` as `name` and approves it; the session's token.
+QString s_connect(ZyrModuleWeb3& module, quint16 port, const QByteArray& origin, const QByteArray& name)
+{
+    QSignalSpy proposals(&module, &ZyrModuleWeb3::proposalReceived);
+    Web3Test::Client dapp(port);
+    dapp.send(s_pageGet(origin, "method=Connect&name=" + name));
+    if (!proposals.wait(3000))
+        return {};
+    module.approveProposal(proposals.at(0).at(0).toMap().value("id").toString());
+    return s_replyBody(dapp.untilClosed()).value("data").toObject().value("id").toString();
+}
+
+}  // namespace
+
+// A blocked site is not asked about again under another spelling of its origin: with the
+// final dot, on https or another port, in capitals; at the next start too. A subdomain is a
+// site of its own and still reaches the user.
+TEST(Web3ModuleLocalServerTest, ABlockHoldsForTheHostUnderEverySpelling)
+{
+    const QList<QByteArray> spellings{"http://blocked.example.", "https://blocked.example", "http://blocked.example:8080",
+                                      "HTTP://BLOCKED.EXAMPLE", "https://blocked.example.:8443"};
+    const auto refusedEverywhere = [&](ZyrModuleWeb3& module, quint16 port) {
+        QSignalSpy proposals(&module, &ZyrModuleWeb3::proposalReceived);
+        for (const QByteArray& origin : spellings) {
+            Web3Test::Client again(port);
+            again.send(s_pageGet(origin, "method=Connect&name=Blocked%20Shop"));
+            EXPECT_FALSE(s_replyBody(again.untilClosed()).value("data").toObject().contains("id")) << origin.constData();
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(proposals.size(), 0);
+        EXPECT_TRUE(module.pendingProposals().isEmpty());
+    };
+    {
+        const std::unique_ptr<ZyrModuleWeb3> made = Web3Test::localServerModule();
+        ZyrModuleWeb3& module = *made;
+        auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+        ASSERT_TRUE(http && http->isRunning());
+        const quint16 port = http->server()->port();
+        ASSERT_TRUE(s_connect(module, port, "http://blocked.example", "Blocked%20Shop").startsWith("0x"));
+        ASSERT_EQ(module.siteManager()->count(), 1);
+        module.siteManager()->setSiteEnabled(0, false);
+        EXPECT_EQ(module.activeSessionCount(), 0);
+        refusedEverywhere(module, port);
+
+        QSignalSpy proposals(&module, &ZyrModuleWeb3::proposalReceived);
+        Web3Test::Client sub(port);
+        sub.send(s_pageGet("http://www.blocked.example", "method=Connect&name=Blocked%20Shop"));
+        EXPECT_TRUE(proposals.wait(3000));
+    }
+    // The next start: the block is read from the settings.
+    const std::unique_ptr<ZyrModuleWeb3> restarted = std::make_unique<ZyrModuleWeb3>(
+        nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> Web3::IWeb3Protocol* {
+            return id == "http" ? new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent) : nullptr;
+        });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(restarted->protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    refusedEverywhere(*restarted, http->server()->port());
+}
+
+// Two origins that call themselves by one name are two sites: two rows, each marked as
+// sharing its name with the other; blocking one ends its session alone, and the other keeps
+// its session and still reaches the user.
+TEST(Web3ModuleLocalServerTest, TwoOriginsWithOneNameAreTwoSites)
+{
+    const std::unique_ptr<ZyrModuleWeb3> made = Web3Test::localServerModule();
+    ZyrModuleWeb3& module = *made;
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    const quint16 port = http->server()->port();
+    const QString first = s_connect(module, port, "http://swap-one.example", "Same%20Name%20Swap");
+    const QString second = s_connect(module, port, "https://swap-two.example:8443", "Same%20Name%20Swap");
+    ASSERT_TRUE(first.startsWith("0x") && second.startsWith("0x"));
+
+    Web3::Web3SiteManager* sites = module.siteManager();
+    ASSERT_EQ(sites->count(), 2);
+    const auto role = [&](int row, int r) { return sites->data(sites->index(row), r); };
+    EXPECT_EQ(role(0, Web3::Web3SiteManager::SiteRole).toString(), "Same Name Swap");
+    EXPECT_EQ(role(1, Web3::Web3SiteManager::SiteRole).toString(), "Same Name Swap");
+    EXPECT_EQ(role(0, Web3::Web3SiteManager::OriginRole).toString(), "http://swap-one.example");
+    EXPECT_EQ(role(1, Web3::Web3SiteManager::OriginRole).toString(), "https://swap-two.example:8443");
+    EXPECT_TRUE(role(0, Web3::Web3SiteManager::SharesNameRole).toBool());
+    EXPECT_TRUE(role(1, Web3::Web3SiteManager::SharesNameRole).toBool());
+
+    sites->setSiteEnabled(0, false);
+    ASSERT_EQ(module.activeSessions().size(), 1);
+    EXPECT_EQ(module.activeSessions().at(0).toMap().value("peerUrl").toString(), "https://swap-two.example:8443");
+    Web3Test::Client call(port);
+    call.send(s_pageGet("https://swap-two.example:8443", "method=ping&id=" + second.toUtf8()));
+    EXPECT_EQ(s_replyBody(call.untilClosed()).value("status").toString(), "ok");
+    QSignalSpy proposals(&module, &ZyrModuleWeb3::proposalReceived);
+    Web3Test::Client again(port);
+    again.send(s_pageGet("https://swap-two.example:8443", "method=Connect&name=Same%20Name%20Swap"));
+    EXPECT_TRUE(proposals.wait(3000));
 }
 
 // 300 dApps that send Connect and hang up: the queue never holds more than its bound and is

@@ -58,19 +58,25 @@ TEST_F(Web3SiteManagerTest, RegisterCleansNamesAndSkipsKnownOrEmptySites)
     Web3::Web3SiteManager m;
     QSignalSpy counted(&m, &Web3::Web3SiteManager::countChanged);
     m.registerSite("Halvern%20Market", "http://halvern.example");
-    m.registerSite("halvern+MARKET", "http://other.example");  // same name, other case
-    m.registerSite("New Name", "http://halvern.example");      // a new name is a new site
+    m.registerSite("halvern+MARKET", "http://other.example");  // same name, another origin: another site
+    m.registerSite("New Name", "http://halvern.example");      // a new name of a known origin: that site
     m.registerSite("undefined", "https://zorb.example/app");
     m.registerSite("Pad", "https://zorb.example/app");          // equals a stored URL
     m.registerSite("null", "undefined");
     m.registerSite("", "");
     m.registerSite("Odd,Name;x", "");
-    EXPECT_EQ(sitesOf(m), QStringList({"Halvern Market=on", "New Name=on", "https://zorb.example/app=on",
+    EXPECT_EQ(sitesOf(m), QStringList({"Halvern Market=on", "halvern MARKET=on", "https://zorb.example/app=on",
                                        "Odd Name x=on"}));
     EXPECT_EQ(counted.size(), 4);
     EXPECT_EQ(storedSites().toString(),
-              "Halvern Market,true,http://halvern.example;New Name,true,http://halvern.example;"
+              "Halvern Market,true,http://halvern.example;halvern MARKET,true,http://other.example;"
               "https://zorb.example/app,true,https://zorb.example;Odd Name x,true");
+    // The two origins of one name are marked as sharing it; the others are not.
+    QList<bool> shares;
+    for (int row = 0; row < m.count(); ++row)
+        shares << m.data(m.index(row), Web3::Web3SiteManager::SharesNameRole).toBool();
+    EXPECT_EQ(shares, QList<bool>({true, true, false, false}));
+    EXPECT_EQ(m.data(m.index(1), Web3::Web3SiteManager::OriginRole).toString(), "http://other.example");
     EXPECT_EQ(m.findSite("HALVERN+market"), 0);
     EXPECT_EQ(m.findSite("null"), -1);
 }
@@ -82,16 +88,20 @@ TEST_F(Web3SiteManagerTest, ABlockedSiteBlocksItsOriginUnderAnyName)
         Web3::Web3SiteManager m;
         m.registerSite("Dunmoor Swap", "http://dunmoor.example:3000");
         m.registerSite("Halvern", "https://halvern.example");  // an older entry learns its origin
-        m.registerSite("Zorb Pad", "https://elsewhere.example");  // a known origin stays
+        m.registerSite("Zorb Pad", "https://elsewhere.example");  // another origin: another site
         m.setSiteEnabled(m.findSite("Dunmoor Swap"), false);
         EXPECT_EQ(storedSites().toString(), "Halvern,false,https://halvern.example;Zorb Pad,true,https://zorb.example;"
-                                            "Dunmoor Swap,false,http://dunmoor.example:3000");
+                                            "Dunmoor Swap,false,http://dunmoor.example:3000;"
+                                            "Zorb Pad,true,https://elsewhere.example");
     }
     Web3::Web3SiteManager m;
-    for (const char* origin : {"http://dunmoor.example:3000", "HTTP://Dunmoor.Example:3000", "https://halvern.example",
-                               "https://halvern.example:443"})
+    // The host under every spelling: any scheme and port, with or without the final dot.
+    for (const char* origin : {"http://dunmoor.example:3000", "HTTP://Dunmoor.Example:3000", "http://dunmoor.example",
+                               "https://dunmoor.example:3000", "http://dunmoor.example.:8080", "https://halvern.example",
+                               "https://halvern.example:443", "http://HALVERN.example."})
         EXPECT_TRUE(m.isOriginBlocked(origin)) << origin;
-    for (const char* origin : {"http://dunmoor.example", "https://dunmoor.example:3000", "https://zorb.example",
+    // A subdomain is a host of its own.
+    for (const char* origin : {"http://www.dunmoor.example", "https://dunmoor.example.org", "https://zorb.example",
                                "127.0.0.1", "null", ""})
         EXPECT_FALSE(m.isOriginBlocked(origin)) << origin;
     EXPECT_EQ(Web3::Web3SiteManager::originOf("http://xn--dnmoor-3ya.example:80/app"), "http://xn--dnmoor-3ya.example");

@@ -442,6 +442,15 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
                                                        "the dApp's page with fetch() or XMLHttpRequest"));
         return;
     }
+    // A no-cors request's answer never reaches the page: the token would be lost, and the
+    // user asked for nothing.
+    if (request.noCors) {
+        qWarning().noquote() << kTag << "Connect refused: a no-cors request, from" << request.origin;
+        sendHttpError(request.socketId, QStringLiteral("Connect refused: the page sent it in no-cors mode, so it could "
+                                                       "never read the answer; dApps connect from their page with "
+                                                       "fetch() or XMLHttpRequest"));
+        return;
+    }
     const QJsonObject& p = request.params;
     // What a dApp says of itself is shown cut; far more than any display needs is refused.
     const qsizetype textBytes = QJsonDocument(p).toJson(QJsonDocument::Compact).size();

@@ -67,6 +67,7 @@ QString firstItem(const QList<QPair<QString, QString>>& items, const QString& ke
 struct HeaderLine {
     QString name;  // as sent, before the colon
     QString value;  // trimmed of the white space around it
+    bool folded = false;  // a continuation line follows it (an obsolete line fold)
 };
 
 QList<HeaderLine> headerLines(const QString& request)
@@ -80,8 +81,13 @@ QList<HeaderLine> headerLines(const QString& request)
         return out;
     const QStringList lines = request.mid(first + 2, end - first - 2).split(QStringLiteral("\r\n"));
     for (const QString& line : lines) {
-        if (line.isEmpty() || line.at(0) == QLatin1Char(' ') || line.at(0) == QLatin1Char('\t'))
+        if (line.isEmpty())
             continue;
+        if (line.at(0) == QLatin1Char(' ') || line.at(0) == QLatin1Char('\t')) {
+            if (!out.isEmpty())
+                out.last().folded = true;
+            continue;
+        }
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;
@@ -100,6 +106,30 @@ bool namesHeader(const HeaderLine& header, QLatin1String name, bool* malformed)
     if (trimmed.size() != header.name.size())
         *malformed = true;
     return true;
+}
+
+// Whether an Origin value is one serialised origin: "null", or a scheme, "://", a host and
+// an optional port, with no blank, comma, control character, user, path, query or fragment.
+bool serialisedOrigin(const QString& value)
+{
+    if (value == QLatin1String("null"))
+        return true;
+    for (const QChar c : value)
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || c == QLatin1Char(',') || c == QLatin1Char('?') ||
+            c == QLatin1Char('#') || c == QLatin1Char('@') || c == QLatin1Char('\\'))
+            return false;
+    const qsizetype sep = value.indexOf(QLatin1String("://"));
+    if (sep <= 0 || value.mid(sep + 3).contains(QLatin1Char('/')))
+        return false;
+    for (qsizetype i = 0; i < sep; ++i) {
+        const QChar c = value.at(i);
+        const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        if (!(letter || (i > 0 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+                                   c == QLatin1Char('-') || c == QLatin1Char('.')))))
+            return false;
+    }
+    const QUrl url(value, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && url.path().isEmpty();
 }
 
 // The origin (scheme, host and a port that is not the scheme's own) of a Referer naming an
@@ -128,12 +158,15 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
     bool fetchMarks = false;
     bool hasReferer = false;
     bool upgrade = false;
+    bool badOrigin = false;
     QString origin;
     QString referer;
     for (const HeaderLine& header : headerLines(request)) {
         if (namesHeader(header, QLatin1String("Origin"), &malformed)) {
             ++origins;
             origin = header.value;
+            if (header.folded || !serialisedOrigin(header.value))
+                badOrigin = true;
         } else if (signature->isEmpty() && namesHeader(header, QLatin1String("X-Signature"), &malformed)) {
             *signature = header.value;
         } else if (namesHeader(header, QLatin1String("Sec-Fetch-Site"), &malformed)) {
@@ -145,6 +178,8 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
             if (header.value.compare(QLatin1String("navigate"), Qt::CaseInsensitive) == 0 ||
                 header.value.compare(QLatin1String("nested-navigate"), Qt::CaseInsensitive) == 0)
                 out->navigation = true;
+            if (header.value.compare(QLatin1String("no-cors"), Qt::CaseInsensitive) == 0)
+                out->noCors = true;
         } else if (header.name.trimmed().startsWith(QLatin1String("Sec-Fetch-"), Qt::CaseInsensitive)) {
             fetchMarks = true;
             if (header.name.trimmed().size() != header.name.size())
@@ -171,8 +206,10 @@ void readHeaders(const QString& request, const QString& peerAddress, HttpRequest
         out->origin = refererOrigin(referer);
         return;
     }
-    if (origins > 1 || malformed) {
-        out->headerError = origins > 1 ? QStringLiteral("More than one Origin header") : QStringLiteral("Malformed header");
+    if (origins > 1 || malformed || badOrigin) {
+        out->headerError = origins > 1 ? QStringLiteral("More than one Origin header")
+                           : malformed ? QStringLiteral("Malformed header")
+                                       : QStringLiteral("Malformed Origin header");
         qWarning().noquote() << kTag << "Request refused:" << out->headerError;
     }
     out->localProgram = !fetchMarks;

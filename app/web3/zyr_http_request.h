@@ -9,7 +9,9 @@
 // (compared without case, as HTTP has it). A web page may set Content-Type, Authorization
 // and X-Signature itself, and the browser writes them before its own Origin line, so text
 // such as "Origin: ..." inside another header's value (or in the body) must never count.
-// Two Origin lines, or a header name with white space before its colon, leave
+// Two Origin lines, a header name with white space before its colon, or an Origin that is
+// not one serialised origin ("null", or scheme "://" host and an optional port, nothing else:
+// no blank, comma, control character or path, and no continuation line after it) leave
 // `headerError` set and the request is refused.
 //
 // A browser marks its requests: every browser of today writes "Sec-Fetch-*" headers
@@ -46,6 +48,7 @@ struct HttpRequest {
     bool fromWebPage = false;
     bool browser = false;  // any "Sec-Fetch-*" header
     bool navigation = false;  // a navigation of the browser's (see above)
+    bool noCors = false;  // "Sec-Fetch-Mode: no-cors": the page cannot read the answer
     bool localProgram = false;  // no browser's marks: a program on this machine
     bool upgrade = false;  // asks to switch protocols (a WebSocket handshake)
 

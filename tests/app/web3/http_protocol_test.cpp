@@ -205,15 +205,19 @@ TEST_F(HttpProtocolTest, GateRepliesAndForwardedCalls)
         EXPECT_EQ(body.value("data").toString(), c.data) << c.request.toStdString();
     }
 
-    // A blocked origin gets no reply at all; the same origin in other case is served.
-    Client blocked(port());
-    blocked.send(get("method=ping", "http://bad.example"));
-    EXPECT_TRUE(blocked.untilClosed().isEmpty());
+    // A blocked origin gets no reply at all, under every spelling of its host; a subdomain is
+    // another host and is served.
+    for (const QByteArray origin : {"http://bad.example", "http://BAD.example", "http://bad.example.",
+                                    "https://bad.example:8443"}) {
+        Client blocked(port());
+        blocked.send(get("method=ping", origin));
+        EXPECT_TRUE(blocked.untilClosed().isEmpty()) << origin.constData();
+    }
 
     // A public method without id reaches the method path in the anonymous session.
     QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
     Client client(port());
-    client.send(get("method=ping&_signature=forged&nodeMode=2", "http://BAD.example"));
+    client.send(get("method=ping&_signature=forged&nodeMode=2", "http://www.bad.example"));
     ASSERT_TRUE(calls.wait(3000));
     auto* session = calls.at(0).at(0).value<Web3::IWeb3Session*>();
     ASSERT_NE(session, nullptr);
@@ -269,6 +273,20 @@ TEST(HttpProtocolParse, OriginOnlyFromItsOwnHeaderLine)
         {"two Origin lines", "Origin: http://victim.example\r\n" + real, "undefined", "More than one Origin header"},
         {"two Origin lines, other case", real + "ORIGIN: http://victim.example\r\n", "undefined",
          "More than one Origin header"},
+        // An Origin that is not one serialised origin is refused, never shown.
+        {"two origins in one line", "Origin: http://evil.example http://victim.example\r\n", "undefined",
+         "Malformed Origin header"},
+        {"a list of origins", "Origin: http://evil.example,http://victim.example\r\n", "undefined",
+         "Malformed Origin header"},
+        {"a NUL", "Origin: http://victim.example" + QByteArray(1, '\0') + ".evil.example\r\n", "undefined",
+         "Malformed Origin header"},
+        {"an obsolete line fold", "Origin: http://victim.example\r\n .evil.example\r\n", "undefined",
+         "Malformed Origin header"},
+        {"a path", "Origin: http://victim.example/app\r\n", "undefined", "Malformed Origin header"},
+        {"a user", "Origin: http://victim.example@evil.example\r\n", "undefined", "Malformed Origin header"},
+        {"no scheme", "Origin: victim.example\r\n", "undefined", "Malformed Origin header"},
+        {"the opaque origin", "Origin: null\r\n", "null", ""},
+        {"a port and an address", "Origin: http://[::1]:3000\r\n", "http://[::1]:3000", ""},
     };
     for (const Case& c : cases) {
         const HttpRequest r = protocol.parseHttpRequest("GET /?method=ping HTTP/1.1\r\n" + c.headers + "\r\n", 1);
@@ -743,7 +761,7 @@ TEST(HttpProtocolLifecycle, HeldPortThenSuccessAndFactory)
 // page stays blocked by its Referer.
 TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
 {
-    enum Outcome { Proposed, Refused, Navigation, Aborted };
+    enum Outcome { Proposed, Refused, Navigation, Aborted, NoCors };
     struct Case {
         const char* what;
         QByteArray headers;
@@ -767,6 +785,9 @@ TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
         {"image of a page", "Sec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n",
          Refused, "unknown web page"},
         {"no-cors only", "sec-fetch-mode: NO-CORS\r\n", Refused, "unknown web page"},
+        // Its answer never reaches the page: no popup for it, Origin or not.
+        {"no-cors with an Origin", "Origin: https://halvern.example\r\nSec-Fetch-Mode: no-cors\r\n"
+                                   "Sec-Fetch-Site: cross-site\r\n", NoCors, "https://halvern.example"},
         {"same-site page", "Sec-Fetch-Site: same-site\r\n", Refused, "unknown web page"},
         {"page with Referer", "Referer: https://Halvern.example:443/shop?x=1\r\n", Refused, "https://halvern.example"},
         {"Referer with a port", "Referer: http://dunmoor.example:8080/\r\n", Refused, "http://dunmoor.example:8080"},
@@ -792,6 +813,10 @@ TEST_F(HttpProtocolTest, RequestsWithoutOriginAreJudgedByTheBrowsersMarks)
         const QByteArray reply = client.untilClosed();
         if (c.outcome == Aborted) {
             EXPECT_TRUE(reply.isEmpty()) << c.what;
+        } else if (c.outcome == NoCors) {
+            EXPECT_TRUE(bodyOf(reply).value("errorMsg").toString().startsWith(
+                "Connect refused: the page sent it in no-cors mode"))
+                << c.what << ": " << reply.toStdString();
         } else if (c.outcome == Navigation) {
             EXPECT_TRUE(reply.contains("\r\nCache-Control: no-store\r\n")) << c.what;
             EXPECT_EQ(bodyOf(reply).value("errorMsg").toString(),

@@ -171,7 +171,7 @@ ZyrWebServerController::ZyrWebServerController(QObject* parent) : ZyrWebServerCo
 
 ZyrWebServerController::ZyrWebServerController(const Limits& limits, QObject* parent)
     : QObject(parent), m_limits(limits), m_server4(new QTcpServer(this)), m_server6(new QTcpServer(this)),
-      m_retryTimer(new QTimer(this)), m_requestedPort(limits.port), m_checkOwners(zyrSocketTablesReadable())
+      m_retryTimer(new QTimer(this)), m_requestedPort(limits.port), m_checkOwners(limits.ownerOf || zyrSocketTablesReadable())
 {
     ZYR_ASSERT_MAIN_THREAD();
     if (!m_checkOwners)
@@ -266,8 +266,9 @@ bool ZyrWebServerController::servesPeer(QTcpSocket* socket)
 {
     if (!m_checkOwners)
         return true;
-    const std::optional<uid_t> owner =
-        zyrSocketOwner({socket->peerAddress(), socket->peerPort()}, {socket->localAddress(), socket->localPort()});
+    const ZyrSocketEnd peer{socket->peerAddress(), socket->peerPort()};
+    const ZyrSocketEnd server{socket->localAddress(), socket->localPort()};
+    const std::optional<uid_t> owner = m_limits.ownerOf ? m_limits.ownerOf(peer, server) : zyrSocketOwner(peer, server);
     if (owner && *owner == ::geteuid())
         return true;
     // One line per user (and one for connections whose owner is not listed), not one per

@@ -42,11 +42,15 @@
 #pragma once
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/web3/zyr_socket_owner.h"
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QHostAddress;
 class QTcpServer;
@@ -86,6 +90,9 @@ public:
         int requestTimeoutMs = 10000;
         int maxConnections = 256;
         int listenBacklog = 1024;  // raised to maxConnections when smaller
+        // Who owns the peer's socket (its end, then the server's end); the system's socket
+        // tables (zyrSocketOwner) unless set. Set, it is asked on any system.
+        std::function<std::optional<uid_t>(const ZyrSocketEnd& peer, const ZyrSocketEnd& server)> ownerOf;
     };
 
     explicit ZyrWebServerController(QObject* parent = nullptr);

@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <cstdio>
@@ -268,4 +269,58 @@ TEST(WebServerOtherUsers, OwnersOfOwnLoopbackConnectionsAreFoundOverBothAddresse
             EXPECT_FALSE(lookup({peer.address, quint16(peer.port ^ 1)}, own).has_value());
         }
     }
+}
+
+// The owner check holds closed: a connection whose owner the system does not list is refused
+// like another user's, before its request is read; only the wallet's own user is served.
+TEST(WebServerOwners, AConnectionWithoutAListedOwnerIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::optional<uid_t> owner;
+        bool served;
+    } cases[] = {
+        {"own user", ::geteuid(), true},
+        {"not listed", std::nullopt, false},
+        {"another user", ::geteuid() + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZyrWebServerController::Limits limits;
+        limits.port = 0;
+        const std::optional<uid_t> owner = c.owner;
+        int asked = 0;
+        limits.ownerOf = [&asked, owner](const Web3::ZyrSocketEnd&, const Web3::ZyrSocketEnd&) {
+            ++asked;
+            return owner;
+        };
+        ZyrWebServerController server(limits);
+        ASSERT_TRUE(server.isStarted());
+        QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+        QObject::connect(&server, &ZyrWebServerController::rcvClientRequest, &server,
+                         [&](const QString&, int index) { server.sendResponce("{\"status\":\"ok\"}", index); });
+        Client client(server.port());
+        client.send("GET /?method=ping HTTP/1.1\r\n\r\n");
+        const QByteArray reply = client.untilClosed();
+        EXPECT_GE(asked, 1);
+        EXPECT_EQ(reply.contains("\"ok\""), c.served) << reply.constData();
+        EXPECT_EQ(reply.contains("serves only programs of the user running it"), !c.served) << reply.constData();
+        EXPECT_EQ(requests.count(), c.served ? 1 : 0);
+    }
+}
+
+// Only a listening line of the kernel's table holds a port: a connection whose own end has
+// the port (a client's ephemeral port, with nothing listening there) is no holder.
+TEST(WebServerOwners, OnlyAListenerIsTheHolderOfAPort)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), listener.serverPort());
+    ASSERT_TRUE(client.waitForConnected(zyr_test::scaled_ms(3000)));
+    ASSERT_TRUE(listener.waitForNewConnection(zyr_test::scaled_ms(3000)));
+    const quint16 clientPort = client.localPort();
+    ASSERT_NE(clientPort, listener.serverPort());
+    EXPECT_EQ(Web3::zyrLoopbackListenerOwner(clientPort), std::nullopt);
+    EXPECT_EQ(Web3::zyrLoopbackListenerOwner(listener.serverPort()), std::optional<uid_t>(::geteuid()));
 }

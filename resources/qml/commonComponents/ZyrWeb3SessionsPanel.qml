@@ -116,7 +116,15 @@ ColumnLayout {
             required property int index
             required property var model
             Layout.fillWidth: true
-            Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
+                // A site is its origin; its name is the dApp's own label.
+                Text { objectName: "web3PanelSiteDetail"; text: Logic.siteDetail(model.site, model.origin, model.sharesName, panel.web3)
+                       visible: text !== ""; color: model.sharesName === true ? "#f59e0b" : "#9ca3af"; textFormat: Text.PlainText
+                       elide: Text.ElideMiddle; Layout.fillWidth: true; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
+            }
             Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
                    text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
             Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked)

@@ -172,6 +172,19 @@ function siteText(site, texts) {
     return s.indexOf("://") > 0 ? t.url(s, URL_CHARS) : t.text(s, NAME_CHARS)
 }
 
+// The line under a known site's name in the sites lists: the origin it connected from (when
+// its name is not that origin) and, when another site goes by the same name, that it shares
+// it; "" when there is nothing to add.
+function siteDetail(site, origin, sharesName, texts) {
+    var t = textsOf(texts)
+    var parts = []
+    if (known(origin) && String(origin) !== String(site))
+        parts.push(t.url(String(origin), URL_CHARS))
+    if (sharesName === true)
+        parts.push(qsTr("shares its name with another site"))
+    return parts.join(" \u00b7 ")
+}
+
 // The first row of every dApp approval: who asks (whoAsks), marked apart from what the dApp
 // says of itself.
 function whoRow(source, texts) {

@@ -54,14 +54,32 @@ Popup {
             wrapMode: Text.Wrap
             textFormat: popup.textFormat
         }
-        Row {  // a positioner, not a layout: the buttons may change while the popup is closed
+        // A positioner, not a layout: the buttons may change while the popup is closed. They
+        // stand at the right while they fit in the popup's width, and wrap onto a further line
+        // within it when they do not.
+        Flow {
+            id: buttonRow
+            objectName: "popupButtons"
+            readonly property real naturalWidth: {
+                var w = 0
+                for (var i = 0; i < buttonRepeater.count; ++i) {
+                    var b = buttonRepeater.itemAt(i)
+                    if (b)
+                        w += b.implicitWidth + (i > 0 ? spacing : 0)
+                }
+                return w
+            }
             Layout.alignment: Qt.AlignRight
+            Layout.preferredWidth: Math.min(naturalWidth, popup.availableWidth)
             spacing: 8 * pt
             Repeater {
+                id: buttonRepeater
                 model: popup.buttons
                 Button {
                     objectName: "popupButton_" + modelData
                     text: modelData
+                    // A label longer than the popup is cut rather than pushing out of it.
+                    width: Math.min(implicitWidth, popup.availableWidth)
                     onClicked: {
                         popup.close()
                         popup.buttonClicked(index, modelData)

@@ -865,6 +865,25 @@ TEST_F(Web3ScreensTest, DappTextsDrawNoFakeRowsAndTheDecidingRowsStayInSight)
               "Unknown (not verified)");
 }
 
+// A site is its origin: two origins under one name are two rows, each showing its origin and
+// that it shares its name, in the settings block and in the compact panel; the sessions are
+// listed under a heading that is not one protocol's.
+TEST_F(Web3ScreensTest, SitesOfOneNameShowTheirOriginsAndThatTheyShareIt)
+{
+    EXPECT_EQ(texts("web3SessionsHeading"), QStringList{"dApp sessions"});
+    m_module->siteManager()->registerSite("Same Name Swap", "http://swap-one.example");
+    m_module->siteManager()->registerSite("Same Name Swap", "https://swap-two.example:8443");
+    m_module->siteManager()->registerSite("Zorb Pad", "https://zorb.example");
+    const QStringList details{"http://swap-one.example \u00b7 shares its name with another site",
+                              "https://swap-two.example:8443 \u00b7 shares its name with another site",
+                              "https://zorb.example"};
+    EXPECT_EQ(settled("web3SiteName", {"Same Name Swap", "Same Name Swap", "Zorb Pad"}),
+              QStringList({"Same Name Swap", "Same Name Swap", "Zorb Pad"}));
+    EXPECT_EQ(settled("web3SiteDetail", details), details);
+    m_root->setProperty("panelShown", true);
+    EXPECT_EQ(settled("web3PanelSiteDetail", details), details);
+}
+
 // A block an older version stored by name alone is shown as such in the sites list.
 TEST_F(Web3ScreensTest, ANameOnlyBlockShowsAsAnOlderEntry)
 {
@@ -1065,6 +1084,20 @@ TEST_F(Web3ScreensTest, RejectionsInARowOfferToDisconnectTheDapp)
     EXPECT_EQ(buttons(), (QStringList{"Disconnect", "Disconnect and block the site", "Keep connected"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, zyr_test::scaled_ms(2000)))
         << "the held request stayed on the screen";
+    // Every button lies inside the popup, however wide the three are together.
+    auto* content = qobject_cast<QQuickItem*>(offer->property("contentItem").value<QObject*>());
+    ASSERT_TRUE(content);
+    QTest::qWait(100);  // the layout places the buttons
+    for (const QString& label : buttons()) {
+        QQuickItem* b = find(("popupButton_" + label).toUtf8().constData());
+        ASSERT_TRUE(b) << label.toStdString();
+        const QPointF at = b->mapToItem(content, QPointF(0, 0));
+        EXPECT_GE(at.x(), -0.5) << label.toStdString();
+        EXPECT_LE(at.x() + b->width(), content->width() + 0.5) << label.toStdString() << " " << at.x() << "+"
+                                                               << b->width() << " > " << content->width();
+    }
+    if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+        m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + "/web3-rejection-offer.png");
     click(find("popupButton_Disconnect and block the site"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_http->calls.contains("disconnect rs1"); }, zyr_test::scaled_ms(2000)))
         << m_http->calls.join('|').toStdString();

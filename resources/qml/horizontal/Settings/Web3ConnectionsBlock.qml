@@ -62,9 +62,10 @@ Rectangle {
 
         Text {
             font.pixelSize: 13 * block.scale_
-            text: qsTr("WalletConnect"); color: "white"; font.bold: true
+            objectName: "web3SessionsHeading"
+            text: qsTr("dApp sessions"); color: "white"; font.bold: true
             ToolTip.visible: wcTipArea.containsMouse
-            ToolTip.text: qsTr("Sessions established via WalletConnect protocol.\nUsed by external dApps to interact with your wallet\nthrough a secure relay connection.")
+            ToolTip.text: qsTr("Sessions of web pages and programs on this computer (through the local Web3 API)\nand of dApps connected through WalletConnect (through its relay).")
             MouseArea { id: wcTipArea; anchors.fill: parent; hoverEnabled: true }
         }
         Text {
@@ -119,17 +120,31 @@ Rectangle {
                 Layout.fillWidth: true
                 required property int index
                 required property var model
-                Text {
-                    font.pixelSize: 13 * block.scale_
-                    id: siteText
-                    objectName: "web3SiteName"
-                    text: Logic.siteText(model.site, block.web3); color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
-                    textFormat: Text.PlainText
-                    MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
-                    // The style's tool tip would render the site's text as rich text.
-                    ToolTip {
-                        visible: siteArea.containsMouse && siteText.truncated
-                        contentItem: Text { font.pixelSize: 13 * block.scale_; text: siteText.text; color: "white"; textFormat: Text.PlainText }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Text {
+                        font.pixelSize: 13 * block.scale_
+                        id: siteText
+                        objectName: "web3SiteName"
+                        text: Logic.siteText(model.site, block.web3); color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
+                        textFormat: Text.PlainText
+                        MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
+                        // The style's tool tip would render the site's text as rich text.
+                        ToolTip {
+                            visible: siteArea.containsMouse && siteText.truncated
+                            contentItem: Text { font.pixelSize: 13 * block.scale_; text: siteText.text; color: "white"; textFormat: Text.PlainText }
+                        }
+                    }
+                    // A site is its origin; its name is the dApp's own label.
+                    Text {
+                        objectName: "web3SiteDetail"
+                        font.pixelSize: 11 * block.scale_
+                        text: Logic.siteDetail(model.site, model.origin, model.sharesName, block.web3)
+                        visible: text !== ""
+                        color: model.sharesName === true ? "#f59e0b" : "#9ca3af"
+                        elide: Text.ElideMiddle; Layout.fillWidth: true
+                        textFormat: Text.PlainText
                     }
                 }
                 // A block an older version stored by name alone: it blocks that name from

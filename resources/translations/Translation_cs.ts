@@ -3289,6 +3289,30 @@ chyba vytvoření!</translation>
         <source>A program on this computer (no web page)</source>
         <translation>Program v tomto počítači (ne webová stránka)</translation>
     </message>
+    <message>
+        <source>shares its name with another site</source>
+        <translation>sdílí jméno s jiným webem</translation>
+    </message>
+    <message>
+        <source>Networks:</source>
+        <translation>Sítě:</translation>
+    </message>
+    <message>
+        <source>Wallets:</source>
+        <translation>Peněženky:</translation>
+    </message>
+    <message>
+        <source>None with an address on these networks</source>
+        <translation>Žádná s adresou v těchto sítích</translation>
+    </message>
+    <message>
+        <source>Access:</source>
+        <translation>Přístup:</translation>
+    </message>
+    <message>
+        <source>It can read these wallets and networks (addresses, balances, history, orders) and ask you to sign; nothing is signed or sent without your approval.</source>
+        <translation>Může číst tyto peněženky a sítě (adresy, zůstatky, historii, objednávky) a žádat vás o podpis; nic se nepodepíše ani neodešle bez vašeho schválení.</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3558,6 +3582,18 @@ chyba vytvoření!</translation>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Tato žádost o připojení už nečeká (dApp poslala novější nebo odešla). Připojte se znovu z dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” asked for no Vorteline network; its connection request was refused.</source>
+        <translation>dApp „%1“ nežádal o žádnou síť Vorteline; jeho žádost o připojení byla odmítnuta.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” asked only for networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>dApp „%1“ žádal jen o sítě, které tato peněženka nenabízí (%2); jeho žádost o připojení byla odmítnuta.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
+        <translation>Žádost dApp o připojení byla odmítnuta: sítě, o které žádal, už nejsou nabízeny. Připojte se znovu z dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3684,18 +3720,6 @@ chyba vytvoření!</translation>
         <translation>Relay odpojen</translation>
     </message>
     <message>
-        <source>WalletConnect</source>
-        <translation>WalletConnect</translation>
-    </message>
-    <message>
-        <source>Sessions established via WalletConnect protocol.
-Used by external dApps to interact with your wallet
-through a secure relay connection.</source>
-        <translation>Relace navázané přes protokol WalletConnect.
-Externí dApp je používají ke komunikaci s vaší peněženkou
-prostřednictvím zabezpečeného připojení přes relay.</translation>
-    </message>
-    <message>
         <source>No active sessions</source>
         <translation>Žádné aktivní relace</translation>
     </message>
@@ -3740,6 +3764,16 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Odebrat web %1</translation>
+    </message>
+    <message>
+        <source>dApp sessions</source>
+        <translation>Relace dApp</translation>
+    </message>
+    <message>
+        <source>Sessions of web pages and programs on this computer (through the local Web3 API)
+and of dApps connected through WalletConnect (through its relay).</source>
+        <translation>Relace webových stránek a programů na tomto počítači (přes místní Web3 API)
+a dApp připojených přes WalletConnect (přes jeho relay).</translation>
     </message>
 </context>
 <context>

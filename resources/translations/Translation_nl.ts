@@ -3287,6 +3287,30 @@ fout bij aanmaken!</translation>
         <source>A program on this computer (no web page)</source>
         <translation>Een programma op deze computer (geen webpagina)</translation>
     </message>
+    <message>
+        <source>shares its name with another site</source>
+        <translation>deelt zijn naam met een andere site</translation>
+    </message>
+    <message>
+        <source>Networks:</source>
+        <translation>Netwerken:</translation>
+    </message>
+    <message>
+        <source>Wallets:</source>
+        <translation>Wallets:</translation>
+    </message>
+    <message>
+        <source>None with an address on these networks</source>
+        <translation>Geen met een adres op deze netwerken</translation>
+    </message>
+    <message>
+        <source>Access:</source>
+        <translation>Toegang:</translation>
+    </message>
+    <message>
+        <source>It can read these wallets and networks (addresses, balances, history, orders) and ask you to sign; nothing is signed or sent without your approval.</source>
+        <translation>Hij kan deze wallets en netwerken lezen (adressen, saldi, geschiedenis, orders) en u vragen te ondertekenen; niets wordt ondertekend of verzonden zonder uw goedkeuring.</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3556,6 +3580,18 @@ fout bij aanmaken!</translation>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Dit verbindingsverzoek wacht niet meer (de dApp stuurde nieuwere of is weg). Maak opnieuw verbinding vanuit de dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” asked for no Vorteline network; its connection request was refused.</source>
+        <translation>De dApp “%1” vroeg om geen enkel Vorteline-netwerk; zijn verbindingsverzoek is geweigerd.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” asked only for networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>De dApp “%1” vroeg alleen om netwerken die deze wallet niet aanbiedt (%2); zijn verbindingsverzoek is geweigerd.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
+        <translation>Het verbindingsverzoek van de dApp is geweigerd: de netwerken waarom hij vroeg worden niet meer aangeboden. Maak opnieuw verbinding vanuit de dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3680,18 +3716,6 @@ fout bij aanmaken!</translation>
         <translation>Relay verbroken</translation>
     </message>
     <message>
-        <source>WalletConnect</source>
-        <translation>WalletConnect</translation>
-    </message>
-    <message>
-        <source>Sessions established via WalletConnect protocol.
-Used by external dApps to interact with your wallet
-through a secure relay connection.</source>
-        <translation>Sessies opgezet via het WalletConnect-protocol.
-Worden door externe dApps gebruikt om met uw wallet
-te communiceren via een beveiligde relayverbinding.</translation>
-    </message>
-    <message>
         <source>No active sessions</source>
         <translation>Geen actieve sessies</translation>
     </message>
@@ -3736,6 +3760,16 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Site %1 verwijderen</translation>
+    </message>
+    <message>
+        <source>dApp sessions</source>
+        <translation>dApp-sessies</translation>
+    </message>
+    <message>
+        <source>Sessions of web pages and programs on this computer (through the local Web3 API)
+and of dApps connected through WalletConnect (through its relay).</source>
+        <translation>Sessies van webpagina&apos;s en programma&apos;s op deze computer (via de lokale Web3-API)
+en van dApps die via WalletConnect zijn verbonden (via zijn relay).</translation>
     </message>
 </context>
 <context>

@@ -3287,6 +3287,30 @@ erro ao criar!</translation>
         <source>A program on this computer (no web page)</source>
         <translation>Um programa neste computador (não uma página web)</translation>
     </message>
+    <message>
+        <source>shares its name with another site</source>
+        <translation>partilha o nome com outro site</translation>
+    </message>
+    <message>
+        <source>Networks:</source>
+        <translation>Redes:</translation>
+    </message>
+    <message>
+        <source>Wallets:</source>
+        <translation>Carteiras:</translation>
+    </message>
+    <message>
+        <source>None with an address on these networks</source>
+        <translation>Nenhuma com endereço nestas redes</translation>
+    </message>
+    <message>
+        <source>Access:</source>
+        <translation>Acesso:</translation>
+    </message>
+    <message>
+        <source>It can read these wallets and networks (addresses, balances, history, orders) and ask you to sign; nothing is signed or sent without your approval.</source>
+        <translation>Poderá ler estas carteiras e redes (endereços, saldos, histórico, ordens) e pedir-lhe que assine; nada é assinado nem enviado sem a sua aprovação.</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3556,6 +3580,18 @@ erro ao criar!</translation>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Este pedido de conexão já não está à espera (a dApp enviou outros mais novos ou saiu). Conecte-se novamente a partir da dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” asked for no Vorteline network; its connection request was refused.</source>
+        <translation>O dApp “%1” não pediu nenhuma rede Vorteline; o seu pedido de ligação foi recusado.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” asked only for networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>O dApp “%1” pediu apenas redes que esta carteira não oferece (%2); o seu pedido de ligação foi recusado.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
+        <translation>O pedido de ligação do dApp foi recusado: as redes que pediu já não são oferecidas. Ligue-se novamente a partir do dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3680,18 +3716,6 @@ erro ao criar!</translation>
         <translation>Relay desconectado</translation>
     </message>
     <message>
-        <source>WalletConnect</source>
-        <translation>WalletConnect</translation>
-    </message>
-    <message>
-        <source>Sessions established via WalletConnect protocol.
-Used by external dApps to interact with your wallet
-through a secure relay connection.</source>
-        <translation>Sessões estabelecidas pelo protocolo WalletConnect.
-Usadas por dApps externos para interagir com sua carteira
-por meio de uma conexão segura via relay.</translation>
-    </message>
-    <message>
         <source>No active sessions</source>
         <translation>Nenhuma sessão ativa</translation>
     </message>
@@ -3736,6 +3760,16 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>Remove the site %1</source>
         <translation>Remover o site %1</translation>
+    </message>
+    <message>
+        <source>dApp sessions</source>
+        <translation>Sessões de dApps</translation>
+    </message>
+    <message>
+        <source>Sessions of web pages and programs on this computer (through the local Web3 API)
+and of dApps connected through WalletConnect (through its relay).</source>
+        <translation>Sessões de páginas web e programas neste computador (pela API Web3 local)
+e de dApps ligados por WalletConnect (pelo seu relay).</translation>
     </message>
 </context>
 <context>

@@ -3289,6 +3289,30 @@ Error create!</source>
         <source>A program on this computer (no web page)</source>
         <translation>Программа на этом компьютере (не веб-страница)</translation>
     </message>
+    <message>
+        <source>shares its name with another site</source>
+        <translation>носит то же имя, что и другой сайт</translation>
+    </message>
+    <message>
+        <source>Networks:</source>
+        <translation>Сети:</translation>
+    </message>
+    <message>
+        <source>Wallets:</source>
+        <translation>Кошельки:</translation>
+    </message>
+    <message>
+        <source>None with an address on these networks</source>
+        <translation>Ни одного с адресом в этих сетях</translation>
+    </message>
+    <message>
+        <source>Access:</source>
+        <translation>Доступ:</translation>
+    </message>
+    <message>
+        <source>It can read these wallets and networks (addresses, balances, history, orders) and ask you to sign; nothing is signed or sent without your approval.</source>
+        <translation>Он сможет читать эти кошельки и сети (адреса, балансы, историю, ордера) и просить вас подписать; ничего не подписывается и не отправляется без вашего одобрения.</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3558,6 +3582,18 @@ Error create!</source>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Этот запрос на подключение больше не ожидает ответа (dApp отправило более новые или отключилось). Подключитесь снова из dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” asked for no Vorteline network; its connection request was refused.</source>
+        <translation>dApp «%1» не запросил ни одной сети Vorteline; его запрос на подключение отклонён.</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” asked only for networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>dApp «%1» запросил только сети, которых нет в этом кошельке (%2); его запрос на подключение отклонён.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
+        <translation>Запрос dApp на подключение отклонён: запрошенные им сети больше не доступны. Подключитесь заново из dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3684,18 +3720,6 @@ Error create!</source>
         <translation>Ретранслятор отключён</translation>
     </message>
     <message>
-        <source>WalletConnect</source>
-        <translation>WalletConnect</translation>
-    </message>
-    <message>
-        <source>Sessions established via WalletConnect protocol.
-Used by external dApps to interact with your wallet
-through a secure relay connection.</source>
-        <translation>Сессии, установленные по протоколу WalletConnect.
-Используются внешними dApp для работы с вашим кошельком
-через защищённое подключение к ретранслятору.</translation>
-    </message>
-    <message>
         <source>No active sessions</source>
         <translation>Нет активных сессий</translation>
     </message>
@@ -3740,6 +3764,16 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Remove the site %1</source>
         <translation>Удалить сайт %1</translation>
+    </message>
+    <message>
+        <source>dApp sessions</source>
+        <translation>Сессии dApp</translation>
+    </message>
+    <message>
+        <source>Sessions of web pages and programs on this computer (through the local Web3 API)
+and of dApps connected through WalletConnect (through its relay).</source>
+        <translation>Сессии веб-страниц и программ на этом компьютере (через локальный Web3 API)
+и dApp, подключённых через WalletConnect (через его ретранслятор).</translation>
     </message>
 </context>
 <context>

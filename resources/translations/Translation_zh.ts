@@ -3285,6 +3285,30 @@ Error create!</source>
         <source>A program on this computer (no web page)</source>
         <translation>本机上的程序（不是网页）</translation>
     </message>
+    <message>
+        <source>shares its name with another site</source>
+        <translation>与另一个站点同名</translation>
+    </message>
+    <message>
+        <source>Networks:</source>
+        <translation>网络：</translation>
+    </message>
+    <message>
+        <source>Wallets:</source>
+        <translation>钱包：</translation>
+    </message>
+    <message>
+        <source>None with an address on these networks</source>
+        <translation>没有在这些网络上有地址的钱包</translation>
+    </message>
+    <message>
+        <source>Access:</source>
+        <translation>访问：</translation>
+    </message>
+    <message>
+        <source>It can read these wallets and networks (addresses, balances, history, orders) and ask you to sign; nothing is signed or sent without your approval.</source>
+        <translation>它可以读取这些钱包和网络（地址、余额、历史、订单）并请求您签名；未经您批准，不会签名或发送任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3554,6 +3578,18 @@ Error create!</source>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>此连接请求已不再等待（dApp 发送了更新的请求或已离开）。请从 dApp 重新连接。</translation>
     </message>
+    <message>
+        <source>The dApp “%1” asked for no Vorteline network; its connection request was refused.</source>
+        <translation>dApp“%1”未请求任何 Vorteline 网络；其连接请求已被拒绝。</translation>
+    </message>
+    <message>
+        <source>The dApp “%1” asked only for networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>dApp“%1”只请求了本钱包不提供的网络（%2）；其连接请求已被拒绝。</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
+        <translation>dApp 的连接请求已被拒绝：它请求的网络已不再提供。请从 dApp 重新连接。</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3676,18 +3712,6 @@ Error create!</source>
         <translation>中继已断开</translation>
     </message>
     <message>
-        <source>WalletConnect</source>
-        <translation>WalletConnect</translation>
-    </message>
-    <message>
-        <source>Sessions established via WalletConnect protocol.
-Used by external dApps to interact with your wallet
-through a secure relay connection.</source>
-        <translation>通过 WalletConnect 协议建立的会话。
-外部 dApp 使用这些会话与您的钱包交互，
-通过安全的中继连接进行。</translation>
-    </message>
-    <message>
         <source>No active sessions</source>
         <translation>无活跃会话</translation>
     </message>
@@ -3732,6 +3756,16 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Remove the site %1</source>
         <translation>移除网站 %1</translation>
+    </message>
+    <message>
+        <source>dApp sessions</source>
+        <translation>dApp 会话</translation>
+    </message>
+    <message>
+        <source>Sessions of web pages and programs on this computer (through the local Web3 API)
+and of dApps connected through WalletConnect (through its relay).</source>
+        <translation>本计算机上网页和程序的会话（通过本地 Web3 API）
+以及通过 WalletConnect 连接的 dApp 的会话（通过其中继）。</translation>
     </message>
 </context>
 <context>

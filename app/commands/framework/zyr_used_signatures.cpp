@@ -1,6 +1,7 @@
 // Record of used dApp signatures; see zyr_used_signatures.h.
 #include "app/commands/framework/zyr_used_signatures.h"
 
+#include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_private_files.h"
 
 #include <QDebug>
@@ -24,6 +25,7 @@ qint64 s_seconds(const QJsonValue& v)
 
 ZyrUsedSignatures::ZyrUsedSignatures(const QString& path, qint64 window) : m_path(path), m_window(window)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     load();
 }
 
@@ -37,7 +39,7 @@ void ZyrUsedSignatures::load()
     const QByteArray content = readable ? file.readAll() : QByteArray();
     file.close();
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(content, &err);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(content, &err);
     const QJsonObject root = doc.object();
     readable = readable && err.error == QJsonParseError::NoError && doc.isObject() &&
                root.value(QLatin1String("version")).toInt() >= kVersion;
@@ -77,6 +79,7 @@ void ZyrUsedSignatures::load()
 
 qint64 ZyrUsedSignatures::floorOf(const QString& certificate) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return qMax(m_floorForAll, m_certificates.value(certificate).floor);
 }
 
@@ -111,6 +114,7 @@ void ZyrUsedSignatures::foldOlderThan(qint64 oldest)
 ZyrUsedSignatures::Verdict ZyrUsedSignatures::use(const QString& certificate, const QString& nonce, qint64 signedAt,
                                                   qint64 now)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (nonce.isEmpty() || nonce.size() > kMaxNonceChars)
         return Verdict::Refused;
     if (m_floorForAll < 0)

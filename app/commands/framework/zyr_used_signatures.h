@@ -21,6 +21,8 @@
 // Main thread only (the router's).
 #pragma once
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QHash>
 #include <QString>
 
@@ -40,9 +42,9 @@ public:
     // Refused: a nonce over kMaxNonceChars.
     Verdict use(const QString& certificate, const QString& nonce, qint64 signedAt, qint64 now);
 
-    QString path() const { return m_path; }
+    QString path() const { ZYR_ASSERT_MAIN_THREAD(); return m_path; }
     qint64 floorOf(const QString& certificate) const;
-    int heldNonces() const { return m_total; }
+    int heldNonces() const { ZYR_ASSERT_MAIN_THREAD(); return m_total; }
 
 private:
     struct Certificate {

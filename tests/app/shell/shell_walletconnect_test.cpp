@@ -150,6 +150,17 @@ protected:
         }, 10000)) << title.toStdString();
         s_shot(QStringLiteral("walletconnect-%1-%2").arg(compact ? "vertical" : "horizontal",
                                                         title == QLatin1String("dApp Request") ? "request" : "proposal"));
+        // The same at a desktop screen's size, when pictures are asked for.
+        if (qEnvironmentVariableIsSet("ZYR_SHOTS_DIR")) {
+            const QSize before = s_window()->size();
+            s_window()->resize(1280, 800);
+            QTest::qWait(300);
+            s_shot(QStringLiteral("walletconnect-%1-%2-1280x800")
+                       .arg(compact ? "vertical" : "horizontal",
+                            title == QLatin1String("dApp Request") ? "request" : "proposal"));
+            s_window()->resize(before);
+            QTest::qWait(300);
+        }
         ASSERT_NO_FATAL_FAILURE(s_click(s_item("confirmationConfirm")));
         ASSERT_TRUE(s_wait([&] { return !s_opened(holder); }));
     }

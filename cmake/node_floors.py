@@ -90,9 +90,10 @@ MAY_CALL = {
     # the DEX's commands answer through the commands' reply array and reach the DEX by its
     # order side and query header (FACES)
     "dex commands": {"commands", "dex", "ground", "ledger", "mempool store", "tx builders", "xchange"},
-    # the node's one start-up: the services' checks, the DEX service and the network layer
-    "node start": {"commands", "dex", "dex commands", "ground", "ledger", "net", "service orders", "shared funds",
-                   "stake", "xchange"},
+    # the node's one start-up: its certificate and database, the chain types and consensuses,
+    # the services' checks, the DEX service and the network layer
+    "node start": {"commands", "consensus", "dex", "dex commands", "ground", "ledger", "net", "service orders",
+                   "shared funds", "stake", "xchange"},
 }
 
 # The answers a lower room gets from a higher one: a record or a callback that the higher room

@@ -11,7 +11,8 @@
 // record was accepted when it was stored, so a refused one means damage (in it, or in the
 // record before it when it does not follow that one, which then leaves the chain too). The
 // records not loaded are cut off after the copy, so that what synchronisation brings follows
-// the loaded ones; while a cut cannot be made, nothing is appended to the cell.
+// the loaded ones; while a cut cannot be made, nothing is appended to the cell. A refused first
+// record is not cut: the file stays whole and takes no atom, and the log says so.
 // Appends go straight to the descriptor; a failed one is taken back, refused (the chain holds
 // only what its cells hold) and said once until an append succeeds again.
 #include "chain/common/zyr_chain_cell.h"
@@ -301,6 +302,9 @@ struct zyr_chain_cell {
      * it): nothing is appended behind what was not loaded until the cut is made. */
     bool cut_pending;
     uint64_t cut_to;
+    /* The chain refused the cell's first record: the file is kept whole, as found, and takes no
+     * atom (what follows would never load behind it) until an operator sees to it. */
+    bool held;
     /* the last append failed (said once, until one succeeds); written under storage_rwlock,
      * read without it (atomically) */
     bool store_failing;
@@ -546,6 +550,7 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
     int rc = 0;
     bool keep_tail = false; // the walk stopped for a reason that says nothing of the file
     bool refused = false;   // the walk stopped at a record the chain refused
+    bool first_refused = false; // ... and that record was the cell's first
     uint64_t pos = c_hdr, count = 0, last_pos = c_hdr;
     zyr_hash_fast_t last_hash = {};
     if (!mapped && fseeko(f, (off_t)c_hdr, SEEK_SET))
@@ -626,6 +631,7 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
         if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK) {
             // The record before may be the damaged one: taken out again when this one does not
             // follow it, so that a damaged block never stays the tip.
+            first_refused = !count;
             bool both = count && chain->cb.callback_atom_drop_last &&
                         chain->cb.callback_atom_drop_last(chain, &last_hash, atom, (size_t)atom_size);
             if (!mapped)
@@ -657,6 +663,14 @@ int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
         int progress = (int)((double)pos * 100.0 / (double)size + 0.5);
         __atomic_store_n(&chain->load_progress, progress, __ATOMIC_RELAXED);
     }
+    // A refused first record says more of this node's settings (another network's cell, a
+    // genesis rule changed) than of the file: nothing of it is cut, and nothing is added to it.
+    if (first_refused) {
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\": its first record is refused; the file is kept whole (%llu bytes) "
+               "and takes no atom until it is seen to", cell->file_storage_path, (unsigned long long)size);
+        cell->held = true;
+        keep_tail = true;
+    }
     // A refused record is cut off too (after the copy): new atoms then follow the loaded ones
     // and load at the next start, instead of piling up behind a record that never loads.
     if (pos < size && !keep_tail) {
@@ -678,8 +692,8 @@ int zyr_chain_cell_file_append(zyr_chain_cell_t *cell, const void *atom, size_t 
     uint8_t sz[8];
     s_put_le(sz, atom_size, 8);
     pthread_rwlock_wrlock(&cell->storage_rwlock);
-    int rc = 0;
-    if (cell->cut_pending) {
+    int rc = cell->held ? -3 : 0;
+    if (!rc && cell->cut_pending) {
         uint64_t size = 0;
         if (!s_file_size(cell->file_storage, &size) || !s_cut(cell, cell->cut_to, size, false))
             rc = -3;

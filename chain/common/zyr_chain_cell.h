@@ -32,12 +32,14 @@ zyr_chain_cell_t *zyr_chain_cell_create_fill(zyr_chain_t *chain, uint64_t cell_i
  * and before the atom it does not follow when the chain drops that one too). The records not
  * loaded (a damaged tail, or from a refused one on) are cut off after the file is copied aside
  * as "<file>.damaged-<UTC>"; without that copy the file is left whole and the cell takes no
- * appends until a later append can make the copy and the cut. */
+ * appends until a later append can make the copy and the cut. A refused first record cuts
+ * nothing: the file is kept whole and the cell takes no appends. */
 int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell);
 /* Appends one record (size, atom) at the end of the file. The atom size must be at least 8
  * bytes (smaller records are refused by the loader). 0; -1 bad arguments or closed file; -2
  * failed write (what was written of the record is taken back; said once until an append
- * succeeds); -3 records not loaded still wait to be cut off. */
+ * succeeds); -3 records not loaded still wait to be cut off, or the cell is kept whole for its
+ * refused first record. */
 int zyr_chain_cell_file_append(zyr_chain_cell_t *cell, const void *atom, size_t atom_size);
 /* Closes the file and releases the volumes; a ".new" cell takes the place of its original. */
 void zyr_chain_cell_close(zyr_chain_cell_t *cell);

@@ -99,6 +99,10 @@ int zyr_chain_cs_create(zyr_chain_t *chain, zyr_config_t *config)
     return rc;
 }
 
+bool zyr_chain_cs_type_registered(const char *name) { return s_find(s_types(), name) != nullptr; }
+
+bool zyr_chain_cs_registered(const char *name) { return s_find(s_consensuses(), name) != nullptr; }
+
 void zyr_chain_cs_registries_clear(void)
 {
     s_types().clear();

@@ -30,6 +30,9 @@ void zyr_chain_cs_add(const char *name, zyr_chain_cs_init_t init);
 /* Consensus named by "chain:consensus": its init result (0 without init); -1 when none. */
 int zyr_chain_cs_create(zyr_chain_t *chain, zyr_config_t *config);
 
+/* Whether a chain type, or a consensus, is registered under the name. */
+bool zyr_chain_cs_type_registered(const char *name);
+bool zyr_chain_cs_registered(const char *name);
 /* Empties both registries (tests and shutdown). */
 void zyr_chain_cs_registries_clear(void);
 

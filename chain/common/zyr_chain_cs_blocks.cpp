@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "sdk/core/zyr_clock.h"
+#include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "chain/common/zyr_chain_cell.h"
 #include "chain/common/zyr_chain_cs.h"
@@ -40,8 +41,11 @@ bool s_hard_accepted(const zyr_chain_cs_blocks_state_t *st, const zyr_hash_fast_
 
 bool s_hash_eq(const zyr_hash_fast_t *a, const zyr_hash_fast_t *b) { return !memcmp(a, b, sizeof(*a)); }
 
-zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, size_t size,
-                                                const zyr_hash_fast_t *hash)
+// `stored`: the block is read back from this node's own cell, where it went only once accepted;
+// the rule for new genesis blocks (seed mode or the static genesis) judges what a peer or the
+// consensus offers, not what the node already holds.
+zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
+                                  bool stored)
 {
     zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
     if (!chain || !atom || !size || !hash || !blocks || !blocks->state) {
@@ -91,7 +95,10 @@ zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, 
             log_it(ZYR_LOG_WARNING, "Can't accept genesis block %s: already present data in blockchain", ht.s);
             return ATOM_REJECT;
         }
-        if (s_seed_mode.load()) {
+        if (stored) {
+            log_it(ZYR_LOG_NOTICE, "Accepting stored genesis block %s", ht.s);
+            verdict = ATOM_ACCEPT;
+        } else if (s_seed_mode.load()) {
             log_it(ZYR_LOG_NOTICE, "Accepting new genesis block %s", ht.s);
             verdict = ATOM_ACCEPT;
         } else if (s_hash_eq(hash, &st->static_genesis_hash) && !s_hash_eq(hash, &zero)) {
@@ -221,6 +228,12 @@ void s_index_datums(zyr_chain_cs_blocks_state_t *st, zyr_chain_block_cache_t *e)
     pthread_rwlock_unlock(&st->datum_lock);
 }
 
+zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, size_t size,
+                                                const zyr_hash_fast_t *hash)
+{
+    return s_verify(chain, atom, size, hash, false);
+}
+
 zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
                                              bool new_atom)
 {
@@ -228,7 +241,7 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
     if (!blocks || !atom || !hash)
         return ATOM_REJECT;
     zyr_chain_cs_blocks_state_t *st = blocks->state;
-    zyr_chain_atom_verdict_t verdict = s_callback_atom_verify(chain, atom, size, hash);
+    zyr_chain_atom_verdict_t verdict = s_verify(chain, atom, size, hash, !new_atom);
     if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
         return verdict;
     auto *block = (zyr_chain_block_t *)atom;
@@ -666,7 +679,15 @@ int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config)
     return 0;
 }
 
-void zyr_chain_cs_blocks_type_register(void) { zyr_chain_cs_type_add("blocks", zyr_chain_cs_blocks_init, nullptr); }
+void zyr_chain_cs_blocks_type_register(void)
+{
+    // The module's flags come from the node's configuration, read when the type is set up (a
+    // program without one keeps those it set).
+    if (g_config)
+        zyr_chain_cs_blocks_set_flags(zyr_config_get_item_bool_default(g_config, "general", "seed_mode", false),
+                                      zyr_config_get_item_bool_default(g_config, "blocks", "debug_more", false));
+    zyr_chain_cs_type_add("blocks", zyr_chain_cs_blocks_init, nullptr);
+}
 
 uint64_t zyr_chain_cs_blocks_count(zyr_chain_t *chain) { return s_callback_count_atom(chain); }
 

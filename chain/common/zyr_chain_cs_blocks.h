@@ -37,7 +37,9 @@ zyr_chain_cs_blocks_t *zyr_chain_cs_blocks_get(zyr_chain_t *chain);
  * callback slots; reads "static_genesis_block", "hard_accept_list" and "fork_search_depth"
  * (default 10) of section "blocks" of the chain's configuration. 0, or -1. */
 int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config);
-/* Registers the type under the name "blocks". */
+/* Registers the type under the name "blocks" and, with a node configuration (g_config), sets the
+ * process flags from it: seed mode ("general" "seed_mode") and verbose logging ("blocks"
+ * "debug_more"), both off by default. */
 void zyr_chain_cs_blocks_type_register(void);
 /* Process flags read from the node configuration ("general:seed_mode", "blocks:debug_more"). */
 void zyr_chain_cs_blocks_set_flags(bool seed_mode, bool debug_more);

@@ -703,6 +703,15 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
         if (l_cs && !strcmp(l_cs, "tessal"))
             (void)zyr_chain_cs_tessal_created(net->chains[i], net->chains[i]->config);
     }
+    // A node of the master role or higher puts into its chains what their mempools hold, when a
+    // chain names datum kinds it takes from its mempool by itself.
+    bool l_autoproc_kinds = false;
+    for (size_t i = 0; i < net->chains_count; i++)
+        l_autoproc_kinds |= net->chains[i]->autoproc_datum_types_count > 0;
+    net->mempool_autoproc = l_autoproc_kinds && zyr_chain_net_get_role(net) < NODE_ROLE_FULL;
+    if (s_debug_more)
+        log_it(ZYR_LOG_DEBUG, "Net %s: automatic mempool processing %s", net->name,
+               net->mempool_autoproc ? "on" : "off");
     // The chains are in the ledger: its cache may order what it holds.
     zyr_ledger_load_end(net->ledger);
     __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);

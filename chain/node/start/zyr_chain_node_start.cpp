@@ -1,10 +1,18 @@
 // The node side's one start-up (zyr_chain_node_start.h).
 #include "chain/node/start/zyr_chain_node_start.h"
 
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "chain/common/zyr_chain.h"
+#include "chain/common/zyr_chain_cs.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/cli/dex/zyr_dex_cli.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/dex/zyr_dex.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
@@ -16,8 +24,15 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
+#include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_stream.h"
 
 #define LOG_TAG "zyr_chain_node_start"
 
@@ -49,6 +64,149 @@ const struct {
     const char *name;
     zyr_chain_net_srv_t *srv;
 } c_services[] = {{"srv_xchange", &s_srv_xchange}, {"srv_dex", &s_srv_dex}, {"srv_stake", &s_srv_stake}};
+
+// ---- the node's identity and its global database ----
+// The node's certificate, "node-addr", is kept in its configuration folder ("ca/node-addr.vcert",
+// readable by its owner only) and made there at the first start; the node's address is the one
+// its key stands for, and the global database signs with the same key, so that what the node
+// writes is known by its address.
+constexpr char c_node_cert_name[] = "node-addr";
+zyr_cert_t *s_node_cert = nullptr;          // owned when s_node_cert_own
+bool s_node_cert_own = false;
+zyr_global_db_instance_t *s_dbi = nullptr;  // made by the start (a database already set up is kept)
+zyr_cluster_t *s_local_links = nullptr;     // the "local" links cluster the database left to its maker
+zyr_global_db_driver_callbacks_t s_mem_driver = {};
+
+std::string s_node_cert_path()
+{
+    const char *l_root = zyr_config_path();
+    return std::string(l_root ? l_root : ".") + "/ca/" + c_node_cert_name + ".vcert";
+}
+
+zyr_stream_node_addr_t s_addr_of_key(zyr_enc_key_t *a_key)
+{
+    zyr_stream_node_addr_t l_addr = {};
+    if (zyr_sign_t *l_sign = a_key ? zyr_sign_create(a_key, "", 0) : nullptr) {
+        l_addr = zyr_stream_node_addr_from_sign(l_sign);
+        free(l_sign);
+    }
+    return l_addr;
+}
+
+// The node's certificate (registered, found by its name), and the node address from its key;
+// a configured "general" "node_addr" must be that address. 0, or -2.
+int s_identity_start()
+{
+    if ((s_node_cert = zyr_cert_find_by_name(c_node_cert_name)))
+        s_node_cert_own = false;  // the program set one up already
+    else {
+        const std::string l_path = s_node_cert_path();
+        zyr_cert_t *l_cert = zyr_cert_file_load_unregistered(l_path.c_str());
+        if (!l_cert && access(l_path.c_str(), F_OK) == 0) {
+            log_it(ZYR_LOG_ERROR, "The node's certificate %s can't be read; it is left as it is", l_path.c_str());
+            return -2;
+        }
+        if (!l_cert) {
+            l_cert = zyr_cert_generate_mem(c_node_cert_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+            int rc = l_cert ? zyr_cert_file_save_new(l_cert, l_path.c_str()) : -3;
+            if (rc) {
+                log_it(ZYR_LOG_ERROR, "Can't make the node's certificate %s (code %d)", l_path.c_str(), rc);
+                zyr_cert_delete(l_cert);
+                return -2;
+            }
+            log_it(ZYR_LOG_NOTICE, "The node's certificate is made: %s", l_path.c_str());
+        }
+        if (zyr_cert_add(l_cert) != 0) {
+            log_it(ZYR_LOG_ERROR, "Can't register the node's certificate");
+            zyr_cert_delete(l_cert);
+            return -2;
+        }
+        s_node_cert = l_cert;
+        s_node_cert_own = true;
+    }
+    zyr_stream_node_addr_t l_addr = s_addr_of_key(s_node_cert->enc_key);
+    if (!l_addr.uint64) {
+        log_it(ZYR_LOG_ERROR, "The node's certificate gives no node address");
+        return -2;
+    }
+    if (const char *l_text = zyr_config_get_item_str_default(g_config, "general", "node_addr", nullptr)) {
+        zyr_stream_node_addr_t *l_conf = nullptr;
+        uint16_t l_conf_count = 0;
+        bool l_read = !zyr_config_stream_addrs_parse(g_config, "general", "node_addr", &l_conf, &l_conf_count) &&
+                      l_conf_count == 1;
+        bool l_same = l_read && l_conf[0].uint64 == l_addr.uint64;
+        free(l_conf);
+        if (!l_same) {
+            log_it(ZYR_LOG_ERROR, "The configured node address \"%s\" is not the address of the node's key, %s",
+                   l_text, zyr_stream_node_addr_to_str_static_(l_addr).s);
+            return -2;
+        }
+    }
+    g_node_addr = l_addr;
+    log_it(ZYR_LOG_NOTICE, "Node address %s", zyr_stream_node_addr_to_str_static_(l_addr).s);
+    return 0;
+}
+
+void s_identity_stop()
+{
+    if (s_node_cert && s_node_cert_own)
+        zyr_cert_delete(s_node_cert);
+    s_node_cert = nullptr;
+    s_node_cert_own = false;
+}
+
+// The global database over the configured driver ("global_db" "driver"; the in-memory one is
+// the one this build has), signed with the node's key, with the node's own groups ("local.*",
+// never synchronised). A database the program set up already is kept. 0, or -3.
+int s_db_start()
+{
+    if (zyr_global_db_instance_get_default())
+        return 0;
+    const char *l_driver = zyr_config_get_item_str_default(g_config, "global_db", "driver", "memory");
+    if (strcmp(l_driver, "memory") != 0) {
+        log_it(ZYR_LOG_ERROR, "Global database driver \"%s\" is not available", l_driver);
+        return -3;
+    }
+    zyr_global_db_driver_mem_init(&s_mem_driver);
+    zyr_global_db_driver_register(l_driver, &s_mem_driver);
+    if (!(s_dbi = zyr_global_db_instance_new(0, s_node_cert->enc_key, 30))) {
+        log_it(ZYR_LOG_ERROR, "Can't open the global database");
+        return -3;
+    }
+    zyr_global_db_instance_set_default(s_dbi);
+    zyr_global_db_cluster_t *l_local =
+        zyr_global_db_cluster_add(s_dbi, "local", {0x6c6f63616c000000ULL, 1}, "local.*", 0, false, ZYR_GDB_ROLE_ROOT, 0);
+    if (!l_local) {
+        log_it(ZYR_LOG_ERROR, "Can't add the node's local cluster to the global database");
+        return -3;
+    }
+    s_local_links = l_local->links_cluster_owned ? l_local->links_cluster : nullptr;
+    return 0;
+}
+
+void s_db_stop()
+{
+    if (!s_dbi)
+        return;
+    zyr_global_db_instance_set_default(nullptr);
+    zyr_global_db_instance_delete(s_dbi);
+    zyr_global_db_driver_register(nullptr, nullptr);
+    s_dbi = nullptr;
+    if (s_local_links)
+        zyr_cluster_delete(s_local_links);
+    s_local_links = nullptr;
+}
+
+// The chain types and consensuses the node's chains may name: chains of blocks (their flags from
+// the configuration), under no consensus ("none") or TESSAL (with its channel 'E' and the stake
+// service's validators).
+void s_registrations_start()
+{
+    zyr_chain_cs_blocks_type_register();
+    zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
+    if (zyr_chain_cs_tessal_init() != 0)
+        log_it(ZYR_LOG_ERROR, "Can't start the TESSAL consensus module");
+}
 
 // Chain-loading progress goes out through the node's notification server.
 void s_notify_send(const char *a_json) { (void)zyr_notify_server_send_mt(a_json); }
@@ -84,6 +242,11 @@ extern "C" void zyr_chain_node_net_attach(zyr_chain_net_t *net)
 
 extern "C" int zyr_chain_node_start(void)
 {
+    if (int rc = s_identity_start())
+        return rc;
+    if (int rc = s_db_start())
+        return rc;
+    s_registrations_start();
     if (zyr_chain_node_services_start() != 0)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);
@@ -107,6 +270,8 @@ extern "C" void zyr_chain_node_stop(void)
     zyr_chain_set_notify_sender(nullptr);
     zyr_chain_wallet_set_net_view(nullptr);
     zyr_chain_node_cli_commands_deinit();
+    s_db_stop();
+    s_identity_stop();
     if (!s_services_started)
         return;
     zyr_chain_net_srv_dex_deinit();

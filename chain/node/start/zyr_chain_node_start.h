@@ -1,5 +1,6 @@
 /*
- * The node side's one start-up: the services' registrations with the ledger, the DEX service,
+ * The node side's one start-up: the node's certificate and address, its global database, the
+ * chain types and consensuses, the services' registrations with the ledger, the DEX service,
  * the network layer with every network of the configuration folder loaded, and each loaded
  * network attached to the services that follow its ledger. A node program calls
  * zyr_chain_node_start once on its start-up thread and zyr_chain_node_stop at its end; the
@@ -15,9 +16,16 @@
 extern "C" {
 #endif
 
-/* Registers the checks of every conditional output subtype with the ledger and starts the DEX
- * service ("srv_dex"), binds the node's command words, then starts the network layer
- * (zyr_chain_net_init) and loads every network. 0; else the network layer's code. Networks that fail to load are logged and skipped. */
+/* Everything a node needs, from its configuration folder (zyr_config_path, g_config) alone: its
+ * certificate "node-addr" (the folder's "ca/node-addr.vcert", made there at the first start; a
+ * "node-addr" already registered is used as it is), the node address its key stands for (a
+ * configured "general" "node_addr" must be that address), the global database over the
+ * configured driver signed with that key (unless one is set up already), the chain types and
+ * consensuses ("blocks", "none", "tessal"); then the checks of every conditional output subtype
+ * with the ledger, the DEX service ("srv_dex"), the node's command words, the network layer
+ * (zyr_chain_net_init) and every network loaded. 0; -2 no usable node certificate or a
+ * configured address of another key; -3 no global database; else the network layer's code.
+ * Networks that fail to load are logged and skipped. */
 int zyr_chain_node_start(void);
 /* Registers the services' checks and starts the DEX service, without the network layer (a
  * program that starts its networks itself). 0; -1 the "srv_dex" word could not be bound. */
@@ -25,7 +33,8 @@ int zyr_chain_node_services_start(void);
 /* What the start does for each network once it is loaded: the DEX decree decision on its
  * ledger and the DEX's order cache and history over it. */
 void zyr_chain_node_net_attach(zyr_chain_net_t *net);
-/* Deletes the networks, unbinds the command words, stops the DEX service and removes the checks. */
+/* Deletes the networks, unbinds the command words, closes the database and the certificate the
+ * start made, stops the DEX service and removes the checks (the chain types stay registered). */
 void zyr_chain_node_stop(void);
 
 #ifdef __cplusplus

@@ -260,6 +260,10 @@ TEST_F(BlocksChain, DamagedCellsKeepTheirBytes)
              std::to_string(record[1]) + ")"},
         {"the genesis block", [&](bytes_t &b) { b[record[0] + 8 + 20] ^= 0x01; }, 0, -7, true,
          "record 1 (offset " + std::to_string(record[1]) + ") does not follow record 0"},
+        // A first record the chain refuses (block 1, with no genesis before it): nothing is cut.
+        {"no genesis first",
+         [&](bytes_t &b) { b.erase(b.begin() + (long)record[0], b.begin() + (long)record[1]); }, 0, -7, false,
+         "its first record is refused; the file is kept whole"},
         // Block 3 dated far ahead still names block 2: block 2 stays.
         {"block 3's time stamp", [&](bytes_t &b) { b[record[3] + 8 + 24 + 4] ^= 0x01; }, 3, -7, true,
          "at offset " + std::to_string(record[3]) + " (record 3) is refused"},

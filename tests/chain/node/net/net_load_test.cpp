@@ -130,6 +130,36 @@ TEST(NetLoad, RolesAndLedgerFlags)
     }
 }
 
+// Automatic mempool processing is on for a node of the master role or higher whose network has
+// a chain that takes datum kinds from its mempool by itself.
+TEST(NetLoad, MempoolAutoprocessingFollowsTheRoleAndTheChainsKinds)
+{
+    const struct {
+        const char *role;
+        const char *auto_types;  // of chain "main"; the other chain has none
+        bool on;
+    } rows[] = {
+        {"master", "mempool_auto_types=[transaction]\n", true},
+        {"root", "mempool_auto_types=[all]\n", true},
+        {"master", "", false},
+        {"full", "mempool_auto_types=[transaction]\n", false},
+        {"light", "mempool_auto_types=[transaction]\n", false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.role) + " " + r.auto_types);
+        ConfigFolder f;
+        f.net("Dunmoor", std::string("id=0xD0E1\nnode-role=") + r.role + "\nnative_ticker=ZORB\n");
+        f.chain("Dunmoor", "main", 1, r.auto_types);
+        f.chain("Dunmoor", "zero", 2);
+        ASSERT_EQ(f.start(), 0);
+        zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
+        ASSERT_NE(n, nullptr);
+        EXPECT_FALSE(n->mempool_autoproc);  // set by the loading step
+        EXPECT_EQ(zyr_chain_net_load_all(), 0);
+        EXPECT_EQ(n->mempool_autoproc, r.on);
+    }
+}
+
 TEST(NetLoad, HexAndDecimalIdsAreOneId)
 {
     ConfigFolder f;

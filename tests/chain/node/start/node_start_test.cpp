@@ -1,10 +1,13 @@
-// The node's one start-up: every registration it makes, table by table, for a network loaded
-// from a configuration folder with a PoA certificate.
+// The node's one start-up from a configuration folder alone: every registration it makes, table by
+// table (chain types and consensuses, its certificate and address, its global database, the
+// services), for a network loaded from the folder with a PoA certificate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "chain/common/zyr_chain.h"
+#include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/dex/zyr_dex.h"
 #include "chain/node/ledger/zyr_ledger.h"
@@ -15,6 +18,10 @@
 #include "chain/node/services/order/zyr_chain_net_srv.h"
 #include "chain/node/start/zyr_chain_node_start.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
+#include "sdk/net/zyr_stream.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/net/net_test_folder.h"
@@ -34,6 +41,9 @@ struct NodeStart : ::testing::Test {
         f.net("Dunmoor", "id=0x1A\nnode-role=full\nnative_ticker=ZORB\n");
         f.chain("Dunmoor", "main", 1, "[tessal]\nauth_certs_prefix=dunmoor.auth\nauth_certs_count=1\n");
         ASSERT_EQ(zyr_config_init(f.path.c_str()), 0);
+        // Nothing registered before the start: it makes every registration itself.
+        zyr_chain_cs_registries_clear();
+        ASSERT_EQ(zyr_global_db_instance_get_default(), nullptr);
         cert = zyr_cert_generate_mem_with_seed("dunmoor.auth.0", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "seed", 4);
         ASSERT_NE(cert, nullptr);
         ASSERT_EQ(zyr_cert_add(cert), 0);
@@ -46,8 +56,36 @@ struct NodeStart : ::testing::Test {
     }
 };
 
+// The node address the key of the database's signatures stands for.
+uint64_t s_db_signer()
+{
+    zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default();
+    zyr_sign_t *sign = dbi && dbi->signing_key ? zyr_sign_create(dbi->signing_key, "", 0) : nullptr;
+    uint64_t addr = sign ? zyr_stream_node_addr_from_sign(sign).uint64 : 0;
+    free(sign);
+    return addr;
+}
+
 TEST_F(NodeStart, EveryRegistrationIsMade)
 {
+    // The chain types and consensuses the chains may name, and TESSAL's channel.
+    EXPECT_TRUE(zyr_chain_cs_type_registered("blocks"));
+    EXPECT_TRUE(zyr_chain_cs_registered("none"));
+    EXPECT_TRUE(zyr_chain_cs_registered("tessal"));
+    EXPECT_NE(zyr_stream_ch_proc_find('E'), nullptr);
+    // The node's certificate, kept in the folder, gives the node address, and the global
+    // database signs with its key.
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.path + "/ca/node-addr.vcert"));
+    zyr_cert_t *node = zyr_cert_find_by_name("node-addr");
+    ASSERT_NE(node, nullptr);
+    zyr_sign_t *sign = zyr_sign_create(node->enc_key, "", 0);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(g_node_addr.uint64, zyr_stream_node_addr_from_sign(sign).uint64);
+    free(sign);
+    EXPECT_NE(g_node_addr.uint64, 0u);
+    EXPECT_EQ(s_db_signer(), g_node_addr.uint64);
+    EXPECT_STREQ(zyr_global_db_driver_name(), "memory");
+
     // The ledger's checks: one for every conditional output subtype.
     for (int s = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY; s <= ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_EXT_LOCK; s++) {
         SCOPED_TRACE(s);
@@ -92,8 +130,14 @@ TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
     EXPECT_EQ(zyr_cli_server_cmd_find("net"), nullptr);
     EXPECT_EQ(zyr_chain_net_srv_get_by_name("srv_dex"), nullptr);
     EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), nullptr);
-    // A second start does it all again, the DEX decision on the new ledger too.
+    EXPECT_EQ(zyr_global_db_instance_get_default(), nullptr);
+    EXPECT_EQ(zyr_cert_find_by_name("node-addr"), nullptr);
+    // A second start does it all again, the DEX decision on the new ledger too; the node keeps
+    // its certificate and so its address.
+    const uint64_t addr = g_node_addr.uint64;
     ASSERT_EQ(zyr_chain_node_start(), 0);
+    EXPECT_EQ(g_node_addr.uint64, addr);
+    EXPECT_EQ(s_db_signer(), addr);
     zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
     ASSERT_NE(n, nullptr);
     EXPECT_TRUE(zyr_ledger_pvt_verificator_find(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, &l_v));

@@ -20,7 +20,7 @@ TEST(CaNetworkNodes, ACaNetworkRefusesAPeerOfNoListedKey)
     const std::string text = node_test::hex(hash);
 
     ZyrTestNodes nodes;
-    const size_t a = nodes.add("a"), b = nodes.add("b"), c = nodes.add("c", zyr_stream_node_addr_from_pkey_hash(&hash).uint64);
+    const size_t a = nodes.add("a"), b = nodes.add("b"), c = nodes.add("c", "pravon");
     nodes.addNetwork(a, "Pravon", 0xD0E2, "VEX", {"main"},
                      "[auth]\ntype=ca\nacl_accept_ca_list=[" + text + "]\n");
     for (size_t i : {b, c})

@@ -125,6 +125,17 @@ void seed(ZyrTestNodes &nodes, size_t a, size_t b, const std::vector<bytes_t> &b
     nodes.link(a, b);
 }
 
+// Nodes a (0) and b (1) as seed() makes them, started (false when they did not); b's cell file
+// as the test wrote it.
+bool start_pair(ZyrTestNodes &nodes, const std::vector<bytes_t> &blocks, const std::vector<bytes_t> &b_records,
+                bytes_t *found)
+{
+    const size_t a = nodes.add("a"), b = nodes.add("b");
+    seed(nodes, a, b, blocks, b_records);
+    *found = read_all(nodes.folder(b) + "/cells/0.vchaincell");
+    return !testing::Test::HasFatalFailure() && nodes.startAll();
+}
+
 // Both ask for ONLINE; b ends with every block, in order, each once in its file, and loads them
 // all again after a restart.
 void expect_synchronised(ZyrTestNodes &nodes, size_t a, size_t b, const std::vector<bytes_t> &blocks)
@@ -177,12 +188,10 @@ TEST(ChainCells, ARefusedRecordIsCutAndWhatFollowsLoadsAtTheNextStart)
         std::vector<bytes_t> records = blocks;
         c.damage(records);
         ZyrTestNodes nodes;
-        size_t a = nodes.add("a"), b = nodes.add("b");
-        seed(nodes, a, b, blocks, records);
-        ASSERT_FALSE(HasFatalFailure());
+        const size_t a = 0, b = 1;
+        bytes_t damaged;
+        ASSERT_TRUE(start_pair(nodes, blocks, records, &damaged)) << nodes.error();
         const std::string cells = nodes.folder(b) + "/cells";
-        const bytes_t damaged = read_all(cells + "/0.vchaincell");
-        ASSERT_TRUE(nodes.startAll()) << nodes.error();
 
         EXPECT_EQ(nodes.command(b, c_chain_info).num("atoms"), c.loaded);
         std::string error_line;
@@ -204,6 +213,31 @@ TEST(ChainCells, ARefusedRecordIsCutAndWhatFollowsLoadsAtTheNextStart)
         EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
         EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);
     }
+}
+
+// A cell whose first record the chain refuses (here a block that is no genesis) says more of
+// the node's settings than of the file: it is kept whole, nothing is cut or added behind it,
+// and the log says so, also when a peer offers the chain meanwhile.
+TEST(ChainCells, ARefusedFirstRecordKeepsTheFileWhole)
+{
+    const std::vector<bytes_t> blocks = make_blocks(make_datums(6));
+    const std::vector<bytes_t> records(blocks.begin() + 1, blocks.end());
+    ZyrTestNodes nodes;
+    const size_t a = 0, b = 1;
+    bytes_t found;
+    ASSERT_TRUE(start_pair(nodes, blocks, records, &found)) << nodes.error();
+    const std::string cells = nodes.folder(b) + "/cells";
+    EXPECT_EQ(nodes.command(b, c_chain_info).num("atoms"), 0);
+    EXPECT_EQ(log_count(nodes, b, "its first record is refused; the file is kept whole"), 1u) << nodes.logTail(b, 20);
+    for (size_t i : {a, b})
+        ASSERT_TRUE(nodes.command(i, c_online).ok());
+    wait_next_round(nodes, b);
+    EXPECT_EQ(read_all(cells + "/0.vchaincell"), found);
+    EXPECT_TRUE(kept_copies(cells).empty());
+    EXPECT_EQ(log_count(nodes, b, "are cut off"), 0u);
+    EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
+    EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);
+    EXPECT_EQ(read_all(cells + "/0.vchaincell"), found);
 }
 
 // How a test makes b's cells folder full: a tmpfs that holds about a third of the chain, or

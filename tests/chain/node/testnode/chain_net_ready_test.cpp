@@ -19,10 +19,14 @@ TEST(ChainNetReady, OneNodeChecksTheOthersReadinessOverChannelN)
     size_t a = nodes.add("a"), b = nodes.add("b");
     nodes.addNetwork(a, "Dunmoor", c_dunmoor, "ZORB", {"main"});
     nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"});
-    // b's second chain runs TESSAL with the node's own certificate as its signing key.
+    // b is a master node of Dunmoor; its second chain runs TESSAL with the node's own certificate
+    // as its signing key and takes its transactions from its mempool by itself.
+    std::ofstream(nodes.folder(b) + "/network/Dunmoor.cfg", std::ios::trunc)
+        << "[general]\nid=0x" << std::hex << c_dunmoor << std::dec
+        << "\nname=Dunmoor\nnative_ticker=ZORB\nnode-role=master\n";
     std::ofstream(nodes.folder(b) + "/network/Dunmoor/blocks.cfg")
         << "[chain]\nid=2\nname=blocks\nconsensus=tessal\ndatum_types=[transaction]\n"
-           "default_datum_types=[transaction]\n[tessal]\nblocks-sign-cert=node-addr\n";
+           "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nblocks-sign-cert=node-addr\n";
     nodes.link(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     for (size_t i : {a, b})
@@ -40,8 +44,9 @@ TEST(ChainNetReady, OneNodeChecksTheOthersReadinessOverChannelN)
     ASSERT_TRUE(good.ok()) << good.text() << nodes.allLogTails(30);
     EXPECT_TRUE(good.flag("sign_correct")) << good.text() << nodes.allLogTails(30);
     EXPECT_EQ(good.str("version"), "4.7-70");
-    // Has a key and signed with it; no stake order of b, so not ready as a whole.
-    EXPECT_EQ(good.num("flags") & 0xC2, 0xC0) << good.text();
+    // Has a key and signed with it, processes its mempool by itself; no stake order of b, so not
+    // ready as a whole.
+    EXPECT_EQ(good.num("flags") & 0xC3, 0xC1) << good.text();
     EXPECT_EQ(good.num("rc"), 0);
 
     // Within b's pause for a the request goes unanswered: the check runs out of time.

@@ -1,9 +1,12 @@
 // A FEE decree and its anchor in the blocks of a chain change the network's fee on every node:
 // node a loads the chain from its cell, node b starts with none and takes the blocks over
-// channel 'C'. Both know the chain's authority certificate, made from one seed.
+// channel 'C' as a seed node, and keeps chain and decree when it is killed and started again.
+// Both know the chain's authority certificate, made from one seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,11 +49,13 @@ TEST(DecreeNodes, AFeeDecreeInABlockChangesTheFeeOnEveryNode)
             << "[chain]\nid=1\nname=main\nconsensus=none\n"
                "datum_types=[token,emission,transaction,decree,anchor]\n"
                "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\nstorage_dir="
-            << nodes.folder(i) << "/cells\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
-            << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=1\n";
-        std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app)
-            << "[test_cert]\nname=" << c_auth_name << "\nseed=" << c_auth_seed << "\n";
+            << nodes.folder(i) << "/cells\n[blocks]\n"
+            << (i == a ? "static_genesis_block=" + genesis_text(blocks[0]) + "\n" : std::string())
+            << "[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=1\n";
+        nodes.addCert(i, c_auth_name, c_auth_seed);
     }
+    // b names no genesis: it takes a's as a seed node takes a first block.
+    nodes.addGeneral(b, "seed_mode=true");
     nodes.link(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string fee = R"({"op":"net_fee","net":"Dunmoor"})";
@@ -74,6 +79,25 @@ TEST(DecreeNodes, AFeeDecreeInABlockChangesTheFeeOnEveryNode)
     ZyrTestNodeReply rb = nodes.command(b, fee);
     EXPECT_EQ(rb.str("fee"), "1500");
     EXPECT_EQ(rb.str("addr"), bob);
+
+    // b killed and started again over its folder, no longer in seed mode: the chain it stored
+    // loads from its own cell, whole, and the decree is in force again before any peer speaks.
+    const std::string cell = nodes.folder(b) + "/cells/0.vchaincell";
+    const auto cell_size = std::filesystem::file_size(cell);
+    ASSERT_TRUE(nodes.kill(b));
+    {
+        std::ifstream in(nodes.folder(b) + "/node.cfg");
+        std::string cfg((std::istreambuf_iterator<char>(in)), {});
+        cfg.replace(cfg.find("seed_mode=true"), 14, "seed_mode=false");
+        std::ofstream(nodes.folder(b) + "/node.cfg", std::ios::trunc) << cfg;
+    }
+    ASSERT_TRUE(nodes.relink(b)) << nodes.error();
+    ASSERT_TRUE(nodes.start(b)) << nodes.error();
+    EXPECT_EQ(nodes.command(b, chain_info).num("atoms"), (int64_t)blocks.size()) << nodes.logTail(b, 30);
+    rb = nodes.command(b, fee);
+    EXPECT_TRUE(rb.flag("set")) << rb.text();
+    EXPECT_EQ(rb.str("fee"), "1500");
+    EXPECT_EQ(std::filesystem::file_size(cell), cell_size);
 
     EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
     EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);

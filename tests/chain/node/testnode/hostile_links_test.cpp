@@ -159,7 +159,7 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
     ASSERT_FALSE(HasFatalFailure());
     nodes.link(v, b);
     std::vector<std::unique_ptr<outside::peer>> openers, reassemblers;
-    const uint64_t victim_addr = 0x1111222233330001ull;
+    const uint64_t victim_addr = nodes.addr(v);
     for (size_t k = 0; k < c_openers + c_reassemblers; k++) {
         int fd = nodes.linkOutside(v, c_hostile + k + 1);
         ASSERT_GE(fd, 0);
@@ -242,7 +242,7 @@ TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtoms
     seed_node(nodes, v, blocks, 0, nodes.addrText(b));
     ASSERT_FALSE(HasFatalFailure());
     nodes.link(v, b);
-    const uint64_t victim_addr = 0x1111222233330001ull;
+    const uint64_t victim_addr = nodes.addr(v);
     const uint64_t honest_addr = 0x600D000000000001ull;
     outside::peer honest(nodes.linkOutside(v, honest_addr), honest_addr, victim_addr);
     ASSERT_GE(honest.fd, 0);
@@ -343,7 +343,7 @@ TEST(HostileLinks, FortyNonReadersOfTheTailLeaveAnHonestSyncerTheWholeChain)
     seed_node(nodes, b, blocks, 0, nodes.addrText(v));
     ASSERT_FALSE(HasFatalFailure());
     nodes.link(v, b);
-    const uint64_t victim_addr = 0x1111222233330001ull;
+    const uint64_t victim_addr = nodes.addr(v);
     std::vector<std::unique_ptr<outside::peer>> askers;
     for (size_t k = 0; k < c_readers; k++) {
         int fd = nodes.linkOutside(v, c_hostile + k + 1);
@@ -391,7 +391,7 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
     size_t v = nodes.add("victim");
     seed_node(nodes, v, blocks, c_blocks);
     ASSERT_FALSE(HasFatalFailure());
-    const uint64_t victim_addr = 0x1111222233330001ull, reader = c_hostile + 1;
+    const uint64_t victim_addr = nodes.addr(v), reader = c_hostile + 1;
     outside::peer peer(nodes.linkOutside(v, reader), reader, victim_addr);
     ASSERT_GE(peer.fd, 0);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
@@ -459,7 +459,7 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
         ZyrTestNodes nodes;
         size_t a = nodes.add("a"), c = nodes.add("c");
-        const uint64_t hostile = c_hostile + 1, c_addr = 0x1111222233330002ull;
+        const uint64_t hostile = c_hostile + 1, c_addr = nodes.addr(c);
         seed_node(nodes, a, blocks, blocks.size(), nodes.addrText(c));
         seed_node(nodes, c, blocks, 0, addr_text(hostile) + "," + nodes.addrText(a));
         ASSERT_FALSE(HasFatalFailure());

@@ -570,12 +570,18 @@ TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
         {"no node.cfg", [](const std::string &f) { std::filesystem::remove(f + "/node.cfg"); }, "no readable node.cfg in "},
         {"bad address",
          [](const std::string &f) { std::ofstream(f + "/node.cfg") << "[general]\nnode_addr=nowhere\n"; },
-         "node.cfg: \"general:node_addr\" must be one node address"},
+         "the node did not start (code -2)"},
+        {"the address of another key",
+         [](const std::string &f) { std::ofstream(f + "/node.cfg") << "[general]\nnode_addr=1111::2222::3333::4444\n"; },
+         "the node did not start (code -2)"},
+        {"unreadable certificate",
+         [](const std::string &f) { std::ofstream(f + "/ca/node-addr.vcert", std::ios::trunc) << "not a certificate"; },
+         "the node did not start (code -2)"},
         {"file database",
          [](const std::string &f) {
-             std::ofstream(f + "/node.cfg", std::ios::app) << "[global_db]\ndriver=sqlite\n";
+             std::ofstream(f + "/node.cfg") << "[global_db]\ndriver=sqlite\n";
          },
-         "node.cfg: global database driver \"sqlite\" is not available"},
+         "the node did not start (code -3)"},
         {"network without id",
          [](const std::string &f) { std::ofstream(f + "/network/Dunmoor.cfg") << "[general]\nname=Dunmoor\n"; },
          "a network did not load (0 of 1 loaded)"},

@@ -46,7 +46,7 @@ TEST(NodeLinks, ServicePacketsForEverySessionIdFromALinkOpenNothing)
     ZyrTestNodes nodes;
     size_t a = nodes.add("a"), b = nodes.add("b");
     nodes.link(a, b);
-    outside_peer peer(nodes.linkOutside(a, c_outsider), c_outsider, 0x1111222233330001ull);
+    outside_peer peer(nodes.linkOutside(a, c_outsider), c_outsider, nodes.addr(a));
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string links = R"({"op":"links"})", hostile = addr_text(c_outsider);
     ASSERT_TRUE(nodes.waitFor(a, links, [&](const ZyrTestNodeReply &r) {

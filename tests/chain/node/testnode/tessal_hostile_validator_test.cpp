@@ -118,6 +118,7 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
     const char *names[] = {"a", "b", "c"};
     for (const char *n : names) {
         size_t i = nodes.add(n);
+        nodes.addGeneral(i, "seed_mode=true");  // the round's block is main's first
         nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
         std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
             << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
@@ -128,7 +129,7 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
     std::vector<std::unique_ptr<outside_peer>> ends;
     for (size_t i = 0; i < 3; i++)
         ends.push_back(std::make_unique<outside_peer>(nodes.linkOutside(i, c_hostile), c_hostile,
-                                                      0x1111222233330001ull + i));
+                                                      nodes.addr(i)));
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     hostile_validator x(std::move(ends));
     std::string validators = "[";
@@ -292,6 +293,7 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     const char *names[] = {"a", "b", "c"};
     for (const char *n : names) {
         size_t i = nodes.add(n);
+        nodes.addGeneral(i, "seed_mode=true");  // the round's block is main's first
         nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
         std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
             << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
@@ -303,7 +305,7 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     std::vector<std::unique_ptr<outside_peer>> ends;
     for (size_t i = 0; i < 3; i++)
         ends.push_back(std::make_unique<outside_peer>(nodes.linkOutside(i, c_outsider), c_outsider,
-                                                      0x1111222233330001ull + i));
+                                                      nodes.addr(i)));
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     outsider x(std::move(ends));
     std::string validators = "[";

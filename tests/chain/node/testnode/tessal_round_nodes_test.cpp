@@ -52,6 +52,11 @@ protected:
             nodes().add(n);
         if (observer)
             nodes().add("d");
+        // A round's block may be a chain's first: the seed nodes take it (every node unless
+        // the test names them).
+        for (size_t i = 0; i < nodes().size(); i++)
+            if (m_seeds.empty() || std::find(m_seeds.begin(), m_seeds.end(), i) != m_seeds.end())
+                nodes().addGeneral(i, "seed_mode=true");
         for (size_t i = 0; i < nodes().size(); i++) {
             std::string peers =
                 observer && (i == 0 || i == 3) ? "permanent_nodes_addrs=[" + nodes().addrText(i ? 0 : 3) + "]\n" : "";
@@ -246,6 +251,7 @@ protected:
     std::vector<std::string> m_placed;
     size_t m_zero_blocks = 3;
     std::string m_validators, m_fee;  // the sessions' validator list and fee address, as start() gave them
+    std::vector<size_t> m_seeds;      // the nodes start() makes seed nodes (empty: all)
 };
 
 TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
@@ -318,7 +324,6 @@ TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
     // block verification (three known signers, minimum 3). Channel 'C' serves a network its
     // state machine took ONLINE: a's, set at once for the round, goes OFFLINE and back first.
     ASSERT_TRUE(nodes().command(0, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
-    ASSERT_TRUE(nodes().command(observer, R"({"op":"seed_mode"})").ok());  // the round's block is main's first
     for (size_t i : {(size_t)0, observer})
         ASSERT_TRUE(nodes().command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     ASSERT_TRUE(wait_block(observer, 20000));
@@ -370,6 +375,7 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
     for (const char *n : names)
         nodes().add(n);
     for (size_t i = 0; i < nodes().size(); i++) {
+        nodes().addGeneral(i, "seed_mode=true");
         nodes().addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
         std::ofstream(nodes().folder(i) + "/network/Dunmoor/main.cfg")
             << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
@@ -443,6 +449,7 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
 
 TEST_F(TessalRoundNodes, SilentValidatorAndTheMinimum)
 {
+    m_seeds = {0, 1};  // c takes no first block of a round it never starts
     start(3);
     run_rounds({0, 1});  // c never starts its rounds
     // Nothing may happen: the time in which two validators would have added blocks, scaled as
@@ -466,6 +473,7 @@ TEST_F(TessalRoundNodes, TwoOfThreeWithMinimumTwo)
 TEST_F(TessalRoundNodes, ABlockOfAnotherValidatorCarriesTheTransfersPlacedOnOne)
 {
     const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, 25);
+    m_seeds = {1, 2};  // a takes no first block of rounds it never starts
     start(2, &seed);
     place_transfers(0, seed);
     const std::string block = block_of_b_and_c();

@@ -2,7 +2,7 @@
 // them over their control channels.
 //
 //     ZyrTestNodes nodes;                                  // folders under a fresh temporary folder
-//     size_t a = nodes.add("a"), b = nodes.add("b");       // node addresses 0x...0001, 0x...0002
+//     size_t a = nodes.add("a"), b = nodes.add("b");       // addresses of keys made from their names
 //     nodes.addNetwork(a, "Dunmoor", 0xD01, "ZORB", {"main"});
 //     nodes.link(a, b);                                    // or linkPairwise(), linkChain(), linkStar(c)
 //     ASSERT_TRUE(nodes.startAll()) << nodes.error();
@@ -42,6 +42,9 @@
 #include <thread>
 #include <vector>
 
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "sdk/net/zyr_stream.h"
 #include "tests/support/zyr_test_time.h"
 
 // One reply line, parsed (an unparsable or missing line gives an empty object, ok() false).
@@ -154,18 +157,48 @@ public:
 
     // ---- set-up, before start ----
 
-    // A node with its folder (node.cfg: its address, the in-memory global database); its index.
-    size_t add(const std::string &name, uint64_t addr = 0)
+    // A node with its folder (node.cfg: its address, the in-memory global database, its
+    // certificate folder "ca"; in "ca" its certificate "node-addr", made from key_seed, or from its
+    // name when empty, so that the node's address, the one of its key, is known before it
+    // starts); its index.
+    size_t add(const std::string &name, const std::string &key_seed = {})
     {
         node n;
         n.name = name;
-        n.addr = addr ? addr : 0x1111222233330000ull + m_nodes.size() + 1;
         n.folder = m_base + "/" + name;
         std::filesystem::create_directories(n.folder + "/network");
-        s_write(n.folder + "/node.cfg", "[general]\nnode_addr=" + s_addr_text(n.addr) + "\n[global_db]\ndriver=memory\n");
+        n.addr = s_save_cert(n.folder + "/ca", "node-addr", key_seed.empty() ? "zyr test node " + name : key_seed);
+        if (!n.addr)
+            ADD_FAILURE() << "cannot make the certificate of node " << name;
+        s_write(n.folder + "/node.cfg", "[general]\nnode_addr=" + s_addr_text(n.addr) +
+                                            "\n[global_db]\ndriver=memory\n[resources]\nca_folders=[" + n.folder + "/ca]\n");
         m_nodes.push_back(std::move(n));
         return m_nodes.size() - 1;
     }
+    // One more line of node.cfg's section "general" (such as "seed_mode=true"), before start.
+    void addGeneral(size_t i, const std::string &line)
+    {
+        const std::string path = m_nodes[i].folder + "/node.cfg";
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string cfg = text.str();
+        const size_t at = cfg.find("[general]\n");
+        if (at == std::string::npos) {
+            ADD_FAILURE() << path << " has no section general";
+            return;
+        }
+        cfg.insert(at + 10, line + "\n");
+        s_write(path, cfg);
+    }
+    // A certificate the node finds by its name in its certificate folder, made from a seed the
+    // test shares (an authority's key that every node knows).
+    void addCert(size_t i, const std::string &name, const std::string &seed)
+    {
+        if (!s_save_cert(m_nodes[i].folder + "/ca", name, seed))
+            ADD_FAILURE() << "cannot make the certificate " << name;
+    }
+    uint64_t addr(size_t i) const { return m_nodes[i].addr; }
     // The network's file and one file per chain (a transaction chain of blocks) in the node's folder.
     void addNetwork(size_t i, const std::string &net, uint64_t id, const std::string &ticker,
                     const std::vector<std::string> &chains, const std::string &general_extra = "")
@@ -569,6 +602,26 @@ private:
         std::snprintf(buf, sizeof(buf), "%04X::%04X::%04X::%04X", (unsigned)(a >> 48) & 0xFFFF,
                       (unsigned)(a >> 32) & 0xFFFF, (unsigned)(a >> 16) & 0xFFFF, (unsigned)a & 0xFFFF);
         return buf;
+    }
+    // Saves folder/name.vcert, a certificate whose key is made from the seed; the node address
+    // its key stands for (0 when it could not be made).
+    static uint64_t s_save_cert(const std::string &folder, const std::string &name, const std::string &seed)
+    {
+        zyr_cert_t *cert =
+            zyr_cert_generate_mem_with_seed(name.c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size());
+        if (!cert)
+            return 0;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        uint64_t addr = 0;
+        if (zyr_cert_file_save(cert, (folder + "/" + name + ".vcert").c_str()) == 0) {
+            if (zyr_sign_t *sign = zyr_sign_create(cert->enc_key, "", 0)) {
+                addr = zyr_stream_node_addr_from_sign(sign).uint64;
+                free(sign);
+            }
+        }
+        zyr_cert_delete(cert);
+        return addr;
     }
     static void s_write(const std::string &path, const std::string &text)
     {

@@ -1,12 +1,9 @@
-// The network part of the test node, in one place: the node's own network start-up and loading
-// step over the configuration folder, and the registry calls.
+// The network part of the test node, in one place: the node's own start over the configuration
+// folder, the loading step of one network file, and the registry calls.
 #include "tests/chain/node/testnode/node/test_node_net.h"
 
 #include <filesystem>
 
-#include "chain/common/zyr_chain_cs.h"
-#include "chain/common/zyr_chain_cs_blocks.h"
-#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/start/zyr_chain_node_start.h"
 #include "sdk/core/zyr_log.h"
@@ -26,14 +23,9 @@ bool s_bad_name(const std::string &a_name)
 
 std::string net_init(const std::string &a_folder)
 {
-    // The test chains are plain chains of blocks with no consensus on top.
-    zyr_chain_cs_blocks_type_register();
-    zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
-    // A chain may also run TESSAL, signing with the node's certificate ("node-addr").
-    (void)zyr_chain_cs_tessal_init();
-    // The node's own start: the services' checks, the DEX service, the networks loaded.
-    if (zyr_chain_node_start() != 0)
-        return "the network layer did not start";
+    // The node's own start, from the configuration folder alone.
+    if (int rc = zyr_chain_node_start())
+        return "the node did not start (code " + std::to_string(rc) + ")";
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
         log_it(ZYR_LOG_NOTICE, "Network %s (id 0x%016llx) loaded with %zu chain(s)", n->name,
                (unsigned long long)n->id, n->chains_count);

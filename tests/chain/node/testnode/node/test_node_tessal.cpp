@@ -388,7 +388,6 @@ json_object *op_tessal_round(json_object *a_req)
     json_object *l_every = nullptr;
     const uint16_t every =
         json_object_object_get_ex(a_req, "empty_block_every", &l_every) ? (uint16_t)json_object_get_int(l_every) : 0;
-    zyr_chain_cs_blocks_set_flags(true, false);
     if (!s_on_session_thread(s, [&]() {
             t->config.empty_block_every_times.store(every);
             zyr_chain_tessal_round_new(s);

@@ -2,11 +2,10 @@
 //
 //     zyr_test_node --config DIR [--link FD:ADDR]...
 //
-// It reads DIR/node.cfg (its node address, "general:node_addr", its global database,
-// "global_db:driver", "memory" only, and an authority certificate made from a seed,
-// "test_cert:name" and "test_cert:seed"), makes its signing certificate, opens its global database,
-// starts the reactor and its default link manager, takes every inherited descriptor given with --link as its stream to the
-// node at ADDR, and loads every network under DIR/network/. Then it prints one line,
+// It starts the reactor and its default link manager and starts the node from DIR alone (its
+// configuration DIR/node.cfg, its certificate, its global database and every network under
+// DIR/network/: the node's own start), then takes every inherited descriptor given with --link
+// as its stream to the node at ADDR. Then it prints one line,
 // {"ready":true,...}, and serves its control channel: one JSON object a line on standard input,
 // one JSON reply a line on standard output (the ops are listed at s_ops below). Log lines go to
 // standard error and are kept for the "log" op. A node that cannot start prints
@@ -514,13 +513,6 @@ json_object *op_mempool_pass(json_object *a_req) {
     return s_ok();
 }
 
-// A first block with no static genesis to match is accepted, as on a seed node; what follows
-// a block's genesis check (the consensus's block verification) still runs.
-json_object *op_seed_mode(json_object *) {
-    zyr_chain_cs_blocks_set_flags(true, false);
-    return s_ok();
-}
-
 json_object *op_mempool_list(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, true, &a)) return e;
@@ -876,7 +868,6 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
     {"mempool_pass", op_mempool_pass}, // {"net","chain"}: one pass of the node's mempool processing
-    {"seed_mode", op_seed_mode},       // {}: a first block is accepted as on a seed node
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
     {"gdb_get", op_gdb_get},           // {"group","key"}: found, value
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
@@ -962,47 +953,8 @@ int main(int argc, char **argv) {
     if (s_folder.empty()) s_fail_start("no --config DIR");
     if (zyr_config_init(s_folder.c_str()) != 0) s_fail_start("configuration folder " + s_folder + " does not exist");
     if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
-    zyr_stream_node_addr_t *l_addrs = nullptr;
-    uint16_t l_addr_count = 0;
-    int l_rc = zyr_config_stream_addrs_parse(g_config, "general", "node_addr", &l_addrs, &l_addr_count);
-    if (l_rc || l_addr_count != 1 || !l_addrs[0].uint64) {
-        free(l_addrs);
-        s_fail_start("node.cfg: \"general:node_addr\" must be one node address");
-    }
-    g_node_addr = l_addrs[0];
-    free(l_addrs);
     if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
-    const char *l_driver = zyr_config_get_item_str_default(g_config, "global_db", "driver", "memory");
-    if (strcmp(l_driver, "memory") != 0)
-        s_fail_start(std::string("node.cfg: global database driver \"") + l_driver + "\" is not available");
-
-    // Its signing certificate, and its own global database signed with it.
-    zyr_cert_t *l_cert = zyr_cert_generate_mem("node-addr", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
-    if (!l_cert || zyr_cert_add(l_cert) != 0) s_fail_start("cannot make the node's certificate");
-    static zyr_global_db_driver_callbacks_t s_drv = {};
-    zyr_global_db_driver_mem_init(&s_drv);
-    zyr_global_db_driver_register("memory", &s_drv);
-    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_new(0, l_cert->enc_key, 30);
-    if (!l_dbi) s_fail_start("cannot open the global database");
-    zyr_global_db_instance_set_default(l_dbi);
-    // The node's own groups ("local.*": fee and reward lists and the like), never synchronised.
-    zyr_global_db_cluster_t *l_local =
-        zyr_global_db_cluster_add(l_dbi, "local", {0x6c6f63616c000000ULL, 1}, "local.*", 0, false, ZYR_GDB_ROLE_ROOT, 0);
-    if (!l_local)
-        s_fail_start("cannot add the node's local cluster");
-    // The database leaves the "local" links cluster it made to its maker: this node.
-    zyr_cluster_t *l_local_links = l_local->links_cluster_owned ? l_local->links_cluster : nullptr;
-
-    // An authority certificate the networks' chains name ("auth_certs_prefix"), made from a seed
-    // the test shares (node.cfg "test_cert:name", "test_cert:seed"), so that every node knows
-    // the key its decrees are signed with (the configuration drops white space from the seed).
-    zyr_cert_t *l_auth = nullptr;
-    if (const char *l_name = zyr_config_get_item_str_default(g_config, "test_cert", "name", nullptr)) {
-        const char *l_seed = zyr_config_get_item_str_default(g_config, "test_cert", "seed", "");
-        l_auth = zyr_cert_generate_mem_with_seed(l_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, l_seed, strlen(l_seed));
-        if (!l_auth || zyr_cert_add(l_auth) != 0) s_fail_start(std::string("cannot make the certificate ") + l_name);
-    }
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
     // Its default link manager hears of every stream; no network asks it for links here, so
     // it has no address book to fill links from and makes none itself.
@@ -1046,13 +998,6 @@ int main(int argc, char **argv) {
     zyr_link_manager_deinit();
     zyr_events_stop_all();
     test_node::net_unload_all();
-    zyr_global_db_instance_set_default(nullptr);
-    zyr_global_db_instance_delete(l_dbi);
-    if (l_local_links)
-        zyr_cluster_delete(l_local_links);
-    zyr_cert_delete(l_cert);
-    if (l_auth)
-        zyr_cert_delete(l_auth);
     zyr_config_close(g_config);
     g_config = nullptr;
     // Last: the processing threads' repeating timers (the link manager's, the synchronisation

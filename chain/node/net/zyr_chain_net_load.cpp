@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chain/common/zyr_chain_cs_blocks.h"
@@ -180,6 +181,10 @@ void s_release(zyr_chain_net_loaded *l)
     if (n->nodes_cluster)
         s_db_cluster_delete(n->nodes_cluster);
     n->validators_cluster = n->nodes_cluster = nullptr;
+    for (zyr_global_db_cluster_t *c : {l->node_list_cluster, l->node_states_cluster})
+        if (c)
+            s_db_cluster_delete(c);
+    l->node_list_cluster = l->node_states_cluster = nullptr;
     if (l->db_cluster)
         s_db_cluster_delete(l->db_cluster);
     // A links cluster the link manager took stays for a reload of the network while the
@@ -618,8 +623,8 @@ namespace {
 // the same network; the manager tracks each member's link, so a link that closes leaves it.
 // Then the shared-database clusters over those links: a mempool cluster per chain, in chain
 // order, the validators' cluster and the nodes' cluster (the permanent nodes are its
-// authorised nodes); last the network's other groups (the node list among them), which stay
-// on this node.
+// authorised nodes), the node list's and the node states' clusters; last the network's other
+// groups, which stay on this node.
 void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
 {
     zyr_guuid_t l_links_guuid = {net->id, 0};
@@ -668,15 +673,29 @@ void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
     net->validators_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + ".validators").c_str(),
                                                         0, true, ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
     // The nodes' cluster names the authorised nodes and carries network-wide broadcasts; its own
-    // group ("<prefix>.authorised_nodes") is written by them alone. The node list itself stays on
-    // this node.
+    // group ("<prefix>.authorised_nodes") is written by them alone.
     net->nodes_cluster = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid,
                                                    (l_prefix + ".authorised_nodes").c_str(), 0, true,
                                                    ZYR_GDB_ROLE_GUEST, ZYR_CLUSTER_TYPE_EMBEDDED);
-    if (net->nodes_cluster)
-        for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
-            (void)zyr_global_db_cluster_member_add(net->nodes_cluster, &net->permanent_node_addrs[i],
-                                                   ZYR_GDB_ROLE_ROOT);
+    // The node list ("<prefix>.nodes.list") and the node states ("<prefix>.nodes.states") go over
+    // the same links: a peer's record is taken when its key is the address its signature stands
+    // for, or from the authorised nodes (role 3), which may write any. In its own copy this node
+    // may change any, as in its mempools; a peer judges what it sends by the peer's own roles.
+    for (auto [l_suffix, l_slot] : {std::pair{".nodes.list", &l->node_list_cluster},
+                                    std::pair{".nodes.states", &l->node_states_cluster}}) {
+        *l_slot = zyr_global_db_cluster_add(dbi, l_links, l_links_guuid, (l_prefix + l_suffix).c_str(), 0, true,
+                                            ZYR_GDB_ROLE_USER, ZYR_CLUSTER_TYPE_EMBEDDED);
+        if (!*l_slot) {
+            log_it(ZYR_LOG_ERROR, "Can't make the cluster of %s%s in net %s", l_prefix.c_str(), l_suffix, net->name);
+            continue;
+        }
+        (*l_slot)->key_is_signer = true;
+        if (l_own_signer.uint64)
+            (void)zyr_cluster_member_add((*l_slot)->role_cluster, &l_own_signer, ZYR_GDB_ROLE_ROOT, nullptr);
+    }
+    for (zyr_global_db_cluster_t *c : {net->nodes_cluster, l->node_list_cluster, l->node_states_cluster})
+        for (uint16_t i = 0; c && i < net->permanent_node_addrs_count; i++)
+            (void)zyr_global_db_cluster_member_add(c, &net->permanent_node_addrs[i], ZYR_GDB_ROLE_ROOT);
     zyr_guuid_t l_db_guuid = {net->id, 0x6e6574};
     l->db_cluster = zyr_global_db_cluster_add(dbi, "local", l_db_guuid, (l_prefix + ".*").c_str(), 0, false,
                                               ZYR_GDB_ROLE_ROOT, 0);

@@ -75,8 +75,11 @@ struct zyr_chain_net_loaded {
     std::vector<zyr_chain_t *> chains;
     std::vector<zyr_chain_net_host> permanent_hosts, seed_hosts;
     // The shared-database clusters behind net.mempool_clusters, net.validators_cluster and
-    // net.nodes_cluster, and the one for the network's other groups, which stay on this node.
+    // net.nodes_cluster, the node list's and the node states', and the one for the network's
+    // other groups, which stay on this node.
     std::vector<struct zyr_global_db_cluster *> mempool_clusters;
+    // The node list and the node states, replicated over the network's links.
+    struct zyr_global_db_cluster *node_list_cluster = nullptr, *node_states_cluster = nullptr;
     struct zyr_global_db_cluster *db_cluster = nullptr;
     struct zyr_cluster *links_cluster = nullptr;  // kept by the link manager for the network id
     bool links_cluster_owned = false;             // no link manager took it

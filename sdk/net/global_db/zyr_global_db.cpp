@@ -318,11 +318,20 @@ extern "C" int zyr_global_db_set_raw_one(zyr_global_db_instance_t *a_dbi, zyr_st
         return ZYR_GLOBAL_DB_RC_TIME_WINDOW;
     }
     int l_role = ZYR_GDB_ROLE_NONMEMBER;
+    zyr_stream_node_addr_t l_signer = {};
     if (a_obj->sign) {
-        zyr_stream_node_addr_t l_signer = zyr_stream_node_addr_from_sign(a_obj->sign);
+        l_signer = zyr_stream_node_addr_from_sign(a_obj->sign);
         l_role = zyr_cluster_member_find_role(l_cluster->role_cluster, &l_signer);
     }
     if (l_role == ZYR_GDB_ROLE_NONMEMBER) l_role = l_cluster->nonmember_role;
+    if (l_role < ZYR_GDB_ROLE_ROOT && l_cluster->key_is_signer &&
+        (!a_obj->sign || !l_signer.uint64 || !a_obj->key ||
+         strcmp(a_obj->key, zyr_stream_node_addr_to_str_static_(l_signer).s) != 0)) {
+        if (g_zyr_global_db_debug_more)
+            log_it(ZYR_LOG_WARNING, "Global DB record with group %s and key %s is rejected: its signer is %s",
+                   a_obj->group, l_key, a_obj->sign ? zyr_stream_node_addr_to_str_static_(l_signer).s : "nobody");
+        return ZYR_GLOBAL_DB_RC_NO_ACCESS;
+    }
     if (l_role < ZYR_GDB_ROLE_USER) {
         if (g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_WARNING,

@@ -149,6 +149,9 @@ struct zyr_global_db_cluster {
     bool links_cluster_owned;  // created by this cluster (deleted with it when nobody shares it)
     volatile bool sync_stop;   // asks the synchronisation timer to end
     void *sync_timer;          // private timer state
+    // A writer below ROOT writes only the record whose key is its own node address text (the
+    // address its signature stands for, "%04hX::%04hX::%04hX::%04hX"); set by the cluster's maker.
+    bool key_is_signer;
 };
 
 zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_instance_t *a_dbi, const char *a_mnemonic,

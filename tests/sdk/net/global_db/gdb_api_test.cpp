@@ -190,6 +190,54 @@ TEST_F(GdbFixture, UserMayOverwriteOnlyOwnRecords) {
     zyr_enc_key_delete(other);
 }
 
+// A cluster whose records are each node's own: a writer below ROOT writes only the record whose
+// key is its own node address; a ROOT member writes any; an unsigned record none.
+TEST_F(GdbFixture, KeyIsSignerLeavesEachNodeItsOwnRecord) {
+    zyr_global_db_cluster_t *c = add_cluster("nodes.*", 0, ZYR_GDB_ROLE_USER, true);
+    ASSERT_NE(c, nullptr);
+    c->key_is_signer = true;
+    zyr_enc_key_t *user = gdb_test::sign_key("a-node"), *root = gdb_test::sign_key("an-authorised-node");
+    auto addr_of = [](zyr_enc_key_t *k) {
+        zyr_sign_t *s = zyr_sign_create(k, "", 0);
+        zyr_stream_node_addr_t a = zyr_stream_node_addr_from_sign(s);
+        free(s);
+        return a;
+    };
+    const zyr_stream_node_addr_t root_addr = addr_of(root);
+    ASSERT_NE(zyr_cluster_member_add(c->role_cluster, &root_addr, ZYR_GDB_ROLE_ROOT, nullptr), nullptr);
+    const std::string own = zyr_stream_node_addr_to_str_static_(addr_of(user)).s;
+    ASSERT_NE(own, std::string(zyr_stream_node_addr_to_str_static_(root_addr).s));
+    std::string lower = own;
+    for (char &ch : lower)
+        ch = (char)tolower((unsigned char)ch);
+    const struct {
+        const char *what;
+        zyr_enc_key_t *signer;
+        std::string key;
+        int rc;
+    } rows[] = {
+        {"its own address", user, own, 0},
+        {"another address", user, "0BAD::0000::0000::0001", -14},
+        {"the address in lower case", user, lower, lower == own ? 0 : -14},
+        {"an authorised node, another address", root, "0BAD::0000::0000::0002", 0},
+        {"unsigned", nullptr, own, -14},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        zyr_store_obj_t o = {};
+        o.group = (char *)"nodes.list";
+        o.key = (char *)r.key.c_str();
+        o.value = (uint8_t *)"v";
+        o.value_len = 1;
+        o.timestamp = now_ns();
+        o.sign = zyr_store_obj_sign(&o, r.signer, &o.crc);
+        EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &o), r.rc);
+        free(o.sign);
+    }
+    zyr_enc_key_delete(user);
+    zyr_enc_key_delete(root);
+}
+
 TEST_F(GdbFixture, ClusterTtlLimitAndOrder) {
     m_dbi->ttl_limit = 86400;
     struct {

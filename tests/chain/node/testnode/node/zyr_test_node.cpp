@@ -52,6 +52,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "sdk/io/zyr_cli_server.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
@@ -837,6 +838,30 @@ json_object *op_link_add(json_object *a_req) {
     return s_ok();
 }
 
+// {"words":[...]}: one line of a node command, handed to its handler as the command server hands
+// it (the reply text form); rc and the reply text.
+json_object *op_cli(json_object *a_req) {
+    json_object *l_words = nullptr;
+    if (!json_object_object_get_ex(a_req, "words", &l_words) || !json_object_is_type(l_words, json_type_array) ||
+        !json_object_array_length(l_words))
+        return s_error("\"words\" is missing");
+    std::vector<std::string> l_args;
+    for (size_t i = 0; i < json_object_array_length(l_words); i++)
+        l_args.emplace_back(json_object_get_string(json_object_array_get_idx(l_words, i)));
+    zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_find(l_args[0].c_str());
+    if (!l_cmd || !l_cmd->func) return s_error("no command " + l_args[0]);
+    std::vector<char *> l_argv;
+    for (std::string &w : l_args) l_argv.push_back(w.data());
+    l_argv.push_back(nullptr);
+    char *l_text = nullptr;
+    int l_rc = l_cmd->func((int)l_args.size(), l_argv.data(), (void **)&l_text, 2);
+    json_object *o = s_ok();
+    json_object_object_add(o, "rc", json_object_new_int(l_rc));
+    json_object_object_add(o, "text", json_object_new_string(l_text ? l_text : ""));
+    free(l_text);
+    return o;
+}
+
 // {"net"}: the network's transaction fee and the wallet it goes to, as its decrees left them.
 json_object *op_net_fee(json_object *a_req) {
     net_args a;
@@ -891,6 +916,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
     {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
+    {"cli", op_cli},                   // {"words"}: a node command line; rc, text
     {"exit", op_exit},
 };
 

@@ -33,6 +33,7 @@ using namespace zyr_tx_json;
 namespace {
 
 std::atomic<zyr_chain_net_tx_wallet_key_fn> s_wallet_key_provider{nullptr};
+std::atomic<zyr_chain_net_tx_service_lookup_fn> s_service_lookup{nullptr};
 
 struct item_deleter {
     void operator()(void *p) const { free(p); }
@@ -195,9 +196,8 @@ item_ptr s_build_data(json_object *o, json_object *errors)
 
 item_ptr s_build_receipt(json_object *o, json_object *errors, size_t index)
 {
-    const char *sid = text(o, "service_id");
-    unsigned long long uid = 0;
-    if (!sid || sscanf(sid, "0x%016llx", &uid) != 1) {
+    uint64_t uid = 0;
+    if (!item_service_uid(o, &uid)) {
         log_it(ZYR_LOG_ERROR, "Json TX: bad service_id in TYPE_RECEIPT");
         return nullptr;
     }
@@ -305,12 +305,31 @@ zyr_enc_key_t *wallet_key(const char *name)
     return provider ? provider(name) : nullptr;
 }
 
+bool service_uid(const char *name, uint64_t *uid)
+{
+    zyr_chain_net_tx_service_lookup_fn lookup = s_service_lookup.load();
+    return name && uid && lookup && lookup(name, uid);
+}
+
+bool item_service_uid(json_object *item, uint64_t *uid)
+{
+    const char *sid = text(item, "service_id");
+    unsigned long long v = 0;
+    if (sid && sscanf(sid, "0x%016llx", &v) == 1) {
+        *uid = v;
+        return true;
+    }
+    return service_uid(text(item, "service"), uid);
+}
+
 } // namespace zyr_tx_json
 
 void zyr_chain_net_tx_set_wallet_key_provider(zyr_chain_net_tx_wallet_key_fn provider)
 {
     s_wallet_key_provider.store(provider);
 }
+
+void zyr_chain_net_tx_set_service_lookup(zyr_chain_net_tx_service_lookup_fn lookup) { s_service_lookup.store(lookup); }
 
 bool zyr_chain_wallet_name_is_safe(const char *name)
 {

@@ -9,11 +9,13 @@
  * the provider. The network-dependent checks need a network record, which this layer does
  * not carry: callers pass none.
  *
- * No state beyond the installed provider (set once at start-up); any thread.
+ * No state beyond the installed wallet-key provider and service lookup (set at start-up); any
+ * thread.
  */
 #pragma once
 #include <stdbool.h>
 #include <stddef.h>
+#include <stdint.h>
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "sdk/crypto/zyr_enc_key.h"
@@ -26,6 +28,11 @@ typedef struct zyr_chain_net zyr_chain_net_t;
 /* Returns a new copy of the first key of the named wallet (caller deletes), or NULL. */
 typedef zyr_enc_key_t *(*zyr_chain_net_tx_wallet_key_fn)(const char *wallet_name);
 void zyr_chain_net_tx_set_wallet_key_provider(zyr_chain_net_tx_wallet_key_fn provider);
+/* The uid of the network service registered under a name (the "service" of an item instead of
+ * its "service_id"): true with *uid set. The node's start installs its service registry's
+ * lookup; the wallet installs none, so a named service is unknown there. NULL removes it. */
+typedef bool (*zyr_chain_net_tx_service_lookup_fn)(const char *name, uint64_t *uid);
+void zyr_chain_net_tx_set_service_lookup(zyr_chain_net_tx_service_lookup_fn lookup);
 /* True for a wallet name that may be joined into a path: not empty, no '/' or '\', not "."
  * or "..", and no ".." anywhere in it. */
 bool zyr_chain_wallet_name_is_safe(const char *name);

@@ -58,4 +58,10 @@ inline uint256_t amount(json_object *o, const char *key) { return amount_from_st
 // unsafe names never reach the provider.
 zyr_enc_key_t *wallet_key(const char *name);
 
+// The uid of the service registered under the name, through the installed lookup (none in the
+// wallet): false for a missing name or an unknown service.
+bool service_uid(const char *name, uint64_t *uid);
+// The item's service uid: "service_id" ("0x%016llx"), else the service named by "service".
+bool item_service_uid(json_object *item, uint64_t *uid);
+
 } // namespace zyr_tx_json

@@ -48,9 +48,8 @@ bool s_json_get_unit(json_object *item, uint32_t *unit)
 
 uint64_t s_srv_uid(json_object *item, uint8_t subtype)
 {
-    const char *t = text(item, "service_id");
-    unsigned long long uid = 0;
-    if (t && sscanf(t, "0x%016llx", &uid) == 1)
+    uint64_t uid = 0;
+    if (item_service_uid(item, &uid))
         return uid;
     // Services registered by name live on the node side; the wallet knows none.
     switch (subtype) {

@@ -6,6 +6,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
+#include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
@@ -292,15 +293,22 @@ void s_build_data(build &b, json_object *it, size_t index)
         b.error("Unable to create data item %zu", index);
 }
 
+// The item's service uid: "service_id" as an id, else "service": the name of a registered
+// service (the node's; the wallet has none), or an id.
+bool s_item_uid(json_object *it, uint64_t *uid)
+{
+    if (const char *t = s_text(it, "service_id"))
+        return !zyr_id_uint64_parse(t, uid);
+    const char *name = s_text(it, "service");
+    return name && (zyr_tx_json::service_uid(name, uid) || !zyr_id_uint64_parse(name, uid));
+}
+
 void s_build_event(build &b, json_object *it, size_t index)
 {
     const char *group = s_text(it, "group_name");
     int64_t event_type;
     uint64_t uid = 0;
-    const char *uid_text = s_text(it, "service_id");
-    if (!uid_text)
-        uid_text = s_text(it, "service");
-    if (!group || !s_int(it, "event_type", &event_type) || !uid_text || zyr_id_uint64_parse(uid_text, &uid)) {
+    if (!group || !s_int(it, "event_type", &event_type) || !s_item_uid(it, &uid)) {
         log_it(ZYR_LOG_WARNING, "Invalid 'event' item %zu", index);
         b.error("Invalid 'event' item %zu", index);
         return;
@@ -326,8 +334,7 @@ uint32_t s_price_unit(const char *text)
 void s_build_receipt(build &b, json_object *it, size_t index)
 {
     uint64_t uid = 0;
-    const char *uid_text = s_text(it, "service_id");
-    if (!uid_text || zyr_id_uint64_parse(uid_text, &uid)) {
+    if (!s_item_uid(it, &uid)) {
         log_it(ZYR_LOG_ERROR, "Json TX: bad service_id in TYPE_RECEIPT");
         return;
     }
@@ -358,12 +365,14 @@ void s_build_receipt(build &b, json_object *it, size_t index)
         b.error("Unable to create receipt out for transaction described by item %zu.", index);
 }
 
-// Service uid from "service_id" ("0x%016llx"), else the default.
+// Service uid from "service_id", else from the service named by "service", else the default.
 uint64_t s_srv_uid(json_object *it, uint64_t default_uid)
 {
     const char *text = s_text(it, "service_id");
     uint64_t uid;
     if (text && !zyr_id_uint64_parse(text, &uid))
+        return uid;
+    if (zyr_tx_json::service_uid(s_text(it, "service"), &uid))
         return uid;
     return default_uid;
 }

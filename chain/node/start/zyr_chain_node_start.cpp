@@ -10,6 +10,7 @@
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/node/cli/dex/zyr_dex_cli.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
@@ -208,6 +209,16 @@ void s_registrations_start()
         log_it(ZYR_LOG_ERROR, "Can't start the TESSAL consensus module");
 }
 
+// A transaction described in JSON may name one of this node's services instead of its uid.
+bool s_service_uid(const char *a_name, uint64_t *a_uid)
+{
+    const zyr_chain_net_srv_t *l_srv = zyr_chain_net_srv_get_by_name(a_name);
+    if (!l_srv)
+        return false;
+    *a_uid = l_srv->uid;
+    return true;
+}
+
 // Chain-loading progress goes out through the node's notification server.
 void s_notify_send(const char *a_json) { (void)zyr_notify_server_send_mt(a_json); }
 
@@ -251,6 +262,7 @@ extern "C" int zyr_chain_node_start(void)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);
     zyr_chain_set_notify_sender(s_notify_send);
+    zyr_chain_net_tx_set_service_lookup(s_service_uid);
     // The wallet layer's composers see this node's networks and ledgers.
     zyr_chain_wallet_set_net_view(zyr_chain_net_wallet_view());
     // The node's command words ("net", "block", "mempool", ...).
@@ -268,6 +280,7 @@ extern "C" void zyr_chain_node_stop(void)
     zyr_chain_net_deinit();
     zyr_chain_net_set_loaded_notifier(nullptr);
     zyr_chain_set_notify_sender(nullptr);
+    zyr_chain_net_tx_set_service_lookup(nullptr);
     zyr_chain_wallet_set_net_view(nullptr);
     zyr_chain_node_cli_commands_deinit();
     s_db_stop();

@@ -2,12 +2,17 @@
 // table (chain types and consensuses, its certificate and address, its global database, the
 // services), for a network loaded from the folder with a PoA certificate.
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_cs.h"
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_items.h"
+#include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/dex/zyr_dex.h"
 #include "chain/node/ledger/zyr_ledger.h"
@@ -66,6 +71,34 @@ uint64_t s_db_signer()
     return addr;
 }
 
+// A receipt's transaction described in JSON with the service named by "service" (the DEX's)
+// instead of its uid; the code of its composition, and with 0 whether it is the transaction
+// whose receipt carries that service's uid.
+int s_compose_receipt_named(bool *a_same)
+{
+    const zyr_hash_fast_t prev = {{7}};
+    zyr_chain_datum_tx_t *expect = zyr_chain_datum_tx_create();
+    expect->header.ts_created = 1798800000;
+    zyr_chain_tx_receipt_t *r =
+        zyr_chain_datum_tx_receipt_create(ZYR_DEX_SRV_UID, ZYR_CHAIN_SRV_UNIT_SEC, 60, {0, 1000}, nullptr, 0, &prev);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&expect, r), 1);
+    free(r);
+    char prev_text[67];
+    zyr_chain_hash_fast_to_hex_str(&prev, prev_text);
+    const std::string text = std::string(R"({"ts_created":1798800000,"items":[{"type":"receipt","service":"srv_dex",)") +
+                             R"("price_unit":"sec","units":60,"value":"1000","prev_tx":")" + prev_text + "\"}]}";
+    json_object *j = json_tokener_parse(text.c_str());
+    EXPECT_NE(j, nullptr);
+    zyr_chain_datum_tx_t *back = nullptr;
+    int rc = zyr_chain_tx_datum_from_json(j, nullptr, nullptr, &back, nullptr, nullptr);
+    *a_same = back && zyr_chain_datum_tx_get_size(back) == zyr_chain_datum_tx_get_size(expect) &&
+              !memcmp(back, expect, zyr_chain_datum_tx_get_size(expect));
+    zyr_chain_datum_tx_delete(back);
+    zyr_chain_datum_tx_delete(expect);
+    json_object_put(j);
+    return rc;
+}
+
 TEST_F(NodeStart, EveryRegistrationIsMade)
 {
     // The chain types and consensuses the chains may name, and TESSAL's channel.
@@ -97,6 +130,10 @@ TEST_F(NodeStart, EveryRegistrationIsMade)
     EXPECT_NE(zyr_cli_server_cmd_find("srv_dex"), nullptr);
     EXPECT_NE(zyr_cli_server_cmd_find("net"), nullptr);
     EXPECT_NE(zyr_cli_server_cmd_find("block"), nullptr);
+    // A transaction described in JSON may name one of them.
+    bool same = false;
+    EXPECT_EQ(s_compose_receipt_named(&same), 0);
+    EXPECT_TRUE(same);
     // The service registry names the services this node runs.
     const zyr_chain_net_srv_t *l_dex = zyr_chain_net_srv_get_by_name("srv_dex");
     ASSERT_NE(l_dex, nullptr);
@@ -132,6 +169,10 @@ TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
     EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), nullptr);
     EXPECT_EQ(zyr_global_db_instance_get_default(), nullptr);
     EXPECT_EQ(zyr_cert_find_by_name("node-addr"), nullptr);
+    // Without the node's services (as in the wallet) a named service is unknown.
+    bool same = true;
+    EXPECT_NE(s_compose_receipt_named(&same), 0);
+    EXPECT_FALSE(same);
     // A second start does it all again, the DEX decision on the new ledger too; the node keeps
     // its certificate and so its address.
     const uint64_t addr = g_node_addr.uint64;

@@ -4,6 +4,7 @@
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_node_mode.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -39,10 +40,9 @@ void VortelineNodeQmlWrapper::refresh()
         m_refreshAgain = true;  // the refresh in flight may have read before the change asked for
         return;
     }
+    // The wrapper is looked at on the main thread only: it may go while the worker runs.
     QPointer<VortelineNodeQmlWrapper> self(this);
     QThreadPool::globalInstance()->start([self]() {
-        if (!self)
-            return;
         const auto node = s_currentNode();
         bool installed = false, loaded = false, running = false;
         QString version;
@@ -52,10 +52,8 @@ void VortelineNodeQmlWrapper::refresh()
             running = node->nodeRunningNow();
             version = QString::fromStdString(node->nodeVersion().second);
         }
-        if (!self)
-            return;
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, installed, loaded, running, version]() {
                 if (self)
                     self->applyResult(installed, loaded, running, version);

@@ -5,6 +5,7 @@
 #include "app/node/zyr_update_server.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -176,10 +177,9 @@ void ZyrNodeInstallManager::checkUpdateNode(const QString& url)
                 result = exchange->result;
             }
         }
-        if (!self)
-            return;
+        // The manager is looked at on the main thread only: it may go while this worker runs.
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, success, result]() {
                 if (!self)
                     return;

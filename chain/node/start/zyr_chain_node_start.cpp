@@ -198,6 +198,26 @@ void s_db_stop()
     s_local_links = nullptr;
 }
 
+// The reactor (its workers and processing threads), unless the program runs it already:
+// "resources" "threads_cnt" workers, the machine's processors by default. The network layer's
+// link manager and node states publisher run on it, so they start with the node. 0, or -4.
+bool s_own_reactor = false;
+
+int s_reactor_start()
+{
+    if (zyr_events_thread_get_count() && zyr_proc_thread_get_auto())
+        return 0;
+    uint64_t l_threads = _zyr_config_get_item_uint(g_config, "resources", "threads_cnt", 0);
+    if (!l_threads || l_threads > 256)
+        l_threads = zyr_get_cpu_count() ? zyr_get_cpu_count() : 1;
+    if (zyr_events_init((uint32_t)l_threads, 0) != 0 || zyr_events_start() != 0) {
+        log_it(ZYR_LOG_ERROR, "Can't start the reactor");
+        return -4;
+    }
+    s_own_reactor = true;
+    return 0;
+}
+
 // The chain types and consensuses the node's chains may name: chains of blocks (their flags from
 // the configuration), under no consensus ("none") or TESSAL (with its channel 'E' and the stake
 // service's validators).
@@ -258,6 +278,8 @@ extern "C" int zyr_chain_node_start(void)
     if (int rc = s_db_start())
         return rc;
     s_registrations_start();
+    if (int rc = s_reactor_start())
+        return rc;
     if (zyr_chain_node_services_start() != 0)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);
@@ -283,8 +305,15 @@ extern "C" void zyr_chain_node_stop(void)
     zyr_chain_net_tx_set_service_lookup(nullptr);
     zyr_chain_wallet_set_net_view(nullptr);
     zyr_chain_node_cli_commands_deinit();
+    if (s_own_reactor)
+        zyr_events_stop_all();
     s_db_stop();
     s_identity_stop();
+    if (s_own_reactor) {
+        // Last: the processing threads' repeating timers go with the threads.
+        zyr_proc_thread_deinit();
+        s_own_reactor = false;
+    }
     if (!s_services_started)
         return;
     zyr_chain_net_srv_dex_deinit();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
@@ -193,6 +194,24 @@ TEST_F(NotifyRouting, NodeWrapperRefreshSignalsOnlyChanges)
 
 // A refresh asked while one is in flight (a service command that just ended asks one) is not
 // lost: it follows the one in flight, which may have read the node before the command.
+// A wrapper that goes while its refresh runs on a pool thread: the worker reads nothing of it
+// there (the race checker would see that read against the deletion) and its result, posted to
+// the main thread, finds the wrapper gone.
+TEST_F(NotifyRouting, NodeWrapperDeletedWhileItsRefreshRuns)
+{
+    const QString root = s_nodeRoot();
+    const std::shared_ptr<void> removeInstall(nullptr, [root](void*) { QDir(root).removeRecursively(); });
+    ZyrFakeInstall install(root, s_node->rpcPort(), s_node->notifyPort());
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+    auto* wrapper = new VortelineNodeQmlWrapper(nullptr);
+    wrapper->refresh();
+    delete wrapper;
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(zyr_test::scaled_ms(10000)));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    ZyrNodeMode::resetNodeMode();
+}
+
 TEST_F(NotifyRouting, NodeWrapperRefreshAskedDuringOneInFlightFollowsIt)
 {
     const QString root = s_nodeRoot();

@@ -28,6 +28,8 @@
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/io/zyr_cli_server.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/net/net_test_folder.h"
 
@@ -118,6 +120,9 @@ TEST_F(NodeStart, EveryRegistrationIsMade)
     EXPECT_NE(g_node_addr.uint64, 0u);
     EXPECT_EQ(s_db_signer(), g_node_addr.uint64);
     EXPECT_STREQ(zyr_global_db_driver_name(), "memory");
+    // With no reactor before, the node runs its own, and its networks' link manager on it.
+    EXPECT_GT(zyr_events_thread_get_count(), 0u);
+    EXPECT_NE(zyr_link_manager_get_default(), nullptr);
 
     // The ledger's checks: one for every conditional output subtype.
     for (int s = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY; s <= ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_EXT_LOCK; s++) {
@@ -169,6 +174,8 @@ TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
     EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), nullptr);
     EXPECT_EQ(zyr_global_db_instance_get_default(), nullptr);
     EXPECT_EQ(zyr_cert_find_by_name("node-addr"), nullptr);
+    EXPECT_EQ(zyr_link_manager_get_default(), nullptr);
+    EXPECT_EQ(zyr_events_thread_get_count(), 0u);
     // Without the node's services (as in the wallet) a named service is unknown.
     bool same = true;
     EXPECT_NE(s_compose_receipt_named(&same), 0);

@@ -171,7 +171,7 @@ public:
         if (!n.addr)
             ADD_FAILURE() << "cannot make the certificate of node " << name;
         s_write(n.folder + "/node.cfg", "[general]\nnode_addr=" + s_addr_text(n.addr) +
-                                            "\n[global_db]\ndriver=memory\n[resources]\nca_folders=[" + n.folder + "/ca]\n");
+                                            "\n[global_db]\ndriver=memory\n[resources]\nthreads_cnt=1\nca_folders=[" + n.folder + "/ca]\n");
         m_nodes.push_back(std::move(n));
         return m_nodes.size() - 1;
     }

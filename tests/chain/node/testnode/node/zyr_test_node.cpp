@@ -983,7 +983,9 @@ int main(int argc, char **argv) {
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
     // Its default link manager hears of every stream; no network asks it for links here, so
-    // it has no address book to fill links from and makes none itself.
+    // it has no address book to fill links from and makes none itself. (The node's start would
+    // run one with the networks' callbacks, which let a refused link go: a real node dials it
+    // again, but these links are the test's socket pairs, which nothing can make again.)
     static zyr_link_manager_callbacks_t s_lm_callbacks = {};
     s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
     s_lm_callbacks.link_request = [](uint64_t) {};

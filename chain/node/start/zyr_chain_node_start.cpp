@@ -172,6 +172,7 @@ int s_db_start()
     zyr_global_db_driver_register(l_driver, &s_mem_driver);
     if (!(s_dbi = zyr_global_db_instance_new(0, s_node_cert->enc_key, 30))) {
         log_it(ZYR_LOG_ERROR, "Can't open the global database");
+        zyr_global_db_driver_register(nullptr, nullptr);
         return -3;
     }
     zyr_global_db_instance_set_default(s_dbi);
@@ -273,13 +274,22 @@ extern "C" void zyr_chain_node_net_attach(zyr_chain_net_t *net)
 
 extern "C" int zyr_chain_node_start(void)
 {
-    if (int rc = s_identity_start())
+    // What a failed step leaves is taken back: the certificate, then the database.
+    if (int rc = s_identity_start()) {
+        s_identity_stop();
         return rc;
-    if (int rc = s_db_start())
+    }
+    if (int rc = s_db_start()) {
+        s_db_stop();
+        s_identity_stop();
         return rc;
+    }
     s_registrations_start();
-    if (int rc = s_reactor_start())
+    if (int rc = s_reactor_start()) {
+        s_db_stop();
+        s_identity_stop();
         return rc;
+    }
     if (zyr_chain_node_services_start() != 0)
         log_it(ZYR_LOG_ERROR, "Can't bind the \"srv_dex\" command");
     zyr_chain_net_set_loaded_notifier(zyr_chain_node_net_attach);

@@ -218,6 +218,13 @@ size_t zyr_chain_mempool_arrival_note_cost(const char *group, const char *key)
     return c_note_overhead + 2 * ((group ? strlen(group) : 0) + (key ? strlen(key) : 0));
 }
 
+bool zyr_chain_mempool_record_fits(const char *key, const void *value, size_t value_len)
+{
+    const zyr_chain_datum_t *l_datum = key ? s_datum((const uint8_t *)value, value_len) : nullptr;
+    zyr_hash_fast_t l_hash;
+    return l_datum && zyr_chain_datum_calc_hash(l_datum, &l_hash) && s_hex(l_hash) == key;
+}
+
 bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key)
 {
     if (!group || !key || strncmp(key, "0x", 2) || strlen(key) != 66)

@@ -263,27 +263,69 @@ TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
 
 // A signed mempool record in a record pack on channel 'D', from the peer at the outside end of a
 // link to node a.
-std::string record_pack(const std::string &key, const std::string &value)
+// A record packet of a group, signed by the key (none: unsigned), made an hour ago (by
+// default) so that a fresh one of the same key is newer.
+std::string record_pkt(const std::string &group, const std::string &key, const std::string &value,
+                       zyr_enc_key_t *signer, uint8_t flags = 0, uint64_t ago_s = 1)
 {
-    static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
-    const std::string group = "Dunmoor.chain-main.mempool";
     zyr_store_obj_t o = {};
     o.group = (char *)group.c_str();
     o.key = (char *)key.c_str();
     o.value = (uint8_t *)value.data();
     o.value_len = value.size();
+    o.flags = flags;
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - 1000000000ULL;
+    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - ago_s * 1000000000ULL;
     o.sign = zyr_store_obj_sign(&o, signer, &o.crc);
-    zyr_global_db_pkt_t *pkt = o.sign ? zyr_global_db_pkt_serialize(&o) : nullptr;
+    if (signer && !o.sign)
+        return {};
+    zyr_global_db_pkt_t *pkt = zyr_global_db_pkt_serialize(&o);
     free(o.sign);
     if (!pkt)
         return {};
-    std::string out = outside::le(group.size() + 1, 2) + outside::le(1, 4) + group + std::string(1, '\0') +
-                      std::string((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
+    std::string out((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
     free(pkt);
     return out;
+}
+
+// A pack of record packets of one group.
+std::string pack_of(const std::string &group, const std::vector<std::string> &records)
+{
+    std::string out = outside::le(group.size() + 1, 2) + outside::le(records.size(), 4) + group + std::string(1, '\0');
+    for (const std::string &r : records)
+        out += r;
+    return out;
+}
+
+const std::string c_mempool = "Dunmoor.chain-main.mempool";
+
+zyr_enc_key_t *x_signer()
+{
+    static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
+    return signer;
+}
+
+std::string record_pack(const std::string &key, const std::string &value)
+{
+    return pack_of(c_mempool, {record_pkt(c_mempool, key, value, x_signer())});
+}
+
+// A whole custom datum of the text and its mempool key (its hash).
+std::string datum_of(const std::string &text, std::string *key)
+{
+    zyr_chain_datum_t *d = zyr_chain_datum_create(ZYR_CHAIN_DATUM_CUSTOM, text.data(), text.size());
+    zyr_hash_fast_t h;
+    zyr_chain_datum_calc_hash(d, &h);
+    std::string bytes((const char *)d, zyr_chain_datum_size(d));
+    free(d);
+    char hex[3] = "";
+    *key = "0x";
+    for (size_t i = 0; i < sizeof(h.raw); i++) {
+        snprintf(hex, sizeof(hex), "%02X", h.raw[i]);
+        *key += hex;
+    }
+    return bytes;
 }
 
 // A peer whose link is not among the network's links is no member of its mempool's cluster:
@@ -302,8 +344,9 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
     unsigned w[4];
     ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
     outside::peer y(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
-    const std::string key = "0xFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEED";
-    const std::string pack = record_pack(key, "datum of x");
+    std::string key;
+    const std::string datum = datum_of("datum of x", &key);
+    const std::string pack = record_pack(key, datum);
     ASSERT_FALSE(pack.empty());
     ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack, 'D')));
     ASSERT_TRUE(zyr_test::wait_until([&] {
@@ -321,6 +364,70 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
     }));
     ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack, 'D')));
     EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000));
+}
+
+// A member x that announced itself in the network and then writes to the mempool as a hostile
+// member would. Under the key of a datum the node has not seen, x's tombstone, x's junk, another
+// datum and unsigned junk newer than the honest record are all refused, and the honest record
+// that follows is stored; x's tombstone of it (x did not sign it) is refused too. Records of
+// groups next to the mempool's are not stored, and a HASHES page the node never asked for gets
+// no records.
+TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 1);
+    const uint64_t x_addr = 0x0BADull << 48 | 11;
+    const int x_fd = nodes.linkOutside(0, x_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    outside::peer y(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+        std::vector<std::string> l = r.list("links");
+        return std::find(l.begin(), l.end(), outside::addr_text(x_addr)) != l.end();
+    }));
+    static zyr_enc_key_t *honest = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "h", 1, 0);
+    std::string key, other_key, marker_key, junk_key;
+    const std::string datum = datum_of("honest transfer", &key), other = datum_of("another datum", &other_key);
+    const std::string marker = datum_of("marker", &marker_key), junk = datum_of("junk group", &junk_key);
+    auto send = [&](const std::string &group, const std::vector<std::string> &records) {
+        for (const std::string &r : records)
+            ASSERT_FALSE(r.empty());
+        ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(group, records), 'D')));
+    };
+    send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
+                     record_pkt(c_mempool, key, "junk", x_signer(), 0, 3), record_pkt(c_mempool, key, other, x_signer(), 0, 3),
+                     record_pkt(c_mempool, key, "junk", nullptr, 0, 0)});
+    for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
+        send(group, {record_pkt(group, junk_key, junk, x_signer())});
+    send(c_mempool, {record_pkt(c_mempool, key, datum, honest, 0, 2)});
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 40);
+    // x's tombstone of the honest record, then a marker: once the marker is stored, the
+    // tombstone has been judged.
+    send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 0)});
+    send(c_mempool, {record_pkt(c_mempool, marker_key, marker, honest, 0, 0)});
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(marker_key), 5000)) << nodes.logTail(0, 40);
+    EXPECT_TRUE(holds(key)(nodes.command(0, net_cmd("mempool_list"))));
+    for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
+        EXPECT_FALSE(nodes.command(0, R"({"op":"gdb_get","group":")" + group + R"(","key":")" + junk_key + "\"}").flag("found"))
+            << group;
+
+    // An empty last HASHES page from the blank hash that no start of the node asked for.
+    y.drain();
+    const std::string page = outside::le(c_mempool.size() + 1, 2) + outside::le(0, 4) + c_mempool + std::string(1, '\0') +
+                             std::string(16, '\0') + std::string(1, '\1');
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "GLOBAL_DB_HASHES page of group " + c_mempool + " this node did not ask for") > 0;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
+    std::vector<outside::received_packet> got;
+    y.read(0, &got);
+    for (const auto &p : got)
+        EXPECT_FALSE(p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK) << "records sent unasked";
 }
 
 // The answers on channel 'D' to a member x at the outside end of a link: a greets x with its

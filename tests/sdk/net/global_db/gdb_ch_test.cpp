@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -72,6 +73,18 @@ std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, si
     return out;
 }
 
+// A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
+std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
+    std::vector<uint8_t> l_msg(sizeof(zyr_gossip_msg_t) + 8 + a_pkt.size(), 0);
+    auto *m = (zyr_gossip_msg_t *)l_msg.data();
+    m->version = ZYR_GOSSIP_VERSION;
+    m->payload_channel = ZYR_GLOBAL_DB_CH_ID;
+    m->tracepath_size = 8;
+    m->payload_size = a_pkt.size();
+    memcpy(l_msg.data() + sizeof(zyr_gossip_msg_t) + 8, a_pkt.data(), a_pkt.size());
+    return l_msg;
+}
+
 // Nine members each send far more than an even share while nothing is processed; a tenth
 // member then sends one record. It is queued and applied, every flooder keeps about its even
 // share (none is shut out), and each flooder is named in the log once, not once a packet.
@@ -89,8 +102,12 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
 
     ASSERT_EQ(zyr_global_db_ch_init(), 0);
     zyr_global_db_ch_set_store_hook(applied::hook);
-    zyr_gossip_callback_t intake = zyr_gossip_callback_find(ZYR_GLOBAL_DB_CH_ID);
-    ASSERT_NE(intake, nullptr);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const uint8_t *a_pkt, size_t a_size, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(std::vector<uint8_t>(a_pkt, a_pkt + a_size));
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
+    };
 
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
     gate g;

@@ -652,6 +652,21 @@ extern "C" int zyr_global_db_ch_init(void) {
     return 0;
 }
 
+extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data,
+                                              size_t a_size) {
+    job_t l_job;
+    l_job.type = a_type;
+    l_job.sender = a_sender;
+    l_job.data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
+    switch (a_type) {
+    case ZYR_GLOBAL_DB_PKT_SYNC_START: s_on_start(l_job); break;
+    case ZYR_GLOBAL_DB_PKT_REQUEST: s_on_request(l_job); break;
+    case ZYR_GLOBAL_DB_PKT_HASHES: s_on_hashes(l_job); break;
+    case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(l_job); break;
+    default: break;
+    }
+}
+
 extern "C" void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group) {
     if (!a_group) return;
     std::lock_guard l(s_starts_lock);

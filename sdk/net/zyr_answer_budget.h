@@ -34,7 +34,7 @@ public:
 
 private:
     struct entry {
-        uint64_t period = 0;  // period of `sent`
+        uint64_t period = UINT64_MAX;  // period of `sent`
         size_t sent = 0;
         uint64_t last_ms = 0;
     };
@@ -44,7 +44,7 @@ private:
     std::mutex m_lock;
     std::map<uint64_t, entry> m_peers;
     std::set<std::pair<uint64_t, uint64_t>> m_idle;  // (last use, peer), idle the longest first
-    uint64_t m_period = 0;
+    uint64_t m_period = UINT64_MAX;
     size_t m_total_sent = 0;
     size_t m_heard = 0, m_heard_before = 0;  // peers heard this period and the last
 };

@@ -58,6 +58,8 @@ constexpr uint64_t c_answer_period_ms = 10000;
 constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to one peer a period
 constexpr size_t c_answer_all_per_period = 64u << 20;  // and to all peers together
 constexpr size_t c_answer_peers_max = 4096;
+constexpr size_t c_group_bytes = 64u << 20;       // what peers' records of one group may hold here
+constexpr size_t c_record_overhead = 128;          // a kept record's bookkeeping, counted with it
 constexpr size_t c_starts_max = 65536;             // starts this node sent whose pages it awaits
 constexpr uint64_t c_start_ttl_ms = 120000;        // a start's pages are read this long after it
 
@@ -67,6 +69,25 @@ std::atomic<zyr_global_db_ch_store_hook_t> s_store_hook{nullptr};
 std::atomic<bool> s_inited{false};
 
 zyr_answer_budget s_budget(c_answer_per_period, c_answer_all_per_period, c_answer_period_ms, c_answer_peers_max);
+
+// What peers' records hold in each group, by the sender that brought them, oldest first. An
+// entry stays counted until its bytes are given back for room; one whose record was replaced
+// or removed since frees its bytes without touching the record that now has its key.
+struct held_record {
+    std::string key;
+    hash_t hash;
+    size_t bytes;
+};
+struct group_holder {
+    std::deque<held_record> records;
+    size_t bytes = 0;
+};
+struct group_account {
+    std::map<uint64_t, group_holder> holders;
+    size_t bytes = 0;
+};
+std::mutex s_groups_lock;
+std::map<std::string, group_account> s_groups;
 
 // The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
 struct start_sent {
@@ -506,6 +527,69 @@ void s_on_request(const job_t &a_job) {
     (void)l_out.finish();
 }
 
+size_t s_record_bytes(const zyr_store_obj_t *a_obj) {
+    return a_obj->value_len + (a_obj->key ? strlen(a_obj->key) : 0) + c_record_overhead;
+}
+
+// Under s_groups_lock: drops the holder's oldest record for room (from the driver too when it
+// is still the record under its key); false when the holder has none.
+bool s_group_drop_oldest(const std::string &a_group, group_account &a_acc, uint64_t a_holder) {
+    auto it = a_acc.holders.find(a_holder);
+    if (it == a_acc.holders.end() || it->second.records.empty()) return false;
+    held_record l_old = std::move(it->second.records.front());
+    it->second.records.pop_front();
+    it->second.bytes -= std::min(it->second.bytes, l_old.bytes);
+    a_acc.bytes -= std::min(a_acc.bytes, l_old.bytes);
+    if (it->second.records.empty()) a_acc.holders.erase(it);
+    if (zyr_global_db_driver_is_hash(a_group.c_str(), l_old.hash)) {
+        zyr_store_obj_t l_erase = {};
+        l_erase.group = (char *)a_group.c_str();
+        l_erase.key = (char *)l_old.key.c_str();
+        l_erase.timestamp = zyr_clock_wall_ns();
+        zyr_global_db_driver_delete(&l_erase, 1);
+    }
+    return true;
+}
+
+// Makes room in the record's group for a record the sender brought: a full group gives room
+// from the sender holding the most, oldest first, to a sender within its even share (the bound
+// over the senders holding records, itself counted) or to that sender itself; another sender
+// past its share is refused.
+bool s_group_room(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+    const size_t l_size = s_record_bytes(a_obj);
+    if (l_size > c_group_bytes) return false;
+    std::lock_guard l(s_groups_lock);
+    const std::string l_group = a_obj->group;
+    group_account &l_acc = s_groups[l_group];
+    while (l_acc.bytes + l_size > c_group_bytes) {
+        const size_t l_holders = l_acc.holders.size() + (l_acc.holders.count(a_sender) ? 0 : 1);
+        auto l_mine = l_acc.holders.find(a_sender);
+        const size_t l_mine_bytes = l_mine == l_acc.holders.end() ? 0 : l_mine->second.bytes;
+        auto l_most = std::max_element(l_acc.holders.begin(), l_acc.holders.end(),
+                                       [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
+        if (l_most == l_acc.holders.end() ||
+            (l_mine_bytes + l_size > c_group_bytes / l_holders && l_most->first != a_sender))
+            return false;
+        if (!s_group_drop_oldest(l_group, l_acc, l_most->first)) return false;
+    }
+    return true;
+}
+
+// Counts an applied record against its sender in its group.
+void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+    try {
+        std::lock_guard l(s_groups_lock);
+        group_account &l_acc = s_groups[a_obj->group];
+        group_holder &l_holder = l_acc.holders[a_sender];
+        const size_t l_size = s_record_bytes(a_obj);
+        l_holder.records.push_back({a_obj->key ? a_obj->key : "", zyr_global_db_driver_hash_get(a_obj), l_size});
+        l_holder.bytes += l_size;
+        l_acc.bytes += l_size;
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
+}
+
 // Checks and applies one record a peer sent; false when it was refused.
 bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
     if (!zyr_global_db_ch_check_store_obj(a_obj, a_sender)) {
@@ -513,9 +597,19 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
         return false;
     }
     a_obj->flags &= (uint8_t)~(ZYR_GLOBAL_DB_RECORD_NEW | ZYR_GLOBAL_DB_RECORD_ERASE);
-    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
     zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
-    return l_dbi && zyr_global_db_set_raw_one(l_dbi, a_obj) == 0;
+    if (!l_dbi) return false;
+    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
+    // A record already here costs nothing; another needs room in its group.
+    if (zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) return false;
+    if (!s_group_room(a_obj, a_sender.uint64)) {
+        log_it(ZYR_LOG_WARNING, "Node %s holds more than its share of group %s, its record is not stored",
+               s_addr(a_sender).c_str(), a_obj->group);
+        return false;
+    }
+    if (zyr_global_db_set_raw_one(l_dbi, a_obj) != 0) return false;
+    s_group_count(a_obj, a_sender.uint64);
+    return true;
 }
 
 // A gossiped record: the job holds the whole gossip message, kept and passed on once the
@@ -665,6 +759,12 @@ extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_ad
     case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(l_job); break;
     default: break;
     }
+}
+
+extern "C" size_t zyr_global_db_ch_group_bytes_internal(const char *a_group) {
+    std::lock_guard l(s_groups_lock);
+    auto it = a_group ? s_groups.find(a_group) : s_groups.end();
+    return it == s_groups.end() ? 0 : it->second.bytes;
 }
 
 extern "C" void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group) {

@@ -12,6 +12,7 @@
 
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/gdb_test_support.h"
+#include "sdk/net/global_db/zyr_global_db_internal.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_gossip.h"
 #include "tests/support/zyr_test_time.h"
@@ -158,3 +159,81 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> pack_of(const char *a_group, const std::vector<std::vector<uint8_t>> &a_records) {
+    std::vector<uint8_t> l_pack(6 + strlen(a_group) + 1, 0);
+    const uint16_t l_n = (uint16_t)(strlen(a_group) + 1);
+    const uint32_t l_count = (uint32_t)a_records.size();
+    memcpy(l_pack.data(), &l_n, 2);
+    memcpy(l_pack.data() + 2, &l_count, 4);
+    memcpy(l_pack.data() + 6, a_group, strlen(a_group));
+    for (auto &r : a_records) l_pack.insert(l_pack.end(), r.begin(), r.end());
+    return l_pack;
+}
+
+std::vector<uint8_t> group_record(zyr_enc_key_t *a_key, const char *a_group, const std::string &a_name, size_t a_len) {
+    std::vector<uint8_t> l_value(a_len, 0x5A);
+    zyr_store_obj_t o = {};
+    o.group = (char *)a_group;
+    o.key = (char *)a_name.c_str();
+    o.value = l_value.data();
+    o.value_len = l_value.size();
+    o.timestamp = now_ns() - 1000000000ull;
+    o.sign = zyr_store_obj_sign(&o, a_key, &o.crc);
+    zyr_global_db_pkt_t *p = zyr_global_db_pkt_serialize(&o);
+    free(o.sign);
+    std::vector<uint8_t> out((uint8_t *)p, (uint8_t *)p + zyr_global_db_pkt_get_size(p));
+    free(p);
+    return out;
+}
+
+}  // namespace
+
+// A record pack holds records of the group it names only; and what peers' records hold in a
+// group is bounded in bytes, shared out per sender: a flooder's oldest records go to make room,
+// an honest member's record is stored in the middle of the flood and stays.
+TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
+    zyr_guuid_t id = {0x67726f7570ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "group-net", id, "bound.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    zyr_global_db_cluster_t *c2 = zyr_global_db_cluster_add(m_dbi, "group-net", id, "bound.b", 0, false,
+                                                            ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c2, nullptr);
+    const zyr_stream_node_addr_t flood = {0xF200000000000001ULL}, honest = {0xB0B0000000000002ULL};
+    zyr_cluster_member_add(c->links_cluster, &flood, 0, nullptr);
+    zyr_cluster_member_add(c->links_cluster, &honest, 0, nullptr);
+
+    const std::vector<uint8_t> foreign = pack_of("bound.a", {group_record(m_key, "bound.b", "x", 8)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, foreign.data(), foreign.size());
+    EXPECT_EQ(zyr_global_db_get_sync("bound.b", "x", nullptr, nullptr, nullptr), nullptr);
+
+    // 1 MiB records: 100 MiB offered to a group of 64 MiB, the honest record after the first 40.
+    for (int i = 0; i < 100; i++) {
+        if (i == 40) {
+            const std::vector<uint8_t> mine = pack_of("bound.a", {group_record(m_key, "bound.a", "mine", 64)});
+            zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, mine.data(), mine.size());
+        }
+        const std::vector<uint8_t> big = pack_of("bound.a", {group_record(m_key, "bound.a", "f" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, big.data(), big.size());
+    }
+    EXPECT_LE(zyr_global_db_ch_group_bytes_internal("bound.a"), 64u << 20);
+    size_t l_count = 0;
+    zyr_store_obj_t *l_all = zyr_global_db_get_all_raw_sync("bound.a", &l_count);
+    zyr_store_obj_free(l_all, l_count);
+    EXPECT_LE(l_count, 64u);
+    EXPECT_GE(l_count, 60u);
+    uint8_t *v = zyr_global_db_get_sync("bound.a", "mine", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    EXPECT_EQ(zyr_global_db_get_sync("bound.a", "f0", nullptr, nullptr, nullptr), nullptr);  // the oldest went first
+    v = zyr_global_db_get_sync("bound.a", "f99", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c2);
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,87 @@ std::string datum_of(const std::string &text, std::string *key)
     return bytes;
 }
 
+// The next 'D' packet of the type the node sends the peer (packets read before it are dropped,
+// later ones stay in got).
+outside::received_packet next_d_packet(outside::peer &x, std::vector<outside::received_packet> &got, uint8_t type)
+{
+    const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+    while (std::chrono::steady_clock::now() < end) {
+        for (size_t i = 0; i < got.size(); i++)
+            if (got[i].channel == 'D' && got[i].type == type) {
+                outside::received_packet p = got[i];
+                got.erase(got.begin(), got.begin() + (long)i + 1);
+                return p;
+            }
+        if (!x.read(50, &got))
+            break;
+    }
+    ADD_FAILURE() << "no packet of type " << (int)type << " on channel 'D'";
+    return outside::received_packet();
+}
+
+// The hashes a HASHES page lists, and whether it is the last.
+std::vector<std::string> page_hashes(const outside::received_packet &p, size_t head, bool *last)
+{
+    std::vector<std::string> out;
+    for (size_t at = head + 16; at + 16 < p.data.size(); at += 16)
+        out.push_back(p.data.substr(at, 16));
+    *last = !p.data.empty() && p.data.back() == '\1';
+    return out;
+}
+
+// The gossip hashes (first 16 bytes) of the records of a pack.
+std::vector<std::string> pack_hashes(const outside::received_packet &p, size_t head)
+{
+    std::vector<std::string> out;
+    for (size_t at = head; at + ZYR_GLOBAL_DB_PKT_HDR_SIZE <= p.data.size();) {
+        uint32_t len = 0;
+        memcpy(&len, p.data.data() + at + offsetof(zyr_global_db_pkt_t, data_len), 4);
+        zyr_store_obj_t *rec = zyr_global_db_pkt_deserialize(p.data.data() + at, ZYR_GLOBAL_DB_PKT_HDR_SIZE + len);
+        if (!rec)
+            break;
+        zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(rec);
+        out.push_back(std::string((const char *)&h, 16));
+        zyr_store_obj_free(rec, 1);
+        at += ZYR_GLOBAL_DB_PKT_HDR_SIZE + len;
+    }
+    return out;
+}
+
+// One node online with a peer x of the test's own at the outside end of a link, x not yet
+// announced in the network.
+void start_with_outside(ZyrTestNodes &nodes, uint64_t x_addr, std::unique_ptr<outside::peer> *x)
+{
+    add_nodes(nodes, 1);
+    const int x_fd = nodes.linkOutside(0, x_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    *x = std::make_unique<outside::peer>(x_fd, x_addr,
+                                         (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+}
+
+// x announces itself in the network (channel 'N') and is among the node's links.
+void announce(ZyrTestNodes &nodes, outside::peer &x)
+{
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+        std::vector<std::string> l = r.list("links");
+        return std::find(l.begin(), l.end(), outside::addr_text(x.self)) != l.end();
+    }));
+}
+
+// Writes a record pack of the group to the node.
+void send_records(outside::peer &x, const std::string &group, const std::vector<std::string> &records)
+{
+    for (const std::string &r : records)
+        ASSERT_FALSE(r.empty());
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(group, records), 'D')));
+}
+
 // A peer whose link is not among the network's links is no member of its mempool's cluster:
 // what it sends is refused, although well signed; once it has announced itself in the network
 // the same record is taken.
@@ -375,30 +457,15 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
 TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
 {
     ZyrTestNodes nodes;
-    add_nodes(nodes, 1);
-    const uint64_t x_addr = 0x0BADull << 48 | 11;
-    const int x_fd = nodes.linkOutside(0, x_addr);
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0});
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    outside::peer y(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
-    ASSERT_TRUE(y.write(y.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
-                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
-    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
-        std::vector<std::string> l = r.list("links");
-        return std::find(l.begin(), l.end(), outside::addr_text(x_addr)) != l.end();
-    }));
+    std::unique_ptr<outside::peer> x;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 11, &x));
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, *x));
+    outside::peer &y = *x;
     static zyr_enc_key_t *honest = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "h", 1, 0);
     std::string key, other_key, marker_key, junk_key;
     const std::string datum = datum_of("honest transfer", &key), other = datum_of("another datum", &other_key);
     const std::string marker = datum_of("marker", &marker_key), junk = datum_of("junk group", &junk_key);
-    auto send = [&](const std::string &group, const std::vector<std::string> &records) {
-        for (const std::string &r : records)
-            ASSERT_FALSE(r.empty());
-        ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(group, records), 'D')));
-    };
+    auto send = [&](const std::string &group, const std::vector<std::string> &records) { send_records(y, group, records); };
     send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
                      record_pkt(c_mempool, key, "junk", x_signer(), 0, 3), record_pkt(c_mempool, key, other, x_signer(), 0, 3),
                      record_pkt(c_mempool, key, "junk", nullptr, 0, 0)});
@@ -456,23 +523,8 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
     const std::string group = "Dunmoor.chain-main.mempool";
     const std::string name = outside::le(group.size() + 1, 2);
     const std::string head_tail = group + std::string(1, '\0');
-    // The next 'D' packet of the type a sends x.
     std::vector<outside::received_packet> got;
-    auto next_d = [&](uint8_t type) {
-        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
-        while (std::chrono::steady_clock::now() < end) {
-            for (size_t i = 0; i < got.size(); i++)
-                if (got[i].channel == 'D' && got[i].type == type) {
-                    outside::received_packet p = got[i];
-                    got.erase(got.begin(), got.begin() + (long)i + 1);
-                    return p;
-                }
-            if (!x.read(50, &got))
-                break;
-        }
-        ADD_FAILURE() << "no packet of type " << (int)type << " on channel 'D'";
-        return outside::received_packet();
-    };
+    auto next_d = [&](uint8_t type) { return next_d_packet(x, got, type); };
     ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
                                       std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
     // The greeting: a start from the first record for the group a holds records of.
@@ -527,6 +579,83 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
         EXPECT_GE(outside::log_count(nodes, 0, line), 1u) << line;
     EXPECT_EQ(outside::log_count(nodes, 0, "Malformed GLOBAL_DB_SYNC_START packet"), 3u);
     EXPECT_TRUE(nodes.running(0));
+}
+
+
+// Channel 'D''s rules against a member x, one by one: a node that is no member is answered
+// nothing; a start is answered in pages of 960 hashes, each naming where the last ended; a page
+// x sends in answer to the node's own start brings x the records of that page's range only;
+// x may not write the validators' group, and x's tombstone of its own record removes it.
+TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
+{
+    ZyrTestNodes nodes;
+    const uint64_t x_addr = 0x0BADull << 48 | 13;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, x_addr, &xp));
+    outside::peer &x = *xp;
+    char k[16];
+    for (int i = 0; i < 961; i++) {
+        snprintf(k, sizeof k, "k%04d", i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":"v"})").ok());
+    }
+    const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
+    const std::string start = std::string(16, '\0') + name + head_tail;
+    std::vector<outside::received_packet> got;
+
+    // No member yet: neither its start nor its request is answered.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, start, 'D')));
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + std::string(16, '\1'), 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "Node with addr " + outside::addr_text(x_addr) + " is not a member of cluster") >= 2;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
+    x.read(0, &got);
+    for (const auto &p : got)
+        EXPECT_NE(p.channel, 'D') << "a non-member was answered with type " << (int)p.type;
+    got.clear();
+
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    EXPECT_EQ(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_SYNC_START).data, start);  // the node's own start
+
+    // Pages of 960: the first from the blank hash, the second from where it ended, the last.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, start, 'D')));
+    const size_t head = name.size() + 4 + head_tail.size();
+    bool last = true;
+    outside::received_packet p1 = next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_HASHES);
+    std::vector<std::string> hashes = page_hashes(p1, head, &last);
+    ASSERT_EQ(hashes.size(), 960u);
+    EXPECT_FALSE(last);
+    EXPECT_EQ(p1.data.substr(head, 16), std::string(16, '\0'));
+    outside::received_packet p2 = next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_HASHES);
+    std::vector<std::string> rest = page_hashes(p2, head, &last);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_TRUE(last);
+    EXPECT_EQ(p2.data.substr(head, 16), hashes.back());
+    hashes.push_back(rest[0]);
+
+    // x answers the node's start: a page listing the second record, not the last, brings the
+    // first record only; the next page from there, the last, listing all but the final record,
+    // brings that one.
+    std::string page = name + outside::le(1, 4) + head_tail + std::string(16, '\0') + hashes[1] + std::string(1, '\0');
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    EXPECT_EQ(pack_hashes(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_RECORD_PACK), head), std::vector<std::string>{hashes[0]});
+    page = name + outside::le(958, 4) + head_tail + hashes[1];
+    for (size_t i = 2; i < 960; i++)
+        page += hashes[i];
+    page += "\1";
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    EXPECT_EQ(pack_hashes(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_RECORD_PACK), head), std::vector<std::string>{hashes[960]});
+
+    // The validators' group is not x's to write; x's tombstone of its own record removes it.
+    std::string key;
+    const std::string datum = datum_of("x's own", &key);
+    send_records(x, "Dunmoor.validators", {record_pkt("Dunmoor.validators", "v1", "x writes", x_signer())});
+    send_records(x, c_mempool, {record_pkt(c_mempool, key, datum, x_signer(), 0, 2)});
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 40);
+    EXPECT_FALSE(nodes.command(0, R"({"op":"gdb_get","group":"Dunmoor.validators","key":"v1"})").flag("found"));
+    send_records(x, c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 1)});
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), [&](const ZyrTestNodeReply &r) { return !holds(key)(r); }, 5000))
+        << nodes.logTail(0, 40);
 }
 
 // c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new

@@ -19,6 +19,7 @@
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_gossip.h"
 #include "tests/chain/node/node_test_support.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
@@ -656,6 +657,106 @@ TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
     send_records(x, c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 1)});
     EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), [&](const ZyrTestNodeReply &r) { return !holds(key)(r); }, 5000))
         << nodes.logTail(0, 40);
+}
+
+
+// Gossip from a member x: a thousand unasked DATA messages of 256 KiB leave the node's memory
+// where it was and reach nothing; an announced hash is asked for once, a DATA whose payload is
+// not the record of its hash is dropped (and the hash may be asked again), and the record that
+// follows is stored. A message the node announced is sent once to x however often x asks.
+TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 15, &xp));
+    outside::peer &x = *xp;
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    // A gossip message of channel 'D' in Dunmoor's links cluster, x on its trace.
+    auto message = [&](const std::string &hash, const std::string &payload) {
+        return std::string("\x01", 1) + "D" + outside::le(0, 2) + outside::le(8, 4) + outside::le(payload.size(), 8) +
+               outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(x.self, 8) + payload;
+    };
+    const uint64_t before = outside::resident_peak(nodes.pid(0));
+    const std::string junk(256u << 10, 'j');
+    for (uint32_t i = 0; i < 1000; i++) {
+        std::string hash(32, '\0');
+        memcpy(&hash[0], &i, 4);
+        ASSERT_TRUE(x.write(x.fragments(ZYR_GOSSIP_PKT_DATA, message(hash, junk), 0, 'G')));
+        x.drain();
+    }
+    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, 0, "was not asked for, dropped") >= 1000; },
+                                     std::chrono::seconds(30), std::chrono::milliseconds(100)))
+        << nodes.logTail(0, 20);
+    EXPECT_LT(outside::resident_peak(nodes.pid(0)), before + (48u << 20));
+
+    // x's record: asked for once it is announced; junk under its hash is dropped.
+    std::string key;
+    const std::string datum = datum_of("gossiped by x", &key);
+    const std::string rec = record_pkt(c_mempool, key, datum, x_signer());
+    zyr_store_obj_t *obj = zyr_global_db_pkt_deserialize(rec.data(), rec.size());
+    ASSERT_NE(obj, nullptr);
+    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(obj);
+    zyr_store_obj_free(obj, 1);
+    const std::string hash = std::string((const char *)&h, 16) + std::string(16, '\0');
+    std::vector<outside::received_packet> got;
+    auto requested = [&] {
+        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+        while (std::chrono::steady_clock::now() < end) {
+            for (size_t i = 0; i < got.size(); i++)
+                if (got[i].channel == 'G' && got[i].type == ZYR_GOSSIP_PKT_REQUEST && got[i].data == hash) {
+                    got.erase(got.begin(), got.begin() + (long)i + 1);
+                    return true;
+                }
+            if (!x.read(50, &got))
+                break;
+        }
+        return false;
+    };
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(requested());
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, message(hash, "not the record"), 'G')));
+    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, 0, "does not carry the payload of that hash") >= 1; },
+                                     std::chrono::seconds(5), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(requested());
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, message(hash, rec), 'G')));
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 30);
+
+    // The node's own record, announced to x: asked 500 times, sent once.
+    ZyrTestNodeReply r = nodes.command(0, net_cmd("mempool_add", R"(,"data":"the node's own")"));
+    ASSERT_TRUE(r.ok()) << r.text();
+    std::string announced;
+    const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+    while (announced.empty() && std::chrono::steady_clock::now() < end) {
+        for (const auto &p : got)
+            if (p.channel == 'G' && p.type == ZYR_GOSSIP_PKT_HASH)
+                announced = p.data;
+        got.clear();
+        if (announced.empty() && !x.read(50, &got))
+            break;
+    }
+    ASSERT_EQ(announced.size(), 32u);
+    std::string asks;
+    for (int i = 0; i < 500; i++)
+        asks += x.data_packet(ZYR_GOSSIP_PKT_REQUEST, announced, 'G');
+    ASSERT_TRUE(x.write(asks));
+    // A marker: the node asks for a hash it never saw once it has read every ask before it.
+    const std::string marker(32, '\x99');
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, marker, 'G')));
+    size_t data = 0;
+    bool marked = false;
+    const auto until = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(10));
+    while (!marked && std::chrono::steady_clock::now() < until) {
+        if (!x.read(50, &got))
+            break;
+        for (const auto &p : got) {
+            data += p.channel == 'G' && p.type == ZYR_GOSSIP_PKT_DATA;
+            marked = marked || (p.channel == 'G' && p.type == ZYR_GOSSIP_PKT_REQUEST && p.data == marker);
+        }
+        got.clear();
+    }
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(data, 1u);
 }
 
 // c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -26,9 +27,11 @@ namespace {
 struct applied {
     static inline std::mutex mtx;
     static inline std::map<uint64_t, int> by_sender;
+    static inline std::vector<uint64_t> order;  // senders in the order their records came
     static void hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
         std::lock_guard l(mtx);
         by_sender[a_sender.uint64]++;
+        order.push_back(a_sender.uint64);
     }
     static int of(uint64_t a_sender) {
         std::lock_guard l(mtx);
@@ -234,6 +237,79 @@ TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
     free(v);
     zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c2);
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// Senders are served in turn: a sender's backlog of a hundred records delays another's one
+// record by one job; and with the waiting total full, a sender past its even share that is not
+// the one holding the most is refused, taking nothing from the others.
+TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
+    zyr_guuid_t id = {0x7475726eULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "turn-net", id, "flood.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const zyr_stream_node_addr_t a = {0xA100000000000001ULL}, b = {0xB100000000000002ULL},
+                                 d = {0xD100000000000003ULL};
+    for (auto *n : {&a, &b, &d}) zyr_cluster_member_add(c->links_cluster, n, 0, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    zyr_global_db_ch_set_store_hook(applied::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const std::vector<uint8_t> &a_pkt, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(a_pkt);
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
+    };
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    auto run_held = [&](const std::function<void()> &a_fill) {
+        gate g;
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+        {
+            std::unique_lock l(g.mtx);
+            ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
+        }
+        a_fill();
+        gate done;
+        done.released = true;
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+        g.release();
+        std::unique_lock l(done.mtx);
+        ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
+    };
+    {
+        std::lock_guard l(applied::mtx);
+        applied::order.clear();
+    }
+    const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
+    run_held([&] {
+        for (int i = 0; i < 100; i++) intake(small, a);
+        intake(small, b);
+    });
+    {
+        std::lock_guard l(applied::mtx);
+        ASSERT_EQ(applied::order.size(), 101u);
+        EXPECT_EQ(std::find(applied::order.begin(), applied::order.end(), b.uint64) - applied::order.begin(), 1);
+    }
+
+    // 512 KiB packets: a holds 37.5 MiB, b 22 MiB, d 4 MiB (the 64 MiB total full). b, past its
+    // even share of 21 MiB and not the one holding the most, is refused; d within its share
+    // takes room from a.
+    const size_t l_overhead = record_pkt(m_key, "big", 0).size();
+    const std::vector<uint8_t> big = record_pkt(m_key, "big", (512u << 10) - l_overhead - sizeof(zyr_gossip_msg_t) - 8);
+    run_held([&] {
+        for (int i = 0; i < 75; i++) intake(big, a);
+        for (int i = 0; i < 44; i++) intake(big, b);
+        for (int i = 0; i < 8; i++) intake(big, d);
+        m_log.clear();
+        intake(big, b);
+        EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel, its packets are dropped"), 1u)
+            << m_log.dump();
+        intake(big, d);
+        EXPECT_EQ(m_log.count("its oldest packets are dropped"), 1u) << m_log.dump();
+    });
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c);
     zyr_cluster_delete(links);
 }

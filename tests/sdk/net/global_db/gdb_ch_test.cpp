@@ -77,6 +77,25 @@ std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, si
     return out;
 }
 
+// Holds the one processing thread while a_fill queues the channel's jobs, then lets it run them
+// all: the processing thread runs its queue in order, so once an entry queued after them runs,
+// every job has.
+void run_held(const std::function<void()> &a_fill) {
+    gate g;
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    {
+        std::unique_lock l(g.mtx);
+        ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
+    }
+    a_fill();
+    gate done;
+    done.released = true;
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    g.release();
+    std::unique_lock l(done.mtx);
+    ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
+}
+
 // A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
 std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
     std::vector<uint8_t> l_msg(sizeof(zyr_gossip_msg_t) + 8 + a_pkt.size(), 0);
@@ -114,13 +133,6 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     };
 
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
-    gate g;
-    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-    {
-        std::unique_lock l(g.mtx);
-        ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
-    }
-
     // Packets of 512 KiB, 24 from each flooder in turn: 108 MiB offered to a 64 MiB total,
     // eight flooders' 12 MiB each already more than all of it.
     const size_t l_overhead = record_pkt(m_key, "big", 0).size();
@@ -129,24 +141,15 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
     ASSERT_FALSE(big.empty());
     ASSERT_FALSE(small.empty());
-    for (auto &a : flooders)
-        for (int n = 0; n < 24; n++) intake(big.data(), big.size(), a);
-    intake(small.data(), small.size(), honest);
-    for (auto &a : flooders) intake(big.data(), big.size(), a);  // still flooding after it
-
-    EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel"), flooders.size())
-        << m_log.dump();
-    EXPECT_EQ(m_log.count("Global DB channel has its waiting packets full"), 1u);
-
-    // One processing thread runs its queue in order: once this entry runs, every job has.
-    gate done;
-    done.released = true;
-    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-    g.release();
-    {
-        std::unique_lock l(done.mtx);
-        ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
-    }
+    run_held([&] {
+        for (auto &a : flooders)
+            for (int n = 0; n < 24; n++) intake(big.data(), big.size(), a);
+        intake(small.data(), small.size(), honest);
+        for (auto &a : flooders) intake(big.data(), big.size(), a);  // still flooding after it
+        EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel"), flooders.size())
+            << m_log.dump();
+        EXPECT_EQ(m_log.count("Global DB channel has its waiting packets full"), 1u);
+    });
     EXPECT_EQ(applied::of(honest.uint64), 1);
     for (auto &a : flooders) {
         // About 64 MiB / 10 senders each: none shut out, none keeping a flood's worth.
@@ -261,21 +264,6 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
         receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
     };
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
-    auto run_held = [&](const std::function<void()> &a_fill) {
-        gate g;
-        ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-        {
-            std::unique_lock l(g.mtx);
-            ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
-        }
-        a_fill();
-        gate done;
-        done.released = true;
-        ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-        g.release();
-        std::unique_lock l(done.mtx);
-        ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
-    };
     {
         std::lock_guard l(applied::mtx);
         applied::order.clear();

@@ -759,6 +759,55 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
     EXPECT_EQ(data, 1u);
 }
 
+
+// A member that asks for more than its answer budget: 400 records of 100 KiB (40 MiB) asked for
+// at once come in packs of at most 256 KiB, and stop within the 32 MiB a peer may draw a period.
+TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 17, &xp));
+    outside::peer &x = *xp;
+    const std::string value(100u << 10, 'v');
+    char k[16];
+    for (int i = 0; i < 400; i++) {
+        snprintf(k, sizeof k, "big%04d", i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
+                                         "\"}").ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
+    const size_t head = name.size() + 4 + head_tail.size();
+    std::vector<outside::received_packet> got;
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + name + head_tail, 'D')));
+    bool last = false;
+    const std::vector<std::string> hashes = page_hashes(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_HASHES), head, &last);
+    ASSERT_EQ(hashes.size(), 400u);
+    std::string ask = name + outside::le(400, 4) + head_tail;
+    for (const std::string &h : hashes)
+        ask += h;
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, ask, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "asked for more than its share of answers") >= 1;
+    }, std::chrono::seconds(20), std::chrono::milliseconds(50))) << nodes.logTail(0, 20);
+    // What was sent before the refusal is on its way: read until the link falls quiet.
+    size_t packs = 0, bytes = 0, largest = 0;
+    for (;;) {
+        got.clear();
+        if (!x.read(zyr_test::scaled_ms(500), &got) || got.empty())
+            break;
+        for (const auto &p : got)
+            if (p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK) {
+                packs++;
+                bytes += p.data.size();
+                largest = std::max(largest, p.data.size() - head);
+            }
+    }
+    EXPECT_GE(packs, 100u);
+    EXPECT_LE(largest, 256u << 10);
+    EXPECT_LE(bytes, 32u << 20);
+}
+
 // c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new
 // links, and takes every record of its mempool from the others over channel 'D' (nobody
 // announces them again).

@@ -97,6 +97,15 @@ struct start_sent {
 std::mutex s_starts_lock;
 std::map<std::pair<uint64_t, std::string>, start_sent> s_starts;
 
+// What this node offered each peer in answer to its start, by (peer, group): the hashes up to
+// `to` (hash order); a REQUEST is answered only for those.
+struct offered_range {
+    hash_t to;
+    uint64_t since_ms;
+};
+std::mutex s_offered_lock;
+std::map<std::pair<uint64_t, std::string>, offered_range> s_offered;
+
 struct job_t {
     uint8_t type;  // a channel packet type, or 0xFF for one gossiped record
     zyr_stream_node_addr_t sender;
@@ -388,6 +397,42 @@ bool s_start_page(zyr_stream_node_addr_t a_peer, const std::string &a_group, con
     return true;
 }
 
+// Notes that the peer was offered the group's hashes up to a_to (a wider range replaces a
+// narrower one; the table gives way oldest first).
+void s_offer(zyr_stream_node_addr_t a_peer, const std::string &a_group, const hash_t &a_to) {
+    std::lock_guard l(s_offered_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    try {
+        auto l_key = std::make_pair(a_peer.uint64, a_group);
+        auto it = s_offered.find(l_key);
+        if (it == s_offered.end()) {
+            if (s_offered.size() >= c_starts_max) {
+                for (auto o = s_offered.begin(); o != s_offered.end();)
+                    o = l_now - o->second.since_ms >= c_start_ttl_ms ? s_offered.erase(o) : std::next(o);
+                if (s_offered.size() >= c_starts_max)
+                    s_offered.erase(std::min_element(s_offered.begin(), s_offered.end(), [](const auto &a, const auto &b) {
+                        return a.second.since_ms < b.second.since_ms;
+                    }));
+            }
+            s_offered.emplace(l_key, offered_range{a_to, l_now});
+        } else {
+            if (zyr_global_db_driver_hash_compare(&it->second.to, &a_to) < 0) it->second.to = a_to;
+            it->second.since_ms = l_now;
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
+}
+
+// The highest hash of the group offered to the peer lately; false when none was.
+bool s_offered_to(zyr_stream_node_addr_t a_peer, const std::string &a_group, hash_t *a_to) {
+    std::lock_guard l(s_offered_lock);
+    auto it = s_offered.find({a_peer.uint64, a_group});
+    if (it == s_offered.end() || zyr_clock_mono_ms() - it->second.since_ms >= c_start_ttl_ms) return false;
+    *a_to = it->second.to;
+    return true;
+}
+
 void s_on_start(const job_t &a_job) {
     const std::vector<uint8_t> &d = a_job.data;
     hash_t l_cursor;
@@ -425,6 +470,7 @@ void s_on_start(const job_t &a_job) {
         if (g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_HASHES packet for group %s", l_group.c_str());
         if (!s_send(a_job.sender, ZYR_GLOBAL_DB_PKT_HASHES, l_pkt)) return;
+        s_offer(a_job.sender, l_group, l_cursor);
     }
 }
 
@@ -516,8 +562,16 @@ void s_on_request(const job_t &a_job) {
     l_hashes.erase(std::unique(l_hashes.begin(), l_hashes.end(),
                                [](const hash_t &a, const hash_t &b) { return !zyr_global_db_driver_hash_compare(&a, &b); }),
                    l_hashes.end());
+    // Only hashes this node offered the peer in answer to its start are answered.
+    hash_t l_offered_to;
+    if (!s_offered_to(a_job.sender, l_group, &l_offered_to)) {
+        log_it(ZYR_LOG_WARNING, "Node %s asked for records of group %s this node did not offer it",
+               s_addr(a_job.sender).c_str(), l_group.c_str());
+        return;
+    }
     pack_writer l_out(a_job.sender, l_group);
     for (const hash_t &h : l_hashes) {
+        if (zyr_global_db_driver_hash_compare(&h, &l_offered_to) > 0) break;  // sorted: the rest too
         zyr_store_obj_t *o = s_read_by_hash(l_group, h);
         if (!o) continue;
         const bool l_sent = l_out.add(o);

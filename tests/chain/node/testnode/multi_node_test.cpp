@@ -617,6 +617,11 @@ TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
     ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
                                       std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
     EXPECT_EQ(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_SYNC_START).data, start);  // the node's own start
+    // A member's request for records it was never offered (it sent no start) is not answered.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + std::string(16, '\1'), 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "asked for records of group " + c_mempool + " this node did not offer it") >= 1;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
 
     // Pages of 960: the first from the blank hash, the second from where it ended, the last.
     ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, start, 'D')));
@@ -794,7 +799,8 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     size_t packs = 0, bytes = 0, largest = 0;
     for (;;) {
         got.clear();
-        if (!x.read(zyr_test::scaled_ms(500), &got) || got.empty())
+        const size_t had = x.in.size() + x.frag.size();
+        if (!x.read(zyr_test::scaled_ms(500), &got) || (got.empty() && x.in.size() + x.frag.size() == had))
             break;
         for (const auto &p : got)
             if (p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK) {

@@ -12,12 +12,17 @@
  * hash order, a page a packet (from: the hash the page follows; last: no more come). The asker
  * then asks for the records it lacks (REQUEST, answered with record packs) and sends the
  * records it holds in each page's range that the page does not list: one exchange brings each
- * side what the other had. Only members of the group's links cluster are answered or heard.
+ * side what the other had. Only members of the group's links cluster are answered or heard; a
+ * HASHES page is read only as the next page of a start this node sent that peer, and a REQUEST
+ * is answered only for hashes up to those this node offered that peer. A gossiped record is
+ * kept and passed on by the gossip channel only once it is applied here.
  *
  * Threads: packets and gossip payloads arrive on stream workers and are handled on a processing
  * thread; what waits there is bounded in all and shared out per sender (a full total makes room
- * for a sender within its even share from the sender holding the most, oldest first), and
- * what one sender may make this node send in answer is bounded per period.
+ * for a sender within its even share from the sender holding the most, oldest first), senders
+ * take turns, and what this node sends in answer is bounded per period for each peer and for
+ * all peers together. What peers' records hold in a group is bounded in bytes and shared out
+ * per sender the same way.
  */
 #include <stddef.h>
 #include <stdlib.h>

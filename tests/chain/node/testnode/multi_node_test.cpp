@@ -814,6 +814,51 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     EXPECT_LE(bytes, 32u << 20);
 }
 
+
+// Two members at the outside ends of two links: f streams whole datums under their hashes, h
+// sends one record in the middle of it. The processing thread serves senders in turn, so h's
+// record is stored while f's stream still waits; f's records in the group stay within its bound.
+TEST(MultiNode, AnHonestRecordIsStoredInTheMiddleOfAFlood)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 1);
+    const uint64_t f_addr = 0x0BADull << 48 | 19, h_addr = 0x0BADull << 48 | 21;
+    const int f_fd = nodes.linkOutside(0, f_addr), h_fd = nodes.linkOutside(0, h_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
+    outside::peer f(f_fd, f_addr, node), h(h_fd, h_addr, node);
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, f));
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, h));
+    // 600 packs of 16 datums of 16 KiB each (about 150 MiB), written ahead of h's record.
+    const std::string filler(16u << 10, 'f');
+    std::string burst;
+    for (int p = 0; p < 600; p++) {
+        std::vector<std::string> recs;
+        for (int i = 0; i < 16; i++) {
+            std::string key;
+            const std::string d = datum_of(std::to_string(p * 16 + i) + filler, &key);
+            recs.push_back(record_pkt(c_mempool, key, d, x_signer()));
+        }
+        burst += f.fragments(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(c_mempool, recs), 0, 'D');
+        if (burst.size() > (8u << 20)) {
+            ASSERT_TRUE(f.write(burst));
+            burst.clear();
+            f.drain();
+        }
+    }
+    ASSERT_TRUE(f.write(burst));
+    std::string key;
+    const std::string datum = datum_of("h's one record", &key);
+    static zyr_enc_key_t *h_signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "hh", 2, 0);
+    send_records(h, c_mempool, {record_pkt(c_mempool, key, datum, h_signer)});
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 3000)) << nodes.logTail(0, 20);
+    f.drain();
+}
+
 // c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new
 // links, and takes every record of its mempool from the others over channel 'D' (nobody
 // announces them again).

@@ -14,14 +14,18 @@
 #include <time.h>
 
 #include <array>
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/net/zyr_answer_budget.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 
@@ -33,15 +37,54 @@ namespace {
 
 using hash_key_t = std::array<uint8_t, ZYR_GOSSIP_HASH_SIZE>;
 
+// Bounds of what peers make this node hold and send (the limits page gives their costs).
+constexpr size_t c_table_bytes = 64u << 20;        // kept messages of all holders together
+constexpr uint64_t c_request_ttl_ms = 30000;       // an unanswered REQUEST is forgotten after this
+constexpr size_t c_requests_per_peer = 1024;       // REQUESTs awaiting an answer from one peer
+constexpr size_t c_requests_all = 65536;           // and from all peers
+constexpr size_t c_answer_per_peer = 16u << 20;    // DATA sent to one peer a period
+constexpr size_t c_answer_all = 64u << 20;         // DATA sent to all peers a period
+constexpr uint64_t c_answer_period_ms = 10000;
+constexpr size_t c_answer_peers_max = 4096;
+
 struct gossip_record {
     uint64_t issue_time_ns;
+    uint64_t holder;  // the neighbour that brought it, 0 for this node's own
     std::vector<uint8_t> message;
+    std::set<uint64_t> served;  // peers already sent this message in answer
+};
+
+struct holder_account {
+    std::deque<hash_key_t> keys;  // oldest first; a key already gone is skipped
+    size_t bytes = 0;
+};
+
+struct gossip_channel {
+    char id;
+    zyr_gossip_callback_t callback;  // payload handed over, nothing kept
+    zyr_gossip_hash_check_t check;   // with a receiver: the payload's hash is the message's
+    zyr_gossip_receiver_t receiver;
+};
+
+struct pending_request {
+    uint64_t peer;
+    uint64_t since_ms;
 };
 
 pthread_rwlock_t s_gossip_lock = PTHREAD_RWLOCK_INITIALIZER;
 std::map<hash_key_t, gossip_record> s_gossip_last_msgs;
 std::deque<hash_key_t> s_gossip_order;
-std::vector<std::pair<char, zyr_gossip_callback_t>> s_gossip_callbacks_list;
+std::map<uint64_t, holder_account> s_holders;
+size_t s_table_bytes = 0;
+std::vector<gossip_channel> s_gossip_callbacks_list;
+
+// The REQUESTs this node sent and awaits, each hash asked of one peer at a time.
+std::mutex s_pending_lock;
+std::map<hash_key_t, pending_request> s_pending;
+std::deque<std::pair<hash_key_t, uint64_t>> s_pending_order;  // (hash, since), oldest first
+std::map<uint64_t, size_t> s_pending_per_peer;
+
+zyr_answer_budget s_answers(c_answer_per_peer, c_answer_all, c_answer_period_ms, c_answer_peers_max);
 
 hash_key_t s_key(const void *a_hash) {
     hash_key_t l_key;
@@ -58,31 +101,80 @@ std::string s_hash_str(const void *a_hash) {
 
 uint64_t s_now_ns() { return zyr_clock_wall_ns(); }
 
-// Under the write lock: forgets expired messages and keeps the table within its bound.
+// Under the write lock: forgets one kept message and gives back its holder's bytes.
+void s_table_erase(std::map<hash_key_t, gossip_record>::iterator a_it) {
+    auto l_h = s_holders.find(a_it->second.holder);
+    const size_t l_size = a_it->second.message.size();
+    if (l_h != s_holders.end()) {
+        if (!l_h->second.keys.empty() && l_h->second.keys.front() == a_it->first) l_h->second.keys.pop_front();
+        l_h->second.bytes -= std::min(l_h->second.bytes, l_size);
+        if (!l_h->second.bytes) s_holders.erase(l_h);
+    }
+    s_table_bytes -= std::min(s_table_bytes, l_size);
+    s_gossip_last_msgs.erase(a_it);
+}
+
+// Under the write lock: forgets expired messages and keeps the table within its count.
 void s_table_trim(uint64_t a_now) {
     const uint64_t l_ttl = (uint64_t)ZYR_GOSSIP_MSG_TTL_S * 1000000000ULL;
     while (!s_gossip_order.empty()) {
         auto l_it = s_gossip_last_msgs.find(s_gossip_order.front());
         bool l_expired = l_it == s_gossip_last_msgs.end() || l_it->second.issue_time_ns + l_ttl < a_now;
         if (!l_expired && s_gossip_last_msgs.size() < ZYR_GOSSIP_MSGS_MAX) break;
-        if (l_it != s_gossip_last_msgs.end()) s_gossip_last_msgs.erase(l_it);
+        if (l_it != s_gossip_last_msgs.end()) s_table_erase(l_it);
         s_gossip_order.pop_front();
     }
 }
 
-// Under the write lock: false when the hash is already kept. Throws std::bad_alloc.
-bool s_table_insert(const hash_key_t &a_key, std::vector<uint8_t> &&a_message) {
+// Under the write lock: drops the oldest kept message of the holder; false when it has none.
+bool s_holder_drop_oldest(holder_account &a_acc, uint64_t a_holder) {
+    while (!a_acc.keys.empty()) {
+        hash_key_t l_key = a_acc.keys.front();
+        a_acc.keys.pop_front();
+        auto l_it = s_gossip_last_msgs.find(l_key);
+        if (l_it != s_gossip_last_msgs.end() && l_it->second.holder == a_holder) {
+            s_table_erase(l_it);  // may end the account
+            return true;
+        }
+    }
+    return false;
+}
+
+// Under the write lock: 1 kept, 0 already kept, -1 refused (the holder is past its share of a
+// full table and another keeps more). A full table makes room from the holder keeping the most,
+// oldest first, for a holder within its even share or for that holder itself. Throws
+// std::bad_alloc.
+int s_table_insert(const hash_key_t &a_key, std::vector<uint8_t> &&a_message, uint64_t a_holder) {
     uint64_t l_now = s_now_ns();
     s_table_trim(l_now);
-    if (s_gossip_last_msgs.count(a_key)) return false;
+    if (s_gossip_last_msgs.count(a_key)) return 0;
+    const size_t l_size = a_message.size();
+    if (l_size > c_table_bytes) return -1;
+    while (s_table_bytes + l_size > c_table_bytes) {
+        const size_t l_holders = s_holders.size() + (s_holders.count(a_holder) ? 0 : 1);
+        const size_t l_share = c_table_bytes / l_holders;
+        auto l_mine = s_holders.find(a_holder);
+        const size_t l_mine_bytes = l_mine == s_holders.end() ? 0 : l_mine->second.bytes;
+        auto l_most = std::max_element(s_holders.begin(), s_holders.end(),
+                                       [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
+        // Past its share, a holder makes room from its own oldest only when it keeps the most.
+        if (l_most == s_holders.end() || (l_mine_bytes + l_size > l_share && l_most->first != a_holder)) return -1;
+        const uint64_t l_most_holder = l_most->first;
+        if (!s_holder_drop_oldest(l_most->second, l_most_holder)) s_holders.erase(l_most_holder);
+    }
+    holder_account &l_acc = s_holders[a_holder];
     s_gossip_order.push_back(a_key);
     try {
-        s_gossip_last_msgs.emplace(a_key, gossip_record{l_now, std::move(a_message)});
+        l_acc.keys.push_back(a_key);
+        s_gossip_last_msgs.emplace(a_key, gossip_record{l_now, a_holder, std::move(a_message), {}});
     } catch (...) {
         s_gossip_order.pop_back();
+        if (!l_acc.bytes) s_holders.erase(a_holder);
         throw;
     }
-    return true;
+    l_acc.bytes += l_size;
+    s_table_bytes += l_size;
+    return 1;
 }
 
 bool s_table_has(const hash_key_t &a_key) {
@@ -90,6 +182,66 @@ bool s_table_has(const hash_key_t &a_key) {
     bool l_has = s_gossip_last_msgs.count(a_key) > 0;
     pthread_rwlock_unlock(&s_gossip_lock);
     return l_has;
+}
+
+// Under s_pending_lock: forgets REQUESTs that went unanswered too long.
+void s_pending_trim(uint64_t a_now_ms) {
+    while (!s_pending_order.empty() && s_pending_order.front().second + c_request_ttl_ms <= a_now_ms) {
+        auto l_it = s_pending.find(s_pending_order.front().first);
+        if (l_it != s_pending.end() && l_it->second.since_ms == s_pending_order.front().second) {
+            if (!--s_pending_per_peer[l_it->second.peer]) s_pending_per_peer.erase(l_it->second.peer);
+            s_pending.erase(l_it);
+        }
+        s_pending_order.pop_front();
+    }
+}
+
+// Notes a REQUEST about to be sent to the peer; false when the hash is asked of someone
+// already or the peer's or everyone's count of open REQUESTs is full.
+bool s_pending_add(const hash_key_t &a_key, uint64_t a_peer) {
+    std::lock_guard l(s_pending_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    s_pending_trim(l_now);
+    if (s_pending.count(a_key) || s_pending.size() >= c_requests_all) return false;
+    auto l_count = s_pending_per_peer.find(a_peer);
+    if (l_count != s_pending_per_peer.end() && l_count->second >= c_requests_per_peer) return false;
+    s_pending.emplace(a_key, pending_request{a_peer, l_now});
+    s_pending_order.emplace_back(a_key, l_now);
+    s_pending_per_peer[a_peer]++;
+    return true;
+}
+
+// Takes the REQUEST back once its answer came; false when the hash was not asked of that peer.
+bool s_pending_take(const hash_key_t &a_key, uint64_t a_peer) {
+    std::lock_guard l(s_pending_lock);
+    s_pending_trim(zyr_clock_mono_ms());
+    auto l_it = s_pending.find(a_key);
+    if (l_it == s_pending.end() || l_it->second.peer != a_peer) return false;
+    if (!--s_pending_per_peer[a_peer]) s_pending_per_peer.erase(a_peer);
+    s_pending.erase(l_it);
+    return true;
+}
+
+const gossip_channel *s_channel_find(char a_ch_id) {
+    for (auto &l_ch : s_gossip_callbacks_list)
+        if (l_ch.id == a_ch_id) return &l_ch;
+    return nullptr;
+}
+
+int s_channel_add(const gossip_channel &a_ch) {
+    if (s_channel_find(a_ch.id)) {
+        log_it(ZYR_LOG_ERROR, "Channel '%c' already set gossip callback. Alone callback per channel is allowed",
+               a_ch.id);
+        return -1;
+    }
+    try {
+        s_gossip_callbacks_list.push_back(a_ch);
+    } catch (const std::bad_alloc &) {
+        log_it(ZYR_LOG_CRITICAL, "Not enough memory");
+        return -2;
+    }
+    log_it(ZYR_LOG_INFO, "Successfully added gossip callback for channel '%c'", a_ch.id);
+    return 0;
 }
 
 }  // namespace
@@ -116,7 +268,7 @@ extern "C" void zyr_gossip_msg_issue(zyr_cluster_t *a_cluster, char a_ch_id, con
         memcpy(l_msg->message_hash, a_payload_hash, ZYR_GOSSIP_HASH_SIZE);
         memcpy(l_msg->trace_n_payload, &g_node_addr.uint64, sizeof(uint64_t));
         memcpy(l_msg->trace_n_payload + sizeof(uint64_t), a_payload, a_payload_size);
-        l_added = s_table_insert(l_key, std::move(l_message));
+        l_added = s_table_insert(l_key, std::move(l_message), 0) > 0;
     } catch (const std::bad_alloc &) {
         pthread_rwlock_unlock(&s_gossip_lock);
         log_it(ZYR_LOG_CRITICAL, "Insufficient memory");
@@ -149,25 +301,23 @@ extern "C" zyr_gossip_msg_t *zyr_gossip_msg_find(const void *a_hash, size_t *a_s
 }
 
 extern "C" int zyr_stream_ch_gossip_callback_add(char a_ch_id, zyr_gossip_callback_t a_callback) {
-    if (zyr_gossip_callback_find(a_ch_id)) {
-        log_it(ZYR_LOG_ERROR, "Channel '%c' already set gossip callback. Alone callback per channel is allowed",
-               a_ch_id);
-        return -1;
-    }
-    try {
-        s_gossip_callbacks_list.emplace_back(a_ch_id, a_callback);
-    } catch (const std::bad_alloc &) {
-        log_it(ZYR_LOG_CRITICAL, "Not enough memory");
-        return -2;
-    }
-    log_it(ZYR_LOG_INFO, "Successfully added gossip callback for channel '%c'", a_ch_id);
-    return 0;
+    return s_channel_add({a_ch_id, a_callback, nullptr, nullptr});
+}
+
+extern "C" int zyr_stream_ch_gossip_receiver_add(char a_ch_id, zyr_gossip_hash_check_t a_check,
+                                                 zyr_gossip_receiver_t a_receiver) {
+    zyr_return_val_if_fail(a_check && a_receiver, -1);
+    return s_channel_add({a_ch_id, nullptr, a_check, a_receiver});
 }
 
 extern "C" zyr_gossip_callback_t zyr_gossip_callback_find(char a_ch_id) {
-    for (auto &l_pair : s_gossip_callbacks_list)
-        if (l_pair.first == a_ch_id) return l_pair.second;
-    return nullptr;
+    const gossip_channel *l_ch = s_channel_find(a_ch_id);
+    return l_ch ? l_ch->callback : nullptr;
+}
+
+extern "C" zyr_gossip_receiver_t zyr_gossip_receiver_find(char a_ch_id) {
+    const gossip_channel *l_ch = s_channel_find(a_ch_id);
+    return l_ch ? l_ch->receiver : nullptr;
 }
 
 namespace {
@@ -207,63 +357,119 @@ bool s_msg_check(const zyr_gossip_msg_t *a_msg, uint32_t a_size) {
     return true;
 }
 
-void s_data_in(zyr_stream_ch_t *a_ch, const zyr_gossip_msg_t *a_msg, uint32_t a_size) {
-    if (!s_msg_check(a_msg, a_size)) return;
-    const std::string l_hash = s_hash_str(a_msg->message_hash);
-    if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "IN: GOSSIP_DATA packet for hash %s", l_hash.c_str());
-    zyr_stream_node_addr_t l_sender = a_ch->stream->node;
+// The cluster of a message and whether the node is a member of it (logged when not).
+zyr_cluster_t *s_cluster_of(const zyr_gossip_msg_t *a_msg, zyr_stream_node_addr_t a_node) {
     const zyr_guuid_t l_guuid = a_msg->cluster_guuid;
     zyr_cluster_t *l_cluster = zyr_cluster_find(&l_guuid);
     if (!l_cluster) {
         log_it(ZYR_LOG_WARNING, "Can't find cluster with ID %s for gossip message broadcasting",
                zyr_guuid_to_hex_str_(a_msg->cluster_guuid).s);
-        return;
+        return nullptr;
     }
-    if (zyr_cluster_member_find_role(l_cluster, &l_sender) < 0) {
+    if (zyr_cluster_member_find_role(l_cluster, &a_node) < 0) {
         log_it(ZYR_LOG_WARNING, "Node with addr %s isn't a member of cluster %s",
-               zyr_stream_node_addr_to_str_static_(l_sender).s, zyr_guuid_to_hex_str_(a_msg->cluster_guuid).s);
+               zyr_stream_node_addr_to_str_static_(a_node).s, zyr_guuid_to_hex_str_(a_msg->cluster_guuid).s);
+        return nullptr;
+    }
+    return l_cluster;
+}
+
+// A received message is checked (layout, asked of this neighbour, cluster and membership, the
+// payload against its hash) before its channel sees it; it is kept and passed on only once the
+// channel has accepted the payload (zyr_gossip_msg_keep).
+void s_data_in(zyr_stream_ch_t *a_ch, const zyr_gossip_msg_t *a_msg, uint32_t a_size) {
+    zyr_stream_node_addr_t l_sender = a_ch->stream->node;
+    // The REQUEST is answered, well or badly, once the hash can be read: a bad answer lets the
+    // next announcer be asked.
+    if (a_size >= sizeof(zyr_gossip_msg_t) && !s_pending_take(s_key(a_msg->message_hash), l_sender.uint64)) {
+        log_it(ZYR_LOG_WARNING, "Gossip message for hash %s from %s was not asked for, dropped",
+               s_hash_str(a_msg->message_hash).c_str(), zyr_stream_node_addr_to_str_static_(l_sender).s);
         return;
     }
-    zyr_gossip_callback_t l_callback = zyr_gossip_callback_find((char)a_msg->payload_channel);
-    if (!l_callback) {
+    if (!s_msg_check(a_msg, a_size)) return;
+    const std::string l_hash = s_hash_str(a_msg->message_hash);
+    if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "IN: GOSSIP_DATA packet for hash %s", l_hash.c_str());
+    const hash_key_t l_key = s_key(a_msg->message_hash);
+    if (!s_cluster_of(a_msg, l_sender)) return;
+    const gossip_channel *l_ch = s_channel_find((char)a_msg->payload_channel);
+    if (!l_ch) {
         log_it(ZYR_LOG_WARNING, "Can't find channel callback for channel '%c' to gossip message apply",
                (char)a_msg->payload_channel);
         return;
     }
-    // Kept with this node's address at the end of the trace.
-    const size_t l_trace_count = a_msg->tracepath_size / sizeof(zyr_stream_node_addr_t);
-    std::vector<zyr_stream_node_addr_t> l_trace(l_trace_count + 1);
-    memcpy(l_trace.data(), a_msg->trace_n_payload, a_msg->tracepath_size);
-    l_trace[l_trace_count] = g_node_addr;
     const uint8_t *l_payload = a_msg->trace_n_payload + a_msg->tracepath_size;
-    std::vector<uint8_t> l_payload_copy;
-    pthread_rwlock_wrlock(&s_gossip_lock);
-    bool l_added = false;
+    if (!l_ch->receiver) {
+        // A channel that cannot check a payload against its hash gets it, but it is not kept
+        // or passed on.
+        l_ch->callback(l_payload, a_msg->payload_size, l_sender);
+        return;
+    }
+    if (s_table_has(l_key)) return;  // another neighbour brought it first
+    if (!l_ch->check(l_payload, a_msg->payload_size, a_msg->message_hash)) {
+        log_it(ZYR_LOG_WARNING, "Gossip message for hash %s from %s does not carry the payload of that hash, dropped",
+               l_hash.c_str(), zyr_stream_node_addr_to_str_static_(l_sender).s);
+        return;
+    }
+    // Handed over with this node's address at the end of the trace.
+    std::vector<uint8_t> l_message;
     try {
-        std::vector<uint8_t> l_message((size_t)a_size + sizeof(zyr_stream_node_addr_t));
-        memcpy(l_message.data(), a_msg, sizeof(zyr_gossip_msg_t) + a_msg->tracepath_size);
-        memcpy(l_message.data() + sizeof(zyr_gossip_msg_t) + a_msg->tracepath_size, &g_node_addr.uint64,
-               sizeof(uint64_t));
-        memcpy(l_message.data() + sizeof(zyr_gossip_msg_t) + a_msg->tracepath_size + sizeof(uint64_t), l_payload,
-               a_msg->payload_size);
-        ((zyr_gossip_msg_t *)l_message.data())->tracepath_size += sizeof(zyr_stream_node_addr_t);
-        l_payload_copy.assign(l_payload, l_payload + a_msg->payload_size);
-        l_added = s_table_insert(s_key(a_msg->message_hash), std::move(l_message));
+        l_message.resize((size_t)a_size + sizeof(zyr_stream_node_addr_t));
     } catch (const std::bad_alloc &) {
-        pthread_rwlock_unlock(&s_gossip_lock);
         log_it(ZYR_LOG_CRITICAL, "Insufficient memory");
         return;
     }
-    pthread_rwlock_unlock(&s_gossip_lock);
-    if (!l_added) return;  // another neighbour brought it first
-    if (!zyr_cluster_members_count(l_cluster)) {
-        log_it(ZYR_LOG_WARNING, "Cluster %s has no active members", zyr_guuid_to_hex_str_(a_msg->cluster_guuid).s);
-    } else {
-        if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_HASH broadcast for hash %s", l_hash.c_str());
-        zyr_cluster_broadcast(l_cluster, ZYR_GOSSIP_CH_ID, ZYR_GOSSIP_PKT_HASH, a_msg->message_hash,
-                              ZYR_GOSSIP_HASH_SIZE, l_trace.data(), l_trace.size());
+    const size_t l_head = sizeof(zyr_gossip_msg_t) + a_msg->tracepath_size;
+    memcpy(l_message.data(), a_msg, l_head);
+    memcpy(l_message.data() + l_head, &g_node_addr.uint64, sizeof(uint64_t));
+    memcpy(l_message.data() + l_head + sizeof(uint64_t), l_payload, a_msg->payload_size);
+    ((zyr_gossip_msg_t *)l_message.data())->tracepath_size += sizeof(zyr_stream_node_addr_t);
+    l_ch->receiver((const zyr_gossip_msg_t *)l_message.data(), l_message.size(), l_sender);
+}
+
+// Answers a REQUEST: only for a kept message this node announced to that peer (a member of its
+// cluster off its trace), once per peer, within the answer budget.
+bool s_request_in(zyr_stream_ch_t *a_ch, const void *a_hash) {
+    const std::string l_hash = s_hash_str(a_hash);
+    const zyr_stream_node_addr_t l_peer = a_ch->stream->node;
+    std::vector<uint8_t> l_msg;
+    pthread_rwlock_wrlock(&s_gossip_lock);
+    auto l_it = s_gossip_last_msgs.find(s_key(a_hash));
+    const bool l_found = l_it != s_gossip_last_msgs.end();
+    bool l_offered = false, l_served = false;
+    if (l_found) {
+        const zyr_gossip_msg_t *m = (const zyr_gossip_msg_t *)l_it->second.message.data();
+        const zyr_guuid_t l_guuid = m->cluster_guuid;
+        zyr_cluster_t *l_cluster = zyr_cluster_find(&l_guuid);
+        l_offered = l_cluster && zyr_cluster_member_find_role(l_cluster, &l_peer) >= 0;
+        for (uint32_t i = 0; l_offered && i < m->tracepath_size / sizeof(uint64_t); i++) {
+            uint64_t l_on;
+            memcpy(&l_on, m->trace_n_payload + i * sizeof(uint64_t), sizeof(l_on));
+            l_offered = l_on != l_peer.uint64;
+        }
+        l_served = l_it->second.served.count(l_peer.uint64) > 0;
+        if (l_offered && !l_served && s_answers.spend(l_peer.uint64, l_it->second.message.size())) {
+            try {
+                l_it->second.served.insert(l_peer.uint64);
+                l_msg = l_it->second.message;
+            } catch (const std::bad_alloc &) {
+                l_msg.clear();
+            }
+        }
     }
-    l_callback(l_payload_copy.data(), l_payload_copy.size(), l_sender);
+    pthread_rwlock_unlock(&s_gossip_lock);
+    if (!l_found || !l_offered) {
+        log_it(ZYR_LOG_WARNING, "Packet for hash %s is derelict", l_hash.c_str());
+        return false;
+    }
+    if (l_served) return true;  // sent already
+    if (l_msg.empty()) {
+        log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of gossip answers, hash %s is not sent",
+               zyr_stream_node_addr_to_str_static_(l_peer).s, l_hash.c_str());
+        return true;
+    }
+    if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_DATA packet for hash %s", l_hash.c_str());
+    zyr_stream_ch_pkt_write_unsafe(a_ch, ZYR_GOSSIP_PKT_DATA, l_msg.data(), l_msg.size());
+    return true;
 }
 
 bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
@@ -283,20 +489,12 @@ bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
             log_it(ZYR_LOG_INFO, "IN: %s packet for hash %s", s_pkt_name(l_pkt->hdr.type), l_hash.c_str());
         if (l_pkt->hdr.type == ZYR_GOSSIP_PKT_HASH) {
             if (s_table_has(s_key(l_pkt->data))) return true;  // already here
+            if (!s_pending_add(s_key(l_pkt->data), a_ch->stream->node.uint64)) return true;  // asked, or too many
             if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_REQUEST packet for hash %s", l_hash.c_str());
             zyr_stream_ch_pkt_write_unsafe(a_ch, ZYR_GOSSIP_PKT_REQUEST, l_pkt->data, ZYR_GOSSIP_HASH_SIZE);
             return true;
         }
-        size_t l_msg_size = 0;
-        zyr_gossip_msg_t *l_msg = zyr_gossip_msg_find(l_pkt->data, &l_msg_size);
-        if (!l_msg) {
-            log_it(ZYR_LOG_WARNING, "Packet for hash %s is derelict", l_hash.c_str());
-            return false;
-        }
-        if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_DATA packet for hash %s", l_hash.c_str());
-        zyr_stream_ch_pkt_write_unsafe(a_ch, ZYR_GOSSIP_PKT_DATA, l_msg, l_msg_size);
-        free(l_msg);
-        return true;
+        return s_request_in(a_ch, l_pkt->data);
     }
     case ZYR_GOSSIP_PKT_DATA:
         s_data_in(a_ch, (const zyr_gossip_msg_t *)l_pkt->data, l_size);
@@ -308,6 +506,52 @@ bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
 }
 
 }  // namespace
+
+extern "C" int zyr_gossip_msg_keep(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender) {
+    zyr_return_val_if_fail(a_msg && a_size <= UINT32_MAX, -1);
+    if (!s_msg_check(a_msg, (uint32_t)a_size)) return -1;
+    zyr_cluster_t *l_cluster = s_cluster_of(a_msg, a_sender);
+    if (!l_cluster) return -1;
+    const std::string l_hash = s_hash_str(a_msg->message_hash);
+    int l_rc;
+    pthread_rwlock_wrlock(&s_gossip_lock);
+    try {
+        l_rc = s_table_insert(s_key(a_msg->message_hash),
+                              std::vector<uint8_t>((const uint8_t *)a_msg, (const uint8_t *)a_msg + a_size),
+                              a_sender.uint64);
+    } catch (const std::bad_alloc &) {
+        l_rc = -2;
+    }
+    pthread_rwlock_unlock(&s_gossip_lock);
+    if (l_rc == -2) {
+        log_it(ZYR_LOG_CRITICAL, "Insufficient memory");
+        return -1;
+    }
+    if (l_rc < 0) {
+        log_it(ZYR_LOG_WARNING, "Node %s keeps more than its share of gossip messages, hash %s is not passed on",
+               zyr_stream_node_addr_to_str_static_(a_sender).s, l_hash.c_str());
+        return -1;
+    }
+    if (!l_rc) return 0;  // another neighbour brought it first
+    if (!zyr_cluster_members_count(l_cluster)) {
+        log_it(ZYR_LOG_WARNING, "Cluster %s has no active members", zyr_guuid_to_hex_str_(a_msg->cluster_guuid).s);
+        return 1;
+    }
+    const size_t l_trace_count = a_msg->tracepath_size / sizeof(zyr_stream_node_addr_t);
+    std::vector<zyr_stream_node_addr_t> l_trace(l_trace_count);
+    memcpy(l_trace.data(), a_msg->trace_n_payload, a_msg->tracepath_size);
+    if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_HASH broadcast for hash %s", l_hash.c_str());
+    zyr_cluster_broadcast(l_cluster, ZYR_GOSSIP_CH_ID, ZYR_GOSSIP_PKT_HASH, a_msg->message_hash, ZYR_GOSSIP_HASH_SIZE,
+                          l_trace.data(), l_trace.size());
+    return 1;
+}
+
+extern "C" size_t zyr_gossip_table_bytes(void) {
+    pthread_rwlock_rdlock(&s_gossip_lock);
+    size_t l_bytes = s_table_bytes;
+    pthread_rwlock_unlock(&s_gossip_lock);
+    return l_bytes;
+}
 
 extern "C" int zyr_stream_ch_gossip_init(void) {
     g_zyr_gossip_debug = zyr_config_get_item_bool_default(g_config, "gossip", "debug_more", false);

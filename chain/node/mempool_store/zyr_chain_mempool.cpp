@@ -218,6 +218,13 @@ size_t zyr_chain_mempool_arrival_note_cost(const char *group, const char *key)
     return c_note_overhead + 2 * ((group ? strlen(group) : 0) + (key ? strlen(key) : 0));
 }
 
+bool zyr_chain_mempool_record_fits(const char *key, const void *value, size_t value_len)
+{
+    const zyr_chain_datum_t *l_datum = key ? s_datum((const uint8_t *)value, value_len) : nullptr;
+    zyr_hash_fast_t l_hash;
+    return l_datum && zyr_chain_datum_calc_hash(l_datum, &l_hash) && s_hex(l_hash) == key;
+}
+
 bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key)
 {
     if (!group || !key || strncmp(key, "0x", 2) || strlen(key) != 66)
@@ -247,8 +254,23 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
         std::vector<arrival_note> &l_notes = s_arrivals[group][key];
         if (std::any_of(l_notes.begin(), l_notes.end(), [&](const arrival_note &n) { return n.link == link_addr; }))
             return;  // the same record again over the same link
-        if (l_notes.size() >= ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
-            return;  // the links it came over first keep it
+        // A full list gives way from the link holding the most notes, when it holds more than
+        // this one: links that race every record here first never push out the link a user's
+        // record came over (its entry stays with that link, skipped once its note is gone).
+        size_t l_replace = SIZE_MAX;
+        if (l_notes.size() >= ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS) {
+            auto l_bytes = [&](uint64_t a_link) {
+                auto it = s_order.find(a_link);
+                return it == s_order.end() ? (size_t)0 : it->second.bytes;
+            };
+            size_t l_most = 0;
+            for (size_t i = 1; i < l_notes.size(); i++)
+                if (l_bytes(l_notes[i].link) > l_bytes(l_notes[l_most].link))
+                    l_most = i;
+            if (l_bytes(l_notes[l_most].link) <= l_bytes(link_addr))
+                return;  // the links it came over first keep it
+            l_replace = l_most;
+        }
         const size_t l_cost = zyr_chain_mempool_arrival_note_cost(group, key);
         link_order &l_mine = s_order[link_addr];
         const bool l_new_link = l_mine.entries.empty();
@@ -259,7 +281,10 @@ void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t
         l_mine.bytes += l_cost;
         s_order_total += l_cost + (l_new_link ? c_link_overhead : 0);
         s_order_by_size.insert({l_mine.bytes, link_addr});
-        l_notes.push_back({link_addr, ++s_arrival_seq});
+        if (l_replace != SIZE_MAX)
+            l_notes[l_replace] = {link_addr, ++s_arrival_seq};
+        else
+            l_notes.push_back({link_addr, ++s_arrival_seq});
         if (s_group_unread(l_mine.entries.back().group))
             s_unread_add(link_addr, l_cost, 0);
         while (s_order.count(link_addr) && s_order[link_addr].bytes > ZYR_CHAIN_MEMPOOL_ARRIVAL_BYTES_PER_LINK)

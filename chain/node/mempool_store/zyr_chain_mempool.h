@@ -77,6 +77,9 @@ uint64_t zyr_chain_mempool_arrival_mark(void);
 void zyr_chain_mempool_arrival_forget_to(const char *group, uint64_t mark);
 /* True for the name of a chain's mempool group ("<network>.chain-<chain>.mempool"). */
 bool zyr_chain_mempool_group_is(const char *group);
+/* A record a mempool group may hold: the value is a whole datum and the key its hash ("0x" and 64
+ * upper-case hexadecimal digits, as zyr_chain_mempool_datum_add writes it). */
+bool zyr_chain_mempool_record_fits(const char *key, const void *value, size_t value_len);
 /* True when a peer's record under key of group is worth a note: group is the mempool group of a
  * chain of a registered network (letter case aside, as groups match) and key has the datum
  * hash's form ("0x" and 64 upper-case hex digits). Any other record is never read by a pass:

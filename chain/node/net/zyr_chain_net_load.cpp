@@ -618,6 +618,38 @@ extern "C" int zyr_chain_net_load_config(const char *file_name)
 
 namespace {
 
+// A validator's or this node's signature: the role it has in the cluster is ROOT.
+bool s_root_signed(const zyr_global_db_cluster_t *a_cluster, const zyr_store_obj_t *a_obj)
+{
+    if (!a_obj->sign)
+        return false;
+    zyr_stream_node_addr_t l_signer = zyr_stream_node_addr_from_sign(a_obj->sign);
+    return zyr_cluster_member_find_role(a_cluster->role_cluster, &l_signer) >= ZYR_GDB_ROLE_ROOT;
+}
+
+// What a mempool takes from peers. A record is a whole datum under its own hash, so the key
+// names its value and a stranger's record can never stand in for the datum; it comes back over a
+// tombstone that a user left (a validator's or this node's tombstone stays). A tombstone counts
+// only from a validator, this node, or the signer of the record it removes: a stranger's, or one
+// under a key with no record here, is refused.
+int s_mempool_intake(const zyr_store_obj_t *a_obj, const zyr_store_obj_t *a_stored, int a_role, void *a_arg)
+{
+    const auto *l_cluster = (const zyr_global_db_cluster_t *)a_arg;
+    if (!(a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL)) {
+        if (!a_obj->key || !zyr_chain_mempool_record_fits(a_obj->key, a_obj->value, a_obj->value_len))
+            return ZYR_GDB_INTAKE_REFUSE;
+        return a_stored && (a_stored->flags & ZYR_GLOBAL_DB_RECORD_DEL) && !s_root_signed(l_cluster, a_stored)
+                   ? ZYR_GDB_INTAKE_OVER
+                   : ZYR_GDB_INTAKE_RULES;
+    }
+    if (a_role >= ZYR_GDB_ROLE_ROOT)
+        return ZYR_GDB_INTAKE_RULES;
+    if (!a_stored || (a_stored->flags & ZYR_GLOBAL_DB_RECORD_DEL) || !a_stored->sign || !a_obj->sign ||
+        !zyr_sign_compare_pkeys(a_stored->sign, a_obj->sign))
+        return ZYR_GDB_INTAKE_REFUSE;
+    return ZYR_GDB_INTAKE_RULES;
+}
+
 // The network's clusters. Its live links: one cluster per network id (its id the network id,
 // its name the network's), kept by the link manager (which has no removal) across a reload of
 // the same network; the manager tracks each member's link, so a link that closes leaves it.
@@ -664,6 +696,10 @@ void s_make_clusters(zyr_chain_net_t *net, zyr_chain_net_loaded *l)
                    net->name);
             break;  // the run stays in chain order: a chain without one ends it
         }
+        // Its own group alone (a mask matches longer and shorter names too), and its intake.
+        c->group_only = true;
+        c->intake = s_mempool_intake;
+        c->intake_arg = c;
         if (l_own_signer.uint64)
             (void)zyr_cluster_member_add(c->role_cluster, &l_own_signer, ZYR_GDB_ROLE_ROOT, nullptr);
         l->mempool_clusters.push_back(c);

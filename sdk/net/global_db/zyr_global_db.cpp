@@ -287,6 +287,16 @@ extern "C" int zyr_global_db_erase_table_sync(const char *a_group) { return s_de
 
 // ---- apply ----
 
+// Not yet put to the cluster's check (beside the ZYR_GDB_INTAKE_ answers).
+static constexpr int ZYR_GDB_INTAKE_UNASKED = -2;
+
+static int s_intake_refused(const zyr_store_obj_t *a_obj, const char *a_key) {
+    if (g_zyr_global_db_debug_more)
+        log_it(ZYR_LOG_WARNING, "Global DB record with group %s and key %s is refused by its cluster's check",
+               a_obj->group, a_key);
+    return ZYR_GLOBAL_DB_RC_NO_ACCESS;
+}
+
 extern "C" int zyr_global_db_set_raw_one(zyr_global_db_instance_t *a_dbi, zyr_store_obj_t *a_obj) {
     zyr_return_val_if_fail(a_dbi && a_obj && a_obj->group, ZYR_GLOBAL_DB_RC_ERROR);
     const char *l_key = a_obj->key ? a_obj->key : "";
@@ -340,6 +350,14 @@ extern "C" int zyr_global_db_set_raw_one(zyr_global_db_instance_t *a_dbi, zyr_st
                    a_obj->group, l_key, s_role_str(l_role));
         return ZYR_GLOBAL_DB_RC_NO_ACCESS;
     }
+    // A peer's record under a key with no record kept is put to the cluster's check here, one
+    // under a kept record once that is read.
+    int l_intake = ZYR_GDB_INTAKE_UNASKED;
+    if (l_cluster->intake && !(a_obj->flags & ZYR_GLOBAL_DB_RECORD_NEW) &&
+        !(a_obj->key && zyr_global_db_driver_is(a_obj->group, a_obj->key))) {
+        l_intake = l_cluster->intake(a_obj, nullptr, l_role, l_cluster->intake_arg);
+        if (l_intake == ZYR_GDB_INTAKE_REFUSE) return s_intake_refused(a_obj, l_key);
+    }
     char l_type = (a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) ? 'd' : 'a';
     bool l_replaced = false, l_broken = false, l_old_pinned = false, l_corrected = false;
     zyr_store_obj_t l_fixed = {};
@@ -354,7 +372,13 @@ extern "C" int zyr_global_db_set_raw_one(zyr_global_db_instance_t *a_dbi, zyr_st
         } else {
             l_replaced = true;
             l_old_pinned = l_stored->flags & ZYR_GLOBAL_DB_RECORD_PINNED;
-            if (l_role == ZYR_GDB_ROLE_USER &&
+            if (l_intake == ZYR_GDB_INTAKE_UNASKED && l_cluster->intake && !(a_obj->flags & ZYR_GLOBAL_DB_RECORD_NEW))
+                l_intake = l_cluster->intake(a_obj, l_stored, l_role, l_cluster->intake_arg);
+            if (l_intake == ZYR_GDB_INTAKE_REFUSE) {
+                zyr_store_obj_free(l_stored, 1);
+                return s_intake_refused(a_obj, l_key);
+            }
+            if (l_role == ZYR_GDB_ROLE_USER && l_intake != ZYR_GDB_INTAKE_OVER &&
                 !(l_cluster->owner_may_overwrite && a_obj->sign &&
                   (!l_stored->sign || zyr_sign_compare_pkeys(l_stored->sign, a_obj->sign)))) {
                 if (g_zyr_global_db_debug_more)

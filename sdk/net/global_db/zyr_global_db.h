@@ -131,6 +131,16 @@ int zyr_global_db_flush(zyr_global_db_value_cb_t a_cb, void *a_arg);
 // ---- clusters ----
 typedef void (*zyr_global_db_notifier_t)(zyr_store_obj_t *a_obj, void *a_arg);
 typedef struct zyr_global_db_notifier zyr_global_db_notifier_t_rec;
+// A cluster's own check of a peer's record before it is applied: the record, the record kept
+// under its key (NULL when none; a tombstone has ZYR_GLOBAL_DB_RECORD_DEL), the signer's role
+// in the cluster, and the cluster's argument. Answers one of these.
+enum {
+    ZYR_GDB_INTAKE_REFUSE = -1,  // not applied
+    ZYR_GDB_INTAKE_RULES = 0,    // the cluster's usual rules decide
+    ZYR_GDB_INTAKE_OVER = 1      // may replace the kept record whoever signed it (the time order still holds)
+};
+typedef int (*zyr_global_db_intake_t)(const zyr_store_obj_t *a_obj, const zyr_store_obj_t *a_stored, int a_role,
+                                      void *a_arg);
 
 struct zyr_global_db_cluster {
     char *group_mask;  // owned
@@ -152,6 +162,11 @@ struct zyr_global_db_cluster {
     // A writer below ROOT writes only the record whose key is its own node address text (the
     // address its signature stands for, "%04hX::%04hX::%04hX::%04hX"); set by the cluster's maker.
     bool key_is_signer;
+    // Set before records flow: the cluster takes the group its mask names alone (not the groups
+    // the mask matches), and its check of peers' records (NULL: none).
+    bool group_only;
+    zyr_global_db_intake_t intake;
+    void *intake_arg;
 };
 
 zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_instance_t *a_dbi, const char *a_mnemonic,

@@ -12,12 +12,17 @@
  * hash order, a page a packet (from: the hash the page follows; last: no more come). The asker
  * then asks for the records it lacks (REQUEST, answered with record packs) and sends the
  * records it holds in each page's range that the page does not list: one exchange brings each
- * side what the other had. Only members of the group's links cluster are answered or heard.
+ * side what the other had. Only members of the group's links cluster are answered or heard; a
+ * HASHES page is read only as the next page of a start this node sent that peer, and a REQUEST
+ * is answered only for hashes up to those this node offered that peer. A gossiped record is
+ * kept and passed on by the gossip channel only once it is applied here.
  *
  * Threads: packets and gossip payloads arrive on stream workers and are handled on a processing
  * thread; what waits there is bounded in all and shared out per sender (a full total makes room
- * for a sender within its even share from the sender holding the most, oldest first), and
- * what one sender may make this node send in answer is bounded per period.
+ * for a sender within its even share from the sender holding the most, oldest first), senders
+ * take turns, and what this node sends in answer is bounded per period for each peer and for
+ * all peers together. What peers' records hold in a group is bounded in bytes and shared out
+ * per sender the same way.
  */
 #include <stddef.h>
 #include <stdlib.h>
@@ -39,6 +44,7 @@
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_internal.h"
+#include "sdk/net/zyr_answer_budget.h"
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
@@ -53,21 +59,57 @@ constexpr size_t c_answer_hashes_max = 262144;     // hashes of one group in one
 constexpr size_t c_pack_bytes = 256 * 1024;        // a record pack this node sends, at most
 constexpr size_t c_waiting_all = 64u << 20;        // bytes all senders may have waiting here
 constexpr size_t c_full_logged_max = 4096;         // senders named in one full spell's log
-constexpr uint64_t c_answer_period_s = 10;
+constexpr uint64_t c_answer_period_ms = 10000;
 constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to one peer a period
+constexpr size_t c_answer_all_per_period = 64u << 20;  // and to all peers together
 constexpr size_t c_answer_peers_max = 4096;
+constexpr size_t c_group_bytes = 64u << 20;       // what peers' records of one group may hold here
+constexpr size_t c_record_overhead = 128;          // a kept record's bookkeeping, counted with it
+constexpr size_t c_starts_max = 65536;             // starts this node sent whose pages it awaits
+constexpr uint64_t c_start_ttl_ms = 120000;        // a start's pages are read this long after it
 
 using hash_t = zyr_global_db_driver_hash_t;
 
 std::atomic<zyr_global_db_ch_store_hook_t> s_store_hook{nullptr};
 std::atomic<bool> s_inited{false};
 
-struct answer_budget {
-    uint64_t since = 0;
-    size_t sent = 0;
+zyr_answer_budget s_budget(c_answer_per_period, c_answer_all_per_period, c_answer_period_ms, c_answer_peers_max);
+
+// What peers' records hold in each group, by the sender that brought them, oldest first. An
+// entry stays counted until its bytes are given back for room; one whose record was replaced
+// or removed since frees its bytes without touching the record that now has its key.
+struct held_record {
+    std::string key;
+    hash_t hash;
+    size_t bytes;
 };
-std::mutex s_budget_lock;
-std::map<uint64_t, answer_budget> s_budgets;
+struct group_holder {
+    std::deque<held_record> records;
+    size_t bytes = 0;
+};
+struct group_account {
+    std::map<uint64_t, group_holder> holders;
+    size_t bytes = 0;
+};
+std::mutex s_groups_lock;
+std::map<std::string, group_account> s_groups;
+
+// The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
+struct start_sent {
+    hash_t from;
+    uint64_t since_ms;
+};
+std::mutex s_starts_lock;
+std::map<std::pair<uint64_t, std::string>, start_sent> s_starts;
+
+// What this node offered each peer in answer to its start, by (peer, group): the hashes up to
+// `to` (hash order); a REQUEST is answered only for those.
+struct offered_range {
+    hash_t to;
+    uint64_t since_ms;
+};
+std::mutex s_offered_lock;
+std::map<std::pair<uint64_t, std::string>, offered_range> s_offered;
 
 struct job_t {
     uint8_t type;  // a channel packet type, or 0xFF for one gossiped record
@@ -76,24 +118,23 @@ struct job_t {
 };
 
 // What one sender has waiting for the processing thread, oldest first. The processing queue
-// holds one entry per job naming only its sender; an entry runs that sender's oldest job, so
-// a job dropped for room leaves an entry that finds nothing (or runs the sender's next one).
+// holds one entry per job; an entry runs the oldest job of the sender whose turn it is (senders
+// take turns, one job each), so one sender's backlog delays another's job by one job at most,
+// and a job dropped for room leaves an entry that finds nothing.
 struct sender_jobs {
     std::deque<job_t *> jobs;
     size_t bytes = 0;
+    bool in_turn = false;  // listed in s_turns
 };
 std::mutex s_waiting_lock;
 std::map<uint64_t, sender_jobs> s_waiting;
+std::deque<uint64_t> s_turns;  // senders with jobs waiting, served one job each in turn
 size_t s_waiting_total = 0;
 bool s_waiting_full = false;       // the total filled and has not yet fallen to half
 std::set<uint64_t> s_full_logged;  // senders already logged in this full spell
-static_assert(sizeof(void *) >= sizeof(uint64_t), "a processing entry carries its sender in its pointer");
 
 // What a waiting job holds in memory, so that empty packets cost something too.
 size_t s_cost(const job_t *a_job) { return a_job->data.size() + sizeof(job_t); }
-
-// Answer budgets run on the monotonic seconds of the one clock (a wall step never renews one).
-uint64_t s_now_s() { return zyr_clock_mono_ms() / 1000; }
 
 bool s_less(const hash_t &a, const hash_t &b) { return zyr_global_db_driver_hash_compare(&a, &b) < 0; }
 
@@ -103,7 +144,7 @@ std::string s_addr(zyr_stream_node_addr_t a) { return zyr_stream_node_addr_to_st
 void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, size_t a_size) {
     a_it->second.bytes -= std::min(a_it->second.bytes, a_size);
     s_waiting_total -= std::min(s_waiting_total, a_size);
-    if (a_it->second.jobs.empty()) s_waiting.erase(a_it);
+    if (a_it->second.jobs.empty() && !a_it->second.in_turn) s_waiting.erase(a_it);
     if (s_waiting_full && s_waiting_total <= c_waiting_all / 2) {
         s_waiting_full = false;
         s_full_logged.clear();
@@ -126,7 +167,10 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
             a_log->push_back("Global DB channel has its waiting packets full, senders past their share lose their "
                              "oldest ones");
         }
-        const size_t l_share = c_waiting_all / s_waiting.size();
+        const size_t l_share =
+            c_waiting_all / std::max<size_t>(1, std::count_if(s_waiting.begin(), s_waiting.end(), [&](const auto &e) {
+                                                  return e.second.bytes || e.first == l_sender;
+                                              }));
         auto l_most = std::max_element(s_waiting.begin(), s_waiting.end(), [](const auto &a, const auto &b) {
             return a.second.bytes < b.second.bytes;
         });
@@ -134,7 +178,7 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
             if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_sender).second)
                 a_log->push_back("Node " + s_addr(a_job->sender) +
                                  " has more than its share waiting in the Global DB channel, its packets are dropped");
-            if (l_mine->second.jobs.empty()) s_waiting.erase(l_mine);
+            if (l_mine->second.jobs.empty() && !l_mine->second.in_turn) s_waiting.erase(l_mine);
             return false;
         }
         job_t *l_old = l_most->second.jobs.front();
@@ -148,18 +192,37 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
     l_mine->second.jobs.push_back(a_job);
     l_mine->second.bytes += l_size;
     s_waiting_total += l_size;
+    if (!l_mine->second.in_turn) {
+        s_turns.push_back(l_sender);
+        l_mine->second.in_turn = true;
+    }
     return true;
 }
 
-// The sender's oldest waiting job, out of the account; NULL when none is left.
-job_t *s_waiting_pop(uint64_t a_sender) {
+// The oldest waiting job of the sender whose turn it is, out of the account; NULL when none is
+// left. The sender goes to the back of the turns while it has more.
+job_t *s_waiting_next() {
     std::lock_guard l(s_waiting_lock);
-    auto it = s_waiting.find(a_sender);
-    if (it == s_waiting.end() || it->second.jobs.empty()) return nullptr;
-    job_t *l_job = it->second.jobs.front();
-    it->second.jobs.pop_front();
-    s_waiting_gone(it, s_cost(l_job));
-    return l_job;
+    while (!s_turns.empty()) {
+        const uint64_t l_sender = s_turns.front();
+        s_turns.pop_front();
+        auto it = s_waiting.find(l_sender);
+        if (it == s_waiting.end()) continue;
+        it->second.in_turn = false;
+        if (it->second.jobs.empty()) {
+            s_waiting.erase(it);
+            continue;
+        }
+        job_t *l_job = it->second.jobs.front();
+        it->second.jobs.pop_front();
+        if (!it->second.jobs.empty()) {
+            s_turns.push_back(l_sender);
+            it->second.in_turn = true;
+        }
+        s_waiting_gone(it, s_cost(l_job));
+        return l_job;
+    }
+    return nullptr;
 }
 
 // Takes a job back out of the account (its processing entry was not queued); false when it
@@ -176,23 +239,8 @@ bool s_waiting_remove(job_t *a_job) {
     return true;
 }
 
-// Counts bytes about to be sent to a peer in answer; false when its period's share is spent.
-bool s_budget_spend(uint64_t a_peer, size_t a_size) {
-    std::lock_guard l(s_budget_lock);
-    const uint64_t l_now = s_now_s();
-    if (s_budgets.size() >= c_answer_peers_max && !s_budgets.count(a_peer))
-        for (auto it = s_budgets.begin(); it != s_budgets.end();)
-            it = l_now - it->second.since >= c_answer_period_s ? s_budgets.erase(it) : std::next(it);
-    if (s_budgets.size() >= c_answer_peers_max && !s_budgets.count(a_peer)) return false;
-    answer_budget &b = s_budgets[a_peer];
-    if (l_now - b.since >= c_answer_period_s) b = {l_now, 0};
-    if (b.sent + a_size > c_answer_per_period) return false;
-    b.sent += a_size;
-    return true;
-}
-
 bool s_send(zyr_stream_node_addr_t a_to, uint8_t a_type, const std::vector<uint8_t> &a_pkt) {
-    if (!s_budget_spend(a_to.uint64, a_pkt.size())) {
+    if (!s_budget.spend(a_to.uint64, a_pkt.size())) {
         log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of answers, the rest is not sent",
                s_addr(a_to).c_str());
         return false;
@@ -323,6 +371,73 @@ bool s_send_records(zyr_stream_node_addr_t a_to, const std::string &a_group, con
 
 // ---- the answers ----
 
+// Under s_starts_lock: forgets starts whose pages stopped coming.
+void s_starts_trim(uint64_t a_now_ms) {
+    for (auto it = s_starts.begin(); it != s_starts.end();)
+        it = a_now_ms - it->second.since_ms >= c_start_ttl_ms ? s_starts.erase(it) : std::next(it);
+}
+
+// A HASHES page is read only as the next page of a start this node sent that peer: its "from"
+// is where the last page ended (the start's hash for the first). The start moves on to the
+// page's end, and ends with the last page.
+bool s_start_page(zyr_stream_node_addr_t a_peer, const std::string &a_group, const hash_t &a_from,
+                  const std::vector<hash_t> &a_hashes, bool a_last) {
+    std::lock_guard l(s_starts_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    auto it = s_starts.find({a_peer.uint64, a_group});
+    if (it != s_starts.end() && l_now - it->second.since_ms >= c_start_ttl_ms) {
+        s_starts.erase(it);
+        it = s_starts.end();
+    }
+    if (it == s_starts.end() || zyr_global_db_driver_hash_compare(&it->second.from, &a_from)) return false;
+    hash_t l_end = a_from;
+    for (const hash_t &h : a_hashes) {
+        if (zyr_global_db_driver_hash_compare(&h, &l_end) <= 0) return false;  // pages go up
+        l_end = h;
+    }
+    if (a_last)
+        s_starts.erase(it);
+    else
+        it->second = {l_end, l_now};
+    return true;
+}
+
+// Notes that the peer was offered the group's hashes up to a_to (a wider range replaces a
+// narrower one; the table gives way oldest first).
+void s_offer(zyr_stream_node_addr_t a_peer, const std::string &a_group, const hash_t &a_to) {
+    std::lock_guard l(s_offered_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    try {
+        auto l_key = std::make_pair(a_peer.uint64, a_group);
+        auto it = s_offered.find(l_key);
+        if (it == s_offered.end()) {
+            if (s_offered.size() >= c_starts_max) {
+                for (auto o = s_offered.begin(); o != s_offered.end();)
+                    o = l_now - o->second.since_ms >= c_start_ttl_ms ? s_offered.erase(o) : std::next(o);
+                if (s_offered.size() >= c_starts_max)
+                    s_offered.erase(std::min_element(s_offered.begin(), s_offered.end(), [](const auto &a, const auto &b) {
+                        return a.second.since_ms < b.second.since_ms;
+                    }));
+            }
+            s_offered.emplace(l_key, offered_range{a_to, l_now});
+        } else {
+            if (zyr_global_db_driver_hash_compare(&it->second.to, &a_to) < 0) it->second.to = a_to;
+            it->second.since_ms = l_now;
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
+}
+
+// The highest hash of the group offered to the peer lately; false when none was.
+bool s_offered_to(zyr_stream_node_addr_t a_peer, const std::string &a_group, hash_t *a_to) {
+    std::lock_guard l(s_offered_lock);
+    auto it = s_offered.find({a_peer.uint64, a_group});
+    if (it == s_offered.end() || zyr_clock_mono_ms() - it->second.since_ms >= c_start_ttl_ms) return false;
+    *a_to = it->second.to;
+    return true;
+}
+
 void s_on_start(const job_t &a_job) {
     const std::vector<uint8_t> &d = a_job.data;
     hash_t l_cursor;
@@ -360,6 +475,7 @@ void s_on_start(const job_t &a_job) {
         if (g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_HASHES packet for group %s", l_group.c_str());
         if (!s_send(a_job.sender, ZYR_GLOBAL_DB_PKT_HASHES, l_pkt)) return;
+        s_offer(a_job.sender, l_group, l_cursor);
     }
 }
 
@@ -382,6 +498,11 @@ void s_on_hashes(const job_t &a_job) {
     std::vector<hash_t> l_theirs(l_count);
     if (l_count) memcpy(l_theirs.data(), d.data() + l_off + 16, (size_t)l_count * 16);
     const bool l_last = d.back() != 0;
+    if (!s_start_page(a_job.sender, l_group, l_from, l_theirs, l_last)) {
+        log_it(ZYR_LOG_WARNING, "Node %s sent a GLOBAL_DB_HASHES page of group %s this node did not ask for, dropped",
+               s_addr(a_job.sender).c_str(), l_group.c_str());
+        return;
+    }
     // What this node lacks, asked for.
     std::vector<uint8_t> l_req_body;
     uint32_t l_req_count = 0;
@@ -446,8 +567,16 @@ void s_on_request(const job_t &a_job) {
     l_hashes.erase(std::unique(l_hashes.begin(), l_hashes.end(),
                                [](const hash_t &a, const hash_t &b) { return !zyr_global_db_driver_hash_compare(&a, &b); }),
                    l_hashes.end());
+    // Only hashes this node offered the peer in answer to its start are answered.
+    hash_t l_offered_to;
+    if (!s_offered_to(a_job.sender, l_group, &l_offered_to)) {
+        log_it(ZYR_LOG_WARNING, "Node %s asked for records of group %s this node did not offer it",
+               s_addr(a_job.sender).c_str(), l_group.c_str());
+        return;
+    }
     pack_writer l_out(a_job.sender, l_group);
     for (const hash_t &h : l_hashes) {
+        if (zyr_global_db_driver_hash_compare(&h, &l_offered_to) > 0) break;  // sorted: the rest too
         zyr_store_obj_t *o = s_read_by_hash(l_group, h);
         if (!o) continue;
         const bool l_sent = l_out.add(o);
@@ -457,6 +586,69 @@ void s_on_request(const job_t &a_job) {
     (void)l_out.finish();
 }
 
+size_t s_record_bytes(const zyr_store_obj_t *a_obj) {
+    return a_obj->value_len + (a_obj->key ? strlen(a_obj->key) : 0) + c_record_overhead;
+}
+
+// Under s_groups_lock: drops the holder's oldest record for room (from the driver too when it
+// is still the record under its key); false when the holder has none.
+bool s_group_drop_oldest(const std::string &a_group, group_account &a_acc, uint64_t a_holder) {
+    auto it = a_acc.holders.find(a_holder);
+    if (it == a_acc.holders.end() || it->second.records.empty()) return false;
+    held_record l_old = std::move(it->second.records.front());
+    it->second.records.pop_front();
+    it->second.bytes -= std::min(it->second.bytes, l_old.bytes);
+    a_acc.bytes -= std::min(a_acc.bytes, l_old.bytes);
+    if (it->second.records.empty()) a_acc.holders.erase(it);
+    if (zyr_global_db_driver_is_hash(a_group.c_str(), l_old.hash)) {
+        zyr_store_obj_t l_erase = {};
+        l_erase.group = (char *)a_group.c_str();
+        l_erase.key = (char *)l_old.key.c_str();
+        l_erase.timestamp = zyr_clock_wall_ns();
+        zyr_global_db_driver_delete(&l_erase, 1);
+    }
+    return true;
+}
+
+// Makes room in the record's group for a record the sender brought: a full group gives room
+// from the sender holding the most, oldest first, to a sender within its even share (the bound
+// over the senders holding records, itself counted) or to that sender itself; another sender
+// past its share is refused.
+bool s_group_room(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+    const size_t l_size = s_record_bytes(a_obj);
+    if (l_size > c_group_bytes) return false;
+    std::lock_guard l(s_groups_lock);
+    const std::string l_group = a_obj->group;
+    group_account &l_acc = s_groups[l_group];
+    while (l_acc.bytes + l_size > c_group_bytes) {
+        const size_t l_holders = l_acc.holders.size() + (l_acc.holders.count(a_sender) ? 0 : 1);
+        auto l_mine = l_acc.holders.find(a_sender);
+        const size_t l_mine_bytes = l_mine == l_acc.holders.end() ? 0 : l_mine->second.bytes;
+        auto l_most = std::max_element(l_acc.holders.begin(), l_acc.holders.end(),
+                                       [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
+        if (l_most == l_acc.holders.end() ||
+            (l_mine_bytes + l_size > c_group_bytes / l_holders && l_most->first != a_sender))
+            return false;
+        if (!s_group_drop_oldest(l_group, l_acc, l_most->first)) return false;
+    }
+    return true;
+}
+
+// Counts an applied record against its sender in its group.
+void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+    try {
+        std::lock_guard l(s_groups_lock);
+        group_account &l_acc = s_groups[a_obj->group];
+        group_holder &l_holder = l_acc.holders[a_sender];
+        const size_t l_size = s_record_bytes(a_obj);
+        l_holder.records.push_back({a_obj->key ? a_obj->key : "", zyr_global_db_driver_hash_get(a_obj), l_size});
+        l_holder.bytes += l_size;
+        l_acc.bytes += l_size;
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
+}
+
 // Checks and applies one record a peer sent; false when it was refused.
 bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
     if (!zyr_global_db_ch_check_store_obj(a_obj, a_sender)) {
@@ -464,18 +656,32 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
         return false;
     }
     a_obj->flags &= (uint8_t)~(ZYR_GLOBAL_DB_RECORD_NEW | ZYR_GLOBAL_DB_RECORD_ERASE);
-    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
     zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
-    return l_dbi && zyr_global_db_set_raw_one(l_dbi, a_obj) == 0;
+    if (!l_dbi) return false;
+    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
+    // A record already here costs nothing; another needs room in its group.
+    if (zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) return false;
+    if (!s_group_room(a_obj, a_sender.uint64)) {
+        log_it(ZYR_LOG_WARNING, "Node %s holds more than its share of group %s, its record is not stored",
+               s_addr(a_sender).c_str(), a_obj->group);
+        return false;
+    }
+    if (zyr_global_db_set_raw_one(l_dbi, a_obj) != 0) return false;
+    s_group_count(a_obj, a_sender.uint64);
+    return true;
 }
 
+// A gossiped record: the job holds the whole gossip message, kept and passed on once the
+// record is applied.
 void s_on_record(const job_t &a_job) {
-    zyr_store_obj_t *l_obj = zyr_global_db_pkt_deserialize(a_job.data.data(), a_job.data.size());
+    const zyr_gossip_msg_t *l_msg = (const zyr_gossip_msg_t *)a_job.data.data();
+    const uint8_t *l_payload = l_msg->trace_n_payload + l_msg->tracepath_size;
+    zyr_store_obj_t *l_obj = zyr_global_db_pkt_deserialize(l_payload, l_msg->payload_size);
     if (!l_obj) {
         log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
         return;
     }
-    (void)s_apply_from_peer(l_obj, a_job.sender);
+    if (s_apply_from_peer(l_obj, a_job.sender)) (void)zyr_gossip_msg_keep(l_msg, a_job.data.size(), a_job.sender);
     zyr_store_obj_free(l_obj, 1);
 }
 
@@ -513,11 +719,8 @@ void s_on_pack(const job_t &a_job) {
     }
 }
 
-void *s_entry_of(uint64_t a_sender) { return (void *)(uintptr_t)a_sender; }
-uint64_t s_sender_of(void *a_entry) { return (uint64_t)(uintptr_t)a_entry; }
-
-bool s_job_run(void *a_arg) {
-    job_t *l_job = s_waiting_pop(s_sender_of(a_arg));
+bool s_job_run(void *) {
+    job_t *l_job = s_waiting_next();
     if (!l_job) return false;
     switch (l_job->type) {
     case ZYR_GLOBAL_DB_PKT_SYNC_START: s_on_start(*l_job); break;
@@ -530,7 +733,7 @@ bool s_job_run(void *a_arg) {
     return false;
 }
 
-void s_job_free(void *a_arg) { delete s_waiting_pop(s_sender_of(a_arg)); }
+void s_job_free(void *) { delete s_waiting_next(); }
 
 void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data, size_t a_size) {
     job_t *l_job = new (std::nothrow) job_t;
@@ -556,7 +759,7 @@ void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data
         delete l_job;
         return;
     }
-    if (zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, s_entry_of(a_sender.uint64),
+    if (zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, nullptr,
                                               ZYR_QUEUE_MSG_PRIORITY_NORMAL, s_job_free) &&
         s_waiting_remove(l_job))
         delete l_job;
@@ -578,8 +781,18 @@ bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     }
 }
 
-void s_gossip_in(const void *a_payload, size_t a_size, zyr_stream_node_addr_t a_sender) {
-    s_queue(0xFF, a_sender, a_payload, a_size);
+// The payload of a gossip message for 'D' is one record packet whose gossip hash is the message's.
+bool s_gossip_check(const void *a_payload, size_t a_size, const uint8_t *a_hash) {
+    zyr_store_obj_t *l_obj = zyr_global_db_pkt_deserialize(a_payload, a_size);
+    if (!l_obj) return false;
+    uint8_t l_hash[ZYR_GOSSIP_HASH_SIZE];
+    zyr_global_db_cluster_gossip_hash(l_obj, l_hash);
+    zyr_store_obj_free(l_obj, 1);
+    return !memcmp(l_hash, a_hash, sizeof(l_hash));
+}
+
+void s_gossip_in(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender) {
+    s_queue(0xFF, a_sender, a_msg, a_size);
 }
 
 }  // namespace
@@ -587,9 +800,49 @@ void s_gossip_in(const void *a_payload, size_t a_size, zyr_stream_node_addr_t a_
 extern "C" int zyr_global_db_ch_init(void) {
     if (s_inited.exchange(true)) return 0;
     zyr_stream_ch_proc_add(c_ch_id, nullptr, nullptr, s_packet_in, nullptr);
-    if (!zyr_gossip_callback_find((char)c_ch_id)) (void)zyr_stream_ch_gossip_callback_add((char)c_ch_id, s_gossip_in);
+    (void)zyr_stream_ch_gossip_receiver_add((char)c_ch_id, s_gossip_check, s_gossip_in);
     log_it(ZYR_LOG_NOTICE, "Global DB exchange channel initialized");
     return 0;
+}
+
+extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data,
+                                              size_t a_size) {
+    job_t l_job;
+    l_job.type = a_type;
+    l_job.sender = a_sender;
+    l_job.data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
+    switch (a_type) {
+    case ZYR_GLOBAL_DB_PKT_SYNC_START: s_on_start(l_job); break;
+    case ZYR_GLOBAL_DB_PKT_REQUEST: s_on_request(l_job); break;
+    case ZYR_GLOBAL_DB_PKT_HASHES: s_on_hashes(l_job); break;
+    case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(l_job); break;
+    default: break;
+    }
+}
+
+extern "C" size_t zyr_global_db_ch_group_bytes_internal(const char *a_group) {
+    std::lock_guard l(s_groups_lock);
+    auto it = a_group ? s_groups.find(a_group) : s_groups.end();
+    return it == s_groups.end() ? 0 : it->second.bytes;
+}
+
+extern "C" void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group) {
+    if (!a_group) return;
+    std::lock_guard l(s_starts_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    if (s_starts.size() >= c_starts_max) s_starts_trim(l_now);
+    if (s_starts.size() >= c_starts_max) {
+        // The oldest start gives way: a crowd of links never stops this node's own syncing.
+        auto l_oldest = std::min_element(s_starts.begin(), s_starts.end(), [](const auto &a, const auto &b) {
+            return a.second.since_ms < b.second.since_ms;
+        });
+        s_starts.erase(l_oldest);
+    }
+    try {
+        s_starts[{a_peer.uint64, a_group}] = {c_zyr_global_db_driver_hash_blank, l_now};
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
 }
 
 extern "C" void zyr_global_db_ch_set_store_hook(zyr_global_db_ch_store_hook_t a_hook) { s_store_hook.store(a_hook); }

@@ -88,6 +88,20 @@ void s_ch_in_pkt_callback(zyr_stream_ch_t *, uint8_t a_type, const void *a_data,
     }
 }
 
+// The stored groups that belong to the cluster (its mask may match groups another cluster
+// takes first, or that a cluster of one group does not take at all). The caller holds a
+// zyr_global_db_clusters_use; zyr_list_free_full(list, free).
+zyr_list_t *s_groups_of(zyr_global_db_cluster_t *a_cluster) {
+    zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask(a_cluster->group_mask), *l_own = nullptr;
+    for (zyr_list_t *l_it = l_groups; l_it; l_it = l_it->next)
+        if (zyr_global_db_cluster_by_group(a_cluster->instance, (const char *)l_it->data) == a_cluster) {
+            l_own = zyr_list_append(l_own, l_it->data);
+            l_it->data = nullptr;
+        }
+    zyr_list_free_full(l_groups, free);
+    return l_own;
+}
+
 // Sends the link a start for every group of the cluster that holds a record.
 void s_send_starts(zyr_stream_node_addr_t a_link, zyr_list_t *a_groups) {
     for (zyr_list_t *l_it = a_groups; l_it; l_it = l_it->next) {
@@ -99,6 +113,7 @@ void s_send_starts(zyr_stream_node_addr_t a_link, zyr_list_t *a_groups) {
         uint16_t l_len16 = (uint16_t)(l_len + 1);
         memcpy(&l_pkt[16], &l_len16, 2);
         memcpy(&l_pkt[18], l_group, l_len);
+        zyr_global_db_ch_start_sent_internal(a_link, l_group);
         zyr_stream_ch_pkt_send_by_addr(a_link, s_gdb_ch_id, 0, l_pkt.data(), l_pkt.size());
         if (g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_SYNC_START packet for group %s from first record", l_group);
@@ -119,7 +134,7 @@ void s_greet_new_members(sync_timer_t *a_timer) {
         l_now.insert(l_addrs[i].uint64);
         if (a_timer->greeted.count(l_addrs[i].uint64) || l_addrs[i].uint64 == g_node_addr.uint64) continue;
         if (!l_groups_read) {
-            l_groups = zyr_global_db_driver_get_groups_by_mask(l_cluster->group_mask);
+            l_groups = s_groups_of(l_cluster);
             l_groups_read = true;
         }
         s_send_starts(l_addrs[i], l_groups);
@@ -143,7 +158,7 @@ bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
     if (l_cluster->sync_state == 0) {
         zyr_stream_node_addr_t l_link = zyr_cluster_get_random_link(l_cluster->links_cluster);
         if (!l_link.uint64) return true;
-        zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask(l_cluster->group_mask);
+        zyr_list_t *l_groups = s_groups_of(l_cluster);
         if (l_groups) {
             l_cluster->sync_link = l_link;
             zyr_stream_ch_add_notifier(&l_link, s_gdb_ch_id, 0, s_ch_in_pkt_callback, l_cluster);
@@ -311,7 +326,8 @@ extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_by_group(zyr_global_db
                                                                    const char *a_group) {
     if (!a_dbi || !a_group) return nullptr;
     for (zyr_global_db_cluster_t *l_c = a_dbi->clusters; l_c; l_c = l_c->next)
-        if (zyr_global_db_group_match_mask(a_group, l_c->group_mask)) return l_c;
+        if (l_c->group_only ? !strcmp(a_group, l_c->group_mask) : zyr_global_db_group_match_mask(a_group, l_c->group_mask))
+            return l_c;
     return nullptr;
 }
 

@@ -13,6 +13,13 @@ int zyr_global_db_write_local_internal(zyr_global_db_instance_t *a_dbi, const ch
                                        const void *a_value, size_t a_value_len, uint8_t a_flags, uint64_t a_ts,
                                        bool a_sign_required);
 int zyr_global_db_erase_group_internal(const char *a_group, const void *a_value, size_t a_value_len);
+// Runs one channel 'D' packet of a peer at once, in the caller's thread, as the processing
+// thread would (for the fuzz target of the packet readers).
+void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data, size_t a_size);
+// Bytes peers' records are counted to hold in the group (for tests).
+size_t zyr_global_db_ch_group_bytes_internal(const char *a_group);
+// Notes a synchronisation start this node sent the peer, so that the pages it answers with are read.
+void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group);
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,
                                const void *a_value, size_t a_value_len);
 }

@@ -175,6 +175,19 @@ std::string gossip_bytes(uint8_t a_version, char a_ch, const std::vector<uint64_
     return m + a_payload;
 }
 
+// The payloads channel 'X' knows, by hash: its check holds a payload to the hash it names.
+bool x_check(const void *a_p, size_t a_n, const uint8_t *a_hash) {
+    const std::string l_p((const char *)a_p, a_n), l_h((const char *)a_hash, 32);
+    return (l_p == "hello" && l_h == std::string(32, '\x33')) || (l_p == "abc" && l_h == std::string(32, '\x11')) ||
+           (l_p == "again" && l_h == std::string(32, '\x44'));
+}
+// The receiver accepts what it gets and keeps it, as a channel does once it applied a payload.
+void x_receive(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_from) {
+    g_gossip_got.push_back(
+        {std::string((const char *)a_msg->trace_n_payload + a_msg->tracepath_size, a_msg->payload_size), a_from.uint64});
+    zyr_gossip_msg_keep(a_msg, a_size, a_from);
+}
+
 TEST(Gossip, ReceivingSideRequestsAnswersAndSpreads) {
     net_test::LogCapture log;
     ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
@@ -183,15 +196,15 @@ TEST(Gossip, ReceivingSideRequestsAnswersAndSpreads) {
     g_node_addr.uint64 = 0x0B0B;
     zyr_guuid_t id = {0xC5, 1};
     zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
-    zyr_stream_node_addr_t peer_addr = {0x77};
+    zyr_stream_node_addr_t peer_addr = {0x77}, second_addr = {0x66};
     zyr_cluster_member_add(c, &peer_addr, 0, nullptr);
-    gossip_peer peer(0x77), stranger(0x88);
-    ASSERT_EQ(zyr_stream_ch_gossip_callback_add('X', [](const void *a_p, size_t a_n, zyr_stream_node_addr_t a_from) {
-                  g_gossip_got.push_back({std::string((const char *)a_p, a_n), a_from.uint64});
-              }),
-              0);
+    zyr_cluster_member_add(c, &second_addr, 0, nullptr);
+    gossip_peer peer(0x77), second(0x66), stranger(0x88);
+    ASSERT_EQ(zyr_stream_ch_gossip_receiver_add('X', x_check, x_receive), 0);
+    EXPECT_EQ(zyr_stream_ch_gossip_receiver_add('X', x_check, x_receive), -1);
 
-    // An issued message: its hash is not asked for, a request gets the whole message.
+    // An issued message: its hash is not asked for, a request gets the whole message once; a
+    // stranger's request is not answered.
     const std::string known(32, '\x11'), unknown(32, '\x22'), fresh(32, '\x33');
     zyr_gossip_msg_issue(c, 'X', "abc", 3, known.data());
     EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_HASH, known));
@@ -201,11 +214,17 @@ TEST(Gossip, ReceivingSideRequestsAnswersAndSpreads) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].first, ZYR_GOSSIP_PKT_DATA);
     EXPECT_EQ(out[0].second, gossip_bytes(1, 'X', {0x0B0B}, 3, id, known, "abc"));
-    // An unknown hash is asked for; a request for one is derelict.
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_REQUEST, known));
+    EXPECT_TRUE(peer.out().empty());
+    EXPECT_FALSE(stranger.in(ZYR_GOSSIP_PKT_REQUEST, known));
+    EXPECT_TRUE(stranger.out().empty());
+    // An unknown hash is asked for once, of one neighbour at a time; a request for one is derelict.
     EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_HASH, unknown));
     out = peer.out();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], std::make_pair((uint8_t)ZYR_GOSSIP_PKT_REQUEST, unknown));
+    EXPECT_TRUE(second.in(ZYR_GOSSIP_PKT_HASH, unknown));
+    EXPECT_TRUE(second.out().empty());
     EXPECT_FALSE(peer.in(ZYR_GOSSIP_PKT_REQUEST, unknown));
     EXPECT_TRUE(log.has("Packet for hash 0x2222"));
     EXPECT_FALSE(peer.in(ZYR_GOSSIP_PKT_HASH, known.substr(1)));
@@ -213,36 +232,52 @@ TEST(Gossip, ReceivingSideRequestsAnswersAndSpreads) {
     EXPECT_FALSE(peer.in(9, known));
     EXPECT_TRUE(log.has("Unknown gossip packet type 9"));
 
-    // Refused messages reach no callback and are not kept.
+    // Refused messages reach no receiver and are not kept. Each is asked for first (its HASH),
+    // but for the one nobody asked for.
     zyr_guuid_t other = {0xC6, 1};
+    const std::string wrong(32, '\x55');
     const struct {
-        std::string bytes;
+        std::string hash, bytes;
         gossip_peer *from;
+        bool asked;
         const char *log;
     } refused[] = {
-        {std::string(63, '\0'), &peer, "must be at least 64"},
-        {gossip_bytes(2, 'X', {0x9999}, 5, id, fresh, "hello"), &peer, "protocol version 2"},
-        {gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello").replace(4, 4, net_test::le(12, 4)), &peer,
+        {fresh, std::string(63, '\0'), &peer, false, "must be at least 64"},
+        {fresh, gossip_bytes(2, 'X', {0x9999}, 5, id, fresh, "hello"), &peer, true, "protocol version 2"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello").replace(4, 4, net_test::le(12, 4)), &peer, true,
          "Unaligned gossip message tracepath size 12"},
-        {gossip_bytes(1, 'X', {0x9999}, 0, id, fresh, ""), &peer, "Zero size of gossip message payload"},
-        {gossip_bytes(1, 'X', {0x9999}, 6, id, fresh, "hello"), &peer, "expected 78"},
-        {gossip_bytes(1, 'X', {0x9999}, ~0ull, id, fresh, "hello"), &peer, "expected 18446744073709551615"},
-        {gossip_bytes(1, 'X', {0x9999}, 5, other, fresh, "hello"), &peer, "Can't find cluster with ID"},
-        {gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello"), &stranger, "isn't a member of cluster"},
-        {gossip_bytes(1, 'Q', {0x9999}, 5, id, fresh, "hello"), &peer, "Can't find channel callback for channel 'Q'"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 0, id, fresh, ""), &peer, true, "Zero size of gossip message payload"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 6, id, fresh, "hello"), &peer, true, "expected 78"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, ~0ull, id, fresh, "hello"), &peer, true, "expected 18446744073709551615"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 5, other, fresh, "hello"), &peer, true, "Can't find cluster with ID"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello"), &stranger, true, "isn't a member of cluster"},
+        {fresh, gossip_bytes(1, 'Q', {0x9999}, 5, id, fresh, "hello"), &peer, true,
+         "Can't find channel callback for channel 'Q'"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello"), &peer, false, "was not asked for"},
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello"), &second, false, "was not asked for"},
+        // Junk under the hash an honest message will carry, and a payload of another hash.
+        {fresh, gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "junk!"), &peer, true, "does not carry the payload"},
+        {wrong, gossip_bytes(1, 'X', {0x9999}, 5, id, wrong, "hello"), &peer, true, "does not carry the payload"},
     };
     for (auto &r : refused) {
+        if (r.asked) {
+            EXPECT_TRUE(r.from->in(ZYR_GOSSIP_PKT_HASH, r.hash)) << r.log;
+            EXPECT_EQ(r.from->out().size(), 1u) << r.log;
+        }
         log.clear();
         r.from->in(ZYR_GOSSIP_PKT_DATA, r.bytes);
         EXPECT_TRUE(log.has(r.log)) << r.log << "\n" << log.dump();
         EXPECT_TRUE(g_gossip_got.empty()) << r.log;
         EXPECT_EQ(zyr_gossip_msg_find(fresh.data(), nullptr), nullptr) << r.log;
+        EXPECT_TRUE(peer.out().empty()) << r.log;  // nothing passed on
     }
 
-    // A good message: kept with this node appended to its trace, passed on, payload handed over
-    // once with the neighbour as sender.
+    // A good message: handed over once with the neighbour as sender, and once the receiver
+    // keeps it, kept with this node appended to its trace and passed on.
     log.clear();
     const std::string good = gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello");
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_HASH, fresh));
+    EXPECT_EQ(peer.out().size(), 1u);
     EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_DATA, good));
     ASSERT_EQ(g_gossip_got.size(), 1u);
     EXPECT_EQ(g_gossip_got[0].payload, "hello");
@@ -253,11 +288,88 @@ TEST(Gossip, ReceivingSideRequestsAnswersAndSpreads) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(std::string((const char *)m, size), gossip_bytes(1, 'X', {0x9999, 0x0B0B}, 5, id, fresh, "hello"));
     free(m);
-    peer.in(ZYR_GOSSIP_PKT_DATA, good);  // brought again by another path
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_HASH, fresh));  // kept: not asked again
+    EXPECT_TRUE(peer.out().empty());
+    peer.in(ZYR_GOSSIP_PKT_DATA, good);  // brought again, unasked
     EXPECT_EQ(g_gossip_got.size(), 1u);
+    // The second member was offered it (a member off its trace) and gets it once.
+    EXPECT_TRUE(second.in(ZYR_GOSSIP_PKT_REQUEST, fresh));
+    EXPECT_EQ(second.out().size(), 1u);
+    EXPECT_TRUE(second.in(ZYR_GOSSIP_PKT_REQUEST, fresh));
+    EXPECT_TRUE(second.out().empty());
 
     g_zyr_gossip_debug = 0;
     g_node_addr.uint64 = 0;
+    zyr_cluster_delete(c);
+}
+
+// A channel with a bare callback gets its payloads, but they are neither kept nor passed on:
+// their hash cannot be checked.
+TEST(Gossip, BareCallbackPayloadsAreNotKept) {
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    zyr_guuid_t id = {0xC7, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    zyr_stream_node_addr_t a = {0x71}, b = {0x72};
+    zyr_cluster_member_add(c, &a, 0, nullptr);
+    zyr_cluster_member_add(c, &b, 0, nullptr);
+    gossip_peer pa(0x71), pb(0x72);
+    g_gossip_got.clear();
+    ASSERT_EQ(zyr_stream_ch_gossip_callback_add('Y', [](const void *a_p, size_t a_n, zyr_stream_node_addr_t a_from) {
+                  g_gossip_got.push_back({std::string((const char *)a_p, a_n), a_from.uint64});
+              }),
+              0);
+    const std::string h(32, '\x61');
+    EXPECT_TRUE(pa.in(ZYR_GOSSIP_PKT_HASH, h));
+    EXPECT_EQ(pa.out().size(), 1u);
+    EXPECT_TRUE(pa.in(ZYR_GOSSIP_PKT_DATA, gossip_bytes(1, 'Y', {0x9999}, 2, id, h, "hi")));
+    ASSERT_EQ(g_gossip_got.size(), 1u);
+    EXPECT_EQ(g_gossip_got[0].payload, "hi");
+    EXPECT_EQ(zyr_gossip_msg_find(h.data(), nullptr), nullptr);
+    EXPECT_TRUE(pb.out().empty());
+    g_gossip_got.clear();
+    zyr_cluster_delete(c);
+}
+
+// The table is bounded in bytes over all holders: a neighbour that fills it with large messages
+// loses its oldest to another's within its even share, and is refused once past its share.
+TEST(Gossip, TableBytesAreSharedOutPerHolder) {
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    zyr_guuid_t id = {0xC8, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    zyr_stream_node_addr_t flood = {0x81}, honest = {0x82};
+    zyr_cluster_member_add(c, &flood, 0, nullptr);
+    zyr_cluster_member_add(c, &honest, 0, nullptr);
+    const size_t before = zyr_gossip_table_bytes();
+    auto msg = [&](uint32_t a_n, size_t a_payload) {
+        std::string h(32, '\0');
+        memcpy(&h[0], &a_n, 4);
+        h[31] = '\x7E';
+        return gossip_bytes(1, 'Z', {0x9999, 0x0B0B}, a_payload, id, h, std::string(a_payload, 'p'));
+    };
+    // 1 MiB messages: the flooder, keeping the most, makes room from its own oldest.
+    int refused = 0;
+    for (uint32_t i = 0; i < 80; i++) {
+        const std::string m = msg(i, 1u << 20);
+        if (zyr_gossip_msg_keep((const zyr_gossip_msg_t *)m.data(), m.size(), flood) < 0) refused++;
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_LE(zyr_gossip_table_bytes(), (64u << 20) + before);
+    const std::string first = msg(0, 1u << 20);
+    EXPECT_EQ(zyr_gossip_msg_find(first.data() + 32, nullptr), nullptr);  // its oldest went first
+    const std::string mine = msg(1000, 64);
+    EXPECT_EQ(zyr_gossip_msg_keep((const zyr_gossip_msg_t *)mine.data(), mine.size(), honest), 1);
+    zyr_gossip_msg_t *m = zyr_gossip_msg_find(mine.data() + 32, nullptr);
+    EXPECT_NE(m, nullptr);
+    free(m);
+    // The honest holder keeps its share against the flood.
+    for (uint32_t i = 80; i < 200; i++) {
+        const std::string f = msg(i, 1u << 20);
+        zyr_gossip_msg_keep((const zyr_gossip_msg_t *)f.data(), f.size(), flood);
+    }
+    m = zyr_gossip_msg_find(mine.data() + 32, nullptr);
+    EXPECT_NE(m, nullptr);
+    free(m);
+    EXPECT_LE(zyr_gossip_table_bytes(), (64u << 20) + before);
     zyr_cluster_delete(c);
 }
 

@@ -603,38 +603,43 @@ TEST_F(ProcessTest, AUsersSeveralTransactionsAreNotTheFirstToGoInsideAShare)
     }
 }
 
-// Links racing an honest link's transactions to this node before it: with 16 of them the honest
-// link is not among the links a record keeps, and the transactions count on a racing link whose
-// flood (each transaction under a key of its own, noted over all the racing links) then shares
-// their share. Five transactions of one honest key, waiting, stay through eight floods, with 15
-// racing links and with 16.
+// Links racing an honest link's transactions to this node before it: a record's full list of
+// links gives way from the link holding the most notes, so the honest link stays among them and
+// its transactions keep their own share against the racing links' flood (each transaction under
+// a key of its own, noted over all the racing links). Five honest transactions, of one key and of
+// five keys, waiting, stay through eight floods, with 15, 16 and 20 racing links.
 TEST_F(ProcessTest, TransactionsRacedByManyLinksStayInTheirShare)
 {
     use_config("[mempool]\nwaiting_ttl=3600\nwaiting_max=20\n");
     m_node.mempool_autoproc = true;
     constexpr size_t c_burst = 21, c_places = 20;
-    constexpr uint64_t c_honest_link = 0x2222;
-    certs keys{{"Dunmoor honest", "Dunmoor flood"}};
-    const std::vector<uint8_t> honest_sig = sign_item(keys[0]->enc_key), flood_sig = sign_item(keys[1]->enc_key);
+    certs keys{{"Dunmoor flood", "Dunmoor honest 1", "Dunmoor honest 2", "Dunmoor honest 3", "Dunmoor honest 4",
+                "Dunmoor honest 5"}};
+    const std::vector<uint8_t> flood_sig = sign_item(keys[0]->enc_key);
+    std::vector<std::vector<uint8_t>> honest_sigs;
+    for (size_t i = 1; i <= 5; i++)
+        honest_sigs.push_back(sign_item(keys[i]->enc_key));
     uint64_t n = 200000;
-    for (const size_t racers : {ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS - 1, ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS}) {
-        SCOPED_TRACE(std::to_string(racers) + " racing links");
-        zyr_chain_node_mempool_forget(m_chain);
-        std::vector<uint64_t> racing;
-        for (uint64_t l = 0; l < racers; l++)
-            racing.push_back(0x6600 + l);
-        std::vector<uint64_t> raced = racing;
-        raced.push_back(c_honest_link);
-        std::vector<std::string> honest;
-        for (size_t i = 0; i < 5; i++)
-            honest.push_back(store_waiting(n++, honest_sig, nullptr, raced));
-        zyr_chain_node_mempool_process_all(m_chain, false);
-        for (int burst = 0; burst < 8; burst++) {
-            ASSERT_TRUE(flood_pass(n, c_burst, flood_sig, racing, c_places));
-            EXPECT_EQ(kept(honest), 5u) << "burst " << burst;
+    for (const int racers : {ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS - 1, ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS, 20})
+        for (const size_t honest_keys : {(size_t)1, (size_t)5}) {
+            SCOPED_TRACE(std::to_string(racers) + " racing links, " + std::to_string(honest_keys) + " honest keys");
+            zyr_chain_node_mempool_forget(m_chain);
+            std::vector<uint64_t> racing;
+            for (uint64_t l = 0; l < (uint64_t)racers; l++)
+                racing.push_back(0x6600 + l);
+            // A link of its own each time, holding no notes from before.
+            std::vector<uint64_t> raced = racing;
+            raced.push_back(0x7700 + (uint64_t)racers * 16 + honest_keys);
+            std::vector<std::string> honest;
+            for (size_t i = 0; i < 5; i++)
+                honest.push_back(store_waiting(n++, honest_sigs[i % honest_keys], nullptr, raced));
+            zyr_chain_node_mempool_process_all(m_chain, false);
+            for (int burst = 0; burst < 8; burst++) {
+                ASSERT_TRUE(flood_pass(n, c_burst, flood_sig, racing, c_places));
+                EXPECT_EQ(kept(honest), 5u) << "burst " << burst;
+            }
+            empty_group();
         }
-        empty_group();
-    }
 }
 
 // Records stored before a restart have no note of their link: a flood whose every record is
@@ -718,18 +723,19 @@ TEST(MempoolArrivals, ALinksNotesPushOutOnlyItsOwn)
     EXPECT_EQ(take("honest"), v{}) << "a note is taken once";
     EXPECT_EQ(take(numbered("flood", 9).c_str()), v{}) << "the flood's oldest went";
     EXPECT_EQ(take(numbered("flood", 10).c_str()), v{0x6666});
-    // Over several links: the first ones, each once, in order; the flood link's later notes push
-    // out only its own of them.
+    // Over several links: the first ones, each once, in order, until the list is full; then a
+    // link holding fewer notes takes the place of the flood link, which holds the most.
     v first{0x6666, 0x2222};
     const std::string eleven = numbered("flood", 11);
     zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x6666);
     zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x2222);
     zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x6666);
-    for (uint64_t l = 0x3000; l < 0x3000 + ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS; l++) {
+    for (uint64_t l = 0x3000; l < 0x3000 + ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS - 2; l++) {
         zyr_chain_mempool_arrival_note(g, eleven.c_str(), l);
-        if (first.size() < ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS)
-            first.push_back(l);
+        first.push_back(l);
     }
+    zyr_chain_mempool_arrival_note(g, eleven.c_str(), 0x4000);  // no notes: in, for the flood link
+    first[0] = 0x4000;
     EXPECT_EQ(take(eleven.c_str()), first);
     zyr_chain_mempool_arrival_note(g, "both", 0x6666);
     zyr_chain_mempool_arrival_note(g, "both", 0x2222);

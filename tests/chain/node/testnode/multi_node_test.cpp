@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_gossip.h"
 #include "tests/chain/node/node_test_support.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
@@ -263,27 +265,150 @@ TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
 
 // A signed mempool record in a record pack on channel 'D', from the peer at the outside end of a
 // link to node a.
-std::string record_pack(const std::string &key, const std::string &value)
+// A record packet of a group, signed by the key (none: unsigned), made an hour ago (by
+// default) so that a fresh one of the same key is newer.
+std::string record_pkt(const std::string &group, const std::string &key, const std::string &value,
+                       zyr_enc_key_t *signer, uint8_t flags = 0, uint64_t ago_s = 1)
 {
-    static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
-    const std::string group = "Dunmoor.chain-main.mempool";
     zyr_store_obj_t o = {};
     o.group = (char *)group.c_str();
     o.key = (char *)key.c_str();
     o.value = (uint8_t *)value.data();
     o.value_len = value.size();
+    o.flags = flags;
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - 1000000000ULL;
+    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - ago_s * 1000000000ULL;
     o.sign = zyr_store_obj_sign(&o, signer, &o.crc);
-    zyr_global_db_pkt_t *pkt = o.sign ? zyr_global_db_pkt_serialize(&o) : nullptr;
+    if (signer && !o.sign)
+        return {};
+    zyr_global_db_pkt_t *pkt = zyr_global_db_pkt_serialize(&o);
     free(o.sign);
     if (!pkt)
         return {};
-    std::string out = outside::le(group.size() + 1, 2) + outside::le(1, 4) + group + std::string(1, '\0') +
-                      std::string((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
+    std::string out((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
     free(pkt);
     return out;
+}
+
+// A pack of record packets of one group.
+std::string pack_of(const std::string &group, const std::vector<std::string> &records)
+{
+    std::string out = outside::le(group.size() + 1, 2) + outside::le(records.size(), 4) + group + std::string(1, '\0');
+    for (const std::string &r : records)
+        out += r;
+    return out;
+}
+
+const std::string c_mempool = "Dunmoor.chain-main.mempool";
+
+zyr_enc_key_t *x_signer()
+{
+    static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
+    return signer;
+}
+
+std::string record_pack(const std::string &key, const std::string &value)
+{
+    return pack_of(c_mempool, {record_pkt(c_mempool, key, value, x_signer())});
+}
+
+// A whole custom datum of the text and its mempool key (its hash).
+std::string datum_of(const std::string &text, std::string *key)
+{
+    zyr_chain_datum_t *d = zyr_chain_datum_create(ZYR_CHAIN_DATUM_CUSTOM, text.data(), text.size());
+    zyr_hash_fast_t h;
+    zyr_chain_datum_calc_hash(d, &h);
+    std::string bytes((const char *)d, zyr_chain_datum_size(d));
+    free(d);
+    char hex[3] = "";
+    *key = "0x";
+    for (size_t i = 0; i < sizeof(h.raw); i++) {
+        snprintf(hex, sizeof(hex), "%02X", h.raw[i]);
+        *key += hex;
+    }
+    return bytes;
+}
+
+// The next 'D' packet of the type the node sends the peer (packets read before it are dropped,
+// later ones stay in got).
+outside::received_packet next_d_packet(outside::peer &x, std::vector<outside::received_packet> &got, uint8_t type)
+{
+    const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+    while (std::chrono::steady_clock::now() < end) {
+        for (size_t i = 0; i < got.size(); i++)
+            if (got[i].channel == 'D' && got[i].type == type) {
+                outside::received_packet p = got[i];
+                got.erase(got.begin(), got.begin() + (long)i + 1);
+                return p;
+            }
+        if (!x.read(50, &got))
+            break;
+    }
+    ADD_FAILURE() << "no packet of type " << (int)type << " on channel 'D'";
+    return outside::received_packet();
+}
+
+// The hashes a HASHES page lists, and whether it is the last.
+std::vector<std::string> page_hashes(const outside::received_packet &p, size_t head, bool *last)
+{
+    std::vector<std::string> out;
+    for (size_t at = head + 16; at + 16 < p.data.size(); at += 16)
+        out.push_back(p.data.substr(at, 16));
+    *last = !p.data.empty() && p.data.back() == '\1';
+    return out;
+}
+
+// The gossip hashes (first 16 bytes) of the records of a pack.
+std::vector<std::string> pack_hashes(const outside::received_packet &p, size_t head)
+{
+    std::vector<std::string> out;
+    for (size_t at = head; at + ZYR_GLOBAL_DB_PKT_HDR_SIZE <= p.data.size();) {
+        uint32_t len = 0;
+        memcpy(&len, p.data.data() + at + offsetof(zyr_global_db_pkt_t, data_len), 4);
+        zyr_store_obj_t *rec = zyr_global_db_pkt_deserialize(p.data.data() + at, ZYR_GLOBAL_DB_PKT_HDR_SIZE + len);
+        if (!rec)
+            break;
+        zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(rec);
+        out.push_back(std::string((const char *)&h, 16));
+        zyr_store_obj_free(rec, 1);
+        at += ZYR_GLOBAL_DB_PKT_HDR_SIZE + len;
+    }
+    return out;
+}
+
+// One node online with a peer x of the test's own at the outside end of a link, x not yet
+// announced in the network.
+void start_with_outside(ZyrTestNodes &nodes, uint64_t x_addr, std::unique_ptr<outside::peer> *x)
+{
+    add_nodes(nodes, 1);
+    const int x_fd = nodes.linkOutside(0, x_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    *x = std::make_unique<outside::peer>(x_fd, x_addr,
+                                         (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+}
+
+// x announces itself in the network (channel 'N') and is among the node's links.
+void announce(ZyrTestNodes &nodes, outside::peer &x)
+{
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+        std::vector<std::string> l = r.list("links");
+        return std::find(l.begin(), l.end(), outside::addr_text(x.self)) != l.end();
+    }));
+}
+
+// Writes a record pack of the group to the node.
+void send_records(outside::peer &x, const std::string &group, const std::vector<std::string> &records)
+{
+    for (const std::string &r : records)
+        ASSERT_FALSE(r.empty());
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(group, records), 'D')));
 }
 
 // A peer whose link is not among the network's links is no member of its mempool's cluster:
@@ -302,8 +427,9 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
     unsigned w[4];
     ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
     outside::peer y(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
-    const std::string key = "0xFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEEDFEED";
-    const std::string pack = record_pack(key, "datum of x");
+    std::string key;
+    const std::string datum = datum_of("datum of x", &key);
+    const std::string pack = record_pack(key, datum);
     ASSERT_FALSE(pack.empty());
     ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack, 'D')));
     ASSERT_TRUE(zyr_test::wait_until([&] {
@@ -321,6 +447,55 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
     }));
     ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack, 'D')));
     EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000));
+}
+
+// A member x that announced itself in the network and then writes to the mempool as a hostile
+// member would. Under the key of a datum the node has not seen, x's tombstone, x's junk, another
+// datum and unsigned junk newer than the honest record are all refused, and the honest record
+// that follows is stored; x's tombstone of it (x did not sign it) is refused too. Records of
+// groups next to the mempool's are not stored, and a HASHES page the node never asked for gets
+// no records.
+TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> x;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 11, &x));
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, *x));
+    outside::peer &y = *x;
+    static zyr_enc_key_t *honest = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "h", 1, 0);
+    std::string key, other_key, marker_key, junk_key;
+    const std::string datum = datum_of("honest transfer", &key), other = datum_of("another datum", &other_key);
+    const std::string marker = datum_of("marker", &marker_key), junk = datum_of("junk group", &junk_key);
+    auto send = [&](const std::string &group, const std::vector<std::string> &records) { send_records(y, group, records); };
+    send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
+                     record_pkt(c_mempool, key, "junk", x_signer(), 0, 3), record_pkt(c_mempool, key, other, x_signer(), 0, 3),
+                     record_pkt(c_mempool, key, "junk", nullptr, 0, 0)});
+    for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
+        send(group, {record_pkt(group, junk_key, junk, x_signer())});
+    send(c_mempool, {record_pkt(c_mempool, key, datum, honest, 0, 2)});
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 40);
+    // x's tombstone of the honest record, then a marker: once the marker is stored, the
+    // tombstone has been judged.
+    send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 0)});
+    send(c_mempool, {record_pkt(c_mempool, marker_key, marker, honest, 0, 0)});
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(marker_key), 5000)) << nodes.logTail(0, 40);
+    EXPECT_TRUE(holds(key)(nodes.command(0, net_cmd("mempool_list"))));
+    for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
+        EXPECT_FALSE(nodes.command(0, R"({"op":"gdb_get","group":")" + group + R"(","key":")" + junk_key + "\"}").flag("found"))
+            << group;
+
+    // An empty last HASHES page from the blank hash that no start of the node asked for.
+    y.drain();
+    const std::string page = outside::le(c_mempool.size() + 1, 2) + outside::le(0, 4) + c_mempool + std::string(1, '\0') +
+                             std::string(16, '\0') + std::string(1, '\1');
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "GLOBAL_DB_HASHES page of group " + c_mempool + " this node did not ask for") > 0;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
+    std::vector<outside::received_packet> got;
+    y.read(0, &got);
+    for (const auto &p : got)
+        EXPECT_FALSE(p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK) << "records sent unasked";
 }
 
 // The answers on channel 'D' to a member x at the outside end of a link: a greets x with its
@@ -349,23 +524,8 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
     const std::string group = "Dunmoor.chain-main.mempool";
     const std::string name = outside::le(group.size() + 1, 2);
     const std::string head_tail = group + std::string(1, '\0');
-    // The next 'D' packet of the type a sends x.
     std::vector<outside::received_packet> got;
-    auto next_d = [&](uint8_t type) {
-        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
-        while (std::chrono::steady_clock::now() < end) {
-            for (size_t i = 0; i < got.size(); i++)
-                if (got[i].channel == 'D' && got[i].type == type) {
-                    outside::received_packet p = got[i];
-                    got.erase(got.begin(), got.begin() + (long)i + 1);
-                    return p;
-                }
-            if (!x.read(50, &got))
-                break;
-        }
-        ADD_FAILURE() << "no packet of type " << (int)type << " on channel 'D'";
-        return outside::received_packet();
-    };
+    auto next_d = [&](uint8_t type) { return next_d_packet(x, got, type); };
     ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
                                       std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
     // The greeting: a start from the first record for the group a holds records of.
@@ -420,6 +580,283 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
         EXPECT_GE(outside::log_count(nodes, 0, line), 1u) << line;
     EXPECT_EQ(outside::log_count(nodes, 0, "Malformed GLOBAL_DB_SYNC_START packet"), 3u);
     EXPECT_TRUE(nodes.running(0));
+}
+
+
+// Channel 'D''s rules against a member x, one by one: a node that is no member is answered
+// nothing; a start is answered in pages of 960 hashes, each naming where the last ended; a page
+// x sends in answer to the node's own start brings x the records of that page's range only;
+// x may not write the validators' group, and x's tombstone of its own record removes it.
+TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
+{
+    ZyrTestNodes nodes;
+    const uint64_t x_addr = 0x0BADull << 48 | 13;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, x_addr, &xp));
+    outside::peer &x = *xp;
+    char k[16];
+    for (int i = 0; i < 961; i++) {
+        snprintf(k, sizeof k, "k%04d", i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":"v"})").ok());
+    }
+    const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
+    const std::string start = std::string(16, '\0') + name + head_tail;
+    std::vector<outside::received_packet> got;
+
+    // No member yet: neither its start nor its request is answered.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, start, 'D')));
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + std::string(16, '\1'), 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "Node with addr " + outside::addr_text(x_addr) + " is not a member of cluster") >= 2;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
+    x.read(0, &got);
+    for (const auto &p : got)
+        EXPECT_NE(p.channel, 'D') << "a non-member was answered with type " << (int)p.type;
+    got.clear();
+
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
+    EXPECT_EQ(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_SYNC_START).data, start);  // the node's own start
+    // A member's request for records it was never offered (it sent no start) is not answered.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, name + outside::le(1, 4) + head_tail + std::string(16, '\1'), 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "asked for records of group " + c_mempool + " this node did not offer it") >= 1;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(50))) << nodes.logTail(0, 30);
+
+    // Pages of 960: the first from the blank hash, the second from where it ended, the last.
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, start, 'D')));
+    const size_t head = name.size() + 4 + head_tail.size();
+    bool last = true;
+    outside::received_packet p1 = next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_HASHES);
+    std::vector<std::string> hashes = page_hashes(p1, head, &last);
+    ASSERT_EQ(hashes.size(), 960u);
+    EXPECT_FALSE(last);
+    EXPECT_EQ(p1.data.substr(head, 16), std::string(16, '\0'));
+    outside::received_packet p2 = next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_HASHES);
+    std::vector<std::string> rest = page_hashes(p2, head, &last);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_TRUE(last);
+    EXPECT_EQ(p2.data.substr(head, 16), hashes.back());
+    hashes.push_back(rest[0]);
+
+    // x answers the node's start: a page listing the second record, not the last, brings the
+    // first record only; the next page from there, the last, listing all but the final record,
+    // brings that one.
+    std::string page = name + outside::le(1, 4) + head_tail + std::string(16, '\0') + hashes[1] + std::string(1, '\0');
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    EXPECT_EQ(pack_hashes(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_RECORD_PACK), head), std::vector<std::string>{hashes[0]});
+    page = name + outside::le(958, 4) + head_tail + hashes[1];
+    for (size_t i = 2; i < 960; i++)
+        page += hashes[i];
+    page += "\1";
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    EXPECT_EQ(pack_hashes(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_RECORD_PACK), head), std::vector<std::string>{hashes[960]});
+
+    // The validators' group is not x's to write; x's tombstone of its own record removes it.
+    std::string key;
+    const std::string datum = datum_of("x's own", &key);
+    send_records(x, "Dunmoor.validators", {record_pkt("Dunmoor.validators", "v1", "x writes", x_signer())});
+    send_records(x, c_mempool, {record_pkt(c_mempool, key, datum, x_signer(), 0, 2)});
+    ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 40);
+    EXPECT_FALSE(nodes.command(0, R"({"op":"gdb_get","group":"Dunmoor.validators","key":"v1"})").flag("found"));
+    send_records(x, c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 1)});
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), [&](const ZyrTestNodeReply &r) { return !holds(key)(r); }, 5000))
+        << nodes.logTail(0, 40);
+}
+
+
+// Gossip from a member x: a thousand unasked DATA messages of 256 KiB leave the node's memory
+// where it was and reach nothing; an announced hash is asked for once, a DATA whose payload is
+// not the record of its hash is dropped (and the hash may be asked again), and the record that
+// follows is stored. A message the node announced is sent once to x however often x asks.
+TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 15, &xp));
+    outside::peer &x = *xp;
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    // A gossip message of channel 'D' in Dunmoor's links cluster, x on its trace.
+    auto message = [&](const std::string &hash, const std::string &payload) {
+        return std::string("\x01", 1) + "D" + outside::le(0, 2) + outside::le(8, 4) + outside::le(payload.size(), 8) +
+               outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(x.self, 8) + payload;
+    };
+    const uint64_t before = outside::resident_peak(nodes.pid(0));
+    const std::string junk(256u << 10, 'j');
+    for (uint32_t i = 0; i < 1000; i++) {
+        std::string hash(32, '\0');
+        memcpy(&hash[0], &i, 4);
+        ASSERT_TRUE(x.write(x.fragments(ZYR_GOSSIP_PKT_DATA, message(hash, junk), 0, 'G')));
+        x.drain();
+    }
+    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, 0, "was not asked for, dropped") >= 1000; },
+                                     std::chrono::seconds(30), std::chrono::milliseconds(100)))
+        << nodes.logTail(0, 20);
+    EXPECT_LT(outside::resident_peak(nodes.pid(0)), before + (48u << 20));
+
+    // x's record: asked for once it is announced; junk under its hash is dropped.
+    std::string key;
+    const std::string datum = datum_of("gossiped by x", &key);
+    const std::string rec = record_pkt(c_mempool, key, datum, x_signer());
+    zyr_store_obj_t *obj = zyr_global_db_pkt_deserialize(rec.data(), rec.size());
+    ASSERT_NE(obj, nullptr);
+    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(obj);
+    zyr_store_obj_free(obj, 1);
+    const std::string hash = std::string((const char *)&h, 16) + std::string(16, '\0');
+    std::vector<outside::received_packet> got;
+    auto requested = [&] {
+        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+        while (std::chrono::steady_clock::now() < end) {
+            for (size_t i = 0; i < got.size(); i++)
+                if (got[i].channel == 'G' && got[i].type == ZYR_GOSSIP_PKT_REQUEST && got[i].data == hash) {
+                    got.erase(got.begin(), got.begin() + (long)i + 1);
+                    return true;
+                }
+            if (!x.read(50, &got))
+                break;
+        }
+        return false;
+    };
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(requested());
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, message(hash, "not the record"), 'G')));
+    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, 0, "does not carry the payload of that hash") >= 1; },
+                                     std::chrono::seconds(5), std::chrono::milliseconds(50)));
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(requested());
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, message(hash, rec), 'G')));
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 30);
+
+    // The node's own record, announced to x: asked 500 times, sent once.
+    ZyrTestNodeReply r = nodes.command(0, net_cmd("mempool_add", R"(,"data":"the node's own")"));
+    ASSERT_TRUE(r.ok()) << r.text();
+    std::string announced;
+    const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+    while (announced.empty() && std::chrono::steady_clock::now() < end) {
+        for (const auto &p : got)
+            if (p.channel == 'G' && p.type == ZYR_GOSSIP_PKT_HASH)
+                announced = p.data;
+        got.clear();
+        if (announced.empty() && !x.read(50, &got))
+            break;
+    }
+    ASSERT_EQ(announced.size(), 32u);
+    std::string asks;
+    for (int i = 0; i < 500; i++)
+        asks += x.data_packet(ZYR_GOSSIP_PKT_REQUEST, announced, 'G');
+    ASSERT_TRUE(x.write(asks));
+    // A marker: the node asks for a hash it never saw once it has read every ask before it.
+    const std::string marker(32, '\x99');
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, marker, 'G')));
+    size_t data = 0;
+    bool marked = false;
+    const auto until = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(10));
+    while (!marked && std::chrono::steady_clock::now() < until) {
+        if (!x.read(50, &got))
+            break;
+        for (const auto &p : got) {
+            data += p.channel == 'G' && p.type == ZYR_GOSSIP_PKT_DATA;
+            marked = marked || (p.channel == 'G' && p.type == ZYR_GOSSIP_PKT_REQUEST && p.data == marker);
+        }
+        got.clear();
+    }
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(data, 1u);
+}
+
+
+// A member that asks for more than its answer budget: 400 records of 100 KiB (40 MiB) asked for
+// at once come in packs of at most 256 KiB, and stop within the 32 MiB a peer may draw a period.
+TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 17, &xp));
+    outside::peer &x = *xp;
+    const std::string value(100u << 10, 'v');
+    char k[16];
+    for (int i = 0; i < 400; i++) {
+        snprintf(k, sizeof k, "big%04d", i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
+                                         "\"}").ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
+    const size_t head = name.size() + 4 + head_tail.size();
+    std::vector<outside::received_packet> got;
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_SYNC_START, std::string(16, '\0') + name + head_tail, 'D')));
+    bool last = false;
+    const std::vector<std::string> hashes = page_hashes(next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_HASHES), head, &last);
+    ASSERT_EQ(hashes.size(), 400u);
+    std::string ask = name + outside::le(400, 4) + head_tail;
+    for (const std::string &h : hashes)
+        ask += h;
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, ask, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        return outside::log_count(nodes, 0, "asked for more than its share of answers") >= 1;
+    }, std::chrono::seconds(20), std::chrono::milliseconds(50))) << nodes.logTail(0, 20);
+    // What was sent before the refusal is on its way: read until the link falls quiet.
+    size_t packs = 0, bytes = 0, largest = 0;
+    for (;;) {
+        got.clear();
+        const size_t had = x.in.size() + x.frag.size();
+        if (!x.read(zyr_test::scaled_ms(500), &got) || (got.empty() && x.in.size() + x.frag.size() == had))
+            break;
+        for (const auto &p : got)
+            if (p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK) {
+                packs++;
+                bytes += p.data.size();
+                largest = std::max(largest, p.data.size() - head);
+            }
+    }
+    EXPECT_GE(packs, 100u);
+    EXPECT_LE(largest, 256u << 10);
+    EXPECT_LE(bytes, 32u << 20);
+}
+
+
+// Two members at the outside ends of two links: f streams whole datums under their hashes, h
+// sends one record in the middle of it. The processing thread serves senders in turn, so h's
+// record is stored while f's stream still waits; f's records in the group stay within its bound.
+TEST(MultiNode, AnHonestRecordIsStoredInTheMiddleOfAFlood)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 1);
+    const uint64_t f_addr = 0x0BADull << 48 | 19, h_addr = 0x0BADull << 48 | 21;
+    const int f_fd = nodes.linkOutside(0, f_addr), h_fd = nodes.linkOutside(0, h_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
+    outside::peer f(f_fd, f_addr, node), h(h_fd, h_addr, node);
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, f));
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, h));
+    // 600 packs of 16 datums of 16 KiB each (about 150 MiB), written ahead of h's record.
+    const std::string filler(16u << 10, 'f');
+    std::string burst;
+    for (int p = 0; p < 600; p++) {
+        std::vector<std::string> recs;
+        for (int i = 0; i < 16; i++) {
+            std::string key;
+            const std::string d = datum_of(std::to_string(p * 16 + i) + filler, &key);
+            recs.push_back(record_pkt(c_mempool, key, d, x_signer()));
+        }
+        burst += f.fragments(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(c_mempool, recs), 0, 'D');
+        if (burst.size() > (8u << 20)) {
+            ASSERT_TRUE(f.write(burst));
+            burst.clear();
+            f.drain();
+        }
+    }
+    ASSERT_TRUE(f.write(burst));
+    std::string key;
+    const std::string datum = datum_of("h's one record", &key);
+    static zyr_enc_key_t *h_signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "hh", 2, 0);
+    send_records(h, c_mempool, {record_pkt(c_mempool, key, datum, h_signer)});
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 3000)) << nodes.logTail(0, 20);
+    f.drain();
 }
 
 // c ends; what a and b take in meanwhile is not c's. c comes back with an empty database and new

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ inline size_t log_count(ZyrTestNodes &nodes, size_t i, const std::string &fragme
     for (std::string l; std::getline(all, l);)
         n += l.find(fragment) != std::string::npos;
     return n;
+}
+
+// The peak resident memory of a process, in bytes (0 when it cannot be read).
+inline uint64_t resident_peak(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    for (std::string l; std::getline(f, l);)
+        if (!l.compare(0, 6, "VmHWM:"))
+            return std::stoull(l.substr(6)) * 1024;
+    return 0;
 }
 
 const std::string c_sig("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8);

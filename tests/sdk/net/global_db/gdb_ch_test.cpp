@@ -5,12 +5,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/gdb_test_support.h"
+#include "sdk/net/global_db/zyr_global_db_internal.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_gossip.h"
 #include "tests/support/zyr_test_time.h"
@@ -24,9 +27,11 @@ namespace {
 struct applied {
     static inline std::mutex mtx;
     static inline std::map<uint64_t, int> by_sender;
+    static inline std::vector<uint64_t> order;  // senders in the order their records came
     static void hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
         std::lock_guard l(mtx);
         by_sender[a_sender.uint64]++;
+        order.push_back(a_sender.uint64);
     }
     static int of(uint64_t a_sender) {
         std::lock_guard l(mtx);
@@ -72,6 +77,37 @@ std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, si
     return out;
 }
 
+// Holds the one processing thread while a_fill queues the channel's jobs, then lets it run them
+// all: the processing thread runs its queue in order, so once an entry queued after them runs,
+// every job has.
+void run_held(const std::function<void()> &a_fill) {
+    gate g;
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    {
+        std::unique_lock l(g.mtx);
+        ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
+    }
+    a_fill();
+    gate done;
+    done.released = true;
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    g.release();
+    std::unique_lock l(done.mtx);
+    ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
+}
+
+// A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
+std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
+    std::vector<uint8_t> l_msg(sizeof(zyr_gossip_msg_t) + 8 + a_pkt.size(), 0);
+    auto *m = (zyr_gossip_msg_t *)l_msg.data();
+    m->version = ZYR_GOSSIP_VERSION;
+    m->payload_channel = ZYR_GLOBAL_DB_CH_ID;
+    m->tracepath_size = 8;
+    m->payload_size = a_pkt.size();
+    memcpy(l_msg.data() + sizeof(zyr_gossip_msg_t) + 8, a_pkt.data(), a_pkt.size());
+    return l_msg;
+}
+
 // Nine members each send far more than an even share while nothing is processed; a tenth
 // member then sends one record. It is queued and applied, every flooder keeps about its even
 // share (none is shut out), and each flooder is named in the log once, not once a packet.
@@ -89,17 +125,14 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
 
     ASSERT_EQ(zyr_global_db_ch_init(), 0);
     zyr_global_db_ch_set_store_hook(applied::hook);
-    zyr_gossip_callback_t intake = zyr_gossip_callback_find(ZYR_GLOBAL_DB_CH_ID);
-    ASSERT_NE(intake, nullptr);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const uint8_t *a_pkt, size_t a_size, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(std::vector<uint8_t>(a_pkt, a_pkt + a_size));
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
+    };
 
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
-    gate g;
-    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-    {
-        std::unique_lock l(g.mtx);
-        ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
-    }
-
     // Packets of 512 KiB, 24 from each flooder in turn: 108 MiB offered to a 64 MiB total,
     // eight flooders' 12 MiB each already more than all of it.
     const size_t l_overhead = record_pkt(m_key, "big", 0).size();
@@ -108,24 +141,15 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
     ASSERT_FALSE(big.empty());
     ASSERT_FALSE(small.empty());
-    for (auto &a : flooders)
-        for (int n = 0; n < 24; n++) intake(big.data(), big.size(), a);
-    intake(small.data(), small.size(), honest);
-    for (auto &a : flooders) intake(big.data(), big.size(), a);  // still flooding after it
-
-    EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel"), flooders.size())
-        << m_log.dump();
-    EXPECT_EQ(m_log.count("Global DB channel has its waiting packets full"), 1u);
-
-    // One processing thread runs its queue in order: once this entry runs, every job has.
-    gate done;
-    done.released = true;
-    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-    g.release();
-    {
-        std::unique_lock l(done.mtx);
-        ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
-    }
+    run_held([&] {
+        for (auto &a : flooders)
+            for (int n = 0; n < 24; n++) intake(big.data(), big.size(), a);
+        intake(small.data(), small.size(), honest);
+        for (auto &a : flooders) intake(big.data(), big.size(), a);  // still flooding after it
+        EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel"), flooders.size())
+            << m_log.dump();
+        EXPECT_EQ(m_log.count("Global DB channel has its waiting packets full"), 1u);
+    });
     EXPECT_EQ(applied::of(honest.uint64), 1);
     for (auto &a : flooders) {
         // About 64 MiB / 10 senders each: none shut out, none keeping a flood's worth.
@@ -141,3 +165,139 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> pack_of(const char *a_group, const std::vector<std::vector<uint8_t>> &a_records) {
+    std::vector<uint8_t> l_pack(6 + strlen(a_group) + 1, 0);
+    const uint16_t l_n = (uint16_t)(strlen(a_group) + 1);
+    const uint32_t l_count = (uint32_t)a_records.size();
+    memcpy(l_pack.data(), &l_n, 2);
+    memcpy(l_pack.data() + 2, &l_count, 4);
+    memcpy(l_pack.data() + 6, a_group, strlen(a_group));
+    for (auto &r : a_records) l_pack.insert(l_pack.end(), r.begin(), r.end());
+    return l_pack;
+}
+
+std::vector<uint8_t> group_record(zyr_enc_key_t *a_key, const char *a_group, const std::string &a_name, size_t a_len) {
+    std::vector<uint8_t> l_value(a_len, 0x5A);
+    zyr_store_obj_t o = {};
+    o.group = (char *)a_group;
+    o.key = (char *)a_name.c_str();
+    o.value = l_value.data();
+    o.value_len = l_value.size();
+    o.timestamp = now_ns() - 1000000000ull;
+    o.sign = zyr_store_obj_sign(&o, a_key, &o.crc);
+    zyr_global_db_pkt_t *p = zyr_global_db_pkt_serialize(&o);
+    free(o.sign);
+    std::vector<uint8_t> out((uint8_t *)p, (uint8_t *)p + zyr_global_db_pkt_get_size(p));
+    free(p);
+    return out;
+}
+
+}  // namespace
+
+// A record pack holds records of the group it names only; and what peers' records hold in a
+// group is bounded in bytes, shared out per sender: a flooder's oldest records go to make room,
+// an honest member's record is stored in the middle of the flood and stays.
+TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
+    zyr_guuid_t id = {0x67726f7570ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "group-net", id, "bound.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    zyr_global_db_cluster_t *c2 = zyr_global_db_cluster_add(m_dbi, "group-net", id, "bound.b", 0, false,
+                                                            ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c2, nullptr);
+    const zyr_stream_node_addr_t flood = {0xF200000000000001ULL}, honest = {0xB0B0000000000002ULL};
+    zyr_cluster_member_add(c->links_cluster, &flood, 0, nullptr);
+    zyr_cluster_member_add(c->links_cluster, &honest, 0, nullptr);
+
+    const std::vector<uint8_t> foreign = pack_of("bound.a", {group_record(m_key, "bound.b", "x", 8)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, foreign.data(), foreign.size());
+    EXPECT_EQ(zyr_global_db_get_sync("bound.b", "x", nullptr, nullptr, nullptr), nullptr);
+
+    // 1 MiB records: 100 MiB offered to a group of 64 MiB, the honest record after the first 40.
+    for (int i = 0; i < 100; i++) {
+        if (i == 40) {
+            const std::vector<uint8_t> mine = pack_of("bound.a", {group_record(m_key, "bound.a", "mine", 64)});
+            zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, mine.data(), mine.size());
+        }
+        const std::vector<uint8_t> big = pack_of("bound.a", {group_record(m_key, "bound.a", "f" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, big.data(), big.size());
+    }
+    EXPECT_LE(zyr_global_db_ch_group_bytes_internal("bound.a"), 64u << 20);
+    size_t l_count = 0;
+    zyr_store_obj_t *l_all = zyr_global_db_get_all_raw_sync("bound.a", &l_count);
+    zyr_store_obj_free(l_all, l_count);
+    EXPECT_LE(l_count, 64u);
+    EXPECT_GE(l_count, 60u);
+    uint8_t *v = zyr_global_db_get_sync("bound.a", "mine", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    EXPECT_EQ(zyr_global_db_get_sync("bound.a", "f0", nullptr, nullptr, nullptr), nullptr);  // the oldest went first
+    v = zyr_global_db_get_sync("bound.a", "f99", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c2);
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// Senders are served in turn: a sender's backlog of a hundred records delays another's one
+// record by one job; and with the waiting total full, a sender past its even share that is not
+// the one holding the most is refused, taking nothing from the others.
+TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
+    zyr_guuid_t id = {0x7475726eULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "turn-net", id, "flood.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const zyr_stream_node_addr_t a = {0xA100000000000001ULL}, b = {0xB100000000000002ULL},
+                                 d = {0xD100000000000003ULL};
+    for (auto *n : {&a, &b, &d}) zyr_cluster_member_add(c->links_cluster, n, 0, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    zyr_global_db_ch_set_store_hook(applied::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const std::vector<uint8_t> &a_pkt, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(a_pkt);
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
+    };
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    {
+        std::lock_guard l(applied::mtx);
+        applied::order.clear();
+    }
+    const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
+    run_held([&] {
+        for (int i = 0; i < 100; i++) intake(small, a);
+        intake(small, b);
+    });
+    {
+        std::lock_guard l(applied::mtx);
+        ASSERT_EQ(applied::order.size(), 101u);
+        EXPECT_EQ(std::find(applied::order.begin(), applied::order.end(), b.uint64) - applied::order.begin(), 1);
+    }
+
+    // 512 KiB packets: a holds 37.5 MiB, b 22 MiB, d 4 MiB (the 64 MiB total full). b, past its
+    // even share of 21 MiB and not the one holding the most, is refused; d within its share
+    // takes room from a.
+    const size_t l_overhead = record_pkt(m_key, "big", 0).size();
+    const std::vector<uint8_t> big = record_pkt(m_key, "big", (512u << 10) - l_overhead - sizeof(zyr_gossip_msg_t) - 8);
+    run_held([&] {
+        for (int i = 0; i < 75; i++) intake(big, a);
+        for (int i = 0; i < 44; i++) intake(big, b);
+        for (int i = 0; i < 8; i++) intake(big, d);
+        m_log.clear();
+        intake(big, b);
+        EXPECT_EQ(m_log.count("has more than its share waiting in the Global DB channel, its packets are dropped"), 1u)
+            << m_log.dump();
+        intake(big, d);
+        EXPECT_EQ(m_log.count("its oldest packets are dropped"), 1u) << m_log.dump();
+    });
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,28 +53,79 @@ QStringList dataFolderChain(const QString& storage, const QString& documents, co
     return chain;
 }
 
-QString dataFolderOwnershipProblem(const QStringList& chain)
+namespace {
+
+bool s_inside(const QString& folder, const QString& home)
 {
+    return !home.isEmpty() && home != QLatin1String("/") &&
+           (folder == home || folder.startsWith(home + QLatin1Char('/')));
+}
+
+// What is wrong with one folder of the walk (empty: nothing). `ownOnly`: it must be this
+// user's (root's will not do); `noSticky`: writable by no one else even when sticky;
+// `modeToo`: its mode counts at all (a home folder's mode is its user's choice, as before).
+QString s_folderProblem(const QString& folder, bool ownOnly, bool noSticky, bool modeToo = true)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {};  // made by the program (0700) below a folder that passed
+        // Whose it is cannot be told (a folder of another user, 0700, above it): not a pass.
+        return QCoreApplication::translate("ZyrDataFolderCheck",
+                                           "the folder %1 cannot be examined (%2), so whose it is cannot be told")
+            .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(::strerror(error)));
+    }
+    if (!S_ISDIR(st.st_mode))
+        return QCoreApplication::translate("ZyrDataFolderCheck", "%1 is not a folder: move it away, then start again")
+            .arg(QDir::toNativeSeparators(folder));
     const uid_t self = ::geteuid();
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        const QString& folder = chain.at(i);
-        struct stat st{};
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            continue;  // made by the program (0700), or refused when it cannot be
-        const bool isDataFolder = i == chain.size() - 1;
-        if (st.st_uid != self && (isDataFolder || st.st_uid != 0))
-            return QCoreApplication::translate(
-                       "ZyrDataFolderCheck",
-                       "the folder %1 belongs to the user \"%2\", not to you: move it away or make it yours "
-                       "(chown), then start again")
+    if (st.st_uid != self && (ownOnly || st.st_uid != 0)) {
+        // Root told to make the folder its own would take it from its user.
+        if (self == 0)
+            return QCoreApplication::translate("ZyrDataFolderCheck",
+                                               "the folder %1 belongs to the user \"%2\": started as root with another "
+                                               "user's home: start it as that user")
                 .arg(QDir::toNativeSeparators(folder), userName(st.st_uid));
-        // A sticky folder above (such as /tmp) lets no one else rename or remove what is ours.
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && (isDataFolder || !(st.st_mode & S_ISVTX)))
-            return QCoreApplication::translate(
-                       "ZyrDataFolderCheck",
-                       "the folder %1 can be changed by other users (its mode is %2): make it writable by you "
-                       "alone (chmod go-w), then start again")
-                .arg(QDir::toNativeSeparators(folder), QString::number(st.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));
+        return QCoreApplication::translate(
+                   "ZyrDataFolderCheck",
+                   "the folder %1 belongs to the user \"%2\", not to you: move it away or make it yours "
+                   "(chown), then start again")
+            .arg(QDir::toNativeSeparators(folder), userName(st.st_uid));
+    }
+    // A sticky folder above (such as /tmp) lets no one else rename or remove what is ours.
+    if (modeToo && (st.st_mode & (S_IWGRP | S_IWOTH)) && (noSticky || !(st.st_mode & S_ISVTX)))
+        return QCoreApplication::translate(
+                   "ZyrDataFolderCheck",
+                   "the folder %1 can be changed by other users (its mode is %2): make it writable by you "
+                   "alone (chmod go-w), then start again")
+            .arg(QDir::toNativeSeparators(folder), QString::number(st.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));
+    return {};
+}
+
+}  // namespace
+
+QString dataFolderOwnershipProblem(const QStringList& chain, const QString& home, const QStringList& beside)
+{
+    const QString top = s_clean(home);
+    QStringList folders;
+    for (const QString& folder : chain)
+        folders << s_clean(folder);
+    const QString data = folders.isEmpty() ? QString() : folders.last();
+    for (const QString& folder : beside)
+        if (s_inside(s_clean(folder), top))
+            folders << s_clean(folder);
+    // The home folder itself first, when the program keeps anything in it.
+    if (std::any_of(folders.cbegin(), folders.cend(), [&top](const QString& f) { return s_inside(f, top); }) &&
+        !folders.contains(top))
+        folders.prepend(top);
+    for (const QString& folder : std::as_const(folders)) {
+        // In the home folder everything is this user's: what root made there the user can no
+        // longer use, and what root would make there would be root's.
+        const bool isDataFolder = folder == data;
+        if (QString problem = s_folderProblem(folder, isDataFolder || s_inside(folder, top), isDataFolder, folder != top);
+            !problem.isEmpty())
+            return problem;
     }
     return {};
 }
@@ -78,7 +133,19 @@ QString dataFolderOwnershipProblem(const QStringList& chain)
 QString dataFolderOwnershipProblem()
 {
     const QString storage = s_clean(WalletDefines::WalletStorage::STORAGE_PATH);
-    return dataFolderOwnershipProblem(dataFolderChain(storage, storage.left(storage.lastIndexOf(QLatin1Char('/'))), s_home()));
+    const QString home = s_home();
+    // Without ZYR_DOCUMENTS_DIR the settings and the QML cache are kept in the user's
+    // configuration and cache folders: whose they are counts as much.
+    QStringList beside;
+    if (qEnvironmentVariableIsEmpty("ZYR_DOCUMENTS_DIR") && !home.isEmpty()) {
+        const auto xdg = [&home](const char* name, const char* fallback) {
+            const QString set = s_clean(qEnvironmentVariable(name));
+            return set.startsWith(QLatin1Char('/')) ? set : home + QLatin1Char('/') + QLatin1String(fallback);
+        };
+        beside << xdg("XDG_CONFIG_HOME", ".config") << xdg("XDG_CACHE_HOME", ".cache");
+    }
+    return dataFolderOwnershipProblem(
+        dataFolderChain(storage, storage.left(storage.lastIndexOf(QLatin1Char('/'))), home), home, beside);
 }
 
 }  // namespace Zyr

@@ -9,7 +9,9 @@
 // - the data folder itself ("<documents>/Vorteline-Wallet");
 // - the documents folder it is in (what ZYR_DOCUMENTS_DIR names, when set);
 // - when that is inside the home folder, every folder between it and the home folder.
-// Folders that are not there yet are made by the program, 0700.
+// Folders that are not there yet are made by the program, 0700. Inside the home folder (the
+// home folder itself included) every folder is this user's: a start as root with another
+// user's HOME (what sudo -E keeps) is refused before root makes anything of its own there.
 #pragma once
 
 #include <QString>
@@ -22,8 +24,13 @@ namespace Zyr {
 QStringList dataFolderChain(const QString& storage, const QString& documents, const QString& home);
 
 // Empty when each folder of `chain` that exists is this user's and writable by it alone;
-// otherwise a text for the user naming the first that is not and what to change.
-QString dataFolderOwnershipProblem(const QStringList& chain);
+// otherwise a text for the user naming the first that is not and what to change. With a
+// `home`, that folder and every folder of the walk inside it must be this user's (root's will
+// not do), and so must the folders of `beside` that are inside it (the configuration and cache
+// folders the program writes besides). A folder that cannot be examined is not a pass: its
+// text says why.
+QString dataFolderOwnershipProblem(const QStringList& chain, const QString& home = QString(),
+                                   const QStringList& beside = QStringList());
 
 // The check for this run's data folder, documents folder and home folder.
 QString dataFolderOwnershipProblem();

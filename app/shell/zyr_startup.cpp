@@ -184,9 +184,10 @@ bool s_holdSingleInstance(const QString& name, QString* refusal)
                 .arg(name, Zyr::WalletDefines::WalletStorage::STORAGE_PATH));
     }
     if (fd < 0) {
-        // Without a lock file the guard cannot tell; starting is better than refusing.
-        std::fprintf(stderr, "Single-instance lock %s cannot be opened: %s\n", path.constData(), strerror(errno));
-        return true;
+        // Without its lock the guard cannot tell a second copy on the same folder: none runs.
+        const int error = errno;
+        return refuse(QObject::tr("The application '%1' cannot start: its single-instance lock %2 cannot be opened (%3).")
+                          .arg(name, QFile::decodeName(path), QString::fromLocal8Bit(::strerror(error))));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         lockFd = fd;  // held until the process ends; the kernel releases it then
@@ -226,7 +227,6 @@ void stopApplicationServices()
 
 int qMain(int argc, char** argv)
 {
-    s_prepareFontconfig();
     // Web pages run on Qt WebEngine, which needs shared OpenGL contexts and Qt Quick on OpenGL
     // before the application object exists; the engine loads with the first web page.
     zyrPrepareWebEngine();
@@ -247,6 +247,8 @@ int qMain(int argc, char** argv)
     // change.
     if (!s_dataFolderIsOwn(argc, argv))
         return 1;
+    // Not before: fontconfig may make its cache folder in the home folder.
+    s_prepareFontconfig();
     // The guard comes before anything reads the settings (the application object reads the
     // language): a second start, also one from another process-id namespace, must not sweep or
     // read what the running one holds.

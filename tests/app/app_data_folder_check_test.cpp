@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,10 +116,13 @@ TEST(DataFolderCheck, AFolderOfAnotherUserIsRefused)
     // Another user's data folder, even one writable by nobody else.
     ASSERT_EQ(::chown(QFile::encodeName(data).constData(), other.uid, other.gid), 0);
     s_chmod(data, 0700);
+    // Root is told to start as that user, never to take the folder (chown).
     const QString problem = Zyr::dataFolderOwnershipProblem({docs, data});
-    EXPECT_TRUE(problem.contains("the folder " + data + " belongs to the user \"nobody\", not to you"))
+    EXPECT_TRUE(problem.contains("the folder " + data +
+                                 " belongs to the user \"nobody\": started as root with another user's home: start it "
+                                 "as that user"))
         << problem.toStdString();
-    EXPECT_TRUE(problem.contains("chown"));
+    EXPECT_FALSE(problem.contains("chown"));
     // A folder above it of another user is refused too; one of root's is not.
     ASSERT_EQ(::chown(QFile::encodeName(data).constData(), ::geteuid(), ::getegid()), 0);
     ASSERT_EQ(::chown(QFile::encodeName(docs).constData(), other.uid, other.gid), 0);
@@ -144,4 +149,84 @@ TEST(DataFolderCheck, FoldersTheProgramMakesAre0700UnderAnyUmask)
     s_chmod(root.path(), 0755);
     ASSERT_TRUE(Zyr::PrivateFiles::makeFolder(root.filePath("d")));
     EXPECT_EQ(s_mode(root.path()), mode_t(0755));
+}
+
+// The home folder and what the program keeps in it (the data folder's parents, the
+// configuration and cache folders) are the user's: root with another user's HOME is refused
+// before it makes anything there, and a user is refused a home root made folders in. A folder
+// whose owner cannot be told (below one of another user, 0700) is a refusal with its reason.
+TEST(DataFolderCheck, AHomeOfAnotherUserAndFoldersThatCannotBeExaminedAreRefused)
+{
+    if (const std::string reason = zyr_test::otherUserSkipReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    s_chmod(root.path(), 0755);
+    const zyr_test::OtherUser other = zyr_test::otherUser();
+    const QString home = root.filePath("home");
+    const QString data = home + "/.local/share/Vorteline-Wallet";
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), other.uid, other.gid), 0);
+    s_chmod(home, 0755);
+    const QStringList chain = Zyr::dataFolderChain(data, home + "/.local/share", home);
+
+    // Root with the user's fresh home: nothing of the walk is there yet, the home is refused.
+    const QString rootStart = Zyr::dataFolderOwnershipProblem(chain, home);
+    EXPECT_TRUE(rootStart.contains("the folder " + home +
+                                   " belongs to the user \"nobody\": started as root with another user's home: start "
+                                   "it as that user"))
+        << rootStart.toStdString();
+    EXPECT_FALSE(rootStart.contains("chown"));
+    // The configuration folder beside it counts as much.
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 0, 0), 0);
+    EXPECT_EQ(Zyr::dataFolderOwnershipProblem(chain, home), QString());
+    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
+    ASSERT_EQ(::chown(QFile::encodeName(home + "/.config").constData(), other.uid, other.gid), 0);
+    EXPECT_TRUE(Zyr::dataFolderOwnershipProblem(chain, home, {home + "/.config"})
+                    .contains("the folder " + home + "/.config belongs to the user \"nobody\": started as root"));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), other.uid, other.gid), 0);
+
+    // The user after such a start: root's ~/.local (0700) in the user's home.
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chown(QFile::encodeName(home + "/.local/share").constData(), other.uid, other.gid), 0);
+    s_chmod(home + "/.local", 0700);
+    // Outside the home: a documents folder of root's (allowed above the data folder) that
+    // only root may enter, and a file where a folder should be.
+    const QString docs = root.filePath("docs");
+    ASSERT_TRUE(QDir().mkpath(docs + "/Vorteline-Wallet"));
+    s_chmod(docs, 0700);
+    const QString file = root.filePath("file");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString said[3];
+    {
+        zyr_test::OtherUserChild child([&](int fd) {
+            const QString texts[3] = {Zyr::dataFolderOwnershipProblem(chain, home),
+                                      Zyr::dataFolderOwnershipProblem({docs, docs + "/Vorteline-Wallet"}),
+                                      Zyr::dataFolderOwnershipProblem({file, file + "/Vorteline-Wallet"})};
+            for (const QString& text : texts) {
+                const QByteArray line = text.toUtf8() + '\n';
+                if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+                    return 1;
+            }
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        QByteArray all;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(child.readFd(), buf, sizeof buf)) > 0;)
+            all.append(buf, n);
+        const QList<QByteArray> lines = all.split('\n');
+        ASSERT_GE(lines.size(), 3) << all.toStdString();
+        for (int i = 0; i < 3; ++i)
+            said[i] = QString::fromUtf8(lines[i]);
+    }
+    EXPECT_TRUE(said[0].contains("the folder " + home + "/.local belongs to the user \"root\", not to you: move it "
+                                 "away or make it yours (chown)"))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[1].contains("the folder " + docs + "/Vorteline-Wallet cannot be examined (Permission denied)"))
+        << said[1].toStdString();
+    EXPECT_TRUE(said[2].contains(file + " is not a folder")) << said[2].toStdString();
 }

@@ -563,7 +563,8 @@ TEST_F(AppStartupTest, ADataFolderOthersMayChangeRefusesToStartAndWritesNothing)
     };
     std::vector<Case> cases{{"group-writable documents folder", false, docs, "can be changed by other users (its mode is 0775)"}};
     if (zyr_test::otherUserSkipReason().empty())
-        cases.push_back({"data folder of another user", true, storage(), "belongs to the user \"nobody\", not to you"});
+        cases.push_back({"data folder of another user", true, storage(),
+                         "belongs to the user \"nobody\": started as root with another user's home: start it as that user"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir().mkpath(storage()));
@@ -639,4 +640,175 @@ TEST_F(AppStartupTest, ADataFolderTooLongForTheLockRefusesToStart)
     EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: the path of its data folder is too long"))
         << err.toStdString();
+}
+
+namespace {
+
+// A tree another user of the machine owns: its home with the documents, configuration, cache
+// and runtime folders the wallet is started with, inside a folder that user may enter.
+class OtherUserTree {
+public:
+    OtherUserTree()
+    {
+        m_user = zyr_test::otherUser();
+        ::chmod(QFile::encodeName(m_base.path()).constData(), 0755);
+        for (const char* sub : {"home", "home/docs", "home/config", "home/cache", "home/run"})
+            own(m_base.filePath(sub));
+    }
+    bool isValid() const { return m_base.isValid(); }
+    QString home() const { return m_base.filePath("home"); }
+    QString storage() const { return home() + "/docs/Vorteline-Wallet"; }
+    // Makes `path` a folder of the other user's, 0700.
+    void own(const QString& path) const
+    {
+        QDir().mkpath(path);
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), m_user.uid, m_user.gid), 0) << path.toStdString();
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0700), 0) << path.toStdString();
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home());
+        env.insert("ZYR_DOCUMENTS_DIR", home() + "/docs");
+        env.insert("XDG_CONFIG_HOME", home() + "/config");
+        env.insert("XDG_CACHE_HOME", home() + "/cache");
+        env.insert("XDG_RUNTIME_DIR", home() + "/run");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    // The wallet as that user (the child switches before it runs the program).
+    void runAsThatUser(QProcess& p) const
+    {
+        const zyr_test::OtherUser user = m_user;
+        p.setChildProcessModifier([user]() {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+                ::setresuid(user.uid, user.uid, user.uid) != 0)
+                ::_exit(111);
+        });
+    }
+    QString logText() const
+    {
+        QFile f(storage() + "/log/Vorteline-WalletGUI_" + QDate::currentDate().toString("dd-MM-yyyy") + "(0).log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir m_base;
+    zyr_test::OtherUser m_user;
+};
+
+QStringList s_treeEntries(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next().mid(root.size());
+    entries.sort();
+    return entries;
+}
+
+}  // namespace
+
+// Root started with another user's HOME kept (what sudo -E does): with no data folder yet,
+// and with the one the user made, the program is refused before it makes anything in that
+// home, and is told to start as that user (never to take the folder with chown).
+TEST_F(AppStartupTest, ARootStartWithAnotherUsersHomeIsRefusedBeforeAnythingIsMade)
+{
+    if (const std::string reason = zyr_test::otherUserSkipReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    for (const bool withDataFolder : {false, true}) {
+        SCOPED_TRACE(withDataFolder ? "the user's data folder is there" : "a fresh account");
+        OtherUserTree tree;
+        ASSERT_TRUE(tree.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(tree.home()).constData(), 0755), 0);
+        if (withDataFolder) {
+            tree.own(tree.home() + "/.local");
+            tree.own(tree.home() + "/.local/share");
+            tree.own(tree.home() + "/.local/share/Vorteline-Wallet");
+        }
+        const QStringList before = s_treeEntries(tree.home());
+        for (const char* variable : {"ZYR_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            m_env.remove(variable);
+        m_env.insert("HOME", tree.home());
+        QProcess* wallet = start();
+        ASSERT_TRUE(wallet->waitForFinished(60000));
+        const QString err = QString::fromUtf8(wallet->readAllStandardError());
+        EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: the folder " + tree.home() +
+                                 " belongs to the user \"nobody\": started as root with another user's home: start it "
+                                 "as that user"))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains("chown")) << err.toStdString();
+        EXPECT_EQ(s_treeEntries(tree.home()), before) << "something was made in the user's home";
+    }
+}
+
+// The single-instance lock: one that cannot be opened is a refusal that says why (never a
+// start without the guard); a read-only lock file the user owns is locked read-only; a
+// symbolic link as the lock is not followed (nothing is made where it points).
+TEST_F(AppStartupTest, ALockThatCannotBeOpenedIsARefusalAndOneOpenedReadOnlyStillGuards)
+{
+    // A dangling symbolic link in place of the lock: followed, it would make its target.
+    ASSERT_TRUE(QDir().mkpath(storage()));
+    ASSERT_EQ(::chmod(QFile::encodeName(storage()).constData(), 0700), 0);
+    const QString target = m_home.filePath("elsewhere.lock");
+    ASSERT_TRUE(QFile::link(target, storage() + "/Vorteline-Wallet.instance.lock"));
+    {
+        QProcess* wallet = start();
+        ASSERT_TRUE(wallet->waitForFinished(60000));
+        const QString err = QString::fromUtf8(wallet->readAllStandardError());
+        EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: its single-instance lock " + storage() +
+                                 "/Vorteline-Wallet.instance.lock cannot be opened ("))
+            << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target)) << "the link was followed";
+    }
+
+    if (const std::string reason = zyr_test::otherUserSkipReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    OtherUserTree tree;
+    ASSERT_TRUE(tree.isValid());
+    tree.own(tree.storage());
+    const QString lock = tree.storage() + "/Vorteline-Wallet.instance.lock";
+    const auto startAsThatUser = [this, &tree]() {
+        auto* p = new QProcess();
+        m_started << p;
+        p->setProcessEnvironment(tree.environment());
+        tree.runAsThatUser(*p);
+        p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
+        EXPECT_TRUE(p->waitForStarted(60000));
+        return p;
+    };
+    // A lock file root made in the user's folder: the user can open it in no way.
+    {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0600), 0);
+    {
+        QProcess* wallet = startAsThatUser();
+        ASSERT_TRUE(wallet->waitForFinished(60000));
+        const QString err = QString::fromUtf8(wallet->readAllStandardError());
+        EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("its single-instance lock " + lock + " cannot be opened (Permission denied)"))
+            << err.toStdString();
+        EXPECT_TRUE(tree.logText().isEmpty()) << "it started without its guard";
+    }
+    // The user's own lock file, read-only: locked as it is, and a second start is refused.
+    const zyr_test::OtherUser user = zyr_test::otherUser();
+    ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), user.uid, user.gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0400), 0);
+    QProcess* first = startAsThatUser();
+    QDeadlineTimer deadline(zyr_test::scaled_ms(120000));
+    while (!deadline.hasExpired() && !tree.logText().contains("[Startup] services started after the first frame"))
+        if (first->waitForFinished(50))
+            break;  // refused, or ended
+    ASSERT_TRUE(tree.logText().contains("[Startup] services started after the first frame"))
+        << first->readAllStandardError().toStdString();
+    QProcess* second = startAsThatUser();
+    ASSERT_TRUE(second->waitForFinished(60000));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains("The application 'Vorteline-Wallet' is already running."));
+    EXPECT_EQ(first->state(), QProcess::Running);
 }

@@ -49,6 +49,10 @@ void zyr_clock_step_ns(uint64_t a_ns) {
 
 void zyr_clock_step_ms(uint64_t a_ms) { zyr_clock_step_ns(a_ms * 1000000u); }
 
+void zyr_clock_set_wall_ns(zyr_nanotime_t a_wall_ns) {
+    if (s_stepped.load(std::memory_order_acquire)) s_wall_ns.store(a_wall_ns);
+}
+
 void zyr_clock_set_real(void) { s_stepped.store(false, std::memory_order_release); }
 
 int zyr_clock_is_stepped(void) { return s_stepped.load(std::memory_order_acquire) ? 1 : 0; }

@@ -37,6 +37,9 @@ void zyr_clock_set_stepped(zyr_nanotime_t a_wall_ns);
 /* Moves both readings of the stepped clock on (nothing when the real clocks are read). */
 void zyr_clock_step_ns(uint64_t a_ns);
 void zyr_clock_step_ms(uint64_t a_ms);
+/* Sets the stepped clock's wall reading (a wall clock set forward or back by its user); the
+ * monotonic reading does not move (nothing when the real clocks are read). */
+void zyr_clock_set_wall_ns(zyr_nanotime_t a_wall_ns);
 /* Back to the real clocks. */
 void zyr_clock_set_real(void);
 /* 1 while a stepped clock is installed. */

@@ -130,6 +130,23 @@ qint64 ZyrTransactionQueueController::now() const
     return m_clock ? m_clock() : ZyrClock::secsSinceEpoch();
 }
 
+qint64 ZyrTransactionQueueController::spanMs()
+{
+    return ZyrClock::steadyMs();
+}
+
+qint64 ZyrTransactionQueueController::sentAgoLocked(const QString& wallet, const QueuedOperation& head)
+{
+    const qint64 at = spanMs();
+    auto it = m_sentAt.find(wallet);
+    if (it == m_sentAt.end() || it->first != head.txHash) {
+        // Sent before this run (read from the file): its spans count from the first look.
+        m_sentAt.insert(wallet, {head.txHash, at});
+        return 0;
+    }
+    return (at - it->second) / 1000;
+}
+
 bool ZyrTransactionQueueController::validHash(const std::string& hash) const
 {
     return m_hashPattern.match(s_q(hash)).hasMatch();
@@ -495,7 +512,7 @@ void ZyrTransactionQueueController::executeNextOperation(const QString& walletAd
         emit queueUpdated(walletAddr);
     if (!started)
         return;
-    m_checking.insert(walletAddr, Checking{now(), 0});
+    m_checking.insert(walletAddr, Checking{spanMs(), 0});
     qInfo() << "[Queue]" << "Executing queued operation:" << s_q(head.commandName) << "for wallet:" << walletAddr;
     sendWalletInfo(walletAddr);
 }
@@ -513,7 +530,7 @@ void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
     }
     IExecutionSession* session = SessionRegistry::instance()->findSession(head.sessionId);
     Checking& checking = m_checking[wallet];
-    checking.sentAt = now();
+    checking.sentAt = spanMs();
     ++checking.attempts;
     const QVariantMap params{{QStringLiteral("wallet_address"), wallet},
                              {QStringLiteral("wallet"), s_q(s_param(head, "wallet"))},
@@ -541,7 +558,7 @@ void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, co
     walletInfoReceived(answer);
 }
 
-void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
+void ZyrTransactionQueueController::retryStuckChecks(qint64 nowMs)
 {
     ZYR_ASSERT_MAIN_THREAD();
     for (const QString& wallet : m_checking.keys()) {
@@ -556,7 +573,7 @@ void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
             continue;
         }
         const Checking state = m_checking.value(wallet);
-        if (state.sentAt > 0 && nowSec - state.sentAt < kCheckingRetryAfter)
+        if (state.sentAt > 0 && nowMs - state.sentAt < kCheckingRetryAfter * 1000)
             continue;
         if (state.attempts >= kCheckingAttempts) {
             qWarning() << "[Queue]" << "No wallet info for wallet" << wallet << "after" << state.attempts
@@ -764,7 +781,8 @@ void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddr
             return;
         if (validHash(hash.toStdString())) {
             head->txHash = hash.toStdString();
-            head->startTime = now();
+            head->startTime = now();  // a stamp for the file and the pending list
+            m_sentAt.insert(walletAddress, {head->txHash, spanMs()});
             sentHash = s_q(head->queueHash);
             saveToFile();
         } else {
@@ -783,8 +801,7 @@ void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddr
 
 void ZyrTransactionQueueController::updateInfoHash()
 {
-    const qint64 nowSec = now();
-    retryStuckChecks(nowSec);
+    retryStuckChecks(spanMs());
     const QStringList keys = wallets();
     for (const QString& wallet : keys) {
         QueuedOperation head;
@@ -796,7 +813,7 @@ void ZyrTransactionQueueController::updateInfoHash()
             if (!first || first->txHash.empty())
                 continue;
             head = *first;
-            if (head.startTime > 0 && nowSec - head.startTime >= kMempoolWarningAge)
+            if (sentAgoLocked(wallet, head) >= kMempoolWarningAge)
                 qWarning().noquote() << "[Queue]"
                                      << QStringLiteral("Operation %1 exceeded timeout for wallet %2, waiting for mempool check")
                                             .arg(s_q(head.commandName), wallet);
@@ -861,7 +878,7 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
         const QueuedOperation* head = headLocked(walletAddress);
         if (!head || s_q(head->txHash) != hash)
             return;
-        const qint64 elapsed = now() - head->startTime;
+        const qint64 elapsed = sentAgoLocked(walletAddress, *head);
         if (elapsed < kNotFoundGrace) {
             qDebug() << "[Queue]" << "Datum" << hash << "not found, only" << elapsed << "s elapsed, retrying";
             return;

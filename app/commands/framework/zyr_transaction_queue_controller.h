@@ -52,6 +52,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 class QTimer;
 class ZyrManagerProvider;
@@ -134,7 +136,8 @@ public:
     // Takes ownership; null puts the framework's runner back.
     void setCommandRunner(std::unique_ptr<ZyrQueueCommandRunner> runner);
     ZyrQueueCommandRunner* commandRunner() const { return m_runner.get(); }
-    // The time source in seconds since the epoch (the system clock unless set).
+    // The source of stamps in seconds since the epoch (the one clock's wall reading unless set);
+    // spans read the monotonic reading whatever is set here.
     void setClock(std::function<qint64()> clock);
     void setRowFormatter(RowFormatter formatter);
 
@@ -266,11 +269,16 @@ private:
     };
     // The wallet-info request of a head in the Checking state.
     struct Checking {
-        qint64 sentAt = 0;
+        qint64 sentAt = 0;  // on spanMs(); 0: not waiting for an answer
         int attempts = 0;
     };
 
-    qint64 now() const;
+    qint64 now() const;  // stamps: seconds since the epoch (what setClock gives)
+    // Spans (the grace of a sent transaction, the retries of a balance check) read the one
+    // clock's monotonic reading: a wall clock set forward or back moves none of them.
+    static qint64 spanMs();
+    // Whole seconds since the wallet's head was sent, on spanMs(); lock held.
+    qint64 sentAgoLocked(const QString& wallet, const QueuedOperation& head);
     qsizetype recordCount() const;  // removal records of all wallets; lock held
     // The wallet's head, or null when the wallet has no operation; lock held.
     QueuedOperation* headLocked(const QString& wallet);
@@ -300,7 +308,7 @@ private:
     ZyrJsonObject rowOf(const QueuedOperation& op) const;
     void sendWalletInfo(const QString& wallet);
     void onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer);
-    void retryStuckChecks(qint64 nowSec);
+    void retryStuckChecks(qint64 nowMs);
     void deliverReply(const QString& queueHash, const ZyrJsonValue& answer);
     // Answers a caller still waiting for `queueHash` with an error object naming `reason`,
     // unless its transaction command is already running (its answer then goes to the caller).
@@ -331,6 +339,7 @@ private:
     RowFormatter m_rowFormatter;
     QHash<QString, Reply> m_replies;        // by queue hash; main thread only
     QHash<QString, Checking> m_checking;    // by wallet; main thread only
+    QHash<QString, std::pair<std::string, qint64>> m_sentAt;  // by wallet: the head's hash, sent at (spanMs); lock held
     QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
     QStringList m_damaged;
     std::atomic<int> m_lastWriteError{0};

@@ -2,6 +2,7 @@
 #include "app/ui/console/zyr_command_helper_controller.h"
 
 #include "app/commands/console/register_console_commands.h"
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
@@ -146,7 +147,7 @@ void ZyrCommandHelperController::requestHelpDictionary()
         return;
     }
     m_requestInFlight = true;
-    m_lastAsk.start();
+    m_lastAskMs = ZyrClock::steadyMs();
     m_requestTimer->start();
     ZyrCommandClient::run(
         QLatin1String(kHelpCommand), {}, this,
@@ -171,7 +172,7 @@ void ZyrCommandHelperController::finishRequest()
 
 void ZyrCommandHelperController::requestVersionCheck()
 {
-    m_lastAsk.start();
+    m_lastAskMs = ZyrClock::steadyMs();
     ZyrCommandClient::run(QLatin1String(kHelpCommand), {{QStringLiteral("versionOnly"), true}}, this,
                           [this](const ZyrCommandResult& result) { onVersionReceived(result); },
                           ZyrCommandClient::Session::System);
@@ -310,7 +311,7 @@ void ZyrCommandHelperController::tryListGetting(const QString& text, int cursorP
     ZYR_ASSERT_MAIN_THREAD();
     // The node may have been out of reach when the object started.
     if (!m_requestInFlight
-        && (m_retryAfterMs <= 0 || !m_lastAsk.isValid() || m_lastAsk.hasExpired(m_retryAfterMs))) {
+        && (m_retryAfterMs <= 0 || m_lastAskMs == 0 || ZyrClock::steadyMs() - m_lastAskMs > m_retryAfterMs)) {
         if (!isDictionary())
             requestHelpDictionary();
         else if (!m_versionConfirmed)

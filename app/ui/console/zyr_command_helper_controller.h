@@ -15,7 +15,6 @@
 #pragma once
 
 #include "app/core/zyr_thread_checks.h"
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -81,7 +80,7 @@ private:
     bool m_requestInFlight = false;
     bool m_versionConfirmed = false;
     QTimer* m_requestTimer;
-    QElapsedTimer m_lastAsk;
+    qint64 m_lastAskMs = 0;  // the one clock's monotonic reading of the last ask; 0: none yet
     qint64 m_retryAfterMs = kRetryAfterMs;
     QJsonObject m_lastData;
 };

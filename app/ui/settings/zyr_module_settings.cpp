@@ -2,6 +2,7 @@
 #include "app/ui/settings/zyr_module_settings.h"
 
 #include "app/commands/node/register_node_commands.h"
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
@@ -183,10 +184,10 @@ void ZyrModuleSettings::checkNodeVersion(bool isManual)
 {
     ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrModuleSettings] checkNodeVersion called with isManual:" << s_bool(isManual);
-    if (!isManual && m_nodeVersionUnreadable && m_lastNodeVersionAsk.isValid() &&
-        !m_lastNodeVersionAsk.hasExpired(kNodeRecheckMs))
+    if (!isManual && m_nodeVersionUnreadable && m_lastNodeVersionAskMs != 0 &&
+        ZyrClock::steadyMs() - m_lastNodeVersionAskMs <= kNodeRecheckMs)
         return;
-    m_lastNodeVersionAsk.start();
+    m_lastNodeVersionAskMs = ZyrClock::steadyMs();
     m_nodeCheckManual = isManual;
     m_nodeRecheckTimer->stop();
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};

@@ -17,7 +17,6 @@
 #include "app/core/zyr_abstract_module.h"
 #include "app/core/zyr_thread_checks.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 
@@ -153,7 +152,7 @@ private:
     // The last version reply could not be read: automatic asks wait kNodeRecheckMs after the
     // last one (a manual check still asks at once).
     bool m_nodeVersionUnreadable = false;
-    QElapsedTimer m_lastNodeVersionAsk;
+    qint64 m_lastNodeVersionAskMs = 0;  // the one clock's monotonic reading; 0: not asked yet
     bool m_autoGuiCheckDone = false;
     bool m_showWalletPopup = true;
     bool m_showNodePopup = true;

@@ -7,6 +7,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_storage_alerts.h"
 #include "app/json/json_document.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_file_write.h"
 #include "qt_test_app.h"
 #include "tests/app/app_test_util.h"
@@ -105,6 +106,8 @@ protected:
     void TearDown() override
     {
         Queue::deleteTransactionController();
+        if (stepped)
+            zyr_clock_set_real();
         for (const auto& s : sessions)
             SessionRegistry::instance()->unregisterSession(s->sessionId());
     }
@@ -159,7 +162,25 @@ protected:
         last().answer(bytes(std::string(R"({"result":{"success":true,"tx_hash":")") + txHash + "\"}}"));
     }
 
+    // Moves the stamps and the one clock (both its readings) on by `seconds`.
+    void advance(qint64 seconds)
+    {
+        if (!stepped) {
+            zyr_clock_set_stepped(zyr_nanotime_t(clock) * 1000000000u);
+            stepped = true;
+        }
+        clock += seconds;
+        zyr_clock_step_ms(uint64_t(seconds) * 1000u);
+    }
+    // The user sets the wall clock by `seconds` (forward or back); spans go on.
+    void setWallClock(qint64 seconds)
+    {
+        clock += seconds;
+        zyr_clock_set_wall_ns(zyr_nanotime_t(qint64(zyr_clock_wall_ns()) + seconds * 1000000000));
+    }
+
     QTemporaryDir dir;
+    bool stepped = false;
     std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
     std::vector<std::unique_ptr<DappSession>> sessions;
     qint64 clock = 1700000000;
@@ -672,10 +693,11 @@ TEST_F(QueueTest, TokensOfTheOperationsNetworkFromTheNetworksList)
 TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
 {
     QSignalSpy removedSpy(queue, &Queue::operationRemoved);
+    advance(0);
     startAndSend("W1", "0xQ1", kHashA);
     ASSERT_TRUE(queue->addOperation(op("W1", "0xQ2"), true));
 
-    clock += 5;
+    advance(5);
     queue->updateInfoHash();
     ASSERT_EQ(last().command, "MempoolCheckCommand");
     EXPECT_EQ(last().params.value("tx_hash"), kHashA);
@@ -685,12 +707,12 @@ TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
     const QString base = QString(R"({"result":{"datum_hash":"%1","net":"Dunmoor","source":"%2"%3}})");
     // Still in the mempool; then not found within the grace: the head stays.
     last().answer(base.arg(kHashA, "mempool", "").toUtf8());
-    clock += 5;
+    advance(5);
     last().answer(QByteArray(R"({"result":{"datum_hash":")") + kHashA + "\"}}");  // no "net": not found
     EXPECT_EQ(queue->operations("W1").size(), 2);
 
     // Not found 30 s after the hash: removed as mempool_left, not confirmed; the next one starts.
-    clock += 20;
+    advance(20);
     queue->updateInfoHash();
     last().answer(QByteArray(R"({"error":"x"})"));
     EXPECT_EQ(queue->operations("W1").size(), 1);
@@ -826,26 +848,69 @@ TEST_F(QueueTest, RestartDropsHashlessHeadAndSessionsGoneCascade)
 
 TEST_F(QueueTest, StuckBalanceCheckIsRetriedWithinABound)
 {
+    advance(0);
     ASSERT_TRUE(queue->addOperation(op("W1", "0xQ"), false));
     std::vector<ZyrJsonValue> replies;
     queue->startHead("W1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
     ASSERT_EQ(calls->size(), 1u);
 
-    clock += 10;
+    advance(10);
     queue->updateInfoHash();
     EXPECT_EQ(calls->size(), 1u);  // not yet
-    clock += 25;
+    advance(25);
     queue->updateInfoHash();
     ASSERT_EQ(calls->size(), 2u);  // no answer for 30 s: asked again
     last().answer(QByteArray(R"({"error":"Command not found","errorCode":-32601})"));
     queue->updateInfoHash();
     ASSERT_EQ(calls->size(), 3u);  // a failed answer is retried on the next tick
-    clock += 60;
+    advance(60);
     queue->updateInfoHash();
     EXPECT_TRUE(queue->isReady("W1"));
     EXPECT_EQ(queue->removedOperations("W1").value(0).reason, Reason::CreationFailed);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].toObject().value("success"), ZyrJsonValue(false));
+}
+
+// The grace after a send and the retries of a balance check are spans of the one clock's
+// monotonic reading: the user's wall clock set an hour forward two seconds after a send
+// clears nothing, and set back it holds nothing up.
+TEST_F(QueueTest, AWallClockSetForwardOrBackMovesNoSpan)
+{
+    queue->setClock(nullptr);  // the one clock's wall reading for the stamps too
+    QSignalSpy removedSpy(queue, &Queue::operationRemoved);
+    advance(0);
+    startAndSend("W1", "0xQ1", kHashA);
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ2"), true));
+    const QByteArray notFound = QByteArray(R"({"result":{"datum_hash":")") + kHashA + "\"}}";
+
+    advance(2);
+    setWallClock(3600);
+    queue->updateInfoHash();
+    ASSERT_EQ(last().command, "MempoolCheckCommand");
+    last().answer(notFound);
+    EXPECT_EQ(queue->operations("W1").size(), 2) << "cleared within its grace";
+    EXPECT_EQ(removedSpy.count(), 0);
+
+    // Set two hours back (an hour behind the start): 30 s after the send the grace is over.
+    setWallClock(-7200);
+    advance(28);
+    queue->updateInfoHash();
+    last().answer(notFound);
+    ASSERT_EQ(removedSpy.count(), 1) << "held up by the wall clock";
+    EXPECT_EQ(removedSpy[0][3].toInt(), Queue::removalReasonToCode(Reason::MempoolLeft));
+    EXPECT_FALSE(removedSpy[0][4].toBool());
+    ASSERT_EQ(last().command, "ZyrGetWalletInfoCommand");  // the next one is asked about
+
+    // Its balance check gets no answer: asked again 30 s later, whatever the wall clock says.
+    const size_t asked = calls->size();
+    setWallClock(3600);
+    queue->updateInfoHash();
+    EXPECT_EQ(calls->size(), asked) << "asked again within 30 s";
+    setWallClock(-7200);
+    advance(31);
+    queue->updateInfoHash();
+    EXPECT_EQ(calls->size(), asked + 1);
+    EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
 }
 
 TEST_F(QueueTest, LedgerCleanupReport)

@@ -57,7 +57,13 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
         ZyrWalletInterface::createWallet("alice", walletFolder.toStdString(), "sig_dil", "0x" + std::string(64, 'a'), "");
     ASSERT_TRUE(made.first) << made.second;
 
-    // An earlier run cached alice and a wallet whose file is gone since.
+    // A wallet file damaged since the earlier run: there, but no wallet to use.
+    {
+        QFile damaged(walletFolder + "/bob.vwallet");
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a wallet any more");
+    }
+    // An earlier run cached alice, bob and a wallet whose file is gone since.
     auto cached = [&](const QString& name) {
         return QJsonObject{{"walletName", name}, {"status", ""}, {"path", walletFolder},
                            {"networks", QJsonObject{{"Dunmoor", QJsonObject{{"network", "Dunmoor"},
@@ -68,6 +74,7 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
         QFile f(storage + "/data/wallet_cache.json");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QJsonDocument(QJsonObject{{"version", 1}, {"wallets", QJsonObject{{"alice", cached("alice")},
+                                                                                  {"bob", cached("bob")},
                                                                                   {"gone", cached("gone")}}}})
                     .toJson());
     }
@@ -86,14 +93,14 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
     wallet.start(QStringLiteral(ZYR_WALLET_BINARY), {});
     ASSERT_TRUE(wallet.waitForStarted(60000));
 
-    EXPECT_TRUE(waitUntil([&] { return logText(storage).contains("[ZyrWalletsManager] Loaded 2 wallets from cache"); },
+    EXPECT_TRUE(waitUntil([&] { return logText(storage).contains("[ZyrWalletsManager] Loaded 3 wallets from cache"); },
                           120000))
         << logText(storage).right(3000).toStdString();
     EXPECT_TRUE(waitUntil(
         [&] { return logText(storage).contains("[ZyrWalletsManager] Transitioned from cached to live wallet data"); }, 60000))
         << logText(storage).right(3000).toStdString();
     const QString log = logText(storage);
-    EXPECT_LT(log.indexOf("Loaded 2 wallets from cache"), log.indexOf("Transitioned from cached to live"));
+    EXPECT_LT(log.indexOf("Loaded 3 wallets from cache"), log.indexOf("Transitioned from cached to live"));
 
     // The live list has no "gone": the cache follows. alice's cached record gives way to the
     // live one once the node's balance answer completes it: the address from her wallet file and
@@ -114,6 +121,12 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
         return !address.isEmpty() && address != "cached-alice" && zorb;
     };
     EXPECT_TRUE(waitUntil(aliceLive, 30000)) << cacheText().toStdString();
+    // bob's file cannot be used now: his record (his last known addresses) waits for it, and
+    // the damaged file stays as it was.
+    EXPECT_TRUE(cacheText().contains("cached-bob")) << cacheText().toStdString();
+    QFile damaged(walletFolder + "/bob.vwallet");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged.readAll(), "not a wallet any more");
 
     wallet.terminate();
     ASSERT_TRUE(wallet.waitForFinished(60000));

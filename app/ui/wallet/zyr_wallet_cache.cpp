@@ -899,12 +899,12 @@ ZyrWalletCache::Records ZyrWalletCache::load()
     return m_records;
 }
 
-void ZyrWalletCache::merge(const Records& liveWallets)
+void ZyrWalletCache::merge(const Records& liveWallets, const QSet<QString>& waiting)
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_dirty = false;
     for (auto it = m_records.begin(); it != m_records.end();) {
-        if (liveWallets.contains(it.key())) {
+        if (liveWallets.contains(it.key()) || waiting.contains(it.key())) {
             ++it;
             continue;
         }

@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class ZyrWalletCache : public QObject {
@@ -64,8 +65,10 @@ public:
     // too large); they become the cache's own records.
     Records load();
     // Brings the cached records in line with the live wallet map and writes the file when
-    // something that matters changed (the age of a reply does not).
-    void merge(const Records& liveWallets);
+    // something that matters changed (the age of a reply does not). The records of `waiting`
+    // (wallets whose files are there but cannot be used now: damaged, of a newer format) are
+    // kept as they are until their files can be read again or are gone.
+    void merge(const Records& liveWallets, const QSet<QString>& waiting = QSet<QString>());
     // Writes the cached records, or deletes the file when there are none; nothing is touched
     // when the text equals what the file already holds. False when the file could not be
     // written (the old file is then kept as it was).

@@ -325,8 +325,14 @@ void ZyrWalletsManager::onSubManagerAllWalletsInfoUpdated()
 
 void ZyrWalletsManager::mergeIntoCache()
 {
-    if (m_cache && !m_cachedMode)
-        m_cache->merge(wallets());
+    if (!m_cache || m_cachedMode)
+        return;
+    // A wallet file that is there but cannot be used keeps its cached record (its last known
+    // addresses): it waits for the file, it does not go with it.
+    QSet<QString> waiting;
+    for (const QVariant& entry : unreadableWallets())
+        waiting.insert(entry.toMap().value(QStringLiteral("name")).toString());
+    m_cache->merge(wallets(), waiting);
 }
 
 // ---- wallets ----

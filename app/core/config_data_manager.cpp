@@ -162,13 +162,23 @@ QString s_cfgDigestPath(const QString& filePath)
     return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".digest");
 }
 
+// Opened without blocking; only a regular file is read (see PrivateFiles::readRegular).
 QByteArray s_cfgReadAll(const QString& path, bool* exists = nullptr)
 {
-    QFile file(path);
-    const bool open = file.open(QIODevice::ReadOnly);
+    QByteArray content;
+    const bool read = Zyr::PrivateFiles::readRegular(path, &content) == Zyr::PrivateFiles::ReadResult::Read;
     if (exists)
-        *exists = open;
-    return open ? file.readAll() : QByteArray();
+        *exists = read;
+    return content;
+}
+
+// What is at filePath when it is not a regular file (a FIFO would block every reader, a link
+// that names nothing would have its target made by the first save) is moved aside and told as
+// a damaged file is; the file is then missing and made anew.
+void s_cfgSetAsideOdd(ZyrCfgIntegrityState& state, const QString& filePath)
+{
+    if (const QString keptAs = Zyr::PrivateFiles::setAsideIfNotRegular(filePath); !keptAs.isEmpty())
+        state.damaged.append(keptAs);
 }
 
 QByteArray s_cfgDigestLine(const QByteArray& content)
@@ -689,6 +699,7 @@ QString s_cfgUse(const QString& filePath)
         s_cfgSweepEndedRuns(QFileInfo(filePath).absolutePath(), s_cfgBesidePrefix(filePath));
         it = state.files.insert(filePath, ZyrCfgFileState());
     }
+    s_cfgSetAsideOdd(state, filePath);
     bool exists = false;
     const QByteArray content = s_cfgReadAll(filePath, &exists);
     // Every save ends the file with a line break: a last line without one was cut short and is
@@ -906,6 +917,18 @@ void ConfigDataManger::setValueCheck(const QString& key, ValueCheck check)
     ZyrCfgIntegrityState& state = s_cfgIntegrity();
     QMutexLocker locker(&state.lock);
     state.checks.insert(key, std::move(check));
+}
+
+void ConfigDataManger::setAsideOddNativeStores()
+{
+    for (const QString& brand : {QStringLiteral("Vorteline-Wallet"), QStringLiteral("Vorteline-Dashboard")}) {
+        const QString keptAs = Zyr::PrivateFiles::setAsideIfNotRegular(Zyr::WalletDefines::nativeStoreFile(brand));
+        if (keptAs.isEmpty())
+            continue;
+        ZyrCfgIntegrityState& state = s_cfgIntegrity();
+        QMutexLocker locker(&state.lock);
+        state.damaged.append(keptAs);
+    }
 }
 
 QString ConfigDataManger::keepNativeStorePrivate()

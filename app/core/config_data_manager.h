@@ -109,6 +109,11 @@ public:
     // empty when missing. The toolkit's saves keep the mode of the file they replace, so
     // every later save stays 0600. Returns the file's path.
     static QString keepNativeStorePrivate();
+    // The toolkit reads a native store (the current product's and the former one's) as soon as
+    // a settings object of it is made: what is there that is not a regular file (a FIFO would
+    // block the start for ever) is set aside as a damaged file is, and told with them. Called
+    // at start before anything makes such an object.
+    static void setAsideOddNativeStores();
 
     QSettings* settings = nullptr;
 

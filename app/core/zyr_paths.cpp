@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdlib>
@@ -157,6 +158,13 @@ QString nativeSettingsFolder()
                                                             : s_tree.data + QStringLiteral("/native-settings");
 }
 
+QString nativeStoreFile(const QString& brand)
+{
+    const QString own = nativeSettingsFolder();
+    return (own.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : own) +
+           QStringLiteral("/Vorteline Network/") + brand + QStringLiteral(".conf");
+}
+
 void placeNativeSettings()
 {
     const QString folder = nativeSettingsFolder();
@@ -198,7 +206,11 @@ const char SHARE_CA[] = "share/ca";
 std::string s_explicitNodeBase()
 {
     QString base = s_env("ZYR_NODE_DIR");
-    if (base.isEmpty()) {
+    // The toolkit reads the store as the object is made: only a regular file is read (a FIFO
+    // would block the program before it starts; the start sets it aside).
+    struct stat st{};
+    const QByteArray store = QFile::encodeName(WalletDefines::nativeStoreFile(QStringLiteral("Vorteline-Wallet")));
+    if (base.isEmpty() && (::stat(store.constData(), &st) != 0 || S_ISREG(st.st_mode))) {
         QSettings native(QStringLiteral("Vorteline Network"), QStringLiteral("Vorteline-Wallet"));
         base = s_clean(native.value(QStringLiteral("node_install_path")).toString().trimmed());
     }

@@ -62,6 +62,9 @@ extern const QString PLUGINS_CONFIG;
 // program is loaded, before any setting is read, and may run again (the start-up does).
 QString nativeSettingsFolder();
 void placeNativeSettings();
+// The file of the native store of `brand` ("Vorteline-Wallet", or the former product's), found
+// without making a settings object (which reads the file at once).
+QString nativeStoreFile(const QString& brand);
 
 // The toolkit's cache of compiled QML likewise: in its place ($XDG_CACHE_HOME, by default
 // ~/.cache/Vorteline Network/Vorteline-Wallet/qmlcache) unless ZYR_DOCUMENTS_DIR names the

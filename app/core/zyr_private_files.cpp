@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zyr::PrivateFiles {
 
@@ -172,6 +174,75 @@ int statedFormat(const QVariant& value)
     default: return 1;
     }
     return n >= 1e9 ? 1000000000 : n >= 1 ? int(n) : 1;
+}
+
+ReadResult readRegular(const QString& path, QByteArray* out, int* err)
+{
+    out->clear();
+    int failure = 0;
+    const auto result = [err, &failure](ReadResult r) {
+        if (err)
+            *err = failure;
+        return r;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = errno;
+        struct stat lst{};
+        if (failure == ENOENT && ::lstat(name.constData(), &lst) == 0)
+            return result(ReadResult::NotRegular);  // a link that names nothing
+        if (failure == ENXIO)
+            return result(ReadResult::NotRegular);  // a socket or a FIFO nobody writes to
+        return result(failure == ENOENT ? ReadResult::Missing : ReadResult::Failed);
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = errno;
+        ::close(fd);
+        return result(ReadResult::NotRegular);
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out->append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failure = errno;
+            out->clear();
+            ::close(fd);
+            return result(ReadResult::Failed);
+        }
+        break;
+    }
+    ::close(fd);
+    return result(ReadResult::Read);
+}
+
+QString setAsideIfNotRegular(const QString& path)
+{
+    struct stat lst{};
+    struct stat st{};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &lst) != 0 || S_ISREG(lst.st_mode) ||
+        (S_ISLNK(lst.st_mode) && ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)))
+        return {};
+    const QString stamp = ZyrClock::nowUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString keptAs = path + QStringLiteral(".damaged-") + stamp;
+    for (int i = 1; ::lstat(QFile::encodeName(keptAs).constData(), &lst) == 0; ++i)
+        keptAs = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
+    if (::rename(name.constData(), QFile::encodeName(keptAs).constData()) != 0) {
+        qWarning().noquote() << "[PrivateFiles]" << path << "is not a regular file and can't be moved aside -"
+                             << qt_error_string(errno);
+        return path;
+    }
+    qWarning().noquote() << "[PrivateFiles]" << path << "is not a regular file (a FIFO, a socket, a device, a folder "
+                                                       "or a link that names nothing); it is kept aside as" << keptAs;
+    return keptAs;
 }
 
 int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode)

@@ -53,6 +53,22 @@ int writeWhole(const QString& path, const QByteArray& bytes, unsigned mode = 060
 // the errno of what failed (reported as writeWhole reports it).
 int writeNew(const QString& path, const QByteArray& bytes, unsigned mode = 0600);
 
+// What reading a file found. A FIFO, a socket, a device, a folder or a link that names
+// nothing is not read (a FIFO would block the start for ever): NotRegular.
+enum class ReadResult { Read, Missing, NotRegular, Failed };
+
+// Reads the whole file at path into `out` (cleared otherwise): opened without blocking, and
+// read only when it is a regular file (through a link to one). `err`, when given, gets the
+// errno of a failure.
+ReadResult readRegular(const QString& path, QByteArray* out, int* err = nullptr);
+
+// What is at path when it is not a regular file (nor a link to one: a FIFO, a socket, a
+// device, a folder, a link that names nothing) is moved aside as "<path>.damaged-<UTC>" (the
+// link itself when it is one), as a damaged file is kept, and logged: the file is then missing
+// and made anew. The name it was moved to, `path` itself when it could not be moved, or empty
+// when there was nothing to move.
+QString setAsideIfNotRegular(const QString& path);
+
 // What a failed write means to the user, and that nothing was changed.
 QString writeFailureText(int err);
 

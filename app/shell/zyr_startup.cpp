@@ -259,6 +259,7 @@ int qMain(int argc, char** argv)
     }
     Zyr::WalletDefines::placeNativeSettings();
     Zyr::WalletDefines::placeQmlCache();
+    ConfigDataManger::setAsideOddNativeStores();
 
     auto* guiApp = new ZyrGuiApplication(argc, argv);
     g_guiApp = guiApp;

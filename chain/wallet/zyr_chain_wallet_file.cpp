@@ -367,7 +367,9 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
     err = 0;
     zyr_return_val_if_fail(path && (password || !password_len), nullptr);
     s_sweep_beside(path);
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Without blocking (a FIFO in the file's place would hold the reader for ever), and only a
+    // regular file is read.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         log_it(ZYR_LOG_ERROR, "Cant open file %s for read, error %d", path, errno);
         err = ZYR_CHAIN_WALLET_ERR_OPEN;
@@ -377,6 +379,12 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
         int fd;
         ~fd_guard() { close(fd); }
     } fd_closer = {fd};
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log_it(ZYR_LOG_ERROR, "Wallet file %s is not a regular file", path);
+        err = ZYR_CHAIN_WALLET_ERR_OPEN;
+        return nullptr;
+    }
 
     uint8_t hdr[ZYR_CHAIN_WALLET_FILE_HDR_SIZE + ZYR_CHAIN_WALLET_NAME_MAX + 1] = {};
     if (s_read_full(fd, hdr, ZYR_CHAIN_WALLET_FILE_HDR_SIZE) != ZYR_CHAIN_WALLET_FILE_HDR_SIZE) {

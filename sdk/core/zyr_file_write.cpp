@@ -198,6 +198,10 @@ int zyr_file_replace(const char *path, const void *data, size_t size, unsigned m
         if (S_ISDIR(old.st_mode))
             return -EISDIR;
         mode &= (unsigned)old.st_mode & 0777;
+    } else if (target != path) {
+        // A link that names nothing: its target is not made (only a file that exists is
+        // written through a link).
+        return -ENOENT;
     }
     std::string tmp = s_tmp_pattern(target);
     zyr_file_tmp_id_t id;

@@ -6,7 +6,8 @@
  * and only then renames it over the target and syncs the folder. On any failure the
  * temporary is removed and the target keeps its old bytes: a full disk or a read-only
  * folder costs the change, never the file. A target that is a symbolic link is written
- * through it: the link stays, the file it names gets the new content.
+ * through it: the link stays, the file it names gets the new content; a link that names no
+ * file is not written through (-ENOENT): what it names is never made.
  *
  * A file system that cannot store modes (FAT, exFAT, some network folders) refuses the mode
  * change (EPERM, ENOSYS, EOPNOTSUPP): the file is written all the same, with whatever mode

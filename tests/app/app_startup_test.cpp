@@ -28,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -811,4 +812,56 @@ TEST_F(AppStartupTest, ALockThatCannotBeOpenedIsARefusalAndOneOpenedReadOnlyStil
     EXPECT_EQ(second->exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains("The application 'Vorteline-Wallet' is already running."));
     EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// What is found as config.conf but is not a regular file: a FIFO (which blocked the start for
+// ever in open(), before any window) and a symbolic link that names nothing (whose target the
+// first save made). The start goes on; each is moved aside as a damaged file is, named in the
+// log, and the settings are made anew; a link's target is never made.
+TEST_F(AppStartupTest, AConfigFileThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
+{
+    const QString data = storage() + "/data";
+    const QString conf = data + "/config.conf";
+    const QString target = m_home.filePath("elsewhere.conf");
+    const QString native = data + "/native-settings/Vorteline Network/Vorteline-Wallet.conf";
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<bool()> make;
+        mode_t kept;  // the file type kept aside
+    };
+    const Case cases[] = {
+        {"a FIFO", conf, [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0600) == 0; }, S_IFIFO},
+        {"a link that names nothing", conf, [&] { return QFile::link(target, conf); }, S_IFLNK},
+        // The native store the settings are migrated from, read by the toolkit itself.
+        {"a FIFO as the native store", native,
+         [&] { return QDir().mkpath(QFileInfo(native).path()) && ::mkfifo(QFile::encodeName(native).constData(), 0600) == 0; },
+         S_IFIFO},
+    };
+    int starts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(data));
+        QFile::remove(c.file);
+        ASSERT_TRUE(c.make());
+        QProcess* wallet = start();
+        ASSERT_TRUE(waitReady(++starts, 60000)) << "the start did not go on";
+        const QString folder = QFileInfo(c.file).path();
+        const QStringList kept =
+            QDir(folder).entryList({QFileInfo(c.file).fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+        struct stat st{};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder + "/" + kept.first()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kept);
+        EXPECT_FALSE(QFileInfo::exists(target)) << "the link's target was made";
+        wallet->terminate();
+        ASSERT_TRUE(wallet->waitForFinished(60000));
+        EXPECT_EQ(wallet->exitCode(), 0);
+        // Said before the log file is open: on the standard error.
+        const QString said = QString::fromUtf8(wallet->readAllStandardError()) + logText();
+        EXPECT_TRUE(said.contains(c.file + " is not a regular file")) << said.right(2000).toStdString();
+        ASSERT_EQ(::lstat(QFile::encodeName(conf).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the settings were not made anew";
+        QFile::remove(folder + "/" + kept.first());
+    }
 }

@@ -844,6 +844,8 @@ ZyrWalletCache::Records ZyrWalletCache::load()
     ZYR_ASSERT_MAIN_THREAD();
     m_records.clear();
     m_corrupt = false;
+    // A FIFO or any other file that is not a regular one would block or mislead the read.
+    Zyr::PrivateFiles::setAsideIfNotRegular(m_filePath);
     QFile file(m_filePath);
     if (!file.exists()) {
         m_loadAttempted = true;

@@ -35,6 +35,8 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
     QMap<QString, PluginManager::PluginInfo> out;
     bool exact = true;
     if (format) *format = 1;
+    // A FIFO or any other file that is not a regular one would block or mislead the read.
+    Zyr::PrivateFiles::setAsideIfNotRegular(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (whole) *whole = true;

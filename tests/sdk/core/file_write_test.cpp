@@ -101,8 +101,11 @@ TEST(FileWrite, LinksAreWrittenThroughAndLoopsEnd)
     struct stat st;
     ASSERT_EQ(lstat((dir / "two").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(zyr_file_replace((dir / "dangling").c_str(), "made", 4, 0600), 0);
-    EXPECT_EQ(get(dir / "gone"), "made");
+    // A link that names nothing: its target is not made, the link stays as it is.
+    EXPECT_EQ(zyr_file_replace((dir / "dangling").c_str(), "made", 4, 0600), -ENOENT);
+    EXPECT_NE(access((dir / "gone").c_str(), F_OK), 0);
+    ASSERT_EQ(lstat((dir / "dangling").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 namespace {

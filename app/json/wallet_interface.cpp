@@ -8,6 +8,9 @@
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -152,6 +155,25 @@ std::string s_unreadableReason(const fs::path& path)
 
 }  // namespace
 
+std::string ZyrWalletInterface::nfcWalletName(const std::string& walletName)
+{
+    const QByteArray bytes = QByteArray::fromStdString(walletName);
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return walletName;  // not UTF-8: kept as its bytes
+    return text.normalized(QString::NormalizationForm_C).toStdString();
+}
+
+std::string ZyrWalletInterface::walletNameKey(const std::string& walletName)
+{
+    const QByteArray bytes = QByteArray::fromStdString(walletName);
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return walletName;
+    // Folded, then composed again: folding may decompose (U+0130 folds to i and a dot above).
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C).toStdString();
+}
+
 bool ZyrWalletInterface::isSafeWalletName(const std::string& walletName)
 {
     return !walletName.empty() && walletName.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
@@ -171,13 +193,26 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
             if (entry.is_regular_file() && s_isWalletExtension(entry.path().extension().string()))
                 files.emplace(entry.path().stem().string(), entry.path());
         }
+        // Two files whose names are one name (in NFC with case folding) would be two wallets
+        // that look alike: the one named in NFC (else the first in byte order) is the wallet,
+        // the others are listed as unreadable ("sameName") until one of them is renamed.
+        std::map<std::string, std::string> owner;  // name key -> stem of the wallet
+        for (const auto& [stem, path] : files) {
+            if (path.extension() != ".vwallet")
+                continue;
+            auto [it, fresh] = owner.emplace(walletNameKey(stem), stem);
+            if (!fresh && nfcWalletName(it->second) != it->second && nfcWalletName(stem) == stem)
+                it->second = stem;
+        }
         for (const auto& [stem, path] : files) {
             if (!first)
                 out += ",";
             first = false;
             // A wallet file that cannot be read is listed as there and unreadable, with why:
             // left out, it looked like no wallet at all, and its name like a free one.
-            const std::string why = path.extension() == ".vwallet" ? std::string() : "otherName";
+            std::string why = path.extension() == ".vwallet" ? std::string() : "otherName";
+            if (why.empty() && owner.at(walletNameKey(stem)) != stem)
+                why = "sameName";
             const std::string status = why.empty() ? getWalletStatus(path) : Zyr::WalletStatusValues::INVALID_KEY;
             if (status == Zyr::WalletStatusValues::INVALID_KEY) {
                 const std::string reason = why.empty() ? s_unreadableReason(path) : why;
@@ -251,15 +286,33 @@ bool ZyrWalletInterface::isSignDeprecated(const std::string& signType)
     return zyr_sign_type_is_deprecated(zyr_sign_type_from_str(signType.c_str()));
 }
 
-std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string& walletName,
+std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string& requestedName,
                                                               const std::string& walletPath,
                                                               const std::string& signTypes,
                                                               const std::string& seedHash,
                                                               const std::string& password)
 {
-    if (!isSafeWalletName(walletName)) {
-        s_log(ZYR_LOG_ERROR) << "Invalid wallet name:" << walletName;
+    if (!isSafeWalletName(requestedName)) {
+        s_log(ZYR_LOG_ERROR) << "Invalid wallet name:" << requestedName;
         return {false, "Invalid wallet name"};
+    }
+    // Stored in NFC; refused when a wallet of the folder has the same name compared as the
+    // names are (NFC, case folded), whatever this file system would allow.
+    const std::string walletName = nfcWalletName(requestedName);
+    if (s_isDirectory(walletPath)) {
+        std::error_code ec;
+        const std::string key = walletNameKey(walletName);
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(walletPath), ec)) {
+            if (!s_isWalletExtension(entry.path().extension().string()))
+                continue;
+            const std::string stem = entry.path().stem().string();
+            if (walletNameKey(stem) != key)
+                continue;
+            s_log(ZYR_LOG_WARNING) << "Wallet" << walletName << "not created: the wallet" << stem << "has the same name";
+            return {false, "A wallet named " + stem +
+                               " already exists (names that differ only by letter case or by how their letters are "
+                               "composed are the same name). The existing wallet was kept; choose another name."};
+        }
     }
     std::vector<std::string> pieces;
     for (size_t start = 0;;) {

@@ -53,7 +53,8 @@ public:
     // The signature type names of the wallet's certificates, joined by ", ".
     static std::string getWalletSigns(const std::filesystem::path& path);
     static bool isSignDeprecated(const std::string& signType);
-    // (true, name) or (false, the message for the user).
+    // (true, the name as stored: in NFC) or (false, the message for the user). A name that is
+    // a wallet's of the folder compared as walletNameKey compares is refused.
     static std::pair<bool, std::string> createWallet(const std::string& walletName, const std::string& walletPath,
                                                      const std::string& signTypes, const std::string& seedHash,
                                                      const std::string& password);
@@ -98,4 +99,11 @@ public:
     // A wallet name that can only name a file inside its directory: not empty, no '/' or
     // '\\', no "..", no NUL.
     static bool isSafeWalletName(const std::string& walletName);
+    // What two wallet names are compared by: the name in NFC with Unicode case folding (what a
+    // file system that folds case compares), so "café" written with a composed é and with e
+    // and a combining accent, or "Savings" and "savings", are one name. Names that are not
+    // UTF-8 are compared as their bytes.
+    static std::string walletNameKey(const std::string& walletName);
+    // The name in NFC, the form a new wallet's name is stored in.
+    static std::string nfcWalletName(const std::string& walletName);
 };

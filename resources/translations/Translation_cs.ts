@@ -8994,6 +8994,10 @@ chyba vytvoření!</translation>
         <translation>jeho název musí končit na .vwallet</translation>
     </message>
     <message>
+        <source>its name is another wallet&apos;s name written another way (letter case, composed letters): rename one of them</source>
+        <translation>jeho název je název jiné peněženky zapsaný jinak (velikost písmen, složená písmena): jednu z nich přejmenujte</translation>
+    </message>
+    <message>
         <source>the file cannot be read</source>
         <translation>soubor nelze přečíst</translation>
     </message>

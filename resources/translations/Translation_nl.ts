@@ -8986,6 +8986,10 @@ fout bij aanmaken!</translation>
         <translation>de naam moet eindigen op .vwallet</translation>
     </message>
     <message>
+        <source>its name is another wallet&apos;s name written another way (letter case, composed letters): rename one of them</source>
+        <translation>de naam is die van een andere wallet, anders geschreven (hoofdletters, samengestelde letters): hernoem er één</translation>
+    </message>
+    <message>
         <source>the file cannot be read</source>
         <translation>het bestand kan niet worden gelezen</translation>
     </message>

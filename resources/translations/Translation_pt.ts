@@ -8986,6 +8986,10 @@ erro ao criar!</translation>
         <translation>o nome precisa terminar em .vwallet</translation>
     </message>
     <message>
+        <source>its name is another wallet&apos;s name written another way (letter case, composed letters): rename one of them</source>
+        <translation>o seu nome é o nome de outra carteira escrito de outra forma (maiúsculas, letras compostas): renomeie uma delas</translation>
+    </message>
+    <message>
         <source>the file cannot be read</source>
         <translation>o arquivo não pode ser lido</translation>
     </message>

@@ -8994,6 +8994,10 @@ Error create!</source>
         <translation>его имя должно оканчиваться на .vwallet</translation>
     </message>
     <message>
+        <source>its name is another wallet&apos;s name written another way (letter case, composed letters): rename one of them</source>
+        <translation>его имя — имя другого кошелька, записанное иначе (регистр букв, составные буквы): переименуйте один из них</translation>
+    </message>
+    <message>
         <source>the file cannot be read</source>
         <translation>файл не удаётся прочитать</translation>
     </message>

@@ -8978,6 +8978,10 @@ Error create!</source>
         <translation>其名称必须以 .vwallet 结尾</translation>
     </message>
     <message>
+        <source>its name is another wallet&apos;s name written another way (letter case, composed letters): rename one of them</source>
+        <translation>其名称是另一个钱包的名称的另一种写法（大小写、组合字母）：请重命名其中一个</translation>
+    </message>
+    <message>
         <source>the file cannot be read</source>
         <translation>无法读取文件</translation>
     </message>

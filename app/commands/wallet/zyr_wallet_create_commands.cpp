@@ -55,8 +55,9 @@ ZyrJsonValue ZyrCreateWalletCommand::executeCommand(const ZyrJsonObject& params)
         wallet, params.value("wallet_path").toString(), params.value("sign").toString(),
         params.value("hash").toString(), params.value("wallet_password").toString());
     if (created) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "Wallet successfully created. wallet: " << wallet;
-        return wrapResult(createdResult(wallet));
+        // `text` is the name as stored (in NFC).
+        ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "Wallet successfully created. wallet: " << text;
+        return wrapResult(createdResult(text));
     }
     ZyrLogMessage(ZYR_LOG_DEBUG, tag) << "The wallet was not created. wallet: " << wallet
                                       << " message " << text;

@@ -2,6 +2,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/core/zyr_display_text.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
@@ -139,6 +140,11 @@ int ZyrModuleWallet::getCurrentIndex() const
     ZYR_ASSERT_MAIN_THREAD();
     ZyrWalletsManager* wallets = getWalletManager();
     return wallets ? wallets->getCurrentWallet().first : -1;
+}
+
+QString ZyrModuleWallet::displayName(const QString& walletName) const
+{
+    return Zyr::displayLine(walletName, Zyr::kDisplayNameChars);
 }
 
 QString ZyrModuleWallet::getCurrentWalletName() const

@@ -58,6 +58,9 @@ public:
     // ---- queries (no side effects) ----
     Q_INVOKABLE int getCurrentIndex() const;
     Q_INVOKABLE QString getCurrentWalletName() const;
+    // A wallet name as the screens show it: through the one display function, as dApp texts
+    // are (a bidirectional override or an invisible character is written as "[U+202E]").
+    Q_INVOKABLE QString displayName(const QString& walletName) const;
     Q_INVOKABLE QString getWalletStatus(const QString& walletName) const;
     Q_INVOKABLE QString getCurrentNetworkName() const;
     Q_INVOKABLE QString getTokenBalance(const QString& network, const QString& tokenName,

@@ -35,7 +35,8 @@ ColumnLayout {
         visible: content.walletName !== ""
         font.bold: true
         color: "white"
-        text: content.walletName
+        textFormat: Text.PlainText
+        text: walletModule ? walletModule.displayName(content.walletName) : content.walletName
     }
 
     Rectangle {

@@ -17,6 +17,7 @@ ColumnLayout {
         case "damaged": return qsTr("the file is damaged")
         case "cannotOpen": return qsTr("the file cannot be opened")
         case "otherName": return qsTr("its name must end in .vwallet")
+        case "sameName": return qsTr("its name is another wallet's name written another way (letter case, composed letters): rename one of them")
         default: return qsTr("the file cannot be read")
         }
     }

@@ -136,7 +136,7 @@ Item {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             color: "#9aa3c0"
-            text: qsTr("Lock the wallet %1? Its password will be needed to use it again.").arg(deactivatePopup.walletName)
+            text: qsTr("Lock the wallet %1? Its password will be needed to use it again.").arg(walletModule.displayName(deactivatePopup.walletName))
         }
         onAccepted: {
             walletModule.activateOrDeactivateWallet(walletName, "deactivate")
@@ -157,7 +157,7 @@ Item {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             color: "#9aa3c0"
-            text: qsTr("The wallet %1 has no password. Protect it with one?").arg(tryPasswordPopup.walletName)
+            text: qsTr("The wallet %1 has no password. Protect it with one?").arg(walletModule.displayName(tryPasswordPopup.walletName))
         }
         onAccepted: {
             close()

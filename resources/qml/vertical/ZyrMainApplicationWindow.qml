@@ -141,7 +141,7 @@ Item {
             model: walletModelList
             textRole: "walletName"
             currentIndex: walletModule.currentWalletIndex
-            displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
+            displayText: walletModule.currentWalletName !== "" ? walletModule.displayName(walletModule.currentWalletName) : qsTr("Wallets")
             Accessible.name: qsTr("Current wallet")
             Accessible.description: displayText
             onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }

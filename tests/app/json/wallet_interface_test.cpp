@@ -318,3 +318,48 @@ TEST_F(WalletInterfaceTest, Addresses)
     EXPECT_EQ(W::getAddressFromHash(hash, "sig_dil", "Sarvela"), "");
     EXPECT_EQ(W::getAddressFromHash(hash, "sig_dil", ""), "");
 }
+
+// Wallet names are one name in NFC with case folding: "café" with a composed é (NFC) and with
+// e and a combining acute (NFD), or "Savings" and "SAVINGS", can never be two wallets. A new
+// name is stored in NFC; two files already there under one name list one wallet, and the
+// other as a file that cannot be used until it is renamed.
+TEST_F(WalletInterfaceTest, NamesAreOneNameInNfcWithCaseFolding)
+{
+    const std::string nfc = "caf\xC3\xA9";   // U+00E9
+    const std::string nfd = "cafe\xCC\x81";  // e, U+0301
+    EXPECT_EQ(ZyrWalletInterface::walletNameKey(nfc), ZyrWalletInterface::walletNameKey(nfd));
+    EXPECT_EQ(ZyrWalletInterface::walletNameKey("Savings"), ZyrWalletInterface::walletNameKey("SAVINGS"));
+    EXPECT_NE(ZyrWalletInterface::walletNameKey("Savings"), ZyrWalletInterface::walletNameKey("Saving"));
+
+    // Made from the NFD form: stored (and answered) in NFC.
+    const auto made = ZyrWalletInterface::createWallet(nfd, m_dir, "sig_dil", kSeed, "");
+    ASSERT_TRUE(made.first) << made.second;
+    EXPECT_EQ(made.second, nfc);
+    EXPECT_TRUE(fs::exists(m_dir + "/" + nfc + ".vwallet"));
+    EXPECT_FALSE(fs::exists(m_dir + "/" + nfd + ".vwallet"));
+    for (const std::string& same : {nfc, nfd, std::string("CAF\xC3\x89"), std::string("CAFE\xCC\x81")})
+        s_expectKept(m_dir, nfc, same);
+    create("Savings");
+    s_expectKept(m_dir, "Savings", "sAVINGS");
+
+    // A file of an earlier version (or copied in) named in NFD beside the NFC one: one wallet.
+    fs::copy_file(m_dir + "/" + nfc + ".vwallet", m_dir + "/" + nfd + ".vwallet");
+    const ZyrJsonArray list = ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir})).array();
+    int wallets = 0;
+    std::string flagged;
+    for (const ZyrJsonValue& entry : list.elements()) {
+        const ZyrJsonObject o = entry.toObject();
+        const std::string name = o.value("name").toString();
+        if (ZyrWalletInterface::walletNameKey(name) != ZyrWalletInterface::walletNameKey(nfc))
+            continue;
+        if (o.contains("unreadable")) {
+            EXPECT_EQ(o.value("unreadable").toString(), "sameName");
+            flagged = name;
+        } else {
+            ++wallets;
+            EXPECT_EQ(name, nfc) << "the NFC name is the wallet";
+        }
+    }
+    EXPECT_EQ(wallets, 1);
+    EXPECT_EQ(flagged, nfd);
+}

@@ -2572,6 +2572,27 @@ TEST(WalletUserRoad, SaveDialogWithoutADocumentsFolderWritesInTheFolderShown)
     s_backToTheDesktop();
 }
 
+namespace {
+
+// The wallets list popup whose rows hold `objectName` (each popup is opened to be looked in);
+// false until one does.
+bool s_walletsListWith(const QString& objectName, QObject** list, QQuickItem** card)
+{
+    for (QObject* candidate : s_window()->findChildren<QObject*>("walletsListPopup")) {
+        if (!candidate->property("opened").toBool())
+            QMetaObject::invokeMethod(candidate, "open");
+        auto* content = candidate->property("contentItem").value<QQuickItem*>();
+        if (content && s_findIn(content, objectName)) {
+            *list = candidate;
+            *card = content;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // The wallets list in both layouts: a long name is elided before the delete button, and the
 // unlock button stays within the card.
 TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
@@ -2597,19 +2618,7 @@ TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
         // The list popup of the page shown (a page left earlier may not be gone yet).
         QObject* list = nullptr;
         QQuickItem* card = nullptr;
-        ASSERT_TRUE(s_wait([&]() {
-            for (QObject* candidate : s_window()->findChildren<QObject*>("walletsListPopup")) {
-                if (!candidate->property("opened").toBool())
-                    QMetaObject::invokeMethod(candidate, "open");
-                auto* content = candidate->property("contentItem").value<QQuickItem*>();
-                if (content && s_findIn(content, "walletsListLock_" + name)) {
-                    list = candidate;
-                    card = content;
-                    return true;
-                }
-            }
-            return false;
-        }));
+        ASSERT_TRUE(s_wait([&]() { return s_walletsListWith("walletsListLock_" + name, &list, &card); }));
         for (QObject* other : s_window()->findChildren<QObject*>("walletsListPopup"))
             if (other != list)
                 QMetaObject::invokeMethod(other, "close");
@@ -2636,6 +2645,37 @@ TEST(WalletUserRoad, WalletsListRowsStayWithinTheirCard)
         s_shot("wallets-list-" + layout);
         QMetaObject::invokeMethod(list, "close");
     }
+    s_backToTheDesktop();
+}
+
+// A wallet name is shown through the one display function, as dApp texts are: a
+// right-to-left override in it is written as "[U+202E]", never applied ("pay[U+202E]gnp.exe"
+// must not read as "payexe.png").
+TEST(WalletUserRoad, AWalletNameWithABidiOverrideIsShownEscaped)
+{
+    s_app().app->setNodeMode(2);
+    const QString name = QStringLiteral("pay") + QChar(0x202E) + QStringLiteral("gnp.exe");
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const auto made = ZyrWalletInterface::createWallet(name.toStdString(), folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'f'), "long-pass-1");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(folder + "/" + name + ".vwallet"); });
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([&]() {
+        s_walletModule()->updateWalletList();
+        return s_hasWallet(name);
+    }, 30000));
+    QObject* list = nullptr;
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return s_walletsListWith("walletsListName_" + name, &list, &card); }));
+    QObject* label = s_findIn(card, "walletsListName_" + name);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("pay[U+202E]gnp.exe"));
+    EXPECT_EQ(s_walletModule()->displayName(name), QStringLiteral("pay[U+202E]gnp.exe"));
+    for (QObject* popup : s_window()->findChildren<QObject*>("walletsListPopup"))
+        QMetaObject::invokeMethod(popup, "close");
     s_backToTheDesktop();
 }
 

@@ -213,7 +213,7 @@ Rectangle {
                 Layout.fillWidth: true
                 model: walletModelList
                 textRole: "walletName"
-                displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
+                displayText: walletModule.currentWalletName !== "" ? walletModule.displayName(walletModule.currentWalletName) : qsTr("Wallets")
                 onActivated: function (index) { walletModule.setCurrentWallet(index) }
             }
 

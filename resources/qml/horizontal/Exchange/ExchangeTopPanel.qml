@@ -75,7 +75,7 @@ Rectangle {
             model: typeof walletModelList !== "undefined" ? walletModelList : null
             textRole: "walletName"
             currentIndex: walletModule.currentWalletIndex
-            displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
+            displayText: walletModule.currentWalletName !== "" ? walletModule.displayName(walletModule.currentWalletName) : qsTr("Wallets")
         }
         Text { text: qsTr("Token: "); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
         ComboBox {

@@ -126,7 +126,7 @@ Item {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
-                            text: modelData.walletName
+                            text: walletModule.displayName(modelData.walletName)
                             color: modelData.isNodeWallet ? "#9aa3c0" : modelData.isMigrate ? "#79ffda" : "#ffffff"
                             font.pixelSize: 14 * pt
                         }
@@ -200,7 +200,7 @@ Item {
                     objectName: "exportWallet_" + modelData.walletName
                     width: parent ? parent.width : 0
                     enabled: !modelData.isNodeWallet
-                    text: modelData.walletName + "  ·  "
+                    text: walletModule.displayName(modelData.walletName) + "  ·  "
                           + (modelData.isNodeWallet ? qsTr("Node wallet") : modelData.isMigrate ? qsTr("Imported wallet") : qsTr("App wallet"))
                           + (modelData.statusProtected === "" ? "" : "  ·  " + (modelData.statusProtected === "non-Active"
                                                                               ? qsTr("Wallet is locked") : qsTr("Wallet is unlocked")))

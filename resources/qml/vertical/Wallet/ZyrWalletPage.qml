@@ -169,7 +169,7 @@ Item {
         spacing: 12 * pt
         Text { Layout.alignment: Qt.AlignHCenter; text: qsTr("Wallet protected"); color: "#ffffff"; font.pixelSize: 18 * pt }
         Text { objectName: "walletProtectedName"; Layout.alignment: Qt.AlignHCenter; textFormat: Text.PlainText
-               text: walletModule.currentWalletName; color: "#9aa3c0" }
+               text: walletModule.displayName(walletModule.currentWalletName); color: "#9aa3c0" }
         Button {
             id: unlockButton
             objectName: "walletUnlockButton"
@@ -200,7 +200,7 @@ Item {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                text: walletModule.currentWalletName
+                text: walletModule.displayName(walletModule.currentWalletName)
                 color: "#ffffff"
                 font.bold: true
                 font.pixelSize: 16 * pt

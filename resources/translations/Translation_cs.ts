@@ -2461,6 +2461,10 @@ stav svého příkazu</translation>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>Aplikaci &apos;%1&apos; nelze spustit: cesta k její složce dat je pro tento systém příliš dlouhá (%2).</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: its single-instance lock %2 cannot be opened (%3).</source>
+        <translation>Aplikaci &apos;%1&apos; nelze spustit: její zámek jediné instance %2 nelze otevřít (%3).</translation>
+    </message>
 </context>
 <context>
     <name>QueuedWriteProcessor</name>
@@ -5002,6 +5006,18 @@ svou peněženku</translation>
     <message>
         <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
         <translation>složku %1 mohou měnit jiní uživatelé (její práva jsou %2): nastavte, aby do ní mohli zapisovat jen vy (chmod go-w), a spusťte znovu</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be examined (%2), so whose it is cannot be told</source>
+        <translation>složku %1 nelze prozkoumat (%2), takže nelze zjistit, komu patří</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder: move it away, then start again</source>
+        <translation>%1 není složka: přesuňte ji jinam a spusťte znovu</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;: started as root with another user&apos;s home: start it as that user</source>
+        <translation>složka %1 patří uživateli &quot;%2&quot;: spuštěno jako root s domovskou složkou jiného uživatele: spusťte ji jako tento uživatel</translation>
     </message>
 </context>
 <context>

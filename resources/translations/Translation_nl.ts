@@ -2460,6 +2460,10 @@ van uw order te bekijken</translation>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>De applicatie &apos;%1&apos; kan niet starten: het pad van de gegevensmap is te lang voor dit systeem (%2).</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: its single-instance lock %2 cannot be opened (%3).</source>
+        <translation>De toepassing &apos;%1&apos; kan niet starten: haar vergrendeling voor één exemplaar %2 kan niet worden geopend (%3).</translation>
+    </message>
 </context>
 <context>
     <name>QueuedWriteProcessor</name>
@@ -4997,6 +5001,18 @@ wachtwoord verlies</translation>
     <message>
         <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
         <translation>de map %1 kan door andere gebruikers worden gewijzigd (de rechten zijn %2): maak hem alleen voor u beschrijfbaar (chmod go-w) en start opnieuw</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be examined (%2), so whose it is cannot be told</source>
+        <translation>de map %1 kan niet worden onderzocht (%2), dus is niet te zeggen van wie hij is</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder: move it away, then start again</source>
+        <translation>%1 is geen map: verplaats het en start opnieuw</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;: started as root with another user&apos;s home: start it as that user</source>
+        <translation>de map %1 is van de gebruiker &quot;%2&quot;: gestart als root met de thuismap van een andere gebruiker: start het als die gebruiker</translation>
     </message>
 </context>
 <context>

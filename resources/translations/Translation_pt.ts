@@ -2460,6 +2460,10 @@ o status da sua ordem</translation>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>O aplicativo &apos;%1&apos; não pode iniciar: o caminho da sua pasta de dados é longo demais para este sistema (%2).</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: its single-instance lock %2 cannot be opened (%3).</source>
+        <translation>A aplicação &apos;%1&apos; não pode iniciar: o seu bloqueio de instância única %2 não pode ser aberto (%3).</translation>
+    </message>
 </context>
 <context>
     <name>QueuedWriteProcessor</name>
@@ -4997,6 +5001,18 @@ minha carteira</translation>
     <message>
         <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
         <translation>a pasta %1 pode ser alterada por outros usuários (suas permissões são %2): torne-a gravável só por você (chmod go-w) e inicie novamente</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be examined (%2), so whose it is cannot be told</source>
+        <translation>a pasta %1 não pode ser examinada (%2), por isso não se sabe a quem pertence</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder: move it away, then start again</source>
+        <translation>%1 não é uma pasta: retire-a e inicie de novo</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;: started as root with another user&apos;s home: start it as that user</source>
+        <translation>a pasta %1 pertence ao utilizador &quot;%2&quot;: iniciada como root com a pasta pessoal de outro utilizador: inicie-a como esse utilizador</translation>
     </message>
 </context>
 <context>

@@ -2461,6 +2461,10 @@ the status of your order</source>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>Приложение «%1» не может запуститься: путь к его папке данных слишком длинный для этой системы (%2).</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: its single-instance lock %2 cannot be opened (%3).</source>
+        <translation>Приложение «%1» не может запуститься: его блокировку единственного экземпляра %2 не удаётся открыть (%3).</translation>
+    </message>
 </context>
 <context>
     <name>QueuedWriteProcessor</name>
@@ -5002,6 +5006,18 @@ my wallet</source>
     <message>
         <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
         <translation>папку %1 могут изменять другие пользователи (её права %2): сделайте её доступной для записи только вам (chmod go-w), затем запустите снова</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be examined (%2), so whose it is cannot be told</source>
+        <translation>папку %1 не удаётся проверить (%2), поэтому нельзя определить, чья она</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder: move it away, then start again</source>
+        <translation>%1 — не папка: уберите её, затем запустите снова</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;: started as root with another user&apos;s home: start it as that user</source>
+        <translation>папка %1 принадлежит пользователю «%2»: программа запущена от root с домашней папкой другого пользователя: запустите её от имени этого пользователя</translation>
     </message>
 </context>
 <context>

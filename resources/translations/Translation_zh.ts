@@ -2459,6 +2459,10 @@ the status of your order</source>
         <source>The application &apos;%1&apos; cannot start: the path of its data folder is too long for this system (%2).</source>
         <translation>应用程序“%1”无法启动：其数据文件夹的路径对此系统来说太长（%2）。</translation>
     </message>
+    <message>
+        <source>The application &apos;%1&apos; cannot start: its single-instance lock %2 cannot be opened (%3).</source>
+        <translation>应用程序“%1”无法启动：无法打开其单实例锁 %2（%3）。</translation>
+    </message>
 </context>
 <context>
     <name>QueuedWriteProcessor</name>
@@ -4992,6 +4996,18 @@ my wallet</source>
     <message>
         <source>the folder %1 can be changed by other users (its mode is %2): make it writable by you alone (chmod go-w), then start again</source>
         <translation>文件夹 %1 可被其他用户更改（其权限为 %2）：请使其仅可由您写入（chmod go-w），然后重新启动</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be examined (%2), so whose it is cannot be told</source>
+        <translation>无法检查文件夹 %1（%2），因此无法判断它属于谁</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder: move it away, then start again</source>
+        <translation>%1 不是文件夹：请将其移走，然后重新启动</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to the user &quot;%2&quot;: started as root with another user&apos;s home: start it as that user</source>
+        <translation>文件夹 %1 属于用户“%2”：以 root 身份并使用另一个用户的主文件夹启动：请以该用户身份启动</translation>
     </message>
 </context>
 <context>

@@ -144,6 +144,7 @@ int ZyrModuleWallet::getCurrentIndex() const
 
 QString ZyrModuleWallet::displayName(const QString& walletName) const
 {
+    ZYR_ASSERT_MAIN_THREAD();
     return Zyr::displayLine(walletName, Zyr::kDisplayNameChars);
 }
 

@@ -36,7 +36,8 @@ ColumnLayout {
         font.bold: true
         color: "white"
         textFormat: Text.PlainText
-        text: walletModule ? walletModule.displayName(content.walletName) : content.walletName
+        text: typeof walletModule !== "undefined" && walletModule ? walletModule.displayName(content.walletName)
+                                                                  : content.walletName
     }
 
     Rectangle {

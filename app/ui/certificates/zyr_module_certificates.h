@@ -16,6 +16,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_value.h"
 #include "app/ui/certificates/zyr_certificate_item.h"
@@ -42,6 +43,9 @@ public:
     ~ZyrModuleCertificates() override;
 
     Q_INVOKABLE void createCertificate(QVariantMap data);
+    // "Now" for the form's rules of time (an expiry at least a day ahead, today's creation
+    // date): the one clock's wall reading in milliseconds since the epoch.
+    Q_INVOKABLE double nowMs() const { ZYR_ASSERT_MAIN_THREAD(); return double(ZyrClock::msecsSinceEpoch()); }
     Q_INVOKABLE void copyCertificate(const QString& path, const QString& distPath);
     Q_INVOKABLE void removeCertificate(const QString& path);
     Q_INVOKABLE void exportCertificate(const QString& path);

@@ -31,7 +31,11 @@
 #include "tests/fakenode/fakeupdate_client.h"
 #include "tests/app/shell/routed_answer.h"
 
+#include "app/core/zyr_clock_now.h"
+
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <QAbstractItemModel>
 #include <QClipboard>
@@ -963,7 +967,7 @@ void s_createCertificate(const QString& name)
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
 QString s_date(int daysFromNow)
 {
-    return QDate::currentDate().addDays(daysFromNow).toString("dd.MM.yyyy");
+    return ZyrClock::now().date().addDays(daysFromNow).toString("dd.MM.yyyy");
 }
 
 }  // namespace
@@ -1001,7 +1005,10 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     EXPECT_TRUE(s_find("certCreateConfirm")->property("enabled").toBool());
     s_shot("certificates-create-form");
 
-    // Tomorrow's expiry is refused with the field named; "Back" returns to the form.
+    // Tomorrow's expiry is refused with the field named; "Back" returns to the form. "Now" is
+    // the one clock's: set three years ahead, tomorrow is three years from the machine's today.
+    zyr_clock_set_stepped(zyr_clock_wall_ns() + zyr_nanotime_t(3 * 365) * 86400 * 1000000000);
+    auto realClock = qScopeGuard([] { zyr_clock_set_real(); });
     s_item("certOptional_a1_expiration_date")->setProperty("text", s_date(1));
     s_press("certCreateConfirm");
     ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }));
@@ -1011,9 +1018,12 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     s_click(s_item("certDoneButton"));
     ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") == nullptr && s_item("certTitleField"); }));
     s_item("certOptional_a1_expiration_date")->setProperty("text", s_date(2));
+    const QDate expiresOn = ZyrClock::now().date().addDays(2);
     s_press("certCreateConfirm");
     ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }, 20000));
     EXPECT_EQ(s_find("certDoneHeader")->property("text").toString(), "Certificate created\nsuccessfully");
+    realClock.dismiss();
+    zyr_clock_set_real();
     s_click(s_item("certDoneButton"));
     ASSERT_TRUE(s_wait([]() { return s_certNames().contains("beta-cert"); }, 10000));
 
@@ -1104,7 +1114,7 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
         QObject* expiry = s_find("certInfoRow_Expiration date");
         ASSERT_TRUE(expiry);
         EXPECT_EQ(expiry->property("value").toString(),
-                  QLocale(QLocale::English).toString(QDate::currentDate().addDays(2), "MMMM d, yyyy"));
+                  QLocale(QLocale::English).toString(expiresOn, "MMMM d, yyyy"));
         // The rows scroll inside the panel; "Copy" stands only beside a value.
         EXPECT_TRUE(s_item("certInfoScroll"));
         for (QQuickItem* item : s_window()->contentItem()->findChildren<QQuickItem*>("certInfoCopy")) {

@@ -36,7 +36,7 @@ Rectangle {
     function submit() {
         var checks = [
             ["a2_domain", Utils.domainValid],
-            ["a1_expiration_date", function (t) { return Utils.expiryValid(t, new Date()) }],
+            ["a1_expiration_date", function (t) { return Utils.expiryValid(t, new Date(certificatesModule.nowMs())) }],
             ["a5_email", Utils.emailValid]
         ]
         for (var f = 0; f < optionalFields.length; ++f) {
@@ -47,7 +47,7 @@ Rectangle {
                 }
             }
         }
-        var meta = { "a0_creation_date": Utils.today(new Date()) }
+        var meta = { "a0_creation_date": Utils.today(new Date(certificatesModule.nowMs())) }
         for (var i = 0; i < optionalFields.length; ++i) {
             var value = fieldText(optionalFields[i].key)
             if (value !== "")

@@ -18,7 +18,8 @@ function emailValid(text) {
     return /^[A-Za-z0-9.\-_+]+@[A-Za-z0-9.\-_+]+\.[A-Za-z0-9_]{2,4}$/i.test(text)
 }
 
-// "dd.MM.yyyy": a real date whose midnight lies at least one day after `now`.
+// "dd.MM.yyyy": a real date whose midnight lies at least one day after `now` (a Date the caller
+// takes from the one clock).
 function expiryValid(text, now) {
     if (text === "")
         return true
@@ -29,7 +30,7 @@ function expiryValid(text, now) {
     var date = new Date(year, month - 1, day, 0, 0, 0, 0)
     if (date.getFullYear() !== year || date.getMonth() !== month - 1 || date.getDate() !== day)
         return false
-    var limit = (now ? now : new Date()).getTime() + 24 * 3600 * 1000
+    var limit = now.getTime() + 24 * 3600 * 1000
     return date.getTime() >= limit
 }
 
@@ -46,7 +47,8 @@ function maskDate(text) {
 
 function pad(n) { return (n < 10 ? "0" : "") + n }
 
+// "dd.MM.yyyy" of `now` (a Date).
 function today(now) {
-    var d = now ? now : new Date()
+    var d = now
     return pad(d.getDate()) + "." + pad(d.getMonth() + 1) + "." + d.getFullYear()
 }

@@ -816,14 +816,18 @@ TEST_F(AppStartupTest, ALockThatCannotBeOpenedIsARefusalAndOneOpenedReadOnlyStil
 
 // What is found as config.conf but is not a regular file: a FIFO (which blocked the start for
 // ever in open(), before any window) and a symbolic link that names nothing (whose target the
-// first save made). The start goes on; each is moved aside as a damaged file is, named in the
-// log, and the settings are made anew; a link's target is never made.
-TEST_F(AppStartupTest, AConfigFileThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
+// first save made); a FIFO as the native store, the wallet cache or the dApps list. The start
+// goes on; each is moved aside as a damaged file is and named in the log, and the settings are
+// made anew; a link's target is never made.
+TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
 {
     const QString data = storage() + "/data";
     const QString conf = data + "/config.conf";
     const QString target = m_home.filePath("elsewhere.conf");
     const QString native = data + "/native-settings/Vorteline Network/Vorteline-Wallet.conf";
+    const auto s_fifo = [](const QString& path) {
+        return QDir().mkpath(QFileInfo(path).path()) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
     struct Case {
         const char* name;
         QString file;
@@ -834,9 +838,11 @@ TEST_F(AppStartupTest, AConfigFileThatIsNoRegularFileIsSetAsideAndTheStartGoesOn
         {"a FIFO", conf, [&] { return ::mkfifo(QFile::encodeName(conf).constData(), 0600) == 0; }, S_IFIFO},
         {"a link that names nothing", conf, [&] { return QFile::link(target, conf); }, S_IFLNK},
         // The native store the settings are migrated from, read by the toolkit itself.
-        {"a FIFO as the native store", native,
-         [&] { return QDir().mkpath(QFileInfo(native).path()) && ::mkfifo(QFile::encodeName(native).constData(), 0600) == 0; },
+        {"a FIFO as the native store", native, [&] { return s_fifo(native); }, S_IFIFO},
+        {"a FIFO as the wallet cache", data + "/wallet_cache.json", [&] { return s_fifo(data + "/wallet_cache.json"); },
          S_IFIFO},
+        {"a FIFO as the dApps list", storage() + "/dapps/config_dApps.ini",
+         [&] { return s_fifo(storage() + "/dapps/config_dApps.ini"); }, S_IFIFO},
     };
     int starts = 0;
     for (const Case& c : cases) {
@@ -847,8 +853,14 @@ TEST_F(AppStartupTest, AConfigFileThatIsNoRegularFileIsSetAsideAndTheStartGoesOn
         QProcess* wallet = start();
         ASSERT_TRUE(waitReady(++starts, 60000)) << "the start did not go on";
         const QString folder = QFileInfo(c.file).path();
-        const QStringList kept =
-            QDir(folder).entryList({QFileInfo(c.file).fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System);
+        // Each reader sets it aside when it first reads the file (some after the first frame).
+        const auto keptCopies = [&] {
+            return QDir(folder).entryList({QFileInfo(c.file).fileName() + ".damaged-*"}, QDir::AllEntries | QDir::System);
+        };
+        QDeadlineTimer deadline(zyr_test::scaled_ms(30000));
+        while (keptCopies().isEmpty() && !deadline.hasExpired())
+            QThread::msleep(50);
+        const QStringList kept = keptCopies();
         ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
         struct stat st{};
         ASSERT_EQ(::lstat(QFile::encodeName(folder + "/" + kept.first()).constData(), &st), 0);

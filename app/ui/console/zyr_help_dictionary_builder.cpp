@@ -160,6 +160,8 @@ void ZyrHelpDictionaryBuilder::setAsideFile(const QString& why)
 bool ZyrHelpDictionaryBuilder::loadDictionary()
 {
     ZYR_ASSERT_MAIN_THREAD();
+    // A FIFO or any other file that is not a regular one would block or mislead the read.
+    Zyr::PrivateFiles::setAsideIfNotRegular(m_dictionaryPath);
     Zyr::PrivateFiles::tighten(m_dictionaryPath);  // one an older version left 0644
     QFile file(m_dictionaryPath);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -534,14 +534,14 @@ QByteArray s_splice(const QString& wallet, size_t at, size_t remove, ZyrJsonArra
     return s_line(s_compact(entry));
 }
 
-// One wallet's change: `removed` elements out at `at`, `inserted` (elements of the copy handed
-// over) in there; `gone` takes the wallet's entry out.
+// One wallet's change: `removed` elements out at `at`, `inserted` in there; `gone` takes the
+// wallet's entry out.
 template <class Items>
 struct Splice {
     QString wallet;
     size_t at = 0;
     size_t removed = 0;
-    std::vector<const typename Items::Item*> inserted;
+    std::vector<typename Items::Item> inserted;
     bool gone = false;
 };
 
@@ -573,14 +573,15 @@ QByteArray s_changes(const typename Items::Map& base, const typename Items::Map&
                *oldItems[oldItems.size() - 1 - tail] == *newItems[newItems.size() - 1 - tail])
             ++tail;
         Splice<Items> splice{wallet, head, oldItems.size() - head - tail, {}, !has};
-        splice.inserted.assign(newItems.begin() + qsizetype(head), newItems.end() - qsizetype(tail));
+        for (size_t i = head; i + tail < newItems.size(); ++i)
+            splice.inserted.push_back(*newItems[i]);
         if (had == has && splice.removed == 0 && splice.inserted.empty())
             continue;
         if (had || has) {
             ZyrJsonArray items;
-            for (const auto* item : splice.inserted) {
-                liveDelta += Items::bytes(*item);
-                items.append(Items::json(*item));
+            for (const auto& item : splice.inserted) {
+                liveDelta += Items::bytes(item);
+                items.append(Items::json(item));
             }
             for (size_t i = head; i < head + splice.removed; ++i)
                 liveDelta -= Items::bytes(*oldItems[i]);
@@ -593,18 +594,17 @@ QByteArray s_changes(const typename Items::Map& base, const typename Items::Map&
 
 // The writer's copy after the splices went to disk (their elements copied from now).
 template <class Items>
-void s_applyChanges(typename Items::Map& base, const std::vector<Splice<Items>>& splices)
+void s_applyChanges(typename Items::Map& base, std::vector<Splice<Items>>& splices)
 {
-    for (const Splice<Items>& splice : splices) {
+    for (Splice<Items>& splice : splices) {
         if (splice.gone) {
             base.remove(splice.wallet);
             continue;
         }
         QList<typename Items::Item>& list = base[splice.wallet];
         list.remove(qsizetype(splice.at), qsizetype(splice.removed));
-        qsizetype at = qsizetype(splice.at);
-        for (const auto* item : splice.inserted)
-            list.insert(at++, *item);
+        list.insert(qsizetype(splice.at), qsizetype(splice.inserted.size()), typename Items::Item());
+        std::move(splice.inserted.begin(), splice.inserted.end(), list.begin() + qsizetype(splice.at));
     }
 }
 
@@ -697,57 +697,85 @@ int s_append(const QString& path, const Controller::JournalState& state, const Q
     return err;
 }
 
-// Writes what changed between the writer's copy (base) and now to the file at path: appended
-// while that keeps the file under twice what it holds or under twice what its last whole write
-// left, else (or when the file is not known) written whole. 0, or the errno of what failed
-// (base and state then stay as they were).
+// What a save of one file is to write, made from the copy handed over so that the copy can be
+// let go before anything is written (the controller's next change then copies nothing).
 template <class Items>
-int s_writeJournal(const QString& folder, const QString& path, typename Items::Map& base, const typename Items::Map& now,
-                   Controller::JournalState& state, qint64& live, bool whole, quint64& bytesOut)
+struct Prepared {
+    bool nothing = false;  // no change
+    bool whole = false;    // the file written whole: `bytes` and `next`
+    QByteArray bytes;
+    std::vector<Splice<Items>> splices;  // an append: `bytes` are their lines
+    typename Items::Map next;
+    qint64 live = 0;  // the elements' bytes after the save
+};
+
+// Appended while that keeps the file under twice what it holds or under twice what its last
+// whole write left, else (or when the file is not known) written whole.
+template <class Items>
+Prepared<Items> s_prepare(const QString& folder, const typename Items::Map& base, const typename Items::Map& now,
+                          const Controller::JournalState& state, qint64& live, bool whole)
 {
     constexpr qint64 kCompactFloor = 64 * 1024;
+    Prepared<Items> p;
     if (state.known && state.path == folder && !whole) {
         qint64 delta = 0;
-        std::vector<Splice<Items>> splices;
-        const QByteArray lines = s_changes<Items>(base, now, delta, splices);
-        if (lines.isEmpty()) {
-            s_applyChanges<Items>(base, splices);
-            return 0;
-        }
+        p.bytes = s_changes<Items>(base, now, delta, p.splices);
         if (live < 0)
             live = s_liveBytes<Items>(base);
-        const qint64 end = state.end + lines.size();
-        const bool compact = end >= 2 * std::max(state.compacted, kCompactFloor) && end >= 2 * (live + delta);
-        if (!compact) {
-            const int err = s_append(path, state, lines);
-            if (err >= 0)
-                bytesOut += quint64(lines.size());
-            if (err > 0)
-                return err;
-            if (err == 0) {
-                state.end = end;
-                live += delta;
-                s_applyChanges<Items>(base, splices);
-                return 0;
-            }
-        }
+        p.live = live + delta;
+        p.nothing = p.bytes.isEmpty();
+        const qint64 end = state.end + p.bytes.size();
+        if (p.nothing || end < 2 * std::max(state.compacted, kCompactFloor) || end < 2 * p.live)
+            return p;
     }
-    qint64 newLive = 0;
-    const QByteArray text = s_wholeFile<Items>(now, newLive);
-    bytesOut += quint64(text.size());
-    if (const int err = Zyr::PrivateFiles::writeWhole(path, text))
+    p.whole = true;
+    p.splices.clear();
+    p.bytes = s_wholeFile<Items>(now, p.live);
+    p.next = s_ownCopy<Items>(now);
+    return p;
+}
+
+// Writes what was prepared: 0, or the errno of what failed (base and state then stay as they
+// were, and the file holds what it held).
+template <class Items>
+int s_commit(const QString& folder, const QString& path, Prepared<Items>& p, typename Items::Map& base,
+             Controller::JournalState& state, qint64& live, quint64& bytesOut)
+{
+    if (p.nothing) {
+        s_applyChanges<Items>(base, p.splices);
+        return 0;
+    }
+    if (!p.whole) {
+        const int err = s_append(path, state, p.bytes);
+        if (err >= 0)
+            bytesOut += quint64(p.bytes.size());
+        if (err > 0)
+            return err;
+        if (err == 0) {
+            state.end += p.bytes.size();
+            live = p.live;
+            s_applyChanges<Items>(base, p.splices);
+            return 0;
+        }
+        // Not the file this run knows (replaced, gone): written whole from what it should hold.
+        p.next = base;
+        s_applyChanges<Items>(p.next, p.splices);
+        p.bytes = s_wholeFile<Items>(p.next, p.live);
+    }
+    bytesOut += quint64(p.bytes.size());
+    if (const int err = Zyr::PrivateFiles::writeWhole(path, p.bytes))
         return err;
     struct stat st {};
     state = Controller::JournalState();
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         state.path = folder;
         state.known = true;
-        state.end = state.compacted = text.size();
+        state.end = state.compacted = p.bytes.size();
         state.dev = st.st_dev;
         state.ino = st.st_ino;
     }
-    live = newLive;
-    base = s_ownCopy<Items>(now);
+    live = p.live;
+    base = std::move(p.next);
     return 0;
 }
 
@@ -854,35 +882,43 @@ bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFil
                 quint64 bytes = 0;
                 bool ok = true;
                 const QString folder = m_path;
-                // One file: the hook, what changed written, the error kept; false when it failed.
-                const auto write = [&](auto items, const char* name, auto& base, const auto& now, JournalState& state,
-                                       qint64& live, const char* failure) {
+                // Both files' changes made first, then the copies let go, then the writes.
+                std::optional<Prepared<HistoryItems>> historyChange;
+                std::optional<Prepared<QueueItems>> queueChange;
+                if (history)
+                    historyChange = s_prepare<HistoryItems>(folder, w->historyBase, *history, w->historyState,
+                                                            w->historyLive, whole);
+                if (queue)
+                    queueChange = s_prepare<QueueItems>(folder, w->queueBase, *queue, w->queueState, w->queueLive, whole);
+                const quint64 files = (history ? 1 : 0) + (queue ? 1 : 0);
+                queue.reset();
+                history.reset();
+                // One file: the hook, the change written, the error kept; false when it failed.
+                const auto write = [&](const char* name, auto& change, auto& base, JournalState& state, qint64& live,
+                                       const char* failure) {
                     if (hook)
                         hook(QString::fromLatin1(name));
-                    const int err = s_writeJournal<decltype(items)>(folder, folder + QLatin1Char('/') + QLatin1String(name),
-                                                                    base, now, state, live, whole, bytes);
+                    const int err =
+                        s_commit(folder, folder + QLatin1Char('/') + QLatin1String(name), change, base, state, live, bytes);
                     m_lastWriteError = err;
                     if (err)
                         qWarning() << "[Queue]" << failure;
                     return err == 0;
                 };
-                if (history)
-                    ok = write(HistoryItems(), kHistoryFileName, w->historyBase, *history, w->historyState,
-                               w->historyLive, "Cannot create removed history file");
+                if (historyChange)
+                    ok = write(kHistoryFileName, *historyChange, w->historyBase, w->historyState, w->historyLive,
+                               "Cannot create removed history file");
                 // The queue only after its history: a queue file that dropped an operation whose
                 // record did not reach the disk would lose it from both.
-                if (queue && ok)
-                    ok = write(QueueItems(), kQueueFileName, w->queueBase, *queue, w->queueState, w->queueLive,
+                if (queueChange && ok)
+                    ok = write(kQueueFileName, *queueChange, w->queueBase, w->queueState, w->queueLive,
                                "Cannot create queue file");
                 if (!ok)
                     m_writeFailed = true;
                 m_bytesOut += bytes;
                 bytes = m_bytesOut.load() - before;
-                const quint64 files = (history ? 1 : 0) + (queue ? 1 : 0);
                 (waited ? m_waitedWrites : m_writerWrites) += files;
                 (waited ? m_waitedBytes : m_writerBytes) += bytes;
-                queue.reset();
-                history.reset();
                 if (later)
                     QMetaObject::invokeMethod(this, [this] { writerDone(); }, Qt::QueuedConnection);
                 lock.lock();

@@ -539,13 +539,12 @@ struct NetworkRead {
     quint32 orders = 0;
 };
 
-NetworkRead s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const QList<DEX::InfoTokenPair>& pairs)
+// The part's buffers are reserved by the caller (see readOrderList).
+void s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const QList<DEX::InfoTokenPair>& pairs,
+                   NetworkRead& part)
 {
-    NetworkRead part;
     QSet<OrderListRead::Tokens> seen;
     PairList listed(part.pairs, false);
-    part.prices.reserve(size_t(list.size()));
-    part.rows.reserve(list.size(), list.size() * 64);
     s_readNetworkOrders(listNetwork, list, pairs, listed,
                         [&](DEX::Order&& order, const Zyr::Coin& price, const QString& network) {
                             OrderListRead::Tokens tokens{order.network, order.tokenBuy, order.tokenSell};
@@ -559,7 +558,6 @@ NetworkRead s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, 
                             part.rows.appendOrder(order, at, network);
                             part.prices.push_back(price);
                         });
-    return part;
 }
 
 }  // namespace
@@ -579,9 +577,17 @@ OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTok
     // Each network's orders are read alone, on as many threads as pay (the lists are read
     // only), then joined in the list's order: the same rows, positions, tokens and pairs as
     // one pass over the list gives.
+    // The parts' buffers are made here, about the size they take (some 64 bytes of texts an
+    // order), so the reading threads allocate little that outlives the read: what they free
+    // after a read is not kept by their allocator's arenas.
     std::vector<NetworkRead> parts(lists.size());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const qsizetype orders = lists[i].second->size();
+        parts[i].rows.reserve(orders, orders * 64);
+        parts[i].prices.reserve(size_t(orders));
+    }
     s_acrossThreads(lists.size(), total, [&](size_t i) {
-        parts[i] = s_readNetwork(QString::fromStdString(*lists[i].first), *lists[i].second, pairs);
+        s_readNetwork(QString::fromStdString(*lists[i].first), *lists[i].second, pairs, parts[i]);
     });
 
     PairList listed(read.pairList);

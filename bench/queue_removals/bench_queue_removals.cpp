@@ -5,6 +5,12 @@
 // queue's rows formatted again and the list rebuilt, for every removal). Each figure is the
 // median of the removals (--removals N, default 40; --queued N, default 5000) with the spread
 // of their middle half (25th to 75th percentile) in brackets.
+//
+// Then the bytes a drain writes: every queued operation removed one at a time, each removal on
+// disk before the next (as a real drain is, each operation waiting on the node), counted by the
+// queue (bytes handed to write and sync) and by the kernel (/proc/self/io: wchar, the bytes
+// passed to write; write_bytes, the bytes sent to the disk), against the earlier way (both
+// files written whole at each removal) over the first --removals removals.
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
@@ -14,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -21,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +44,34 @@ public:
     {
     }
 };
+
+// The process's write counters from /proc/self/io: wchar and write_bytes.
+struct IoCounters {
+    unsigned long long wchar = 0;
+    unsigned long long writeBytes = 0;
+};
+
+IoCounters ioCounters()
+{
+    IoCounters c;
+    if (FILE* f = std::fopen("/proc/self/io", "r")) {
+        char key[64];
+        unsigned long long value = 0;
+        while (std::fscanf(f, "%63s %llu", key, &value) == 2) {
+            if (!std::strcmp(key, "wchar:"))
+                c.wchar = value;
+            if (!std::strcmp(key, "write_bytes:"))
+                c.writeBytes = value;
+        }
+        std::fclose(f);
+    }
+    return c;
+}
+
+double mb(unsigned long long bytes)
+{
+    return double(bytes) / 1e6;
+}
 
 double wallMs()
 {
@@ -155,8 +192,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < removals; ++i) {
             const double t0 = wallMs();
             q->clearCurrentOperation("W1", Queue::RemovalReason::ManualRequest);
-            q->saveRemovedHistory();
-            q->saveToFile();
+            q->rewriteFiles();
             const double t1 = wallMs();
             model.updateModel(queueRows(q));
             proxy.forceInvalidate();
@@ -166,6 +202,40 @@ int main(int argc, char** argv)
             beforeFiles.push_back(t1 - t0);
         }
     }
+    // The drain's bytes: now (what changed appended), every removal on disk before the next.
+    struct Drain {
+        int removals = 0;
+        double seconds = 0;
+        quint64 queueBytes = 0;
+        IoCounters io;
+        qint64 queueFile = 0, historyFile = 0;
+    };
+    const auto drain = [&](int count, bool whole) {
+        Queue* q = freshQueue(folder.path(), queued);
+        q->flushFiles();
+        const Queue::FileStats s0 = q->fileStats();
+        const IoCounters io0 = ioCounters();
+        const double t0 = wallMs();
+        Drain d;
+        for (; d.removals < count && !q->operations("W1").isEmpty(); ++d.removals) {
+            q->clearCurrentOperation("W1", Queue::RemovalReason::ManualRequest);
+            if (whole)
+                q->rewriteFiles();
+            q->flushFiles();
+            QCoreApplication::processEvents();
+        }
+        d.seconds = (wallMs() - t0) / 1000;
+        ::sync();
+        const IoCounters io1 = ioCounters();
+        const Queue::FileStats s1 = q->fileStats();
+        d.queueBytes = (s1.waitedBytes + s1.writerBytes) - (s0.waitedBytes + s0.writerBytes);
+        d.io = {io1.wchar - io0.wchar, io1.writeBytes - io0.writeBytes};
+        d.queueFile = QFileInfo(folder.path() + "/" + Queue::kQueueFileName).size();
+        d.historyFile = QFileInfo(folder.path() + "/" + Queue::kHistoryFileName).size();
+        return d;
+    };
+    const Drain all = drain(queued, false);
+    const Drain wholeWay = drain(removals, true);
     Queue::deleteTransactionController();
 
     std::printf("queue removals, %d queued, %d removals each, GUI-thread wall time per removal, median (middle half)\n",
@@ -177,5 +247,13 @@ int main(int argc, char** argv)
                 zyr_bench::quantile_ms(before, 1.0));
     std::printf("       of which both files        %s ms\n", zyr_bench::spread_text(beforeFiles).c_str());
     std::printf("  ratio (peer / now, medians)     %.0f\n", zyr_bench::median_ms(before) / std::max(zyr_bench::median_ms(now), 1e-6));
+    std::printf("drain, %d queued, each removal on disk before the next: bytes written (queue's count / wchar / write_bytes)\n",
+                queued);
+    std::printf("  now: %d removals in %.1f s       %.2f / %.2f / %.2f MB (%.0f bytes a removal); files left %.2f + %.2f MB\n",
+                all.removals, all.seconds, mb(all.queueBytes), mb(all.io.wchar), mb(all.io.writeBytes),
+                double(all.queueBytes) / std::max(all.removals, 1), mb(all.queueFile), mb(all.historyFile));
+    std::printf("  peer, both files whole: first %d removals in %.1f s  %.2f / %.2f / %.2f MB (%.0f bytes a removal)\n",
+                wholeWay.removals, wholeWay.seconds, mb(wholeWay.queueBytes), mb(wholeWay.io.wchar),
+                mb(wholeWay.io.writeBytes), double(wholeWay.queueBytes) / std::max(wholeWay.removals, 1));
     return 0;
 }

@@ -268,14 +268,19 @@ std::vector<Writer> s_writers(const QString& outside)
              return folder + "/ZyrTrQueue.bin";
          },
          [](const QString&) {
+             // Larger than the file's last block, so that a full disk cannot take it there.
              CommandExecution::OperationContext context = s_operation("q6");
+             context.effectiveParams["memo"] = std::string(20000, 'm');
              ZyrJsonValue answer;
              ZyrQueueTransactionChooser::toQueueManager(context, answer);
-             // The chooser's caller is told it was not queued, and why.
+             // A caller not queued is told so, and why.
              const ZyrJsonObject result = answer.toObject().value("result").toObject();
-             EXPECT_FALSE(result.value("success").toBool(true));
-             EXPECT_FALSE(result.value("error").toString().empty());
+             const bool queued = result.value("success").toBool(false);
+             if (!queued) {
+                 EXPECT_FALSE(result.value("error").toString().empty());
+             }
              const bool ok = Queue::getTransactionController()->operations("mJUUJk6Yk2gBqQ").size() == 6;
+             EXPECT_EQ(ok, queued) << "the answer says otherwise than the queue";
              Queue::deleteTransactionController();
              return ok;
          }},

@@ -13,17 +13,22 @@
 // only operation of that wallet with a transaction hash or the executing flag.
 //
 // Files, in the data directory: "ZyrTrQueue.bin" (the queue, external operations left out)
-// and "ZyrTrQueueRemoved.bin" (the removal history), JSON text indented by four spaces with
-// sorted keys, each replaced through a temporary file and a rename, owner-only (0600). The
-// last entry of each, {<list key>: [], "sha256": <hex>}, holds the SHA-256 of the compact JSON
-// of the entries before it. A file that cannot be read as JSON of that shape, or whose digest
-// does not match, is moved aside ("<name>.damaged-<time>") and reported, never overwritten.
+// and "ZyrTrQueueRemoved.bin" (the removal history), owner-only (0600). Each is a journal of
+// lines, every line with its own SHA-256: a header, then splices of a wallet's list (so many
+// elements removed at a position, these inserted there). A save appends the splices that turn
+// what the file holds into what memory holds, and syncs them; a file that has doubled since it
+// was last written whole, and holds twice what it describes, is written whole again (through a
+// temporary file and a rename). A cut last line of an append is a save that never finished and
+// is not read; anything else that cannot be read is moved aside ("<name>.damaged-<time>") and
+// reported, never overwritten. Files of the earlier form (indented JSON with a digest entry)
+// are read and written whole at the next save. The format is in docs/formats-and-limits.md.
 //
 // Files are written by the controller's one writer thread, in the order they were handed to
 // it: a removal of a head hands both files over and goes on (a burst of removals is written
 // once); adding an operation, setting a hash and the other saves wait until their file is on
 // disk, so they can say whether it went through. The writer gets copies of the queue and the
-// history (shared, copied on write), never the controller's own maps.
+// history (shared, copied on write), never the controller's own maps, and keeps its own copy of
+// what each file holds to find what changed.
 //
 // Threads: the controller, its timer and every answer it receives live on the main thread.
 // The queries (getTransactionsInfo, getHistoryInfo, tryRemoveTransactions,
@@ -111,6 +116,8 @@ public:
         bool dismissed = false;
         // Fields a newer version wrote that this one does not know: written back unchanged.
         ZyrJsonObject unknownFields;
+
+        bool operator==(const RemovedOperation& other) const = default;
     };
 
     static constexpr const char* kQueueFileName = "ZyrTrQueue.bin";
@@ -181,6 +188,16 @@ public:
     FileStats fileStats() const;
     // Waits until every file handed to the writer is on disk; false when the last write failed.
     bool flushFiles();
+    // Both files written whole now (not as an append), waited for; false when either failed.
+    bool rewriteFiles();
+    // Called on the writer thread just before it writes a file, with the file's name (tests
+    // make a write fail there); empty: none. Set while nothing is being written.
+    void setFileWriteHook(std::function<void(const QString& fileName)> hook);
+    // The wallet entries ({"walletAddress", <listKey>: [...]}) that the bytes of a queue or
+    // history file hold, in either form; false when they cannot be read.
+    static bool fileEntries(const QByteArray& bytes, const char* listKey, ZyrJsonArray& entries);
+    // What the files' writer knows of a file it appends to (defined with the writer).
+    struct JournalState;
     // Saves say false when the file was not written (the old file is kept as it was).
     bool saveToFile();
     void loadFromFile();
@@ -291,9 +308,16 @@ private:
     // Without the lock: what finishRemoval does but starting the next head.
     void announceRemoval(const Removal& removal);
     struct FileWriter;
+    // The writer's state, made on first use (its thread is started by handToWriter).
+    FileWriter& writerState();
+    // Lock held: what a load found in a file becomes what the writer takes the file to hold
+    // (once the writer has written what it was handed): the queue as the file holds it (before
+    // operations of closed sessions are taken out), the history as loaded.
+    void queueFileLoaded(const JournalState& state, const QMap<QString, QList<QueuedOperation>>& onDisk);
+    void historyFileLoaded(const JournalState& state);
     // Lock held: hands copies of the named files' content to the writer; with `wait`, returns
-    // once they are on disk (true when both went through).
-    bool handToWriter(bool queueFile, bool historyFile, bool wait, bool later = false);
+    // once they are on disk (true when both went through). `whole` writes them whole.
+    bool handToWriter(bool queueFile, bool historyFile, bool wait, bool later = false, bool whole = false);
     // Lock held: both files are to be written. They are handed over at once when the writer
     // is idle, else when it has written what it holds (writerDone): one copy of the maps is
     // out at a time, so a burst of removals neither copies the wallet's list per removal nor
@@ -315,12 +339,11 @@ private:
     void failReply(const QString& wallet, const QString& queueHash, RemovalReason reason);
     void queueFromJson(const ZyrJsonValue& doc);
     void removedHistoryFromJson(const ZyrJsonValue& doc);
-    // Reads a whole file of the data directory; false when it is missing or unreadable. A file
-    // that is there but is not JSON of our shape (an array of {["walletAddress": text,]
-    // <listKey>: [objects]}) is moved aside and reported.
-    bool readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out);
-    // Writes the entries and, last, the digest entry the reader checks.
-    bool writeJsonFile(const QString& name, const char* listKey, const ZyrJsonArray& entries);
+    // Reads a whole file of the data directory into its wallet entries (an array of
+    // {"walletAddress": text, <listKey>: [objects]}); false when it is missing or unreadable.
+    // A file that is there but cannot be read is moved aside and reported. `state` gets what
+    // the writer needs to append to the file.
+    bool readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out, JournalState& state);
 
     static ZyrTransactionQueueController* s_instance;
 

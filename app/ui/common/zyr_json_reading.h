@@ -28,14 +28,19 @@ inline double number(const ZyrJsonValue& value, double fallback = 0.0)
 }
 
 // A text as a QString (UTF-8); empty for any other kind.
+// Read in place: neither the value nor its text is copied on the way (a list of many objects
+// reads each member once).
 inline QString text(const ZyrJsonValue& value)
 {
-    return value.isString() ? QString::fromStdString(value.toString()) : QString();
+    const std::string* s = value.stringPtr();
+    return s ? QString::fromUtf8(s->data(), qsizetype(s->size())) : QString();
 }
 
 inline QString text(const ZyrJsonObject& object, const char* key)
 {
-    return text(object.value(key));
+    const ZyrJsonObject::Members& members = object.members();
+    const auto it = members.find(key);
+    return it == members.end() ? QString() : text(it->second);
 }
 
 // A flag; false for any other kind.

@@ -10,9 +10,12 @@
 #include <QDebug>
 #include <QHashFunctions>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -225,10 +228,14 @@ Zyr::Coin s_seeOrder(DEX::Order& order, bool inverse)
 // first seen.
 class PairList {
 public:
-    explicit PairList(QStringList& out) : m_out(out) { m_out = QStringList{QStringLiteral("All pairs")}; }
-    void see(const QString& buy, const QString& sell)
+    // withAll: "All pairs" first (a part of a list read alone lists only its own pairs).
+    explicit PairList(QStringList& out, bool withAll = true) : m_out(out)
     {
-        const QString pair = buy + QLatin1Char('/') + sell;
+        m_out = withAll ? QStringList{QStringLiteral("All pairs")} : QStringList();
+    }
+    void see(const QString& buy, const QString& sell) { seePair(buy + QLatin1Char('/') + sell); }
+    void seePair(const QString& pair)
+    {
         if (!m_listed.contains(pair)) {
             m_listed.insert(pair);
             m_out.append(pair);
@@ -240,9 +247,40 @@ private:
     QSet<QString> m_listed;
 };
 
-// Reads every order of an order list object, each with its side and price seen from the
-// pairs, and hands it to `take` with its price as a coin and the network it is listed under;
-// the pair list gets each direct pair once, in the order first seen.
+// Reads every order of one network's list (listed under listNetwork), each with its side and
+// price seen from the pairs, and hands it to `take` with its price as a coin and listNetwork;
+// `listed` gets each direct pair.
+template <class Take>
+void s_readNetworkOrders(const QString& listNetwork, const ZyrJsonArray& list, const QList<DEX::InfoTokenPair>& pairs,
+                         PairList& listed, Take&& take)
+{
+    static const ZyrJsonObject kNoOrder;
+    for (const ZyrJsonValue& v : list.elements()) {
+        const ZyrJsonObject& o = v.objectPtr() ? *v.objectPtr() : kNoOrder;
+        DEX::Order order;
+        order.hash = ZyrJsonReading::text(o, "order_hash");
+        order.tokenSell = ZyrJsonReading::text(o, "sell_token");
+        order.tokenBuy = ZyrJsonReading::text(o, "buy_token");
+        order.tokenSellOrigin = order.tokenSell;
+        order.tokenBuyOrigin = order.tokenBuy;
+        order.network = ZyrJsonReading::text(o, "network");
+        order.amount = ZyrJsonReading::text(o, "amount");
+        order.amountMivanto = ZyrJsonReading::text(o, "amount_mivanto");
+        order.rateOrigin = ZyrJsonReading::text(o, "rate");
+        order.created = ZyrJsonReading::text(o, "created");
+        order.unixDate = ZyrJsonReading::text(o, "created_unix");
+        order.filled = ZyrJsonReading::text(o, "filled");
+        order.status = ZyrJsonReading::text(o, "status");
+        const bool inverse = s_inverse(order.network, order.tokenBuy, order.tokenSell, pairs);
+        if (!inverse)
+            listed.see(order.tokenBuy, order.tokenSell);
+        const Zyr::Coin price = s_seeOrder(order, inverse);
+        take(std::move(order), price, listNetwork);
+    }
+}
+
+// Reads every order of an order list object, network by network in the object's order (see
+// s_readNetworkOrders); the pair list gets each direct pair once, in the order first seen.
 template <class Take>
 bool s_readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QStringList& pairList,
                      Take&& take)
@@ -254,35 +292,9 @@ bool s_readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>
         return false;
     }
     PairList listed(pairList);
-    static const ZyrJsonObject kNoOrder;
-    for (const auto& [network, entries] : byNetwork->members()) {
-        const ZyrJsonArray* list = entries.arrayPtr();
-        if (!list)
-            continue;
-        const QString listNetwork = QString::fromStdString(network);
-        for (const ZyrJsonValue& v : list->elements()) {
-            const ZyrJsonObject& o = v.objectPtr() ? *v.objectPtr() : kNoOrder;
-            DEX::Order order;
-            order.hash = ZyrJsonReading::text(o, "order_hash");
-            order.tokenSell = ZyrJsonReading::text(o, "sell_token");
-            order.tokenBuy = ZyrJsonReading::text(o, "buy_token");
-            order.tokenSellOrigin = order.tokenSell;
-            order.tokenBuyOrigin = order.tokenBuy;
-            order.network = ZyrJsonReading::text(o, "network");
-            order.amount = ZyrJsonReading::text(o, "amount");
-            order.amountMivanto = ZyrJsonReading::text(o, "amount_mivanto");
-            order.rateOrigin = ZyrJsonReading::text(o, "rate");
-            order.created = ZyrJsonReading::text(o, "created");
-            order.unixDate = ZyrJsonReading::text(o, "created_unix");
-            order.filled = ZyrJsonReading::text(o, "filled");
-            order.status = ZyrJsonReading::text(o, "status");
-            const bool inverse = s_inverse(order.network, order.tokenBuy, order.tokenSell, pairs);
-            if (!inverse)
-                listed.see(order.tokenBuy, order.tokenSell);
-            const Zyr::Coin price = s_seeOrder(order, inverse);
-            take(std::move(order), price, listNetwork);
-        }
-    }
+    for (const auto& [network, entries] : byNetwork->members())
+        if (const ZyrJsonArray* list = entries.arrayPtr())
+            s_readNetworkOrders(QString::fromStdString(network), *list, pairs, listed, take);
     return true;
 }
 
@@ -327,6 +339,46 @@ bool readOrderRows(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& 
 }
 
 namespace {
+
+// A list of at least this many orders over several networks is read a network per thread.
+constexpr qsizetype kOrdersReadTogether = 20000;
+constexpr int kMostReaders = 8;
+
+// The networks' lists of an order list object, with how many orders they hold in all.
+std::vector<std::pair<const std::string*, const ZyrJsonArray*>> s_networkLists(const ZyrJsonObject& byNetwork,
+                                                                               qsizetype& orders)
+{
+    std::vector<std::pair<const std::string*, const ZyrJsonArray*>> lists;
+    orders = 0;
+    for (const auto& [network, entries] : byNetwork.members()) {
+        if (const ZyrJsonArray* list = entries.arrayPtr()) {
+            lists.emplace_back(&network, list);
+            orders += list->size();
+        }
+    }
+    return lists;
+}
+
+// Runs work(i) for each i below n, on as many threads as pay for `orders` (this one among
+// them); returns once every call has returned. The work only reads what they share.
+template <class Work>
+void s_acrossThreads(size_t n, qsizetype orders, Work&& work)
+{
+    const int threads = orders < kOrdersReadTogether
+                            ? 1
+                            : std::min({int(n), kMostReaders, std::max(1, QThread::idealThreadCount() - 1)});
+    std::atomic<size_t> next{0};
+    const auto run = [&] {
+        for (size_t i = next++; i < n; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
 
 // Writes a value's content in one unambiguous form (a kind byte, then lengths before texts and
 // counts before members) into two lanes of Qt's byte hash (hardware-assisted where the
@@ -381,6 +433,18 @@ public:
                 value(e);
             break;
         }
+        }
+    }
+    // An object whose members' values were digested apart: its kind, its member count, then
+    // each key and its value's digest.
+    void objectOfDigests(const std::vector<std::pair<const std::string*, QByteArray>>& members)
+    {
+        room(1);
+        m_buffer[m_used++] = char(ZyrJsonValue::Object);
+        number(quint64(members.size()));
+        for (const auto& [key, digest] : members) {
+            text(*key);
+            text(digest.toStdString());
         }
     }
     QByteArray result()
@@ -438,34 +502,118 @@ QByteArray orderListDigest(const ZyrJsonValue& value)
 {
     if (value.isNull())
         return {};
+    const ZyrJsonObject* byNetwork = value.objectPtr();
+    qsizetype orders = 0;
+    if (byNetwork)
+        s_networkLists(*byNetwork, orders);
     DigestWriter writer;
-    writer.value(value);
+    if (orders < kOrdersReadTogether) {
+        writer.value(value);
+        return writer.result();
+    }
+    // A large list: each member's value digested on its own thread, then the object of them.
+    std::vector<std::pair<const std::string*, QByteArray>> members;
+    std::vector<const ZyrJsonValue*> values;
+    for (const auto& [key, member] : byNetwork->members()) {
+        members.emplace_back(&key, QByteArray());
+        values.push_back(&member);
+    }
+    s_acrossThreads(members.size(), orders, [&](size_t i) {
+        DigestWriter part;
+        part.value(*values[i]);
+        members[i].second = part.result();
+    });
+    writer.objectOfDigests(members);
     return writer.result();
 }
+
+namespace {
+
+// One network's orders read alone: its rows (positions from 0), their prices, its tokens and
+// direct pairs in the order first seen, and how many orders its list holds.
+struct NetworkRead {
+    ZyrOrderRows rows;
+    std::vector<Zyr::Coin> prices;
+    QList<OrderListRead::Tokens> tokens;
+    QStringList pairs;
+    quint32 orders = 0;
+};
+
+// The part's buffers are reserved by the caller (see readOrderList).
+void s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const QList<DEX::InfoTokenPair>& pairs,
+                   NetworkRead& part)
+{
+    QSet<OrderListRead::Tokens> seen;
+    PairList listed(part.pairs, false);
+    s_readNetworkOrders(listNetwork, list, pairs, listed,
+                        [&](DEX::Order&& order, const Zyr::Coin& price, const QString& network) {
+                            OrderListRead::Tokens tokens{order.network, order.tokenBuy, order.tokenSell};
+                            if (!seen.contains(tokens)) {
+                                seen.insert(tokens);
+                                part.tokens.append(std::move(tokens));
+                            }
+                            const quint32 at = part.orders++;
+                            if (!ZyrCommonDexMethods::isCorrectAmount(order.amount))
+                                return;
+                            part.rows.appendOrder(order, at, network);
+                            part.prices.push_back(price);
+                        });
+}
+
+}  // namespace
 
 OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs)
 {
     OrderListRead read;
-    // The price of each row, in the order the rows were appended.
-    std::vector<Zyr::Coin> prices;
-    QSet<OrderListRead::Tokens> seen;
-    quint32 position = 0;
-    if (!s_readOrderList(result, pairs, read.pairList,
-                         [&](DEX::Order&& order, const Zyr::Coin& price, const QString& listNetwork) {
-                             OrderListRead::Tokens tokens{order.network, order.tokenBuy, order.tokenSell};
-                             if (!seen.contains(tokens)) {
-                                 seen.insert(tokens);
-                                 read.tokens.append(std::move(tokens));
-                             }
-                             const quint32 at = position++;
-                             if (!ZyrCommonDexMethods::isCorrectAmount(order.amount))
-                                 return;
-                             read.rows.appendOrder(order, at, listNetwork);
-                             prices.push_back(price);
-                         })) {
+    const ZyrJsonObject* byNetwork = result.objectPtr();
+    if (!byNetwork) {
+        s_readOrderList(result, pairs, read.pairList, [](DEX::Order&&, const Zyr::Coin&, const QString&) {});
         read.shape = result.isNull() ? OrderListRead::Shape::None : OrderListRead::Shape::NotAList;
         read.pairList.clear();
         return read;
+    }
+    qsizetype total = 0;
+    const auto lists = s_networkLists(*byNetwork, total);
+    // Each network's orders are read alone, on as many threads as pay (the lists are read
+    // only), then joined in the list's order: the same rows, positions, tokens and pairs as
+    // one pass over the list gives.
+    // The parts' buffers are made here, about the size they take (some 64 bytes of texts an
+    // order), so the reading threads allocate little that outlives the read: what they free
+    // after a read is not kept by their allocator's arenas.
+    std::vector<NetworkRead> parts(lists.size());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const qsizetype orders = lists[i].second->size();
+        parts[i].rows.reserve(orders, orders * 64);
+        parts[i].prices.reserve(size_t(orders));
+    }
+    s_acrossThreads(lists.size(), total, [&](size_t i) {
+        s_readNetwork(QString::fromStdString(*lists[i].first), *lists[i].second, pairs, parts[i]);
+    });
+
+    PairList listed(read.pairList);
+    QSet<OrderListRead::Tokens> seen;
+    std::vector<Zyr::Coin> prices;
+    prices.reserve(size_t(total));
+    qsizetype rows = 0, textBytes = 0;
+    for (const NetworkRead& part : parts) {
+        rows += part.rows.size();
+        textBytes += part.rows.textBytes();
+    }
+    read.rows.reserve(rows, textBytes);  // one store of the size it ends with
+    quint32 offset = 0;
+    for (NetworkRead& part : parts) {
+        for (OrderListRead::Tokens& tokens : part.tokens) {
+            if (!seen.contains(tokens)) {
+                seen.insert(tokens);
+                read.tokens.append(std::move(tokens));
+            }
+        }
+        for (const QString& pair : std::as_const(part.pairs))
+            listed.seePair(pair);
+        read.rows.appendRows(part.rows, offset);
+        prices.insert(prices.end(), part.prices.begin(), part.prices.end());
+        offset += part.orders;
+        part = NetworkRead();
     }
     read.shape = OrderListRead::Shape::List;
     s_sortRows(read.rows, prices);

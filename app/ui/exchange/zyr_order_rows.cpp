@@ -330,6 +330,24 @@ void ZyrOrderRows::reorder(const std::vector<int>& order)
     d.rows.swap(rows);
 }
 
+void ZyrOrderRows::appendRows(const ZyrOrderRows& other, quint32 positionOffset)
+{
+    // Held while edit() may replace this store (other may be this).
+    const std::shared_ptr<Data> hold = other.m_d;
+    const Data& from = other.data();
+    std::vector<quint32> kinds(from.kinds.size());
+    for (size_t k = 0; k < from.kinds.size(); ++k)
+        kinds[k] = kindIndex(ZyrOrderKind(from.kinds[k]));
+    Data& d = edit();
+    assert(d.texts.size() + from.texts.size() < qsizetype(std::numeric_limits<quint32>::max()) - (1 << 20));
+    const quint32 texts = quint32(d.texts.size());
+    d.texts.append(from.texts);
+    if (d.rows.capacity() < d.rows.size() + from.rows.size())
+        d.rows.reserve(std::max(d.rows.size() + from.rows.size(), 2 * d.rows.size()));
+    for (const Row& r : from.rows)
+        d.rows.push_back({kinds[r.kind], texts + r.texts, r.position + positionOffset});
+}
+
 std::vector<int> ZyrOrderRows::byPosition() const
 {
     std::vector<int> order(static_cast<size_t>(size()));

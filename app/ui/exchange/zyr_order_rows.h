@@ -94,6 +94,11 @@ public:
     void replaceRow(int row, const ZyrOrderHistoryRow& value);
     // Puts the rows in this order: order[i] is the former index of the new row i.
     void reorder(const std::vector<int>& order);
+    // Appends the rows of `other` in their order, their positions moved on by positionOffset
+    // (rows read part by part, joined as one read would have made them).
+    void appendRows(const ZyrOrderRows& other, quint32 positionOffset);
+    // The bytes of the rows' own texts in the store (for a reserve before appendRows).
+    qsizetype textBytes() const { return data().texts.size(); }
 
     // Callers keep 0 <= row < size().
     const ZyrOrderKind& kind(int row) const { return data().kinds[data().rows[size_t(row)].kind]; }

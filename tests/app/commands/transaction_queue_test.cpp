@@ -131,6 +131,27 @@ protected:
         SessionRegistry::instance()->registerSession(sessions.back().get());
     }
     QString filePath(const char* name) const { return dir.path() + "/" + name; }
+    // The file as it is, without waiting for the writer.
+    QByteArray onDisk(const char* name) const
+    {
+        QFile f(filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The queue hashes of the wallet as the queue file alone holds them.
+    QStringList queuedOnDisk(const char* wallet) const
+    {
+        ZyrJsonArray entries;
+        EXPECT_TRUE(Queue::fileEntries(onDisk(Queue::kQueueFileName), "operations", entries));
+        QStringList out;
+        for (const ZyrJsonValue& entry : entries.elements()) {
+            if (entry.toObject().value("walletAddress").toString() != wallet)
+                continue;
+            const ZyrJsonArray ops = entry.toObject().value("operations").toArray();
+            for (const ZyrJsonValue& o : ops.elements())
+                out << QString::fromStdString(o.toObject().value("queueHash").toString());
+        }
+        return out;
+    }
     QByteArray readFile(const char* name) const
     {
         // A removal hands the files to the queue's writer thread: read what it wrote.
@@ -189,38 +210,58 @@ protected:
 
 // --- files and removal history ---------------------------------------------------------------
 
+// The files are journals: a header line, then one splice of a wallet's list per line, each
+// line led by the SHA-256 of its JSON.
 TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
 {
     queue->saveToFile();
-    // An empty queue: only the digest entry, with the files' format and the SHA-256 of the
-    // compact "[]".
-    EXPECT_EQ(readFile(Queue::kQueueFileName),
-              "[\n    {\n        \"format\": 2,\n        \"operations\": [],\n        \"sha256\": "
-              "\"4f53cda18c2baa0c0354bb5f9a3ecbe5ed12ab4d8e11ba873c2f11161202b945\"\n    }\n]");
+    // An empty queue: the header alone (its SHA-256 from Python's hashlib).
+    const QByteArray header = "d1d67bb759b49939d2256d95b9953a4180b45b2e6fad80dcf86fedda5af52b11 "
+                              "{\"compacted\":0,\"format\":3,\"journal\":\"operations\"}\n";
+    EXPECT_EQ(readFile(Queue::kQueueFileName), header);
 
     OperationContext a = op("W2", "0xQ1");
     a.effectiveParams = {{"amount", "2.5"}};
     queue->addExternalMempoolOperation("W1", kHashA, "Dunmoor");  // kept in memory only
     ASSERT_TRUE(queue->addOperation(a, false));
-    const QByteArray text = readFile(Queue::kQueueFileName);
-    // Wallets in address order, keys sorted, four spaces a level; external operations left out.
-    EXPECT_TRUE(text.startsWith("[\n    {\n        \"operations\": [],\n        \"walletAddress\": \"W1\"\n    },\n"
-                                "    {\n        \"operations\": [\n            {\n                \"bootstrapParams\": {},\n"
-                                "                \"commandName\": \"ZyrTxCreateCommand\",\n"))
-        << text.constData();
-    EXPECT_TRUE(text.contains("                \"effectiveParams\": {\n                    \"amount\": \"2.5\"\n"));
-    EXPECT_LT(text.indexOf("\"queueHash\": \"0xQ1\""), text.indexOf("\"walletAddress\": \"W2\""));
-    EXPECT_LT(text.indexOf("\"walletAddress\": \"W2\""), text.indexOf("\"sha256\": "));
+    QByteArray text = readFile(Queue::kQueueFileName);
+    ASSERT_TRUE(text.startsWith(header)) << "an addition is appended";
+    const auto lineOf = [](const QByteArray& json) {
+        return QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex() + " " + json + "\n";
+    };
+    const QByteArray added = "{\"at\":0,\"insert\":[" + QByteArray::fromStdString(a.toJsonString()) +
+                             "],\"remove\":0,\"walletAddress\":\"W2\"}";
+    // External operations left out; the element is the operation's JSON form, keys sorted.
+    EXPECT_EQ(text.mid(header.size()), lineOf(added));
+    EXPECT_TRUE(added.contains("\"effectiveParams\":{\"amount\":\"2.5\"}"));
     // The queue file goes to disk with the removal history of the same moment (empty here).
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{Queue::kQueueFileName, Queue::kHistoryFileName}));
 
+    ASSERT_TRUE(queue->addOperation(op("W2", "0xQ2"), false));
+    queue->clearCurrentOperation("W2", Reason::ManualRequest);
+    queue->clearCurrentOperation("W2", Reason::ManualRequest);
+    text = readFile(Queue::kQueueFileName);
+    EXPECT_TRUE(text.endsWith(lineOf("{\"at\":0,\"gone\":true,\"insert\":[],\"remove\":1,\"walletAddress\":\"W2\"}")))
+        << text.constData();
+    const QByteArray history = readFile(Queue::kHistoryFileName);
+    EXPECT_TRUE(history.startsWith(QCryptographicHash::hash("{\"compacted\":0,\"format\":3,\"journal\":\"removed\"}",
+                                                            QCryptographicHash::Sha256)
+                                       .toHex()));
+    EXPECT_TRUE(history.contains("{\"at\":1,\"insert\":[{\"commandName\":\"ZyrTxCreateCommand\",\"createdAt\":"))
+        << "the second record is appended after the first";
+
+    // What the journal says is what the next start has.
+    a.queueHash = "0xQ3";
+    ASSERT_TRUE(queue->addOperation(a, false));
     Queue::deleteTransactionController();
     queue = Queue::getTransactionController();
+    queue->setClock([this]() { return clock; });
     queue->setPathToSaves(dir.path(), false);
     EXPECT_EQ(queue->wallets(), QStringList{"W2"});
     ASSERT_EQ(queue->operations("W2").size(), 1);
     EXPECT_EQ(queue->operations("W2")[0].effectiveParams.at("amount"), "2.5");
-    EXPECT_EQ(queue->operations("W2")[0].queueHash, "0xQ1");
+    EXPECT_EQ(queue->operations("W2")[0].queueHash, "0xQ3");
+    EXPECT_EQ(queue->removedOperations("W2").size(), 2);
 }
 
 TEST_F(QueueTest, OperationsOfClosedSessionsAreDroppedAndRecorded)
@@ -296,10 +337,10 @@ TEST_F(QueueTest, HistoryReadingReasonsTimesAndPruning)
     EXPECT_TRUE(queue->removedOperations("W0").isEmpty());
 
     // Pruning rewrote the file: the empty wallet is gone and unknown reasons read "unknown".
-    const ZyrJsonArray saved = ZyrJsonDocument::fromJson(readFile(Queue::kHistoryFileName).toStdString()).array();
-    ASSERT_EQ(saved.size(), 2);  // the wallet's entry and the digest entry
+    ZyrJsonArray saved;
+    ASSERT_TRUE(Queue::fileEntries(readFile(Queue::kHistoryFileName), "removed", saved));
+    ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.at(0).toObject().value("walletAddress").toString(), "W1");
-    EXPECT_TRUE(saved.at(1).toObject().value("sha256").isString());
     EXPECT_EQ(saved.at(0).toObject().value("removed").toArray().at(3).toObject().value("reason").toString(), "unknown");
     EXPECT_FALSE(queue->pruneRemovedHistory());
 }
@@ -321,7 +362,7 @@ TEST_F(QueueTest, DamagedQueueFileIsKeptAsideAndReported)
 
     // The next save writes a fresh file and leaves the kept copy alone.
     ASSERT_TRUE(queue->addOperation(op("W2", "0xQ"), false));
-    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"walletAddress\": \"W2\""));
+    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"walletAddress\":\"W2\""));
     EXPECT_TRUE(QFile::exists(kept.fileName()));
 }
 
@@ -355,7 +396,7 @@ TEST_F(QueueTest, QueueFilesWithoutDigestAreKeptOnceBeforeTheFirstSave)
     EXPECT_EQ(kept.readAll(), queueText);
 }
 
-// A history written by a newer version (format 3, with a field this version does not know):
+// A history written by a newer version (format 4, with a field this version does not know):
 // it is kept once as found before this version first writes over it, said once, and the
 // unknown field of each record is written back with it. The files this version writes carry
 // their format.
@@ -368,27 +409,29 @@ TEST_F(QueueTest, AHistoryOfANewerFormatIsKeptOnceAndItsUnknownFieldsKept)
     const std::string compact = ZyrJsonDocument(ZyrJsonValue(list)).toJson(false);
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(compact), QCryptographicHash::Sha256).toHex();
     const QByteArray newer = entries.left(entries.size() - 1) + R"(,{"removed":[],"sha256":")" + digest +
-                             R"(","format":3}])";
+                             R"(","format":4}])";
     writeFile(Queue::kHistoryFileName, newer);
     MessageCapture log;
     queue->loadQueue();
     EXPECT_TRUE(queue->damagedFiles().isEmpty());
     ASSERT_EQ(queue->removedOperations("W1").size(), 1);
-    const QString copy = filePath(Queue::kHistoryFileName) + ".format-3";
+    const QString copy = filePath(Queue::kHistoryFileName) + ".format-4";
     QFile kept(copy);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), newer);
-    EXPECT_EQ(log.lines().filter("was written by a newer version (format 3").size(), 1);
+    EXPECT_EQ(log.lines().filter("was written by a newer version (format 4").size(), 1);
     EXPECT_TRUE(ZyrStorageAlerts::instance()->takeKeptBeforeUpgrade().contains(copy));
 
     ASSERT_TRUE(queue->saveRemovedHistory());
-    const ZyrJsonArray saved = ZyrJsonDocument::fromJson(readFile(Queue::kHistoryFileName).toStdString()).array();
-    ASSERT_EQ(saved.size(), 2);
+    const QByteArray savedBytes = readFile(Queue::kHistoryFileName);
+    ZyrJsonArray saved;
+    ASSERT_TRUE(Queue::fileEntries(savedBytes, "removed", saved));
+    ASSERT_EQ(saved.size(), 1);
     const ZyrJsonObject record = saved.at(0).toObject().value("removed").toArray().at(0).toObject();
     EXPECT_EQ(record.value("retries").toObject().value("count").toDouble(), 4);
     EXPECT_EQ(record.value("message").toString(), "node busy");
     EXPECT_EQ(record.value("row").toObject().value("amount").toString(), "1");
-    EXPECT_EQ(saved.at(1).toObject().value("format").toDouble(), 2);
+    EXPECT_TRUE(savedBytes.left(savedBytes.indexOf('\n')).contains("\"format\":3")) << "written whole, in this version's format";
 
     // Met again (another start of this version): the copy stays as it was, nothing more is said.
     writeFile(Queue::kHistoryFileName, newer);
@@ -446,7 +489,7 @@ TEST_F(QueueTest, DamagedQueueFileSweepNeverLosesOperationsSilently)
     a.effectiveParams = {{"amount", "2.5"}, {"to", "mJUUJk6Yk2gB"}};
     ASSERT_TRUE(queue->addOperation(a, false));
     const QByteArray valid = readFile(Queue::kQueueFileName);
-    ASSERT_TRUE(valid.contains("\"sha256\""));
+    ASSERT_EQ(valid.count('\n'), 2) << "written whole: the header and the wallet's line";
     const QString savedOp = QString::fromStdString(queue->operations("W1").at(0).toJsonString());
     Queue::deleteTransactionController();
 
@@ -489,6 +532,134 @@ TEST_F(QueueTest, DamagedQueueFileSweepNeverLosesOperationsSilently)
     queue = Queue::getTransactionController();
     queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
     queue->setPathToSaves(dir.path(), true);
+}
+
+// An append cut anywhere (a kill while it was written) reads as the save before it, and the
+// next save cuts it off; a line that fails its check before the last one is damage, kept aside.
+TEST_F(QueueTest, ACutLastLineIsASaveThatNeverFinished)
+{
+    ASSERT_TRUE(queue->addOperation(op("W1", "0x1"), false));
+    const QByteArray one = readFile(Queue::kQueueFileName);
+    ASSERT_TRUE(queue->addOperation(op("W1", "0x2"), false));
+    const QByteArray two = readFile(Queue::kQueueFileName);
+    ASSERT_TRUE(two.startsWith(one));
+    const auto hashes = [](Queue* q) {
+        QStringList out;
+        for (const OperationContext& o : q->operations("W1"))
+            out << QString::fromStdString(o.queueHash);
+        return out;
+    };
+    const auto restart = [this]() {
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setPathToSaves(dir.path(), false);
+    };
+    for (qsizetype n = one.size(); n < two.size(); n += 7) {
+        Queue::deleteTransactionController();
+        writeFile(Queue::kQueueFileName, two.left(n));
+        restart();
+        EXPECT_TRUE(queue->damagedFiles().isEmpty()) << n;
+        EXPECT_EQ(hashes(queue), QStringList{"0x1"}) << n;
+        // The next save goes after the last whole line, and reads back.
+        ASSERT_TRUE(queue->addOperation(op("W1", "0x3"), false));
+        restart();
+        EXPECT_EQ(hashes(queue), (QStringList{"0x1", "0x3"})) << n;
+    }
+    // A flipped byte in the last line is that line unfinished; in an earlier one it is damage.
+    QByteArray last = two;
+    last[last.size() - 10] = char(last[last.size() - 10] ^ 1);
+    Queue::deleteTransactionController();
+    writeFile(Queue::kQueueFileName, last);
+    restart();
+    EXPECT_TRUE(queue->damagedFiles().isEmpty());
+    EXPECT_EQ(hashes(queue), QStringList{"0x1"});
+    QByteArray earlier = two;
+    earlier[one.size() - 10] = char(earlier[one.size() - 10] ^ 1);
+    Queue::deleteTransactionController();
+    writeFile(Queue::kQueueFileName, earlier);
+    restart();
+    ASSERT_EQ(queue->damagedFiles().size(), 1);
+    EXPECT_TRUE(queue->wallets().isEmpty());
+}
+
+// Churn keeps the file small: appends while it is under twice what its last whole write left,
+// then written whole again once half of it no longer describes the queue.
+TEST_F(QueueTest, AJournalThatDoublesIsWrittenWholeAgain)
+{
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(queue->addOperation(op("W1", "c" + std::to_string(i)), false));
+        queue->clearCurrentOperation("W1", Reason::ManualRequest);
+        ASSERT_TRUE(queue->flushFiles());
+        ASSERT_LT(QFileInfo(filePath(Queue::kQueueFileName)).size(), 2 * 64 * 1024 + 4096) << i;
+    }
+    ASSERT_TRUE(queue->addOperation(op("W1", "last"), false));
+    const QByteArray text = readFile(Queue::kQueueFileName);
+    EXPECT_LT(text.count('\n'), 400) << "written whole at least once";
+    ASSERT_TRUE(queue->rewriteFiles());
+    EXPECT_EQ(readFile(Queue::kQueueFileName).count('\n'), 2);
+    Queue::deleteTransactionController();
+    queue = Queue::getTransactionController();
+    queue->setClock([this]() { return clock; });
+    queue->setPathToSaves(dir.path(), false);
+    ASSERT_EQ(queue->operations("W1").size(), 1);
+    EXPECT_EQ(queue->operations("W1")[0].queueHash, "last");
+    EXPECT_EQ(queue->removedOperations("W1").size(), 400);
+}
+
+// A write that failed stays pending: the next save of either file writes the queue too, a
+// flush writes it, and so does the stop. Each follow-up in its own case, read from the queue
+// file alone (the history would hide a stale queue file at the next start).
+TEST_F(QueueTest, AFailedWriteIsWrittenByTheNextSaveTheFlushAndTheStop)
+{
+    enum class Then { HistorySave, Flush, Stop };
+    for (const Then then : {Then::HistorySave, Then::Flush, Then::Stop}) {
+        SCOPED_TRACE(int(then));
+        Queue::deleteTransactionController();
+        QFile::remove(filePath(Queue::kQueueFileName));
+        QFile::remove(filePath(Queue::kHistoryFileName));
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setClock([this]() { return clock; });
+        queue->setPathToSaves(dir.path(), true);
+        ASSERT_TRUE(queue->addOperation(op("W1", "0x1"), false));
+        ASSERT_TRUE(queue->addOperation(op("W1", "0x2"), false));
+        zyr_file_fault_set(ENOSPC, 0);
+        queue->clearCurrentOperation("W1", Reason::CreationFailed);
+        EXPECT_FALSE(queue->flushFiles());
+        zyr_file_fault_set(0, 0);
+        EXPECT_EQ(queuedOnDisk("W1"), (QStringList{"0x1", "0x2"})) << "a failed write changes nothing";
+        switch (then) {
+        case Then::HistorySave: EXPECT_TRUE(queue->dismissFailure("W1", "0x1")); break;
+        case Then::Flush: EXPECT_TRUE(queue->flushFiles()); break;
+        case Then::Stop: Queue::deleteTransactionController(); break;
+        }
+        EXPECT_EQ(queuedOnDisk("W1"), QStringList{"0x2"});
+    }
+    queue = Queue::getTransactionController();
+    queue->setPathToSaves(dir.path(), true);
+}
+
+// History first: when the history's write fails, the queue is not written after it, even
+// when the queue's own write would go through (the failure is made for the history alone).
+TEST_F(QueueTest, TheQueueIsNotWrittenWhenItsHistoryFailed)
+{
+    ASSERT_TRUE(queue->addOperation(op("W1", "0x1"), false));
+    ASSERT_TRUE(queue->addOperation(op("W1", "0x2"), false));
+    queue->setFileWriteHook([](const QString& name) {
+        zyr_file_fault_set(name == Queue::kHistoryFileName ? ENOSPC : 0, 0);
+    });
+    queue->clearCurrentOperation("W1", Reason::ManualRequest);
+    EXPECT_FALSE(queue->flushFiles());
+    queue->setFileWriteHook(nullptr);
+    zyr_file_fault_set(0, 0);
+    EXPECT_EQ(queuedOnDisk("W1"), (QStringList{"0x1", "0x2"})) << "0x1 would be in neither file";
+    ZyrJsonArray history;
+    ASSERT_TRUE(Queue::fileEntries(onDisk(Queue::kHistoryFileName), "removed", history));
+    EXPECT_TRUE(history.isEmpty());
+    // With the disk back, both go through.
+    EXPECT_TRUE(queue->flushFiles());
+    EXPECT_EQ(queuedOnDisk("W1"), QStringList{"0x2"});
 }
 
 // --- chooser and queue hash --------------------------------------------------------------------
@@ -587,7 +758,7 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
     EXPECT_EQ(head.queueHash, headHash);
     EXPECT_EQ(head.txHash, "0xABC");
     EXPECT_EQ(head.startTime, clock);
-    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"txHash\": \"0xABC\""));
+    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"txHash\":\"0xABC\""));
 }
 
 TEST_F(QueueTest, DirectCommandBypassesTheQueueOnlyByExactName)
@@ -744,7 +915,7 @@ TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
     for (const auto& r : queue->removedOperations("W1"))
         reasons << Queue::removalReasonToString(r.reason);
     EXPECT_EQ(reasons, (QStringList{"mempool_left", "creation_failed", "mempool_left"}));
-    EXPECT_TRUE(readFile(Queue::kHistoryFileName).contains("\"reason\": \"creation_failed\""));
+    EXPECT_TRUE(readFile(Queue::kHistoryFileName).contains("\"reason\":\"creation_failed\""));
 }
 
 TEST_F(QueueTest, TransactionAnswersWithoutOrWithBadHash)
@@ -1319,8 +1490,9 @@ TEST_F(QueueTest, AnEarlierVersionsQueueWithoutSessionsIsClearedAtOnceAtStart)
     EXPECT_EQ(removed.last().reason, Reason::SessionClosed);
     EXPECT_LE((after.waitedWrites + after.writerWrites) - (before.waitedWrites + before.writerWrites), 6u);
     EXPECT_TRUE(calls->empty()) << "nothing was sent for them";
-    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"operations\": [\n        ]") ||
-                !readFile(Queue::kQueueFileName).contains("old1"));
+    ZyrJsonArray left;
+    ASSERT_TRUE(Queue::fileEntries(readFile(Queue::kQueueFileName), "operations", left));
+    EXPECT_TRUE(left.isEmpty());
 }
 
 }  // namespace

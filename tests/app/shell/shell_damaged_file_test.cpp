@@ -195,8 +195,17 @@ TEST(ShellOldQueueTest, AnEarlierVersionsQueueWithoutSessionsStartsToTheMainWind
                                     QStringLiteral("DISABLED_ShellOldQueuePhase.*"));
     EXPECT_EQ(run.exitCode, 0) << run.output.right(4000).toStdString();
     EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << run.output.right(4000).toStdString();
-    EXPECT_FALSE(s_read(data + QStringLiteral("/ZyrTrQueue.bin")).contains("\"old1\"")) << "cleared on disk";
-    EXPECT_EQ(s_read(data + QStringLiteral("/ZyrTrQueueRemoved.bin")).count("\"session_closed\""), kOperations - 1);
+    ZyrJsonArray left, history;
+    ASSERT_TRUE(ZyrTransactionQueueController::fileEntries(s_read(data + QStringLiteral("/ZyrTrQueue.bin")), "operations", left));
+    EXPECT_TRUE(left.isEmpty()) << "cleared on disk";
+    ASSERT_TRUE(ZyrTransactionQueueController::fileEntries(s_read(data + QStringLiteral("/ZyrTrQueueRemoved.bin")), "removed",
+                                                          history));
+    ASSERT_EQ(history.size(), 1);
+    int closed = 0;
+    const ZyrJsonArray records = history.at(0).toObject().value("removed").toArray();
+    for (const ZyrJsonValue& r : records.elements())
+        closed += r.toObject().value("reason").toString() == "session_closed";
+    EXPECT_EQ(closed, kOperations - 1);
 }
 
 // One start of the shell for the test above; not run on its own.

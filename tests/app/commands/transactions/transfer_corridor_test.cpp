@@ -120,12 +120,10 @@ TEST(TransferCorridor, FormToMempoolAndBackParsesEachNodeReplyOnce)
         // value a text, the amount and fee in mivanto, keys in byte order.
         QFile stored(queueDir.path() + "/" + ZyrTransactionQueueController::kQueueFileName);
         ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-        const std::string indent(20, ' ');
-        const std::string expected = "\"effectiveParams\": {\n" + indent + "\"addr\": \"" + to + "\",\n" + indent +
-                                     "\"amount\": \"1500000000000000000\",\n" + indent +
-                                     "\"fee\": \"50000000000000000\",\n" + indent + "\"network\": \"Dunmoor\",\n" +
-                                     indent + "\"token_name\": \"ZORB\",\n" + indent + "\"wallet\": \"txw\",\n" +
-                                     indent + "\"wallet_address\": \"" + from + "\"\n" + std::string(16, ' ') + "},";
+        const std::string expected = "\"effectiveParams\":{\"addr\":\"" + to +
+                                     "\",\"amount\":\"1500000000000000000\",\"fee\":\"50000000000000000\","
+                                     "\"network\":\"Dunmoor\",\"token_name\":\"ZORB\",\"wallet\":\"txw\","
+                                     "\"wallet_address\":\"" + from + "\"}";
         const std::string file = stored.readAll().toStdString();
         EXPECT_NE(file.find(expected), std::string::npos) << file;
     }

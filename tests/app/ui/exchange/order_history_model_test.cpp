@@ -102,6 +102,24 @@ TEST(ZyrOrderHistoryModel, BridgeReadsAndReannounces)
     EXPECT_EQ(b->status(), "CLOSED");
 }
 
+namespace {
+
+// The rows the earlier path built: the orders read into records, those below the minimum
+// amount dropped, each made into a row of texts.
+QList<ZyrOrderHistoryRow> s_earlierRows(const ZyrJsonValue& list, const QList<DEX::InfoTokenPair>& pairs,
+                                        QStringList& pairList)
+{
+    QList<DEX::Order> orders;
+    EXPECT_TRUE(ZyrExchangeModuleReaders::readOrdersResult(list, pairs, orders, pairList));
+    QList<ZyrOrderHistoryRow> rows;
+    for (const DEX::Order& o : orders)
+        if (ZyrCommonDexMethods::isCorrectAmount(o.amount))
+            rows << ZyrOrderHistoryModel::rowOf(o);
+    return rows;
+}
+
+}  // namespace
+
 // The rows read from an order list for the model equal, role by role, the rows the earlier
 // path built (the orders read into records, those below the minimum amount dropped, each
 // made into a row of texts): amounts with many decimals, empty and missing fields, fields
@@ -129,13 +147,8 @@ TEST(ZyrOrderHistoryModel, RowsReadOffTheGuiThreadEqualTheEarlierRows)
     const QList<DEX::InfoTokenPair> pairs{{"", "Dunmoor", "-", "VEX", "ZORB", "VEX/ZORB"},
                                           {"", "Hollin", "-", "VEX", "ZORB", "VEX/ZORB"}};
 
-    QList<DEX::Order> orders;
     QStringList earlierPairs;
-    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrdersResult(doc.root(), pairs, orders, earlierPairs));
-    QList<ZyrOrderHistoryRow> earlier;
-    for (const DEX::Order& o : orders)
-        if (ZyrCommonDexMethods::isCorrectAmount(o.amount))
-            earlier << ZyrOrderHistoryModel::rowOf(o);
+    const QList<ZyrOrderHistoryRow> earlier = s_earlierRows(doc.root(), pairs, earlierPairs);
     ASSERT_EQ(earlier.size(), 11);  // twelve orders, one below the minimum amount
 
     ZyrOrderRows rows;
@@ -170,6 +183,56 @@ TEST(ZyrOrderHistoryModel, RowsReadOffTheGuiThreadEqualTheEarlierRows)
     EXPECT_EQ(m.value(QStringLiteral("0xabc")).filled, QString::fromUtf8("\xF0\x9F\x99\x82"));
     // Orders of one price keep the list's order (2 and 2.0 and "tie-2").
     EXPECT_LT(hashes.indexOf("0xAbCd"), hashes.indexOf("tie-2"));
+
+    // A list large enough to be read a network per thread: the same rows, pair list and
+    // positions as the earlier path, and a digest that tells a changed order.
+    QByteArray big = "{";
+    QList<DEX::InfoTokenPair> bigPairs;
+    for (int n = 0; n < 6; ++n) {
+        const QByteArray network = "Vell" + QByteArray::number(n);
+        big += (n ? ",\"" : "\"") + network + "\":[";
+        for (int i = 0; i < 4000; ++i) {
+            const bool inverse = i % 3 == 0;
+            big += (i ? "," : "") + QByteArray(R"({"order_hash":"0x)") + QByteArray::number(n * 4000 + i, 16) +
+                   R"(","sell_token":")" + (inverse ? "VEX" : "ZORB") + R"(","buy_token":")" + (inverse ? "ZORB" : "VEX") +
+                   R"(","network":")" + network + R"(","amount":")" + (i % 97 == 0 ? "0.00001" : "1.5") +
+                   R"(","rate":")" + QByteArray::number(1 + (i * 7919) % 50) + "." + QByteArray::number(i % 10) +
+                   R"(","created_unix":")" + QByteArray::number(1797501600 + i) + R"(","filled":"0","status":"OPENED"})";
+        }
+        big += "]";
+        if (n % 2)
+            bigPairs.append({"", QString::fromLatin1(network), "-", "VEX", "ZORB", "VEX/ZORB"});
+    }
+    big += "}";
+    const ZyrJsonDocument bigDoc = ZyrJsonDocument::fromJson(big.constData(), size_t(big.size()));
+    ASSERT_FALSE(bigDoc.hasError());
+    QStringList bigEarlierPairs;
+    const QList<ZyrOrderHistoryRow> bigEarlier = s_earlierRows(bigDoc.root(), bigPairs, bigEarlierPairs);
+    const ZyrExchangeModuleReaders::OrderListRead bigRead = ZyrExchangeModuleReaders::readOrderList(bigDoc.root(), bigPairs);
+    EXPECT_EQ(bigRead.pairList, bigEarlierPairs);
+    EXPECT_EQ(bigRead.tokens.size(), 12);
+    ASSERT_EQ(bigRead.rows.size(), bigEarlier.size());
+    ZyrOrderHistoryModel bigModel;
+    bigModel.setRows(bigRead.rows);
+    for (int r = 0; r < bigModel.rowCount(); ++r) {
+        for (auto it = roles.begin(); it != roles.end(); ++it)
+            ASSERT_EQ(bigModel.index(r, 0).data(it.key()).toString(), s_field(bigEarlier[r], it.key()))
+                << "row " << r << " role " << it.value().constData();
+    }
+    // Positions count every order of the list, those below the minimum amount too.
+    std::vector<quint32> positions;
+    for (int r : bigRead.rows.byPosition())
+        positions.push_back(bigRead.rows.position(r));
+    EXPECT_EQ(positions.front(), 1u);
+    EXPECT_EQ(positions.back(), 6u * 4000 - 1);
+    const ZyrJsonDocument same = ZyrJsonDocument::fromJson(big.constData(), size_t(big.size()));
+    QByteArray changedList = big;
+    const qsizetype at = changedList.lastIndexOf("\"filled\":\"0\"");
+    changedList.replace(at, 12, "\"filled\":\"1\"");
+    const ZyrJsonDocument changedDoc = ZyrJsonDocument::fromJson(changedList.constData(), size_t(changedList.size()));
+    EXPECT_EQ(ZyrExchangeModuleReaders::orderListDigest(bigDoc.root()), ZyrExchangeModuleReaders::orderListDigest(same.root()));
+    EXPECT_NE(ZyrExchangeModuleReaders::orderListDigest(bigDoc.root()),
+              ZyrExchangeModuleReaders::orderListDigest(changedDoc.root()));
 
     // A row replaced by hand keeps what it is given, a date that is not the derived one too.
     ZyrOrderHistoryRow changed = m.at(1);

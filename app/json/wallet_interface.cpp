@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -189,16 +190,27 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
         if (!fs::exists(dir) || !fs::is_directory(dir))
             continue;
         std::map<std::string, fs::path> files;  // stems in byte order
+        // A wallet's name on something that is neither a regular file nor a folder (a FIFO, a
+        // socket, a dangling link) is listed as a file that cannot be opened, and never opened:
+        // an open of a FIFO waits for a writer that never comes, and left out it looked like no
+        // wallet at all. Folders stay out.
+        std::set<std::string> notFiles;
         for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-            if (entry.is_regular_file() && s_isWalletExtension(entry.path().extension().string()))
-                files.emplace(entry.path().stem().string(), entry.path());
+            if (!s_isWalletExtension(entry.path().extension().string()))
+                continue;
+            std::error_code typeEc;
+            if (entry.is_directory(typeEc))
+                continue;
+            if (!entry.is_regular_file(typeEc))
+                notFiles.insert(entry.path().stem().string());
+            files.emplace(entry.path().stem().string(), entry.path());
         }
         // Two files whose names are one name (in NFC with case folding) would be two wallets
         // that look alike: the one named in NFC (else the first in byte order) is the wallet,
         // the others are listed as unreadable ("sameName") until one of them is renamed.
         std::map<std::string, std::string> owner;  // name key -> stem of the wallet
         for (const auto& [stem, path] : files) {
-            if (path.extension() != ".vwallet")
+            if (path.extension() != ".vwallet" || notFiles.count(stem))
                 continue;
             auto [it, fresh] = owner.emplace(walletNameKey(stem), stem);
             if (!fresh && nfcWalletName(it->second) != it->second && nfcWalletName(stem) == stem)
@@ -210,7 +222,8 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
             first = false;
             // A wallet file that cannot be read is listed as there and unreadable, with why:
             // left out, it looked like no wallet at all, and its name like a free one.
-            std::string why = path.extension() == ".vwallet" ? std::string() : "otherName";
+            std::string why = notFiles.count(stem) ? "cannotOpen"
+                              : path.extension() == ".vwallet" ? std::string() : "otherName";
             if (why.empty() && owner.at(walletNameKey(stem)) != stem)
                 why = "sameName";
             const std::string status = why.empty() ? getWalletStatus(path) : Zyr::WalletStatusValues::INVALID_KEY;

@@ -20,6 +20,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -181,10 +182,14 @@ TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
     std::ofstream(m_dir + "/UPPER.VWALLET") << "x";
     std::ofstream(m_dir + "/broken.vwallet") << "not a wallet";
     fs::create_directory(m_dir + "/dir.vwallet");
+    // Named so but no regular file: listed, never opened (an open of a FIFO would wait for ever).
+    ASSERT_EQ(mkfifo((m_dir + "/pipe.vwallet").c_str(), 0600), 0);
+    fs::create_symlink(m_dir + "/nowhere", m_dir + "/gone.vwallet");
 
-    // Stems in byte order: "UPPER" (named otherwise), "a", "b", "broken" (too short: damaged), "locked".
+    // Stems in byte order: "UPPER" (named otherwise), "a", "b", "broken" (too short: damaged),
+    // "gone" and "pipe" (no regular file), "locked".
     ZyrJsonArray list = ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir})).array();
-    ASSERT_EQ(list.size(), 5);
+    ASSERT_EQ(list.size(), 7);
     ZyrJsonObject a = list.at(1).toObject();
     EXPECT_EQ(a.value("name").toString(), "a");
     EXPECT_EQ(a.value("path").toString(), m_dir);
@@ -194,7 +199,7 @@ TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
     EXPECT_EQ(a.value("publicKeyHash").toString().size(), 66u);
     EXPECT_FALSE(a.contains("unreadable"));
     EXPECT_EQ(list.at(2).toObject().value("name").toString(), "b");
-    ZyrJsonObject locked = list.at(4).toObject();
+    ZyrJsonObject locked = list.at(5).toObject();
     EXPECT_EQ(locked.value("status").toString(), "non-Active");
     EXPECT_EQ(locked.keys(), (std::vector<std::string>{"name", "path", "status"}));
     // Files that are there but do not read are listed so, with why, never left out.
@@ -203,7 +208,10 @@ TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
         const char* name;
         const char* file;
         const char* why;
-    } unreadable[] = {{0, "UPPER", "UPPER.VWALLET", "otherName"}, {3, "broken", "broken.vwallet", "damaged"}};
+    } unreadable[] = {{0, "UPPER", "UPPER.VWALLET", "otherName"},
+                      {3, "broken", "broken.vwallet", "damaged"},
+                      {4, "gone", "gone.vwallet", "cannotOpen"},
+                      {6, "pipe", "pipe.vwallet", "cannotOpen"}};
     for (const Unreadable& u : unreadable) {
         const ZyrJsonObject o = list.at(u.at).toObject();
         EXPECT_EQ(o.value("name").toString(), u.name);
@@ -214,7 +222,7 @@ TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
 
     EXPECT_EQ(ZyrWalletInterface::getWalletList({}), "[]");
     EXPECT_EQ(ZyrWalletInterface::getWalletList({m_dir + "/absent"}), "[]");
-    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 10);
+    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 14);
 
     // Activation: exact actions only, minutes that fit, and the answers of the table.
     using W = ZyrWalletInterface;

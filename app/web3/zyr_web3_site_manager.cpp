@@ -52,7 +52,10 @@ QString Web3SiteManager::originOf(const QString& text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const QString host = QString::fromLatin1(QUrl::toAce(url.host()));
+    // An IPv6 literal has no ASCII form of its own: it stays in brackets, as origins write it.
+    const QString named = url.host(QUrl::FullyEncoded);
+    const QString host = named.contains(QLatin1Char(':')) ? QLatin1Char('[') + named + QLatin1Char(']')
+                                                          : QString::fromLatin1(QUrl::toAce(url.host()));
     if (!url.isValid() || scheme.isEmpty() || host.isEmpty())
         return {};
     const int port = url.port();

@@ -1,6 +1,7 @@
 // Network list, state, status and fee commands; see zyr_network_commands.h.
 #include "app/commands/network/zyr_network_commands.h"
 
+#include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/network/zyr_network_records.h"
 #include "app/core/zyr_log_message.h"
@@ -62,6 +63,9 @@ ZyrJsonValue ZyrGetNetworksStateCommand::executeCommand(const ZyrJsonObject& par
 
     ZyrJsonArray records;
     for (const std::string& name : names) {
+        // A dApp's session names the networks it was given; it reads no other.
+        if (m_session && !m_session->canAccessNetwork(name))
+            continue;
         std::string error;
         const NetworkSpace::NetworkStatus status =
             ZyrNetworkStatusResponse().getNetworkStatus({{"network", name}, {"nodeUrl", nodeUrl}}, &error);

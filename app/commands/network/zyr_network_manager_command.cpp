@@ -1,6 +1,7 @@
 // The networks manager's list; see zyr_network_manager_command.h.
 #include "app/commands/network/zyr_network_manager_command.h"
 
+#include "app/commands/framework/execution_session.h"
 #include "app/core/zyr_log_message.h"
 
 #include <QMetaObject>
@@ -49,8 +50,12 @@ ZyrJsonValue ZyrGetListNetworkManager::executeCommand(const ZyrJsonObject& param
         }
     }
     ZyrJsonArray list;
-    for (const QString& name : names)
+    for (const QString& name : names) {
+        // A dApp's session names the networks it was given; it sees no other.
+        if (m_session && !m_session->canAccessNetwork(name.toStdString()))
+            continue;
         list.append(ZyrJsonValue(name.toUtf8().toStdString()));
+    }
     ZyrJsonObject answer;
     answer.insert("result", std::move(list));
     return answer;

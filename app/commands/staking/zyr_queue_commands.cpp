@@ -1,6 +1,9 @@
 // Transaction-queue commands; see zyr_queue_commands.h.
 #include "app/commands/staking/zyr_queue_commands.h"
 
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/ports.h"
+#include "app/commands/framework/zyr_base_manager_command.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
@@ -39,6 +42,28 @@ int positionOf(const QList<Queue::QueuedOperation>& ops, const std::string& queu
     return -1;
 }
 
+// Whether the caller may read the queue of `address`. The queue holds the user's own pending
+// operations: a dApp's session reads only that of an address one of its wallets has on one of
+// its networks (an address the wallet table does not list is none of them).
+bool mayReadQueueOf(const CommandExecution::IExecutionSession* session, const std::string& address)
+{
+    if (!session || (session->allowedWallets().empty() && session->allowedNetworks().empty()))
+        return true;
+    ZyrManagerProvider* provider = ZyrBaseManagerCommand::getManagerProvider();
+    const std::shared_ptr<const ZyrWalletTable> table = provider ? provider->walletTable().table : nullptr;
+    if (!table || address.empty())
+        return false;
+    const QString wanted = QString::fromStdString(address);
+    for (const CommonWallet::WalletInfo& wallet : *table) {
+        if (!session->canAccessWallet(wallet.walletName.toStdString()))
+            continue;
+        for (auto it = wallet.networks.cbegin(); it != wallet.networks.cend(); ++it)
+            if (it->address == wanted && session->canAccessNetwork(it.key().toStdString()))
+                return true;
+    }
+    return false;
+}
+
 ZyrJsonObject failure(const std::string& error, ZyrJsonValue result)
 {
     ZyrJsonObject o;
@@ -55,6 +80,8 @@ ZyrJsonValue ZyrGetQueueListCommand::executeCommand(const ZyrJsonObject& params)
     const std::string wallet = textParam(Zyr::toQVariantMap(params), "wallet_address");
     if (wallet.empty())
         return failure("The walletAddr parameter is not specified.", ZyrJsonArray());
+    if (!mayReadQueueOf(m_session, wallet))
+        return failure("Access to this wallet is not allowed.", ZyrJsonArray());
     Queue* queue = Queue::getTransactionController();
     const QString address = QString::fromStdString(wallet);
     const ZyrJsonArray formatted = queue->getHistoryInfo(address);
@@ -87,8 +114,10 @@ ZyrJsonValue ZyrCheckQueueTransactionCommand::executeCommand(const ZyrJsonObject
     const QVariantMap map = Zyr::toQVariantMap(params);
     const std::string queueHash = textParam(map, "queueHash");
     const std::string wallet = textParam(map, "wallet_address");
-    const QList<Queue::QueuedOperation> ops =
-        Queue::getTransactionController()->operations(QString::fromStdString(wallet));
+    // Another's queue is told as holding nothing.
+    const QList<Queue::QueuedOperation> ops = mayReadQueueOf(m_session, wallet)
+                                                  ? Queue::getTransactionController()->operations(QString::fromStdString(wallet))
+                                                  : QList<Queue::QueuedOperation>();
     const int position = positionOf(ops, queueHash);
     ZyrJsonObject result;
     result.insert("state", position < 0 ? "notFound" : position == 0 ? "mempool" : "queue");
@@ -110,6 +139,8 @@ ZyrJsonValue ZyrTransactionsInfoQueueCommand::executeCommand(const ZyrJsonObject
         return failure("The queueHash parameter is not specified.", ZyrJsonObject());
     if (wallet.empty())
         return failure("The walletAddr parameter is not specified.", ZyrJsonObject());
+    if (!mayReadQueueOf(m_session, wallet))
+        return failure("Access to this wallet is not allowed.", ZyrJsonObject());
 
     Queue* queue = Queue::getTransactionController();
     const QString address = QString::fromStdString(wallet);

@@ -190,6 +190,9 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
         const std::vector<std::string> names =
             ZyrListNetworksResponse(m_operationContext).getListNetworks({{"nodeUrl", nodeUrl}});
         for (const std::string& name : names) {
+            // A dApp's session names the networks it was given; it reads no other.
+            if (m_session && !m_session->canAccessNetwork(name))
+                continue;
             const QString address = serveNetwork(source, *found, QString::fromStdString(name), url, networks);
             if (walletAddress.isEmpty())
                 walletAddress = address;

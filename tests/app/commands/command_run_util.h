@@ -3,6 +3,7 @@
 // fake node received.
 #pragma once
 
+#include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "tests/fakenode/fakenode_client.h"
@@ -12,6 +13,20 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A dApp's session as a command sees it: the wallets and networks it was given (an empty
+// list gives every one).
+class DappCommandSession : public CommandExecution::ExecutionSessionBase {
+public:
+    explicit DappCommandSession(std::vector<std::string> wallets, std::vector<std::string> networks = {})
+        : ExecutionSessionBase("dapp-1")
+    {
+        m_allowedWallets = std::move(wallets);
+        m_allowedNetworks = std::move(networks);
+    }
+    CommandExecution::SessionSource source() const override { return CommandExecution::SessionSource::Web3; }
+    std::string protocolId() const override { return "walletconnect"; }
+};
 
 // A fresh command of a registered name whose requests go to `nodeUrl`; null when the name is
 // not registered.

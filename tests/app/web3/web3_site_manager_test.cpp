@@ -109,6 +109,24 @@ TEST_F(Web3SiteManagerTest, ABlockedSiteBlocksItsOriginUnderAnyName)
               "http://xn--dnmoor-3ya.example");
 }
 
+// A site served from an IPv6 literal is its origin too: blocked, it stays blocked in a later
+// run under another name and on another port, and its row shows the origin as pages send it.
+TEST_F(Web3SiteManagerTest, AnIpv6LiteralSiteIsBlockedByItsOrigin)
+{
+    {
+        Web3::Web3SiteManager m;
+        m.registerSite("Six Swap", "http://[2001:DB8::1]:8080/app");
+        m.setSiteEnabled(m.findSite("Six Swap"), false);
+    }
+    Web3::Web3SiteManager m;
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.data(m.index(0), Web3::Web3SiteManager::OriginRole).toString(), "http://[2001:db8::1]:8080");
+    for (const char* origin : {"http://[2001:db8::1]:8080", "https://[2001:0db8:0:0:0:0:0:1]", "http://[2001:db8::1]"})
+        EXPECT_TRUE(m.isPeerBlocked("Another Name", origin)) << origin;
+    EXPECT_FALSE(m.isPeerBlocked("Another Name", "http://[2001:db8::2]:8080"));
+    EXPECT_EQ(Web3::Web3SiteManager::originOf("https://[::1]:443"), "https://[::1]");
+}
+
 // A block an older version stored by name alone cannot learn its origin (a blocked site
 // gets no session to register): it keeps blocking the name from any origin, and the list
 // shows it as an older entry until it learns one.

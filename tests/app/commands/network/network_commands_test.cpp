@@ -118,6 +118,24 @@ TEST_F(NetworkCommands, StateChoosesTheNetworksToAsk)
     EXPECT_TRUE(lines(*s_node).empty());
 }
 
+// A dApp given one network reads the state of that one only, whether it names none or a list.
+TEST_F(NetworkCommands, StateForADappOnlyOfTheNetworksItWasGiven)
+{
+    DappCommandSession dapp({}, {"Dunmoor"});
+    for (const char* params : {"{}", R"({"network_list":["Pravon","Dunmoor"]})"}) {
+        s_node->clear();
+        const std::unique_ptr<ZyrAbstractCommand> command = make("ZyrGetNetworksStateCommand", url());
+        ASSERT_NE(command, nullptr);
+        command->setSession(&dapp);
+        const ZyrJsonArray records =
+            command->executeCommand(ZyrJsonDocument::fromJson(params).object()).toObject().value("result").toArray();
+        ASSERT_EQ(records.size(), 1) << params;
+        EXPECT_EQ(records.at(0).toObject().value("name").toString(), "Dunmoor") << params;
+        for (const std::string& line : lines(*s_node))
+            EXPECT_EQ(line.find("Pravon"), std::string::npos) << params << ": " << line;
+    }
+}
+
 TEST_F(NetworkCommands, StateRecordsWithDisplayTextsAndSyncPercent)
 {
     // The fixture answers in the asked network's name: online, synced, 2 of 3 links.

@@ -99,6 +99,11 @@ TEST_F(NetworkDispatch, ManagerListIsCopiedOnTheMainThread)
     EXPECT_EQ(dispatch(QStringLiteral("ZyrGetListNetworkManager"), {}), R"({"result":[]})");
     s_provider->networks = {QStringLiteral("Dunmoor"), QStringLiteral("Pravon")};
     EXPECT_EQ(dispatch(QStringLiteral("ZyrGetListNetworkManager"), {}), R"({"result":["Dunmoor","Pravon"]})");
+    // A dApp sees the networks its session was given, no other.
+    DappCommandSession dapp({}, {"Pravon"});
+    ZyrGetListNetworkManager forDapp("ZyrGetListNetworkManager");
+    forDapp.setSession(&dapp);
+    EXPECT_EQ(ZyrJsonDocument(forDapp.executeCommand(ZyrJsonObject())).toJson(), R"({"result":["Pravon"]})");
 
     // From a plain worker thread: the copy is made while the main thread runs its loop.
     std::atomic<bool> done{false};

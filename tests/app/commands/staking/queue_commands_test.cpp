@@ -4,6 +4,8 @@
 #include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/staking/zyr_queue_commands.h"
+#include "tests/app/commands/command_run_util.h"
+#include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/commands/staking/staking_test_util.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -117,6 +119,47 @@ TEST_F(QueueCommands, ListRowsPositionsAndMarks)
     queue->addExternalMempoolOperation(QStringLiteral("W2"), QString::fromLatin1(kHashA), QStringLiteral("Dunmoor"));
     EXPECT_TRUE(runObject("ZyrGetQueueListCommand", R"({"wallet_address":"W2"})")
                     .value("result").toArray().at(0).toObject().value("isFromMempool").toBool());
+}
+
+// The queue holds the user's own pending operations: a dApp reads only the queue of an address
+// one of its wallets has on one of its networks; the user's own reads are unchanged.
+TEST_F(QueueCommands, ADappReadsOnlyTheQueuesOfItsWalletsOnItsNetworks)
+{
+    DispatchTestProvider* provider = readyDispatchTo("");
+    ASSERT_NE(provider, nullptr);
+    CommonWallet::WalletInfo mine;
+    mine.walletName = QStringLiteral("mine");
+    mine.networks[QStringLiteral("Dunmoor")].address = QStringLiteral("W1");
+    mine.networks[QStringLiteral("Pravon")].address = QStringLiteral("W2");
+    CommonWallet::WalletInfo other;
+    other.walletName = QStringLiteral("other");
+    other.networks[QStringLiteral("Dunmoor")].address = QStringLiteral("W3");
+    provider->setWallets({{mine.walletName, mine}, {other.walletName, other}});
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+    add("W1", "0xQ1");
+    add("W2", "0xQ2");
+    add("W3", "0xQ3");
+    add("W4", "0xQ4");
+
+    DappCommandSession dapp({"mine"}, {"Dunmoor"});
+    const auto asDapp = [&dapp](const char* name, const std::string& json) {
+        return ZyrJsonDocument(runValue(name, ZyrJsonDocument::fromJson(json).object(), "", &dapp)).toJson();
+    };
+    EXPECT_NE(asDapp("ZyrGetQueueListCommand", R"({"wallet_address":"W1"})").find("0xQ1"), std::string::npos);
+    // Its wallet on a network it was not given, another wallet, an address of no wallet.
+    for (const char* address : {"W2", "W3", "W4"}) {
+        SCOPED_TRACE(address);
+        const std::string a = address;
+        const std::string q = "0xQ" + a.substr(1);
+        EXPECT_EQ(asDapp("ZyrGetQueueListCommand", R"({"wallet_address":")" + a + "\"}"),
+                  R"({"error":"Access to this wallet is not allowed.","result":[]})");
+        EXPECT_EQ(asDapp("ZyrCheckQueueTransactionCommand", R"({"queueHash":")" + q + R"(","wallet_address":")" + a + "\"}"),
+                  R"({"result":{"queueHash":")" + q + R"(","state":"notFound","txHash":"","walletAddr":")" + a + "\"}}");
+        EXPECT_EQ(asDapp("ZyrTransactionsInfoQueueCommand", R"({"queueHash":")" + q + R"(","wallet_address":")" + a + "\"}"),
+                  R"({"error":"Access to this wallet is not allowed.","result":{}})");
+        EXPECT_NE(run("ZyrGetQueueListCommand", R"({"wallet_address":")" + a + "\"}").find(q), std::string::npos);
+    }
+    provider->setWallets({});
 }
 
 TEST_F(QueueCommands, CheckAndInfoTellThePlace)

@@ -17,7 +17,8 @@
 
 namespace StakingCommandTest {
 
-inline ZyrJsonValue runValue(const std::string& name, const ZyrJsonObject& params, const std::string& nodeUrl)
+inline ZyrJsonValue runValue(const std::string& name, const ZyrJsonObject& params, const std::string& nodeUrl,
+                            CommandExecution::IExecutionSession* session = nullptr)
 {
     registerStakingQueryCommands(ZyrWorkerFactory::instance());
     std::unique_ptr<ZyrAbstractCommand> command(ZyrWorkerFactory::instance().createWorker(name));
@@ -27,6 +28,7 @@ inline ZyrJsonValue runValue(const std::string& name, const ZyrJsonObject& param
     CommandExecution::OperationContext context;
     context.nodeUrl = nodeUrl;
     command->setOperationContext(context);
+    command->setSession(session);
     return command->executeCommand(params);
 }
 

@@ -4,6 +4,7 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/wallet/zyr_wallet_manager_commands.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "tests/app/commands/command_run_util.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
@@ -12,16 +13,6 @@
 using namespace WalletCommandTest;
 
 namespace {
-
-class DappSession : public CommandExecution::ExecutionSessionBase {
-public:
-    explicit DappSession(std::vector<std::string> wallets) : ExecutionSessionBase("dapp-1")
-    {
-        m_allowedWallets = std::move(wallets);
-    }
-    CommandExecution::SessionSource source() const override { return CommandExecution::SessionSource::Web3; }
-    std::string protocolId() const override { return "http"; }
-};
 
 CommonWallet::WalletNetworkInfo networkRecord(const QString& network, qint64 ageMs, bool loaded = true)
 {
@@ -82,7 +73,7 @@ TEST_F(WalletManagerCommands, ListShowsOnlyWhatTheSessionMaySee)
     EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"))), all);
     CommandExecution::UISession ui;
     EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"), &ui)), all);
-    DappSession dapp({"w1"});
+    DappCommandSession dapp({"w1"});
     EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"), &dapp)),
               R"({"result":[{"name":"w1","status":"Active"}]})");
     manager()->setWalletsInfo({});
@@ -161,6 +152,25 @@ TEST_F(WalletManagerCommands, EveryNetworkWithOneFailure)
     s_node->setSwitch(QStringLiteral("wallet info"), QStringLiteral("error"), {{QStringLiteral("once"), true}});
     EXPECT_EQ(text(info(R"({"wallet":"w1","network":"Ostrel"})")),
               R"({"result":{"networkName":"Ostrel","networks":[],"walletAddress":"","walletName":"w1"}})");
+}
+
+// A dApp given one network reads the wallet there only: the networks it was not given are
+// neither answered nor asked of the node.
+TEST_F(WalletManagerCommands, EveryNetworkMeansEveryNetworkTheSessionWasGiven)
+{
+    setNetwork(networkRecord(QStringLiteral("Pravon"), 1000));
+    DappCommandSession dapp({"w1"}, {"Dunmoor"});
+    const ZyrJsonObject result = run<ZyrGetWalletInfoManager>("ZyrGetWalletInfoManager",
+                                                              params(R"({"wallet":"w1"})", s_node->url()), &dapp)
+                                     .toObject().value("result").toObject();
+    const ZyrJsonArray networks = result.value("networks").toArray();
+    ASSERT_EQ(networks.size(), 1);
+    EXPECT_EQ(networks.at(0).toObject().value("network").toString(), "Dunmoor");
+    EXPECT_EQ(result.value("walletAddress").toString(), "FreshAddr");
+    for (const std::string& line : fakeNodeLines(*s_node)) {
+        EXPECT_EQ(line.find("Pravon"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Kest"), std::string::npos) << line;
+    }
 }
 
 TEST_F(WalletManagerCommands, Errors)

@@ -983,9 +983,22 @@ int main(int argc, char **argv) {
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
     // Its default link manager hears of every stream; no network asks it for links here, so
-    // it has no address book to fill links from and makes none itself. (The node's start would
-    // run one with the networks' callbacks, which let a refused link go: a real node dials it
-    // again, but these links are the test's socket pairs, which nothing can make again.)
+    // it has no address book to fill links from and makes none itself. This reactor and this
+    // link manager are still the test node's own, not the node's start's, for two reasons:
+    // - Nothing in the tree accepts a node's stream. The encrypted client dials and makes the
+    //   handshake, but no node program listens, answers the key exchange and the stream
+    //   request, or takes a stream over TCP, so a network file naming its peers by loopback
+    //   host and port gives links that never come up; the test's links are socket pairs.
+    // - Over socket pairs, the networks' own callbacks undo the links at once: at link-up the
+    //   network announces itself, a peer still OFFLINE refuses, the network lets the link go
+    //   (or only pauses it, for a permanent peer) and takes its state back (LINKS_PREPARE, a
+    //   balancer request that finds no host), and nothing announces over the stream again,
+    //   since a stream with no client is never dialled again. A real node does the same and
+    //   is right to: it dials again. Run so, CaNetworkNodes, ChainSyncLegacy, NodeListNodes,
+    //   TessalIntakeNodes, MultiNode (the relayed flood, the node back from a restart),
+    //   TessalOutsider, TessalHostileValidator and TessalRoundNodes fail.
+    // Once a node takes streams, the node's start runs this, the configuration names the peers
+    // and --link, "link_add" and ZyrTestNodes::relink go (tests/README.md).
     static zyr_link_manager_callbacks_t s_lm_callbacks = {};
     s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
     s_lm_callbacks.link_request = [](uint64_t) {};

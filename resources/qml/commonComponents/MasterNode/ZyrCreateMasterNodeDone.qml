@@ -79,6 +79,7 @@ Rectangle {
                 }
             }
             Text {
+                objectName: "masterNodeDoneWays"
                 text: qsTr("The hash from the transaction must be sent to the Vorteline team. There are multiple ways to request approval of your node:")
                 color: currTheme.text
                 font.pixelSize: 13 * pt
@@ -91,8 +92,8 @@ Rectangle {
                 // Whole sentences with the links as placeholders, so each language orders its words.
                 text: "• " + qsTr("via the administrator in the %1").arg(done.anchor("support", qsTr("Vorteline Support group"))) + "<br>"
                       + "• " + qsTr("by e-mail to %1").arg(links.email) + "<br>"
-                      + "• " + qsTr("via this %1 on the %2").arg(done.anchor("feedback", qsTr("Feedback form")),
-                                                                 done.anchor("site", qsTr("Vorteline website")))
+                      + "• " + qsTr("via this %1 on the %2").arg(done.anchor("feedback", qsTr("Feedback form")))
+                                                              .arg(done.anchor("site", qsTr("Vorteline website")))
                 color: currTheme.text
                 linkColor: currTheme.highlight
                 font.pixelSize: 13 * pt
@@ -101,9 +102,10 @@ Rectangle {
                 onLinkActivated: function (link) { done.openLink(link) }
             }
             Text {
+                objectName: "masterNodeDoneTopic"
                 textFormat: Text.RichText
                 text: qsTr("If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.")
-                      .arg(done.anchor("feedback", qsTr("Feedback form")), "<b>" + qsTr("master node") + "</b>")
+                      .arg(done.anchor("feedback", qsTr("Feedback form"))).arg("<b>" + qsTr("master node") + "</b>")
                 color: currTheme.text
                 linkColor: currTheme.highlight
                 font.pixelSize: 13 * pt

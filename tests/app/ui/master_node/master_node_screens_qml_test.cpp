@@ -51,6 +51,13 @@ ApplicationWindow {
         height: 500
         sourceComponent: Component { ZyrLoaderMasterNodeRightPanel {} }
     }
+    ZyrCreateMasterNodeDone {
+        objectName: "doneScreen"
+        x: 400
+        width: 500
+        height: 600
+        stakeHash: "0xA1B2C3"
+    }
 }
 )";
 
@@ -325,4 +332,23 @@ TEST_F(Screens, TheProgressPanelShowsTheScreensTextForTheWorkflowsCodes)
         QMetaObject::invokeMethod(module.get(), "errorCreation", Q_ARG(int, c.code));
         EXPECT_EQ(text("masterNodeProgressText"), QString::fromUtf8(c.screen)) << c.code;
     }
+}
+
+// The closing page says where to ask for the node's approval: every text is whole, with its
+// links in place (a placeholder left over or a text that failed to build shows nothing).
+TEST_F(Screens, TheDoneScreenSaysHowToAskForApproval)
+{
+    load();
+    EXPECT_EQ(text("masterNodeDoneHash"), QStringLiteral("0xA1B2C3"));
+    for (const char* name : {"masterNodeDoneTitle", "masterNodeDoneWays", "masterNodeDoneLinks", "masterNodeDoneTopic"}) {
+        const QString t = text(name);
+        EXPECT_FALSE(t.trimmed().isEmpty()) << name;
+        EXPECT_FALSE(t.contains(QLatin1Char('%'))) << name << ": " << t.toStdString();
+    }
+    const QString links = text("masterNodeDoneLinks");
+    for (const char* key : {"href=\"support\"", "href=\"feedback\"", "href=\"site\"", "support@vorteline.network"})
+        EXPECT_TRUE(links.contains(QLatin1String(key))) << key << " in " << links.toStdString();
+    const QString topic = text("masterNodeDoneTopic");
+    EXPECT_TRUE(topic.contains(QLatin1String("href=\"feedback\""))) << topic.toStdString();
+    EXPECT_TRUE(topic.contains(QLatin1String("<b>master node</b>"))) << topic.toStdString();
 }

@@ -251,12 +251,17 @@ double ZyrGuiApplication::computeScale(double dpi, double availWidth, double ava
 
 double ZyrGuiApplication::clampSavedScale(double saved, double screenLimit, double minScale, double maxScale)
 {
-    const double upper = std::max(minScale, floorQuarter(std::min(screenLimit, maxScale)));
-    if (saved >= minScale && saved <= upper)
-        return saved;
-    if (saved > upper)
-        return upper;
-    return 0.0;
+    if (saved < minScale)
+        return 0.0;
+    const double limit = std::min(screenLimit, maxScale);
+    // The saved value went through a float: a scale fitted to this screen reads back a hair
+    // above the limit computed again in double.
+    if (saved <= limit + 1e-6)
+        return std::min(saved, maxScale);
+    const double quarter = floorQuarter(limit);
+    if (quarter >= 1.0)
+        return quarter;
+    return std::max(minScale, limit);
 }
 
 void ZyrGuiApplication::publishScale()
@@ -315,7 +320,9 @@ void ZyrGuiApplication::calculateScaleFactor()
 
     const double computed =
         computeScale(dpi, avail.width(), avail.height(), m_minWidth, m_minHeight, m_scaleFactorMin, m_scaleFactorMax);
-    const double saved = roundQuarter(s_readSetting(Zyr::SettingsKeys::WINDOW_SCALE, 0).toDouble());
+    // Read as stored: a fitted scale off the quarter steps (0.985 on a screen 800 high in the
+    // compact layout) rounded up would exceed the screen and be clamped far below it.
+    const double saved = s_readSetting(Zyr::SettingsKeys::WINDOW_SCALE, 0).toDouble();
     double result = 0.0;
     if (computed < m_scaleFactorMin) {
         // A screen too small for the window at the smallest scale: the window is fitted to it

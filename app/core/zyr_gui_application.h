@@ -71,7 +71,11 @@ public:
     // minimum window size, within [minScale, min(maxScale, available scale)].
     static double computeScale(double dpi, double availWidth, double availHeight, int minWidth, int minHeight,
                                double minScale, double maxScale);
-    // The usable saved scale, or 0 when it is below the minimum (compute instead).
+    // The usable saved scale, or 0 when it is below the minimum (compute instead). A saved
+    // scale the screen holds is used as it stands, also one off the quarter steps (the fitted
+    // scale of a screen lower than the window, which the first start saved); one above the
+    // screen's limit becomes the largest quarter within it, or, where no quarter of 1 or more
+    // fits, the limit itself (the window fitted to the screen, as at a first start).
     static double clampSavedScale(double saved, double screenLimit, double minScale, double maxScale);
 
 signals:

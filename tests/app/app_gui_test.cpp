@@ -82,6 +82,23 @@ TEST(AppGuiScaleTest, ScaleFromScreenAndSavedValue)
     EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(1.75, 3.0, 0.75, 1.75), 1.75);
     EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(0.5, 1.8, 0.75, 1.75), 0.0);   // too small: compute
     EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(1.0, 0.6, 0.75, 1.75), 0.75);  // never below minimum
+    EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(1.0, 0.985, 0.75, 1.75), 0.985);  // fitted, not 0.75
+}
+
+// The compact layout on a screen 800 high: the first start fits the window (0.985) and saves
+// that; every later start reads it back unchanged, not rounded up to 1 and clamped to 0.75.
+TEST(AppGuiScaleTest, AFittedScaleSavedAtTheFirstStartReadsBackUnchanged)
+{
+    const double limit = 800.0 / 812;
+    const double first = ZyrGuiApplication::computeScale(96, 1280, 800, 375, 812, 0.75, 1.75);
+    EXPECT_NEAR(first, limit, 1e-9);
+    // Stored from the float the application keeps, compared with the float limit of the screen.
+    const double stored = double(float(first));
+    EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(stored, double(float(limit)), 0.75, 1.75), stored);
+    EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(stored, limit, 0.75, 1.75), stored);
+    EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(0.985, 0.985, 0.75, 1.75), 0.985);
+    for (const double quarter : {0.75, 1.0, 1.25, 1.5})
+        EXPECT_DOUBLE_EQ(ZyrGuiApplication::clampSavedScale(quarter, 1.6, 0.75, 1.75), quarter) << quarter;
 }
 
 TEST(AppGuiScaleTest, SetScaleFactorRoundsClampsStoresAndSignalsChangesOnly)
@@ -158,7 +175,7 @@ TEST(AppGuiScaleTest, SavedScaleIsClampedToTheScreen)
     ZyrGuiApplication* app = s_app();
     app->setGuiMode("horizontal");
     const double limit = app->maxScreenScale();
-    const double upper = std::max(0.75, ZyrGuiApplication::floorQuarter(std::min(limit, 1.75)));
+    const double upper = ZyrGuiApplication::clampSavedScale(1.75, limit, 0.75, 1.75);
     MessageCapture capture;
     s_setSetting("window_scale", 1.75);
     app->calculateScaleFactor();

@@ -271,6 +271,82 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
     }
 }
 
+// The drop-down by keyboard alone, in both layouts: Space on the button opens the list with the
+// keyboard on its first contact; Down and Up go from contact to contact, Tab walks a row's
+// buttons, Return picks the contact and gives the keyboard back to the button; Escape closes
+// the list and leaves the transfer popup open, and only the next Escape closes that.
+TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
+{
+    const struct {
+        const char* layout;
+        int width, height;
+    } layouts[] = {{"desktop", 1100, 760}, {"compact", 420, 820}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        DropDownScene s;
+        const QString ann = s_address('1'), bob = s_address('2');
+        ASSERT_TRUE(s.book->addContact("Ann", ann, "Dunmoor"));
+        ASSERT_TRUE(s.book->addContact("Bob", bob, "Dunmoor"));
+        ASSERT_TRUE(s.load(layout.width, layout.height));
+        QObject* transfer = s.popup("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+        s.window->requestActivate();
+        QQuickItem* button = s.waitItem("transferAddressBook_0");
+        ASSERT_TRUE(button);
+        const auto focused = [&](const char* name) {
+            return QTest::qWaitFor([&] {
+                QQuickItem* f = s.window->activeFocusItem();
+                return f && f->objectName() == QLatin1String(name);
+            }, zyr_test::scaled_ms(5000));
+        };
+        const auto focusName = [&] {
+            QQuickItem* f = s.window->activeFocusItem();
+            return f ? f->objectName().toStdString() : std::string("<none>");
+        };
+        button->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused("transferAddressBook_0")) << focusName();
+
+        QTest::keyClick(s.window.get(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
+        EXPECT_TRUE(focused("recipientPick_0")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Down);
+        EXPECT_TRUE(focused("recipientPick_1")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Down);  // the last contact: the keyboard stays
+        EXPECT_TRUE(focused("recipientPick_1")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Tab);
+        EXPECT_TRUE(focused("recipientEdit_1")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Tab);
+        EXPECT_TRUE(focused("recipientDelete_1")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Tab);  // Tab stays inside the list
+        EXPECT_TRUE(focused("recipientPick_0")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Backtab);
+        EXPECT_TRUE(focused("recipientDelete_1")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Up);  // arrows belong to the contacts, not the buttons
+        QTest::keyClick(s.window.get(), Qt::Key_Backtab);
+        QTest::keyClick(s.window.get(), Qt::Key_Backtab);
+        ASSERT_TRUE(focused("recipientPick_1")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
+        EXPECT_EQ(s.text("transferAddress_0"), bob);
+        EXPECT_TRUE(transfer->property("opened").toBool());
+        EXPECT_TRUE(focused("transferAddressBook_0")) << focusName();
+
+        // Escape closes the list alone, then the transfer popup.
+        QTest::keyClick(s.window.get(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
+        ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
+        EXPECT_TRUE(transfer->property("opened").toBool()) << "Escape on the list closed the transfer";
+        EXPECT_EQ(s.text("transferAddress_0"), bob) << "Escape picks nothing";
+        EXPECT_TRUE(focused("transferAddressBook_0")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+    }
+}
+
 // Amounts the wallet cannot read exactly, or whose sum passes 2^256 - 1 mivanto, are refused
 // in the popup with their reason; none reaches a confirmation or the transfer command.
 TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)

@@ -357,6 +357,19 @@ TEST(LanguageTest, TextsFitInBothLayouts)
         ASSERT_TRUE(tab) << tag;
         s_click(tab);
         look(QStringLiteral("compact %1").arg(QLatin1String(tag)));
+        if (qstrcmp(tag, "Transactions") == 0) {
+            // Every status choice lies inside the window, whatever its words' length (the row
+            // once scrolled sideways and hid the last ones past the window's edge).
+            const QRectF window(0, 0, s_window()->width(), s_window()->height());
+            for (const char* status : {"All statuses", "Pending", "Sent", "Received", "Declined"}) {
+                QQuickItem* choice = s_item(QStringLiteral("historyStatus_%1").arg(QLatin1String(status)));
+                ASSERT_TRUE(choice) << status;
+                const QRectF r = choice->mapRectToScene(QRectF(0, 0, choice->width(), choice->height()));
+                EXPECT_TRUE(window.contains(r)) << s_language().toStdString() << " " << status << " at " << r.x() << ","
+                                                << r.y() << " " << r.width() << "x" << r.height();
+                EXPECT_GE(choice->width(), choice->implicitWidth() - 0.5) << status << " is cut";
+            }
+        }
     }
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));

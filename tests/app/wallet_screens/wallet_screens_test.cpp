@@ -294,6 +294,18 @@ void s_clearWallets()
     QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
 }
 
+// The compact layout in light mode on its Wallet page, showing a wallet with `tokens`.
+QQuickItem* s_compactWallet(const QString& name, const QList<CommonWallet::WalletTokensInfo>& tokens)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    if (!main)
+        return nullptr;
+    s_openTab(main, "Wallet");
+    s_putWallet(name, "", tokens);
+    return main;
+}
+
 }  // namespace
 
 TEST(WalletScreens, GetStartedWaitsForTheNodeWithTheModesHint)
@@ -1173,6 +1185,66 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     ASSERT_TRUE(s_wait([]() { return s_shown("walletProtectedScreen"); }));
     EXPECT_FALSE(s_shown("walletShowScreen"));
     s_shot("wallet-page-locked-vertical");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// The compact window on a screen 800 high (369 x 800 at the scale 0.985) and smaller: a tap
+// on a token row opens its sheet with "Receive" and "Send" inside the window, where a mouse
+// reaches them (the sheet was taller than the window and its buttons lay below its edge).
+TEST(WalletScreens, CompactTokenSheetsButtonsLieInsideTheWindow)
+{
+    ASSERT_TRUE(s_compactWallet("alpha", {s_token("ZORB", "1.0"), s_token("PLIM", "2.0")}));
+    QQuickWindow* window = s_window();
+    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
+    const QVariant pt = context->contextProperty("pt");
+    const auto restore = qScopeGuard([&] {
+        context->setContextProperty("pt", pt);
+        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
+    });
+    const struct { int width, height; double pt; } sizes[] = {{369, 800, 0.985}, {375, 812, 1.0}, {281, 609, 0.75}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        context->setContextProperty("pt", size.pt);
+        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+            window->setProperty(p, size.width);
+        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
+            window->setProperty(p, size.height);
+        ASSERT_TRUE(s_wait([&] { return window->size() == QSize(size.width, size.height); })) << window->width() << "x" << window->height();
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(s_wait([&] { return (row = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB"))) != nullptr; }));
+        QObject* sheet = s_find("walletTokenSheet");
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(s_wait([&] {
+            s_closePopups();  // the node mode question of a first start
+            if (!sheet->property("opened").toBool())
+                s_clickItem(row);
+            return sheet->property("opened").toBool();
+        }));
+        const QRectF inside(0, 0, size.width, size.height);
+        const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        for (const char* name : {"walletTokenSheetReceive", "walletTokenSheetSend"}) {
+            auto* button = qobject_cast<QQuickItem*>(s_find(QLatin1String(name)));
+            ASSERT_TRUE(button) << name;
+            const QRectF r = sceneRect(button);
+            EXPECT_TRUE(button->isVisible()) << name;
+            EXPECT_TRUE(inside.contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        }
+        s_shot(QStringLiteral("compact-token-sheet-%1x%2").arg(size.width).arg(size.height));
+        // A click on "Send" reaches it: the transfer opens.
+        auto* send = qobject_cast<QQuickItem*>(s_find("walletTokenSheetSend"));
+        QObject* transfer = s_find("batchTransactionPopup");
+        if (send && send->isEnabled() && transfer) {
+            s_clickItem(send);
+            EXPECT_TRUE(s_wait([&] { return transfer->property("opened").toBool(); }));
+            QMetaObject::invokeMethod(transfer, "close");
+            ASSERT_TRUE(s_wait([&] { return !transfer->property("opened").toBool(); }));
+        } else {
+            QMetaObject::invokeMethod(sheet, "close");
+        }
+        ASSERT_TRUE(s_wait([&] { return !sheet->property("opened").toBool(); }));
+    }
     s_clearWallets();
     s_gui()->setGuiMode("horizontal");
     s_layout("horizontal");
@@ -2113,11 +2185,8 @@ TEST(WalletUserRoad, CompactStartOnALockedWalletFocusesUnlock)
 // Enter opens the token sheet and switches tabs.
 TEST(WalletUserRoad, CompactKeyboardReachesTokenRowsAndBottomTabs)
 {
-    s_app().app->setNodeMode(2);
-    QQuickItem* main = s_layout("vertical");
+    QQuickItem* main = s_compactWallet("keys_v", {s_token("ZORB", "1.0"), s_token("VEX", "2.0")});
     ASSERT_TRUE(main);
-    s_openTab(main, "Wallet");
-    s_putWallet("keys_v", "", {s_token("ZORB", "1.0"), s_token("VEX", "2.0")});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokenRow_ZORB"); }));
     s_activate();
     const QStringList seen = s_tabThrough(80);

@@ -1,10 +1,13 @@
-// The status selector of the compact history page: "Error" shown, "Declined" passed.
+// The status selector of the compact history page: "Error" shown, "Declined" passed. The
+// choices wrap onto a second line where the language's words do not fit one (a row that
+// scrolled sideways hid "Erro" or "Ошибка" past the window's edge).
 import QtQuick
 import QtQuick.Controls
 
-TabBar {
+Flow {
     id: bar
     objectName: "historyStatusBar"
+    spacing: 4 * (typeof pt !== "undefined" ? pt : 1)
     readonly property var statuses: [
         { tag: "All statuses", name: qsTr("All statuses") },
         { tag: "Pending", name: qsTr("Pending") },
@@ -12,12 +15,16 @@ TabBar {
         { tag: "Received", name: qsTr("Received") },
         { tag: "Declined", name: qsTr("Error") }
     ]
+    ButtonGroup { id: group }
     Repeater {
         model: bar.statuses
         delegate: TabButton {
             objectName: "historyStatus_" + modelData.tag
             text: modelData.name
-            width: implicitWidth
+            checkable: true
+            checked: index === 0
+            ButtonGroup.group: group
+            width: Math.min(implicitWidth, bar.width)
             onClicked: modelHistory.setCurrentStatus(modelData.tag)
         }
     }

@@ -359,50 +359,66 @@ Item {
     }
 
     // ---- token sheet ----
+    // Sized to its content, but never taller than the window: the rest scrolls (with the wheel
+    // too), so "Receive" and "Send" are always within reach.
     Popup {
         id: tokenSheet
         objectName: "walletTokenSheet"
         parent: Overlay.overlay
         width: parent ? parent.width : 300
+        height: Math.min(sheetColumn.implicitHeight + topPadding + bottomPadding, parent ? parent.height : 600)
         y: parent ? parent.height - height : 0
         modal: true
         focus: true
         padding: 16 * pt
+        onAboutToShow: sheetFlick.contentY = 0
         background: Rectangle { color: "#252838"; radius: 12 * pt }
-        contentItem: ColumnLayout {
-            spacing: 8 * pt
-            Text { text: page.selectedToken ? page.selectedToken.name : ""; color: "#ffffff"; font.bold: true; font.pixelSize: 17 * pt }
-            Text { text: qsTr("Balance"); color: "#9aa3c0" }
-            Text { objectName: "walletTokenSheetBalance"; color: "#ffffff"
-                   text: page.selectedToken ? page.selectedToken.value + " " + page.selectedToken.ticker : "" }
-            Text { text: qsTr("Wallet address"); color: "#9aa3c0"; visible: page.address !== "" }
-            RowLayout {
-                Layout.fillWidth: true
-                visible: page.address !== ""  // none on a network whose identifier the wallet does not know
-                Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
-                ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
-                                Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork())
-                                Accessible.description: page.selectedToken ? page.selectedToken.name : "" }
-            }
-            RowLayout {
-                Layout.alignment: Qt.AlignHCenter
-                Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); enabled: page.address !== ""
-                         onClicked: { tokenSheet.close(); receiveScreen.open() } }
-                Button {
-                    objectName: "walletTokenSheetSend"
-                    text: qsTr("Send")
-                    enabled: modulesController.isNodeWorking && !walletModule.isCachedData
-                    onClicked: {
-                        tokenSheet.close()
-                        var net = page.currentNetwork()
-                        var ticker = page.selectedToken ? page.selectedToken.ticker : ""
-                        // A wallet locked meanwhile (its activation ran out): say why and unlock.
-                        if (walletModule.getWalletStatus(walletModule.currentWalletName) === "non-Active")
-                            page.walletPopups.activate.showBecause(walletModule.currentWalletName,
-                                                                   qsTr("The wallet is locked: unlock it to send tokens."),
-                                                                   function () { page.walletPopups.transfer.show(net, ticker) })
-                        else
-                            page.walletPopups.transfer.show(net, ticker)
+        contentItem: Flickable {
+            id: sheetFlick
+            objectName: "walletTokenSheetScroll"
+            clip: true
+            contentWidth: width
+            contentHeight: sheetColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: sheetFlick.contentHeight > sheetFlick.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            ColumnLayout {
+                id: sheetColumn
+                width: sheetFlick.width
+                spacing: 8 * pt
+                Text { text: page.selectedToken ? page.selectedToken.name : ""; color: "#ffffff"; font.bold: true; font.pixelSize: 17 * pt
+                       Layout.fillWidth: true; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; textFormat: Text.PlainText }
+                Text { text: qsTr("Balance"); color: "#9aa3c0" }
+                Text { objectName: "walletTokenSheetBalance"; color: "#ffffff"
+                       text: page.selectedToken ? page.selectedToken.value + " " + page.selectedToken.ticker : "" }
+                Text { text: qsTr("Wallet address"); color: "#9aa3c0"; visible: page.address !== "" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: page.address !== ""  // none on a network whose identifier the wallet does not know
+                    Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
+                    ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
+                                    Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork())
+                                    Accessible.description: page.selectedToken ? page.selectedToken.name : "" }
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); enabled: page.address !== ""
+                             onClicked: { tokenSheet.close(); receiveScreen.open() } }
+                    Button {
+                        objectName: "walletTokenSheetSend"
+                        text: qsTr("Send")
+                        enabled: modulesController.isNodeWorking && !walletModule.isCachedData
+                        onClicked: {
+                            tokenSheet.close()
+                            var net = page.currentNetwork()
+                            var ticker = page.selectedToken ? page.selectedToken.ticker : ""
+                            // A wallet locked meanwhile (its activation ran out): say why and unlock.
+                            if (walletModule.getWalletStatus(walletModule.currentWalletName) === "non-Active")
+                                page.walletPopups.activate.showBecause(walletModule.currentWalletName,
+                                                                       qsTr("The wallet is locked: unlock it to send tokens."),
+                                                                       function () { page.walletPopups.transfer.show(net, ticker) })
+                            else
+                                page.walletPopups.transfer.show(net, ticker)
+                        }
                     }
                 }
             }

@@ -857,8 +857,15 @@ def main():
     ap.add_argument("--restart-after", type=int, default=0, metavar="MS",
                     help="with --service: start again by itself MS milliseconds after an \"exit\", "
                          "as a service manager restarts its node (default: only the service start does)")
+    ap.add_argument("--published", type=int, default=-1, metavar="N",
+                    help="publication mode from the start: once \"node add -net X\" came, \"node list -net X\" "
+                         "names the node from the list request after N more on (the Master Node walk's "
+                         "\"Publishing your node\"; the control line {\"op\":\"published\"} sets it later)")
     args = ap.parse_args()
     service.restart_ms = args.restart_after
+    if args.published >= 0:
+        published["on"] = True
+        published["after"] = args.published
     fixture_dirs.extend(args.fixtures or [os.path.join(HERE, "fixtures")])
 
     workdir = tempfile.mkdtemp(prefix="zyr-fakenode-")

@@ -6,6 +6,9 @@
 # then start the wallet with ZYR_NODE_DIR=ROOT and choose Local mode. With the fake node started
 # as "fakenode.py --service ROOT" the service's status, start and stop follow that node (it stops
 # on "exit", as a node does); without it the service always reports a running node.
+# The certificates the node's tool creates are real ones (the Master Node walk signs its stake
+# with them): the script builds the certificate maker in the build folder (ZYR_BUILD_DIR,
+# default build/ of this tree) when it is not there yet, and links it into ROOT/bin.
 set -eu
 if [ $# -ne 3 ]; then
   echo "usage: $0 ROOT RPC_PORT NOTIFY_PORT" >&2
@@ -26,6 +29,13 @@ process: running
 out "vorteline-node-config -e net_list" "name: Dunmoor state:on
 name: Pravon state:on
 "
+build=${ZYR_BUILD_DIR:-$here/../../build}
+maker="$build/tests/fakenode/zyr-standin-cert"
+if [ ! -x "$maker" ]; then
+  echo "building the stand-in's certificate maker in $build"
+  cmake --build "$build" --target zyr-standin-cert >/dev/null
+fi
+ln -sf "$(cd "$(dirname "$maker")" && pwd)/zyr-standin-cert" "$root/bin/zyr-standin-cert"
 conf() { mkdir -p "$root/config/$1/$2"; printf '%s' "$4" > "$root/config/$1/$2/$3"; }
 conf vorteline-node cli-server listen-address "[127.0.0.1:$rpc]"
 conf vorteline-node notify_server listen_address "[127.0.0.1:$notify]"

@@ -11,9 +11,11 @@
 #                                  node (fakenode.py --service <root>): "vorteline-node-config -e
 #                                  service status" reports it, "... start" and "... stop" set it,
 #                                  and the fake node follows it (before any out/ file)
-#   <root>/var/lib/ca/<name>.vcert  certificates of "vorteline-node-tool cert ..." (copies of
-#                                  <root>/template.vcert and <root>/template_public.vcert
-#                                  when present, else a line of text)
+#   <root>/var/lib/ca/<name>.vcert  certificates of "vorteline-node-tool cert ...": real ones
+#                                  made by <root>/bin/zyr-standin-cert when the install holds
+#                                  it (local_install.sh links it), else copies of
+#                                  <root>/template.vcert and <root>/template_public.vcert when
+#                                  present, else a line of text
 root=$(dirname "$(dirname "$0")")
 name=$(basename "$0")
 {
@@ -51,24 +53,35 @@ if [ "$name" = vorteline-node-config ] && [ "$1" = -e ] && [ "$2" = config ] && 
 fi
 if [ "$name" = vorteline-node-tool ] && [ "$1" = cert ]; then
   ca="$root/var/lib/ca"
+  maker="$root/bin/zyr-standin-cert"
+  [ -x "$maker" ] || maker=
   case "$2 $3" in
     "create "*)  # cert create NAME TYPE [-seed S]
       mkdir -p "$ca"
-      if [ -f "$root/template.vcert" ]; then cp "$root/template.vcert" "$ca/$3.vcert"
+      if [ -n "$maker" ]; then
+        rm -f "$ca/$3.vcert"
+        "$maker" create "$3" "$4" "$ca/$3.vcert" || { echo "error: cannot create $3"; exit 0; }
+      elif [ -f "$root/template.vcert" ]; then cp "$root/template.vcert" "$ca/$3.vcert"
       else printf 'stand-in certificate %s %s\n' "$3" "$4" > "$ca/$3.vcert"; fi
       echo "Cert $3 created"
       exit 0;;
     "add_metadata "*)  # cert add_metadata NAME KEY:0:LENGTH:VALUE
       if [ -f "$ca/$3.vcert" ]; then echo "Metadata added"; else echo "error: no certificate $3"; fi
       exit 0;;
-    "pkey show")  # cert pkey show NAME: "0x" and the name's bytes in upper-case hexadecimal
-      if [ -f "$ca/$4.vcert" ]; then
+    "pkey show")  # cert pkey show NAME: the key's hash, or without the maker "0x" and the
+                  # name's bytes in upper-case hexadecimal
+      if [ -f "$ca/$4.vcert" ] && [ -n "$maker" ]; then
+        "$maker" pkey "$ca/$4.vcert" || echo "Can't find cert $4"
+      elif [ -f "$ca/$4.vcert" ]; then
         printf '0x%s\n' "$(printf '%s' "$4" | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F')"
       else echo "Can't find cert $4"; fi
       exit 0;;
     "create_cert_pkey "*)  # cert create_cert_pkey NAME PUBLIC_NAME
       if [ -f "$ca/$3.vcert" ]; then
-        if [ -f "$root/template_public.vcert" ]; then cp "$root/template_public.vcert" "$ca/$4.vcert"
+        if [ -n "$maker" ]; then
+          rm -f "$ca/$4.vcert"
+          "$maker" public "$ca/$3.vcert" "$4" "$ca/$4.vcert" || { echo "Can't find cert $3"; exit 0; }
+        elif [ -f "$root/template_public.vcert" ]; then cp "$root/template_public.vcert" "$ca/$4.vcert"
         else printf 'stand-in public certificate %s\n' "$4" > "$ca/$4.vcert"; fi
         echo "Cert $4 with public key has been created"
       else echo "Can't find cert $3"; fi

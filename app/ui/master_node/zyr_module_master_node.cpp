@@ -283,7 +283,14 @@ void ZyrModuleMasterNode::setStatusProcessing(bool processing)
 
 int ZyrModuleMasterNode::startMasterNode(const QVariantMap& value)
 {
-    return m_registration->startMasterNode(value, m_currentNetwork, m_certPath);
+    const int refused = m_registration->startMasterNode(value, m_currentNetwork, m_certPath);
+    if (refused == 0) {
+        // What reads "a registration is under way" (the screens' "Start Master Node" among
+        // them) learns it now, not at the registration's first stage change.
+        emit isStartRegistrationChanged();
+        emit registrationNodeChanged();
+    }
+    return refused;
 }
 
 QPair<QString, QString> ZyrModuleMasterNode::splitFilePath(const QString& path, bool certificate)

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import "qrc:/commonComponents/AppsLogic.js" as Logic
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: menu
@@ -25,9 +26,13 @@ Popup {
         open()
     }
 
+    // The keyboard comes with it (Tab and the arrows walk the actions, Escape closes it alone).
+    focus: true
+    onOpened: Qt.callLater(function () { if (menu.opened) ZyrFocus.enter(actions) })
     padding: 4 * pt
     background: Rectangle { color: currTheme.menu; border.color: currTheme.border; radius: 6 * pt }
     contentItem: Column {
+        id: actions
         spacing: 0
         Repeater {
             model: [
@@ -37,6 +42,9 @@ Popup {
             ]
             Button {
                 objectName: "dappsMenu" + modelData.key
+                Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Keys.onReturnPressed: clicked()
                 width: 170 * pt
                 flat: true
                 text: modelData.label

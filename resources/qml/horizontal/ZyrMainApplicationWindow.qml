@@ -10,6 +10,7 @@ import "qrc:/widgets"
 import "qrc:/commonComponents"
 import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
+import "qrc:/commonComponents/MasterNode/MasterNodeTexts.js" as MasterNodeTexts
 import "qrc:/horizontal/Networks"
 
 Item {
@@ -617,17 +618,36 @@ Item {
         }
     }
 
+    // A node the Master Node registration stops and starts on purpose is not lost: the
+    // registration's own panel says what it does, and the lost-connection message waits until
+    // those stages are over (and the node is still away).
+    function nodeStoppedOnPurpose() {
+        if (typeof nodeMasterModule === "undefined" || !nodeMasterModule || !nodeMasterModule.isRegistrationNode)
+            return false
+        var stage = nodeMasterModule.creationStage
+        return stage === MasterNodeTexts.RESTARTING_NODE || stage === MasterNodeTexts.STOP_NODE
+               || stage === MasterNodeTexts.START_NODE
+    }
+    function showSocketState() {
+        if (mainWindow.lastSocketState !== false || mainWindow.nodeStoppedOnPurpose())
+            socketPopup.close()
+        else
+            socketPopup.open()
+    }
     Connections {
         target: zyrNotifyController
         function onNotifySocketStateChanged(state) {
             if (state === mainWindow.lastSocketState)
                 return
             mainWindow.lastSocketState = state
-            if (state)
-                socketPopup.close()
-            else
-                socketPopup.open()
+            mainWindow.showSocketState()
         }
+    }
+    Connections {
+        target: typeof nodeMasterModule !== "undefined" ? nodeMasterModule : null
+        ignoreUnknownSignals: true
+        function onCreationStageChanged() { mainWindow.showSocketState() }
+        function onRegistrationNodeChanged() { mainWindow.showSocketState() }
     }
 
     Connections {

@@ -57,6 +57,7 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,6 +570,27 @@ TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
     EXPECT_EQ(popup->property("title").toString(), "Connection to the node");
     EXPECT_EQ(popup->property("text").toString(), "Lost connection to the Node. Reconnecting...");
     ASSERT_TRUE(s_wait([&]() { return !s_popupOpen("popupNotifySocket"); }, 10000));  // the channel reconnects
+
+    // While the Master Node registration stops and starts the node, the node is away on
+    // purpose: no lost-connection message over the registration's own panel.
+    auto* masterNode = qobject_cast<ZyrModuleMasterNode*>(shell.app->modulesController()->getModule("nodeMasterModule"));
+    ASSERT_NE(masterNode, nullptr);
+    using Types = Zyr::MasterNodeTypes;
+    ZyrMasterNodeDataManager* data = masterNode->dataManager();
+    const auto clearStages = qScopeGuard([&] {
+        data->clearStartStage();
+        emit masterNode->registrationNodeChanged();
+    });
+    data->setStartStage({{Types::STOP_NODE, 8}, {Types::START_NODE, 9}});
+    emit masterNode->registrationNodeChanged();
+    emit masterNode->creationStageChanged();
+    ASSERT_TRUE(masterNode->isRegistrationNode());
+    ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+    opened.clear();
+    shell.node->notifyDrop();
+    ASSERT_TRUE(s_wait([&]() { return !notify->isConnected(); }, 10000) || opened.count() == 0);
+    ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+    EXPECT_EQ(opened.count(), 0) << "the registration's own stop of the node was reported as a lost connection";
 
     shell.app->setNodeMode(2);
     EXPECT_FALSE(notify->hasChannel());

@@ -5,8 +5,11 @@
 
 // Launch stages (the registration's stage numbers).
 var CHECK_PUBLIC_KEY = 0
+var RESTARTING_NODE = 2
 var SENDING_STAKE = 4
 var SEND_FORM = 5
+var STOP_NODE = 11
+var START_NODE = 12
 
 function stageText(stage, uploadCertificate) {
     switch (stage) {

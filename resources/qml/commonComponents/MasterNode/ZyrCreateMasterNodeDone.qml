@@ -113,6 +113,16 @@ Rectangle {
                 Layout.fillWidth: true
                 onLinkActivated: function (link) { done.openLink(link) }
             }
+            // The stages after the stake wait for the approval: say so, so that the list of
+            // stages behind "Done" does not read as skipped.
+            Text {
+                objectName: "masterNodeDoneNext"
+                text: qsTr("Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. \"Done\" shows these steps as they run.")
+                color: currTheme.textSecondary
+                font.pixelSize: 13 * pt
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
             Button {
                 objectName: "masterNodeDoneButton"
                 text: qsTr("Done")

@@ -277,6 +277,7 @@ Rectangle {
             Button {
                 objectName: "masterNodeStartConfirm"
                 text: qsTr("Start Master Node")
+                enabled: !nodeMasterModule.isRegistrationNode
                 Layout.fillWidth: true
                 onClicked: form.start()
             }

@@ -340,7 +340,8 @@ TEST_F(Screens, TheDoneScreenSaysHowToAskForApproval)
 {
     load();
     EXPECT_EQ(text("masterNodeDoneHash"), QStringLiteral("0xA1B2C3"));
-    for (const char* name : {"masterNodeDoneTitle", "masterNodeDoneWays", "masterNodeDoneLinks", "masterNodeDoneTopic"}) {
+    for (const char* name : {"masterNodeDoneTitle", "masterNodeDoneWays", "masterNodeDoneLinks", "masterNodeDoneTopic",
+                             "masterNodeDoneNext"}) {
         const QString t = text(name);
         EXPECT_FALSE(t.trimmed().isEmpty()) << name;
         EXPECT_FALSE(t.contains(QLatin1Char('%'))) << name << ": " << t.toStdString();

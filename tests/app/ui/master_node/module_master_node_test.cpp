@@ -290,9 +290,11 @@ TEST(MasterNodeModule, StartRetryAndCancelReachTheWorkflow)
     EXPECT_FALSE(m->isRegistrationNode());
 
     QSignalSpy stages(m.get(), &ZyrModuleMasterNode::creationStageChanged);
+    QSignalSpy underWay(m.get(), &ZyrModuleMasterNode::registrationNodeChanged);
     form.insert(MasterNode::CERT_NAME_KEY, "dunmoor.master");
     EXPECT_EQ(m->startMasterNode(form), 0);
     EXPECT_TRUE(m->isRegistrationNode());
+    EXPECT_GE(underWay.count(), 1) << "\"Start Master Node\" stays enabled above the registration";
     EXPECT_TRUE(m->isStartRegistration());
     EXPECT_EQ(m->creationStage(), int(Types::CHECK_PUBLIC_KEY));
     EXPECT_EQ(m->getCurrentStage(), 0);

@@ -501,6 +501,7 @@ Rectangle {
         readonly property bool hasFillPolicy: kind !== "trades" && kind !== "migration"
         width: 250 * tabs.u
         padding: 10 * tabs.u
+        focus: true
         background: Rectangle { color: "#1f2230"; radius: 8 * tabs.u; border.color: "#3a3f55" }
         Column {
             width: parent.width

@@ -231,6 +231,11 @@ int qMain(int argc, char** argv)
     // before the application object exists; the engine loads with the first web page.
     zyrPrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
+    // The toolkit would keep compiled OpenGL shaders in ~/.cache/qtshadercache-*, outside the
+    // data folder, and this toolkit version offers no path of the program's own for them
+    // (only the process's XDG_CACHE_HOME, which every program the wallet starts would inherit):
+    // the few shaders of the window are compiled at each start instead.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QCoreApplication::setOrganizationName(QStringLiteral("Vorteline Network"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vorteline.network"));

@@ -377,7 +377,7 @@ void ZyrModuleSettings::restartNode()
 {
     ZYR_ASSERT_MAIN_THREAD();
     ZyrCommandClient::run(QString(ZyrCommandName::kNodeRestart), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
-                          this, {});
+                          this, [this](const ZyrCommandResult& r) { emit nodeRestartAnswered(r.ok, r.message); });
 }
 
 void ZyrModuleSettings::clearNodeData()

@@ -101,6 +101,9 @@ signals:
     void walletVersionChanged();
     void guiRequestChanged();
     void clearDataProcessingChanged();
+    // The restart was answered: refused or failed (ok false, with the reason), or the node
+    // was told to restart (ok true; it is away until the node link sees it again).
+    void nodeRestartAnswered(bool ok, const QString& message);
     void isNodeStartedChanged();
     void isNodeAutorunChanged();
     void nodeUpdateTypeChanged();

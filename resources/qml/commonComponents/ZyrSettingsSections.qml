@@ -20,17 +20,32 @@ Item {
 
     // The action the confirmation popup asks about: "restart" or "remove".
     property string pendingAction: ""
+    // The node's restart: "" (none), "asked" (waiting for its answer), "away" (told to
+    // restart, the node not seen back yet).
+    property string restartState: ""
+    Connections {
+        target: settingsModule
+        function onNodeRestartAnswered(ok, message) {
+            sections.restartState = ok ? "away" : ""
+            if (ok && typeof modulesController !== "undefined" && modulesController.isNodeWorking)
+                restartSeen.restart()
+        }
+    }
+    Connections {
+        target: typeof modulesController !== "undefined" ? modulesController : null
+        ignoreUnknownSignals: true
+        function onNodeWorkingChanged() {
+            if (sections.restartState === "away" && modulesController.isNodeWorking)
+                sections.restartState = ""
+        }
+    }
+    // A node back before the wallet saw it gone: the restart is over once it has had time to stop.
+    Timer { id: restartSeen; interval: 15000; onTriggered: if (sections.restartState === "away") sections.restartState = "" }
     function confirm(action) {
         pendingAction = action
-        if (action === "restart") {
-            confirmPopup.title = qsTr("Restart the node?")
-            confirmPopup.text = qsTr("The node stops and starts again; the wallet reconnects when it is back.")
-            confirmPopup.buttons = [qsTr("Cancel"), qsTr("Restart")]
-        } else {
-            confirmPopup.title = qsTr("Remove the node's data?")
-            confirmPopup.text = qsTr("The node's chains and database are deleted and downloaded again from the network. Wallet files are not touched.")
-            confirmPopup.buttons = [qsTr("Cancel"), qsTr("Remove")]
-        }
+        confirmPopup.title = qsTr("Remove the node's data?")
+        confirmPopup.text = qsTr("The node's chains and database are deleted and downloaded again from the network. Wallet files are not touched.")
+        confirmPopup.buttons = [qsTr("Cancel"), qsTr("Remove")]
         confirmPopup.open()
     }
 
@@ -125,11 +140,17 @@ Item {
                 visible: sections.localMode
                 Layout.fillWidth: true
                 spacing: 8 * pt
+                // One question: the restart's own confirmation (what happens to the node and
+                // the wallet), then "Restarting the node..." until the node is back.
                 Button {
                     objectName: "settingsRestartNode"
-                    text: qsTr("Restart node")
+                    text: sections.restartState === "" ? qsTr("Restart node") : qsTr("Restarting the node...")
+                    enabled: sections.restartState === ""
                     icon.source: "qrc:/icons/light/arrow-repeat.svg"
-                    onClicked: sections.confirm("restart")
+                    onClicked: {
+                        sections.restartState = "asked"
+                        settingsModule.restartNode()
+                    }
                 }
                 Button {
                     objectName: "settingsRemoveNodeData"
@@ -237,9 +258,7 @@ Item {
         onButtonClicked: function (index, label) {
             if (index !== 1)
                 return
-            if (sections.pendingAction === "restart")
-                settingsModule.restartNode()
-            else if (sections.pendingAction === "remove")
+            if (sections.pendingAction === "remove")
                 settingsModule.clearNodeData()
         }
     }

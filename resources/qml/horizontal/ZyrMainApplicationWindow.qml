@@ -12,6 +12,7 @@ import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 import "qrc:/commonComponents/MasterNode/MasterNodeTexts.js" as MasterNodeTexts
 import "qrc:/horizontal/Networks"
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 Item {
     id: mainWindow
@@ -738,7 +739,7 @@ Item {
         // A queued operation the node refused (or that could not go out): told wherever the
         // user is; its entry stays in Last actions as failed.
         function onOperationFailed(failure) {
-            infoBar.show(qsTr("Operation failed: %1").arg(String(failure.message)), "exclamation-triangle")
+            infoBar.show(FailureWords.failureText(failure.message), "exclamation-triangle")
         }
     }
 

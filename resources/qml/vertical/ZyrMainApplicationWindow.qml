@@ -8,6 +8,7 @@ import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 import "dApps"
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 Item {
     id: mainWindow
@@ -391,7 +392,7 @@ Item {
     Connections {
         target: txExplorerModule
         function onOperationFailed(failure) {
-            infoBar.show(qsTr("Operation failed: %1").arg(String(failure.message)), "exclamation-triangle")
+            infoBar.show(FailureWords.failureText(failure.message), "exclamation-triangle")
         }
     }
 

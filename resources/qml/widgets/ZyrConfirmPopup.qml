@@ -50,7 +50,7 @@ Popup {
                         text: modelData.value
                         color: "#ffffff"
                         font.pixelSize: 13 * pt
-                        wrapMode: Text.WrapAnywhere
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     }
                     Button {
                         visible: modelData.copy === true

@@ -27,7 +27,7 @@ Rectangle {
         objectName: "infoBarText"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40 * pt)
-        wrapMode: Text.WrapAnywhere
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
         text: bar.text

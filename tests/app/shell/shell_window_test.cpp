@@ -782,11 +782,19 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     s_click(s_item("popupButton_Cancel"));
     ASSERT_TRUE(s_wait([&]() { return !s_opened(confirm); }));
     EXPECT_FALSE(settings->property("clearDataProcessing").toBool());
+    // "Restart node" asks once: the restart's own confirmation, which says what happens; a
+    // refusal leaves the button as it was.
     s_click(s_item("settingsRestartNode"));
-    ASSERT_TRUE(s_wait([&]() { return s_opened(confirm); }));
-    EXPECT_EQ(confirm->property("title").toString(), "Restart the node?");
-    s_click(s_item("popupButton_Cancel"));
-    ASSERT_TRUE(s_wait([&]() { return !s_opened(confirm); }));
+    QObject* approval = s_find("popupWeb3Confirm");
+    ASSERT_TRUE(approval);
+    ASSERT_TRUE(s_wait([&]() { return s_opened(approval); }));
+    EXPECT_FALSE(s_opened(confirm)) << "a second question about the same restart";
+    EXPECT_FALSE(s_item("settingsRestartNode")->isEnabled());
+    EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restarting the node...");
+    QMetaObject::invokeMethod(s_find("web3ConfirmClose"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsRestartNode")->isEnabled(); }));
+    EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restart node");
 
     s_click(s_item("settingsOpenNodeConfig"));
     QObject* panel = s_find("nodeSettingsPanel");
@@ -824,6 +832,8 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     ASSERT_TRUE(s_wait([]() { return s_item("settingsRemoteAddress") && s_item("settingsRemoteAddress")->isVisible(); }));
     {
         QQuickItem* field = s_item("settingsRemoteAddress");
+        // The row's layout settles over a few frames once the row shows.
+        s_wait([&]() { return field->width() >= s_window()->width() * 0.4; }, 3000);
         const QPointF right = field->mapToScene(QPointF(field->width(), 0));
         EXPECT_LE(right.x(), s_window()->width());
         EXPECT_LT(field->mapToScene(QPointF(0, 0)).x(), s_window()->width() * 0.15);  // under the label

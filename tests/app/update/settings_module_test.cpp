@@ -165,9 +165,13 @@ TEST_F(SettingsModule, NodeDataRemovalEndsWithItsResult)
     EXPECT_FALSE(m_module->clearDataProcessing()) << "the flag is cleared when the removal ends";
     EXPECT_EQ(busy.size(), 2);
 
+    QSignalSpy restarted(m_module.get(), &ZyrModuleSettings::nodeRestartAnswered);
     m_module->restartNode();
     EXPECT_EQ(m_runner.commands().last(), "ZyrNodeRestart");
     EXPECT_FALSE(m_runner.systemSessions().last());
+    m_runner.answer(lastRun("ZyrNodeRestart"), R"({"error":"Rejected by user","errorCode":403})");
+    ASSERT_EQ(restarted.size(), 1) << "the screen learns the restart's answer (a refusal ends its waiting)";
+    EXPECT_FALSE(restarted.at(0).at(0).toBool());
 }
 
 // Node information arrives as the answer's value (a map); the same answer as JSON text is

@@ -1486,10 +1486,13 @@ TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
         queue->createTransactionRespond(
             ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(), op);
 
+        // Said for a person: what happened, that nothing was sent, what to do.
+        const QString told = "Nothing was sent: the wallet does not hold enough for the amount and its fees. "
+                             "Lower the amount or add funds, then try again.";
         EXPECT_TRUE(s_wait([]() { return s_shown("infoBarText"); }));
-        EXPECT_EQ(s_text("infoBarText"), "Operation failed: Not enough funds for the fee");
+        EXPECT_EQ(s_text("infoBarText"), told);
         ASSERT_TRUE(s_wait([]() { return s_shown("lastActionFailure"); }, 20000));
-        EXPECT_EQ(s_text("lastActionFailure"), "Failed: Not enough funds for the fee");
+        EXPECT_EQ(s_text("lastActionFailure"), told);
         QObject* failure = s_find("lastActionFailure");
         EXPECT_EQ(failure->property("textFormat").toInt(), 0) << "the node's words as plain text";
         EXPECT_TRUE(s_shown("lastActionDismiss"));

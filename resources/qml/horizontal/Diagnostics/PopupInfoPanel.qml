@@ -1,6 +1,7 @@
 // The local machine's figures in full, opened by the header's "More".
 import QtQuick
 import QtQuick.Controls
+import "DiagFormat.js" as DiagFormat
 
 Popup {
     id: popup
@@ -30,12 +31,12 @@ Popup {
                           caption: qsTr("CPU load: "); percent: popup.percent(popup.part("system", "CPU", "load")) }
         TextInfoElement { visible: popup.part("system", "memory", "load") !== ""
                           caption: qsTr("Memory usage: "); percent: popup.percent(popup.part("system", "memory", "load")) }
-        TextElement { caption: qsTr("System uptime: "); value: popup.part("system", "uptime") }
+        TextElement { caption: qsTr("System uptime: "); value: DiagFormat.uptime(popup.part("system", "uptime")) }
         TextElement { caption: qsTr("Wallet uptime: "); value: popup.part("system", "uptime_wallet") }
         TextElement { objectName: "diagInfoMemory"; caption: qsTr("Memory: "); value: popup.part("system", "memory", "total") }
         TextElement { caption: qsTr("Memory free: "); value: popup.part("system", "memory", "free") }
         TextElement { caption: qsTr("Node version: "); value: popup.part("process", "version") }
-        TextElement { caption: qsTr("Node uptime: "); value: popup.part("process", "uptime") }
+        TextElement { caption: qsTr("Node uptime: "); value: DiagFormat.uptime(popup.part("process", "uptime")) }
         TextElement {
             caption: qsTr("Node status: ")
             value: popup.part("process", "status")

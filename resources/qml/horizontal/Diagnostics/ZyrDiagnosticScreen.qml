@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "DiagFormat.js" as DiagFormat
 
 Item {
     id: screen
@@ -98,7 +99,7 @@ Item {
                             spacing: 6
                             Layout.alignment: Qt.AlignTop
                             TextElement { caption: qsTr("MAC address: "); value: card.system_mac }
-                            TextElement { caption: qsTr("System uptime: "); value: card.system_uptime }
+                            TextElement { caption: qsTr("System uptime: "); value: DiagFormat.uptime(card.system_uptime) }
                             TextElement { caption: qsTr("Wallet uptime: "); value: card.system_uptime_wallet }
                             TextInfoElement { objectName: "diagCardCpu_" + card.index; caption: qsTr("CPU load: "); percent: card.system_CPU_load }
                             TextInfoElement { caption: qsTr("Memory usage: "); percent: card.system_memory_load }
@@ -109,7 +110,7 @@ Item {
                             spacing: 6
                             Layout.alignment: Qt.AlignTop
                             TextElement { caption: qsTr("Node version: "); value: card.proc_version }
-                            TextElement { caption: qsTr("Node uptime: "); value: card.proc_uptime }
+                            TextElement { caption: qsTr("Node uptime: "); value: DiagFormat.uptime(card.proc_uptime) }
                             TextElement {
                                 objectName: "diagCardStatus_" + card.index
                                 caption: qsTr("Node status: ")

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "DiagFormat.js" as DiagFormat
 
 Item {
     id: panel
@@ -30,7 +31,7 @@ Item {
             Layout.fillWidth: true
             spacing: 14
             Label { id: figuresTitle; text: qsTr("System information:"); color: currTheme.text; font.bold: true }
-            Label { objectName: "diagHeaderNodeUptime"; text: qsTr("Node uptime: ") + panel.part("process", "uptime"); color: currTheme.textSecondary }
+            Label { objectName: "diagHeaderNodeUptime"; text: qsTr("Node uptime: ") + DiagFormat.uptime(panel.part("process", "uptime")); color: currTheme.textSecondary }
             // A figure the tool did not send is left out, not shown as a bare "%".
             Label { objectName: "diagHeaderMemory"; visible: String(panel.part("system", "memory", "load")) !== ""
                     text: qsTr("Memory usage: ") + panel.part("system", "memory", "load") + " %"; color: currTheme.textSecondary }

@@ -8,6 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 Item {
     id: screen
@@ -148,7 +149,7 @@ Item {
                         visible: entry.failed
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
-                        text: qsTr("Failed: %1").arg(String(entry.row.failure))
+                        text: FailureWords.failureText(entry.row.failure)
                         color: "#ff5f5f"
                         font.pixelSize: 11 * screen.ui
                     }

@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 Column {
     id: list
@@ -94,7 +95,7 @@ Column {
                         visible: Texts.isFailed(entry.row)
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
-                        text: qsTr("Failed: %1").arg(String(entry.row.failure))
+                        text: FailureWords.failureText(entry.row.failure)
                         color: "#ff5f5f"
                         font.pixelSize: 11 * list.ui
                     }

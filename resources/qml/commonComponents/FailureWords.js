@@ -1,0 +1,27 @@
+// A failure in words for a person: what happened, whether anything was sent, what to do. The
+// node's and the composition's own words ("Error code: -7 message: Not enough funds to
+// transfer") stay the detail, without their code; a reason the table below knows is told in
+// full, any other is named as the node gave it. Shared by both layouts' notices and lists.
+.pragma library
+
+// The node's words without the "Error code: N message: " frame (and a leading "Failed: ").
+function nodeWords(raw) {
+    var text = String(raw === undefined || raw === null ? "" : raw).trim()
+    var framed = /^(?:Failed:\s*)?Error code:\s*-?\d+\s*message:\s*/i
+    return text.replace(framed, "").trim()
+}
+
+// What happened and what to do, for an operation that did not go out.
+function failureText(raw) {
+    var words = nodeWords(raw)
+    var lower = words.toLowerCase()
+    if (lower.indexOf("not enough funds") >= 0 || lower.indexOf("not enough") >= 0 && lower.indexOf("fee") >= 0)
+        return qsTr("Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.")
+    if (lower.indexOf("certificate not found") >= 0 || lower.indexOf("certificate is wrong") >= 0)
+        return qsTr("Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.")
+    if (lower.indexOf("timeout") >= 0 || lower.indexOf("timed out") >= 0 || lower.indexOf("did not answer") >= 0)
+        return qsTr("The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.")
+    if (words === "")
+        return qsTr("The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.")
+    return qsTr("Nothing was sent: the node refused the operation (\"%1\"). Check what you entered and try again.").arg(words)
+}

@@ -1,0 +1,45 @@
+// Failures in words for a person, as both layouts' notices and Last actions tell them: the
+// node's "Error code: N message: M" frame never reaches the user, a reason the wallet knows
+// says what happened, whether anything was sent and what to do, any other is named as given.
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QVariant>
+
+#include <memory>
+
+TEST(FailureWords, TheNodesFrameGoesAndEachReasonSaysWhatToDo)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQml
+import "qrc:/commonComponents/FailureWords.js" as Words
+QtObject { function said(raw) { return Words.failureText(raw) } }
+)", QUrl(QStringLiteral("qrc:/failure_words_scene.qml")));
+    std::unique_ptr<QObject> words(component.create());
+    ASSERT_TRUE(words) << component.errorString().toStdString();
+    const struct {
+        const char* raw;
+        const char* said;
+    } cases[] = {
+        {"Error code: -7 message: Not enough funds to transfer",
+         "Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again."},
+        {"Failed: Error code: -29 message: Not enough funds to pay fee",
+         "Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again."},
+        {"Error code: -3 message: Specified certificate not found",
+         "Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again."},
+        {"Request timeout",
+         "The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again."},
+        {"", "The operation did not go out and nothing was sent. Try again; if it fails again, the log says more."},
+        {"Error code: -28 message: Invalid parameters for transaction creation",
+         "Nothing was sent: the node refused the operation (\"Invalid parameters for transaction creation\"). Check what you entered and try again."},
+    };
+    for (const auto& c : cases) {
+        QVariant out;
+        ASSERT_TRUE(QMetaObject::invokeMethod(words.get(), "said", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, QString::fromUtf8(c.raw))));
+        EXPECT_EQ(out.toString().toStdString(), c.said) << c.raw;
+        EXPECT_FALSE(out.toString().contains(QLatin1String("Error code"))) << c.raw;
+    }
+}

@@ -3729,7 +3729,7 @@ chyba vytvoření!</translation>
     </message>
     <message>
         <source>Relay offline</source>
-        <translation>Relay offline</translation>
+        <translation>Relé je offline</translation>
     </message>
     <message>
         <source>Disconnect session</source>
@@ -4457,6 +4457,10 @@ vytvořen</translation>
         <source>Exported to %1</source>
         <translation>Exportováno do %1</translation>
     </message>
+    <message>
+        <source>No certificates here yet. Create one or import a .vcert file with the buttons on the right.</source>
+        <translation>Zatím zde nejsou žádné certifikáty. Vytvořte nový nebo importujte soubor .vcert tlačítky vpravo.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -4657,6 +4661,10 @@ vytvořen</translation>
         <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
         <translation>Pokud použijete %1, uveďte jako téma svého požadavku %2 a zanechte platnou e-mailovou adresu, na které vás tým může kontaktovat.</translation>
     </message>
+    <message>
+        <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
+        <translation>Jakmile síť přijme váš uzel jako master node, peněženka pokračuje sama: vytvoří objednávku poplatku validátora a restartuje uzel. „Hotovo“ ukazuje tyto kroky, jak probíhají.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCreateOrderMasterNode</name>
@@ -4702,6 +4710,10 @@ v nabídce &apos;Správa peněženek&apos;</translation>
     <message>
         <source>Done</source>
         <translation>Hotovo</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets with the settings button on the wallet page.</source>
+        <translation>Peněženky nyní můžete spravovat tlačítkem nastavení na stránce peněženky.</translation>
     </message>
 </context>
 <context>
@@ -6807,7 +6819,7 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     </message>
     <message>
         <source>RPC server</source>
-        <translation>RPC server</translation>
+        <translation>Server RPC</translation>
     </message>
     <message>
         <source>RPC server address</source>
@@ -6831,7 +6843,7 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     </message>
     <message>
         <source>Role: %1</source>
-        <translation>Role: %1</translation>
+        <translation>Úloha: %1</translation>
     </message>
     <message>
         <source>not set</source>
@@ -7237,6 +7249,10 @@ vytvořen</translation>
     <message>
         <source>Delete the contact %1</source>
         <translation>Smazat kontakt %1</translation>
+    </message>
+    <message>
+        <source>Send to %1</source>
+        <translation>Odeslat: %1</translation>
     </message>
 </context>
 <context>
@@ -7677,6 +7693,10 @@ contain 24 words</source>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
         <translation>Toto je adresa veřejného uzlu. Vzdálený režim potřebuje uzel, kterému důvěřujete; pro veřejné uzly zvolte lehký režim.</translation>
+    </message>
+    <message>
+        <source>Restarting the node...</source>
+        <translation>Restartování uzlu...</translation>
     </message>
 </context>
 <context>
@@ -10073,6 +10093,63 @@ chyba vytvoření!</translation>
     <message>
         <source>Loading...</source>
         <translation>Načítání...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+</context>
+<context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Nic nebylo odesláno: peněženka nemá dost prostředků na částku a poplatky. Snižte částku nebo doplňte prostředky a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Nic nebylo odesláno: certifikát pro podpis nelze načíst. Zkontrolujte jej v části Certifikáty a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>Uzel neodpověděl včas: operace možná nebyla odeslána. Než to zkusíte znovu, podívejte se do Posledních akcí.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>Operace nebyla provedena a nic nebylo odesláno. Zkuste to znovu; pokud selže znovu, více řekne protokol.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nic nebylo odesláno: uzel operaci odmítl („%1“). Zkontrolujte zadané údaje a zkuste to znovu.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Akce:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Mezitím:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Požaduje:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>Restartovat uzel?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>Zastavit uzel na tomto počítači a znovu jej spustit</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>Dokud se uzel nevrátí, peněženka se k němu nepřipojí; poté se připojí sama.</translation>
     </message>
 </context>
 </TS>

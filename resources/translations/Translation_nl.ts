@@ -3725,7 +3725,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Relay offline</source>
-        <translation>Relay offline</translation>
+        <translation>Relay niet bereikbaar</translation>
     </message>
     <message>
         <source>Disconnect session</source>
@@ -4453,6 +4453,10 @@ aangemaakt</translation>
         <source>Exported to %1</source>
         <translation>Geëxporteerd naar %1</translation>
     </message>
+    <message>
+        <source>No certificates here yet. Create one or import a .vcert file with the buttons on the right.</source>
+        <translation>Hier zijn nog geen certificaten. Maak er een aan of importeer een .vcert-bestand met de knoppen rechts.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -4653,6 +4657,10 @@ aangemaakt</translation>
         <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
         <translation>Geef bij gebruik van het %1 als onderwerp van uw verzoek %2 op en laat een geldig e-mailadres achter zodat het team contact met u kan opnemen.</translation>
     </message>
+    <message>
+        <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
+        <translation>Zodra het netwerk uw node als masternode accepteert, gaat de portemonnee zelf verder: ze maakt de order voor de validatorvergoeding en herstart de node. &quot;Gereed&quot; toont deze stappen terwijl ze lopen.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCreateOrderMasterNode</name>
@@ -4698,6 +4706,10 @@ via het menu &apos;Walletbeheer&apos;</translation>
     <message>
         <source>Done</source>
         <translation>Gereed</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets with the settings button on the wallet page.</source>
+        <translation>U kunt uw portemonnees nu beheren met de instellingenknop op de portemonneepagina.</translation>
     </message>
 </context>
 <context>
@@ -7233,6 +7245,10 @@ aangemaakt</translation>
         <source>Delete the contact %1</source>
         <translation>Contact %1 verwijderen</translation>
     </message>
+    <message>
+        <source>Send to %1</source>
+        <translation>Verzenden naar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -7669,6 +7685,10 @@ geen 24 woorden</translation>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
         <translation>Dit is het adres van een openbare node. De externe modus heeft een node nodig die u vertrouwt; kies de lichte modus om openbare nodes te gebruiken.</translation>
+    </message>
+    <message>
+        <source>Restarting the node...</source>
+        <translation>Node wordt herstart...</translation>
     </message>
 </context>
 <context>
@@ -10063,6 +10083,63 @@ fout bij aanmaken!</translation>
     <message>
         <source>Loading...</source>
         <translation>Laden...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+</context>
+<context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Er is niets verzonden: de portemonnee heeft niet genoeg voor het bedrag en de kosten. Verlaag het bedrag of vul het saldo aan en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Er is niets verzonden: het certificaat om mee te ondertekenen kon niet worden gelezen. Controleer het onder Certificaten en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>De node antwoordde niet op tijd: de bewerking is mogelijk niet verzonden. Kijk bij Laatste acties voordat u het opnieuw probeert.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>De bewerking is niet uitgevoerd en er is niets verzonden. Probeer het opnieuw; mislukt het weer, dan staat er meer in het logboek.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Actie:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Intussen:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Aangevraagd door:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>De node herstarten?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>De node op deze computer stoppen en opnieuw starten</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>De portemonnee kan de node pas weer bereiken als die terug is; ze maakt zelf opnieuw verbinding.</translation>
     </message>
 </context>
 </TS>

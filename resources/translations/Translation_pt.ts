@@ -3725,7 +3725,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Relay offline</source>
-        <translation>Relay offline</translation>
+        <translation>Relay fora do ar</translation>
     </message>
     <message>
         <source>Disconnect session</source>
@@ -4453,6 +4453,10 @@ com sucesso</translation>
         <source>Exported to %1</source>
         <translation>Exportado para %1</translation>
     </message>
+    <message>
+        <source>No certificates here yet. Create one or import a .vcert file with the buttons on the right.</source>
+        <translation>Ainda não há certificados aqui. Crie um ou importe um arquivo .vcert com os botões à direita.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -4653,6 +4657,10 @@ com sucesso</translation>
         <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
         <translation>Se usar o %1, indique como assunto da sua solicitação %2 e informe um endereço de e-mail válido para que a equipe entre em contato com você.</translation>
     </message>
+    <message>
+        <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
+        <translation>Assim que a rede aceitar seu nó como master node, a carteira continua sozinha: cria a ordem da taxa do validador e reinicia o nó. &quot;Concluído&quot; mostra essas etapas enquanto acontecem.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCreateOrderMasterNode</name>
@@ -4698,6 +4706,10 @@ no menu &apos;Controle de carteiras&apos;</translation>
     <message>
         <source>Done</source>
         <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets with the settings button on the wallet page.</source>
+        <translation>Agora você pode gerenciar suas carteiras pelo botão de configurações na página da carteira.</translation>
     </message>
 </context>
 <context>
@@ -7233,6 +7245,10 @@ com sucesso</translation>
         <source>Delete the contact %1</source>
         <translation>Excluir o contato %1</translation>
     </message>
+    <message>
+        <source>Send to %1</source>
+        <translation>Enviar para %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -7669,6 +7685,10 @@ contém 24 palavras</translation>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
         <translation>Este é o endereço de um nó público. O modo remoto precisa de um nó em que você confia; escolha o modo leve para usar nós públicos.</translation>
+    </message>
+    <message>
+        <source>Restarting the node...</source>
+        <translation>Reiniciando o nó...</translation>
     </message>
 </context>
 <context>
@@ -10063,6 +10083,63 @@ erro ao criar!</translation>
     <message>
         <source>Loading...</source>
         <translation>Carregando...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+</context>
+<context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Nada foi enviado: a carteira não tem o suficiente para o valor e as taxas. Diminua o valor ou adicione fundos e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Nada foi enviado: não foi possível ler o certificado de assinatura. Verifique-o em Certificados e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>O nó não respondeu a tempo: a operação pode não ter sido enviada. Veja as Últimas ações antes de tentar novamente.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>A operação não foi executada e nada foi enviado. Tente novamente; se falhar de novo, o log traz mais detalhes.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nada foi enviado: o nó recusou a operação (&quot;%1&quot;). Verifique o que você digitou e tente novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Ação:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Enquanto isso:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Solicitado por:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>Reiniciar o nó?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>Parar o nó neste computador e iniciá-lo novamente</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>A carteira não alcança o nó até que ele volte; ela se reconecta sozinha.</translation>
     </message>
 </context>
 </TS>

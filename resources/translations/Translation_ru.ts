@@ -4457,6 +4457,10 @@ successfully</source>
         <source>Exported to %1</source>
         <translation>Экспортировано в %1</translation>
     </message>
+    <message>
+        <source>No certificates here yet. Create one or import a .vcert file with the buttons on the right.</source>
+        <translation>Сертификатов пока нет. Создайте сертификат или импортируйте файл .vcert кнопками справа.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -4657,6 +4661,10 @@ successfully</source>
         <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
         <translation>Если вы используете %1, укажите тему обращения %2 и оставьте действующий адрес эл. почты, чтобы команда могла с вами связаться.</translation>
     </message>
+    <message>
+        <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
+        <translation>Как только сеть примет вашу ноду как мастер-ноду, кошелёк продолжит сам: создаст ордер на комиссию валидатора и перезапустит ноду. «Готово» показывает эти шаги по мере выполнения.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCreateOrderMasterNode</name>
@@ -4702,6 +4710,10 @@ in &apos;Wallet controls&apos; menu</source>
     <message>
         <source>Done</source>
         <translation>Готово</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets with the settings button on the wallet page.</source>
+        <translation>Теперь кошельками можно управлять кнопкой настроек на странице кошелька.</translation>
     </message>
 </context>
 <context>
@@ -7238,6 +7250,10 @@ successfully</source>
         <source>Delete the contact %1</source>
         <translation>Удалить контакт %1</translation>
     </message>
+    <message>
+        <source>Send to %1</source>
+        <translation>Отправить: %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -7677,6 +7693,10 @@ contain 24 words</source>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
         <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
+    </message>
+    <message>
+        <source>Restarting the node...</source>
+        <translation>Перезапуск ноды...</translation>
     </message>
 </context>
 <context>
@@ -10073,6 +10093,63 @@ Error create!</source>
     <message>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 д %2</translation>
+    </message>
+</context>
+<context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Ничего не отправлено: в кошельке недостаточно средств на сумму и комиссии. Уменьшите сумму или пополните кошелёк и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Ничего не отправлено: не удалось прочитать сертификат для подписи. Проверьте его в разделе «Сертификаты» и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>Нода не ответила вовремя: операция могла не уйти. Загляните в «Последние действия», прежде чем пробовать снова.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>Операция не выполнена, ничего не отправлено. Попробуйте снова; если не получится, подробности — в журнале.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Ничего не отправлено: нода отклонила операцию («%1»). Проверьте введённые данные и попробуйте снова.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Действие:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Тем временем:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Запрашивает:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>Перезапустить ноду?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>Остановить ноду на этом компьютере и запустить её снова</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>Пока нода не вернётся, кошелёк не сможет к ней подключиться; затем переподключится сам.</translation>
     </message>
 </context>
 </TS>

@@ -4449,6 +4449,10 @@ successfully</source>
         <source>Exported to %1</source>
         <translation>已导出到 %1</translation>
     </message>
+    <message>
+        <source>No certificates here yet. Create one or import a .vcert file with the buttons on the right.</source>
+        <translation>这里还没有证书。请使用右侧的按钮创建证书或导入 .vcert 文件。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCertificatesComboBox</name>
@@ -4649,6 +4653,10 @@ successfully</source>
         <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
         <translation>如果使用%1，请将请求主题指定为 %2，并留下有效的电子邮件地址，以便团队与您联系。</translation>
     </message>
+    <message>
+        <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
+        <translation>网络一旦接受您的节点为主节点，钱包将自动继续：创建验证者费用订单并重启节点。“完成”会显示这些步骤的进度。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrCreateOrderMasterNode</name>
@@ -4694,6 +4702,10 @@ in &apos;Wallet controls&apos; menu</source>
     <message>
         <source>Done</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets with the settings button on the wallet page.</source>
+        <translation>现在可以通过钱包页面上的设置按钮管理您的钱包。</translation>
     </message>
 </context>
 <context>
@@ -7228,6 +7240,10 @@ successfully</source>
         <source>Delete the contact %1</source>
         <translation>删除联系人 %1</translation>
     </message>
+    <message>
+        <source>Send to %1</source>
+        <translation>发送给 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRecoveryPanel</name>
@@ -7661,6 +7677,10 @@ contain 24 words</source>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
         <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
+    </message>
+    <message>
+        <source>Restarting the node...</source>
+        <translation>正在重启节点...</translation>
     </message>
 </context>
 <context>
@@ -10053,6 +10073,63 @@ Error create!</source>
     <message>
         <source>Loading...</source>
         <translation>加载中...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 天 %2</translation>
+    </message>
+</context>
+<context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>未发送任何内容：钱包余额不足以支付金额和手续费。请减少金额或充值后重试。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>未发送任何内容：无法读取用于签名的证书。请在“证书”中检查后重试。</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>节点未及时响应：操作可能未发出。重试前请先查看“最近操作”。</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>操作未执行，未发送任何内容。请重试；如果再次失败，请查看日志了解详情。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>未发送任何内容：节点拒绝了该操作（“%1”）。请检查输入内容后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>操作：</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>在此期间：</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>请求方：</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>重启节点？</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>停止本机上的节点并重新启动</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>在节点恢复之前钱包无法连接到它；恢复后会自动重新连接。</translation>
     </message>
 </context>
 </TS>

@@ -1088,12 +1088,23 @@ TEST(WalletScreens, CreateFlowSaysWhatNextWaitsForAndTakesWordsWrittenByHand)
     QMetaObject::invokeMethod(tab, "createWallet");
     ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
     EXPECT_NE(s_text("createPlaceholder"), "Creating wallet...");
+    // A Standard wallet has no password: no reminder about losing it to tick.
+    EXPECT_FALSE(s_shown("createWalletReminder"));
+    EXPECT_TRUE(s_find("createWalletNext")->property("enabled").toBool());
+    EXPECT_FALSE(s_shown("createWalletWaitingFor"));
+    // A Protected one waits for the tick, and says so.
+    QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggled");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletReminder"); }));
     EXPECT_FALSE(s_find("createWalletNext")->property("enabled").toBool());
     EXPECT_TRUE(s_shown("createWalletWaitingFor"));
     EXPECT_LT(s_find("createWalletNext")->property("opacity").toDouble(), 1.0);
     s_find("createWalletName")->setProperty("text", "handwritten");
     s_find("createWalletReminder")->setProperty("checked", true);
     EXPECT_FALSE(s_shown("createWalletWaitingFor"));
+    QMetaObject::invokeMethod(s_find("createWalletStandard"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWalletStandard"), "toggled");
+    ASSERT_TRUE(s_wait([]() { return !s_shown("createWalletReminder"); }));
     s_press("createWalletNext");
     ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
     EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());

@@ -235,6 +235,16 @@ Item {
                             font.pixelSize: 13 * pt
                         }
                     }
+                    // No certificate (under the chosen filter): say so and where new ones come from.
+                    Text {
+                        objectName: "certificatesEmpty"
+                        visible: certList.count === 0
+                        Layout.fillWidth: true
+                        wrapMode: Text.WordWrap
+                        text: qsTr("No certificates here yet. Create one or import a .vcert file with the buttons on the right.")
+                        color: currTheme.textSecondary
+                        font.pixelSize: 13 * pt
+                    }
                     ListView {
                         id: certList
                         objectName: "certificatesList"

@@ -199,6 +199,18 @@ Item {
         Label { text: qsTr("History data loading...") }
     }
 
+    // An empty list says so (and why, under a filter), as the compact page does.
+    Label {
+        objectName: "historyEmpty"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 32)
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        visible: !screen.locked && list.count === 0 && txExplorerModule.dataIsLoad && !txExplorerModule.isUpdating
+        text: qsTr("There are no transactions yet")
+        color: palette.placeholderText
+    }
+
     Rectangle {
         objectName: "historyLockOverlay"
         anchors.fill: parent

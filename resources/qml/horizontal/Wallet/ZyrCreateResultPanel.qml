@@ -29,7 +29,11 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: "#ffffff"
-            text: panel.success ? qsTr("You can now manage your wallets\nin 'Wallet controls' menu")
+            // The compact layout has no "Wallet controls" menu: its wallets are managed from
+            // the wallet page's settings button.
+            text: panel.success ? (typeof rootWindow !== "undefined" && rootWindow.isVertical
+                                   ? qsTr("You can now manage your wallets with the settings button on the wallet page.")
+                                   : qsTr("You can now manage your wallets\nin 'Wallet controls' menu"))
                                 : String(panel.tab.commandResult ? panel.tab.commandResult.message : "")
         }
         Button {

@@ -196,10 +196,14 @@ Rectangle {
                                   onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Node" }
                 }
             }
-            Text { text: qsTr("Reminder"); color: "#9aa3c0" }
+            // The reminder is about the password: a Standard wallet has none, so nothing to tick.
+            Text { text: qsTr("Reminder"); color: "#9aa3c0"; visible: reminder.visible }
             ZyrWrappingCheckBox {
                 id: reminder
                 objectName: "createWalletReminder"
+                readonly property bool needed: form.tab.logicWallet.walletType === "Protected"
+                readonly property bool satisfied: !needed || checked
+                visible: needed
                 Layout.fillWidth: true
                 text: form.restore ? qsTr("I understand that if I enter my\npassword incorrectly, I will not be\nable to restore my wallet")
                                    : qsTr("I understand that if I lose my\npassword, I will not be able to restore \nmy wallet")
@@ -217,7 +221,7 @@ Rectangle {
                 objectName: "createWalletNext"
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Next")
-                enabled: reminder.checked
+                enabled: reminder.satisfied
                 opacity: enabled ? 1 : 0.45
                 onClicked: form.next()
             }
@@ -227,7 +231,7 @@ Rectangle {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                visible: !reminder.checked
+                visible: !reminder.satisfied
                 color: "#9aa3c0"
                 font.pixelSize: 12 * pt
                 text: qsTr("Tick the reminder above to go on.")

@@ -6290,6 +6290,10 @@ Byl vyvinut mechanismus sledování účasti masternodů na konsenzu, který zoh
         <source>Start Master Node</source>
         <translation>Spustit masternode</translation>
     </message>
+    <message>
+        <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
+        <translation>Probíhá registrace: sledujte ji, opakujte nebo zrušte v jejím panelu.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>

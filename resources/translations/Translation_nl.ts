@@ -6285,6 +6285,10 @@ Er is een mechanisme ontwikkeld om de deelname van masternodes aan de consensus 
         <source>Start Master Node</source>
         <translation>Masternode starten</translation>
     </message>
+    <message>
+        <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
+        <translation>Er loopt een registratie: volg, herhaal of annuleer die in haar paneel.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>

@@ -6285,6 +6285,10 @@ Foi desenvolvido um mecanismo para acompanhar a participação dos nós mestres 
         <source>Start Master Node</source>
         <translation>Iniciar nó mestre</translation>
     </message>
+    <message>
+        <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
+        <translation>Há um registro em andamento: acompanhe, repita ou cancele-o no painel dele.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>

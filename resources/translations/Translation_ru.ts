@@ -6290,6 +6290,10 @@ A mechanism has been developed to track the participation of master nodes in the
         <source>Start Master Node</source>
         <translation>Запустить мастер-ноду</translation>
     </message>
+    <message>
+        <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
+        <translation>Идёт регистрация: следите за ней, повторите или отмените её в её панели.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>

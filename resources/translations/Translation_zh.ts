@@ -6280,6 +6280,10 @@ A mechanism has been developed to track the participation of master nodes in the
         <source>Start Master Node</source>
         <translation>启动主节点</translation>
     </message>
+    <message>
+        <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
+        <translation>正在进行注册：请在其面板中跟踪、重试或取消。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>

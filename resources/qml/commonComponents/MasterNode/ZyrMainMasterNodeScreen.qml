@@ -66,7 +66,18 @@ Flickable {
             objectName: "masterNodeStartButton"
             text: qsTr("Start Master Node")
             enabled: !nodeMasterModule.isRegistrationNode
+            // Drawn disabled, with the reason beside it: the style draws both states alike.
+            opacity: enabled ? 1 : 0.45
             onClicked: requirements.startClicked()
+        }
+        Text {
+            objectName: "masterNodeStartBusy"
+            visible: nodeMasterModule.isRegistrationNode
+            text: qsTr("A registration is under way: follow it, retry or cancel it in its panel.")
+            color: currTheme.textSecondary
+            font.pixelSize: 12 * pt
+            wrapMode: Text.WordWrap
+            Layout.fillWidth: true
         }
     }
 }

@@ -353,3 +353,20 @@ TEST_F(Screens, TheDoneScreenSaysHowToAskForApproval)
     EXPECT_TRUE(topic.contains(QLatin1String("href=\"feedback\""))) << topic.toStdString();
     EXPECT_TRUE(topic.contains(QLatin1String("<b>master node</b>"))) << topic.toStdString();
 }
+
+// Above a registration under way "Start Master Node" is drawn disabled, with the reason.
+TEST_F(Screens, StartMasterNodeIsDisabledWithItsReasonAboveARegistration)
+{
+    load();
+    QQuickItem* start = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (start = item("masterNodeStartButton")) != nullptr; }, zyr_test::scaled_ms(3000)));
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(start->opacity(), 1.0);
+    EXPECT_FALSE(item("masterNodeStartBusy")->isVisible());
+    module->dataManager()->setStartStage({{Zyr::MasterNodeTypes::CHECK_PUBLIC_KEY, 0}});
+    emit module->registrationNodeChanged();
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_LT(start->opacity(), 1.0);
+    EXPECT_TRUE(module->isRegistrationNode());
+    EXPECT_FALSE(text("masterNodeStartBusy").isEmpty());
+}

@@ -35,7 +35,7 @@ files = {}          # GET path -> {"data": bytes, "content_type": text, "chunked
 scripts = {}        # key -> replies still to give, one per request (None: an empty body)
 # The mempool mode: "mempool_add" keeps the transaction it receives, "mempool check" and
 # "mempool dump" answer from what is kept. hash -> {"net", "tx_obj", "dropped": bool}
-mempool = {"on": False, "addr": "", "kept": {}}
+mempool = {"on": False, "addr": "", "kept": {}, "chain_after": -1}
 # The history mode: one stored transaction history per address (newest first, in the node's
 # "tx_history" element form); "tx_history -addr A" answers the page its "-limit" and
 # "-offset" ask for, "mempool list -addr A" an empty mempool. address -> [transactions]
@@ -162,6 +162,12 @@ def mempool_answer(words, body):
         net = option(words, "-net")
         with lock:
             kept = mempool["kept"].get(h)
+            # With --chain-after N a kept transaction goes to the chain after N looks at it,
+            # as a network takes it into a block a while after it was sent.
+            if kept and not kept["dropped"] and mempool["chain_after"] >= 0:
+                kept["looks"] = kept.get("looks", 0) + 1
+                if kept["looks"] > mempool["chain_after"]:
+                    kept["dropped"] = True
             entry = dict(kept) if kept else None
         # The node's reply keys, in its order (the newer key names).
         if entry is None:
@@ -861,8 +867,18 @@ def main():
                     help="publication mode from the start: once \"node add -net X\" came, \"node list -net X\" "
                          "names the node from the list request after N more on (the Master Node walk's "
                          "\"Publishing your node\"; the control line {\"op\":\"published\"} sets it later)")
+    ap.add_argument("--mempool", default=None, metavar="ADDR",
+                    help="mempool mode from the start: mempool_add keeps the transaction and answers with ADDR "
+                         "(the control line {\"op\":\"mempool\"} sets it later)")
+    ap.add_argument("--chain-after", type=int, default=-1, metavar="N",
+                    help="with --mempool: a kept transaction goes to the chain after N \"mempool check\" looks at it "
+                         "(default: only {\"op\":\"mempool_drop\"} takes it there)")
     args = ap.parse_args()
     service.restart_ms = args.restart_after
+    if args.mempool is not None:
+        mempool["on"] = True
+        mempool["addr"] = args.mempool
+        mempool["chain_after"] = args.chain_after
     if args.published >= 0:
         published["on"] = True
         published["after"] = args.published

@@ -24,8 +24,9 @@ Rectangle {
     }
 
     // A link of the texts below; openLink resolves its key.
+    // The link's own colour: rich text draws links in its default dark blue, unreadable here.
     function anchor(key, text) {
-        return "<a href=\"" + key + "\">" + text + "</a>"
+        return "<a href=\"" + key + "\"><span style=\"color:" + currTheme.highlight + "\">" + text + "</span></a>"
     }
 
     function openLink(key) {

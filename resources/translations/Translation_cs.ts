@@ -2365,6 +2365,10 @@ stav svého příkazu</translation>
         <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
         <translation>Nedostatek %1: převod potřebuje %2 %1, zůstatek je %3 %1.</translation>
     </message>
+    <message>
+        <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
+        <translation>Peněženka nemá v síti %1 žádné tokeny: zvolte jinou síť, nebo do této nejprve tokeny přijměte.</translation>
+    </message>
 </context>
 <context>
     <name>PopupInfoPanel</name>
@@ -9910,6 +9914,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Current wallet</source>
         <translation>Aktuální peněženka</translation>
+    </message>
+    <message>
+        <source>Offline: Send and Web3 wait for the node to answer.</source>
+        <translation>Offline: Odeslání a Web3 čekají, až uzel odpoví.</translation>
     </message>
 </context>
 <context>

@@ -2364,6 +2364,10 @@ van uw order te bekijken</translation>
         <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
         <translation>Niet genoeg %1: de overboeking vraagt %2 %1, het saldo is %3 %1.</translation>
     </message>
+    <message>
+        <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
+        <translation>De portemonnee heeft geen tokens op %1: kies een ander netwerk, of ontvang eerst tokens op dit netwerk.</translation>
+    </message>
 </context>
 <context>
     <name>PopupInfoPanel</name>
@@ -9901,6 +9905,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Current wallet</source>
         <translation>Huidige wallet</translation>
+    </message>
+    <message>
+        <source>Offline: Send and Web3 wait for the node to answer.</source>
+        <translation>Offline: Verzenden en Web3 wachten tot de node antwoordt.</translation>
     </message>
 </context>
 <context>

@@ -2364,6 +2364,10 @@ o status da sua ordem</translation>
         <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
         <translation>%1 insuficiente: a transferência precisa de %2 %1, o saldo é %3 %1.</translation>
     </message>
+    <message>
+        <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
+        <translation>A carteira não tem tokens em %1: escolha outra rede ou receba tokens nesta primeiro.</translation>
+    </message>
 </context>
 <context>
     <name>PopupInfoPanel</name>
@@ -9901,6 +9905,10 @@ erro ao criar!</translation>
     <message>
         <source>Current wallet</source>
         <translation>Carteira atual</translation>
+    </message>
+    <message>
+        <source>Offline: Send and Web3 wait for the node to answer.</source>
+        <translation>Offline: Enviar e Web3 aguardam a resposta do nó.</translation>
     </message>
 </context>
 <context>

@@ -2365,6 +2365,10 @@ the status of your order</source>
         <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
         <translation>Недостаточно %1: для перевода нужно %2 %1, баланс %3 %1.</translation>
     </message>
+    <message>
+        <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
+        <translation>В кошельке нет токенов в сети %1: выберите другую сеть или сначала получите токены в этой.</translation>
+    </message>
 </context>
 <context>
     <name>PopupInfoPanel</name>
@@ -9910,6 +9914,10 @@ Error create!</source>
     <message>
         <source>Current wallet</source>
         <translation>Текущий кошелёк</translation>
+    </message>
+    <message>
+        <source>Offline: Send and Web3 wait for the node to answer.</source>
+        <translation>Нет связи: отправка и Web3 ждут ответа ноды.</translation>
     </message>
 </context>
 <context>

@@ -2363,6 +2363,10 @@ the status of your order</source>
         <source>Not enough %1: the transfer needs %2 %1, the balance is %3 %1.</source>
         <translation>%1 不足：转账需要 %2 %1，余额为 %3 %1。</translation>
     </message>
+    <message>
+        <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
+        <translation>钱包在 %1 上没有代币：请选择其他网络，或先在此网络上接收代币。</translation>
+    </message>
 </context>
 <context>
     <name>PopupInfoPanel</name>
@@ -9892,6 +9896,10 @@ Error create!</source>
     <message>
         <source>Current wallet</source>
         <translation>当前钱包</translation>
+    </message>
+    <message>
+        <source>Offline: Send and Web3 wait for the node to answer.</source>
+        <translation>离线：发送和 Web3 正在等待节点响应。</translation>
     </message>
 </context>
 <context>

@@ -121,7 +121,8 @@ ZyrWalletPopup {
 
     title: qsTr("Send")
     acceptText: qsTr("Send")
-    acceptEnabled: network !== "" && ticker !== "" && !walletModule.isCachedData
+    // A network where the wallet holds no token has nothing to send ("transferNoTokens").
+    acceptEnabled: network !== "" && ticker !== "" && tokenList.length > 0 && !walletModule.isCachedData
 
     ListModel { id: recipients }
 
@@ -153,7 +154,17 @@ ZyrWalletPopup {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         color: "#9aa3c0"
+        visible: popup.tokenList.length > 0
         text: { popup.tokenRevision; return qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker) }
+    }
+    // A network where the wallet holds no token has nothing to send: said, and Send waits.
+    Text {
+        objectName: "transferNoTokens"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        visible: popup.network !== "" && popup.tokenList.length === 0
+        color: "#ffcb5f"
+        text: qsTr("The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.").arg(popup.network)
     }
     // The recipient rows are made again on every opening, while the popup is still closed:
     // they sit in a Column, which lets go of a removed row at once, not in the popup's layout,

@@ -214,7 +214,10 @@ Item {
                 readonly property int sessions: web3 ? web3.activeSessionCount : 0
                 readonly property bool relayConnected: web3 && web3.protocolsStatus["walletconnect"]
                                                        ? web3.protocolsStatus["walletconnect"].connected === true : false
-                visible: modulesController.nodeIsConnected && web3 !== null
+                // Offline it stays in its place, drawn disabled; "walletOffline" says why.
+                visible: web3 !== null
+                enabled: modulesController.nodeIsConnected
+                opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                 text: qsTr("Web3")
                 ToolTip.visible: hovered
                 ToolTip.text: !web3 ? qsTr("Web3 Connect")
@@ -233,18 +236,20 @@ Item {
             }
             Text {
                 objectName: "walletOffline"
-                visible: walletModule.isCachedData && walletModelList.count > 0
-                text: qsTr("Offline")
+                visible: (walletModule.isCachedData || !modulesController.nodeIsConnected) && walletModelList.count > 0
+                text: modulesController.nodeIsConnected ? qsTr("Offline")
+                                                        : qsTr("Offline: Send and Web3 wait for the node to answer.")
                 color: "#ffcb5f"
             }
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "walletSendButton"
-                visible: modulesController.nodeIsConnected
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
-                // and the transfer follows once the wallet is unlocked.
+                // and the transfer follows once the wallet is unlocked. Offline it is drawn
+                // disabled in its place ("walletOffline" says why).
                 readonly property bool locked: tab.currentStatus === "non-Active"
-                enabled: walletModelList.count > 0 && (app.nodeMode !== 0 || modulesController.isNodeWorking)
+                enabled: walletModelList.count > 0 && modulesController.nodeIsConnected
+                         && (app.nodeMode !== 0 || modulesController.isNodeWorking)
                 opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                 text: qsTr("Send")
                 ToolTip.visible: hovered

@@ -70,7 +70,7 @@ struct DropDownScene {
     std::unique_ptr<ZyrAddressBook> book;
     std::unique_ptr<QQuickWindow> window;
 
-    explicit DropDownScene(const QString& balance = QStringLiteral("10.0"), double pt = 1.0)
+    explicit DropDownScene(const QString& balance = QStringLiteral("10.0"), double pt = 1.0, bool emptyPravon = false)
     {
         s_emptyBook();
         services.hub.configureManagers("remote", "/w", "/w/node", {});
@@ -96,7 +96,13 @@ struct DropDownScene {
         zorb.value = balance;
         net.tokens << zorb;
         w.networks.insert("Dunmoor", net);
-        services.hub.setNetworkList({"Dunmoor"});
+        if (emptyPravon) {  // a network the wallet has an address on but no token
+            CommonWallet::WalletNetworkInfo empty;
+            empty.network = "Pravon";
+            empty.isLoad = true;
+            w.networks.insert("Pravon", empty);
+        }
+        services.hub.setNetworkList(emptyPravon ? QStringList{"Dunmoor", "Pravon"} : QStringList{"Dunmoor"});
         services.hub.getWalletManager()->setWalletsInfo({{"w1", w}});
         module->walletListChangedSlot();
     }
@@ -345,6 +351,28 @@ TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
         QTest::keyClick(s.window.get(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
     }
+}
+
+// A network where the wallet holds no token: the popup says so instead of "Balance: 0.0", and
+// Send waits; back on a network with tokens, Send is offered again.
+TEST(TransferPopup, ANetworkWithoutTokensSaysSoAndSendWaits)
+{
+    DropDownScene s(QStringLiteral("10.0"), 1.0, true);
+    ASSERT_TRUE(s.load(1100, 760));
+    QObject* transfer = s.popup("batchTransactionPopup");
+    ASSERT_TRUE(transfer);
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Pravon")), Q_ARG(QVariant, QVariant("")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+    transfer->setProperty("network", "Pravon");
+    ASSERT_TRUE(QTest::qWaitFor([&] { QQuickItem* n = s.item("transferNoTokens"); return n && n->isVisible(); },
+                                zyr_test::scaled_ms(5000)));
+    EXPECT_EQ(s.text("transferNoTokens"),
+              "The wallet holds no tokens on Pravon: choose another network, or receive tokens on this one first.");
+    EXPECT_FALSE(QuickFind::item(s.window.get(), "transferBalance", false)->isVisible());
+    EXPECT_FALSE(s.waitItem("batchTransactionPopupAccept")->isEnabled());
+    transfer->setProperty("network", "Dunmoor");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.waitItem("batchTransactionPopupAccept")->isEnabled(); }, zyr_test::scaled_ms(5000)));
+    EXPECT_FALSE(QuickFind::item(s.window.get(), "transferNoTokens", false)->isVisible());
 }
 
 // Amounts the wallet cannot read exactly, or whose sum passes 2^256 - 1 mivanto, are refused

@@ -2823,15 +2823,13 @@ TEST(WalletUserRoad, DesktopFocusStartsInTheFirstFieldOfEachOpenedFormAndStep)
         QTest::qWait(20);
         if (s_within(item, flick) && !s_inView(item, flick))
             hidden << item->objectName();
-        return item->objectName() == "createWalletReminder";
+        return item->objectName() == "createWalletNext";
     });
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(",").toStdString();
-    ASSERT_TRUE(s_focusedIs("createWalletReminder")) << s_focusedName().toStdString();
+    // A Standard wallet has no password reminder: Tab goes on to "Next", the form's last control.
+    ASSERT_TRUE(s_focusedIs("createWalletNext")) << s_focusedName().toStdString();
     EXPECT_TRUE(s_inView(s_focused(), flick));
-    s_shot("create-form-reminder-focused-horizontal");
-    QTest::keyClick(s_window(), Qt::Key_Space);
-    EXPECT_TRUE(s_find("createWalletReminder")->property("checked").toBool());
-    ASSERT_TRUE(s_tabTo("createWalletNext", 4));
+    s_shot("create-form-next-focused-horizontal");
     QTest::keyClick(s_window(), Qt::Key_Return);
     ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }, s_ms(5000)));
     EXPECT_TRUE(s_wait([]() { return s_focusedIs("recoveryCopy"); }, s_ms(5000))) << s_focusedName().toStdString();
@@ -2895,9 +2893,9 @@ TEST(WalletUserRoad, CompactFocusStartsInTheFirstFieldAndNeverOnAHiddenControl)
     ASSERT_TRUE(s_wait([]() { return s_focusedIs("createWalletName"); }, s_ms(5000))) << s_focusedName().toStdString();
     auto* flick = qobject_cast<QQuickItem*>(s_find("createWalletFlick"));
     ASSERT_TRUE(flick);
-    ASSERT_TRUE(s_tabTo("createWalletReminder", 40));
+    ASSERT_TRUE(s_tabTo("createWalletNext", 40));
     ASSERT_TRUE(s_wait([&]() { return s_inView(s_focused(), flick); }, s_ms(2000)));
-    s_shot("create-form-reminder-focused-vertical");
+    s_shot("create-form-next-focused-vertical");
 
     // The first wallet arrives; the sheet closes as "Done" closes it.
     s_putWallet("first_v", "", {s_token("ZORB", "1.0")});

@@ -22,6 +22,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app_test_util.h"
 #include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/transactions/history_test_util.h"
@@ -395,10 +396,19 @@ TEST(WalletScreens, FirstStartWithNoNodeSaysWhatToCheckAndImportsAWalletFile)
         QObject* dialog = s_find(QLatin1String(importDialogs[layoutIndex]));
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(s_wait([&]() { return dialog->property("visible").toBool(); }));
-        dialog->setProperty("selectedFile", QUrl::fromLocalFile(source.path() + "/" + name + ".vwallet"));
-        ASSERT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), source.path() + "/" + name + ".vwallet");
-        // The choice as the dialog reports it: its accepted signal with the file selected.
-        QMetaObject::invokeMethod(dialog, "accepted");
+        // Every picker starts in the documents (or home) folder, not the working folder.
+        EXPECT_EQ(dialog->property("currentFolder").toUrl(), ZyrFilePaths::startFolder());
+        s_shot(QStringLiteral("import-picker-%1").arg(QLatin1String(guiMode)));
+        const QUrl chosen = QUrl::fromLocalFile(source.path() + "/" + name + ".vwallet");
+        if (layoutIndex == 0) {
+            dialog->setProperty("selectedFile", chosen);
+            ASSERT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), source.path() + "/" + name + ".vwallet");
+            // The choice as the dialog reports it: its accepted signal with the file selected.
+            QMetaObject::invokeMethod(dialog, "accepted");
+        } else {
+            // The compact layout's own picker reports the file it was given.
+            QMetaObject::invokeMethod(dialog, "fileChosen", Q_ARG(QUrl, chosen));
+        }
         QMetaObject::invokeMethod(dialog, "close");
         ASSERT_TRUE(s_wait([&]() { return !dialog->property("visible").toBool(); }));
         EXPECT_TRUE(s_wait([&]() { return QFile::exists(folder + "/" + name + ".vwallet"); }));

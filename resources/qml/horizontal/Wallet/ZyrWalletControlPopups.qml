@@ -82,6 +82,8 @@ Item {
         objectName: "importWalletDialog"
         title: qsTr("Import Wallet")
         nameFilters: [qsTr("Wallet files (*.vwallet)")]
+        // Where every picker starts (not the program's working folder).
+        currentFolder: ZyrFiles.startFolder()
         onAccepted: controls.importFile(selectedFile)
     }
     function openImport() { importDialog.open() }

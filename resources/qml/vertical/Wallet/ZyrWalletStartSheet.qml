@@ -8,6 +8,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quorvex 1.0
+import "qrc:/commonComponents"
 import "qrc:/horizontal/Wallet"
 import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
@@ -146,12 +147,14 @@ Popup {
     Component { id: recoveryComponent; ZyrRecoveryPanel { tab: sheet } }
     Component { id: resultComponent; ZyrCreateResultPanel { tab: sheet } }
 
-    FileDialog {
+    // The compact layout's own picker: the toolkit's file dialog draws each row's size over
+    // its date in a narrow window. It starts in the documents (or home) folder.
+    ZyrOpenFilePicker {
         id: importDialog
         objectName: "walletStartImportDialog"
         title: qsTr("Import Wallet")
         nameFilters: [qsTr("Wallet files (*.vwallet)")]
-        onAccepted: sheet.importFile(selectedFile, currentFolder)
+        onFileChosen: function (file) { sheet.importFile(file, importDialog.currentFolder) }
     }
     // The import straight from the wallet page, which works without a node.
     function openImport() { show(); importDialog.open() }

@@ -5433,6 +5433,14 @@ svou peněženku</translation>
         <source>Period filter</source>
         <translation>Filtr období</translation>
     </message>
+    <message numerus="yes">
+        <source>%n operation(s) waiting in the queue to go out</source>
+        <translation>
+            <numerusform>%n operace čeká ve frontě na odeslání</numerusform>
+            <numerusform>%n operace čekají ve frontě na odeslání</numerusform>
+            <numerusform>%n operací čeká ve frontě na odeslání</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

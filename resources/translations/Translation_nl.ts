@@ -5428,6 +5428,13 @@ wachtwoord verlies</translation>
         <source>Period filter</source>
         <translation>Periodefilter</translation>
     </message>
+    <message numerus="yes">
+        <source>%n operation(s) waiting in the queue to go out</source>
+        <translation>
+            <numerusform>%n bewerking wacht in de wachtrij om te worden verzonden</numerusform>
+            <numerusform>%n bewerkingen wachten in de wachtrij om te worden verzonden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -5428,6 +5428,13 @@ minha carteira</translation>
         <source>Period filter</source>
         <translation>Filtro de período</translation>
     </message>
+    <message numerus="yes">
+        <source>%n operation(s) waiting in the queue to go out</source>
+        <translation>
+            <numerusform>%n operação aguardando na fila para ser enviada</numerusform>
+            <numerusform>%n operações aguardando na fila para serem enviadas</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -5433,6 +5433,14 @@ my wallet</source>
         <source>Period filter</source>
         <translation>Фильтр по периоду</translation>
     </message>
+    <message numerus="yes">
+        <source>%n operation(s) waiting in the queue to go out</source>
+        <translation>
+            <numerusform>%n операция ждёт отправки в очереди</numerusform>
+            <numerusform>%n операции ждут отправки в очереди</numerusform>
+            <numerusform>%n операций ждут отправки в очереди</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -5423,6 +5423,12 @@ my wallet</source>
         <source>Period filter</source>
         <translation>时间段筛选</translation>
     </message>
+    <message numerus="yes">
+        <source>%n operation(s) waiting in the queue to go out</source>
+        <translation>
+            <numerusform>队列中有 %n 个操作等待发出</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -39,19 +39,26 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_historyProxyModel->setSourceModel(m_historyModel);
-    // The failed rows are counted once per turn of the loop in which the list changed (a list
-    // of thousands changes row by row).
+    // The failed and the queued rows are counted once per turn of the loop in which the list
+    // changed (a list of thousands changes row by row, a queue of thousands drains so).
     const auto recountFailed = [this]() {
         if (std::exchange(m_failedRecount, true))
             return;
         QTimer::singleShot(0, this, [this]() {
             m_failedRecount = false;
-            int n = 0;
-            for (int r = 0; r < m_historyModel->size(); ++r)
-                n += m_historyModel->at(r).failure.isEmpty() ? 0 : 1;
-            if (n != m_failedCount) {
-                m_failedCount = n;
+            int failed = 0, queued = 0;
+            for (int r = 0; r < m_historyModel->size(); ++r) {
+                const ZyrTxHistoryItem& row = m_historyModel->at(r);
+                failed += row.failure.isEmpty() ? 0 : 1;
+                queued += row.failure.isEmpty() && row.status == QLatin1String("Queued") ? 1 : 0;
+            }
+            if (failed != m_failedCount) {
+                m_failedCount = failed;
                 emit failedCountChanged();
+            }
+            if (queued != m_queuedCount) {
+                m_queuedCount = queued;
+                emit queuedCountChanged();
             }
         });
     };

@@ -40,6 +40,8 @@ class ZyrModuleTxExplorer : public ZyrAbstractModule {
     // The failed operations listed (not dismissed yet); counted once per turn of the loop
     // in which the list changed.
     Q_PROPERTY(int failedCount READ failedCount NOTIFY failedCountChanged)
+    // The shown wallet's operations still waiting in the queue (the "Queued" rows).
+    Q_PROPERTY(int queuedCount READ queuedCount NOTIFY queuedCountChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(bool hasMoreData READ hasMoreData NOTIFY hasMoreDataChanged)
     Q_PROPERTY(bool goingToOldest READ goingToOldest NOTIFY goingToOldestChanged)
@@ -79,6 +81,7 @@ public:
     // Takes every failed operation of the current wallet off the lists; how many there were.
     Q_INVOKABLE int dismissAllFailures();
     int failedCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_failedCount; }
+    int queuedCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_queuedCount; }
     // The explorer page of a transaction: "<explorer>/datum-details/<hash>?net=<network>",
     // hash and network percent-encoded; empty unless the hash is "0x" and hex digits or
     // bare hex digits.
@@ -105,6 +108,7 @@ public:
 
 signals:
     void failedCountChanged();
+    void queuedCountChanged();
     void updateHistoryModel();
     // The removal command's answer as a map whose "result" is a readable outcome (a refusal:
     // {"error", "errorCode"}).
@@ -161,7 +165,8 @@ private:
     ZyrTxHistoryModel* m_historyModel = nullptr;
     bool m_isUpdating = false;
     int m_failedCount = 0;
-    bool m_failedRecount = false;  // a recount of m_failedCount is posted
+    int m_queuedCount = 0;
+    bool m_failedRecount = false;  // a recount of m_failedCount and m_queuedCount is posted
     bool m_isLoadingMore = false;
     bool m_toOldest = false;   // goToOldest's walk is on
     int m_toOldestHeld = 0;    // the rows held when its last page was asked for

@@ -220,4 +220,27 @@ Item {
         parent: Overlay.overlay
         logic: logic
     }
+
+    // While the queue drains, how many operations still wait to go out: drawn over the list's
+    // bottom corner, so its coming and going never moves the list or its end.
+    Rectangle {
+        objectName: "historyQueuedCountBox"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 8 * (typeof pt !== "undefined" ? pt : 1)
+        visible: txExplorerModule.queuedCount > 0
+        width: Math.min(queuedLabel.implicitWidth + 16, parent.width * 0.6)
+        height: queuedLabel.implicitHeight + 8
+        radius: 6
+        color: "#e0252838"
+        Label {
+            id: queuedLabel
+            objectName: "historyQueuedCount"
+            anchors.centerIn: parent
+            width: parent.width - 16
+            elide: Text.ElideRight
+            text: qsTr("%n operation(s) waiting in the queue to go out", "", txExplorerModule.queuedCount)
+            color: "#ffcb5f"
+        }
+    }
 }

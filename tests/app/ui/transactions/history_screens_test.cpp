@@ -199,6 +199,19 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
     QList<QQuickItem*> rows = s_rows(root);
     EXPECT_EQ(s_text(rows.at(0), "historyStatus"), "Pending");
     EXPECT_EQ(s_text(rows.at(1), "historyStatus"), "Queued");
+    // The page says how many operations still wait in the queue.
+    int queued = 0;
+    for (int r = 0; r < module->historyModel()->size(); ++r)
+        queued += module->historyModel()->at(r).status == "Queued" && module->historyModel()->at(r).failure.isEmpty();
+    ASSERT_GT(queued, 0);
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return module->queuedCount() == queued; }));
+    {
+        QQuickItem* count = s_find(root, "historyQueuedCount");
+        ASSERT_TRUE(count);
+        EXPECT_TRUE(count->isVisible());
+        EXPECT_TRUE(count->property("text").toString().contains(QString::number(queued)))
+            << count->property("text").toString().toStdString();
+    }
     // A queued row offers Remove with its network, address and queue hash.
     ASSERT_TRUE(s_find(rows.at(1), "historyRemoveButton"));
     EXPECT_FALSE(s_find(rows.at(1), "historyExplorerButton"));

@@ -5171,6 +5171,10 @@ svou peněženku</translation>
         <source>Chain size: </source>
         <translation>Velikost řetězce: </translation>
     </message>
+    <message>
+        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <translation>Diagnostický nástroj uzlu na tomto počítači neodpovídá. Peněženka to zkouší dál; zkontrolujte, že je nástroj nainstalován a spuštěn.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDiagnosticTopPanel</name>

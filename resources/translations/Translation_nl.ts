@@ -5166,6 +5166,10 @@ wachtwoord verlies</translation>
         <source>Chain size: </source>
         <translation>Ketengrootte: </translation>
     </message>
+    <message>
+        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <translation>Het diagnosehulpmiddel van de node op deze computer antwoordt niet. De portemonnee blijft het proberen; controleer of het hulpmiddel is geïnstalleerd en draait.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDiagnosticTopPanel</name>

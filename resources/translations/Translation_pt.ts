@@ -5166,6 +5166,10 @@ minha carteira</translation>
         <source>Chain size: </source>
         <translation>Tamanho da cadeia: </translation>
     </message>
+    <message>
+        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <translation>A ferramenta de diagnóstico do nó neste computador não responde. A carteira continua tentando; verifique se a ferramenta está instalada e em execução.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDiagnosticTopPanel</name>

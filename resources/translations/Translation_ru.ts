@@ -5171,6 +5171,10 @@ my wallet</source>
         <source>Chain size: </source>
         <translation>Размер цепочки: </translation>
     </message>
+    <message>
+        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <translation>Диагностический инструмент ноды на этом компьютере не отвечает. Кошелёк продолжает попытки; проверьте, что инструмент установлен и запущен.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDiagnosticTopPanel</name>

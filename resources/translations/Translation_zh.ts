@@ -5161,6 +5161,10 @@ my wallet</source>
         <source>Chain size: </source>
         <translation>链大小: </translation>
     </message>
+    <message>
+        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <translation>本机上的节点诊断工具没有响应。钱包会继续尝试；请检查该工具是否已安装并正在运行。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDiagnosticTopPanel</name>

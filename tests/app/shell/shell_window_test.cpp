@@ -1462,7 +1462,9 @@ TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
     QObject* diag = s_gui()->qmlEngine()->rootContext()->contextProperty("diagnosticsModule").value<QObject*>();
     ASSERT_TRUE(diag);
     EXPECT_TRUE(diag->property("statusProcessing").toBool());
-    EXPECT_EQ(s_find("diagLoadingText")->property("text").toString(), "Cannot connect to diagtool. Reconnecting...");
+    EXPECT_EQ(s_find("diagLoadingText")->property("text").toString(),
+              "The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the "
+              "tool is installed and running.");
 
     // The tool starts: the link comes up by itself, then its first report loads the screen.
     tool.listen();

@@ -16,8 +16,11 @@ Item {
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
         Label {
             objectName: "diagLoadingText"
+            width: Math.min(implicitWidth, screen.width - 40)
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             text: diagnosticsModule.socketConnectStatus ? qsTr("Diagnostic data is loading...")
-                                                        : qsTr("Cannot connect to diagtool. Reconnecting...")
+                                                        : qsTr("The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.")
             color: currTheme.text
         }
     }

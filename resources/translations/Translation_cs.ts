@@ -9931,6 +9931,10 @@ chyba vytvoření!</translation>
         <source>Offline: Send and Web3 wait for the node to answer.</source>
         <translation>Offline: Odeslání a Web3 čekají, až uzel odpoví.</translation>
     </message>
+    <message>
+        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <translation>V této síti není adresa: peněženka nezná identifikátor sítě, a proto může ukázat jen zůstatky.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>

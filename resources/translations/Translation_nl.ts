@@ -9921,6 +9921,10 @@ fout bij aanmaken!</translation>
         <source>Offline: Send and Web3 wait for the node to answer.</source>
         <translation>Offline: Verzenden en Web3 wachten tot de node antwoordt.</translation>
     </message>
+    <message>
+        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <translation>Geen adres op dit netwerk: de portemonnee kent de identificatie van het netwerk niet en kan alleen saldi tonen.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>

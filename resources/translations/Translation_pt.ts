@@ -9921,6 +9921,10 @@ erro ao criar!</translation>
         <source>Offline: Send and Web3 wait for the node to answer.</source>
         <translation>Offline: Enviar e Web3 aguardam a resposta do nó.</translation>
     </message>
+    <message>
+        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <translation>Sem endereço nesta rede: a carteira não conhece o identificador da rede e só pode mostrar saldos.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>

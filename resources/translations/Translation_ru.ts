@@ -9931,6 +9931,10 @@ Error create!</source>
         <source>Offline: Send and Web3 wait for the node to answer.</source>
         <translation>Нет связи: отправка и Web3 ждут ответа ноды.</translation>
     </message>
+    <message>
+        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <translation>В этой сети нет адреса: кошелёк не знает идентификатор сети и может показать только балансы.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>

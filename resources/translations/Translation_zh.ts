@@ -9911,6 +9911,10 @@ Error create!</source>
         <source>Offline: Send and Web3 wait for the node to answer.</source>
         <translation>离线：发送和 Web3 正在等待节点响应。</translation>
     </message>
+    <message>
+        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <translation>此网络上没有地址：钱包不知道该网络的标识符，只能显示余额。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWeb3ErrorPopup</name>

@@ -1374,6 +1374,40 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     s_clearWallets();
 }
 
+// A network the wallet has no address on (its identifier unknown): the desktop page says why
+// there is no address, beside the network's balances, instead of showing nothing.
+TEST(WalletScreens, ANetworkWithoutAnAddressSaysWhy)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    CommonWallet::WalletInfo w;
+    w.walletName = "noaddr";
+    w.walletSign = "sig_dil";
+    w.isLoad = true;
+    CommonWallet::WalletNetworkInfo known;
+    known.network = "Dunmoor";
+    known.address = kAddress;
+    known.isLoad = true;
+    known.tokens = {s_token("ZORB", "1.0")};
+    CommonWallet::WalletNetworkInfo unknown;
+    unknown.network = "Ostrel";
+    unknown.isLoad = true;
+    w.networks.insert("Dunmoor", known);
+    w.networks.insert("Ostrel", unknown);
+    s_wallets()->setWalletsInfo({{"noaddr", w}});
+    s_wallets()->setCurrentWallet("noaddr");
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletNetwork_Ostrel") && s_shown("walletNetwork_Dunmoor"); }));
+    EXPECT_TRUE(s_shown("walletNoAddress_Ostrel"));
+    EXPECT_FALSE(s_shown("walletNoAddress_Dunmoor"));
+    EXPECT_TRUE(s_shown("walletAddress_Dunmoor"));
+    EXPECT_FALSE(s_shown("walletAddress_Ostrel"));
+    s_shot("wallet-network-without-address-horizontal");
+    s_clearWallets();
+}
+
 TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("horizontal");

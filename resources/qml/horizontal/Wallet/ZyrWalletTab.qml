@@ -428,6 +428,14 @@ Item {
                             width: networksList.width
                             spacing: 4 * pt
                             Text { text: block.network; color: "#79ffda"; font.bold: true; font.pixelSize: 15 * pt }
+                            Text {
+                                objectName: "walletNoAddress_" + block.network
+                                Layout.fillWidth: true
+                                visible: block.address === ""
+                                wrapMode: Text.WordWrap
+                                color: "#9aa3c0"
+                                text: qsTr("No address on this network: the wallet does not know the network's identifier, so it can show balances only.")
+                            }
                             // A network without an address (its identifier unknown to the
                             // wallet) shows its balances only: nothing to copy or show as a QR code.
                             RowLayout {

@@ -246,9 +246,10 @@ const QString kAddress =
     "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
 
 // A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen;
-// with `unconfirmedSinceMs` >= 0 its last refresh failed (0: never confirmed this run).
+// with `unconfirmedSinceMs` >= 0 its last refresh failed (0: never confirmed this run). `more`
+// networks join it as they are given.
 void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens,
-                 qint64 unconfirmedSinceMs = -1)
+                 qint64 unconfirmedSinceMs = -1, const QList<CommonWallet::WalletNetworkInfo>& more = {})
 {
     CommonWallet::WalletInfo w;
     w.walletName = name;
@@ -263,6 +264,8 @@ void s_putWallet(const QString& name, const QString& status, const QList<CommonW
     net.unconfirmed = unconfirmedSinceMs >= 0;
     net.lastUpdateMs = std::max<qint64>(unconfirmedSinceMs, 0);
     w.networks.insert("Dunmoor", net);
+    for (const CommonWallet::WalletNetworkInfo& other : more)
+        w.networks.insert(other.network, other);
     s_wallets()->setWalletsInfo({{name, w}});
     s_wallets()->setCurrentWallet(name);
     QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
@@ -1382,23 +1385,10 @@ TEST(WalletScreens, ANetworkWithoutAnAddressSaysWhy)
     QQuickItem* main = s_layout("horizontal");
     ASSERT_TRUE(main);
     s_openTab(main, "Wallet");
-    CommonWallet::WalletInfo w;
-    w.walletName = "noaddr";
-    w.walletSign = "sig_dil";
-    w.isLoad = true;
-    CommonWallet::WalletNetworkInfo known;
-    known.network = "Dunmoor";
-    known.address = kAddress;
-    known.isLoad = true;
-    known.tokens = {s_token("ZORB", "1.0")};
     CommonWallet::WalletNetworkInfo unknown;
     unknown.network = "Ostrel";
     unknown.isLoad = true;
-    w.networks.insert("Dunmoor", known);
-    w.networks.insert("Ostrel", unknown);
-    s_wallets()->setWalletsInfo({{"noaddr", w}});
-    s_wallets()->setCurrentWallet("noaddr");
-    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    s_putWallet("noaddr", "", {s_token("ZORB", "1.0")}, -1, {unknown});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletNetwork_Ostrel") && s_shown("walletNetwork_Dunmoor"); }));
     EXPECT_TRUE(s_shown("walletNoAddress_Ostrel"));
     EXPECT_FALSE(s_shown("walletNoAddress_Dunmoor"));

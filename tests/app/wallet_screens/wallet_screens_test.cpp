@@ -1377,23 +1377,30 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     s_clearWallets();
 }
 
-// A network the wallet has no address on (its identifier unknown): the desktop page says why
-// there is no address, beside the network's balances, instead of showing nothing.
+// A network the wallet has no address on (its identifier unknown to the wallet, so none was
+// made): the desktop page says why there is no address, beside the network's balances, instead
+// of showing nothing.
 TEST(WalletScreens, ANetworkWithoutAnAddressSaysWhy)
 {
     s_app().app->setNodeMode(2);
     QQuickItem* main = s_layout("horizontal");
     ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
     s_openTab(main, "Wallet");
-    CommonWallet::WalletNetworkInfo unknown;
-    unknown.network = "Ostrel";
-    unknown.isLoad = true;
-    s_putWallet("noaddr", "", {s_token("ZORB", "1.0")}, -1, {unknown});
-    ASSERT_TRUE(s_wait([]() { return s_shown("walletNetwork_Ostrel") && s_shown("walletNetwork_Dunmoor"); }));
-    EXPECT_TRUE(s_shown("walletNoAddress_Ostrel"));
+    CommonWallet::WalletNetworkInfo bare;
+    bare.network = "Pravon";
+    bare.isLoad = true;
+    // Put again while the page has not shown it: a refresh of the wallets may come between.
+    ASSERT_TRUE(s_wait([&]() {
+        if (s_shown("walletNetwork_Pravon") && s_shown("walletNetwork_Dunmoor"))
+            return true;
+        s_putWallet("noaddr", "", {s_token("ZORB", "1.0")}, -1, {bare});
+        return false;
+    }));
+    EXPECT_TRUE(s_shown("walletNoAddress_Pravon"));
     EXPECT_FALSE(s_shown("walletNoAddress_Dunmoor"));
     EXPECT_TRUE(s_shown("walletAddress_Dunmoor"));
-    EXPECT_FALSE(s_shown("walletAddress_Ostrel"));
+    EXPECT_FALSE(s_shown("walletAddress_Pravon"));
     s_shot("wallet-network-without-address-horizontal");
     s_clearWallets();
 }

@@ -18,6 +18,8 @@ Item {
     readonly property bool nodeConnected: typeof modulesController !== "undefined" && modulesController
                                           ? modulesController.nodeIsConnected : true
     property bool positioned: false
+    // "Go to the oldest" went to the end: the first rows' late start at the top must not undo it.
+    property bool wentToEnd: false
 
     function sectionLabel(date) {
         return typeof dateWorker !== "undefined" && dateWorker ? dateWorker.getDateString(date) : date
@@ -57,7 +59,7 @@ Item {
             if (count > 0 && !screen.positioned) {
                 screen.positioned = true
                 list.opacity = 0
-                Qt.callLater(function () { list.positionViewAtBeginning(); list.opacity = 1 })
+                Qt.callLater(function () { if (!screen.wentToEnd) list.positionViewAtBeginning(); list.opacity = 1 })
             }
         }
 
@@ -181,13 +183,15 @@ Item {
         onClicked: {
             if (txExplorerModule.hasMoreData)
                 txExplorerModule.goToOldest()
-            else
+            else {
+                screen.wentToEnd = true
                 list.positionViewAtEnd()
+            }
         }
     }
     Connections {
         target: txExplorerModule
-        function onOldestReached(complete) { if (complete) list.positionViewAtEnd() }
+        function onOldestReached(complete) { if (complete) { screen.wentToEnd = true; list.positionViewAtEnd() } }
     }
 
     Column {

@@ -13,6 +13,8 @@ Item {
     property var theme: typeof currTheme !== "undefined" ? currTheme : null
     property bool refreshing: false
     property bool positioned: false
+    // "Go to the oldest" went to the end: the first rows' late start at the top must not undo it.
+    property bool wentToEnd: false
 
     LogicTxExplorer { id: logic }
 
@@ -50,7 +52,7 @@ Item {
     Connections {
         target: txExplorerModule
         function onIsUpdatingChanged() { if (!txExplorerModule.isUpdating) screen.refreshing = false }
-        function onOldestReached(complete) { if (complete) list.positionViewAtEnd() }
+        function onOldestReached(complete) { if (complete) { screen.wentToEnd = true; list.positionViewAtEnd() } }
     }
 
     ColumnLayout {
@@ -78,8 +80,10 @@ Item {
             onClicked: {
                 if (txExplorerModule.hasMoreData)
                     txExplorerModule.goToOldest()
-                else
+                else {
+                    screen.wentToEnd = true
                     list.positionViewAtEnd()
+                }
             }
         }
         ListView {
@@ -116,7 +120,7 @@ Item {
             Timer {
                 id: firstPosition
                 interval: Qt.platform.os === "android" || Qt.platform.os === "ios" ? 150 : 10
-                onTriggered: { list.positionViewAtBeginning(); list.visible = true }
+                onTriggered: { if (!screen.wentToEnd) list.positionViewAtBeginning(); list.visible = true }
             }
 
             delegate: Rectangle {

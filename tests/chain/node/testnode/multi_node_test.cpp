@@ -392,6 +392,40 @@ void start_with_outside(ZyrTestNodes &nodes, uint64_t x_addr, std::unique_ptr<ou
                                          (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
 }
 
+// One node with two peers of the test's own at the outside ends of two links.
+void start_with_two_outside(ZyrTestNodes &nodes, uint64_t a_addr, uint64_t b_addr, std::unique_ptr<outside::peer> *a,
+                            std::unique_ptr<outside::peer> *b)
+{
+    add_nodes(nodes, 1);
+    const int a_fd = nodes.linkOutside(0, a_addr), b_fd = nodes.linkOutside(0, b_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
+    *a = std::make_unique<outside::peer>(a_fd, a_addr, node);
+    *b = std::make_unique<outside::peer>(b_fd, b_addr, node);
+}
+
+// The gossip hash a record packet travels under: its record hash, then zeros.
+std::string gossip_hash_of(const std::string &rec)
+{
+    zyr_store_obj_t *obj = zyr_global_db_pkt_deserialize(rec.data(), rec.size());
+    if (!obj)
+        return {};
+    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(obj);
+    zyr_store_obj_free(obj, 1);
+    return std::string((const char *)&h, 16) + std::string(16, '\0');
+}
+
+// A gossip message of channel 'D' in Dunmoor's links cluster, the sender on its trace.
+std::string gossip_message(uint64_t from, const std::string &hash, const std::string &payload)
+{
+    return std::string("\x01", 1) + "D" + outside::le(0, 2) + outside::le(8, 4) + outside::le(payload.size(), 8) +
+           outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(from, 8) + payload;
+}
+
 // x announces itself in the network (channel 'N') and is among the node's links.
 void announce(ZyrTestNodes &nodes, outside::peer &x)
 {
@@ -676,11 +710,7 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 15, &xp));
     outside::peer &x = *xp;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
-    // A gossip message of channel 'D' in Dunmoor's links cluster, x on its trace.
-    auto message = [&](const std::string &hash, const std::string &payload) {
-        return std::string("\x01", 1) + "D" + outside::le(0, 2) + outside::le(8, 4) + outside::le(payload.size(), 8) +
-               outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(x.self, 8) + payload;
-    };
+    auto message = [&](const std::string &hash, const std::string &payload) { return gossip_message(x.self, hash, payload); };
     const uint64_t before = outside::resident_peak(nodes.pid(0));
     const std::string junk(256u << 10, 'j');
     for (uint32_t i = 0; i < 1000; i++) {
@@ -698,11 +728,8 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
     std::string key;
     const std::string datum = datum_of("gossiped by x", &key);
     const std::string rec = record_pkt(c_mempool, key, datum, x_signer());
-    zyr_store_obj_t *obj = zyr_global_db_pkt_deserialize(rec.data(), rec.size());
-    ASSERT_NE(obj, nullptr);
-    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(obj);
-    zyr_store_obj_free(obj, 1);
-    const std::string hash = std::string((const char *)&h, 16) + std::string(16, '\0');
+    const std::string hash = gossip_hash_of(rec);
+    ASSERT_EQ(hash.size(), 32u);
     std::vector<outside::received_packet> got;
     auto requested = [&] {
         const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
@@ -765,6 +792,48 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
 }
 
 
+// A hash asked of a member that answers with junk is asked of the next member that announced
+// it: x announces an honest record's hash first and answers the node's REQUEST with junk; y,
+// which announced it after x, is asked and its record stored.
+TEST(MultiNode, AGossipHashAnsweredWithJunkIsAskedOfTheNextAnnouncer)
+{
+    ZyrTestNodes nodes;
+    const uint64_t x_addr = 0x0BADull << 48 | 23, y_addr = 0x0BADull << 48 | 24;
+    std::unique_ptr<outside::peer> xp, yp;
+    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, x_addr, y_addr, &xp, &yp));
+    outside::peer &x = *xp, &y = *yp;
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, y));
+    std::string key;
+    const std::string datum = datum_of("announced by two", &key);
+    const std::string rec = record_pkt(c_mempool, key, datum, x_signer());
+    const std::string hash = gossip_hash_of(rec);
+    ASSERT_EQ(hash.size(), 32u);
+    // Whether the peer is sent a REQUEST for the hash within a few seconds.
+    auto requested = [&](outside::peer &p) {
+        std::vector<outside::received_packet> got;
+        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+        while (std::chrono::steady_clock::now() < end) {
+            for (const auto &g : got)
+                if (g.channel == 'G' && g.type == ZYR_GOSSIP_PKT_REQUEST && g.data == hash)
+                    return true;
+            got.clear();
+            if (!p.read(50, &got))
+                break;
+        }
+        return false;
+    };
+    x.drain();
+    y.drain();
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(requested(x));
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(x_addr, hash, "not the record"), 'G')));
+    ASSERT_TRUE(requested(y)) << nodes.logTail(0, 20);
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(y_addr, hash, rec), 'G')));
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 30);
+}
+
 // A member that asks for more than its answer budget: 400 records of 100 KiB (40 MiB) asked for
 // at once come in packs of at most 256 KiB, and stop within the 32 MiB a peer may draw a period.
 TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
@@ -821,16 +890,9 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
 TEST(MultiNode, AnHonestRecordIsStoredInTheMiddleOfAFlood)
 {
     ZyrTestNodes nodes;
-    add_nodes(nodes, 1);
-    const uint64_t f_addr = 0x0BADull << 48 | 19, h_addr = 0x0BADull << 48 | 21;
-    const int f_fd = nodes.linkOutside(0, f_addr), h_fd = nodes.linkOutside(0, h_addr);
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0});
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
-    outside::peer f(f_fd, f_addr, node), h(h_fd, h_addr, node);
+    std::unique_ptr<outside::peer> fp, hp;
+    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, 0x0BADull << 48 | 19, 0x0BADull << 48 | 21, &fp, &hp));
+    outside::peer &f = *fp, &h = *hp;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, f));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, h));
     // 600 packs of 16 datums of 16 KiB each (about 150 MiB), written ahead of h's record.

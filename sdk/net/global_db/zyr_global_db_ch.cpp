@@ -378,8 +378,8 @@ void s_starts_trim(uint64_t a_now_ms) {
 }
 
 // A HASHES page is read only as the next page of a start this node sent that peer: its "from"
-// is where the last page ended (the start's hash for the first). The start moves on to the
-// page's end, and ends with the last page.
+// is where the last page ended (the start's hash for the first), and a page before the last
+// lists at least one hash. The start moves on to the page's end, and ends with the last page.
 bool s_start_page(zyr_stream_node_addr_t a_peer, const std::string &a_group, const hash_t &a_from,
                   const std::vector<hash_t> &a_hashes, bool a_last) {
     std::lock_guard l(s_starts_lock);
@@ -390,6 +390,9 @@ bool s_start_page(zyr_stream_node_addr_t a_peer, const std::string &a_group, con
         it = s_starts.end();
     }
     if (it == s_starts.end() || zyr_global_db_driver_hash_compare(&it->second.from, &a_from)) return false;
+    // Only the last page may list nothing: an empty page that is not the last would keep the
+    // start open and have the whole rest of the group sent again each time.
+    if (a_hashes.empty() && !a_last) return false;
     hash_t l_end = a_from;
     for (const hash_t &h : a_hashes) {
         if (zyr_global_db_driver_hash_compare(&h, &l_end) <= 0) return false;  // pages go up

@@ -834,6 +834,42 @@ TEST(MultiNode, AGossipHashAnsweredWithJunkIsAskedOfTheNextAnnouncer)
     EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 30);
 }
 
+// A member answering the node's start with empty pages that are not the last: each is dropped,
+// and no record is sent for them (each would have had the whole group sent again).
+TEST(MultiNode, AMemberCannotReplayAnEmptyPageOfTheNodesStart)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 25, &xp));
+    outside::peer &x = *xp;
+    char k[16];
+    for (int i = 0; i < 50; i++) {
+        snprintf(k, sizeof k, "e%04d", i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":"v"})").ok());
+    }
+    const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
+    std::vector<outside::received_packet> got;
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    (void)next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_SYNC_START);
+    const std::string page = name + outside::le(0, 4) + head_tail + std::string(16, '\0') + std::string(1, '\0');
+    const std::string refused = "GLOBAL_DB_HASHES page of group " + c_mempool + " this node did not ask for";
+    for (int i = 0; i < 20; i++)
+        ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, 0, refused) >= 20; }, std::chrono::seconds(5),
+                                     std::chrono::milliseconds(50)))
+        << nodes.logTail(0, 20);
+    size_t packs = 0;
+    for (;;) {
+        got.clear();
+        if (!x.read(zyr_test::scaled_ms(500), &got) || got.empty())
+            break;
+        for (const auto &p : got)
+            packs += p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK;
+    }
+    EXPECT_EQ(packs, 0u);
+}
+
+
 // A member that asks for more than its answer budget: 400 records of 100 KiB (40 MiB) asked for
 // at once come in packs of at most 256 KiB, and stop within the 32 MiB a peer may draw a period.
 TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)

@@ -426,6 +426,17 @@ std::string gossip_message(uint64_t from, const std::string &hash, const std::st
            outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(from, 8) + payload;
 }
 
+// Node 0's mempool group gets n records "<prefix>0000"… of the value, written locally.
+void set_mempool_records(ZyrTestNodes &nodes, const char *prefix, int n, const std::string &value)
+{
+    char k[16];
+    for (int i = 0; i < n; i++) {
+        snprintf(k, sizeof k, "%s%04d", prefix, i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
+                                         "\"}").ok());
+    }
+}
+
 // x announces itself in the network (channel 'N') and is among the node's links.
 void announce(ZyrTestNodes &nodes, outside::peer &x)
 {
@@ -628,11 +639,7 @@ TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
     std::unique_ptr<outside::peer> xp;
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, x_addr, &xp));
     outside::peer &x = *xp;
-    char k[16];
-    for (int i = 0; i < 961; i++) {
-        snprintf(k, sizeof k, "k%04d", i);
-        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":"v"})").ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "k", 961, "v"));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
     const std::string start = std::string(16, '\0') + name + head_tail;
     std::vector<outside::received_packet> got;
@@ -842,11 +849,7 @@ TEST(MultiNode, AMemberCannotReplayAnEmptyPageOfTheNodesStart)
     std::unique_ptr<outside::peer> xp;
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 25, &xp));
     outside::peer &x = *xp;
-    char k[16];
-    for (int i = 0; i < 50; i++) {
-        snprintf(k, sizeof k, "e%04d", i);
-        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":"v"})").ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "e", 50, "v"));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
     std::vector<outside::received_packet> got;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
@@ -879,12 +882,7 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 17, &xp));
     outside::peer &x = *xp;
     const std::string value(100u << 10, 'v');
-    char k[16];
-    for (int i = 0; i < 400; i++) {
-        snprintf(k, sizeof k, "big%04d", i);
-        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
-                                         "\"}").ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "big", 400, value));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
     const size_t head = name.size() + 4 + head_tail.size();

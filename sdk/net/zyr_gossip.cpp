@@ -42,6 +42,7 @@ constexpr size_t c_table_bytes = 64u << 20;        // kept messages of all holde
 constexpr uint64_t c_request_ttl_ms = 30000;       // an unanswered REQUEST is forgotten after this
 constexpr size_t c_requests_per_peer = 1024;       // REQUESTs awaiting an answer from one peer
 constexpr size_t c_requests_all = 65536;           // and from all peers
+constexpr size_t c_announcers_max = 8;             // further announcers of an asked hash noted
 constexpr size_t c_answer_per_peer = 16u << 20;    // DATA sent to one peer a period
 constexpr size_t c_answer_all = 64u << 20;         // DATA sent to all peers a period
 constexpr uint64_t c_answer_period_ms = 10000;
@@ -69,6 +70,14 @@ struct gossip_channel {
 struct pending_request {
     uint64_t peer;
     uint64_t since_ms;
+    std::vector<uint64_t> next;  // further announcers, asked in turn when this one fails
+};
+using pending_slot = std::pair<uint64_t, hash_key_t>;  // (since, hash)
+// A hash that an asked neighbour did not bring (silent, or a payload of another hash) is asked
+// of the next announcer on record.
+struct pending_retry {
+    hash_key_t key;
+    std::vector<uint64_t> next;
 };
 
 pthread_rwlock_t s_gossip_lock = PTHREAD_RWLOCK_INITIALIZER;
@@ -78,11 +87,12 @@ std::map<uint64_t, holder_account> s_holders;
 size_t s_table_bytes = 0;
 std::vector<gossip_channel> s_gossip_callbacks_list;
 
-// The REQUESTs this node sent and awaits, each hash asked of one peer at a time.
+// The REQUESTs this node sent and awaits, each hash asked of one peer at a time; every entry
+// is in all three, so what they hold is bounded by the open REQUESTs.
 std::mutex s_pending_lock;
 std::map<hash_key_t, pending_request> s_pending;
-std::deque<std::pair<hash_key_t, uint64_t>> s_pending_order;  // (hash, since), oldest first
-std::map<uint64_t, size_t> s_pending_per_peer;
+std::set<pending_slot> s_pending_order;                    // oldest first
+std::map<uint64_t, std::set<pending_slot>> s_pending_per_peer;  // each peer's, oldest first
 
 zyr_answer_budget s_answers(c_answer_per_peer, c_answer_all, c_answer_period_ms, c_answer_peers_max);
 
@@ -184,42 +194,142 @@ bool s_table_has(const hash_key_t &a_key) {
     return l_has;
 }
 
-// Under s_pending_lock: forgets REQUESTs that went unanswered too long.
-void s_pending_trim(uint64_t a_now_ms) {
-    while (!s_pending_order.empty() && s_pending_order.front().second + c_request_ttl_ms <= a_now_ms) {
-        auto l_it = s_pending.find(s_pending_order.front().first);
-        if (l_it != s_pending.end() && l_it->second.since_ms == s_pending_order.front().second) {
-            if (!--s_pending_per_peer[l_it->second.peer]) s_pending_per_peer.erase(l_it->second.peer);
-            s_pending.erase(l_it);
+// Under s_pending_lock: forgets one open REQUEST.
+void s_pending_erase(std::map<hash_key_t, pending_request>::iterator a_it) {
+    const pending_slot l_slot{a_it->second.since_ms, a_it->first};
+    s_pending_order.erase(l_slot);
+    auto l_peer = s_pending_per_peer.find(a_it->second.peer);
+    if (l_peer != s_pending_per_peer.end()) {
+        l_peer->second.erase(l_slot);
+        if (l_peer->second.empty()) s_pending_per_peer.erase(l_peer);
+    }
+    s_pending.erase(a_it);
+}
+
+// Under s_pending_lock: forgets REQUESTs that went unanswered too long; their hashes go to
+// a_retry, to be asked of their next announcers.
+void s_pending_trim(uint64_t a_now_ms, std::vector<pending_retry> *a_retry) {
+    while (!s_pending_order.empty() && s_pending_order.begin()->first + c_request_ttl_ms <= a_now_ms) {
+        auto l_it = s_pending.find(s_pending_order.begin()->second);
+        if (l_it == s_pending.end()) {  // never so: every entry is in both
+            s_pending_order.erase(s_pending_order.begin());
+            continue;
         }
-        s_pending_order.pop_front();
+        if (!l_it->second.next.empty()) a_retry->push_back({l_it->first, std::move(l_it->second.next)});
+        s_pending_erase(l_it);
     }
 }
 
-// Notes a REQUEST about to be sent to the peer; false when the hash is asked of someone
-// already or the peer's or everyone's count of open REQUESTs is full.
-bool s_pending_add(const hash_key_t &a_key, uint64_t a_peer) {
-    std::lock_guard l(s_pending_lock);
-    const uint64_t l_now = zyr_clock_mono_ms();
-    s_pending_trim(l_now);
-    if (s_pending.count(a_key) || s_pending.size() >= c_requests_all) return false;
-    auto l_count = s_pending_per_peer.find(a_peer);
-    if (l_count != s_pending_per_peer.end() && l_count->second >= c_requests_per_peer) return false;
-    s_pending.emplace(a_key, pending_request{a_peer, l_now});
-    s_pending_order.emplace_back(a_key, l_now);
-    s_pending_per_peer[a_peer]++;
+// Under s_pending_lock: whether one more REQUEST to the peer fits. A full total makes room for a
+// peer within its even share (the total over the peers with REQUESTs open, itself counted) from
+// the peer with the most open, its oldest first: a crowd of silent announcers never stops the
+// others' hashes from being asked.
+bool s_pending_room(uint64_t a_peer) {
+    auto l_mine = s_pending_per_peer.find(a_peer);
+    const size_t l_open = l_mine == s_pending_per_peer.end() ? 0 : l_mine->second.size();
+    if (l_open >= c_requests_per_peer) return false;
+    if (s_pending.size() < c_requests_all) return true;
+    const size_t l_peers = s_pending_per_peer.size() + (l_mine == s_pending_per_peer.end() ? 1 : 0);
+    if (l_open + 1 > c_requests_all / l_peers) return false;
+    auto l_most = std::max_element(s_pending_per_peer.begin(), s_pending_per_peer.end(),
+                                   [](const auto &a, const auto &b) { return a.second.size() < b.second.size(); });
+    if (l_most == s_pending_per_peer.end() || l_most->first == a_peer) return false;
+    auto l_old = s_pending.find(l_most->second.begin()->second);
+    if (l_old == s_pending.end()) return false;
+    s_pending_erase(l_old);
     return true;
 }
 
-// Takes the REQUEST back once its answer came; false when the hash was not asked of that peer.
-bool s_pending_take(const hash_key_t &a_key, uint64_t a_peer) {
+// Under s_pending_lock: notes a REQUEST to the peer. Throws std::bad_alloc (nothing noted).
+void s_pending_put(const hash_key_t &a_key, uint64_t a_peer, uint64_t a_now_ms, std::vector<uint64_t> &&a_next) {
+    const pending_slot l_slot{a_now_ms, a_key};
+    auto l_it = s_pending.emplace(a_key, pending_request{a_peer, a_now_ms, std::move(a_next)}).first;
+    try {
+        s_pending_order.insert(l_slot);
+        s_pending_per_peer[a_peer].insert(l_slot);
+    } catch (...) {
+        s_pending_erase(l_it);
+        throw;
+    }
+}
+
+// Notes a REQUEST about to be sent to the peer; false when the hash is asked of someone already
+// (the peer is then noted as a further announcer, up to c_announcers_max) or the peer has no
+// room for one more (s_pending_room).
+bool s_pending_add(const hash_key_t &a_key, uint64_t a_peer, std::vector<pending_retry> *a_retry) {
     std::lock_guard l(s_pending_lock);
-    s_pending_trim(zyr_clock_mono_ms());
+    const uint64_t l_now = zyr_clock_mono_ms();
+    s_pending_trim(l_now, a_retry);
+    try {
+        auto l_it = s_pending.find(a_key);
+        if (l_it != s_pending.end()) {
+            auto &l_next = l_it->second.next;
+            if (l_it->second.peer != a_peer && l_next.size() < c_announcers_max &&
+                std::find(l_next.begin(), l_next.end(), a_peer) == l_next.end())
+                l_next.push_back(a_peer);
+            return false;
+        }
+        if (!s_pending_room(a_peer)) return false;
+        s_pending_put(a_key, a_peer, l_now, {});
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+// Takes the REQUEST back once its answer came, its further announcers to a_next; false when
+// the hash was not asked of that peer.
+bool s_pending_take(const hash_key_t &a_key, uint64_t a_peer, std::vector<uint64_t> *a_next,
+                    std::vector<pending_retry> *a_retry) {
+    std::lock_guard l(s_pending_lock);
+    s_pending_trim(zyr_clock_mono_ms(), a_retry);
     auto l_it = s_pending.find(a_key);
     if (l_it == s_pending.end() || l_it->second.peer != a_peer) return false;
-    if (!--s_pending_per_peer[a_peer]) s_pending_per_peer.erase(a_peer);
-    s_pending.erase(l_it);
+    *a_next = std::move(l_it->second.next);
+    s_pending_erase(l_it);
     return true;
+}
+
+bool s_table_has(const hash_key_t &a_key);
+
+// Asks the hash of its next announcer that has room and a link, the rest noted behind it; not
+// when the hash is kept or asked already.
+void s_ask_next(pending_retry &&a_retry) {
+    std::vector<uint64_t> &l_next = a_retry.next;
+    while (!l_next.empty() && !s_table_has(a_retry.key)) {
+        const uint64_t l_peer = l_next.front();
+        l_next.erase(l_next.begin());
+        {
+            std::lock_guard l(s_pending_lock);
+            if (s_pending.count(a_retry.key)) return;
+            if (!s_pending_room(l_peer)) continue;
+            try {
+                s_pending_put(a_retry.key, l_peer, zyr_clock_mono_ms(), std::move(l_next));
+            } catch (const std::bad_alloc &) {
+                return;
+            }
+            l_next.clear();
+        }
+        if (g_zyr_gossip_debug)
+            log_it(ZYR_LOG_INFO, "OUT: GOSSIP_REQUEST packet for hash %s to the next announcer",
+                   s_hash_str(a_retry.key.data()).c_str());
+        zyr_stream_node_addr_t l_addr;
+        l_addr.uint64 = l_peer;
+        if (!zyr_stream_ch_pkt_send_by_addr(l_addr, ZYR_GOSSIP_CH_ID, ZYR_GOSSIP_PKT_REQUEST, a_retry.key.data(),
+                                            ZYR_GOSSIP_HASH_SIZE))
+            return;
+        // No link to it: the one after it is asked.
+        std::lock_guard l(s_pending_lock);
+        auto l_it = s_pending.find(a_retry.key);
+        if (l_it == s_pending.end() || l_it->second.peer != l_peer) return;
+        l_next = std::move(l_it->second.next);
+        s_pending_erase(l_it);
+    }
+}
+
+void s_ask_next_all(std::vector<pending_retry> &a_retry) {
+    for (pending_retry &r : a_retry) s_ask_next(std::move(r));
+    a_retry.clear();
 }
 
 const gossip_channel *s_channel_find(char a_ch_id) {
@@ -379,13 +489,27 @@ zyr_cluster_t *s_cluster_of(const zyr_gossip_msg_t *a_msg, zyr_stream_node_addr_
 // channel has accepted the payload (zyr_gossip_msg_keep).
 void s_data_in(zyr_stream_ch_t *a_ch, const zyr_gossip_msg_t *a_msg, uint32_t a_size) {
     zyr_stream_node_addr_t l_sender = a_ch->stream->node;
-    // The REQUEST is answered, well or badly, once the hash can be read: a bad answer lets the
-    // next announcer be asked.
-    if (a_size >= sizeof(zyr_gossip_msg_t) && !s_pending_take(s_key(a_msg->message_hash), l_sender.uint64)) {
-        log_it(ZYR_LOG_WARNING, "Gossip message for hash %s from %s was not asked for, dropped",
-               s_hash_str(a_msg->message_hash).c_str(), zyr_stream_node_addr_to_str_static_(l_sender).s);
-        return;
+    // The REQUEST is answered, well or badly, once the hash can be read: a bad answer has the
+    // next announcer asked.
+    std::vector<pending_retry> l_retry;
+    pending_retry l_bad;
+    if (a_size >= sizeof(zyr_gossip_msg_t)) {
+        l_bad.key = s_key(a_msg->message_hash);
+        const bool l_asked = s_pending_take(l_bad.key, l_sender.uint64, &l_bad.next, &l_retry);
+        s_ask_next_all(l_retry);
+        if (!l_asked) {
+            log_it(ZYR_LOG_WARNING, "Gossip message for hash %s from %s was not asked for, dropped",
+                   s_hash_str(a_msg->message_hash).c_str(), zyr_stream_node_addr_to_str_static_(l_sender).s);
+            return;
+        }
     }
+    // Every return below but the one that keeps the message leaves the hash to the next announcer.
+    struct ask_next_on_return {
+        pending_retry *bad;
+        ~ask_next_on_return() {
+            if (bad) s_ask_next(std::move(*bad));
+        }
+    } l_on_return{&l_bad};
     if (!s_msg_check(a_msg, a_size)) return;
     const std::string l_hash = s_hash_str(a_msg->message_hash);
     if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "IN: GOSSIP_DATA packet for hash %s", l_hash.c_str());
@@ -401,6 +525,7 @@ void s_data_in(zyr_stream_ch_t *a_ch, const zyr_gossip_msg_t *a_msg, uint32_t a_
     if (!l_ch->receiver) {
         // A channel that cannot check a payload against its hash gets it, but it is not kept
         // or passed on.
+        l_on_return.bad = nullptr;
         l_ch->callback(l_payload, a_msg->payload_size, l_sender);
         return;
     }
@@ -410,6 +535,7 @@ void s_data_in(zyr_stream_ch_t *a_ch, const zyr_gossip_msg_t *a_msg, uint32_t a_
                l_hash.c_str(), zyr_stream_node_addr_to_str_static_(l_sender).s);
         return;
     }
+    l_on_return.bad = nullptr;  // the payload of that hash: no other announcer brings another
     // Handed over with this node's address at the end of the trace.
     std::vector<uint8_t> l_message;
     try {
@@ -489,7 +615,10 @@ bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
             log_it(ZYR_LOG_INFO, "IN: %s packet for hash %s", s_pkt_name(l_pkt->hdr.type), l_hash.c_str());
         if (l_pkt->hdr.type == ZYR_GOSSIP_PKT_HASH) {
             if (s_table_has(s_key(l_pkt->data))) return true;  // already here
-            if (!s_pending_add(s_key(l_pkt->data), a_ch->stream->node.uint64)) return true;  // asked, or too many
+            std::vector<pending_retry> l_retry;
+            const bool l_ask = s_pending_add(s_key(l_pkt->data), a_ch->stream->node.uint64, &l_retry);
+            s_ask_next_all(l_retry);
+            if (!l_ask) return true;  // asked of another (this one noted after it), or no room
             if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_REQUEST packet for hash %s", l_hash.c_str());
             zyr_stream_ch_pkt_write_unsafe(a_ch, ZYR_GOSSIP_PKT_REQUEST, l_pkt->data, ZYR_GOSSIP_HASH_SIZE);
             return true;
@@ -544,6 +673,18 @@ extern "C" int zyr_gossip_msg_keep(const zyr_gossip_msg_t *a_msg, size_t a_size,
     zyr_cluster_broadcast(l_cluster, ZYR_GOSSIP_CH_ID, ZYR_GOSSIP_PKT_HASH, a_msg->message_hash, ZYR_GOSSIP_HASH_SIZE,
                           l_trace.data(), l_trace.size());
     return 1;
+}
+
+extern "C" size_t zyr_gossip_requests_open_internal(void) {
+    std::vector<pending_retry> l_retry;
+    size_t l_open;
+    {
+        std::lock_guard l(s_pending_lock);
+        s_pending_trim(zyr_clock_mono_ms(), &l_retry);
+        l_open = s_pending_order.size();
+    }
+    s_ask_next_all(l_retry);
+    return l_open;
 }
 
 extern "C" size_t zyr_gossip_table_bytes(void) {

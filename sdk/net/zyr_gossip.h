@@ -83,6 +83,8 @@ int zyr_stream_ch_gossip_receiver_add(char a_ch_id, zyr_gossip_hash_check_t a_ch
 int zyr_gossip_msg_keep(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender);
 // Bytes of the kept messages.
 size_t zyr_gossip_table_bytes(void);
+// Entries held for the REQUESTs this node awaits (for tests).
+size_t zyr_gossip_requests_open_internal(void);
 
 // Registers the 'G' stream channel and reads the debug switch ("gossip", "debug_more"). 0.
 int zyr_stream_ch_gossip_init(void);

@@ -378,8 +378,8 @@ void s_starts_trim(uint64_t a_now_ms) {
 }
 
 // A HASHES page is read only as the next page of a start this node sent that peer: its "from"
-// is where the last page ended (the start's hash for the first). The start moves on to the
-// page's end, and ends with the last page.
+// is where the last page ended (the start's hash for the first), and a page before the last
+// lists at least one hash. The start moves on to the page's end, and ends with the last page.
 bool s_start_page(zyr_stream_node_addr_t a_peer, const std::string &a_group, const hash_t &a_from,
                   const std::vector<hash_t> &a_hashes, bool a_last) {
     std::lock_guard l(s_starts_lock);
@@ -390,6 +390,9 @@ bool s_start_page(zyr_stream_node_addr_t a_peer, const std::string &a_group, con
         it = s_starts.end();
     }
     if (it == s_starts.end() || zyr_global_db_driver_hash_compare(&it->second.from, &a_from)) return false;
+    // Only the last page may list nothing: an empty page that is not the last would keep the
+    // start open and have the whole rest of the group sent again each time.
+    if (a_hashes.empty() && !a_last) return false;
     hash_t l_end = a_from;
     for (const hash_t &h : a_hashes) {
         if (zyr_global_db_driver_hash_compare(&h, &l_end) <= 0) return false;  // pages go up
@@ -610,28 +613,37 @@ bool s_group_drop_oldest(const std::string &a_group, group_account &a_acc, uint6
     return true;
 }
 
-// Makes room in the record's group for a record the sender brought: a full group gives room
-// from the sender holding the most, oldest first, to a sender within its even share (the bound
-// over the senders holding records, itself counted) or to that sender itself; another sender
-// past its share is refused.
-bool s_group_room(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+// Whether the group has room for a record the sender brought: it fits, or the sender is within
+// its even share (the bound over the senders holding records, itself counted) or holds the most,
+// so that room can be made from the sender holding the most (s_group_make_room). Nothing is
+// dropped here: a record is judged before it may cost another sender anything.
+bool s_group_may_take(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
     const size_t l_size = s_record_bytes(a_obj);
     if (l_size > c_group_bytes) return false;
     std::lock_guard l(s_groups_lock);
-    const std::string l_group = a_obj->group;
-    group_account &l_acc = s_groups[l_group];
-    while (l_acc.bytes + l_size > c_group_bytes) {
-        const size_t l_holders = l_acc.holders.size() + (l_acc.holders.count(a_sender) ? 0 : 1);
-        auto l_mine = l_acc.holders.find(a_sender);
-        const size_t l_mine_bytes = l_mine == l_acc.holders.end() ? 0 : l_mine->second.bytes;
+    auto l_acc = s_groups.find(a_obj->group);
+    if (l_acc == s_groups.end() || l_acc->second.bytes + l_size <= c_group_bytes) return true;
+    const auto &l_holders = l_acc->second.holders;
+    const size_t l_count = l_holders.size() + (l_holders.count(a_sender) ? 0 : 1);
+    auto l_mine = l_holders.find(a_sender);
+    const size_t l_mine_bytes = l_mine == l_holders.end() ? 0 : l_mine->second.bytes;
+    auto l_most = std::max_element(l_holders.begin(), l_holders.end(),
+                                   [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
+    return l_most != l_holders.end() && (l_mine_bytes + l_size <= c_group_bytes / l_count || l_most->first == a_sender);
+}
+
+// Once a record the sender brought is applied (and counted), brings its group back within its
+// bound: the sender holding the most gives its oldest records first.
+void s_group_make_room(const std::string &a_group) {
+    std::lock_guard l(s_groups_lock);
+    auto l_it = s_groups.find(a_group);
+    if (l_it == s_groups.end()) return;
+    group_account &l_acc = l_it->second;
+    while (l_acc.bytes > c_group_bytes) {
         auto l_most = std::max_element(l_acc.holders.begin(), l_acc.holders.end(),
                                        [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
-        if (l_most == l_acc.holders.end() ||
-            (l_mine_bytes + l_size > c_group_bytes / l_holders && l_most->first != a_sender))
-            return false;
-        if (!s_group_drop_oldest(l_group, l_acc, l_most->first)) return false;
+        if (l_most == l_acc.holders.end() || !s_group_drop_oldest(a_group, l_acc, l_most->first)) return;
     }
-    return true;
 }
 
 // Counts an applied record against its sender in its group.
@@ -661,13 +673,15 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
     // A record already here costs nothing; another needs room in its group.
     if (zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) return false;
-    if (!s_group_room(a_obj, a_sender.uint64)) {
+    if (!s_group_may_take(a_obj, a_sender.uint64)) {
         log_it(ZYR_LOG_WARNING, "Node %s holds more than its share of group %s, its record is not stored",
                s_addr(a_sender).c_str(), a_obj->group);
         return false;
     }
+    // Room is made only for a record the database took: one it refuses costs no one anything.
     if (zyr_global_db_set_raw_one(l_dbi, a_obj) != 0) return false;
     s_group_count(a_obj, a_sender.uint64);
+    s_group_make_room(a_obj->group);
     return true;
 }
 

@@ -3,7 +3,10 @@
 
 #include <json-c/json.h>
 
+#include <memory>
+
 #include "net_test_support.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_link_manager.h"
@@ -370,6 +373,78 @@ TEST(Gossip, TableBytesAreSharedOutPerHolder) {
     EXPECT_NE(m, nullptr);
     free(m);
     EXPECT_LE(zyr_gossip_table_bytes(), (64u << 20) + before);
+    zyr_cluster_delete(c);
+}
+
+// Open REQUESTs under announcers that never answer: 64 sybils each announcing 1,024 hashes fill
+// the total, and a member with none open still has its hashes asked (the sybil with the most
+// gives its oldest); a sybil past its share is refused. A member that answers every ask at
+// once with junk leaves nothing behind for the asks it answered.
+TEST(Gossip, SilentAnnouncersNeverStopAnotherMembersHashesFromBeingAsked) {
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    zyr_clock_set_stepped(0);
+    zyr_clock_step_ms(31000);  // what earlier cases left open is forgotten
+    const size_t open_before = zyr_gossip_requests_open_internal();
+    EXPECT_EQ(open_before, 0u);
+    zyr_guuid_t id = {0xC9, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    const uint64_t honest_addr = 0x5100, junk_addr = 0x5101;
+    std::vector<std::unique_ptr<gossip_peer>> sybils;
+    for (uint64_t a = 0x5200; a < 0x5200 + 64; a++) {
+        zyr_stream_node_addr_t addr = {a};
+        zyr_cluster_member_add(c, &addr, 0, nullptr);
+        sybils.push_back(std::make_unique<gossip_peer>(a));
+    }
+    for (uint64_t a : {honest_addr, junk_addr}) {
+        zyr_stream_node_addr_t addr = {a};
+        zyr_cluster_member_add(c, &addr, 0, nullptr);
+    }
+    gossip_peer honest(honest_addr), junk(junk_addr);
+    auto hash = [](uint32_t a_who, uint32_t a_n) {
+        std::string h(32, '\x5A');
+        memcpy(&h[0], &a_who, 4);
+        memcpy(&h[4], &a_n, 4);
+        return h;
+    };
+    // The count of REQUESTs among what the peer was sent.
+    auto asked = [](gossip_peer &a_peer) {
+        size_t n = 0;
+        for (auto &p : a_peer.out()) n += p.first == ZYR_GOSSIP_PKT_REQUEST;
+        return n;
+    };
+    size_t sybil_asked = 0;
+    for (uint32_t s = 0; s < sybils.size(); s++)
+        for (uint32_t i = 0; i < 1024; i++) {
+            EXPECT_TRUE(sybils[s]->in(ZYR_GOSSIP_PKT_HASH, hash(s, i)));
+            if (i % 128 == 127) sybil_asked += asked(*sybils[s]);
+        }
+    EXPECT_EQ(sybil_asked, 65536u);
+    EXPECT_EQ(zyr_gossip_requests_open_internal(), 65536u);
+    // The honest member's hashes are asked, up to its even share and beyond the cases it needs.
+    size_t honest_asked = 0;
+    for (uint32_t i = 0; i < 600; i++) {
+        EXPECT_TRUE(honest.in(ZYR_GOSSIP_PKT_HASH, hash(0xFFFF, i)));
+        if (i % 128 == 127) honest_asked += asked(honest);
+    }
+    honest_asked += asked(honest);
+    EXPECT_EQ(honest_asked, 600u);
+    EXPECT_EQ(zyr_gossip_requests_open_internal(), 65536u);
+    // A sybil at its own bound is not asked again.
+    EXPECT_TRUE(sybils[5]->in(ZYR_GOSSIP_PKT_HASH, hash(5, 5000)));
+    EXPECT_EQ(asked(*sybils[5]), 0u);
+
+    // A member answering each ask at once with junk: what is held for its asks does not grow.
+    zyr_clock_step_ms(31000);
+    EXPECT_EQ(zyr_gossip_requests_open_internal(), 0u);
+    for (uint32_t i = 0; i < 5000; i++) {
+        const std::string h = hash(0xEEEE, i);
+        EXPECT_TRUE(junk.in(ZYR_GOSSIP_PKT_HASH, h));
+        junk.in(ZYR_GOSSIP_PKT_DATA, gossip_bytes(1, 'X', {0x9999}, 5, id, h, "junk!"));
+        if (i % 128 == 127) (void)junk.out();
+    }
+    EXPECT_EQ(zyr_gossip_requests_open_internal(), 0u);
+    zyr_clock_step_ms(31000);
+    zyr_clock_set_real();
     zyr_cluster_delete(c);
 }
 

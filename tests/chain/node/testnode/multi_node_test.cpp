@@ -392,6 +392,51 @@ void start_with_outside(ZyrTestNodes &nodes, uint64_t x_addr, std::unique_ptr<ou
                                          (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
 }
 
+// One node with two peers of the test's own at the outside ends of two links.
+void start_with_two_outside(ZyrTestNodes &nodes, uint64_t a_addr, uint64_t b_addr, std::unique_ptr<outside::peer> *a,
+                            std::unique_ptr<outside::peer> *b)
+{
+    add_nodes(nodes, 1);
+    const int a_fd = nodes.linkOutside(0, a_addr), b_fd = nodes.linkOutside(0, b_addr);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_TRUE(nodes.waitLinksUp());
+    go_online(nodes, {0});
+    unsigned w[4];
+    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
+    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
+    *a = std::make_unique<outside::peer>(a_fd, a_addr, node);
+    *b = std::make_unique<outside::peer>(b_fd, b_addr, node);
+}
+
+// The gossip hash a record packet travels under: its record hash, then zeros.
+std::string gossip_hash_of(const std::string &rec)
+{
+    zyr_store_obj_t *obj = zyr_global_db_pkt_deserialize(rec.data(), rec.size());
+    if (!obj)
+        return {};
+    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(obj);
+    zyr_store_obj_free(obj, 1);
+    return std::string((const char *)&h, 16) + std::string(16, '\0');
+}
+
+// A gossip message of channel 'D' in Dunmoor's links cluster, the sender on its trace.
+std::string gossip_message(uint64_t from, const std::string &hash, const std::string &payload)
+{
+    return std::string("\x01", 1) + "D" + outside::le(0, 2) + outside::le(8, 4) + outside::le(payload.size(), 8) +
+           outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(from, 8) + payload;
+}
+
+// Node 0's mempool group gets n records "<prefix>0000"… of the value, written locally.
+void set_mempool_records(ZyrTestNodes &nodes, const char *prefix, int n, const std::string &value)
+{
+    char k[16];
+    for (int i = 0; i < n; i++) {
+        snprintf(k, sizeof k, "%s%04d", prefix, i);
+        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
+                                         "\"}").ok());
+    }
+}
+
 // x announces itself in the network (channel 'N') and is among the node's links.
 void announce(ZyrTestNodes &nodes, outside::peer &x)
 {
@@ -594,11 +639,7 @@ TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
     std::unique_ptr<outside::peer> xp;
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, x_addr, &xp));
     outside::peer &x = *xp;
-    char k[16];
-    for (int i = 0; i < 961; i++) {
-        snprintf(k, sizeof k, "k%04d", i);
-        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":"v"})").ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "k", 961, "v"));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
     const std::string start = std::string(16, '\0') + name + head_tail;
     std::vector<outside::received_packet> got;
@@ -676,11 +717,7 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 15, &xp));
     outside::peer &x = *xp;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
-    // A gossip message of channel 'D' in Dunmoor's links cluster, x on its trace.
-    auto message = [&](const std::string &hash, const std::string &payload) {
-        return std::string("\x01", 1) + "D" + outside::le(0, 2) + outside::le(8, 4) + outside::le(payload.size(), 8) +
-               outside::le(c_dunmoor, 8) + outside::le(0, 8) + hash + outside::le(x.self, 8) + payload;
-    };
+    auto message = [&](const std::string &hash, const std::string &payload) { return gossip_message(x.self, hash, payload); };
     const uint64_t before = outside::resident_peak(nodes.pid(0));
     const std::string junk(256u << 10, 'j');
     for (uint32_t i = 0; i < 1000; i++) {
@@ -698,11 +735,8 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
     std::string key;
     const std::string datum = datum_of("gossiped by x", &key);
     const std::string rec = record_pkt(c_mempool, key, datum, x_signer());
-    zyr_store_obj_t *obj = zyr_global_db_pkt_deserialize(rec.data(), rec.size());
-    ASSERT_NE(obj, nullptr);
-    zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(obj);
-    zyr_store_obj_free(obj, 1);
-    const std::string hash = std::string((const char *)&h, 16) + std::string(16, '\0');
+    const std::string hash = gossip_hash_of(rec);
+    ASSERT_EQ(hash.size(), 32u);
     std::vector<outside::received_packet> got;
     auto requested = [&] {
         const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
@@ -765,6 +799,80 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
 }
 
 
+// A hash asked of a member that answers with junk is asked of the next member that announced
+// it: x announces an honest record's hash first and answers the node's REQUEST with junk; y,
+// which announced it after x, is asked and its record stored.
+TEST(MultiNode, AGossipHashAnsweredWithJunkIsAskedOfTheNextAnnouncer)
+{
+    ZyrTestNodes nodes;
+    const uint64_t x_addr = 0x0BADull << 48 | 23, y_addr = 0x0BADull << 48 | 24;
+    std::unique_ptr<outside::peer> xp, yp;
+    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, x_addr, y_addr, &xp, &yp));
+    outside::peer &x = *xp, &y = *yp;
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, y));
+    std::string key;
+    const std::string datum = datum_of("announced by two", &key);
+    const std::string rec = record_pkt(c_mempool, key, datum, x_signer());
+    const std::string hash = gossip_hash_of(rec);
+    ASSERT_EQ(hash.size(), 32u);
+    // Whether the peer is sent a REQUEST for the hash within a few seconds.
+    auto requested = [&](outside::peer &p) {
+        std::vector<outside::received_packet> got;
+        const auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(5));
+        while (std::chrono::steady_clock::now() < end) {
+            for (const auto &g : got)
+                if (g.channel == 'G' && g.type == ZYR_GOSSIP_PKT_REQUEST && g.data == hash)
+                    return true;
+            got.clear();
+            if (!p.read(50, &got))
+                break;
+        }
+        return false;
+    };
+    x.drain();
+    y.drain();
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(requested(x));
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
+    ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(x_addr, hash, "not the record"), 'G')));
+    ASSERT_TRUE(requested(y)) << nodes.logTail(0, 20);
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(y_addr, hash, rec), 'G')));
+    EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 30);
+}
+
+// A member answering the node's start with empty pages that are not the last: each is dropped,
+// and no record is sent for them (each would have had the whole group sent again).
+TEST(MultiNode, AMemberCannotReplayAnEmptyPageOfTheNodesStart)
+{
+    ZyrTestNodes nodes;
+    std::unique_ptr<outside::peer> xp;
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 25, &xp));
+    outside::peer &x = *xp;
+    ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "e", 50, "v"));
+    const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
+    std::vector<outside::received_packet> got;
+    ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
+    (void)next_d_packet(x, got, ZYR_GLOBAL_DB_PKT_SYNC_START);
+    const std::string page = name + outside::le(0, 4) + head_tail + std::string(16, '\0') + std::string(1, '\0');
+    const std::string refused = "GLOBAL_DB_HASHES page of group " + c_mempool + " this node did not ask for";
+    for (int i = 0; i < 20; i++)
+        ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_HASHES, page, 'D')));
+    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, 0, refused) >= 20; }, std::chrono::seconds(5),
+                                     std::chrono::milliseconds(50)))
+        << nodes.logTail(0, 20);
+    size_t packs = 0;
+    for (;;) {
+        got.clear();
+        if (!x.read(zyr_test::scaled_ms(500), &got) || got.empty())
+            break;
+        for (const auto &p : got)
+            packs += p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK;
+    }
+    EXPECT_EQ(packs, 0u);
+}
+
+
 // A member that asks for more than its answer budget: 400 records of 100 KiB (40 MiB) asked for
 // at once come in packs of at most 256 KiB, and stop within the 32 MiB a peer may draw a period.
 TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
@@ -774,12 +882,7 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 17, &xp));
     outside::peer &x = *xp;
     const std::string value(100u << 10, 'v');
-    char k[16];
-    for (int i = 0; i < 400; i++) {
-        snprintf(k, sizeof k, "big%04d", i);
-        ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
-                                         "\"}").ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "big", 400, value));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
     const size_t head = name.size() + 4 + head_tail.size();
@@ -821,16 +924,9 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
 TEST(MultiNode, AnHonestRecordIsStoredInTheMiddleOfAFlood)
 {
     ZyrTestNodes nodes;
-    add_nodes(nodes, 1);
-    const uint64_t f_addr = 0x0BADull << 48 | 19, h_addr = 0x0BADull << 48 | 21;
-    const int f_fd = nodes.linkOutside(0, f_addr), h_fd = nodes.linkOutside(0, h_addr);
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0});
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
-    outside::peer f(f_fd, f_addr, node), h(h_fd, h_addr, node);
+    std::unique_ptr<outside::peer> fp, hp;
+    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, 0x0BADull << 48 | 19, 0x0BADull << 48 | 21, &fp, &hp));
+    outside::peer &f = *fp, &h = *hp;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, f));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, h));
     // 600 packs of 16 datums of 16 KiB each (about 150 MiB), written ahead of h's record.

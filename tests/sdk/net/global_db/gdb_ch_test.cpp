@@ -179,14 +179,16 @@ std::vector<uint8_t> pack_of(const char *a_group, const std::vector<std::vector<
     return l_pack;
 }
 
-std::vector<uint8_t> group_record(zyr_enc_key_t *a_key, const char *a_group, const std::string &a_name, size_t a_len) {
+// A signed record of the group made a second ago, or at the given time.
+std::vector<uint8_t> group_record(zyr_enc_key_t *a_key, const char *a_group, const std::string &a_name, size_t a_len,
+                                  uint64_t a_timestamp = 0) {
     std::vector<uint8_t> l_value(a_len, 0x5A);
     zyr_store_obj_t o = {};
     o.group = (char *)a_group;
     o.key = (char *)a_name.c_str();
     o.value = l_value.data();
     o.value_len = l_value.size();
-    o.timestamp = now_ns() - 1000000000ull;
+    o.timestamp = a_timestamp ? a_timestamp : now_ns() - 1000000000ull;
     o.sign = zyr_store_obj_sign(&o, a_key, &o.crc);
     zyr_global_db_pkt_t *p = zyr_global_db_pkt_serialize(&o);
     free(o.sign);
@@ -240,6 +242,52 @@ TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
     free(v);
     zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c2);
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// A full group makes room only for a record the database takes: another member's records that
+// it refuses (made an hour ahead, 30 MiB each, within that member's share) take nothing from the
+// member holding the group.
+TEST_F(GdbFixture, RefusedRecordsTakeNoRoomFromAnotherSender) {
+    zyr_guuid_t id = {0x726566ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "refuse-net", id, "refuse.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const zyr_stream_node_addr_t holder = {0xA500000000000001ULL}, hostile = {0xB500000000000002ULL};
+    zyr_cluster_member_add(c->links_cluster, &holder, 0, nullptr);
+    zyr_cluster_member_add(c->links_cluster, &hostile, 0, nullptr);
+    auto count = [] {
+        size_t n = 0;
+        zyr_store_obj_t *all = zyr_global_db_get_all_raw_sync("refuse.a", &n);
+        zyr_store_obj_free(all, n);
+        return n;
+    };
+    for (int i = 0; i < 63; i++) {
+        const std::vector<uint8_t> rec = pack_of("refuse.a", {group_record(m_key, "refuse.a", "h" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, holder, rec.data(), rec.size());
+    }
+    ASSERT_EQ(count(), 63u);
+    const size_t held = zyr_global_db_ch_group_bytes_internal("refuse.a");
+    for (int i = 0; i < 3; i++) {
+        const std::vector<uint8_t> ahead = pack_of(
+            "refuse.a", {group_record(m_key, "refuse.a", "x" + std::to_string(i), 30u << 20, now_ns() + 3600ull * 1000000000ull)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, hostile, ahead.data(), ahead.size());
+    }
+    EXPECT_EQ(count(), 63u);
+    EXPECT_EQ(zyr_global_db_ch_group_bytes_internal("refuse.a"), held);
+    uint8_t *v = zyr_global_db_get_sync("refuse.a", "h0", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    // A record it takes still gets room, from the holder's oldest.
+    const std::vector<uint8_t> taken = pack_of("refuse.a", {group_record(m_key, "refuse.a", "y", 1u << 20)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, hostile, taken.data(), taken.size());
+    v = zyr_global_db_get_sync("refuse.a", "y", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    EXPECT_EQ(zyr_global_db_get_sync("refuse.a", "h0", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_LE(zyr_global_db_ch_group_bytes_internal("refuse.a"), 64u << 20);
+    zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c);
     zyr_cluster_delete(links);
 }

@@ -4,6 +4,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include "app/commands/framework/session_registry.h"
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_private_files.h"
 #include "app/core/zyr_storage_alerts.h"
 #include "app/core/zyr_thread_checks.h"
@@ -288,7 +289,7 @@ bool s_readJournal(const QByteArray& bytes, const char* listKey, JournalRead& ou
             long long compacted = 0;
             const ZyrJsonValue format = entry.value(kFormatKey);
             if (!readable || entry.value("journal").toString() != listKey || !s_count(entry.value("compacted"), compacted) ||
-                !(format.isInt() || format.isDouble()))
+                compacted > bytes.size() - feed - 1 || !(format.isInt() || format.isDouble()))
                 return false;
             out.format = Zyr::PrivateFiles::statedFormat(format.toDouble());
             wholeEnd = feed + 1 + compacted;
@@ -355,14 +356,30 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
     const QString path = m_path + QLatin1Char('/') + name;
     Zyr::PrivateFiles::sweepSaveTemporaries(path);
     Zyr::PrivateFiles::tighten(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and read only when it is a regular file: a FIFO under the name
+    // would hang the start, and a file that cannot be read (no right to it, an I/O error midway)
+    // is not an empty queue: read as one, or a cut tail taken for an append that never
+    // finished, the next save would replace it with less than it holds.
+    QByteArray bytes;
+    int readErr = 0;
+    bool failed = false;
+    switch (Zyr::PrivateFiles::readRegular(path, &bytes, &readErr)) {
+    case Zyr::PrivateFiles::ReadResult::Missing: return false;
+    case Zyr::PrivateFiles::ReadResult::NotRegular:
+        if (const QString keptAs = Zyr::PrivateFiles::setAsideIfNotRegular(path); !keptAs.isEmpty())
+            m_damaged.append(keptAs);
         return false;
-    const QByteArray bytes = file.readAll();
+    case Zyr::PrivateFiles::ReadResult::Failed:
+        qWarning().noquote() << "[Queue]" << "Cannot read" << path << "-" << qt_error_string(readErr);
+        failed = true;
+        break;
+    case Zyr::PrivateFiles::ReadResult::Read: break;
+    }
     struct stat st {};
-    const bool statted = ::fstat(file.handle(), &st) == 0;
-    file.close();
-    if (s_isJournal(bytes)) {
+    const bool statted = !failed && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (failed) {
+        // Kept aside below, as damage is.
+    } else if (s_isJournal(bytes)) {
         JournalRead read;
         if (s_readJournal(bytes, listKey, read)) {
             out = ZyrJsonValue(std::move(read.entries));
@@ -397,7 +414,7 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
     }
     // Not ours to overwrite with an empty queue: keep it aside for the user and support.
     const QString keptAs =
-        path + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        path + QStringLiteral(".damaged-") + ZyrClock::nowUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString target = keptAs;
     for (int i = 1; QFileInfo::exists(target); ++i)
         target = keptAs + QLatin1Char('-') + QString::number(i);

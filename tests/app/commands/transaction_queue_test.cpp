@@ -11,6 +11,7 @@
 #include "sdk/core/zyr_file_write.h"
 #include "qt_test_app.h"
 #include "tests/app/app_test_util.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -529,6 +534,73 @@ TEST_F(QueueTest, DamagedQueueFileSweepNeverLosesOperationsSilently)
         queue = nullptr;
     }
     EXPECT_GT(keptAside, 0);
+    queue = Queue::getTransactionController();
+    queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+    queue->setPathToSaves(dir.path(), true);
+}
+
+// What lies under a file's name and is not a regular file that can be read is kept aside and
+// told, never read as an empty queue: a FIFO (it would hang the start), a link that names
+// nothing (every save through it failed), a file without read rights (the next save replaced
+// it with less than it held). The saves after it write a fresh file.
+TEST_F(QueueTest, AQueueFileThatCannotBeReadIsKeptAsideNeverTakenAsEmpty)
+{
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ1"), false));
+    const QByteArray saved = readFile(Queue::kQueueFileName);
+    Queue::deleteTransactionController();
+    enum class Kind { Fifo, DanglingLink, NoRights };
+    for (const Kind kind : {Kind::Fifo, Kind::DanglingLink, Kind::NoRights}) {
+        SCOPED_TRACE(int(kind));
+        if (kind == Kind::NoRights && geteuid() == 0)
+            continue;  // root reads it all the same
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        const QByteArray path = QFile::encodeName(filePath(Queue::kQueueFileName));
+        switch (kind) {
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); break;
+        case Kind::DanglingLink: ASSERT_EQ(::symlink("gone/ZyrTrQueue.bin", path.constData()), 0); break;
+        case Kind::NoRights:
+            writeFile(Queue::kQueueFileName, saved);
+            ASSERT_EQ(::chmod(path.constData(), 0), 0);
+            break;
+        }
+        // A load blocked on the FIFO is let go after the deadline, and the case fails.
+        std::mutex m;
+        std::condition_variable cv;
+        bool loaded = false, unblocked = false;
+        std::thread guard([&] {
+            std::unique_lock<std::mutex> lock(m);
+            if (cv.wait_for(lock, zyr_test::scaled(std::chrono::seconds(10)), [&] { return loaded; }))
+                return;
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            unblocked = fd >= 0;
+            if (fd >= 0)
+                ::close(fd);
+        });
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setClock([this]() { return clock; });
+        queue->setPathToSaves(dir.path(), false);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            loaded = true;
+        }
+        cv.notify_all();
+        guard.join();
+        EXPECT_FALSE(unblocked) << "the load waited on the FIFO";
+        const QStringList damaged = queue->damagedFiles();
+        EXPECT_EQ(damaged.size(), 1);
+        EXPECT_TRUE(damaged.value(0).startsWith(filePath(Queue::kQueueFileName) + ".damaged-"));
+        if (kind == Kind::NoRights && !damaged.isEmpty()) {
+            ASSERT_EQ(::chmod(QFile::encodeName(damaged.first()).constData(), 0600), 0);
+            QFile kept(damaged.first());
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), saved);
+        }
+        ASSERT_TRUE(queue->addOperation(op("W2", "0xQ2"), false));
+        EXPECT_EQ(queuedOnDisk("W2"), QStringList{"0xQ2"});
+        Queue::deleteTransactionController();
+    }
     queue = Queue::getTransactionController();
     queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
     queue->setPathToSaves(dir.path(), true);

@@ -344,6 +344,8 @@ private:
     // A file that is there but cannot be read is moved aside and reported. `state` gets what
     // the writer needs to append to the file.
     bool readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out, JournalState& state);
+    // Writes a copy of a file as found beside it ("<path>.damaged-<UTC>") and tells it.
+    void keepCopyAside(const QString& path, const QByteArray& bytes);
 
     static ZyrTransactionQueueController* s_instance;
 

@@ -388,6 +388,11 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
             const bool newer = read.format > kJournalFormat;
             if (newer)
                 Zyr::PrivateFiles::keepNewerFormat(path, bytes, read.format, kJournalFormat);
+            // A kill leaves a cut line (no line feed at its end); a whole last line that fails
+            // its check is not one: it may be a save that was answered, so before the next save
+            // cuts it off the file is kept as found, and told.
+            if (read.end < bytes.size() && bytes.endsWith('\n'))
+                keepCopyAside(path, bytes);
             if (statted && !newer) {
                 state.path = m_path;
                 state.known = true;
@@ -426,6 +431,22 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
     qWarning() << "[Queue]" << "Cannot read" << path << "- kept as" << target;
     m_damaged.append(target);
     return false;
+}
+
+void ZyrTransactionQueueController::keepCopyAside(const QString& path, const QByteArray& bytes)
+{
+    const QString keptAs =
+        path + QStringLiteral(".damaged-") + ZyrClock::nowUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target = keptAs;
+    for (int i = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++i)
+        target = keptAs + QLatin1Char('-') + QString::number(i);
+    if (Zyr::PrivateFiles::writeNew(target, bytes) != 0) {
+        qWarning() << "[Queue]" << "The last line of" << path << "fails its check and the file cannot be kept as found";
+        m_damaged.append(path);
+        return;
+    }
+    qWarning() << "[Queue]" << "The last line of" << path << "fails its check; it is not read, the file is kept as" << target;
+    m_damaged.append(target);
 }
 
 bool ZyrTransactionQueueController::fileEntries(const QByteArray& bytes, const char* listKey, ZyrJsonArray& entries)

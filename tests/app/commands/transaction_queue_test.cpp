@@ -638,14 +638,32 @@ TEST_F(QueueTest, ACutLastLineIsASaveThatNeverFinished)
         restart();
         EXPECT_EQ(hashes(queue), (QStringList{"0x1", "0x3"})) << n;
     }
-    // A flipped byte in the last line is that line unfinished; in an earlier one it is damage.
-    QByteArray last = two;
-    last[last.size() - 10] = char(last[last.size() - 10] ^ 1);
-    Queue::deleteTransactionController();
-    writeFile(Queue::kQueueFileName, last);
-    restart();
-    EXPECT_TRUE(queue->damagedFiles().isEmpty());
-    EXPECT_EQ(hashes(queue), QStringList{"0x1"});
+    // A whole last line that fails its check (a flipped byte, bytes after its JSON, a blank
+    // line) is not read either, but no kill leaves it: the file is kept as found and told before
+    // the next save cuts the line off. In an earlier line it is damage.
+    QByteArray flipped = two;
+    flipped[flipped.size() - 10] = char(flipped[flipped.size() - 10] ^ 1);
+    QByteArray trailing = two;
+    trailing.insert(trailing.size() - 1, "}x");
+    const std::pair<QByteArray, QStringList> wholeLast[] = {
+        {flipped, {"0x1"}}, {trailing, {"0x1"}}, {two + "\n", {"0x1", "0x2"}}};
+    for (const auto& [last, read] : wholeLast) {
+        Queue::deleteTransactionController();
+        for (const QString& old : QDir(dir.path()).entryList({"*.damaged-*"}, QDir::Files))
+            QFile::remove(dir.filePath(old));
+        writeFile(Queue::kQueueFileName, last);
+        restart();
+        EXPECT_EQ(hashes(queue), read) << last.right(40).constData();
+        const QStringList kept = queue->damagedFiles();
+        ASSERT_EQ(kept.size(), 1) << last.right(40).constData();
+        ASSERT_TRUE(queue->addOperation(op("W1", "0x4"), false));
+        QFile copy(kept.first());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), last);
+        restart();
+        EXPECT_EQ(hashes(queue), read + QStringList{"0x4"});
+        EXPECT_TRUE(queue->damagedFiles().isEmpty());
+    }
     QByteArray earlier = two;
     earlier[one.size() - 10] = char(earlier[one.size() - 10] ^ 1);
     Queue::deleteTransactionController();

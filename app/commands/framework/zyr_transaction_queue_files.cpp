@@ -12,7 +12,6 @@
 #include "sdk/core/zyr_file_write.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>

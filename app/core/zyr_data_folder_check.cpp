@@ -103,6 +103,24 @@ QString s_folderProblem(const QString& folder, bool ownOnly, bool noSticky, bool
     return {};
 }
 
+// The nearest folder above `folder` that is there, when `folder` itself is not (else empty).
+QString s_nearestExisting(const QString& folder)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 || errno != ENOENT)
+        return {};
+    QString above = folder;
+    while (above.size() > 1) {
+        const qsizetype slash = above.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return {};
+        above = slash == 0 ? QStringLiteral("/") : above.left(slash);
+        if (::stat(QFile::encodeName(above).constData(), &st) == 0 || errno != ENOENT)
+            return above;
+    }
+    return {};
+}
+
 }  // namespace
 
 QString dataFolderOwnershipProblem(const QStringList& chain, const QString& home, const QStringList& beside)
@@ -112,9 +130,11 @@ QString dataFolderOwnershipProblem(const QStringList& chain, const QString& home
     for (const QString& folder : chain)
         folders << s_clean(folder);
     const QString data = folders.isEmpty() ? QString() : folders.last();
+    // The configuration and cache folders the program writes besides, wherever they are
+    // (root's run whose XDG_CONFIG_HOME still names a user's folder would write root's files
+    // there).
     for (const QString& folder : beside)
-        if (s_inside(s_clean(folder), top))
-            folders << s_clean(folder);
+        folders << s_clean(folder);
     // The home folder itself first, when the program keeps anything in it.
     if (std::any_of(folders.cbegin(), folders.cend(), [&top](const QString& f) { return s_inside(f, top); }) &&
         !folders.contains(top))
@@ -125,6 +145,14 @@ QString dataFolderOwnershipProblem(const QStringList& chain, const QString& home
         const bool isDataFolder = folder == data;
         if (QString problem = s_folderProblem(folder, isDataFolder || s_inside(folder, top), isDataFolder, folder != top);
             !problem.isEmpty())
+            return problem;
+        // A folder not there yet is made in the nearest one that is: whose that one is counts
+        // as much (root with HOME=/root but ZYR_DOCUMENTS_DIR or an XDG folder kept pointing
+        // into a user's home would make root's folders there).
+        const QString above = s_nearestExisting(folder);
+        if (above.isEmpty() || folders.contains(above))
+            continue;
+        if (QString problem = s_folderProblem(above, s_inside(above, top), false, above != top); !problem.isEmpty())
             return problem;
     }
     return {};

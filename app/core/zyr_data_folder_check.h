@@ -9,7 +9,8 @@
 // - the data folder itself ("<documents>/Vorteline-Wallet");
 // - the documents folder it is in (what ZYR_DOCUMENTS_DIR names, when set);
 // - when that is inside the home folder, every folder between it and the home folder.
-// Folders that are not there yet are made by the program, 0700. Inside the home folder (the
+// Folders that are not there yet are made by the program, 0700, in the nearest folder above
+// that is there: that one is checked as a folder above the data folder. Inside the home folder (the
 // home folder itself included) every folder is this user's: a start as root with another
 // user's HOME (what sudo -E keeps) is refused before root makes anything of its own there.
 #pragma once
@@ -27,7 +28,8 @@ QStringList dataFolderChain(const QString& storage, const QString& documents, co
 // otherwise a text for the user naming the first that is not and what to change. With a
 // `home`, that folder and every folder of the walk inside it must be this user's (root's will
 // not do), and so must the folders of `beside` that are inside it (the configuration and cache
-// folders the program writes besides). A folder that cannot be examined is not a pass: its
+// folders the program writes besides; outside it they are checked as folders above the data
+// folder). A folder that cannot be examined is not a pass: its
 // text says why.
 QString dataFolderOwnershipProblem(const QStringList& chain, const QString& home = QString(),
                                    const QStringList& beside = QStringList());

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <string>
@@ -27,6 +28,17 @@ mode_t s_mode(const QString& path)
 void s_chmod(const QString& path, mode_t mode)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// A folder `name` of the other user's in `root` (0755): a home of that user.
+QString s_homeOfOtherUser(const QTemporaryDir& root, const char* name)
+{
+    const QString home = root.filePath(name);
+    const zyr_test::OtherUser other = zyr_test::otherUser();
+    EXPECT_TRUE(QDir().mkpath(home));
+    EXPECT_EQ(::chown(QFile::encodeName(home).constData(), other.uid, other.gid), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+    return home;
 }
 
 }  // namespace
@@ -163,11 +175,8 @@ TEST(DataFolderCheck, AHomeOfAnotherUserAndFoldersThatCannotBeExaminedAreRefused
     ASSERT_TRUE(root.isValid());
     s_chmod(root.path(), 0755);
     const zyr_test::OtherUser other = zyr_test::otherUser();
-    const QString home = root.filePath("home");
+    const QString home = s_homeOfOtherUser(root, "home");
     const QString data = home + "/.local/share/Vorteline-Wallet";
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), other.uid, other.gid), 0);
-    s_chmod(home, 0755);
     const QStringList chain = Zyr::dataFolderChain(data, home + "/.local/share", home);
 
     // Root with the user's fresh home: nothing of the walk is there yet, the home is refused.
@@ -229,4 +238,43 @@ TEST(DataFolderCheck, AHomeOfAnotherUserAndFoldersThatCannotBeExaminedAreRefused
     EXPECT_TRUE(said[1].contains("the folder " + docs + "/Vorteline-Wallet cannot be examined (Permission denied)"))
         << said[1].toStdString();
     EXPECT_TRUE(said[2].contains(file + " is not a folder")) << said[2].toStdString();
+}
+
+// sudo without -E: HOME is root's own, but ZYR_DOCUMENTS_DIR or an XDG folder kept from the
+// user's session still names a place in the user's home that is not there yet. Root would
+// make its own folders there; the nearest folder that is there names whose home it is.
+TEST(DataFolderCheck, RootWithItsOwnHomeIsRefusedFoldersNotYetMadeInAnotherUsersHome)
+{
+    if (const std::string reason = zyr_test::otherUserSkipReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    s_chmod(root.path(), 0755);
+    const QString rootHome = root.filePath("root");
+    ASSERT_TRUE(QDir().mkpath(rootHome));
+    s_chmod(rootHome, 0700);
+    const QString userHome = s_homeOfOtherUser(root, "user");
+
+    const QString docs = userHome + "/.local/share";
+    const QString data = docs + "/Vorteline-Wallet";
+    const QStringList chain = Zyr::dataFolderChain(data, docs, rootHome);
+    const QString said = Zyr::dataFolderOwnershipProblem(chain, rootHome);
+    EXPECT_TRUE(said.contains("the folder " + userHome +
+                              " belongs to the user \"nobody\": started as root with another user's home: start it "
+                              "as that user"))
+        << said.toStdString();
+    // The configuration folder kept in the user's home is refused as much, even with the data
+    // folder in root's own home.
+    const QStringList own = Zyr::dataFolderChain(rootHome + "/.local/share/Vorteline-Wallet", rootHome + "/.local/share",
+                                                 rootHome);
+    EXPECT_EQ(Zyr::dataFolderOwnershipProblem(own, rootHome), QString());
+    EXPECT_TRUE(Zyr::dataFolderOwnershipProblem(own, rootHome, {userHome + "/.config"})
+                    .contains("the folder " + userHome + " belongs to the user \"nobody\": started as root"));
+    // Nothing was made on the way.
+    EXPECT_FALSE(QFileInfo::exists(userHome + "/.local"));
+    EXPECT_FALSE(QFileInfo::exists(rootHome + "/.local"));
+    // Root's own folders, not made yet, in a folder of root's: a pass.
+    EXPECT_EQ(Zyr::dataFolderOwnershipProblem({root.filePath("srv/docs"), root.filePath("srv/docs/Vorteline-Wallet")},
+                                              rootHome),
+              QString());
 }

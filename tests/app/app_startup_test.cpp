@@ -709,6 +709,21 @@ QStringList s_treeEntries(const QString& root)
     return entries;
 }
 
+// The started `wallet` ends refused as root in the other user's `home`, which still holds
+// what it held `before`.
+void s_expectRootRefusedIn(QProcess* wallet, const QString& home, const QStringList& before)
+{
+    ASSERT_TRUE(wallet->waitForFinished(60000));
+    const QString err = QString::fromUtf8(wallet->readAllStandardError());
+    EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: the folder " + home +
+                             " belongs to the user \"nobody\": started as root with another user's home: start it "
+                             "as that user"))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("chown")) << err.toStdString();
+    EXPECT_EQ(s_treeEntries(home), before) << "something was made in the user's home";
+}
+
 }  // namespace
 
 // Root started with another user's HOME kept (what sudo -E does): with no data folder yet,
@@ -732,16 +747,39 @@ TEST_F(AppStartupTest, ARootStartWithAnotherUsersHomeIsRefusedBeforeAnythingIsMa
         for (const char* variable : {"ZYR_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             m_env.remove(variable);
         m_env.insert("HOME", tree.home());
-        QProcess* wallet = start();
-        ASSERT_TRUE(wallet->waitForFinished(60000));
-        const QString err = QString::fromUtf8(wallet->readAllStandardError());
-        EXPECT_EQ(wallet->exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains("The application 'Vorteline-Wallet' cannot start: the folder " + tree.home() +
-                                 " belongs to the user \"nobody\": started as root with another user's home: start it "
-                                 "as that user"))
-            << err.toStdString();
-        EXPECT_FALSE(err.contains("chown")) << err.toStdString();
-        EXPECT_EQ(s_treeEntries(tree.home()), before) << "something was made in the user's home";
+        s_expectRootRefusedIn(start(), tree.home(), before);
+    }
+}
+
+// sudo without -E: root's own HOME, but a folder variable kept from the user's session names
+// a place in the user's home that is not there yet (ZYR_DOCUMENTS_DIR, XDG_DATA_HOME, or
+// XDG_CONFIG_HOME beside a data folder of root's). Refused, the user's home named, nothing
+// made there.
+TEST_F(AppStartupTest, ARootStartWithItsOwnHomeAndAFolderKeptInAnotherUsersHomeIsRefused)
+{
+    if (const std::string reason = zyr_test::otherUserSkipReason(); !reason.empty())
+        GTEST_SKIP() << reason;
+    struct Case {
+        const char* name;
+        const char* value;  // below the user's home
+    };
+    // The last one with the data folder in root's own home.
+    const Case cases[] = {
+        {"ZYR_DOCUMENTS_DIR", "/wallets"},
+        {"XDG_DATA_HOME", "/.local/share"},
+        {"XDG_CONFIG_HOME", "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OtherUserTree tree;
+        ASSERT_TRUE(tree.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(tree.home()).constData(), 0755), 0);
+        const QStringList before = s_treeEntries(tree.home());
+        for (const char* variable : {"ZYR_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            m_env.remove(variable);
+        m_env.insert("HOME", m_home.path());
+        m_env.insert(c.name, tree.home() + c.value);
+        s_expectRootRefusedIn(start(), tree.home(), before);
     }
 }
 

@@ -163,10 +163,10 @@ TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
     ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
     for (size_t i = 0; i < m_nodes.size(); i++)
         ASSERT_TRUE(go(i, "OFFLINE") && go(i, "ONLINE"));
-    // Rounds go on making blocks, empty ones too: two branches of one length (each half adding
-    // a block at once) stay apart until one grows past the other.
-    for (size_t i = 0; i < m_nodes.size(); i++)
-        ASSERT_TRUE(rounds(i, 1));
+    // a and b go on making blocks, empty ones too, and c and d blocks of what they hold: two
+    // branches of one length (each half adding a block at once) stay apart until one grows
+    // past the other, which a and b's empty blocks see to.
+    ASSERT_TRUE(rounds(0, 1) && rounds(1, 1) && rounds(2, 0) && rounds(3, 0));
     // One head on all four, each transfer in every ledger.
     const bool healed = zyr_test::wait_until(
         [&] {

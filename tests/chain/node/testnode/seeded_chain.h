@@ -45,7 +45,8 @@ struct chain_datums {
 };
 
 // The keys and the first datums: the ZORB declaration (owner's key) and the emission of
-// c_emitted to alice; push_tx() signs a transaction by alice and adds it.
+// c_emitted to alice; push_tx() signs a transaction (by alice unless another key is given) and
+// adds it.
 class seeder {
 public:
     seeder()
@@ -78,9 +79,9 @@ public:
     seeder(const seeder &) = delete;
     seeder &operator=(const seeder &) = delete;
 
-    void push_tx(node_test::tx_builder &a_tx)
+    void push_tx(node_test::tx_builder &a_tx, zyr_enc_key_t *a_signer = nullptr)  // alice's when none
     {
-        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, m_alice), 1);
+        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, a_signer ? a_signer : m_alice), 1);
         const uint8_t *b = (const uint8_t *)a_tx.tx;
         out.datums.emplace_back(ZYR_CHAIN_DATUM_TX, ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(a_tx.tx)));
         out.tx_hashes.push_back(a_tx.tx_hash());

@@ -223,23 +223,24 @@ protected:
         m_placed = {place(0, ZYR_CHAIN_DATUM_TX, good), place(0, ZYR_CHAIN_DATUM_TX, bad)};
         const std::string block = block_of_b_and_c();
         ASSERT_FALSE(block.empty());
-        auto hash_of = [](const ledger_test::bytes &b) {
-            zyr_hash_fast_t h;
-            zyr_hash_fast(b.data(), b.size(), &h);
-            return node_test::hex(h);
-        };
         EXPECT_EQ(carried(block), std::vector<std::string>{hash_of(good)});
         for (size_t i = 1; i < std::size(c_names); i++) {
             SCOPED_TRACE(std::string("node ") + c_names[i]);
-            auto in_ledger = [&](const ledger_test::bytes &b) {
-                return nodes()
-                    .command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash_of(b) + "\"}")
-                    .flag("found");
-            };
-            EXPECT_TRUE(in_ledger(good));
-            EXPECT_FALSE(in_ledger(bad));
+            EXPECT_TRUE(in_ledger(i, good));
+            EXPECT_FALSE(in_ledger(i, bad));
             each(i);
         }
+    }
+    static std::string hash_of(const ledger_test::bytes &b)
+    {
+        zyr_hash_fast_t h;
+        zyr_hash_fast(b.data(), b.size(), &h);
+        return node_test::hex(h);
+    }
+    // Whether node i's ledger holds the transaction of those bytes.
+    bool in_ledger(size_t i, const ledger_test::bytes &b)
+    {
+        return nodes().command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash_of(b) + "\"}").flag("found");
     }
 
     ZyrTestNodes &nodes() { return *m_nodes; }
@@ -687,21 +688,11 @@ TEST_F(TessalRoundNodes, APartialPurchaseLeavesTheSellerARemainderTheBuyerCannot
     ASSERT_FALSE(HasFatalFailure());
     for (size_t i = 1; i < std::size(c_names); i++)
         ASSERT_TRUE(wait_block(i, 40000, 2)) << "node " << c_names[i];
-    auto hash_of = [](const ledger_test::bytes &b) {
-        zyr_hash_fast_t h;
-        zyr_hash_fast(b.data(), b.size(), &h);
-        return node_test::hex(h);
-    };
     for (size_t i = 1; i < std::size(c_names); i++) {
         SCOPED_TRACE(std::string("node ") + c_names[i]);
-        auto in_ledger = [&](const ledger_test::bytes &b) {
-            return nodes()
-                .command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash_of(b) + "\"}")
-                .flag("found");
-        };
-        EXPECT_TRUE(zyr_test::wait_until([&] { return in_ledger(sellers_take); }, std::chrono::seconds(20),
+        EXPECT_TRUE(zyr_test::wait_until([&] { return in_ledger(i, sellers_take); }, std::chrono::seconds(20),
                                          std::chrono::milliseconds(100)));
-        EXPECT_FALSE(in_ledger(buyers_take));
+        EXPECT_FALSE(in_ledger(i, buyers_take));
         EXPECT_EQ(zorb(i, seed.alice), std::to_string(alice_before + c_paid + c_rest - c_fee));
     }
 }

@@ -200,13 +200,13 @@ inline void write_chain_cfg(const std::string &a_folder, const std::string &a_ch
         << a_folder << "/cells\n[blocks]\nstatic_genesis_block=" << a_genesis << "\n";
 }
 
-// The cell 0 of that chain holding the blocks, written as a node writes it.
+// The cell 0 of that chain holding the blocks, written as a node writes it (in a_folder/a_dir).
 inline void write_cell(const std::string &a_folder, const std::string &a_chain, uint64_t a_id,
-                       const std::vector<std::vector<uint8_t>> &a_blocks)
+                       const std::vector<std::vector<uint8_t>> &a_blocks, const std::string &a_dir = "cells")
 {
     zyr_chain_t *chain = zyr_chain_create("Dunmoor", a_chain.c_str(), c_dunmoor, a_id);
     ASSERT_NE(chain, nullptr);
-    chain->storage_path = strdup((a_folder + "/cells").c_str());
+    chain->storage_path = strdup((a_folder + "/" + a_dir).c_str());
     std::filesystem::create_directories(chain->storage_path);
     zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
     EXPECT_NE(cell, nullptr);

@@ -41,6 +41,8 @@ protected:
                     peers += (k++ ? "," : "") + m_nodes.addrText(j);
             peers += "]\n";
             m_nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"zero", "main"}, peers);
+            if (i < 2)
+                m_nodes.addGeneral(i, "seed_mode=true");  // a and b make main's first block
             std::ofstream(m_nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
             seeded_chain::write_chain_cfg(m_nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
             seeded_chain::write_cell(m_nodes.folder(i), "zero", 1, blocks);
@@ -161,8 +163,10 @@ TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
     ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
     for (size_t i = 0; i < m_nodes.size(); i++)
         ASSERT_TRUE(go(i, "OFFLINE") && go(i, "ONLINE"));
+    // Rounds go on making blocks, empty ones too: two branches of one length (each half adding
+    // a block at once) stay apart until one grows past the other.
     for (size_t i = 0; i < m_nodes.size(); i++)
-        ASSERT_TRUE(rounds(i, 0));
+        ASSERT_TRUE(rounds(i, 1));
     // One head on all four, each transfer in every ledger.
     const bool healed = zyr_test::wait_until(
         [&] {
@@ -172,7 +176,7 @@ TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
                     return false;
             return true;
         },
-        std::chrono::seconds(90), std::chrono::milliseconds(200));
+        std::chrono::seconds(150), std::chrono::milliseconds(200));
     ASSERT_TRUE(healed) << m_nodes.allLogTails(40);
     const std::string alice = zorb(0, m_seed.alice), bob = zorb(0, m_seed.bob);
     EXPECT_EQ(bob, std::to_string(m_seed.bob_got));

@@ -5,6 +5,9 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
+#include <new>
+
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
@@ -234,6 +237,62 @@ zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, 
     return s_verify(chain, atom, size, hash, false);
 }
 
+std::atomic<zyr_chain_cs_blocks_switch_notify_t> s_switch_notify{nullptr};
+
+// Takes the main chain's entries after index `keep` out (newest first out of the indexes);
+// returns them oldest first. Under the main lock for writing.
+std::vector<zyr_chain_block_cache_t *> s_main_cut(zyr_chain_t *chain, zyr_chain_cs_blocks_state_t *st, size_t keep)
+{
+    std::vector<zyr_chain_block_cache_t *> cut(st->blocks.begin() + (long)keep, st->blocks.end());
+    st->blocks.resize(keep);
+    std::unordered_set<const zyr_chain_block_cache_t *> gone(cut.begin(), cut.end());
+    for (zyr_chain_block_cache_t *e : cut)
+        st->by_hash.erase(e->block_hash);
+    if (!st->blocks.empty())
+        st->blocks.back()->next = nullptr;
+    pthread_rwlock_wrlock(&st->datum_lock);
+    for (zyr_chain_block_cache_t *e : cut)
+        for (size_t i = 0; i < e->datum_count; i++)
+            if (e->datum[i]->header.type_id == ZYR_CHAIN_DATUM_TX)
+                st->tx_count.fetch_sub(1);
+    // The datums are indexed in main-chain order: those of the cut entries are the last ones.
+    while (!st->datum_order.empty() && gone.count(st->datum_order.back()->block_cache)) {
+        st->datum_index.erase(st->datum_order.back()->datum_hash);
+        free(st->datum_order.back());
+        st->datum_order.pop_back();
+    }
+    pthread_rwlock_unlock(&st->datum_lock);
+    st->blocks_count.store(st->blocks.size());
+    chain->atom_num_last = st->blocks.size();
+    return cut;
+}
+
+// Appends the entries to the main chain, numbered and linked. Under the main lock for writing.
+void s_main_append(zyr_chain_t *chain, zyr_chain_cs_blocks_state_t *st, zyr_chain_block_cache_t *e)
+{
+    e->block_number = st->blocks.size();
+    e->prev = st->blocks.empty() ? nullptr : st->blocks.back();
+    e->next = nullptr;
+    if (e->prev)
+        e->prev->next = e;
+    st->blocks.push_back(e);
+    st->by_hash.emplace(e->block_hash, e);
+    st->blocks_count.store(st->blocks.size());
+    chain->atom_num_last = st->blocks.size();
+}
+
+// The main-chain index of the block a branch grows from, or -1 when the main chain does not
+// hold it. Under the main lock.
+long s_fork_point(zyr_chain_cs_blocks_state_t *st, const fork_branch *br)
+{
+    const zyr_chain_block_cache_t *first = br->entries.empty() ? nullptr : br->entries.front();
+    auto *prev = first ? (const zyr_hash_fast_t *)zyr_chain_block_meta_get(first->block, first->block_size,
+                                                                            ZYR_CHAIN_BLOCK_META_PREV)
+                       : nullptr;
+    auto it = prev ? st->by_hash.find(*prev) : st->by_hash.end();
+    return it == st->by_hash.end() ? -1 : (long)it->second->block_number;
+}
+
 zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
                                              bool new_atom)
 {
@@ -241,6 +300,7 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
     if (!blocks || !atom || !hash)
         return ATOM_REJECT;
     zyr_chain_cs_blocks_state_t *st = blocks->state;
+    std::lock_guard<std::recursive_mutex> adding(st->add_mutex);
     zyr_chain_atom_verdict_t verdict = s_verify(chain, atom, size, hash, !new_atom);
     if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
         return verdict;
@@ -281,32 +341,71 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
     }
     if (new_atom || !chain->is_mapped)
         st->owned_blocks.push_back(block);
+    std::vector<zyr_chain_block_cache_t *> dropped, taken;
     if (to_main) {
-        e->prev = st->blocks.empty() ? nullptr : st->blocks.back();
-        if (e->prev)
-            e->prev->next = e;
-        st->blocks.push_back(e);
-        st->by_hash.emplace(e->block_hash, e);
-        st->blocks_count.store(st->blocks.size());
-        chain->atom_num_last = st->blocks.size();
+        s_main_append(chain, st, e);
     } else {
         pthread_rwlock_wrlock(&st->fork_lock);
         fork_branch *target = nullptr;
         for (fork_branch *br : st->forks)
             if (prev && !br->entries.empty() && s_hash_eq(&br->entries.back()->block_hash, prev))
                 target = br;
+        const bool starts = !target;
         if (!target) {
-            target = new fork_branch();
+            target = new (std::nothrow) fork_branch();
+            if (!target) {
+                pthread_rwlock_unlock(&st->fork_lock);
+                pthread_rwlock_unlock(&st->main_lock);
+                zyr_log_alloc_error();
+                zyr_chain_block_cache_delete(e);
+                return ATOM_REJECT;  // its bytes stay the chain's: a later offer finds them stored
+            }
             st->forks.push_back(target);
         }
         target->entries.push_back(e);
         target->by_hash.emplace(e->block_hash, e);
+        const long point = s_fork_point(st, target);
+        const size_t after = point < 0 ? 0 : st->blocks.size() - (size_t)point - 1;
+        if (starts) {
+            hash_text ht(hash);
+            log_it(ZYR_LOG_WARNING, "Chain %s.%s: block %s starts a fork branch after main-chain block %ld of %zu",
+                   chain->net_name, chain->name, ht.s, point, st->blocks.size());
+        }
+        // Every block of the branch passed the consensus's verification on its way in: a branch
+        // longer than the main chain after their common block takes its place, and what it
+        // replaces stays as a branch.
+        if (point >= 0 && target->entries.size() > after) {
+            taken = std::move(target->entries);
+            dropped = s_main_cut(chain, st, (size_t)point + 1);
+            for (zyr_chain_block_cache_t *t : taken)
+                s_main_append(chain, st, t);
+            target->entries = dropped;
+            target->by_hash.clear();
+            for (zyr_chain_block_cache_t *d : dropped)
+                target->by_hash.emplace(d->block_hash, d);
+            if (dropped.empty()) {  // nothing was left after the fork point: no branch stays
+                st->forks.erase(std::find(st->forks.begin(), st->forks.end(), target));
+                delete target;
+            }
+            hash_text ht(hash);
+            log_it(ZYR_LOG_WARNING,
+                   "Chain %s.%s: a fork branch of %zu blocks after main-chain block %ld, now ending with %s, is "
+                   "longer than the %zu main-chain blocks after it: the main chain switches to it, and the blocks "
+                   "it replaces stay a fork branch",
+                   chain->net_name, chain->name, taken.size(), point, ht.s, dropped.size());
+        }
         pthread_rwlock_unlock(&st->fork_lock);
     }
     pthread_rwlock_unlock(&st->main_lock);
     if (to_main)
         s_index_datums(st, e);
-    return verdict;
+    if (taken.empty())
+        return to_main ? verdict : ATOM_FORK;
+    for (zyr_chain_block_cache_t *t : taken)
+        s_index_datums(st, t);
+    if (zyr_chain_cs_blocks_switch_notify_t notify = s_switch_notify.load(); notify && new_atom)
+        notify(chain, dropped.data(), dropped.size(), taken.data(), taken.size());
+    return ATOM_ACCEPT;
 }
 
 // Loading: the main branch's last block is taken out again when the refused block after it
@@ -714,6 +813,8 @@ void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
             break;
     pthread_rwlock_unlock(&st->main_lock);
 }
+
+void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t notify) { s_switch_notify.store(notify); }
 
 size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks)
 {

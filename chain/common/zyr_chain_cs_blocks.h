@@ -1,9 +1,9 @@
 /*
  * The blocks chain type: the blocks object hung on a chain, verification of offered
- * blocks, the add path that places accepted blocks in the main chain or a fork branch,
- * iterators, counters, purge and delete and the JSON dump of a block. Node-side: the wallet
- * never drives it. The node command "block" stands in the node's commands
- * (chain/node/cli/zyr_chain_node_cli_block.h).
+ * blocks, the add path that places accepted blocks in the main chain or a fork branch and
+ * switches the main chain to a fork branch that becomes longer than it, iterators, counters,
+ * purge and delete and the JSON dump of a block. Node-side: the wallet never drives it. The
+ * node command "block" stands in the node's commands (chain/node/cli/zyr_chain_node_cli_block.h).
  *
  * Locks of the state: main (main chain and its indexes), fork (fork branches) and datum
  * (datum index), taken one at a time in that order. Counters are atomic.
@@ -53,6 +53,19 @@ void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
                               bool (*visit)(zyr_chain_block_cache_t *entry, void *arg), void *arg);
 /* Number of fork branches. */
 size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks);
+
+/* A switch of the main chain to a longer fork branch, told to whoever follows the chain's
+ * datums: dropped, the old main chain's entries after the fork point (oldest first; they stay
+ * as a fork branch), and taken, the branch's entries that joined the main chain (oldest first;
+ * the last is the block whose addition made the branch longer, whose datums the adder hands on
+ * as for any block that joins the main chain). Called on the adding thread once the chain's
+ * locks are released, for blocks from the network or the consensus (not for blocks read from
+ * the cells, whose datums are handed on after the load). The entries are borrowed for the call. */
+typedef void (*zyr_chain_cs_blocks_switch_notify_t)(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped,
+                                                    size_t dropped_count, zyr_chain_block_cache_t *const *taken,
+                                                    size_t taken_count);
+/* Sets the one process-wide switch notice (NULL: none). */
+void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t notify);
 
 /* JSON object of one block (owned by the caller). */
 struct json_object *zyr_chain_cs_blocks_atom_dump_json(struct json_object **reply, zyr_chain_t *chain,

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,4 +55,7 @@ struct zyr_chain_cs_blocks_state {
     std::unordered_set<zyr_hash_fast_t, zyr_blocks::hash_key, zyr_blocks::hash_eq> hard_accept;
     uint32_t fork_search_depth = 10;
     std::vector<void *> owned_blocks; // block bytes the chain keeps on the heap
+    // Held by an addition from its verification to the end of a switch's notice, so that one
+    // switch's removals and additions reach the ledger before another addition changes the chain.
+    std::recursive_mutex add_mutex;
 };

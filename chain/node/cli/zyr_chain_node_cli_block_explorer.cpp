@@ -60,6 +60,9 @@ int s_cmd_last(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, json_object *r
                            json_object_new_string(last ? s_time_text(last->ts_created).c_str() : "never"));
     std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks";
     json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
+    // Blocks beside the main chain: branches that may yet replace it, or that it replaced.
+    json_object_object_add(o, v1 ? "Fork branches" : "fork_branches",
+                           json_object_new_uint64(zyr_chain_cs_blocks_fork_count(blocks)));
     json_object_array_add(reply, o);
     return 0;
 }

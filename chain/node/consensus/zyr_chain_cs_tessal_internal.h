@@ -278,6 +278,9 @@ struct zyr_chain_tessal_session {
     // START_SYNC intake checks first.
     std::unordered_set<std::string> fast_forward_by;
     std::unordered_map<std::string, uint64_t> sync_ahead;
+    // When each listed validator (key: its key hash) last sent this node a START_SYNC, in
+    // seconds of the clock: a round draws from the validators heard lately (and this node).
+    std::unordered_map<std::string, uint64_t> heard;
     bool sync_failed = false;
     bool new_round_enqueued = false;
     bool sync_hash_ready = false;

@@ -720,6 +720,8 @@ void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_
     uint64_t a = 0;
     memcpy(&a, s_data(m), 8);
     const uint8_t *their_hash = s_data(m) + 8;
+    if (s_find(r.all_validators, sender))
+        s->heard[zyr_tessal_key(&sender.hash, sizeof(sender.hash))] = s_now();
     if (debug)
         log_it(ZYR_LOG_MSG, "net:%s, chain:%s, round:%llu Receive START_SYNC: from validator:%s, sync attempt %llu",
                s_net(s), s_chain(s), (unsigned long long)h->round_id, s_hex(sender.hash).c_str(), (unsigned long long)a);
@@ -874,6 +876,32 @@ void s_handler(zyr_chain_tessal_session_t *s, const uint8_t *m, size_t size, con
     }
 }
 
+// The validators this node has not heard from lately (no START_SYNC within twice the longest a
+// round waits, that of a validator the round skips), as a block's excluded keys: [0] the
+// count, then their places in the stake listing. Empty when none is unheard, or when the
+// others fall short of the minimum (the round then draws from all, as when it cannot tell).
+std::vector<uint16_t> s_unheard(zyr_chain_tessal_session_t *s, uint64_t now)
+{
+    const zyr_chain_tessal_config_t &c = s->tessal->config;
+    const uint64_t window = 2 * ((uint64_t)c.new_round_delay + c.round_start_sync_timeout +
+                                 ((uint64_t)c.round_attempt_timeout * c.round_attempts_max * 6) % 65536);
+    std::vector<uint16_t> out(1, 0);
+    const std::vector<zyr_chain_net_srv_stake_item_t> items = zyr_chain_tessal_stake_items(s->chain->net_id, false);
+    size_t heard = 0;
+    for (size_t i = 0; i < items.size() && i < UINT16_MAX; i++) {
+        const zyr_chain_addr_t &a = items[i].signing_addr;
+        auto it = s->heard.find(zyr_tessal_key(&a.hash, sizeof(a.hash)));
+        const bool me = !memcmp(&a.hash, &s->my_signing_addr.hash, sizeof(a.hash));
+        if (items[i].is_active && (me || (it != s->heard.end() && now - it->second <= window))) {
+            heard++;
+            continue;
+        }
+        out.push_back((uint16_t)i);
+        out[0]++;
+    }
+    return out[0] && heard >= c.min_validators_count ? out : std::vector<uint16_t>();
+}
+
 }  // namespace
 
 // ---- shared entry points ----
@@ -921,6 +949,7 @@ uint32_t zyr_chain_tessal_start_sync_delay(const zyr_chain_tessal_session_t *s, 
     return delay;
 }
 
+
 void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
 {
     zyr_chain_tessal_round_t &r = s->round;
@@ -960,10 +989,19 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
         if (!s->round_fast_forward)
             r.sync_attempt = 1;
     }
-    // 5. The round's validators.
+    // 5. The round's validators: drawn from those heard lately when they reach the minimum (the
+    //    others are the block's excluded keys, so that its verification draws alike), else
+    //    from all.
     if (!c.emergency_mode) {
-        r.validators = zyr_chain_tessal_get_validators_list(s->tessal, &r.last_block_hash, r.sync_attempt - 1, nullptr,
-                                                            0, &r.excluded_list);
+        std::vector<uint16_t> unheard = s_unheard(s, now);
+        if (unheard.size() > 1)
+            r.validators = zyr_chain_tessal_get_validators_list(s->tessal, &r.last_block_hash, r.sync_attempt - 1,
+                                                                unheard.data(), unheard[0]);
+        if (!r.validators.empty())
+            r.excluded_list = std::move(unheard);
+        else
+            r.validators = zyr_chain_tessal_get_validators_list(s->tessal, &r.last_block_hash, r.sync_attempt - 1,
+                                                                nullptr, 0, &r.excluded_list);
         if (r.validators.empty()) {
             log_it(ZYR_LOG_WARNING, "Minimum active validators not found");
             s->sync_failed = true;

@@ -17,6 +17,7 @@
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 
@@ -270,7 +271,7 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
             round = s_block_round(t, block, block_size);
         return s_rights(*round, &addr, submitter);
     };
-    unsigned authorized = 0;
+    unsigned authorized = 0, known = 0;
     bool restricted = false;
     for (size_t i = 0; i < count; i++) {
         const zyr_sign_t *sign = signs[i];
@@ -286,6 +287,7 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
                        sh.c_str(), bh.c_str());
             continue;
         }
+        known++;
         if (i == 0) {
             if (emergency && !s_is_emergency_validator(c, key_hash)) {
                 if (debug)
@@ -320,6 +322,16 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
     // 8. At least one authorised signature, whatever the minimum.
     if (authorized >= std::max<unsigned>(min, 1))
         return 0;
+    // A block none of whose signers this chain knows is another network's (one running another
+    // validator list under the same name): said once a minute, whatever the debug setting.
+    static std::atomic<uint64_t> s_told_ms{0};
+    const uint64_t now_ms = zyr_clock_mono_ms();
+    uint64_t told_ms = s_told_ms.load();
+    if (!known && (!told_ms || now_ms - told_ms >= 60000) && s_told_ms.compare_exchange_strong(told_ms, now_ms))
+        log_it(ZYR_LOG_WARNING,
+               "Block %s refused: none of its %zu signers is a validator of this chain (a block of a network that "
+               "runs another validator list)",
+               bh.c_str(), count);
     if (debug)
         log_it(ZYR_LOG_ERROR, "Corrupted block %s: not enough authorized signs: %u of %u", bh.c_str(), authorized,
                (unsigned)min);

@@ -8,6 +8,7 @@
 #include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_sign.h"
 
 #include <string.h>
 
@@ -55,6 +56,29 @@ const char *s_order_sell_ticker(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx
     }
 }
 
+// The key of the owner the ledger gives the transaction's outputs of the subtype, the key its
+// check asks of whoever spends one: the first signer of the first transaction of their
+// conditional chain (the chain through the first conditional input; for DEX outputs, the root
+// the first one names), the transaction's own first signer when the chain begins with it. NULL
+// when the ledger cannot tell.
+const zyr_sign_t *s_owner_of(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx, uint8_t a_subtype)
+{
+    if (!a_ledger || !a_tx)
+        return nullptr;
+    const zyr_hash_fast_t l_first =
+        zyr_ledger_get_first_chain_tx_hash_ex(a_ledger, a_tx, (zyr_chain_tx_out_cond_subtype_t)a_subtype, nullptr);
+    static const zyr_hash_fast_t s_blank = {};
+    if (!memcmp(&l_first, &s_blank, sizeof s_blank))
+        return zyr_chain_datum_tx_get_sign(a_tx, 0);
+    const zyr_chain_datum_tx_t *l_ref = zyr_ledger_tx_find_datum_by_hash(a_ledger, &l_first, nullptr, false);
+    return l_ref ? zyr_chain_datum_tx_get_sign(l_ref, 0) : nullptr;
+}
+
+bool s_same_owner(const zyr_sign_t *a, const zyr_sign_t *b)
+{
+    return a == b || (a && b && zyr_sign_compare_pkeys(a, b));
+}
+
 bool s_same_address(const zyr_node::order_terms &a, const zyr_node::order_terms &b)
 {
     return a.seller && b.seller && !memcmp(a.seller, b.seller, sizeof *a.seller);
@@ -76,6 +100,7 @@ struct seller_part {
     const zyr_node::order_kind *kind;
     zyr_node::order_terms terms;
     std::string sell;        // the ticker the orders sell, empty when the ledger does not know it
+    const zyr_sign_t *owner; // the key the ledger asks of their spender, NULL when it cannot tell
     uint256_t left = {};     // their value less what stays the seller's
     uint64_t orders = 0;
 };
@@ -152,16 +177,17 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
     // what is paid in a token is counted once, as a price or as a payback.
     std::vector<seller_part> l_parts;
     bool l_seen = false;
-    auto l_add = [&](const order_kind *a_kind, const zyr_chain_tx_out_cond_t *a_out, const char *a_sell) {
+    auto l_add = [&](const order_kind *a_kind, const zyr_chain_tx_out_cond_t *a_out, const char *a_sell,
+                     const zyr_sign_t *a_owner) {
         const order_terms l_t = a_kind->terms_of(a_out);
         const std::string l_sell = a_sell ? a_sell : "";
         for (seller_part &p : l_parts)
             if (p.kind == a_kind && p.terms.buy_token == l_t.buy_token && !compare256(p.terms.rate, l_t.rate) && p.sell == l_sell &&
-                p.terms.sell_net == l_t.sell_net && p.terms.buy_net == l_t.buy_net) {
+                p.terms.sell_net == l_t.sell_net && p.terms.buy_net == l_t.buy_net && s_same_owner(p.owner, a_owner)) {
                 p.orders++;
                 return zyr_dex_sum_fits(p.left, a_out->value, &p.left);
             }
-        l_parts.push_back({a_kind, l_t, l_sell, a_out->value, 1});
+        l_parts.push_back({a_kind, l_t, l_sell, a_owner, a_out->value, 1});
         return true;
     };
     bool l_found = false;
@@ -174,20 +200,25 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
         if (!l_kind || !s_same_address(l_kind->terms_of(l_out), l_terms))
             continue;
         l_seen = l_seen || same_cond(l_out, cond);
-        if (!l_add(l_kind, l_out, zyr_ledger_tx_get_token_ticker_by_hash(ledger, &l_prev)))
+        const zyr_chain_datum_tx_t *l_prev_tx = zyr_ledger_tx_find_datum_by_hash(ledger, &l_prev, nullptr, false);
+        if (!l_add(l_kind, l_out, zyr_ledger_tx_get_token_ticker_by_hash(ledger, &l_prev),
+                   s_owner_of(ledger, l_prev_tx, l_out->subtype)))
             return -4;
     }
-    if (!l_seen && !l_add(&own, cond, s_order_sell_ticker(ledger, tx, cond)))
+    // An order the ledger does not hold has no owner it can tell: nothing new stays its seller's.
+    if (!l_seen && !l_add(&own, cond, s_order_sell_ticker(ledger, tx, cond), nullptr))
         return -4;
     // What stays the seller's: the remainder in new orders on the same terms that hold the token
     // the orders sell (the ledger gives an order's output the ticker its rules choose from the
-    // inputs, whatever the order names), and the sell token paid back (a remainder too small to
-    // stay an order), each counted once over the parts; a token one of the parts is bought with
-    // is that part's price, never a payback.
+    // inputs, whatever the order names) and that the ledger will give the spent orders' owner
+    // (whatever seller they name, a new order is its owner's to take back), and the sell token
+    // paid back (a remainder too small to stay an order), each counted once over the parts; a
+    // token one of the parts is bought with is that part's price, never a payback.
     // The tickers the ledger gives the outputs: a walk that stops leaves the rest without one.
     std::vector<std::string> l_held;
     tx_out_tickers(ledger, tx, &l_held);
-    for (const order_kind *l_kind : l_kinds)
+    for (const order_kind *l_kind : l_kinds) {
+        const zyr_sign_t *l_new_owner = s_owner_of(ledger, tx, l_kind->subtype);
         for (int l_idx = 0;; l_idx++) {
             const zyr_chain_tx_out_cond_t *l_new =
                 zyr_chain_datum_tx_out_cond_get(tx, l_kind->subtype, &l_idx);
@@ -197,9 +228,11 @@ int zyr_node::order_check(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx, 
             const order_terms l_t = l_kind->terms_of(l_new);
             uint256_t l_kept = l_new->value;
             for (seller_part &p : l_parts)
-                if (p.kind == l_kind && s_same_terms(l_t, p.terms) && !l_holds.empty() && l_holds == p.sell)
+                if (p.kind == l_kind && s_same_terms(l_t, p.terms) && !l_holds.empty() && l_holds == p.sell &&
+                    p.owner && l_new_owner && s_same_owner(p.owner, l_new_owner))
                     s_take(&l_kept, s_take(&p.left, l_kept));
         }
+    }
     for (size_t i = 0; i < l_parts.size(); i++) {
         const std::string &l_sell = l_parts[i].sell;
         bool l_first = !l_sell.empty();

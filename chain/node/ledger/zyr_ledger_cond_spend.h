@@ -45,7 +45,8 @@ bool order_kind_add(const order_kind *kind);
 // spends, of this kind and of every kind order_kind_add made known, are taken together, out of
 // the one payment to the seller in each token: their values less what stays the seller's (new
 // orders of the same kind, seller, buy token and rate holding the token they sell, as the ledger
-// gives each output its token (tx_out_tickers), and the sell token paid back to the seller, each
+// gives each output its token (tx_out_tickers), that the ledger gives the spent orders' owner
+// (the key it will ask of whoever spends them), and the sell token paid back to the seller, each
 // counted once, never in a token one of them is bought with), priced at their rates (each kind's
 // price), each buy token's prices out of the payment in it. A spend that takes nothing from the
 // seller is refused. 0 accepts; negative refuses (logged with the kind's name).

@@ -219,6 +219,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all,
                                                   zyr_chain_net_network_atom_count_raise, s_net_online};
     zyr_chain_net_hooks_set(&c_hooks);
+    zyr_chain_cs_blocks_set_switch_notify(zyr_chain_net_branch_switched);
     // The stake registry's context comes with the network (kept when it is registered again);
     // made outside the registry's lock, since the stake registry reads networks under its own.
     if (zyr_chain_net_srv_stake_net_add_from_config(net) < 0)

@@ -170,6 +170,13 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_
 // The datums of every atom the chain holds go to the network's ledger, oldest first (the
 // loading step calls it once the chain's files are read).
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
+// The blocks chain's switch notice (zyr_chain_cs_blocks_switch_notify_t): the replaced blocks'
+// transactions leave the ledger and their anchors are undone, newest first; the branch's
+// blocks but the last join it in order (the last comes as any added block); a transaction
+// taken out that the branch does not carry goes back to the chain's mempool while the ledger
+// would take it. Logged as a warning with the counts.
+void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped, size_t dropped_count,
+                                   zyr_chain_block_cache_t *const *taken, size_t taken_count);
 // A responder reported the chain's atom count: the network's count of it rises to that, when
 // the report comes from a_from, the peer the chain is being synchronised with now; false
 // (nothing changed) for any other peer or time.

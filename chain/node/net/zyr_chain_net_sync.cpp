@@ -25,6 +25,8 @@
 #include "chain/node/ledger/zyr_ledger_emission.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
+#include "chain/node/ledger/zyr_ledger_tx_check.h"
+#include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
@@ -841,6 +843,89 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zy
         if (e->datum[i])
             s_ledger_datum_add(n->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
     s_chain_time_moved(chain, e);
+}
+
+void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped, size_t dropped_count,
+                                   zyr_chain_block_cache_t *const *taken, size_t taken_count)
+{
+    zyr_chain_net_t *n = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    if (!n || !n->ledger)
+        return;
+    zyr_ledger_t *l_ledger = n->ledger;
+    // 1. What the replaced blocks brought is taken back, the newest first: a transaction leaves
+    //    the ledger before the one whose output it spends, an anchor's decree is undone.
+    std::vector<const zyr_chain_datum_t *> l_removed;  // transactions taken out, newest first
+    size_t l_kept = 0, l_anchors = 0;
+    for (size_t b = dropped_count; b-- > 0;) {
+        const zyr_chain_block_cache_t *e = dropped[b];
+        for (size_t i = e->datum_count; i-- > 0;) {
+            const zyr_chain_datum_t *d = e->datum[i];
+            if (!d)
+                continue;
+            const uint32_t l_size = d->header.data_size;
+            if (d->header.type_id == ZYR_CHAIN_DATUM_TX) {
+                const zyr_chain_datum_tx_t *l_tx = zyr_chain_datum_tx_from_bytes(d->data, l_size);
+                int l_rc = l_tx ? zyr_ledger_tx_remove(l_ledger, const_cast<zyr_chain_datum_tx_t *>(l_tx),
+                                                       &e->datum_hash[i])
+                                : -1;
+                if (l_rc == 0)
+                    l_removed.push_back(d);
+                else if (l_rc != ZYR_LEDGER_TX_NOT_FOUND_FOR_REMOVE) {
+                    l_kept++;
+                    log_it(ZYR_LOG_WARNING, "Transaction %s of replaced block %s stays in the ledger: removal code %d",
+                           s_hex(&e->datum_hash[i]).c_str(), e->block_hash_str, l_rc);
+                }
+            } else if (d->header.type_id == ZYR_CHAIN_DATUM_ANCHOR) {
+                const zyr_chain_datum_anchor_t *l_anchor = zyr_chain_datum_anchor_from_bytes(d->data, l_size);
+                int l_rc = l_anchor ? zyr_chain_net_anchor_unload(const_cast<zyr_chain_datum_anchor_t *>(l_anchor), chain,
+                                                                  &e->datum_hash[i])
+                                    : -1;
+                if (l_rc == 0)
+                    l_anchors++;
+                else
+                    log_it(ZYR_LOG_WARNING, "Anchor %s of replaced block %s not undone: code %d",
+                           s_hex(&e->datum_hash[i]).c_str(), e->block_hash_str, l_rc);
+            }
+        }
+    }
+    // 2. The branch's blocks join the ledger in order; the last one's datums come with the
+    //    adder's notice, as for any block that joins the main chain.
+    for (size_t b = 0; b + 1 < taken_count; b++) {
+        zyr_chain_block_cache_t *e = taken[b];
+        for (size_t i = 0; i < e->datum_count; i++)
+            if (e->datum[i])
+                s_ledger_datum_add(l_ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
+        s_chain_time_moved(chain, e);
+    }
+    // 3. A transaction taken out that the new main chain does not carry goes back to the
+    //    mempool while the ledger would still take it; one it would not take is dropped.
+    size_t l_back = 0, l_gone = 0;
+    for (auto it = l_removed.rbegin(); it != l_removed.rend(); ++it) {
+        const zyr_chain_datum_t *d = *it;
+        zyr_hash_fast_t l_hash;
+        zyr_hash_fast(d->data, d->header.data_size, &l_hash);
+        zyr_hash_fast_t l_atom = {};
+        int l_ret = 0;
+        if (chain->cb.callback_datum_find_by_hash &&
+            chain->cb.callback_datum_find_by_hash(chain, &l_hash, &l_atom, &l_ret))
+            continue;  // carried by the branch: the ledger holds it again
+        auto *l_tx = const_cast<zyr_chain_datum_tx_t *>(zyr_chain_datum_tx_from_bytes(d->data, d->header.data_size));
+        if (l_tx && zyr_ledger_tx_add_check(l_ledger, l_tx, d->header.data_size, &l_hash) == 0) {
+            char *l_key = zyr_chain_mempool_datum_add(d, chain, "hex");
+            if (l_key) {
+                l_back++;
+                free(l_key);
+                continue;
+            }
+        }
+        l_gone++;
+    }
+    log_it(ZYR_LOG_WARNING,
+           "Chain %s.%s switched to a fork branch: %zu blocks replaced by %zu; %zu transactions taken out of the "
+           "ledger (%zu back in the mempool, %zu no longer valid), %zu anchors undone, %zu transactions could not be "
+           "taken out",
+           chain->net_name, chain->name, dropped_count, taken_count, l_removed.size(), l_back, l_gone, l_anchors,
+           l_kept);
 }
 
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)

@@ -331,3 +331,110 @@ TEST_F(BlocksChain, ShortCellFilesAreKeptBeforeTheRewrite)
     EXPECT_EQ(copies, 4u);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+namespace {
+
+// What the switch notice told, as hashes: the dropped entries and the taken ones.
+struct switch_seen {
+    std::vector<std::vector<zyr_hash_fast_t>> dropped, taken;
+};
+switch_seen *s_seen = nullptr;
+void s_note_switch(zyr_chain_t *, zyr_chain_block_cache_t *const *dropped, size_t nd,
+                   zyr_chain_block_cache_t *const *taken, size_t nt)
+{
+    if (!s_seen)
+        return;
+    std::vector<zyr_hash_fast_t> d, t;
+    for (size_t i = 0; i < nd; i++)
+        d.push_back(dropped[i]->block_hash);
+    for (size_t i = 0; i < nt; i++)
+        t.push_back(taken[i]->block_hash);
+    s_seen->dropped.push_back(d);
+    s_seen->taken.push_back(t);
+}
+
+bool same_hashes(const std::vector<zyr_hash_fast_t> &a, const std::vector<zyr_hash_fast_t> &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto &x, const auto &y) {
+               return !memcmp(&x, &y, sizeof x);
+           });
+}
+
+} // namespace
+
+// A fork branch that becomes longer than the main chain after their common block takes its
+// place: the main chain then ends with the branch, numbered on, its datums found and the
+// replaced blocks' datums not; the replaced blocks stay a fork branch, which may grow and win
+// back. The notice names both sides, oldest first. A branch as long as the main chain changes
+// nothing. Loaded back from the cells, the chain ends on the same head.
+TEST_F(BlocksChain, ALongerForkBranchTakesTheMainChainsPlace)
+{
+    char t[] = "/tmp/zyr_blocks_switch_XXXXXX";
+    std::string dir = mkdtemp(t);
+    chain->storage_path = strdup(dir.c_str());
+    switch_seen seen;
+    s_seen = &seen;
+    zyr_chain_cs_blocks_set_switch_notify(s_note_switch);
+    std::vector<zyr_hash_fast_t> h = grow(2, {{fee_datum(2)}, {fee_datum(3)}});  // h0, h1, h2
+    const bytes_t f1 = make_block(&h[1], {fee_datum(5)});
+    const zyr_hash_fast_t hf1 = hash_of(f1);
+    EXPECT_EQ(add(f1), ATOM_FORK);  // after h1, beside h2: as long as the main chain after h1
+    EXPECT_TRUE(seen.taken.empty());
+    EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 3u);
+    const bytes_t f2 = make_block(&hf1, {fee_datum(6)});
+    const zyr_hash_fast_t hf2 = hash_of(f2);
+    EXPECT_EQ(add(f2), ATOM_ACCEPT);  // longer: the main chain switches
+    ASSERT_EQ(seen.taken.size(), 1u);
+    EXPECT_TRUE(same_hashes(seen.dropped[0], {h[2]}));
+    EXPECT_TRUE(same_hashes(seen.taken[0], {hf1, hf2}));
+    EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 4u);
+    zyr_chain_block_cache_t *last = zyr_chain_cs_blocks_last(blocks);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(memcmp(&last->block_hash, &hf2, 32), 0);
+    EXPECT_EQ(last->block_number, 3u);
+    EXPECT_EQ(zyr_chain_cs_blocks_fork_count(blocks), 1u);  // h2
+    auto datum_found = [&](uint64_t fee) {
+        const bytes_t d = fee_datum(fee);
+        const auto *datum = (const zyr_chain_datum_t *)d.data();
+        zyr_hash_fast_t dh;
+        zyr_hash_fast(datum->data, datum->header.data_size, &dh);
+        zyr_hash_fast_t atom = {};
+        int ret = 0;
+        return chain->cb.callback_datum_find_by_hash(chain, &dh, &atom, &ret) != nullptr;
+    };
+    EXPECT_TRUE(datum_found(2));
+    EXPECT_FALSE(datum_found(3));
+    EXPECT_TRUE(datum_found(5));
+    EXPECT_TRUE(datum_found(6));
+    // The replaced block grows past the new main chain: it wins back.
+    const bytes_t g3 = make_block(&h[2], {fee_datum(9)});
+    const zyr_hash_fast_t hg3 = hash_of(g3);
+    EXPECT_EQ(add(g3), ATOM_FORK);
+    const bytes_t g4 = make_block(&hg3);
+    const zyr_hash_fast_t hg4 = hash_of(g4);
+    EXPECT_EQ(add(g4), ATOM_ACCEPT);
+    ASSERT_EQ(seen.taken.size(), 2u);
+    EXPECT_TRUE(same_hashes(seen.dropped[1], {hf1, hf2}));
+    EXPECT_TRUE(same_hashes(seen.taken[1], {h[2], hg3, hg4}));
+    EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 5u);
+    EXPECT_TRUE(datum_found(3) && datum_found(9));
+    EXPECT_FALSE(datum_found(5));
+    EXPECT_EQ(zyr_chain_cs_blocks_fork_count(blocks), 1u);
+    const zyr_hash_fast_t head_hash = hg4;
+    zyr_chain_cs_blocks_set_switch_notify(nullptr);
+    s_seen = nullptr;
+    // Read back from the cells, in the order they arrived: the same head, with no notice.
+    zyr_chain_t *again = zyr_chain_create("testnet", "copy", 0x99, 2);
+    ASSERT_NE(again, nullptr);
+    again->storage_path = strdup(dir.c_str());
+    ASSERT_EQ(zyr_chain_cs_blocks_init(again, nullptr), 0);
+    EXPECT_EQ(zyr_chain_load_all(again), 0);
+    EXPECT_EQ(zyr_chain_cs_blocks_count(again), 5u);
+    zyr_hash_fast_t head;
+    uint64_t num = 0;
+    ASSERT_TRUE(zyr_chain_get_atom_last_hash_num(again, 0, &head, &num));
+    EXPECT_EQ(memcmp(&head, &head_hash, 32), 0);
+    EXPECT_EQ(zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_get(again)), 1u);
+    zyr_chain_delete(again);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}

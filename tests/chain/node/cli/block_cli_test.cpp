@@ -47,7 +47,7 @@ TEST_F(BlockCommand, CommandLastCountFindDump)
     EXPECT_EQ(rc, 0);
     EXPECT_STREQ(json_object_to_json_string_ext(r, JSON_C_TO_STRING_PLAIN),
                  "[{\"last_block_num\":0,\"last_block_hash\":\"empty\",\"ts_created\":\"never\","
-                 "\"testnet.main has blocks\":0}]");
+                 "\"testnet.main has blocks\":0,\"fork_branches\":0}]");
     json_object_put(r);
 
     bytes_t d = fee_datum(6);
@@ -71,11 +71,15 @@ TEST_F(BlockCommand, CommandLastCountFindDump)
     EXPECT_EQ(rc, 1);
     json_object_put(r);
 
+    // A block beside the newest one starts a fork branch: "last" counts it.
+    EXPECT_EQ(add(make_block(&h[1], {fee_datum(7)})), ATOM_FORK);
     r = run({"last"}, 1, &rc);
     json_object *last = json_object_array_get_idx(r, 0);
     json_object *v;
     ASSERT_TRUE(json_object_object_get_ex(last, "Last block num", &v));
     EXPECT_EQ(json_object_get_uint64(v), 2u);
+    ASSERT_TRUE(json_object_object_get_ex(last, "Fork branches", &v));
+    EXPECT_EQ(json_object_get_uint64(v), 1u);
     json_object_put(r);
 
     // Dump: six elements in version 1, one object otherwise; -hash wins over -num.

@@ -4,7 +4,10 @@
 
 #include <time.h>
 
+#include <set>
+
 #include "chain/common/zyr_chain_block.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 #include "tests/support/zyr_test_packed.h"
@@ -122,6 +125,46 @@ TEST_F(TessalRoundTest, RoundSetUpOnEmptyAndOnOneBlock)
     for (size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(0, memcmp(&s->round.validators[i].signing_addr, &expected[i].signing_addr, sizeof(zyr_chain_addr_t)))
             << "the draw one step on, position " << i;
+}
+
+// A round draws from the validators heard lately (a START_SYNC within the window) when they
+// reach the minimum, the others named as excluded; short of the minimum it draws from all.
+TEST_F(TessalRoundTest, ARoundDrawsFromTheValidatorsHeardLately)
+{
+    delegate(4);
+    m_tessal->config.min_validators_count = 2;
+    const uint64_t now = (uint64_t)zyr_clock_wall_s();
+    auto hear = [&](int n, uint64_t at) {
+        const zyr_chain_addr_t a = peer(n).signing_addr;
+        s->heard[zyr_tessal_key(&a.hash, sizeof(a.hash))] = at;
+    };
+    auto drawn = [&] {
+        std::set<int> out;
+        for (const zyr_chain_tessal_validator_t &v : s->round.validators)
+            for (int n = 0; n < 4; n++)
+                out.insert(is_peer(v.signing_addr, n) ? n : -1);
+        out.erase(-1);
+        return out;
+    };
+    hear(0, now);
+    hear(1, now);
+    hear(2, now - 10000);  // heard long ago
+    zyr_chain_tessal_round_new(s);
+    EXPECT_EQ(drawn(), (std::set<int>{0, 1}));
+    ASSERT_EQ(s->round.excluded_list.size(), 3u);
+    EXPECT_EQ(s->round.excluded_list[0], 2u);
+    // The excluded keys draw the same list again, as a verifier draws it from the block.
+    zyr_tessal_validators again = zyr_chain_tessal_get_validators_list(
+        m_tessal, &s->round.last_block_hash, s->round.sync_attempt - 1, s->round.excluded_list.data(), 2);
+    ASSERT_EQ(again.size(), s->round.validators.size());
+    for (size_t i = 0; i < again.size(); i++)
+        EXPECT_EQ(0, memcmp(&again[i].signing_addr, &s->round.validators[i].signing_addr, sizeof(zyr_chain_addr_t)));
+    // One heard, short of the minimum: the draw of all (three of four), nothing excluded.
+    s->heard.clear();
+    hear(3, now);
+    zyr_chain_tessal_round_new(s);
+    EXPECT_EQ(s->round.validators.size(), 3u);
+    EXPECT_TRUE(s->round.excluded_list.empty() || s->round.excluded_list[0] == 0);
 }
 
 TEST_F(TessalRoundTest, StartSyncDelay)

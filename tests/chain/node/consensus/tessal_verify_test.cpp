@@ -6,8 +6,10 @@
 #include <set>
 
 #include "chain/common/zyr_chain_block.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
+#include "tests/chain/common/chain_test_support.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -79,6 +81,35 @@ TEST_F(TessalVerifyTest, SignatureCountsAndValidity)
         EXPECT_EQ(verify(*b), r.expected);
         EXPECT_EQ(0, memcmp(before.data(), b->block, b->size)) << "the check changed the block";
     }
+}
+
+// A block none of whose signers this chain knows (a network running another validator list
+// under the same name) is refused, and the node says so, at most once a minute.
+TEST_F(TessalVerifyTest, ABlockOfAnotherValidatorListIsRefusedAndSaidSo)
+{
+    delegate(2);
+    peer(5);
+    peer(6);  // keys of the other list: no one here delegated them
+    m_tessal->config.min_validators_count = 2;
+    chain_test::LogCapture log;
+    zyr_clock_set_stepped(zyr_clock_wall_ns());
+    zyr_clock_step_ms(61000);
+    const char *said = "none of its 2 signers is a validator of this chain";
+    auto other = build({}, {5, 6}, {});
+    EXPECT_EQ(verify(*other), -4);
+    EXPECT_TRUE(log.has(said));
+    log.clear();
+    EXPECT_EQ(verify(*other), -4);
+    EXPECT_FALSE(log.has(said)) << "said twice within the minute";
+    zyr_clock_step_ms(60000);
+    EXPECT_EQ(verify(*other), -4);
+    EXPECT_TRUE(log.has(said));
+    log.clear();
+    auto ours = build({}, {0, 1}, {});
+    EXPECT_EQ(verify(*ours), 0);
+    EXPECT_EQ(verify(*build({}, {0, 5}, {})), -4);  // one of ours short of the minimum: no such line
+    EXPECT_FALSE(log.has(said));
+    zyr_clock_set_real();
 }
 
 // With the validators' public keys in the registry (as after a key decree) a signature may

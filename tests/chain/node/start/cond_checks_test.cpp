@@ -10,6 +10,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/dex/zyr_dex.h"
+#include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/mempool/shared/zyr_chain_wallet_shared.h"
 #include "chain/node/services/order/zyr_chain_net_srv.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
@@ -161,6 +162,9 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
         return store(t, "KELT");
     };
     const zyr_hash_fast_t dex_order = stored(order), x_order = stored(x);
+    // A DEX remainder stays the seller's under the order's root.
+    dex_rest->subtype_body.srv_dex.order_root_hash = dex_order;
+    dex_other->subtype_body.srv_dex.order_root_hash = dex_order;
     struct {
         const char *what;
         uint64_t paid;
@@ -190,60 +194,83 @@ TEST_F(CondChecks, PurchasesPayThePriceOfWhatTheyTake)
     }
 }
 
-// A remainder order is the seller's only when it holds the token the spent order sells, as the
-// ledger gives the new order its token, whatever the order names: an exchange output the ticker
-// of the last conditional input, a DEX output the first input ticker neither native nor the buy
-// token. Seller 0's order of 100 KELT for VEX at 1 is bought together with buyer 1's own order of
-// 60 MZORB, 60 left in a new order of seller 0 on the same terms and 40 VEX paid.
-TEST_F(CondChecks, ARemainderOrderHoldsTheTokenTheLedgerGivesIt)
+// A remainder order is the seller's only when it holds the token the spent order sells and the
+// ledger gives it the seller as its owner, whatever the order names: an exchange output the
+// ticker of the last conditional input and the owner of the chain through the first one, a DEX
+// output the first input ticker neither native nor the buy token and the owner of the root the
+// transaction's first DEX output names (its own signer when blank). Seller 0's order of 100 KELT
+// for VEX at 1, bought by buyer 1 (alone, or with buyer 1's own order of 60 MZORB), 60 left in a
+// new order naming seller 0 on the same terms and 40 VEX paid. An accepted remainder, stored,
+// is spent by the seller's key only.
+TEST_F(CondChecks, ARemainderOrderIsTheSellersAsTheLedgerGivesItTokenAndOwner)
 {
     chain_time(1000);
-    auto make = [&](bool a_dex, const zyr_chain_addr_t *a_seller, uint64_t a_value) {
-        zyr_hash_fast_t root = {};
+    zyr_hash_fast_t seller_orders[2], buyer_orders[2];  // exchange, DEX
+    auto make = [&](bool a_dex, const zyr_chain_addr_t *a_seller, uint64_t a_value, const zyr_hash_fast_t *a_root) {
+        zyr_hash_fast_t blank = {};
         return a_dex ? zyr_chain_datum_tx_item_out_cond_create_srv_dex(ZYR_DEX_SRV_UID, c_ledger_net, u(a_value),
-                                                                       c_ledger_net, "VEX", coins(1), a_seller, &root,
-                                                                       0, 1, 0, 0, nullptr, 0)
+                                                                       c_ledger_net, "VEX", coins(1), a_seller,
+                                                                       a_root ? a_root : &blank, 0, 1, 0, 0, nullptr, 0)
                      : zyr_chain_datum_tx_item_out_cond_create_srv_xchange(ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net,
                                                                            u(a_value), c_ledger_net, "VEX", coins(1),
                                                                            a_seller, nullptr, 0);
     };
+    enum spent { SELLERS_ALONE, BUYERS_FIRST, SELLERS_FIRST };
     struct {
         const char *what;
-        bool dex, sellers_first;  // the seller's order spent before the buyer's
+        bool dex;
+        spent ins;
+        bool names_root;     // the remainder names the seller's order as its root (DEX)
+        bool leftover_first; // the buyer's own new DEX order before the remainder
         bool accepted;
     } cases[] = {
-        {"exchange, the seller's order last: the rest holds KELT", false, false, true},
-        {"exchange, the buyer's order last: the rest holds MZORB", false, true, false},
-        {"DEX, the seller's order first: the rest holds KELT", true, true, true},
-        {"DEX, the buyer's order first: the rest holds MZORB", true, false, false},
+        {"exchange, an honest partial purchase", false, SELLERS_ALONE, false, false, true},
+        {"exchange, the buyer's order first: the rest holds KELT but is the buyer's", false, BUYERS_FIRST, false,
+         false, false},
+        {"exchange, the seller's order first: the rest holds MZORB", false, SELLERS_FIRST, false, false, false},
+        {"DEX, an honest partial purchase under the order's root", true, SELLERS_ALONE, true, false, true},
+        {"DEX, the remainder's root left blank: the buyer's", true, SELLERS_ALONE, false, false, false},
+        {"DEX, the buyer's own order first among the new ones: the buyer's", true, SELLERS_FIRST, true, true, false},
+        {"DEX, the buyer's order spent first: the rest holds MZORB", true, BUYERS_FIRST, true, false, false},
     };
-    zyr_hash_fast_t seller_orders[2], buyer_orders[2];  // exchange, DEX
     for (bool dex : {false, true}) {
         tx_builder sellers, buyers;
-        add_owned(sellers, make(dex, &addrs[0], 100));
+        add_owned(sellers, make(dex, &addrs[0], 100, nullptr));
         sign(sellers, {keys[0]});
-        add_owned(buyers, make(dex, &addrs[1], 60));
+        add_owned(buyers, make(dex, &addrs[1], 60, nullptr));
         sign(buyers, {keys[1]});
         seller_orders[dex] = store(sellers, "KELT");
         buyer_orders[dex] = store(buyers, "MZORB");
     }
+    tx_builder seller_spend, buyer_spend;  // their first signatures, as a spender's
+    sign(seller_spend, {keys[0]});
+    sign(buyer_spend, {keys[1]});
     for (const auto &c : cases) {
         const zyr_hash_fast_t &seller_order = seller_orders[c.dex], &buyer_order = buyer_orders[c.dex];
         tx_builder t;
-        if (c.sellers_first)
-            t.in_cond(seller_order, 0).in_cond(buyer_order, 0);
-        else
-            t.in_cond(buyer_order, 0).in_cond(seller_order, 0);
-        add_owned(t, make(c.dex, &addrs[0], 60));
-        t.out_ext(addrs[0], 40, "VEX").out_ext(addrs[1], 100, "KELT");
+        if (c.ins == BUYERS_FIRST)
+            t.in_cond(buyer_order, 0);
+        t.in_cond(seller_order, 0);
+        if (c.ins == SELLERS_FIRST)
+            t.in_cond(buyer_order, 0);
+        if (c.leftover_first)
+            add_owned(t, make(c.dex, &addrs[1], 10, nullptr));
+        add_owned(t, make(c.dex, &addrs[0], 60, c.names_root ? &seller_order : nullptr));
+        t.out_ext(addrs[0], 40, "VEX").out_ext(addrs[1], c.ins == SELLERS_ALONE ? 40 : 100, "KELT");
         sign(t, {keys[1]});
-        zyr_chain_datum_tx_t *prev = zyr_ledger_tx_find_datum_by_hash(ledger(), &seller_order, nullptr, false);
-        auto *spent = prev ? (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(
-                                 prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, 0)
-                           : nullptr;
-        ASSERT_NE(spent, nullptr);
-        const check_fn check = c.dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator;
-        EXPECT_EQ(check(ledger(), spent, t.tx, false, false) == 0, c.accepted) << c.what;
+        EXPECT_EQ(accepted(c.dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
+                  c.accepted)
+            << c.what;
+        if (!c.accepted)
+            continue;
+        const zyr_hash_fast_t bought = store(t, "KELT");
+        const auto subtype = c.dex ? ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX : ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE;
+        EXPECT_TRUE(zyr_ledger_check_condition_owner(ledger(), &bought, subtype, 0,
+                                                     zyr_chain_datum_tx_get_sign(seller_spend.tx, 0)))
+            << c.what;
+        EXPECT_FALSE(zyr_ledger_check_condition_owner(ledger(), &bought, subtype, 0,
+                                                      zyr_chain_datum_tx_get_sign(buyer_spend.tx, 0)))
+            << c.what;
     }
 }
 
@@ -308,10 +335,10 @@ TEST_F(CondChecks, OrdersOfOneSellerBoughtTogetherShareTheOnePayment)
             if (c.back)
                 t.out_ext(addrs[0], c.back, "KELT");
             if (c.rest) {
-                zyr_hash_fast_t root = {};
+                // A DEX remainder stays the seller's under the orders' root.
                 add_owned(t, dex ? (void *)zyr_chain_datum_tx_item_out_cond_create_srv_dex(
                                        ZYR_DEX_SRV_UID, c_ledger_net, u(c.rest), c_ledger_net, "VEX", coins(rate),
-                                       &addrs[0], &root, 0, 1, 0, 0, nullptr, 0)
+                                       &addrs[0], &orders, 0, 1, 0, 0, nullptr, 0)
                                  : (void *)zyr_chain_datum_tx_item_out_cond_create_srv_xchange(
                                        ZYR_CHAIN_NET_SRV_XCHANGE_UID, c_ledger_net, u(c.rest), c_ledger_net, "VEX",
                                        coins(rate), &addrs[0], nullptr, 0));
@@ -320,6 +347,77 @@ TEST_F(CondChecks, OrdersOfOneSellerBoughtTogetherShareTheOnePayment)
             EXPECT_EQ(accepted(dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
                       c.accepted)
                 << (dex ? "DEX: " : "exchange: ") << c.what;
+        }
+    }
+}
+
+// Orders of one seller are priced as one part (each order's price truncated on its own, so two
+// orders of 100 at rate 1 go for 199) only when they share the buy token, the rate, the sell
+// ticker and the pair of networks; a new order is their remainder only on their buy token.
+// Seller 0's orders of 100 for VEX at 1, each in a stored transaction of its own.
+TEST_F(CondChecks, PartsAndRemaindersKeepTheirTermsApart)
+{
+    chain_time(1000);
+    const uint64_t other_net = c_ledger_net + 1;
+    struct order_def {
+        const char *sell;
+        uint64_t sell_net, buy_net;
+    };
+    auto make = [&](bool a_dex, const order_def &a_def, uint64_t a_value, const char *a_buy,
+                    const zyr_hash_fast_t &a_root) {
+        return a_dex ? (void *)zyr_chain_datum_tx_item_out_cond_create_srv_dex(
+                           ZYR_DEX_SRV_UID, a_def.sell_net, u(a_value), a_def.buy_net, a_buy, coins(1), &addrs[0],
+                           &a_root, 0, 1, 0, 0, nullptr, 0)
+                     : (void *)zyr_chain_datum_tx_item_out_cond_create_srv_xchange(
+                           ZYR_CHAIN_NET_SRV_XCHANGE_UID, a_def.sell_net, u(a_value), a_def.buy_net, a_buy, coins(1),
+                           &addrs[0], nullptr, 0);
+    };
+    const order_def kelt = {"KELT", c_ledger_net, c_ledger_net};
+    struct {
+        const char *what;
+        bool dex_only;  // the exchange's orders name no networks it reads
+        order_def second;
+        bool accepted;  // 199 VEX for both
+    } pairs[] = {
+        {"one sell ticker and pair of networks", false, kelt, true},
+        {"KELT and MZORB orders", false, {"MZORB", c_ledger_net, c_ledger_net}, false},
+        {"orders selling on two networks", true, {"KELT", other_net, c_ledger_net}, false},
+        {"orders buying on two networks", true, {"KELT", c_ledger_net, other_net}, false},
+    };
+    const zyr_hash_fast_t blank = {};
+    int marker = 0;
+    auto stored = [&](bool a_dex, const order_def &a_def) {
+        tx_builder t;
+        t.tsd(0x7003, "order " + std::to_string(marker++));
+        add_owned(t, make(a_dex, a_def, 100, "VEX", blank));
+        sign(t, {keys[0]});
+        return store(t, a_def.sell);
+    };
+    for (bool dex : {false, true}) {
+        const char *kind = dex ? "DEX: " : "exchange: ";
+        for (const auto &c : pairs) {
+            if (c.dex_only && !dex)
+                continue;
+            tx_builder t;
+            t.in_cond(stored(dex, kelt), 0).in_cond(stored(dex, c.second), 0);
+            t.out_ext(addrs[0], 199, "VEX");
+            sign(t, {keys[1]});
+            EXPECT_EQ(accepted(dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
+                      c.accepted)
+                << kind << c.what << ", 199 VEX for both";
+        }
+        // 40 taken and 60 left in a new order of the seller: on the order's buy token it is the
+        // remainder and 40 VEX pay; on another it is taken too.
+        for (const char *rest_buys : {"VEX", "ORRIN"}) {
+            const zyr_hash_fast_t order = stored(dex, kelt);
+            tx_builder t;
+            t.in_cond(order, 0);
+            add_owned(t, make(dex, kelt, 60, rest_buys, order));
+            t.out_ext(addrs[0], 40, "VEX");
+            sign(t, {keys[1]});
+            EXPECT_EQ(accepted(dex ? zyr_chain_net_srv_dex_verificator : zyr_chain_net_srv_xchange_verificator, t),
+                      !strcmp(rest_buys, "VEX"))
+                << kind << "60 left for " << rest_buys << ", 40 VEX paid";
         }
     }
 }
@@ -422,8 +520,10 @@ TEST_F(CondChecks, OrdersOfOneSellerUnderBothKindsShareTheOnePayment)
         tx_builder t;
         t.in_cond(stored, 0).in_cond(stored, 1);
         t.out_ext(addrs[0], c.paid, "VEX").out_ext(addrs[1], 200 - (c.rest ? 60 : 0), "KELT");
+        root = stored;  // a DEX remainder stays the seller's under the orders' root
         if (c.rest)
             add_owned(t, c.rest == 1 ? dex_order(60) : x_order(60));
+        root = {};
         sign(t, {keys[1]});
         bool ok = true;
         zyr_chain_datum_tx_t *held = zyr_ledger_tx_find_datum_by_hash(ledger(), &stored, nullptr, false);
@@ -623,6 +723,36 @@ TEST_F(CondChecks, StakerOffersAreTakenAsTheyRead)
         EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), offer.get(), take.tx, false, false) == 0,
                   c.accepted)
             << c.what;
+    }
+    // A delegation with a validator's node but no signing address is no open offer: it is its
+    // delegator's alone.
+    cond_ptr half = delegation(&none, 8, 40, 5, nullptr);
+    ASSERT_NE(half, nullptr);
+    {
+        tx_builder take;
+        cond_ptr out = delegation(&addrs[2], 8, 40, 5, pk);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&take.tx, out.get()), 1);
+        sign(take, {keys[2]});
+        EXPECT_NE(zyr_chain_net_srv_stake_delegate_verificator(ledger(), half.get(), take.tx, false, false), 0)
+            << "a delegation naming a node but no signing address taken by a stranger";
+    }
+    // Two offers of different values, spent together, each taken by a delegation of its own
+    // value: neither is like the other, each has its take.
+    {
+        cond_ptr of40 = delegation(&none, 0, 40, 5, nullptr), of50 = delegation(&none, 0, 50, 5, nullptr);
+        cond_ptr take40 = delegation(&addrs[2], 8, 40, 5, pk), take50 = delegation(&addrs[2], 8, 50, 5, pk);
+        tx_builder a, b, take;
+        a.tsd(0x7004, "offer of 40");
+        b.tsd(0x7004, "offer of 50");
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&a.tx, of40.get()), 1);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&b.tx, of50.get()), 1);
+        const zyr_hash_fast_t ha = store(a), hb = store(b);
+        take.in_cond(ha, 0).in_cond(hb, 0);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&take.tx, take40.get()), 1);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&take.tx, take50.get()), 1);
+        sign(take, {keys[2]});
+        EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), of40.get(), take.tx, false, false), 0);
+        EXPECT_EQ(zyr_chain_net_srv_stake_delegate_verificator(ledger(), of50.get(), take.tx, false, false), 0);
     }
     // Two like offers on the ledger, spent together: one delegation takes one of them only.
     tx_builder first, second;

@@ -45,7 +45,8 @@ struct chain_datums {
 };
 
 // The keys and the first datums: the ZORB declaration (owner's key) and the emission of
-// c_emitted to alice; push_tx() signs a transaction by alice and adds it.
+// c_emitted to alice; push_tx() signs a transaction (by alice unless another key is given) and
+// adds it.
 class seeder {
 public:
     seeder()
@@ -78,9 +79,9 @@ public:
     seeder(const seeder &) = delete;
     seeder &operator=(const seeder &) = delete;
 
-    void push_tx(node_test::tx_builder &a_tx)
+    void push_tx(node_test::tx_builder &a_tx, zyr_enc_key_t *a_signer = nullptr)  // alice's when none
     {
-        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, m_alice), 1);
+        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, a_signer ? a_signer : m_alice), 1);
         const uint8_t *b = (const uint8_t *)a_tx.tx;
         out.datums.emplace_back(ZYR_CHAIN_DATUM_TX, ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(a_tx.tx)));
         out.tx_hashes.push_back(a_tx.tx_hash());
@@ -199,13 +200,13 @@ inline void write_chain_cfg(const std::string &a_folder, const std::string &a_ch
         << a_folder << "/cells\n[blocks]\nstatic_genesis_block=" << a_genesis << "\n";
 }
 
-// The cell 0 of that chain holding the blocks, written as a node writes it.
+// The cell 0 of that chain holding the blocks, written as a node writes it (in a_folder/a_dir).
 inline void write_cell(const std::string &a_folder, const std::string &a_chain, uint64_t a_id,
-                       const std::vector<std::vector<uint8_t>> &a_blocks)
+                       const std::vector<std::vector<uint8_t>> &a_blocks, const std::string &a_dir = "cells")
 {
     zyr_chain_t *chain = zyr_chain_create("Dunmoor", a_chain.c_str(), c_dunmoor, a_id);
     ASSERT_NE(chain, nullptr);
-    chain->storage_path = strdup((a_folder + "/cells").c_str());
+    chain->storage_path = strdup((a_folder + "/" + a_dir).c_str());
     std::filesystem::create_directories(chain->storage_path);
     zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, 0);
     EXPECT_NE(cell, nullptr);

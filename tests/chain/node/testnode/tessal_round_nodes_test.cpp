@@ -7,7 +7,9 @@
 // ledger ends with them; an observer signing with the submitter's key, as that validator
 // catching up, takes the block over channel 'C' and notes its fees as the submitter did. A take
 // of a shared fund is carried when both owners sign it and refused when one alone does; a
-// purchase of an exchange order is carried, one payment for two orders of one seller refused.
+// purchase of an exchange order is carried, one payment for two orders of one seller refused; a
+// partial purchase leaves the seller a remainder that she alone takes back, and a buyer who
+// lists his own order first takes nothing that way.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -221,23 +223,24 @@ protected:
         m_placed = {place(0, ZYR_CHAIN_DATUM_TX, good), place(0, ZYR_CHAIN_DATUM_TX, bad)};
         const std::string block = block_of_b_and_c();
         ASSERT_FALSE(block.empty());
-        auto hash_of = [](const ledger_test::bytes &b) {
-            zyr_hash_fast_t h;
-            zyr_hash_fast(b.data(), b.size(), &h);
-            return node_test::hex(h);
-        };
         EXPECT_EQ(carried(block), std::vector<std::string>{hash_of(good)});
         for (size_t i = 1; i < std::size(c_names); i++) {
             SCOPED_TRACE(std::string("node ") + c_names[i]);
-            auto in_ledger = [&](const ledger_test::bytes &b) {
-                return nodes()
-                    .command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash_of(b) + "\"}")
-                    .flag("found");
-            };
-            EXPECT_TRUE(in_ledger(good));
-            EXPECT_FALSE(in_ledger(bad));
+            EXPECT_TRUE(in_ledger(i, good));
+            EXPECT_FALSE(in_ledger(i, bad));
             each(i);
         }
+    }
+    static std::string hash_of(const ledger_test::bytes &b)
+    {
+        zyr_hash_fast_t h;
+        zyr_hash_fast(b.data(), b.size(), &h);
+        return node_test::hex(h);
+    }
+    // Whether node i's ledger holds the transaction of those bytes.
+    bool in_ledger(size_t i, const ledger_test::bytes &b)
+    {
+        return nodes().command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash_of(b) + "\"}").flag("found");
     }
 
     ZyrTestNodes &nodes() { return *m_nodes; }
@@ -594,6 +597,104 @@ TEST_F(TessalRoundNodes, AnExchangePurchaseIsCarriedAndOnePaymentForTwoOrdersIsR
         EXPECT_EQ(zorb(i, seed.alice), std::to_string(alice_before + c_order));
         EXPECT_EQ(zorb(i, seed.bob), std::to_string(c_to_bob - c_fee));  // the order's 100 for 100 paid
     });
+}
+
+// Alice's two exchange orders of 100 ZORB for ZORB at 1; bob holds 300, 200 and his own order
+// of 50. Bob buys 40 of alice's first order, pays her 40 and leaves 60 in a new order of hers:
+// carried. Bob spends his own order first and then alice's second, leaving 60 "for alice" on
+// her terms and paying 40: the new order would be bob's (the chain of its first conditional
+// input), so nothing stays alice's and the purchase is refused. Then alice takes the 60 back
+// and bob's own take of them is refused: the next block carries alice's alone, and every
+// validator's ledger agrees on both balances.
+TEST_F(TessalRoundNodes, APartialPurchaseLeavesTheSellerARemainderTheBuyerCannotTake)
+{
+    seeded_chain::chain_datums seed;
+    ledger_test::bytes good, bad, sellers_take, buyers_take;
+    constexpr uint64_t c_order = 100, c_fee = 25, c_rest = 60, c_paid = 40;
+    const uint256_t rate = {0, (uint128_t)1000000000000000000ULL};
+    {
+        seeded_chain::seeder s;
+        node_test::tx_builder take;
+        ledger_test::add_in_ems(take, "ZORB", s.emission_hash);
+        take.out_std(s.out.alice, seeded_chain::c_emitted, "ZORB");
+        s.push_tx(take);
+        auto order = [&](const zyr_chain_addr_t &a_seller, uint64_t a_value, uint8_t a_mark) {
+            zyr_chain_tx_out_cond_t *o = zyr_chain_datum_tx_item_out_cond_create_srv_xchange(
+                ZYR_CHAIN_NET_SRV_XCHANGE_UID, seeded_chain::c_dunmoor, node_test::u(a_value), seeded_chain::c_dunmoor,
+                "ZORB", rate, &a_seller, &a_mark, 1);
+            EXPECT_NE(o, nullptr);
+            return o;
+        };
+        node_test::tx_builder open;
+        open.in(s.out.tx_hashes.back(), 0);
+        ledger_test::add_owned(open, order(s.out.alice, c_order, 0));  // output 0
+        ledger_test::add_owned(open, order(s.out.alice, c_order, 1));  // output 1
+        open.out_std(s.out.bob, 300, "ZORB").out_std(s.out.bob, 200, "ZORB").out_std(s.out.bob, 50, "ZORB");
+        open.out_std(s.out.alice, seeded_chain::c_emitted - 2 * c_order - 550, "ZORB");
+        s.push_tx(open);
+        const zyr_hash_fast_t orders_tx = s.out.tx_hashes.back();
+        node_test::tx_builder own;
+        own.in(orders_tx, 4);
+        ledger_test::add_owned(own, order(s.out.bob, 50, 2));
+        s.push_tx(own, s.bob_key());
+        const zyr_hash_fast_t bobs_order = s.out.tx_hashes.back();
+        auto bytes_of = [](const node_test::tx_builder &t) {
+            const uint8_t *b = (const uint8_t *)t.tx;
+            return ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(t.tx));
+        };
+        // The remainder first among the outputs: the take-backs spend output 0.
+        node_test::tx_builder honest;
+        honest.in_cond(orders_tx, 0).in(orders_tx, 2);
+        ledger_test::add_owned(honest, order(s.out.alice, c_rest, 0));
+        honest.out_std(s.out.alice, c_paid, "ZORB")
+            .out_std(s.out.bob, c_order + 300 - c_rest - c_paid - c_fee, "ZORB")
+            .fee(c_fee);
+        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&honest.tx, s.bob_key()), 1);
+        good = bytes_of(honest);
+        const zyr_hash_fast_t honest_hash = honest.tx_hash();
+        node_test::tx_builder trick;
+        trick.in_cond(bobs_order, 0).in_cond(orders_tx, 1).in(orders_tx, 3);
+        ledger_test::add_owned(trick, order(s.out.alice, c_rest, 1));
+        trick.out_std(s.out.alice, c_paid, "ZORB")
+            .out_std(s.out.bob, 50 + c_order + 200 - c_rest - c_paid - c_fee, "ZORB")
+            .fee(c_fee);
+        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&trick.tx, s.bob_key()), 1);
+        bad = bytes_of(trick);
+        auto take_back = [&](const zyr_chain_addr_t &a_to, zyr_enc_key_t *a_key) {
+            node_test::tx_builder t;
+            t.in_cond(honest_hash, 0);
+            t.out_std(a_to, c_rest - c_fee, "ZORB").fee(c_fee);
+            EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, a_key), 1);
+            return bytes_of(t);
+        };
+        sellers_take = take_back(s.out.alice, s.alice_key());
+        buyers_take = take_back(s.out.bob, s.bob_key());
+        seed = s.out;
+    }
+    m_zero_blocks = 5;
+    start(2, &seed);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint64_t alice_before = seeded_chain::c_emitted - 2 * c_order - 550;
+    ASSERT_EQ(zorb(0, seed.bob), "500");  // the 50 locked in bob's own order
+    carry_good_refuse_bad(good, bad, [&](size_t i) {
+        EXPECT_EQ(zorb(i, seed.alice), std::to_string(alice_before + c_paid));
+        // 200 untouched, and of the 300 spent what the purchase gave back.
+        EXPECT_EQ(zorb(i, seed.bob), std::to_string(200 + c_order + 300 - c_rest - c_paid - c_fee));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    // The take-backs: the seller's is carried by the next block, the buyer's is not.
+    m_placed = {place(0, ZYR_CHAIN_DATUM_TX, sellers_take), place(0, ZYR_CHAIN_DATUM_TX, buyers_take)};
+    wait_transfers_everywhere();
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t i = 1; i < std::size(c_names); i++)
+        ASSERT_TRUE(wait_block(i, 40000, 2)) << "node " << c_names[i];
+    for (size_t i = 1; i < std::size(c_names); i++) {
+        SCOPED_TRACE(std::string("node ") + c_names[i]);
+        EXPECT_TRUE(zyr_test::wait_until([&] { return in_ledger(i, sellers_take); }, std::chrono::seconds(20),
+                                         std::chrono::milliseconds(100)));
+        EXPECT_FALSE(in_ledger(i, buyers_take));
+        EXPECT_EQ(zorb(i, seed.alice), std::to_string(alice_before + c_paid + c_rest - c_fee));
+    }
 }
 
 // Taking a network OFFLINE stops its round timer; asking for ONLINE again starts it.

@@ -292,22 +292,35 @@ public:
             if (j == c_outside || !m_nodes[j].pid)
                 continue;
             link_rec n;
-            n.a = i;
-            n.b = j;
-            if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, n.fds) != 0)
-                return fail("socketpair failed");
-            const std::string line = "{\"op\":\"link_add\",\"addr\":\"" + addrText(i) + "\"}\n";
-            std::string reply;
-            if (!s_send_fd(m_nodes[j].ctl, line, n.fds[1]) || !read_line(j, c_reply_ms, &reply) ||
-                !ZyrTestNodeReply(reply).ok()) {
+            if (!new_pair(i, j, &n))
+                return false;
+            const bool taken = hand_link(j, i, n.fds[1]);
+            n.fds[1] = -1;  // closed: node j holds its end now, or refused it
+            if (!taken) {
                 s_close(n.fds[0]);
-                s_close(n.fds[1]);
-                return fail("node " + m_nodes[j].name + " did not take the new link: " + reply);
+                return false;
             }
-            s_close(n.fds[1]);  // node j holds its end now
             kept.push_back(n);
         }
         m_links = std::move(kept);
+        return true;
+    }
+
+    // A new link between two running nodes, each taking its end at once (op "link_add"), as
+    // two nodes that come to reach each other make one. False (with error()) when one refused.
+    bool linkLive(size_t a, size_t b)
+    {
+        link_rec l;
+        if (!new_pair(a, b, &l))
+            return false;
+        const bool ok = hand_link(a, b, l.fds[0]);
+        if (!ok || !hand_link(b, a, l.fds[1])) {
+            if (!ok)
+                s_close(l.fds[1]);
+            return false;
+        }
+        l.fds[0] = l.fds[1] = -1;  // the nodes hold both ends
+        m_links.push_back(l);
         return true;
     }
 
@@ -520,6 +533,23 @@ private:
         uint64_t outside_addr = 0;
     };
 
+    // A fresh socket pair for a link between nodes a and b (false with error()).
+    bool new_pair(size_t a, size_t b, link_rec *out)
+    {
+        out->a = a;
+        out->b = b;
+        return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, out->fds) == 0 || fail("socketpair failed");
+    }
+    // Running node j takes fd as its link to node peer; fd is closed here either way.
+    bool hand_link(size_t j, size_t peer, int fd)
+    {
+        const std::string line = "{\"op\":\"link_add\",\"addr\":\"" + addrText(peer) + "\"}\n";
+        std::string reply;
+        const bool ok = s_send_fd(m_nodes[j].ctl, line, fd) && read_line(j, c_reply_ms, &reply) &&
+                        ZyrTestNodeReply(reply).ok();
+        s_close(fd);
+        return ok || fail("node " + m_nodes[j].name + " did not take the new link: " + reply);
+    }
     bool fail(const std::string &text)
     {
         m_error = text;

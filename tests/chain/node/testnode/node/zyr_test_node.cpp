@@ -395,6 +395,8 @@ json_object *op_chain_info(json_object *a_req) {
     json_object *o = s_ok();
     json_object_object_add(o, "atoms", json_object_new_uint64(l_atoms));
     json_object_object_add(o, "last_hash", json_object_new_string(s_hash_hex(l_last).c_str()));
+    json_object_object_add(o, "fork_branches",
+                           json_object_new_uint64(zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_get(a.chain))));
     return o;
 }
 
@@ -888,7 +890,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"net_go", op_net_go},             // {"net","state"}: asks the network's state machine for it
     {"net_links", op_net_links},       // {"net"}: the node addresses in the network's cluster of live links
     {"chain_atoms", op_chain_atoms},   // {"net","chain"}: every atom in order, as hexadecimal bytes
-    {"chain_info", op_chain_info},     // {"net","chain"}: atom count and last atom hash
+    {"chain_info", op_chain_info},     // {"net","chain"}: atom count, last atom hash, fork branches
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash

@@ -1,0 +1,240 @@
+// A network that splits heals when its halves meet: four test node processes, validators a, b,
+// c and d of one TESSAL list with a minimum of 2, linked a-b and c-d only. Each half makes
+// blocks on its own (a-b more of them), each carrying a transfer placed in that half. Then the
+// halves are linked and their networks go OFFLINE and ONLINE: within a bound scaled by the
+// harness every node stands on one head, each transfer is in every ledger once (the shorter
+// half's, taken out with its block, came back through the mempool), balances agree, and the
+// nodes that switched hold the blocks they left as a fork branch. A node's "block" reply counts
+// its fork branches.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/chain/node/testnode/outside_peer.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+#include "tests/support/zyr_test_time.h"
+
+
+namespace {
+
+using seeded_chain::c_dunmoor;
+const char *const c_four[] = {"a", "b", "c", "d"};
+constexpr size_t c_zero_blocks = 3;  // declaration, emission, the take that splits it
+constexpr uint64_t c_fee = 25;
+
+class ForkSwitchNodes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_seed = seeded_chain::make_independent_payments(2, c_fee);
+        const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(m_seed, c_zero_blocks);
+        for (const char *n : c_four)
+            m_nodes.add(n);
+        for (size_t i = 0; i < m_nodes.size(); i++) {
+            std::string peers = "permanent_nodes_addrs=[";
+            for (size_t j = 0, k = 0; j < m_nodes.size(); j++)
+                if (j != i)
+                    peers += (k++ ? "," : "") + m_nodes.addrText(j);
+            peers += "]\n";
+            m_nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"zero", "main"}, peers);
+            if (i < 2)
+                m_nodes.addGeneral(i, "seed_mode=true");  // a and b make main's first block
+            std::ofstream(m_nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+            seeded_chain::write_chain_cfg(m_nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
+            seeded_chain::write_cell(m_nodes.folder(i), "zero", 1, blocks);
+            ASSERT_FALSE(HasFatalFailure());
+            std::ofstream(m_nodes.folder(i) + "/network/Dunmoor/main.cfg")
+                << "[chain]\nid=2\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
+                   "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\n"
+                   "min_validators_count="
+                << (m_lone && i == m_lone ? 1 : 2) << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\n"
+                   "round_attempts_max=3\nround_attempt_timeout=2\n[files]\nstorage_dir="
+                << m_nodes.folder(i) << "/cells_main\n";
+        }
+        m_nodes.link(0, 1);
+        m_nodes.link(2, 3);
+        for (size_t i = 0; i < m_nodes.size(); i++)
+            m_validators += std::string(i ? "," : "") + R"({"key":"validator-)" + c_four[i] + R"(","addr":")" +
+                            m_nodes.addrText(i) + "\"}";
+        m_validators = "[" + m_validators + "]";
+        // a and b make the chain's first block; c and d start from it, read from their cells.
+        for (size_t i : {0, 1})
+            ASSERT_TRUE(m_nodes.start(i)) << m_nodes.error();
+        for (size_t i : {0, 1})
+            ASSERT_NO_FATAL_FAILURE(begin(i));
+        ASSERT_TRUE(rounds(0, 1) && rounds(1, 1));
+        ASSERT_TRUE(wait_atoms(0, 1, 60000) && wait_atoms(1, 1, 60000));
+        ASSERT_TRUE(go(0, "OFFLINE") && go(1, "OFFLINE"));
+        const std::vector<std::string> atoms = command(0, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})").list("atoms");
+        ASSERT_FALSE(atoms.empty());
+        std::vector<uint8_t> first;
+        for (size_t k = 0; k + 1 < atoms[0].size(); k += 2)
+            first.push_back((uint8_t)std::stoi(atoms[0].substr(k, 2), nullptr, 16));
+        const std::string first_hash = seeded_chain::genesis_text(first);
+        for (size_t i : {2, 3}) {
+            // A block read from the cells before the session knows its validators is taken as
+            // the network's known first block.
+            std::ofstream(m_nodes.folder(i) + "/network/Dunmoor/main.cfg", std::ios::app)
+                << "[blocks]\nstatic_genesis_block=" << first_hash << "\nhard_accept_list=[" << first_hash << "]\n";
+            seeded_chain::write_cell(m_nodes.folder(i), "main", 2, {first}, "cells_main");
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(m_nodes.start(i)) << m_nodes.error();
+            ASSERT_NO_FATAL_FAILURE(begin(i));
+            ASSERT_EQ(chain(i).num("atoms"), 1);
+        }
+    }
+    // Node i's network ONLINE and its TESSAL session started with the four validators.
+    void begin(size_t i)
+    {
+        ASSERT_TRUE(go(i, "ONLINE"));
+        ZyrTestNodeReply r = command(i, R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)" +
+                                            std::string(c_four[i]) + R"(","validators":)" + m_validators + "}");
+        ASSERT_TRUE(r.ok()) << r.text();
+    }
+    ZyrTestNodeReply command(size_t i, const std::string &line) { return m_nodes.command(i, line); }
+    ZyrTestNodeReply chain(size_t i) { return command(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})"); }
+    bool rounds(size_t i, int empty_block_every)
+    {
+        return command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":)" +
+                              std::to_string(empty_block_every) + "}")
+            .ok();
+    }
+    bool go(size_t i, const char *state)
+    {
+        return command(i, std::string(R"({"op":"net_go","net":"Dunmoor","state":")") + state + "\"}").ok();
+    }
+    bool wait_atoms(size_t i, int64_t atoms, int ms)
+    {
+        return m_nodes.waitFor(i, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})",
+                               [atoms](const ZyrTestNodeReply &r) { return r.num("atoms") >= atoms; }, ms);
+    }
+    // Transfer t of the seed (datum 3 + t) placed in node i's mempool; its hash.
+    std::string place(size_t i, size_t t)
+    {
+        const auto &[kind, payload] = m_seed.datums[c_zero_blocks + t];
+        ZyrTestNodeReply r = command(i, R"({"op":"mempool_add_datum","net":"Dunmoor","chain":"main","kind":)" +
+                                            std::to_string(kind) + ",\"payload\":\"" +
+                                            seeded_chain::hex(payload.data(), payload.size()) + "\"}");
+        EXPECT_TRUE(r.ok()) << r.text();
+        return r.str("hash");
+    }
+    bool in_ledger(size_t i, const std::string &hash)
+    {
+        return command(i, R"({"op":"ledger_tx","net":"Dunmoor","hash":")" + hash + "\"}").flag("found");
+    }
+    std::string zorb(size_t i, const zyr_chain_addr_t &addr)
+    {
+        return command(i, std::string(R"({"op":"balance","net":"Dunmoor","ticker":"ZORB","addr":")") +
+                              zyr_chain_addr_to_str_static_(&addr).s + "\"}")
+            .str("balance");
+    }
+
+    seeded_chain::chain_datums m_seed;
+    ZyrTestNodes m_nodes;
+    std::string m_validators;
+    size_t m_lone = 0;  // when not 0: that validator's chain asks one signature (it makes blocks alone)
+};
+
+TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
+{
+    // Half c-d: one block, carrying the second transfer; then its rounds stop (OFFLINE).
+    const std::string on_c = place(2, 1);
+    ASSERT_TRUE(rounds(2, 0) && rounds(3, 0));
+    ASSERT_TRUE(wait_atoms(2, 2, 60000) && wait_atoms(3, 2, 60000)) << m_nodes.allLogTails(30);
+    ASSERT_TRUE(go(2, "OFFLINE") && go(3, "OFFLINE"));
+    const std::string c_head = chain(2).str("last_hash");
+    // Half a-b: the first transfer and empty blocks after it, more than the other half holds.
+    const std::string on_a = place(0, 0);
+    ASSERT_TRUE(go(0, "ONLINE") && go(1, "ONLINE"));
+    ASSERT_TRUE(rounds(0, 1) && rounds(1, 1));
+    ASSERT_TRUE(wait_atoms(0, 4, 60000) && wait_atoms(1, 4, 60000)) << m_nodes.allLogTails(30);
+    EXPECT_NE(chain(0).str("last_hash"), c_head);
+    EXPECT_FALSE(in_ledger(0, on_c));
+    EXPECT_FALSE(in_ledger(2, on_a));
+    // The halves meet: every node links to the other half's two, and every network goes
+    // OFFLINE and ONLINE again, as a node that finds new peers does.
+    for (size_t x : {0, 1})
+        for (size_t y : {2, 3})
+            ASSERT_TRUE(m_nodes.linkLive(x, y)) << m_nodes.error();
+    ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
+    for (size_t i = 0; i < m_nodes.size(); i++)
+        ASSERT_TRUE(go(i, "OFFLINE") && go(i, "ONLINE"));
+    // Rounds go on making blocks, empty ones too: two branches of one length (each half adding
+    // a block at once) stay apart until one grows past the other.
+    for (size_t i = 0; i < m_nodes.size(); i++)
+        ASSERT_TRUE(rounds(i, 1));
+    // One head on all four, each transfer in every ledger.
+    const bool healed = zyr_test::wait_until(
+        [&] {
+            const std::string head = chain(0).str("last_hash");
+            for (size_t i = 0; i < m_nodes.size(); i++)
+                if (chain(i).str("last_hash") != head || !in_ledger(i, on_a) || !in_ledger(i, on_c))
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(150), std::chrono::milliseconds(200));
+    ASSERT_TRUE(healed) << m_nodes.allLogTails(40);
+    const std::string alice = zorb(0, m_seed.alice), bob = zorb(0, m_seed.bob);
+    EXPECT_EQ(bob, std::to_string(m_seed.bob_got));
+    for (size_t i = 0; i < m_nodes.size(); i++) {
+        SCOPED_TRACE(std::string("node ") + c_four[i]);
+        EXPECT_EQ(zorb(i, m_seed.alice), alice);
+        EXPECT_EQ(zorb(i, m_seed.bob), bob);
+    }
+    // c and d switched: the block they made stays beside the main chain, and they said so.
+    for (size_t i : {2, 3}) {
+        SCOPED_TRACE(std::string("node ") + c_four[i]);
+        const std::string log = m_nodes.logTail(i, 2000);
+        // The one block it made (the second transfer's) is replaced; the transfer goes back to
+        // the mempool.
+        EXPECT_NE(log.find("switched to a fork branch: 1 blocks replaced by "), std::string::npos);
+        EXPECT_NE(log.find("1 transactions taken out of the ledger (1 back in the mempool, 0 no longer valid)"),
+                  std::string::npos);
+        EXPECT_GE(chain(i).num("fork_branches"), 1);
+    }
+}
+
+// Validator c's chain asks one signature: c makes blocks alone.
+class ForkSwitchLoneValidator : public ForkSwitchNodes {
+protected:
+    ForkSwitchLoneValidator() { m_lone = 2; }
+};
+
+// One validator's blocks alone, fewer signatures than the minimum of 2 the others ask: c, on
+// its own (d ended), makes five blocks after the first one, more than a holds after it; then a
+// links to c and synchronises. a's verification refuses c's blocks, no fork branch forms and
+// a's main chain stays as it was.
+TEST_F(ForkSwitchLoneValidator, ABranchOfOneValidatorsBlocksNeverReplacesTheMainChain)
+{
+    ASSERT_TRUE(m_nodes.kill(3));
+    ASSERT_TRUE(rounds(2, 1));
+    ASSERT_TRUE(wait_atoms(2, 6, 60000)) << m_nodes.allLogTails(30);
+    ASSERT_TRUE(go(2, "OFFLINE") && go(2, "ONLINE"));  // its rounds stop; it still serves its chain
+    ASSERT_TRUE(go(0, "ONLINE") && go(1, "ONLINE"));
+    ASSERT_TRUE(rounds(0, 1) && rounds(1, 1));
+    ASSERT_TRUE(wait_atoms(0, 3, 60000)) << m_nodes.allLogTails(30);
+    ASSERT_TRUE(go(0, "OFFLINE") && go(1, "OFFLINE"));
+    const std::vector<std::string> before =
+        command(0, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})").list("atoms");
+    ASSERT_LT(before.size(), 6u);
+    const size_t refused_before = outside::log_count(m_nodes, 0, "rejected by block verificator");
+    ASSERT_TRUE(m_nodes.linkLive(0, 2)) << m_nodes.error();
+    ASSERT_TRUE(go(0, "ONLINE"));
+    // c's blocks reach a's verification and are refused there.
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] { return outside::log_count(m_nodes, 0, "rejected by block verificator") > refused_before; },
+        std::chrono::seconds(30), std::chrono::milliseconds(100)))
+        << m_nodes.logTail(0, 40);
+    EXPECT_NE(m_nodes.logTail(0, 4000).find("not enough signs: 1 of 2"), std::string::npos);
+    const std::vector<std::string> after =
+        command(0, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})").list("atoms");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(chain(0).num("fork_branches"), 0);
+    EXPECT_NE(chain(0).str("last_hash"), chain(2).str("last_hash"));
+}
+
+}  // namespace

@@ -9,7 +9,11 @@
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_round.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 

@@ -2,7 +2,10 @@
 // and one-second tick, the candidate's submission, verification and pre-commit, and the block
 // the round adds (the round's start is in zyr_chain_cs_tessal_round_start.cpp, the handlers by
 // message type in zyr_chain_cs_tessal_handlers.cpp).
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_round.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 #include <string.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "sdk/core/zyr_clock.h"
 
 inline uint64_t zyr_tessal_now() { return (uint64_t)zyr_clock_wall_s(); }

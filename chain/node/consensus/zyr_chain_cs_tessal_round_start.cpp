@@ -9,7 +9,11 @@
 #include <algorithm>
 
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_round.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 #include "sdk/core/zyr_log.h"
 
 #define LOG_TAG ZYR_TESSAL_LOG_TAG

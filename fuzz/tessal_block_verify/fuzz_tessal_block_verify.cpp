@@ -23,6 +23,7 @@
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"

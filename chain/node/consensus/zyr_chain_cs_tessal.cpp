@@ -8,6 +8,9 @@
 // until it is torn down; nothing is queued for a session once `stopping` is set, and the session
 // is freed only after `callbacks_in_flight` has come back to zero.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
 #include <string.h>
 #include <time.h>

@@ -2,7 +2,8 @@
 // queue and the processing thread's queue may hold, per sender and in all, so that a linked peer
 // signing with keys of its own cannot grow a node's memory past a fixed amount. The limits and
 // the order of dropping are described with zyr_tessal_byte_limits.
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 #include <string.h>
 

@@ -3,6 +3,7 @@
 // blocks or more and their value reaches the collecting level, one collect transaction moves
 // it all to the fee address and the list is emptied.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 #include <string.h>
 

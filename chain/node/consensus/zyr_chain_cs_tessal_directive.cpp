@@ -2,6 +2,8 @@
 // from its own miss counts, every validator's vote on a received directive, and the application
 // of a passed one to the replicated penalty group. Processing thread only.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 #include <string.h>
 #include <time.h>

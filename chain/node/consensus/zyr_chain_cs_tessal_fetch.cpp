@@ -6,6 +6,7 @@
 // validator of the round, a permanent node): a request gives the peer's atoms a way in for that
 // exchange, and whoever sends a START_SYNC may not buy that.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 #include <string.h>
 

@@ -11,6 +11,8 @@
 // is no validator's is dropped by the channel's delivery before it is queued: its signature is
 // never checked, and its bytes never take a validator's turn.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 #include <algorithm>
 #include <string.h>

@@ -5,7 +5,8 @@
 // The draw seeds and reads the process-wide pseudo-random generator; one lock keeps the seeding
 // and every draw of one choice together. A choice discards at most c_tessal_draws_max values
 // (the skip comes from block metadata on the verifying side).
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
 #include <string.h>
 #include <time.h>

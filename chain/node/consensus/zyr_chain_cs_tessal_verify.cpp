@@ -9,6 +9,8 @@
 // signing rights is drawn once per check, and only for a SYNC_ATTEMPT of at most
 // c_tessal_sync_attempt_max, so one block costs a bounded number of draws.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
 #include <string.h>
 

@@ -5,6 +5,7 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
 namespace {
 

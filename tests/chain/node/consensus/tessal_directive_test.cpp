@@ -6,6 +6,9 @@
 
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <thread>
 
 #include "chain/common/zyr_chain_block.h"
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"

@@ -9,6 +9,9 @@
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 #include "tests/support/zyr_test_packed.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 namespace {
 

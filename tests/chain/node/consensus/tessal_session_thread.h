@@ -9,7 +9,7 @@
 #include <future>
 #include <memory>
 
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "sdk/io/zyr_events.h"
 
 namespace tessal_test {

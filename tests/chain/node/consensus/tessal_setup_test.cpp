@@ -5,7 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/services/order/order_test_support.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"

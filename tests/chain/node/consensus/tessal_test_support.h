@@ -23,6 +23,7 @@
 #include "sdk/crypto/zyr_enc_key.h"
 #include "tests/chain/node/consensus/tessal_session_thread.h"
 #include "tests/support/zyr_test_time.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 
 namespace tessal_test {
 

@@ -9,6 +9,8 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 #include "tests/support/zyr_test_packed.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
 namespace {
 

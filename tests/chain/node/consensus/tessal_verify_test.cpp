@@ -12,6 +12,9 @@
 #include "tests/chain/common/chain_test_support.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 #include "tests/support/zyr_test_time.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
 namespace {
 

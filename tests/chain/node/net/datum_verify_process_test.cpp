@@ -11,7 +11,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
-#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/net/zyr_chain_net_start.h"

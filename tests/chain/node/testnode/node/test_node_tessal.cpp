@@ -17,6 +17,8 @@
 
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/crypto/zyr_enc_key.h"

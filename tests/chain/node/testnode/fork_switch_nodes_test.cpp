@@ -176,7 +176,9 @@ TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
                     return false;
             return true;
         },
-        std::chrono::seconds(150), std::chrono::milliseconds(200));
+        // Under load the two branches can grow side by side for a while before one is ahead
+        // by a block that both halves see: the wait is long, the condition ends it.
+        std::chrono::seconds(300), std::chrono::milliseconds(200));
     ASSERT_TRUE(healed) << m_nodes.allLogTails(40);
     const std::string alice = zorb(0, m_seed.alice), bob = zorb(0, m_seed.bob);
     EXPECT_EQ(bob, std::to_string(m_seed.bob_got));

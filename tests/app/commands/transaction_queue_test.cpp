@@ -243,8 +243,12 @@ TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{Queue::kQueueFileName, Queue::kHistoryFileName}));
 
     ASSERT_TRUE(queue->addOperation(op("W2", "0xQ2"), false));
+    // Removals are written by the writer thread, and two that reach it together are one splice:
+    // each is waited for here, so that each is a line of its own.
     queue->clearCurrentOperation("W2", Reason::ManualRequest);
+    ASSERT_TRUE(queue->flushFiles());
     queue->clearCurrentOperation("W2", Reason::ManualRequest);
+    ASSERT_TRUE(queue->flushFiles());
     text = readFile(Queue::kQueueFileName);
     EXPECT_TRUE(text.endsWith(lineOf("{\"at\":0,\"gone\":true,\"insert\":[],\"remove\":1,\"walletAddress\":\"W2\"}")))
         << text.constData();
@@ -1005,6 +1009,7 @@ TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
     for (const auto& r : queue->removedOperations("W1"))
         reasons << Queue::removalReasonToString(r.reason);
     EXPECT_EQ(reasons, (QStringList{"mempool_left", "creation_failed", "mempool_left"}));
+    ASSERT_TRUE(queue->flushFiles());  // removals go to disk on the writer thread
     EXPECT_TRUE(readFile(Queue::kHistoryFileName).contains("\"reason\":\"creation_failed\""));
 }
 

@@ -155,6 +155,7 @@ ZyrWalletPopup {
         wrapMode: Text.Wrap
         color: "#9aa3c0"
         visible: popup.tokenList.length > 0
+        textFormat: Text.PlainText  // the ticker is the node's text
         text: { popup.tokenRevision; return qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker) }
     }
     // A network where the wallet holds no token has nothing to send: said, and Send waits.
@@ -164,6 +165,7 @@ ZyrWalletPopup {
         wrapMode: Text.Wrap
         visible: popup.network !== "" && popup.tokenList.length === 0
         color: "#ffcb5f"
+        textFormat: Text.PlainText  // the network's name is the node's text
         text: qsTr("The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.").arg(popup.network)
     }
     // The recipient rows are made again on every opening, while the popup is still closed:

@@ -6947,6 +6947,14 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>File type</source>
         <translation>Typ souboru</translation>
     </message>
+    <message>
+        <source>Folder chosen: %1</source>
+        <translation>Vybraná složka: %1</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Vybrat</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>

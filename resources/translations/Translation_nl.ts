@@ -6941,6 +6941,14 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>File type</source>
         <translation>Bestandstype</translation>
     </message>
+    <message>
+        <source>Folder chosen: %1</source>
+        <translation>Gekozen map: %1</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Kiezen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>

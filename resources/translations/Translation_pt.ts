@@ -6941,6 +6941,14 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>File type</source>
         <translation>Tipo de arquivo</translation>
     </message>
+    <message>
+        <source>Folder chosen: %1</source>
+        <translation>Pasta escolhida: %1</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Escolher</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>

@@ -6947,6 +6947,14 @@ If you did not request this action, please contact technical support.</source>
         <source>File type</source>
         <translation>Тип файла</translation>
     </message>
+    <message>
+        <source>Folder chosen: %1</source>
+        <translation>Выбранная папка: %1</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Выбрать</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>

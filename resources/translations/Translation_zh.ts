@@ -6935,6 +6935,14 @@ If you did not request this action, please contact technical support.</source>
         <source>File type</source>
         <translation>文件类型</translation>
     </message>
+    <message>
+        <source>Folder chosen: %1</source>
+        <translation>所选文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>选择</translation>
+    </message>
 </context>
 <context>
     <name>ZyrOrderCreate</name>

@@ -10,7 +10,6 @@
 #include "app/json/json_variant.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
-#include "app/ui/common/zyr_file_paths.h"
 #include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_json_reading.h"
@@ -404,12 +403,6 @@ bool ZyrModuleCertificates::dataCheck(const QVariantMap& params)
         }
     }
     return true;
-}
-
-QUrl ZyrModuleCertificates::documentsFolder() const
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    return ZyrFilePaths::startFolder();
 }
 
 // --- Merges --------------------------------------------------------------------------------

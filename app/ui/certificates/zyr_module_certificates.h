@@ -57,8 +57,6 @@ public:
     Q_INVOKABLE void signCsr();
     // Refuses (with errorMessageSignal) an empty name or one any listed certificate has.
     Q_INVOKABLE bool dataCheck(const QVariantMap& params);
-    // Where the file dialogs open: the documents folder, else the home folder.
-    Q_INVOKABLE QUrl documentsFolder() const;
 
     void setStatusProcessing(bool processing) override;
 

@@ -87,7 +87,6 @@ QVariantList ZyrModuledApps::webDapps() const {
 
 void ZyrModuledApps::updateListdApps() { ZYR_ASSERT_MAIN_THREAD(); m_client->fetchPluginsList(); }
 
-QString ZyrModuledApps::homeFolder() const { ZYR_ASSERT_MAIN_THREAD(); return QUrl::fromLocalFile(QDir::homePath()).toString(); }
 
 void ZyrModuledApps::setStatusProcessing(bool processing) {
     ZYR_ASSERT_MAIN_THREAD();

@@ -34,8 +34,6 @@ public:
 
     QVariantList webDapps() const;
     Q_INVOKABLE void updateListdApps();
-    // Where the add-dApp file dialog starts: the user's home folder, as a file address.
-    Q_INVOKABLE QString homeFolder() const;
 
     // The repository's address: ZYR_DAPPS_REPOSITORY, else "dapps_repository" in config.conf;
     // read again each time the screen opens.

@@ -5,7 +5,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import "qrc:/commonComponents/AppsLogic.js" as Logic
 
 Item {
@@ -96,7 +95,7 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Add dApp")
                     Accessible.name: qsTr("Add dApp")
-                    onClicked: screen.compact ? compactAddPicker.open() : addDialog.open()
+                    onClicked: compactAddPicker.open()
                 }
             }
             ZyrNativeAppsFilterRow {
@@ -276,24 +275,14 @@ Item {
         }
     }
 
-    FileDialog {
-        id: addDialog
-        objectName: "dappsAddDialog"
-        title: qsTr("Please choose a *.zip file")
-        nameFilters: [qsTr("Zip files (*.zip)"), qsTr("All files (*.*)")]
-        currentFolder: dAppsModule.homeFolder()
-        defaultSuffix: "qml"
-        onAccepted: { screen.refusal = ""; dAppsModule.addLocalPlugin(selectedFiles[0]) }
-    }
-
-    // The compact layout's own picker: the toolkit's file dialog draws each row's size and
-    // date over each other in a narrow window.
+    // The wallet's own picker in both layouts: the toolkit's file dialog draws each row's size
+    // and date over each other in a narrow window, gives folders a size and draws no glyph on
+    // its "up" button. It starts where every picker starts.
     ZyrOpenFilePicker {
         id: compactAddPicker
         objectName: "dappsAddPicker"
         title: qsTr("Please choose a *.zip file")
         nameFilters: [qsTr("Zip files (*.zip)"), qsTr("All files (*.*)")]
-        currentFolder: dAppsModule.homeFolder()
         onFileChosen: function (file) { screen.refusal = ""; dAppsModule.addLocalPlugin(String(file)) }
     }
 

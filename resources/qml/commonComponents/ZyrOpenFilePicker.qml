@@ -1,9 +1,23 @@
-// An open-file picker of our own for narrow windows (the compact layout's "Add dApp"): the
-// folder shown with its folders and files, one row each with the name above and the size and
-// date below it on a line of their own, so nothing is drawn over anything at any width. Open
-// it with open(); fileChosen(url) follows when the user picks a file. The keyboard: the list
-// is one Tab stop, the arrows move, Enter opens a folder or picks the file, Backspace goes up,
-// Escape closes.
+// The wallet's own open-file and choose-folder picker, in both layouts: the folder shown with
+// its folders and files, one row each with the name above and the size and date below it on a
+// line of their own (a folder has no size: its row shows its date alone), so nothing is drawn
+// over anything at any width. It starts in the documents (or home) folder, as every picker
+// does, and keeps the folder the user left it in for its next opening.
+//
+// Open it with open(). Choosing a file sets selectedFile, closes the picker and signals
+// fileChosen(url) and accepted(); closing it otherwise signals rejected().
+//
+// With selectFolder set it chooses a folder and lists folders only. The folder chosen is the
+// highlighted row when a row is highlighted, else the folder shown; the line above the buttons
+// names it at all times, so what is highlighted and where "Choose" writes never differ. A
+// click highlights a folder, a double click (or Return) opens it; opening a folder, or going
+// up, leaves no row highlighted, so the folder shown is the one chosen. Choosing sets
+// selectedFolder and signals folderChosen(url) and accepted().
+//
+// The keyboard: Tab walks the "up" button, the list, the file type, Cancel and Open (or
+// Choose); in the list the arrows move, Return opens a folder or picks the file (with no row
+// highlighted in a folder picker it chooses the folder shown), Backspace goes up, Escape
+// closes the picker alone.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,8 +29,17 @@ Popup {
     property string title: ""
     property var nameFilters: []
     property int filterIndex: 0
+    property bool selectFolder: false
     property url currentFolder: ZyrFiles.startFolder()
+    property url selectedFile
+    property url selectedFolder
+    // The folder "Choose" takes: the highlighted row's, else the folder shown.
+    readonly property url chosenFolder: entries.currentIndex >= 0 && entries.currentIndex < folderModel.count
+                                        ? folderModel.get(entries.currentIndex, "fileUrl") : currentFolder
     signal fileChosen(url file)
+    signal folderChosen(url folder)
+    signal accepted()
+    signal rejected()
 
     // The globs of a filter such as "Zip files (*.zip)"; every file for "(*)" or "(*.*)".
     function globs(filter) {
@@ -25,17 +48,41 @@ Popup {
         return list.length === 0 || list.indexOf("*") >= 0 || list.indexOf("*.*") >= 0 ? [] : list
     }
     function goUp() { currentFolder = ZyrFiles.parentFolder(currentFolder) }
+    function openFolder(url) { currentFolder = url }
+    // A row taken by Return, a click of a file picker's row or a double click: a folder opens,
+    // a file is chosen.
     function take(index) {
-        if (index < 0 || index >= folderModel.count)
+        if (index < 0 || index >= folderModel.count) {
+            if (selectFolder)
+                choose()
             return
+        }
         if (folderModel.get(index, "fileIsDir")) {
-            currentFolder = folderModel.get(index, "fileUrl")
+            openFolder(folderModel.get(index, "fileUrl"))
             return
         }
         var url = folderModel.get(index, "fileUrl")
+        picker.taken = true
+        selectedFile = url
         close()
         fileChosen(url)
+        accepted()
     }
+    // "Open" or "Choose": the highlighted row in a file picker, the chosen folder in a folder
+    // picker.
+    function choose() {
+        if (!selectFolder) {
+            take(entries.currentIndex)
+            return
+        }
+        var url = chosenFolder
+        picker.taken = true
+        selectedFolder = url
+        close()
+        folderChosen(url)
+        accepted()
+    }
+    property bool taken: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -47,8 +94,14 @@ Popup {
     padding: 16 * pt
     background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
     Overlay.modal: Rectangle { color: "#b0101219" }
-    onAboutToShow: currentFolder = ZyrFiles.existingFolder(currentFolder)
-    onOpened: entries.forceActiveFocus()
+    onAboutToShow: {
+        taken = false
+        // A folder that is not there would list another one (the program's own folder).
+        currentFolder = ZyrFiles.existingFolder(currentFolder)
+        entries.currentIndex = -1
+    }
+    onOpened: entries.forceActiveFocus(Qt.TabFocusReason)
+    onClosed: if (!taken) rejected()
 
     contentItem: ColumnLayout {
         spacing: 8 * pt
@@ -65,11 +118,19 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             ToolButton {
+                id: upButton
                 objectName: picker.objectName + "Up"
+                focusPolicy: Qt.StrongFocus
+                display: AbstractButton.IconOnly
+                text: qsTr("Folder above")
                 icon.source: "qrc:/icons/light/arrow-90deg-up.svg"
+                icon.color: "#e6e9f5"
+                icon.width: 16 * pt
+                icon.height: 16 * pt
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Folder above")
-                Accessible.name: qsTr("Folder above")
+                ToolTip.text: text
+                Accessible.name: text
+                enabled: ZyrFiles.localPath(ZyrFiles.parentFolder(picker.currentFolder)) !== ZyrFiles.localPath(picker.currentFolder)
                 onClicked: picker.goUp()
             }
             Text {
@@ -87,22 +148,38 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            currentIndex: -1
             activeFocusOnTab: true
             keyNavigationEnabled: true
             highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: ZyrFiles.localPath(picker.currentFolder)
             highlight: Rectangle {
                 z: 2  // over the rows' backgrounds
                 color: "transparent"
                 radius: 4 * pt
                 border.width: 2 * pt
-                border.color: entries.activeFocus ? "#79FFFA" : "transparent"
+                // A folder picker's highlight is its choice: drawn with or without the focus.
+                border.color: entries.activeFocus ? "#79FFFA" : picker.selectFolder ? "#4a7f8f" : "transparent"
             }
-            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            // A file picker gives the keyboard its first row; a folder picker highlights
+            // nothing until asked, so that the folder shown stays the one chosen.
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0 && !picker.selectFolder) currentIndex = 0
+            // The rows are read after the folder is set: the keyboard's first row once they are.
+            onCountChanged: {
+                if (currentIndex >= count)
+                    currentIndex = count - 1
+                else if (activeFocus && currentIndex < 0 && count > 0 && !picker.selectFolder)
+                    currentIndex = 0
+            }
             Keys.onReturnPressed: picker.take(currentIndex)
             Keys.onEnterPressed: picker.take(currentIndex)
             Keys.onPressed: function (event) {
                 if (event.key === Qt.Key_Backspace) {
                     picker.goUp()
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Down && currentIndex < 0 && count > 0) {
+                    currentIndex = 0
                     event.accepted = true
                 }
             }
@@ -110,22 +187,45 @@ Popup {
             model: FolderListModel {
                 id: folderModel
                 folder: picker.currentFolder
-                nameFilters: picker.globs(picker.nameFilters[picker.filterIndex])
+                nameFilters: picker.selectFolder ? [] : picker.globs(picker.nameFilters[picker.filterIndex])
+                showFiles: !picker.selectFolder
                 showDirsFirst: true
                 showDotAndDotDot: false
                 sortCaseSensitive: false
-                onFolderChanged: entries.currentIndex = entries.activeFocus ? 0 : -1
+                onFolderChanged: entries.currentIndex = entries.activeFocus && !picker.selectFolder ? 0 : -1
             }
             delegate: ItemDelegate {
                 id: row
+                required property int index
+                required property string fileName
+                required property url fileUrl
+                required property bool fileIsDir
+                required property var fileSize
+                required property var fileModified
                 objectName: picker.objectName + "Entry_" + fileName
                 width: ListView.view ? ListView.view.width : 0
                 focusPolicy: Qt.NoFocus  // the list holds the focus
-                onClicked: picker.take(index)
+                highlighted: ListView.isCurrentItem
+                Accessible.role: Accessible.ListItem
+                Accessible.name: fileName
+                Accessible.description: details.text
+                // A file picker opens or picks at a click; a folder picker highlights at a
+                // click and opens at a double click.
+                onClicked: {
+                    entries.currentIndex = index
+                    if (!picker.selectFolder)
+                        picker.take(index)
+                }
+                onDoubleClicked: if (picker.selectFolder) picker.take(index)
+                // The picker's own colours, whatever the window's palette.
+                background: Rectangle {
+                    radius: 4 * pt
+                    color: row.highlighted ? "#3a4260" : row.hovered ? "#323750" : "transparent"
+                }
                 contentItem: RowLayout {
                     spacing: 8 * pt
                     Image {
-                        source: fileIsDir ? "qrc:/icons/light/folder.svg" : "qrc:/icons/light/file-earmark.svg"
+                        source: row.fileIsDir ? "qrc:/icons/light/folder.svg" : "qrc:/icons/light/file-earmark.svg"
                         sourceSize: Qt.size(16 * pt, 16 * pt)
                         Layout.alignment: Qt.AlignTop
                     }
@@ -137,20 +237,20 @@ Popup {
                             Layout.fillWidth: true
                             textFormat: Text.PlainText
                             elide: Text.ElideMiddle
-                            text: fileName
+                            text: row.fileName
                             color: "#ffffff"
                             font.pixelSize: 14 * pt
                         }
                         // Size and date share one line of their own, elided as a whole, so
-                        // neither is ever drawn over the other.
+                        // neither is ever drawn over the other. A folder has no size.
                         Text {
+                            id: details
                             objectName: "pickerEntryDetails"
                             Layout.fillWidth: true
-                            visible: !fileIsDir
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            text: Qt.locale().formattedDataSize(fileSize) + "  ·  "
-                                  + Qt.formatDateTime(fileModified, Qt.locale().dateTimeFormat(Locale.ShortFormat))
+                            text: (row.fileIsDir ? "" : Qt.locale().formattedDataSize(row.fileSize) + "  ·  ")
+                                  + Qt.formatDateTime(row.fileModified, Qt.locale().dateTimeFormat(Locale.ShortFormat))
                             color: "#9aa3c0"
                             font.pixelSize: 11 * pt
                         }
@@ -163,10 +263,21 @@ Popup {
             Accessible.name: qsTr("File type")
             Accessible.description: displayText
             Layout.fillWidth: true
-            visible: picker.nameFilters.length > 1
+            visible: !picker.selectFolder && picker.nameFilters.length > 1
             model: picker.nameFilters
             currentIndex: picker.filterIndex
             onActivated: function (index) { picker.filterIndex = index }
+        }
+        // Where a folder picker's "Choose" writes, named at all times.
+        Text {
+            objectName: picker.objectName + "Chosen"
+            Layout.fillWidth: true
+            visible: picker.selectFolder
+            elide: Text.ElideMiddle
+            textFormat: Text.PlainText
+            color: "#ffffff"
+            font.pixelSize: 13 * pt
+            text: qsTr("Folder chosen: %1").arg(ZyrFiles.localPath(picker.chosenFolder))
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
@@ -178,9 +289,9 @@ Popup {
             }
             Button {
                 objectName: picker.objectName + "Open"
-                text: qsTr("Open")
-                enabled: entries.currentIndex >= 0
-                onClicked: picker.take(entries.currentIndex)
+                text: picker.selectFolder ? qsTr("Choose") : qsTr("Open")
+                enabled: picker.selectFolder || entries.currentIndex >= 0
+                onClicked: picker.choose()
             }
         }
     }

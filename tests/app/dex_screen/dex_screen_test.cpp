@@ -6,6 +6,7 @@
 #include "app/commands/framework/operation_context.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/xchange/register_xchange_commands.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin_calculator.h"
@@ -218,6 +219,7 @@ protected:
                 NetworkCommandTest::run(c.toStdString(), json, s_page->node->url()))));
         });
         ZyrCoinCalculator::registerQmlType();
+        ZyrFilePaths::registerQmlType();  // the chart's save dialog
         registerXchangeCommands(ZyrWorkerFactory::instance());  // the migration orders' list
         p.networks.setItemRoleNames({{Qt::UserRole + 1, "networkName"}, {Qt::UserRole + 2, "networkState"}});
         auto* row = new QStandardItem;

@@ -1169,29 +1169,33 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     }
     s_click(s_item("certInfoClose"));
 
-    // "Export certificate" writes into the folder the picker's path bar shows, not into the
-    // sub-folder it highlights first.
+    // "Export certificate" writes where its picker says: into the folder shown while no row is
+    // highlighted, into a highlighted folder once one is clicked.
     {
         QTemporaryDir target;
         ASSERT_TRUE(QDir(target.path()).mkpath("first-inner"));
         ASSERT_TRUE(QDir(target.path()).mkpath("second-inner"));
-        s_click(s_item("certRow_alpha-cert"));
-        ASSERT_TRUE(s_wait([]() { return s_find("certExportButton")->property("enabled").toBool(); }));
         QObject* dialog = s_find("certExportDialog");
         ASSERT_TRUE(dialog);
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(target.path()));
-        s_click(s_item("certExportButton"));
-        ASSERT_TRUE(s_wait([&]() { return dialog->property("visible").toBool(); }));
-        QQuickItem* open = nullptr;
-        ASSERT_TRUE(s_wait([&]() {
-            open = s_findText(s_window()->contentItem(), "Open");
-            return open && open->isVisible() && open->width() > 0;
-        }));
-        s_shot("certificate-export-folder-picker");
-        s_click(open);
-        ASSERT_TRUE(s_wait([&]() { return QFile::exists(target.filePath("alpha-cert.vcert")); }, 10000));
+        const auto exportTo = [&](const char* row, const QString& folder) {
+            s_click(s_item("certRow_alpha-cert"));
+            ASSERT_TRUE(s_wait([]() { return s_find("certExportButton")->property("enabled").toBool(); }));
+            dialog->setProperty("currentFolder", QUrl::fromLocalFile(target.path()));
+            s_click(s_item("certExportButton"));
+            ASSERT_TRUE(s_wait([&]() { return dialog->property("opened").toBool() && s_item("certExportDialogEntry_second-inner"); }));
+            if (row)
+                s_click(s_item(QLatin1String("certExportDialogEntry_") + row));
+            const auto chosen = []() { return s_item("certExportDialogChosen")->property("text").toString(); };
+            ASSERT_TRUE(s_wait([&]() { return chosen() == "Folder chosen: " + folder; })) << chosen().toStdString();
+            s_shot(row ? "certificate-export-folder-picker-highlight" : "certificate-export-folder-picker");
+            s_click(s_item("certExportDialogOpen"));
+            ASSERT_TRUE(s_wait([&]() { return QFile::exists(folder + "/alpha-cert.vcert"); }, 10000));
+        };
+        exportTo(nullptr, target.path());
         EXPECT_FALSE(QFile::exists(target.filePath("first-inner/alpha-cert.vcert")));
         EXPECT_FALSE(QFile::exists(target.filePath("second-inner/alpha-cert.vcert")));
+        exportTo("second-inner", target.filePath("second-inner"));
+        EXPECT_FALSE(QFile::exists(target.filePath("first-inner/alpha-cert.vcert")));
     }
 
     // A filter change clears the selection.

@@ -3,6 +3,7 @@
 // connection request in the desktop confirmation popup and the compact layout's sheet.
 // With ZYR_WEB3_SHOTS set to a folder, the scene is also saved there as web3.png.
 #include "app/core/config_data_manager.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app/web3/zyr_web3_site_manager.h"
 #include "web3_module_fakes.h"
@@ -158,6 +159,7 @@ protected:
             (id == "http" ? m_http : m_wc) = p;
             return p;
         });
+        ZyrFilePaths::registerQmlType();  // the QR image picker
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->rootContext()->setContextProperty("web3Module", m_module.get());
         m_engine->rootContext()->setContextProperty("pt", 1.0);  // the message popup's scale

@@ -6,7 +6,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import ZyrCoinCalculator 1.0
-import QtQuick.Dialogs
 import "qrc:/horizontal/controls"
 import "qrc:/commonComponents"
 import "MasterNodeTexts.js" as Texts
@@ -98,7 +97,7 @@ Rectangle {
         function onCurrentWalletChanged() { balanceText.text = form.stakeBalance() }
     }
 
-    FileDialog {
+    ZyrOpenFilePicker {
         id: uploadDialog
         objectName: "masterNodeUploadDialog"
         nameFilters: [qsTr("Certifiacates (") + form.network.toLowerCase() + ".*.vcert)"]

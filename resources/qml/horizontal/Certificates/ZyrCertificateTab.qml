@@ -5,8 +5,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import "qrc:/widgets"
+import "qrc:/commonComponents"
 import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 import "RightPanels"
 
@@ -376,25 +376,24 @@ Item {
         deletePopup.open()
     }
 
-    FileDialog {
+    // The wallet's own pickers, which start where every picker starts.
+    ZyrOpenFilePicker {
         id: importDialog
         objectName: "certImportDialog"
         title: qsTr("Import certificate...")
         nameFilters: [qsTr("Certificate (*.vcert)")]
-        defaultSuffix: "vcert"
-        currentFolder: certificatesModule.documentsFolder()
         onAccepted: tab.startImport(String(selectedFile))
     }
 
-    FolderDialog {
+    // The folder chosen is the highlighted row, else the folder shown, and the picker names it
+    // above its buttons.
+    ZyrOpenFilePicker {
         id: exportDialog
         objectName: "certExportDialog"
         title: qsTr("Select destination folder")
-        currentFolder: certificatesModule.documentsFolder()
+        selectFolder: true
         property string filePath: ""
-        // The folder the path bar shows: the dialog highlights the first sub-folder on its own,
-        // and that highlight is not the user's choice.
-        onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(currentFolder))
+        onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(selectedFolder))
     }
     function exportToFolder() {
         if (!currentCert.filePath)

@@ -2,7 +2,6 @@
 // the wallet's creation; the reply leads to the result panel.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quorvex 1.0
 import "qrc:/commonComponents"
@@ -212,14 +211,11 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    ZyrOpenFilePicker {
         id: fileDialog
         objectName: "recoveryFileDialog"
         title: qsTr("Open wallet recovery file...")
-        fileMode: FileDialog.OpenFile
-        currentFolder: certificatesModule.documentsFolder()
         nameFilters: [qsTr("Wallet recovery files (*.walletbackup)"), qsTr("All files (*)")]
-        defaultSuffix: "walletbackup"
         onAccepted: walletHashManager.openFile(ZyrFiles.localPath(selectedFile, currentFolder), panel.tab.walletInfo.password)
     }
     ZyrSaveFileDialog {

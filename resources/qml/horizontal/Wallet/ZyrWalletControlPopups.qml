@@ -1,7 +1,6 @@
 // The dashboard's own popups: wallet controls, the wallets list, export and removal.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quorvex 1.0
 import "qrc:/commonComponents"
@@ -77,13 +76,13 @@ Item {
         }
     }
 
-    FileDialog {
+    // The wallet's own picker (the toolkit's gave folders a size and its "up" button no glyph);
+    // it starts where every picker starts, not in the program's working folder.
+    ZyrOpenFilePicker {
         id: importDialog
         objectName: "importWalletDialog"
         title: qsTr("Import Wallet")
         nameFilters: [qsTr("Wallet files (*.vwallet)")]
-        // Where every picker starts (not the program's working folder).
-        currentFolder: ZyrFiles.startFolder()
         onAccepted: controls.importFile(selectedFile)
     }
     function openImport() { importDialog.open() }

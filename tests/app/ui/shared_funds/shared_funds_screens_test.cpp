@@ -6,6 +6,7 @@
 // there as a screenshot.
 #include "app/json/coin_calculator.h"
 #include "app/json/wallet_interface.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "tests/app/ui/quick_item_find.h"
 #include "tests/app/ui/shared_funds/shared_funds_test_hub.h"
@@ -174,6 +175,7 @@ protected:
 
     void load(const char* scene)
     {
+        ZyrFilePaths::registerQmlType();  // the QR image picker
         QQmlComponent component(&engine);
         component.setData(scene, QUrl(QStringLiteral("qrc:/shared_funds_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));

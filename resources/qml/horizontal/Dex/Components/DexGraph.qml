@@ -3,7 +3,7 @@
 // the chart asks the module for a timeframe's history and for older history.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
+import "qrc:/commonComponents"
 
 Rectangle {
     id: graph
@@ -130,14 +130,14 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    // The wallet's own save dialog: a file in the folder it shows, asked before it replaces one.
+    ZyrSaveFileDialog {
         id: saveDialog
+        objectName: "dexChartSaveDialog"
         title: qsTr("Save Chart Screenshot")
-        fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("PNG Images (*.png)")]
         defaultSuffix: "png"
-        onAccepted: {
-            var path = decodeURIComponent(String(selectedFile).replace(/^file:\/\//, ""))
+        onPathChosen: function (path) {
             chart.grabToImage(function (result) {
                 // Written whole by the checked write: a full disk keeps a file already there.
                 var ok = typeof dexChartBridge !== "undefined" && dexChartBridge

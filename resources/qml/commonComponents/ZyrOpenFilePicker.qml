@@ -17,7 +17,7 @@
 // The keyboard: Tab walks the "up" button, the list, the file type, Cancel and Open (or
 // Choose); in the list the arrows move, Return opens a folder or picks the file (with no row
 // highlighted in a folder picker it chooses the folder shown), Backspace goes up, Escape
-// closes the picker alone.
+// closes the picker alone, and the keyboard goes back to what had it before.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -83,6 +83,11 @@ Popup {
         accepted()
     }
     property bool taken: false
+    // What had the keyboard before the picker opened, and why: it gets it back when the picker
+    // closes, its focus frame shown again when the keyboard had brought it there (the toolkit
+    // gives the focus back on its own, but as a popup's, which draws no frame).
+    property Item returnFocus: null
+    property int returnReason: Qt.OtherFocusReason
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -96,12 +101,23 @@ Popup {
     Overlay.modal: Rectangle { color: "#b0101219" }
     onAboutToShow: {
         taken = false
+        returnFocus = ApplicationWindow.window ? ApplicationWindow.window.activeFocusItem : null
+        returnReason = returnFocus && returnFocus.focusReason !== undefined ? returnFocus.focusReason : Qt.OtherFocusReason
         // A folder that is not there would list another one (the program's own folder).
         currentFolder = ZyrFiles.existingFolder(currentFolder)
         entries.currentIndex = -1
     }
     onOpened: entries.forceActiveFocus(Qt.TabFocusReason)
-    onClosed: if (!taken) rejected()
+    onClosed: {
+        if (returnFocus && returnFocus.visible && returnFocus.enabled) {
+            returnFocus.forceActiveFocus(returnReason)
+            if (returnFocus.focusReason !== undefined)
+                returnFocus.focusReason = returnReason
+        }
+        returnFocus = null
+        if (!taken)
+            rejected()
+    }
 
     contentItem: ColumnLayout {
         spacing: 8 * pt

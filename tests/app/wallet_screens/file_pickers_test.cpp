@@ -40,6 +40,7 @@ ApplicationWindow {
         parent: Overlay.overlay
         modal: true; focus: true; width: 200; height: 200
         closePolicy: Popup.CloseOnEscape
+        Button { objectName: "outerButton"; text: "Import" }
     }
     ZyrOpenFilePicker {
         objectName: "openPicker"
@@ -253,7 +254,8 @@ TEST(FilePickers, FolderPickerChoosesTheFolderItNames)
 
 // The keyboard: the list has the focus at the opening, the arrows walk the rows, Return opens a
 // folder and picks a file, Backspace goes up, Tab walks every control of the picker and stays
-// in it, and Escape closes the picker alone (a popup beneath stays open).
+// in it, and Escape closes the picker alone (a popup beneath stays open and its button has the
+// keyboard again).
 TEST(FilePickers, KeyboardWalksRowsAndControlsAndEscapeClosesThePickerAlone)
 {
     for (const Size& size : kSizes) {
@@ -262,6 +264,7 @@ TEST(FilePickers, KeyboardWalksRowsAndControlsAndEscapeClosesThePickerAlone)
         QObject* outer = s.find("outerPopup");
         QMetaObject::invokeMethod(outer, "open");
         ASSERT_TRUE(s.wait([&] { return outer->property("opened").toBool(); }));
+        s.item("outerButton")->forceActiveFocus(Qt::TabFocusReason);
         QObject* picker = s.open("openPicker", "alpha.vwallet");
         ASSERT_TRUE(picker);
         QQuickItem* entries = s.item("openPickerEntries");
@@ -297,10 +300,12 @@ TEST(FilePickers, KeyboardWalksRowsAndControlsAndEscapeClosesThePickerAlone)
         ASSERT_TRUE(s.wait([&] { return !filterPopup->property("visible").toBool(); }));
         EXPECT_TRUE(picker->property("visible").toBool());
 
-        // Escape closes the picker, not the popup beneath it.
+        // Escape closes the picker, not the popup beneath it, whose button has the keyboard again
+        // and shows it.
         s.key(Qt::Key_Escape);
         ASSERT_TRUE(s.wait([&] { return !picker->property("visible").toBool(); }));
         EXPECT_TRUE(outer->property("visible").toBool());
+        EXPECT_TRUE(s.wait([&] { return s.item("outerButton")->hasActiveFocus() && s.item("outerButton")->property("visualFocus").toBool(); }));
 
         // Return on a file picks it.
         QSignalSpy fileChosen(picker, SIGNAL(fileChosen(QUrl)));

@@ -95,7 +95,7 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Add dApp")
                     Accessible.name: qsTr("Add dApp")
-                    onClicked: compactAddPicker.open()
+                    onClicked: addPicker.open()
                 }
             }
             ZyrNativeAppsFilterRow {
@@ -279,7 +279,7 @@ Item {
     // and date over each other in a narrow window, gives folders a size and draws no glyph on
     // its "up" button. It starts where every picker starts.
     ZyrOpenFilePicker {
-        id: compactAddPicker
+        id: addPicker
         objectName: "dappsAddPicker"
         title: qsTr("Please choose a *.zip file")
         nameFilters: [qsTr("Zip files (*.zip)"), qsTr("All files (*.*)")]

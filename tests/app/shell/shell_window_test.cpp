@@ -1684,9 +1684,9 @@ void s_addArchivesOnThePage(QObject* module, const QString& dapps, const QString
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.write(buildZip({{"stray/stray.qml", "Item {}"}, {"other/x.qml", "Item {}"}}));
     stray.close();
-    if (layout == "vertical") {
-        // The compact layout's own picker, by keyboard: the list has the focus, Enter takes the
-        // first row (solo.zip); each row's size and date stand below its name, apart.
+    {
+        // The wallet's own picker in both layouts, by keyboard: the list has the focus, Enter
+        // takes the first row (solo.zip); each row's size and date stand below its name, apart.
         s_click(s_item("dappsAddButton"));
         QObject* picker = s_find("dappsAddPicker");
         ASSERT_TRUE(picker);
@@ -1703,8 +1703,6 @@ void s_addArchivesOnThePage(QObject* module, const QString& dapps, const QString
         s_shot("dapps-add-picker-" + layout);
         QTest::keyClick(s_window(), Qt::Key_Return);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(picker); }));
-    } else {
-        QMetaObject::invokeMethod(module, "addLocalPlugin", Q_ARG(QVariant, QUrl::fromLocalFile(solo.fileName()).toString()));
     }
     ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_solo") != nullptr; }, 10000));
     EXPECT_FALSE(s_item("dappsRefusal")->isVisible());

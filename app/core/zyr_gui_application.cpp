@@ -56,9 +56,10 @@ ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc
     // The controls' style, before any QML is loaded: Fusion, with the program's own button
     // (resources/style/ZyrStyle). Every engine of the process takes it, the tests' too.
     QQuickStyle::setStyle(QString::fromLatin1(kControlsStyle));
-    // The toolkit's file and folder dialogs pick their forms by file selector, and the style's
-    // name selects none for ours: the plain forms then draw the path bar's folder names white
-    // on a white strip. The Fusion forms, which the style is built on, follow the palette.
+    // The toolkit's dialogs (its message dialog; the file and folder pickers are the wallet's
+    // own) pick their forms by file selector, and the style's name selects none for ours: the
+    // plain forms then draw, e.g., a file dialog's path bar white on a white strip. The Fusion
+    // forms, which the style is built on, follow the palette.
     m_engine.setExtraFileSelectors({QStringLiteral("Fusion")});
     m_translator = new QMLTranslator(&m_engine, this);
     ZyrKeyboardButtons::install(this);

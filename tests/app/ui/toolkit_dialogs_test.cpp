@@ -1,6 +1,8 @@
-// The toolkit's file and folder dialogs the wallet opens, drawn in the wallet's style and
-// palette offscreen: every text they show (the path bar's folder names among them) is drawn in
-// a colour apart from what is behind it. With ZYR_DIALOG_SHOTS set to a folder, each dialog is
+// The toolkit's file and folder dialogs, drawn in the wallet's style and palette offscreen:
+// every text they show (the path bar's folder names among them) is drawn in a colour apart from
+// what is behind it. The wallet's pickers are its own (commonComponents/ZyrOpenFilePicker.qml,
+// ZyrSaveFileDialog.qml); the engine's choice of the toolkit dialogs' forms, which its message
+// dialog follows too, stays readable for any toolkit dialog. With ZYR_DIALOG_SHOTS set to a folder, each dialog is
 // also saved there as a screenshot.
 #include "app/core/zyr_gui_application.h"
 #include "tests/support/zyr_test_time.h"

@@ -449,7 +449,7 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     s_shot("networks-panel-light-horizontal");
     QMetaObject::invokeMethod(info, "close");
 
-    // Remote mode on the same node: "On network" for an offline network reaches it as one line.
+    // Remote mode on the same node: "Go online" for an offline network reaches it as one line.
     const std::string savedRemote = ZyrNodeMode::getRPCAddress();
     ZyrNodeMode::setRPCAddressRemote(s.node->url());
     s.app->setNodeMode(1);
@@ -469,7 +469,10 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     // The remote manager's own poll of the node may already have replaced the injected state
     // with the node's (online): the button then offers the other way, and sends that.
     const QString offered = s_text("networkOnOff_Dunmoor");
-    ASSERT_TRUE(offered == "On network" || offered == "Off network") << offered.toStdString();
+    ASSERT_TRUE(offered == "Go online" || offered == "Go offline") << offered.toStdString();
+    // The state in words, never the node's names for it.
+    const QString state = s_text("networkInfoState_Dunmoor");
+    EXPECT_TRUE(state == "State: Offline — not connected to the network" || state == "State: Online") << state.toStdString();
     // (The poll may also land between reading the offer and the press: either way is one line.)
     s_press("networkOnOff_Dunmoor");
     EXPECT_EQ(s_text("networkOnOff_Dunmoor"), "Processing...");

@@ -3613,16 +3613,16 @@ chyba vytvoření!</translation>
         <translation>Neomezeně</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>Název peněženky je příliš dlouhý: %1 znaků, nejvýše %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Název peněženky nesmí obsahovat &quot;/&quot; ani být &quot;.&quot; nebo &quot;..&quot;.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Chyba odebrání</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>Název peněženky je příliš dlouhý: zabírá %1 z %2 míst, která název peněženky má (písmeno mimo A–Z zabírá dvě nebo více). Zkraťte ho.</translation>
     </message>
 </context>
 <context>
@@ -4958,6 +4958,14 @@ svou peněženku</translation>
     <message>
         <source>Close</source>
         <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>Název dosáhl %1 znaků, což je nejvíce, kolik název peněženky pojme.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>Nejvýše %1 znaků.</translation>
     </message>
 </context>
 <context>

@@ -3611,16 +3611,16 @@ fout bij aanmaken!</translation>
         <translation>Onbeperkt</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>De naam van de wallet is te lang: %1 tekens, hoogstens %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Een walletnaam mag geen &quot;/&quot; bevatten en niet &quot;.&quot; of &quot;..&quot; zijn.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Fout bij verwijderen</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>De naam van de portemonnee is te lang: hij neemt %1 van de %2 plaatsen die een portemonneenaam heeft (een letter buiten A–Z neemt er twee of meer). Maak hem korter.</translation>
     </message>
 </context>
 <context>
@@ -4954,6 +4954,14 @@ wachtwoord verlies</translation>
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>De naam heeft %1 tekens bereikt, het maximum voor een portemonneenaam.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>Hoogstens %1 tekens.</translation>
     </message>
 </context>
 <context>

@@ -3611,16 +3611,16 @@ erro ao criar!</translation>
         <translation>Ilimitado</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>O nome da carteira é longo demais: %1 caracteres, no máximo %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>O nome de uma carteira não pode conter &quot;/&quot; nem ser &quot;.&quot; ou &quot;..&quot;.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Erro ao remover</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>O nome da carteira é longo demais: ocupa %1 dos %2 espaços que um nome de carteira tem (uma letra fora de A–Z ocupa dois ou mais). Encurte-o.</translation>
     </message>
 </context>
 <context>
@@ -4954,6 +4954,14 @@ minha carteira</translation>
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>O nome chegou a %1 caracteres, o máximo que um nome de carteira comporta.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>No máximo %1 caracteres.</translation>
     </message>
 </context>
 <context>

@@ -3613,16 +3613,16 @@ Error create!</source>
         <translation>Без ограничений</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>Имя кошелька слишком длинное: %1 символов, не больше %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Имя кошелька не может содержать &quot;/&quot; или быть &quot;.&quot; или &quot;..&quot;.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Ошибка удаления</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>Имя кошелька слишком длинное: оно занимает %1 из %2 мест, отведённых под имя кошелька (буква не из A–Z занимает два места или больше). Сократите его.</translation>
     </message>
 </context>
 <context>
@@ -4958,6 +4958,14 @@ my wallet</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>Имя достигло %1 символов — это наибольшая длина имени кошелька.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>Не больше %1 символов.</translation>
     </message>
 </context>
 <context>

@@ -3609,16 +3609,16 @@ Error create!</source>
         <translation>无限制</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>钱包名称过长：%1 个字符，最多 %2 个。</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>钱包名称不能包含 &quot;/&quot;，也不能是 &quot;.&quot; 或 &quot;..&quot;。</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>删除出错</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>钱包名称过长：它占用了钱包名称 %2 个位置中的 %1 个（A–Z 以外的字母占用两个或更多位置）。请缩短名称。</translation>
     </message>
 </context>
 <context>
@@ -4950,6 +4950,14 @@ my wallet</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>名称已达 %1 个字符，这是钱包名称的最大长度。</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>最多 %1 个字符。</translation>
     </message>
 </context>
 <context>

@@ -2298,11 +2298,18 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
         }
         ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
         EXPECT_FALSE(s_shown("createWalletNameError"));
+        // The limit is said before it is reached.
+        EXPECT_EQ(s_text("createWalletNameLimit"), "At most 64 characters.");
         s_find("createWalletName")->setProperty("text", QString(64, QLatin1Char('n')));
         EXPECT_FALSE(s_shown("createWalletNameError"));
-        s_find("createWalletName")->setProperty("text", QString(114, QLatin1Char('n')));
+        EXPECT_EQ(s_text("createWalletNameLimit"), "The name has reached 64 characters, the most a wallet name holds.");
+        // Forty Cyrillic letters fit the field but take 80 of the file's 64 places.
+        s_find("createWalletName")->setProperty("text", QString(40, QChar(0x044F)));
         ASSERT_TRUE(s_shown("createWalletNameError"));
-        EXPECT_EQ(s_text("createWalletNameError"), "The wallet name is too long: 114 characters, at most 64.");
+        EXPECT_FALSE(s_shown("createWalletNameLimit"));
+        EXPECT_EQ(s_text("createWalletNameError"),
+                  "The wallet name is too long: it takes 80 of the 64 places a wallet name has (a letter outside A–Z takes "
+                  "two or more). Shorten it.");
         s_find("createWalletReminder")->setProperty("checked", true);
         s_press("createWalletNext");
         EXPECT_FALSE(s_shown("recoveryPanel"));
@@ -2315,6 +2322,13 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
             EXPECT_TRUE(s_shown("createWalletScrollBar"));
         }
         s_shot("create-name-too-long-" + layout);
+        // A 250-character name, typed or pasted, is cut at the limit, and the walk goes on to
+        // the seed words.
+        s_find("createWalletName")->setProperty("text", QString(250, QLatin1Char('n')));
+        EXPECT_EQ(s_text("createWalletName"), QString(64, QLatin1Char('n')));
+        EXPECT_FALSE(s_shown("createWalletNameError"));
+        s_press("createWalletNext");
+        EXPECT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); })) << s_text("createWalletMessage").toStdString();
         if (layout == "horizontal")
             QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
         else

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "tests/app/ui/quick_item_find.h"
 #include "tests/support/zyr_test_time.h"
 
 namespace {
@@ -75,18 +76,6 @@ ApplicationWindow {
 }
 )";
 
-QQuickItem* s_in(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = s_in(child, name))
-            return found;
-    return nullptr;
-}
-
 // The rectangle, in the window, of the tooltip that is open (the toolkit keeps one, under
 // the window's overlay); empty when none is.
 QRectF s_openTip(QQuickItem* item)
@@ -129,7 +118,7 @@ TEST(ToolTipPlace, ATooltipCoversNoNeighbouringControlAndStaysInTheWindow)
         tip = s_openTip(window);
         EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(tip)) << name.toStdString();
         for (const QString& other : buttons) {
-            QQuickItem* item = s_in(window->contentItem(), other);
+            QQuickItem* item = QuickFind::in(window->contentItem(), other, false);
             ASSERT_TRUE(item);
             if (other != name)
                 EXPECT_FALSE(tip.intersects(s_rect(item))) << name.toStdString() << "'s tooltip covers " << other.toStdString();

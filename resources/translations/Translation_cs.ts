@@ -941,6 +941,13 @@ ve frontě!</translation>
     </message>
 </context>
 <context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+</context>
+<context>
     <name>DiagNodesBlock</name>
     <message>
         <source>Search node by mac address</source>
@@ -1501,6 +1508,29 @@ stav svého příkazu</translation>
     </message>
 </context>
 <context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Nic nebylo odesláno: peněženka nemá dost prostředků na částku a poplatky. Snižte částku nebo doplňte prostředky a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Nic nebylo odesláno: certifikát pro podpis nelze načíst. Zkontrolujte jej v části Certifikáty a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>Uzel neodpověděl včas: operace možná nebyla odeslána. Než to zkusíte znovu, podívejte se do Posledních akcí.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>Operace nebyla provedena a nic nebylo odesláno. Zkuste to znovu; pokud selže znovu, více řekne protokol.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nic nebylo odesláno: uzel operaci odmítl („%1“). Zkontrolujte zadané údaje a zkuste to znovu.</translation>
+    </message>
+</context>
+<context>
     <name>LogicOrders</name>
     <message>
         <source>VPN</source>
@@ -1744,6 +1774,61 @@ stav svého příkazu</translation>
     <message>
         <source>The stake transaction was rejected.</source>
         <translation>Transakce vkladu byla odmítnuta.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkWords</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline — not connected to the network</source>
+        <translation>Offline — nepřipojeno k síti</translation>
+    </message>
+    <message>
+        <source>Starting</source>
+        <translation>Spouští se</translation>
+    </message>
+    <message>
+        <source>Preparing to connect</source>
+        <translation>Příprava připojení</translation>
+    </message>
+    <message>
+        <source>Connecting to other nodes</source>
+        <translation>Připojování k dalším uzlům</translation>
+    </message>
+    <message>
+        <source>Connected to other nodes</source>
+        <translation>Připojeno k dalším uzlům</translation>
+    </message>
+    <message>
+        <source>Asking for a network address</source>
+        <translation>Žádost o síťovou adresu</translation>
+    </message>
+    <message>
+        <source>Catching up with the network</source>
+        <translation>Dohánění sítě</translation>
+    </message>
+    <message>
+        <source>Not known: the node did not say</source>
+        <translation>Neznámý: uzel jej neuvedl</translation>
+    </message>
+    <message>
+        <source>Not known (the node says &quot;%1&quot;)</source>
+        <translation>Neznámý (uzel uvádí „%1“)</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Go online</source>
+        <translation>Připojit k síti</translation>
+    </message>
+    <message>
+        <source>Go offline</source>
+        <translation>Odpojit od sítě</translation>
     </message>
 </context>
 <context>
@@ -3528,16 +3613,16 @@ chyba vytvoření!</translation>
         <translation>Neomezeně</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>Název peněženky je příliš dlouhý: %1 znaků, nejvýše %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Název peněženky nesmí obsahovat &quot;/&quot; ani být &quot;.&quot; nebo &quot;..&quot;.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Chyba odebrání</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>Název peněženky je příliš dlouhý: zabírá %1 z %2 míst, která název peněženky má (písmeno mimo A–Z zabírá dvě nebo více). Zkraťte ho.</translation>
     </message>
 </context>
 <context>
@@ -4874,6 +4959,14 @@ svou peněženku</translation>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>Název dosáhl %1 znaků, což je nejvíce, kolik název peněženky pojme.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>Nejvýše %1 znaků.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -5104,10 +5197,6 @@ svou peněženku</translation>
         <translation>Načítání diagnostických dat...</translation>
     </message>
     <message>
-        <source>Cannot connect to diagtool. Reconnecting...</source>
-        <translation>Nelze se připojit k diagtool. Opětovné připojování...</translation>
-    </message>
-    <message>
         <source>Diagnostics</source>
         <translation>Diagnostika</translation>
     </message>
@@ -5172,7 +5261,7 @@ svou peněženku</translation>
         <translation>Velikost řetězce: </translation>
     </message>
     <message>
-        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <source>The node&apos;s diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
         <translation>Diagnostický nástroj uzlu na tomto počítači neodpovídá. Peněženka to zkouší dál; zkontrolujte, že je nástroj nainstalován a spuštěn.</translation>
     </message>
 </context>
@@ -5785,10 +5874,6 @@ svou peněženku</translation>
         <translation>Průzkumník</translation>
     </message>
     <message>
-        <source>Failed: %1</source>
-        <translation>Selhalo: %1</translation>
-    </message>
-    <message>
         <source>Dismiss</source>
         <translation>Zavřít</translation>
     </message>
@@ -5857,10 +5942,6 @@ svou peněženku</translation>
     <message>
         <source>Explorer</source>
         <translation>Průzkumník</translation>
-    </message>
-    <message>
-        <source>Failed: %1</source>
-        <translation>Selhalo: %1</translation>
     </message>
     <message>
         <source>Dismiss</source>
@@ -6214,14 +6295,6 @@ svou peněženku</translation>
         <translation>Synchronizace sítě</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>V síti</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Mimo síť</translation>
-    </message>
-    <message>
         <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
         <translation>Vaše aktuální verze uzlu %1 není kompatibilní. Pro pokračování aktualizujte na nejnovější podporovanou verzi.</translation>
     </message>
@@ -6256,10 +6329,6 @@ svou peněženku</translation>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>dApp nelze načíst. Může být poškozená nebo nekompatibilní.</translation>
-    </message>
-    <message>
-        <source>Operation failed: %1</source>
-        <translation>Operace selhala: %1</translation>
     </message>
     <message>
         <source>Connection to the node</source>
@@ -6705,14 +6774,6 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <translation>Synchronizace sítě</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>V síti</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Mimo síť</translation>
-    </message>
-    <message>
         <source>Earlier networks</source>
         <translation>Předchozí sítě</translation>
     </message>
@@ -6821,6 +6882,33 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>The address could not be used.</source>
         <translation>Tuto adresu nelze použít.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Akce:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Mezitím:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Požaduje:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>Restartovat uzel?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>Zastavit uzel na tomto počítači a znovu jej spustit</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>Dokud se uzel nevrátí, peněženka se k němu nepřipojí; poté se připojí sama.</translation>
     </message>
 </context>
 <context>
@@ -7591,20 +7679,8 @@ contain 24 words</source>
         <translation>Odlehčený</translation>
     </message>
     <message>
-        <source>Restart the node?</source>
-        <translation>Restartovat uzel?</translation>
-    </message>
-    <message>
-        <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation>Uzel se zastaví a znovu spustí; peněženka se po jeho obnovení znovu připojí.</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Zrušit</translation>
-    </message>
-    <message>
-        <source>Restart</source>
-        <translation>Restartovat</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
@@ -9940,7 +10016,7 @@ chyba vytvoření!</translation>
         <translation>Offline: Odeslání a Web3 čekají, až uzel odpoví.</translation>
     </message>
     <message>
-        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>V této síti není adresa: peněženka nezná identifikátor sítě, a proto může ukázat jen zůstatky.</translation>
     </message>
 </context>
@@ -10129,63 +10205,6 @@ chyba vytvoření!</translation>
     <message>
         <source>Loading...</source>
         <translation>Načítání...</translation>
-    </message>
-</context>
-<context>
-    <name>DiagFormat</name>
-    <message>
-        <source>%1 d %2</source>
-        <translation>%1 d %2</translation>
-    </message>
-</context>
-<context>
-    <name>FailureWords</name>
-    <message>
-        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
-        <translation>Nic nebylo odesláno: peněženka nemá dost prostředků na částku a poplatky. Snižte částku nebo doplňte prostředky a zkuste to znovu.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
-        <translation>Nic nebylo odesláno: certifikát pro podpis nelze načíst. Zkontrolujte jej v části Certifikáty a zkuste to znovu.</translation>
-    </message>
-    <message>
-        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
-        <translation>Uzel neodpověděl včas: operace možná nebyla odeslána. Než to zkusíte znovu, podívejte se do Posledních akcí.</translation>
-    </message>
-    <message>
-        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
-        <translation>Operace nebyla provedena a nic nebylo odesláno. Zkuste to znovu; pokud selže znovu, více řekne protokol.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
-        <translation>Nic nebylo odesláno: uzel operaci odmítl („%1“). Zkontrolujte zadané údaje a zkuste to znovu.</translation>
-    </message>
-</context>
-<context>
-    <name>ZyrNodeRestartFormatter</name>
-    <message>
-        <source>Action:</source>
-        <translation>Akce:</translation>
-    </message>
-    <message>
-        <source>Meanwhile:</source>
-        <translation>Mezitím:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Požaduje:</translation>
-    </message>
-    <message>
-        <source>Restart the node?</source>
-        <translation>Restartovat uzel?</translation>
-    </message>
-    <message>
-        <source>Stop the node on this computer and start it again</source>
-        <translation>Zastavit uzel na tomto počítači a znovu jej spustit</translation>
-    </message>
-    <message>
-        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
-        <translation>Dokud se uzel nevrátí, peněženka se k němu nepřipojí; poté se připojí sama.</translation>
     </message>
 </context>
 </TS>

@@ -940,6 +940,13 @@ in wachtrij!</translation>
     </message>
 </context>
 <context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+</context>
+<context>
     <name>DiagNodesBlock</name>
     <message>
         <source>Search node by mac address</source>
@@ -1500,6 +1507,29 @@ van uw order te bekijken</translation>
     </message>
 </context>
 <context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Er is niets verzonden: de portemonnee heeft niet genoeg voor het bedrag en de kosten. Verlaag het bedrag of vul het saldo aan en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Er is niets verzonden: het certificaat om mee te ondertekenen kon niet worden gelezen. Controleer het onder Certificaten en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>De node antwoordde niet op tijd: de bewerking is mogelijk niet verzonden. Kijk bij Laatste acties voordat u het opnieuw probeert.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>De bewerking is niet uitgevoerd en er is niets verzonden. Probeer het opnieuw; mislukt het weer, dan staat er meer in het logboek.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
+    </message>
+</context>
+<context>
     <name>LogicOrders</name>
     <message>
         <source>VPN</source>
@@ -1743,6 +1773,61 @@ van uw order te bekijken</translation>
     <message>
         <source>The stake transaction was rejected.</source>
         <translation>De inzettransactie is geweigerd.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkWords</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline — not connected to the network</source>
+        <translation>Offline — niet verbonden met het netwerk</translation>
+    </message>
+    <message>
+        <source>Starting</source>
+        <translation>Wordt gestart</translation>
+    </message>
+    <message>
+        <source>Preparing to connect</source>
+        <translation>Verbinding wordt voorbereid</translation>
+    </message>
+    <message>
+        <source>Connecting to other nodes</source>
+        <translation>Verbinden met andere nodes</translation>
+    </message>
+    <message>
+        <source>Connected to other nodes</source>
+        <translation>Verbonden met andere nodes</translation>
+    </message>
+    <message>
+        <source>Asking for a network address</source>
+        <translation>Netwerkadres wordt aangevraagd</translation>
+    </message>
+    <message>
+        <source>Catching up with the network</source>
+        <translation>Bijwerken met het netwerk</translation>
+    </message>
+    <message>
+        <source>Not known: the node did not say</source>
+        <translation>Onbekend: de node meldde het niet</translation>
+    </message>
+    <message>
+        <source>Not known (the node says &quot;%1&quot;)</source>
+        <translation>Onbekend (de node meldt &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Go online</source>
+        <translation>Online gaan</translation>
+    </message>
+    <message>
+        <source>Go offline</source>
+        <translation>Offline gaan</translation>
     </message>
 </context>
 <context>
@@ -3526,16 +3611,16 @@ fout bij aanmaken!</translation>
         <translation>Onbeperkt</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>De naam van de wallet is te lang: %1 tekens, hoogstens %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Een walletnaam mag geen &quot;/&quot; bevatten en niet &quot;.&quot; of &quot;..&quot; zijn.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Fout bij verwijderen</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>De naam van de portemonnee is te lang: hij neemt %1 van de %2 plaatsen die een portemonneenaam heeft (een letter buiten A–Z neemt er twee of meer). Maak hem korter.</translation>
     </message>
 </context>
 <context>
@@ -4870,6 +4955,14 @@ wachtwoord verlies</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>De naam heeft %1 tekens bereikt, het maximum voor een portemonneenaam.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>Hoogstens %1 tekens.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -5099,10 +5192,6 @@ wachtwoord verlies</translation>
         <translation>Diagnostische gegevens worden geladen...</translation>
     </message>
     <message>
-        <source>Cannot connect to diagtool. Reconnecting...</source>
-        <translation>Kan geen verbinding maken met diagtool. Opnieuw verbinden...</translation>
-    </message>
-    <message>
         <source>Diagnostics</source>
         <translation>Diagnose</translation>
     </message>
@@ -5167,7 +5256,7 @@ wachtwoord verlies</translation>
         <translation>Ketengrootte: </translation>
     </message>
     <message>
-        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <source>The node&apos;s diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
         <translation>Het diagnosehulpmiddel van de node op deze computer antwoordt niet. De portemonnee blijft het proberen; controleer of het hulpmiddel is geïnstalleerd en draait.</translation>
     </message>
 </context>
@@ -5779,10 +5868,6 @@ wachtwoord verlies</translation>
         <translation>Explorer</translation>
     </message>
     <message>
-        <source>Failed: %1</source>
-        <translation>Mislukt: %1</translation>
-    </message>
-    <message>
         <source>Dismiss</source>
         <translation>Sluiten</translation>
     </message>
@@ -5851,10 +5936,6 @@ wachtwoord verlies</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorer</translation>
-    </message>
-    <message>
-        <source>Failed: %1</source>
-        <translation>Mislukt: %1</translation>
     </message>
     <message>
         <source>Dismiss</source>
@@ -6208,14 +6289,6 @@ wachtwoord verlies</translation>
         <translation>Netwerk syncen</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>Netwerk aan</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Netwerk uit</translation>
-    </message>
-    <message>
         <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
         <translation>Uw huidige nodeversie %1 is niet compatibel. Werk bij naar de nieuwste ondersteunde versie om door te gaan.</translation>
     </message>
@@ -6250,10 +6323,6 @@ wachtwoord verlies</translation>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>De dApp kon niet worden geladen. Hij is mogelijk beschadigd of niet compatibel.</translation>
-    </message>
-    <message>
-        <source>Operation failed: %1</source>
-        <translation>Bewerking mislukt: %1</translation>
     </message>
     <message>
         <source>Connection to the node</source>
@@ -6699,14 +6768,6 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <translation>Netwerk syncen</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>Netwerk aan</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Netwerk uit</translation>
-    </message>
-    <message>
         <source>Earlier networks</source>
         <translation>Vorige netwerken</translation>
     </message>
@@ -6815,6 +6876,33 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>The address could not be used.</source>
         <translation>Dit adres kan niet worden gebruikt.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Actie:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Intussen:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Aangevraagd door:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>De node herstarten?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>De node op deze computer stoppen en opnieuw starten</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>De portemonnee kan de node pas weer bereiken als die terug is; ze maakt zelf opnieuw verbinding.</translation>
     </message>
 </context>
 <context>
@@ -7582,20 +7670,8 @@ geen 24 woorden</translation>
         <translation>Light</translation>
     </message>
     <message>
-        <source>Restart the node?</source>
-        <translation>De node herstarten?</translation>
-    </message>
-    <message>
-        <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation>De node stopt en start opnieuw; de wallet maakt opnieuw verbinding zodra de node weer actief is.</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuleren</translation>
-    </message>
-    <message>
-        <source>Restart</source>
-        <translation>Herstarten</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
@@ -9930,7 +10006,7 @@ fout bij aanmaken!</translation>
         <translation>Offline: Verzenden en Web3 wachten tot de node antwoordt.</translation>
     </message>
     <message>
-        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>Geen adres op dit netwerk: de portemonnee kent de identificatie van het netwerk niet en kan alleen saldi tonen.</translation>
     </message>
 </context>
@@ -10118,63 +10194,6 @@ fout bij aanmaken!</translation>
     <message>
         <source>Loading...</source>
         <translation>Laden...</translation>
-    </message>
-</context>
-<context>
-    <name>DiagFormat</name>
-    <message>
-        <source>%1 d %2</source>
-        <translation>%1 d %2</translation>
-    </message>
-</context>
-<context>
-    <name>FailureWords</name>
-    <message>
-        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
-        <translation>Er is niets verzonden: de portemonnee heeft niet genoeg voor het bedrag en de kosten. Verlaag het bedrag of vul het saldo aan en probeer het opnieuw.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
-        <translation>Er is niets verzonden: het certificaat om mee te ondertekenen kon niet worden gelezen. Controleer het onder Certificaten en probeer het opnieuw.</translation>
-    </message>
-    <message>
-        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
-        <translation>De node antwoordde niet op tijd: de bewerking is mogelijk niet verzonden. Kijk bij Laatste acties voordat u het opnieuw probeert.</translation>
-    </message>
-    <message>
-        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
-        <translation>De bewerking is niet uitgevoerd en er is niets verzonden. Probeer het opnieuw; mislukt het weer, dan staat er meer in het logboek.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
-        <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
-    </message>
-</context>
-<context>
-    <name>ZyrNodeRestartFormatter</name>
-    <message>
-        <source>Action:</source>
-        <translation>Actie:</translation>
-    </message>
-    <message>
-        <source>Meanwhile:</source>
-        <translation>Intussen:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Aangevraagd door:</translation>
-    </message>
-    <message>
-        <source>Restart the node?</source>
-        <translation>De node herstarten?</translation>
-    </message>
-    <message>
-        <source>Stop the node on this computer and start it again</source>
-        <translation>De node op deze computer stoppen en opnieuw starten</translation>
-    </message>
-    <message>
-        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
-        <translation>De portemonnee kan de node pas weer bereiken als die terug is; ze maakt zelf opnieuw verbinding.</translation>
     </message>
 </context>
 </TS>

@@ -940,6 +940,13 @@ na fila!</translation>
     </message>
 </context>
 <context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+</context>
+<context>
     <name>DiagNodesBlock</name>
     <message>
         <source>Search node by mac address</source>
@@ -1500,6 +1507,29 @@ o status da sua ordem</translation>
     </message>
 </context>
 <context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Nada foi enviado: a carteira não tem o suficiente para o valor e as taxas. Diminua o valor ou adicione fundos e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Nada foi enviado: não foi possível ler o certificado de assinatura. Verifique-o em Certificados e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>O nó não respondeu a tempo: a operação pode não ter sido enviada. Veja as Últimas ações antes de tentar novamente.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>A operação não foi executada e nada foi enviado. Tente novamente; se falhar de novo, o log traz mais detalhes.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nada foi enviado: o nó recusou a operação (&quot;%1&quot;). Verifique o que você digitou e tente novamente.</translation>
+    </message>
+</context>
+<context>
     <name>LogicOrders</name>
     <message>
         <source>VPN</source>
@@ -1743,6 +1773,61 @@ o status da sua ordem</translation>
     <message>
         <source>The stake transaction was rejected.</source>
         <translation>A transação do stake foi rejeitada.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkWords</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline — not connected to the network</source>
+        <translation>Offline — sem conexão com a rede</translation>
+    </message>
+    <message>
+        <source>Starting</source>
+        <translation>Iniciando</translation>
+    </message>
+    <message>
+        <source>Preparing to connect</source>
+        <translation>Preparando a conexão</translation>
+    </message>
+    <message>
+        <source>Connecting to other nodes</source>
+        <translation>Conectando a outros nós</translation>
+    </message>
+    <message>
+        <source>Connected to other nodes</source>
+        <translation>Conectado a outros nós</translation>
+    </message>
+    <message>
+        <source>Asking for a network address</source>
+        <translation>Pedindo um endereço de rede</translation>
+    </message>
+    <message>
+        <source>Catching up with the network</source>
+        <translation>Sincronizando com a rede</translation>
+    </message>
+    <message>
+        <source>Not known: the node did not say</source>
+        <translation>Desconhecido: o nó não o indicou</translation>
+    </message>
+    <message>
+        <source>Not known (the node says &quot;%1&quot;)</source>
+        <translation>Desconhecido (o nó indica &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Go online</source>
+        <translation>Conectar à rede</translation>
+    </message>
+    <message>
+        <source>Go offline</source>
+        <translation>Desconectar da rede</translation>
     </message>
 </context>
 <context>
@@ -3526,16 +3611,16 @@ erro ao criar!</translation>
         <translation>Ilimitado</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>O nome da carteira é longo demais: %1 caracteres, no máximo %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>O nome de uma carteira não pode conter &quot;/&quot; nem ser &quot;.&quot; ou &quot;..&quot;.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Erro ao remover</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>O nome da carteira é longo demais: ocupa %1 dos %2 espaços que um nome de carteira tem (uma letra fora de A–Z ocupa dois ou mais). Encurte-o.</translation>
     </message>
 </context>
 <context>
@@ -4870,6 +4955,14 @@ minha carteira</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>O nome chegou a %1 caracteres, o máximo que um nome de carteira comporta.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>No máximo %1 caracteres.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -5099,10 +5192,6 @@ minha carteira</translation>
         <translation>Carregando dados de diagnóstico...</translation>
     </message>
     <message>
-        <source>Cannot connect to diagtool. Reconnecting...</source>
-        <translation>Não foi possível conectar ao diagtool. Reconectando...</translation>
-    </message>
-    <message>
         <source>Diagnostics</source>
         <translation>Diagnóstico</translation>
     </message>
@@ -5167,7 +5256,7 @@ minha carteira</translation>
         <translation>Tamanho da cadeia: </translation>
     </message>
     <message>
-        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <source>The node&apos;s diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
         <translation>A ferramenta de diagnóstico do nó neste computador não responde. A carteira continua tentando; verifique se a ferramenta está instalada e em execução.</translation>
     </message>
 </context>
@@ -5779,10 +5868,6 @@ minha carteira</translation>
         <translation>Explorador</translation>
     </message>
     <message>
-        <source>Failed: %1</source>
-        <translation>Falhou: %1</translation>
-    </message>
-    <message>
         <source>Dismiss</source>
         <translation>Dispensar</translation>
     </message>
@@ -5851,10 +5936,6 @@ minha carteira</translation>
     <message>
         <source>Explorer</source>
         <translation>Explorador</translation>
-    </message>
-    <message>
-        <source>Failed: %1</source>
-        <translation>Falhou: %1</translation>
     </message>
     <message>
         <source>Dismiss</source>
@@ -6208,14 +6289,6 @@ minha carteira</translation>
         <translation>Sincronizar rede</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>Na rede</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Fora da rede</translation>
-    </message>
-    <message>
         <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
         <translation>A versão atual do seu nó, %1, não é compatível. Atualize para a versão suportada mais recente para continuar.</translation>
     </message>
@@ -6250,10 +6323,6 @@ minha carteira</translation>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>Não foi possível carregar a dApp. Pode estar danificada ou ser incompatível.</translation>
-    </message>
-    <message>
-        <source>Operation failed: %1</source>
-        <translation>A operação falhou: %1</translation>
     </message>
     <message>
         <source>Connection to the node</source>
@@ -6699,14 +6768,6 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <translation>Sincronizar rede</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>Na rede</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Fora da rede</translation>
-    </message>
-    <message>
         <source>Earlier networks</source>
         <translation>Redes anteriores</translation>
     </message>
@@ -6815,6 +6876,33 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>The address could not be used.</source>
         <translation>Não foi possível usar este endereço.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Ação:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Enquanto isso:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Solicitado por:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>Reiniciar o nó?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>Parar o nó neste computador e iniciá-lo novamente</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>A carteira não alcança o nó até que ele volte; ela se reconecta sozinha.</translation>
     </message>
 </context>
 <context>
@@ -7582,20 +7670,8 @@ contém 24 palavras</translation>
         <translation>Leve</translation>
     </message>
     <message>
-        <source>Restart the node?</source>
-        <translation>Reiniciar o nó?</translation>
-    </message>
-    <message>
-        <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation>O nó é parado e iniciado novamente; a carteira se reconecta quando ele voltar.</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Restart</source>
-        <translation>Reiniciar</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
@@ -9930,7 +10006,7 @@ erro ao criar!</translation>
         <translation>Offline: Enviar e Web3 aguardam a resposta do nó.</translation>
     </message>
     <message>
-        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>Sem endereço nesta rede: a carteira não conhece o identificador da rede e só pode mostrar saldos.</translation>
     </message>
 </context>
@@ -10118,63 +10194,6 @@ erro ao criar!</translation>
     <message>
         <source>Loading...</source>
         <translation>Carregando...</translation>
-    </message>
-</context>
-<context>
-    <name>DiagFormat</name>
-    <message>
-        <source>%1 d %2</source>
-        <translation>%1 d %2</translation>
-    </message>
-</context>
-<context>
-    <name>FailureWords</name>
-    <message>
-        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
-        <translation>Nada foi enviado: a carteira não tem o suficiente para o valor e as taxas. Diminua o valor ou adicione fundos e tente novamente.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
-        <translation>Nada foi enviado: não foi possível ler o certificado de assinatura. Verifique-o em Certificados e tente novamente.</translation>
-    </message>
-    <message>
-        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
-        <translation>O nó não respondeu a tempo: a operação pode não ter sido enviada. Veja as Últimas ações antes de tentar novamente.</translation>
-    </message>
-    <message>
-        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
-        <translation>A operação não foi executada e nada foi enviado. Tente novamente; se falhar de novo, o log traz mais detalhes.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
-        <translation>Nada foi enviado: o nó recusou a operação (&quot;%1&quot;). Verifique o que você digitou e tente novamente.</translation>
-    </message>
-</context>
-<context>
-    <name>ZyrNodeRestartFormatter</name>
-    <message>
-        <source>Action:</source>
-        <translation>Ação:</translation>
-    </message>
-    <message>
-        <source>Meanwhile:</source>
-        <translation>Enquanto isso:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Solicitado por:</translation>
-    </message>
-    <message>
-        <source>Restart the node?</source>
-        <translation>Reiniciar o nó?</translation>
-    </message>
-    <message>
-        <source>Stop the node on this computer and start it again</source>
-        <translation>Parar o nó neste computador e iniciá-lo novamente</translation>
-    </message>
-    <message>
-        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
-        <translation>A carteira não alcança o nó até que ele volte; ela se reconecta sozinha.</translation>
     </message>
 </context>
 </TS>

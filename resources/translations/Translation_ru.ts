@@ -941,6 +941,13 @@ Queued!</source>
     </message>
 </context>
 <context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 д %2</translation>
+    </message>
+</context>
+<context>
     <name>DiagNodesBlock</name>
     <message>
         <source>Search node by mac address</source>
@@ -1501,6 +1508,29 @@ the status of your order</source>
     </message>
 </context>
 <context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>Ничего не отправлено: в кошельке недостаточно средств на сумму и комиссии. Уменьшите сумму или пополните кошелёк и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>Ничего не отправлено: не удалось прочитать сертификат для подписи. Проверьте его в разделе «Сертификаты» и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>Нода не ответила вовремя: операция могла не уйти. Загляните в «Последние действия», прежде чем пробовать снова.</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>Операция не выполнена, ничего не отправлено. Попробуйте снова; если не получится, подробности — в журнале.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Ничего не отправлено: нода отклонила операцию («%1»). Проверьте введённые данные и попробуйте снова.</translation>
+    </message>
+</context>
+<context>
     <name>LogicOrders</name>
     <message>
         <source>VPN</source>
@@ -1744,6 +1774,61 @@ the status of your order</source>
     <message>
         <source>The stake transaction was rejected.</source>
         <translation>Транзакция стейка отклонена.</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkWords</name>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Offline — not connected to the network</source>
+        <translation>Не в сети — нет подключения к сети</translation>
+    </message>
+    <message>
+        <source>Starting</source>
+        <translation>Запускается</translation>
+    </message>
+    <message>
+        <source>Preparing to connect</source>
+        <translation>Подготовка к подключению</translation>
+    </message>
+    <message>
+        <source>Connecting to other nodes</source>
+        <translation>Подключение к другим узлам</translation>
+    </message>
+    <message>
+        <source>Connected to other nodes</source>
+        <translation>Подключено к другим узлам</translation>
+    </message>
+    <message>
+        <source>Asking for a network address</source>
+        <translation>Запрос сетевого адреса</translation>
+    </message>
+    <message>
+        <source>Catching up with the network</source>
+        <translation>Догоняет сеть</translation>
+    </message>
+    <message>
+        <source>Not known: the node did not say</source>
+        <translation>Неизвестно: узел не сообщил</translation>
+    </message>
+    <message>
+        <source>Not known (the node says &quot;%1&quot;)</source>
+        <translation>Неизвестно (узел сообщает «%1»)</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>Go online</source>
+        <translation>Подключить к сети</translation>
+    </message>
+    <message>
+        <source>Go offline</source>
+        <translation>Отключить от сети</translation>
     </message>
 </context>
 <context>
@@ -3528,16 +3613,16 @@ Error create!</source>
         <translation>Без ограничений</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>Имя кошелька слишком длинное: %1 символов, не больше %2.</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Имя кошелька не может содержать &quot;/&quot; или быть &quot;.&quot; или &quot;..&quot;.</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>Ошибка удаления</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>Имя кошелька слишком длинное: оно занимает %1 из %2 мест, отведённых под имя кошелька (буква не из A–Z занимает два места или больше). Сократите его.</translation>
     </message>
 </context>
 <context>
@@ -4874,6 +4959,14 @@ my wallet</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>Имя достигло %1 символов — это наибольшая длина имени кошелька.</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>Не больше %1 символов.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -5104,10 +5197,6 @@ my wallet</source>
         <translation>Загрузка диагностических данных...</translation>
     </message>
     <message>
-        <source>Cannot connect to diagtool. Reconnecting...</source>
-        <translation>Не удалось подключиться к diagtool. Повторное подключение...</translation>
-    </message>
-    <message>
         <source>Diagnostics</source>
         <translation>Диагностика</translation>
     </message>
@@ -5172,7 +5261,7 @@ my wallet</source>
         <translation>Размер цепочки: </translation>
     </message>
     <message>
-        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <source>The node&apos;s diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
         <translation>Диагностический инструмент ноды на этом компьютере не отвечает. Кошелёк продолжает попытки; проверьте, что инструмент установлен и запущен.</translation>
     </message>
 </context>
@@ -5785,10 +5874,6 @@ my wallet</source>
         <translation>Обозреватель</translation>
     </message>
     <message>
-        <source>Failed: %1</source>
-        <translation>Не выполнено: %1</translation>
-    </message>
-    <message>
         <source>Dismiss</source>
         <translation>Скрыть</translation>
     </message>
@@ -5857,10 +5942,6 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>Обозреватель</translation>
-    </message>
-    <message>
-        <source>Failed: %1</source>
-        <translation>Не выполнено: %1</translation>
     </message>
     <message>
         <source>Dismiss</source>
@@ -6214,14 +6295,6 @@ my wallet</source>
         <translation>Синхронизация сети</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>В сети</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Вне сети</translation>
-    </message>
-    <message>
         <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
         <translation>Текущая версия ноды %1 несовместима. Чтобы продолжить, обновите её до последней поддерживаемой версии.</translation>
     </message>
@@ -6256,10 +6329,6 @@ my wallet</source>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>Не удалось загрузить dApp. Возможно, он повреждён или несовместим.</translation>
-    </message>
-    <message>
-        <source>Operation failed: %1</source>
-        <translation>Операция не выполнена: %1</translation>
     </message>
     <message>
         <source>Connection to the node</source>
@@ -6705,14 +6774,6 @@ If you did not request this action, please contact technical support.</source>
         <translation>Синхронизация сети</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>В сети</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>Вне сети</translation>
-    </message>
-    <message>
         <source>Earlier networks</source>
         <translation>Предыдущие сети</translation>
     </message>
@@ -6821,6 +6882,33 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>The address could not be used.</source>
         <translation>Этот адрес нельзя использовать.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Действие:</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>Тем временем:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Запрашивает:</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>Перезапустить ноду?</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>Остановить ноду на этом компьютере и запустить её снова</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>Пока нода не вернётся, кошелёк не сможет к ней подключиться; затем переподключится сам.</translation>
     </message>
 </context>
 <context>
@@ -7591,20 +7679,8 @@ contain 24 words</source>
         <translation>Лёгкий</translation>
     </message>
     <message>
-        <source>Restart the node?</source>
-        <translation>Перезапустить ноду?</translation>
-    </message>
-    <message>
-        <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation>Нода остановится и запустится снова; кошелёк переподключится, когда она станет доступна.</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
-    </message>
-    <message>
-        <source>Restart</source>
-        <translation>Перезапустить</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
@@ -9940,7 +10016,7 @@ Error create!</source>
         <translation>Нет связи: отправка и Web3 ждут ответа ноды.</translation>
     </message>
     <message>
-        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>В этой сети нет адреса: кошелёк не знает идентификатор сети и может показать только балансы.</translation>
     </message>
 </context>
@@ -10129,63 +10205,6 @@ Error create!</source>
     <message>
         <source>Loading...</source>
         <translation>Загрузка...</translation>
-    </message>
-</context>
-<context>
-    <name>DiagFormat</name>
-    <message>
-        <source>%1 d %2</source>
-        <translation>%1 д %2</translation>
-    </message>
-</context>
-<context>
-    <name>FailureWords</name>
-    <message>
-        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
-        <translation>Ничего не отправлено: в кошельке недостаточно средств на сумму и комиссии. Уменьшите сумму или пополните кошелёк и попробуйте снова.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
-        <translation>Ничего не отправлено: не удалось прочитать сертификат для подписи. Проверьте его в разделе «Сертификаты» и попробуйте снова.</translation>
-    </message>
-    <message>
-        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
-        <translation>Нода не ответила вовремя: операция могла не уйти. Загляните в «Последние действия», прежде чем пробовать снова.</translation>
-    </message>
-    <message>
-        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
-        <translation>Операция не выполнена, ничего не отправлено. Попробуйте снова; если не получится, подробности — в журнале.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
-        <translation>Ничего не отправлено: нода отклонила операцию («%1»). Проверьте введённые данные и попробуйте снова.</translation>
-    </message>
-</context>
-<context>
-    <name>ZyrNodeRestartFormatter</name>
-    <message>
-        <source>Action:</source>
-        <translation>Действие:</translation>
-    </message>
-    <message>
-        <source>Meanwhile:</source>
-        <translation>Тем временем:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Запрашивает:</translation>
-    </message>
-    <message>
-        <source>Restart the node?</source>
-        <translation>Перезапустить ноду?</translation>
-    </message>
-    <message>
-        <source>Stop the node on this computer and start it again</source>
-        <translation>Остановить ноду на этом компьютере и запустить её снова</translation>
-    </message>
-    <message>
-        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
-        <translation>Пока нода не вернётся, кошелёк не сможет к ней подключиться; затем переподключится сам.</translation>
     </message>
 </context>
 </TS>

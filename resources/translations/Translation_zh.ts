@@ -939,6 +939,13 @@ Queued!</source>
     </message>
 </context>
 <context>
+    <name>DiagFormat</name>
+    <message>
+        <source>%1 d %2</source>
+        <translation>%1 天 %2</translation>
+    </message>
+</context>
+<context>
     <name>DiagNodesBlock</name>
     <message>
         <source>Search node by mac address</source>
@@ -1499,6 +1506,29 @@ the status of your order</source>
     </message>
 </context>
 <context>
+    <name>FailureWords</name>
+    <message>
+        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
+        <translation>未发送任何内容：钱包余额不足以支付金额和手续费。请减少金额或充值后重试。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
+        <translation>未发送任何内容：无法读取用于签名的证书。请在“证书”中检查后重试。</translation>
+    </message>
+    <message>
+        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
+        <translation>节点未及时响应：操作可能未发出。重试前请先查看“最近操作”。</translation>
+    </message>
+    <message>
+        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
+        <translation>操作未执行，未发送任何内容。请重试；如果再次失败，请查看日志了解详情。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>未发送任何内容：节点拒绝了该操作（“%1”）。请检查输入内容后重试。</translation>
+    </message>
+</context>
+<context>
     <name>LogicOrders</name>
     <message>
         <source>VPN</source>
@@ -1742,6 +1772,61 @@ the status of your order</source>
     <message>
         <source>The stake transaction was rejected.</source>
         <translation>质押交易被拒绝。</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkWords</name>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline — not connected to the network</source>
+        <translation>离线 — 未连接到网络</translation>
+    </message>
+    <message>
+        <source>Starting</source>
+        <translation>正在启动</translation>
+    </message>
+    <message>
+        <source>Preparing to connect</source>
+        <translation>正在准备连接</translation>
+    </message>
+    <message>
+        <source>Connecting to other nodes</source>
+        <translation>正在连接其他节点</translation>
+    </message>
+    <message>
+        <source>Connected to other nodes</source>
+        <translation>已连接其他节点</translation>
+    </message>
+    <message>
+        <source>Asking for a network address</source>
+        <translation>正在请求网络地址</translation>
+    </message>
+    <message>
+        <source>Catching up with the network</source>
+        <translation>正在与网络同步</translation>
+    </message>
+    <message>
+        <source>Not known: the node did not say</source>
+        <translation>未知：节点未告知</translation>
+    </message>
+    <message>
+        <source>Not known (the node says &quot;%1&quot;)</source>
+        <translation>未知（节点显示“%1”）</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Go online</source>
+        <translation>连接网络</translation>
+    </message>
+    <message>
+        <source>Go offline</source>
+        <translation>断开网络</translation>
     </message>
 </context>
 <context>
@@ -3524,16 +3609,16 @@ Error create!</source>
         <translation>无限制</translation>
     </message>
     <message>
-        <source>The wallet name is too long: %1 characters, at most %2.</source>
-        <translation>钱包名称过长：%1 个字符，最多 %2 个。</translation>
-    </message>
-    <message>
         <source>A wallet name cannot hold &quot;/&quot; or be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>钱包名称不能包含 &quot;/&quot;，也不能是 &quot;.&quot; 或 &quot;..&quot;。</translation>
     </message>
     <message>
         <source>Remove error</source>
         <translation>删除出错</translation>
+    </message>
+    <message>
+        <source>The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.</source>
+        <translation>钱包名称过长：它占用了钱包名称 %2 个位置中的 %1 个（A–Z 以外的字母占用两个或更多位置）。请缩短名称。</translation>
     </message>
 </context>
 <context>
@@ -4866,6 +4951,14 @@ my wallet</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>The name has reached %1 characters, the most a wallet name holds.</source>
+        <translation>名称已达 %1 个字符，这是钱包名称的最大长度。</translation>
+    </message>
+    <message>
+        <source>At most %1 characters.</source>
+        <translation>最多 %1 个字符。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -5094,10 +5187,6 @@ my wallet</source>
         <translation>正在加载诊断数据...</translation>
     </message>
     <message>
-        <source>Cannot connect to diagtool. Reconnecting...</source>
-        <translation>无法连接到 diagtool。正在重新连接...</translation>
-    </message>
-    <message>
         <source>Diagnostics</source>
         <translation>诊断</translation>
     </message>
@@ -5162,7 +5251,7 @@ my wallet</source>
         <translation>链大小: </translation>
     </message>
     <message>
-        <source>The node's diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
+        <source>The node&apos;s diagnostic tool on this computer does not answer. The wallet keeps trying; check that the tool is installed and running.</source>
         <translation>本机上的节点诊断工具没有响应。钱包会继续尝试；请检查该工具是否已安装并正在运行。</translation>
     </message>
 </context>
@@ -5773,10 +5862,6 @@ my wallet</source>
         <translation>区块浏览器</translation>
     </message>
     <message>
-        <source>Failed: %1</source>
-        <translation>失败：%1</translation>
-    </message>
-    <message>
         <source>Dismiss</source>
         <translation>关闭</translation>
     </message>
@@ -5845,10 +5930,6 @@ my wallet</source>
     <message>
         <source>Explorer</source>
         <translation>区块浏览器</translation>
-    </message>
-    <message>
-        <source>Failed: %1</source>
-        <translation>失败：%1</translation>
     </message>
     <message>
         <source>Dismiss</source>
@@ -6202,14 +6283,6 @@ my wallet</source>
         <translation>同步网络</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>网络在线</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>网络离线</translation>
-    </message>
-    <message>
         <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
         <translation>您当前的节点版本 %1 不兼容。请更新到最新支持的版本以继续。</translation>
     </message>
@@ -6244,10 +6317,6 @@ my wallet</source>
     <message>
         <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
         <translation>无法加载该 dApp。它可能已损坏或不兼容。</translation>
-    </message>
-    <message>
-        <source>Operation failed: %1</source>
-        <translation>操作失败：%1</translation>
     </message>
     <message>
         <source>Connection to the node</source>
@@ -6693,14 +6762,6 @@ If you did not request this action, please contact technical support.</source>
         <translation>同步网络</translation>
     </message>
     <message>
-        <source>On network</source>
-        <translation>网络在线</translation>
-    </message>
-    <message>
-        <source>Off network</source>
-        <translation>网络离线</translation>
-    </message>
-    <message>
         <source>Earlier networks</source>
         <translation>上一组网络</translation>
     </message>
@@ -6809,6 +6870,33 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>The address could not be used.</source>
         <translation>无法使用此地址。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNodeRestartFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>操作：</translation>
+    </message>
+    <message>
+        <source>Meanwhile:</source>
+        <translation>在此期间：</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>请求方：</translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation>重启节点？</translation>
+    </message>
+    <message>
+        <source>Stop the node on this computer and start it again</source>
+        <translation>停止本机上的节点并重新启动</translation>
+    </message>
+    <message>
+        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
+        <translation>在节点恢复之前钱包无法连接到它；恢复后会自动重新连接。</translation>
     </message>
 </context>
 <context>
@@ -7573,20 +7661,8 @@ contain 24 words</source>
         <translation>轻量</translation>
     </message>
     <message>
-        <source>Restart the node?</source>
-        <translation>重启节点？</translation>
-    </message>
-    <message>
-        <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation>节点将停止并重新启动；节点恢复后钱包将重新连接。</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-    <message>
-        <source>Restart</source>
-        <translation>重启</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
@@ -9920,7 +9996,7 @@ Error create!</source>
         <translation>离线：发送和 Web3 正在等待节点响应。</translation>
     </message>
     <message>
-        <source>No address on this network: the wallet does not know the network's identifier, so it can show balances only.</source>
+        <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>此网络上没有地址：钱包不知道该网络的标识符，只能显示余额。</translation>
     </message>
 </context>
@@ -10107,63 +10183,6 @@ Error create!</source>
     <message>
         <source>Loading...</source>
         <translation>加载中...</translation>
-    </message>
-</context>
-<context>
-    <name>DiagFormat</name>
-    <message>
-        <source>%1 d %2</source>
-        <translation>%1 天 %2</translation>
-    </message>
-</context>
-<context>
-    <name>FailureWords</name>
-    <message>
-        <source>Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.</source>
-        <translation>未发送任何内容：钱包余额不足以支付金额和手续费。请减少金额或充值后重试。</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.</source>
-        <translation>未发送任何内容：无法读取用于签名的证书。请在“证书”中检查后重试。</translation>
-    </message>
-    <message>
-        <source>The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.</source>
-        <translation>节点未及时响应：操作可能未发出。重试前请先查看“最近操作”。</translation>
-    </message>
-    <message>
-        <source>The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.</source>
-        <translation>操作未执行，未发送任何内容。请重试；如果再次失败，请查看日志了解详情。</translation>
-    </message>
-    <message>
-        <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
-        <translation>未发送任何内容：节点拒绝了该操作（“%1”）。请检查输入内容后重试。</translation>
-    </message>
-</context>
-<context>
-    <name>ZyrNodeRestartFormatter</name>
-    <message>
-        <source>Action:</source>
-        <translation>操作：</translation>
-    </message>
-    <message>
-        <source>Meanwhile:</source>
-        <translation>在此期间：</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>请求方：</translation>
-    </message>
-    <message>
-        <source>Restart the node?</source>
-        <translation>重启节点？</translation>
-    </message>
-    <message>
-        <source>Stop the node on this computer and start it again</source>
-        <translation>停止本机上的节点并重新启动</translation>
-    </message>
-    <message>
-        <source>The wallet cannot reach the node until it is back; it reconnects by itself.</source>
-        <translation>在节点恢复之前钱包无法连接到它；恢复后会自动重新连接。</translation>
     </message>
 </context>
 </TS>

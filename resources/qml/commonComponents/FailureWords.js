@@ -15,7 +15,8 @@ function nodeWords(raw) {
 function failureText(raw) {
     var words = nodeWords(raw)
     var lower = words.toLowerCase()
-    if (lower.indexOf("not enough funds") >= 0 || lower.indexOf("not enough") >= 0 && lower.indexOf("fee") >= 0)
+    if (lower.indexOf("not enough funds") >= 0 || lower.indexOf("insufficient funds") >= 0
+            || lower.indexOf("not enough") >= 0 && lower.indexOf("fee") >= 0)
         return qsTr("Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.")
     if (lower.indexOf("certificate not found") >= 0 || lower.indexOf("certificate is wrong") >= 0)
         return qsTr("Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.")

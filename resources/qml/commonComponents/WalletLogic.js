@@ -54,8 +54,11 @@ function utf8Length(text) {
 function walletNameError(name) {
     var trimmed = String(name).trim()
     var bytes = utf8Length(trimmed)
+    // The field takes at most walletNameMax characters; a letter outside A–Z takes two or more
+    // of the file's places.
     if (bytes > walletNameMax)
-        return qsTr("The wallet name is too long: %1 characters, at most %2.").arg(bytes).arg(walletNameMax)
+        return qsTr("The wallet name is too long: it takes %1 of the %2 places a wallet name has (a letter outside A–Z takes two or more). Shorten it.")
+            .arg(bytes).arg(walletNameMax)
     if (trimmed.indexOf("/") >= 0 || trimmed === "." || trimmed === "..")
         return qsTr("A wallet name cannot hold \"/\" or be \".\" or \"..\".")
     return ""

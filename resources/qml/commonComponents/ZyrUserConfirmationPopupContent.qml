@@ -25,6 +25,21 @@ ColumnLayout {
                                          && confirmationData.rawParams !== undefined
                                          && confirmationData.rawParams !== null
     readonly property var rows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
+    // The labels' column is as wide as the longest label, so that a label ("Имя кошелька:",
+    // "Naam van de portemonnee:") keeps to one line; wider than 45% of the rows, every label
+    // stands above its value instead.
+    FontMetrics { id: labelMetrics; font.pixelSize: 13 * content.scaleFactor }
+    FontMetrics { id: originLabelMetrics; font.pixelSize: 13 * content.scaleFactor; font.bold: true }
+    readonly property real widestLabel: {
+        var widest = 0
+        for (var i = 0; i < rows.length; ++i) {
+            var metrics = rows[i].origin === true ? originLabelMetrics : labelMetrics
+            widest = Math.max(widest, Math.ceil(metrics.advanceWidth(plain(rows[i].name))) + 2)
+        }
+        return widest
+    }
+    readonly property real rowsWidth: Math.max(0, width - 2 * contentMargin - 12 * scaleFactor)
+    readonly property bool labelsAbove: widestLabel > rowsWidth * 0.45
     readonly property string technicalText: hasRawParams ? plain(Filter.technicalText(confirmationData.rawParams)) : ""
     // Invisible format characters (bidirectional controls and the like) of a text from
     // outside are written visibly, so they can neither reorder nor hide a row's text.
@@ -103,14 +118,18 @@ ColumnLayout {
             spacing: 6 * content.scaleFactor
             Repeater {
                 model: content.rows
-                RowLayout {
+                GridLayout {
                     objectName: "confirmationRow_" + (modelData.name || "")
                     property string rowName: modelData.name || ""
                     property string rowInfo: modelData.info !== undefined ? String(modelData.info) : ""
                     width: parent ? parent.width : 0
-                    spacing: 6 * content.scaleFactor
+                    columns: content.labelsAbove ? 1 : 2
+                    columnSpacing: 6 * content.scaleFactor
+                    rowSpacing: 2 * content.scaleFactor
                     Text {
-                        Layout.preferredWidth: 95 * content.scaleFactor
+                        objectName: "confirmationLabel"
+                        Layout.preferredWidth: content.labelsAbove ? -1 : content.widestLabel
+                        Layout.fillWidth: content.labelsAbove
                         Layout.alignment: Qt.AlignTop
                         text: content.plain(modelData.name)
                         textFormat: Text.PlainText
@@ -120,61 +139,65 @@ ColumnLayout {
                         font.pixelSize: 13 * content.scaleFactor
                         wrapMode: Text.WordWrap
                     }
-                    // A bounded row (a dApp's description) scrolls inside a box of a few
-                    // lines, so that however long it is the rows after it stay in sight.
-                    Flickable {
-                        id: valueBox
-                        objectName: "confirmationValueBox"
-                        readonly property bool bounded: modelData.bounded === true
+                    RowLayout {
                         Layout.fillWidth: true
-                        Layout.preferredHeight: bounded ? Math.min(valueText.implicitHeight, 84 * content.scaleFactor)
-                                                        : valueText.implicitHeight
-                        contentWidth: width
-                        contentHeight: valueText.implicitHeight
-                        interactive: bounded && contentHeight > height
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-                        ScrollBar.vertical: ScrollBar { policy: valueBox.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
-                        Text {
-                            id: valueText
-                            objectName: "confirmationValue"
-                            textFormat: Text.PlainText
-                            width: valueBox.width - (valueBox.interactive ? 10 * content.scaleFactor : 0)
-                            text: content.plain(modelData.info)
-                            color: modelData.origin === true ? "#fbbf24" : "#ffffff"
-                            font.pixelSize: 13 * content.scaleFactor
-                            // At word boundaries where there are any ("(as the dApp claims; not
-                            // verified)" stays whole words); a long address still breaks anywhere.
-                            wrapMode: Text.Wrap
-                            // A clamped row (a dApp's name or address) keeps to a few lines, so
-                            // the rows that decide stay in sight; its copy button copies it whole.
-                            maximumLineCount: modelData.clamp === true ? 3 : 2147483647
-                            elide: modelData.clamp === true ? Text.ElideRight : Text.ElideNone
-                            MouseArea {
-                                anchors.fill: parent
-                                enabled: modelData.copyButton === true
-                                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                                onClicked: valueCopy.clicked()
+                        spacing: 6 * content.scaleFactor
+                        // A bounded row (a dApp's description) scrolls inside a box of a few
+                        // lines, so that however long it is the rows after it stay in sight.
+                        Flickable {
+                            id: valueBox
+                            objectName: "confirmationValueBox"
+                            readonly property bool bounded: modelData.bounded === true
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: bounded ? Math.min(valueText.implicitHeight, 84 * content.scaleFactor)
+                                                            : valueText.implicitHeight
+                            contentWidth: width
+                            contentHeight: valueText.implicitHeight
+                            interactive: bounded && contentHeight > height
+                            boundsBehavior: Flickable.StopAtBounds
+                            clip: true
+                            ScrollBar.vertical: ScrollBar { policy: valueBox.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                            Text {
+                                id: valueText
+                                objectName: "confirmationValue"
+                                textFormat: Text.PlainText
+                                width: valueBox.width - (valueBox.interactive ? 10 * content.scaleFactor : 0)
+                                text: content.plain(modelData.info)
+                                color: modelData.origin === true ? "#fbbf24" : "#ffffff"
+                                font.pixelSize: 13 * content.scaleFactor
+                                // At word boundaries where there are any ("(as the dApp claims; not
+                                // verified)" stays whole words); a long address still breaks anywhere.
+                                wrapMode: Text.Wrap
+                                // A clamped row (a dApp's name or address) keeps to a few lines, so
+                                // the rows that decide stay in sight; its copy button copies it whole.
+                                maximumLineCount: modelData.clamp === true ? 3 : 2147483647
+                                elide: modelData.clamp === true ? Text.ElideRight : Text.ElideNone
+                                MouseArea {
+                                    anchors.fill: parent
+                                    enabled: modelData.copyButton === true
+                                    cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                                    onClicked: valueCopy.clicked()
+                                }
                             }
                         }
-                    }
-                    Text {
-                        visible: !!modelData.additionalInfo
-                        Layout.maximumWidth: 100 * content.scaleFactor
-                        text: content.plain(modelData.additionalInfo)
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: "#9aa3c0"
-                        font.pixelSize: 13 * content.scaleFactor
-                    }
-                    ZyrCopyButton {
-                        id: valueCopy
-                        objectName: "confirmationCopy"
-                        Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name))
-                        visible: modelData.copyButton === true
-                        scale_: content.scaleFactor
-                        textToCopy: modelData.info !== undefined ? String(modelData.info) : ""
-                        notificationText: qsTr("Copied")
+                        Text {
+                            visible: !!modelData.additionalInfo
+                            Layout.maximumWidth: 100 * content.scaleFactor
+                            text: content.plain(modelData.additionalInfo)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: "#9aa3c0"
+                            font.pixelSize: 13 * content.scaleFactor
+                        }
+                        ZyrCopyButton {
+                            id: valueCopy
+                            objectName: "confirmationCopy"
+                            Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name))
+                            visible: modelData.copyButton === true
+                            scale_: content.scaleFactor
+                            textToCopy: modelData.info !== undefined ? String(modelData.info) : ""
+                            notificationText: qsTr("Copied")
+                        }
                     }
                 }
             }

@@ -9,6 +9,7 @@ import "qrc:/commonComponents"
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 import "dApps"
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
+import "qrc:/commonComponents/NetworkWords.js" as NetworkWords
 
 Item {
     id: mainWindow
@@ -319,7 +320,10 @@ Item {
                     objectName: "drawerNetwork_" + model.networkName
                     spacing: 4 * pt
                     Text { text: model.networkName; color: currTheme.text; font.pixelSize: 15 * pt; font.bold: true }
-                    Text { text: qsTr("State: ") + model.displayNetworkState; color: currTheme.textSecondary; font.pixelSize: 12 * pt }
+                    Text { objectName: "drawerNetworkState_" + model.networkName
+                           text: qsTr("State: ") + NetworkWords.stateText(model.networkState, model.displayNetworkState)
+                           width: drawerColumn.width; wrapMode: Text.Wrap
+                           color: currTheme.textSecondary; font.pixelSize: 12 * pt }
                     Text { text: qsTr("Active links: ") + model.activeLinksCount + qsTr(" of ") + model.linksCount
                            color: currTheme.textSecondary; font.pixelSize: 12 * pt }
                     // The two buttons wrap onto a second line where the drawer is narrow.
@@ -330,8 +334,7 @@ Item {
                         Button { text: qsTr("Sync network"); onClicked: networksModule.goSync(model.networkName) }
                         Button {
                             objectName: "drawerNetworkOnOff_" + model.networkName
-                            text: model.targetState !== "NET_STATE_ONLINE" && model.networkState !== "NET_STATE_ONLINE"
-                                  ? qsTr("On network") : qsTr("Off network")
+                            text: NetworkWords.switchText(model.networkState, model.targetState)
                             onClicked: model.targetState !== "NET_STATE_ONLINE" && model.networkState !== "NET_STATE_ONLINE"
                                        ? networksModule.goOnline(model.networkName) : networksModule.goOffline(model.networkName)
                         }

@@ -404,6 +404,28 @@ TEST_F(DexScreen, LimitOrderSellingTheQuoteTokenIsABid)
     s_click("srvDexLimitConfirmPopupBack");
 }
 
+// A purchase the node refuses says what happened, that nothing was sent and what to do, not
+// the node's "Error code: N message: M".
+TEST_F(DexScreen, ARefusedPurchaseSaysWhatHappenedInWords)
+{
+    setRate("2.5");
+    s_call(form, "setPay", {"10"});
+    s_page->node->setFixture("srv_dex purchase_auto",
+                             QJsonDocument::fromJson(R"({"result":{"buy":"3.9","sell":"10.0","orders":1,
+                                 "matches":[{"rate":"2.5"}]}})").object());
+    s_click("dexSubmit");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexMarketConfirmPopup", "visible").toBool(); }));
+    s_page->txReplies.push_back(R"({"error":{"message":"Error code: -7 message: Not enough funds to transfer"}})");
+    s_click("srvDexMarketConfirmPopupConfirm");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDonePopup", "visible").toBool(); }, 5000));
+    EXPECT_EQ(s_prop("srvDexDoneTitle", "text").toString(), "Error");
+    EXPECT_EQ(s_prop("srvDexDoneError", "text").toString().toStdString(),
+              "Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add "
+              "funds, then try again.");
+    s_click("srvDexDoneButton");
+    s_page->node->removeFixture("srv_dex purchase_auto");
+}
+
 TEST_F(DexScreen, CancelAllWhereAskFailsAndBidSucceeds)
 {
     QObject* popup = s_find("srvDexCancelAllPopup");

@@ -28,6 +28,8 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
          "Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again."},
         {"Failed: Error code: -29 message: Not enough funds to pay fee",
          "Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again."},
+        {"Insufficient funds for this operation.",
+         "Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again."},
         {"Error code: -3 message: Specified certificate not found",
          "Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again."},
         {"Request timeout",

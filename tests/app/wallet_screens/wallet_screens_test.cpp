@@ -449,7 +449,7 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     s_shot("networks-panel-light-horizontal");
     QMetaObject::invokeMethod(info, "close");
 
-    // Remote mode on the same node: "On network" for an offline network reaches it as one line.
+    // Remote mode on the same node: "Go online" for an offline network reaches it as one line.
     const std::string savedRemote = ZyrNodeMode::getRPCAddress();
     ZyrNodeMode::setRPCAddressRemote(s.node->url());
     s.app->setNodeMode(1);
@@ -469,7 +469,10 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     // The remote manager's own poll of the node may already have replaced the injected state
     // with the node's (online): the button then offers the other way, and sends that.
     const QString offered = s_text("networkOnOff_Dunmoor");
-    ASSERT_TRUE(offered == "On network" || offered == "Off network") << offered.toStdString();
+    ASSERT_TRUE(offered == "Go online" || offered == "Go offline") << offered.toStdString();
+    // The state in words, never the node's names for it.
+    const QString state = s_text("networkInfoState_Dunmoor");
+    EXPECT_TRUE(state == "State: Offline — not connected to the network" || state == "State: Online") << state.toStdString();
     // (The poll may also land between reading the offer and the press: either way is one line.)
     s_press("networkOnOff_Dunmoor");
     EXPECT_EQ(s_text("networkOnOff_Dunmoor"), "Processing...");
@@ -2295,11 +2298,18 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
         }
         ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
         EXPECT_FALSE(s_shown("createWalletNameError"));
+        // The limit is said before it is reached.
+        EXPECT_EQ(s_text("createWalletNameLimit"), "At most 64 characters.");
         s_find("createWalletName")->setProperty("text", QString(64, QLatin1Char('n')));
         EXPECT_FALSE(s_shown("createWalletNameError"));
-        s_find("createWalletName")->setProperty("text", QString(114, QLatin1Char('n')));
+        EXPECT_EQ(s_text("createWalletNameLimit"), "The name has reached 64 characters, the most a wallet name holds.");
+        // Forty Cyrillic letters fit the field but take 80 of the file's 64 places.
+        s_find("createWalletName")->setProperty("text", QString(40, QChar(0x044F)));
         ASSERT_TRUE(s_shown("createWalletNameError"));
-        EXPECT_EQ(s_text("createWalletNameError"), "The wallet name is too long: 114 characters, at most 64.");
+        EXPECT_FALSE(s_shown("createWalletNameLimit"));
+        EXPECT_EQ(s_text("createWalletNameError"),
+                  "The wallet name is too long: it takes 80 of the 64 places a wallet name has (a letter outside A–Z takes "
+                  "two or more). Shorten it.");
         s_find("createWalletReminder")->setProperty("checked", true);
         s_press("createWalletNext");
         EXPECT_FALSE(s_shown("recoveryPanel"));
@@ -2312,6 +2322,13 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
             EXPECT_TRUE(s_shown("createWalletScrollBar"));
         }
         s_shot("create-name-too-long-" + layout);
+        // A 250-character name, typed or pasted, is cut at the limit, and the walk goes on to
+        // the seed words.
+        s_find("createWalletName")->setProperty("text", QString(250, QLatin1Char('n')));
+        EXPECT_EQ(s_text("createWalletName"), QString(64, QLatin1Char('n')));
+        EXPECT_FALSE(s_shown("createWalletNameError"));
+        s_press("createWalletNext");
+        EXPECT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); })) << s_text("createWalletMessage").toStdString();
         if (layout == "horizontal")
             QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
         else

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 ColumnLayout {
     id: page
@@ -37,7 +38,8 @@ ColumnLayout {
         Layout.maximumWidth: page.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: !page.success ? String(page.result && page.result.message !== undefined ? page.result.message : "")
+        // A failure in words for a person, not the node's code and message.
+        text: !page.success ? FailureWords.failureText(page.result && page.result.message !== undefined ? page.result.message : "")
               : page.toQueue ? "" : qsTr("Click on «Orders» to view\nthe status of your order")
         color: currTheme.textSecondary
         font.pixelSize: 13 * pt

@@ -7,6 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
 import "qrc:/widgets"
+import "qrc:/commonComponents/NetworkWords.js" as NetworkWords
 
 Rectangle {
     id: panel
@@ -173,7 +174,8 @@ Rectangle {
                 property bool syncProcessing: false
                 property bool onOffProcessing: false
                 width: panel.itemWidth
-                height: (app.nodeMode === 2 ? 158 : 190) * pt
+                // Taller when a state's words take two lines.
+                height: Math.max((app.nodeMode === 2 ? 158 : 190) * pt, implicitHeight)
                 x: (row.width - width) / 2
                 y: -height - 4 * pt
                 // Escape and a press anywhere but on the popup or its own row close it (a press
@@ -205,8 +207,11 @@ Rectangle {
                     Text {
                         objectName: "networkInfoState_" + row.networkName
                         Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: info.availableWidth
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         color: currTheme.text
-                        text: qsTr("State: ") + model.displayNetworkState
+                        text: qsTr("State: ") + NetworkWords.stateText(row.networkState, model.displayNetworkState)
                               + (row.loading ? " " + Math.round(panel.progressRatio(model.syncPercent) * 100) + "%" : "")
                         onTextChanged: if (app.nodeMode === 0) processingEnd.restart()
                     }
@@ -219,8 +224,11 @@ Rectangle {
                     Text {
                         objectName: "networkInfoTarget_" + row.networkName
                         Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: info.availableWidth
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
                         color: currTheme.text
-                        text: qsTr("Target state: ") + model.displayTargetState
+                        text: qsTr("Target state: ") + NetworkWords.targetText(row.targetState, model.displayTargetState)
                         onTextChanged: if (app.nodeMode === 0) processingEnd.restart()
                     }
                     Text {
@@ -258,8 +266,7 @@ Rectangle {
                             objectName: "networkOnOff_" + row.networkName
                             enabled: info.opened && row.networkState !== "NET_STATE_LOADING"
                             text: info.onOffProcessing ? qsTr("Processing...")
-                                  : (row.targetState !== "NET_STATE_ONLINE" && row.networkState !== "NET_STATE_ONLINE"
-                                     ? qsTr("On network") : qsTr("Off network"))
+                                  : NetworkWords.switchText(row.networkState, row.targetState)
                             onClicked: {
                                 if (info.onOffProcessing)
                                     return

@@ -78,11 +78,26 @@ Rectangle {
                 ToolButton { objectName: "createWalletClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: form.tab.popPage() }
             }
             Text { text: qsTr("Name of wallet"); color: "#9aa3c0" }
+            // The field takes no more than a wallet file holds, so a long name typed or pasted
+            // is cut at the limit, which the line under it names.
             TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true
                         placeholderText: qsTr("Input name of wallet")
+                        maximumLength: WalletLogic.walletNameMax
                         onTextEdited: if (form.message !== "") form.message = "" }
+            Text {
+                objectName: "createWalletNameLimit"
+                Layout.fillWidth: true
+                visible: !nameError.visible
+                wrapMode: Text.Wrap
+                color: "#9aa3c0"
+                font.pixelSize: 12 * pt
+                text: nameField.length >= WalletLogic.walletNameMax
+                      ? qsTr("The name has reached %1 characters, the most a wallet name holds.").arg(WalletLogic.walletNameMax)
+                      : qsTr("At most %1 characters.").arg(WalletLogic.walletNameMax)
+            }
             // The name is checked as it is typed, not only at the last step.
             Text {
+                id: nameError
                 objectName: "createWalletNameError"
                 Layout.fillWidth: true
                 readonly property string error: WalletLogic.walletNameError(nameField.text)

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <map>
 #include <memory>
 #include "tests/support/zyr_test_time.h"
 
@@ -222,6 +225,90 @@ TEST_F(ConfirmationSheetTest, TheDesktopPopupShowsTheMarkupAndAnswersOnce)
     ASSERT_TRUE(waitFor([&] { return !popup->property("visible").toBool(); }));
     QTest::qWait(50);
     EXPECT_EQ(m_recorder.answers, (QList<bool>{false, true}));
+}
+
+namespace {
+
+// The approvals' row labels ("Wallet name:", "Fee:") of every formatter, in English and as each
+// catalogue translates them: language code, English label, label shown.
+std::map<QString, std::map<QString, QString>> s_approvalLabels()
+{
+    std::map<QString, std::map<QString, QString>> labels;
+    for (const char* code : {"cs", "nl", "pt", "ru", "zh"}) {
+        QFile file(QStringLiteral(ZYR_SOURCE_DIR "/resources/translations/Translation_%1.ts").arg(QLatin1String(code)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+        QXmlStreamReader xml(&file);
+        QString context, source;
+        while (!xml.atEnd()) {
+            if (!xml.readNextStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && context.endsWith(QLatin1String("Formatter"))
+                     && source.endsWith(QLatin1Char(':')) && !source.contains(QLatin1Char('\n'))) {
+                labels["en"][source] = source;
+                labels[QString::fromLatin1(code)][source] = xml.readElementText();
+            }
+        }
+    }
+    return labels;
+}
+
+}  // namespace
+
+// Every approval label keeps to one line in all six languages, in the compact sheet and in the
+// desktop popup ("Имя / кошелька:" broke over two lines in a fixed column).
+TEST_F(ConfirmationSheetTest, ApprovalLabelsKeepToOneLineInEveryLanguage)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    const auto labels = s_approvalLabels();
+    ASSERT_EQ(labels.size(), 6u);
+    for (const auto& [code, byEnglish] : labels) {
+        ASSERT_GT(byEnglish.size(), 10u) << code.toStdString();
+        ASSERT_TRUE(byEnglish.count("Wallet name:")) << code.toStdString();
+        QStringList all;
+        for (const auto& [english, shownLabel] : byEnglish)
+            all << shownLabel;
+        all.removeDuplicates();
+        // The labels of a transfer's approval and, to be sure of the longest, every label of the
+        // language at once.
+        const QStringList transfer = {byEnglish.at("Wallet name:"), byEnglish.at("Wallet addr.:"), byEnglish.at("Network:"),
+                                      byEnglish.at("Send to:"), byEnglish.at("Amount:"), byEnglish.at("Validator fee:")};
+        for (const QStringList& shown : {transfer, all}) {
+            QVariantList body;
+            for (const QString& name : shown)
+                body << row(name, QStringLiteral("Dunmoor wallet 12"));
+            const QVariantMap data{{"head", "Send"}, {"body", body}};
+            for (const char* where : {"showSheet", "showDesktop"}) {
+                call(where, data);
+                QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
+                ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); })) << where;
+                ASSERT_TRUE(waitFor([&] { return find("confirmationRow_" + shown.last()) != nullptr; })) << where;
+                QTest::qWait(20);  // the rows' layouts settle over the next polish
+                for (const QString& name : shown) {
+                    auto* rowItem = qobject_cast<QQuickItem*>(find("confirmationRow_" + name));
+                    ASSERT_TRUE(rowItem) << name.toStdString();
+                    QQuickItem* label = nullptr;
+                    for (QQuickItem* child : rowItem->childItems())
+                        if (child->objectName() == QLatin1String("confirmationLabel"))
+                            label = child;
+                    ASSERT_TRUE(label);
+                    ASSERT_TRUE(waitFor([&] { return label->width() > 0; }));
+                    EXPECT_EQ(label->property("lineCount").toInt(), 1)
+                        << code.toStdString() << " " << where << " " << name.toStdString();
+                }
+                if (QByteArray(where) == "showSheet")
+                    QMetaObject::invokeMethod(find("bottomScreenClose"), "clicked");
+                else
+                    tapOutside();
+                ASSERT_TRUE(waitFor([&] { return !opened->property("visible").toBool(); })) << where;
+            }
+        }
+    }
 }
 
 #include "confirmation_sheet_test.moc"

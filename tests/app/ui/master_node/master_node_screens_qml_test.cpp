@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -22,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextOption>
 
 #include <memory>
 
@@ -61,6 +64,35 @@ ApplicationWindow {
 }
 )";
 
+// The progress panel where each layout's master-node page puts it (the desktop's right column
+// above the networks bar, the compact layout's lower half above the bottom menu) with the
+// page's notice, in a window of either size.
+const char kNoticeScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents/MasterNode"
+import "qrc:/widgets"
+
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    property bool compact: false
+    // The networks bar (desktop) or the bottom menu (compact) below the page.
+    readonly property real below: compact ? 64 : 42
+    function notify(text) { notice.show(text, "no_icon.png") }
+    Loader {
+        objectName: "progressPlace"
+        width: compact ? parent.width - 24 : 350
+        height: compact ? parent.height * 0.5 : parent.height - 120
+        x: compact ? 12 : parent.width - width - 16
+        y: parent.height - below - height - 16
+        sourceComponent: Component { ZyrLoaderMasterNodeRightPanel {} }
+    }
+    ZyrInfoBar { id: notice; objectName: "masterNodeNotice" }
+}
+)";
+
 class Host : public ZyrModuleHost {
 public:
     ZyrServiceControllerBase* services() const override { return nullptr; }
@@ -97,7 +129,7 @@ protected:
         data.saveMasterNodeBase();
     }
 
-    void load()
+    void load(const char* scene = kScene)
     {
         ZyrMasterNodeModuleAccess a;
         a.networkList = [this] { return networks; };
@@ -126,7 +158,7 @@ protected:
         engine.rootContext()->setContextProperty("modelMasterNode", module->model());
         engine.rootContext()->setContextProperty("checkInfoNode", module->checker());
         QQmlComponent component(&engine);
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/master_node_scene.qml")));
+        component.setData(scene, QUrl(QStringLiteral("qrc:/master_node_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), zyr_test::scaled_ms(5000)));
@@ -369,4 +401,51 @@ TEST_F(Screens, StartMasterNodeIsDisabledWithItsReasonAboveARegistration)
     EXPECT_LT(start->opacity(), 1.0);
     EXPECT_TRUE(module->isRegistrationNode());
     EXPECT_FALSE(text("masterNodeStartBusy").isEmpty());
+}
+
+// A failure told while the progress panel offers Retry and Cancel: the notice never lies over
+// them, in the desktop's window and the compact one, and breaks no word ("Speci fied").
+TEST_F(Screens, TheNoticeLeavesTheRetryAndCancelButtonsFreeAndBreaksNoWord)
+{
+    load(kNoticeScene);
+    ZyrMasterNodeDataManager* data = module->dataManager();
+    data->setFullStageList({{Zyr::MasterNodeTypes::CHECK_PUBLIC_KEY, 0}, {Zyr::MasterNodeTypes::UPDATE_CONFIG, 1}});
+    data->setStartStage({{Zyr::MasterNodeTypes::UPDATE_CONFIG, 1}});
+    data->setErrorStage(1);
+    data->setErrorCode(5);
+    QMetaObject::invokeMethod(module.get(), "errorCreation", Q_ARG(int, 5));
+    const QString said = QStringLiteral("Nothing was sent: the node refused the operation (\"Specified certificate not "
+                                        "found\"). Check what you entered and try again.");
+    for (const QSize size : {QSize(1280, 800), QSize(369, 800)}) {
+        window->setProperty("compact", size.width() < 600);
+        window->resize(size);
+        QQuickItem* retry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (retry = item("masterNodeRetryButton")) != nullptr
+                                                 && window->contentItem()->width() == size.width(); },
+                                    zyr_test::scaled_ms(3000)));
+        QQuickItem* cancel = item("masterNodeCancelButton");
+        ASSERT_TRUE(cancel);
+        // The layout gives the buttons their place over its next polish.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retry->width() > 0 && retry->mapToScene({0, 0}).y() > size.height() / 2; },
+                                    zyr_test::scaled_ms(3000)));
+        QMetaObject::invokeMethod(window.get(), "notify", Q_ARG(QVariant, said));
+        QQuickItem* notice = item("masterNodeNotice");
+        QQuickItem* label = item("infoBarText");
+        ASSERT_TRUE(notice && label);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->height() > 0; }, zyr_test::scaled_ms(3000)));
+        const QRectF shown = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()));
+        for (QQuickItem* button : {retry, cancel}) {
+            const QRectF place = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            EXPECT_FALSE(shown.intersects(place)) << size.width() << " " << button->objectName().toStdString();
+        }
+        EXPECT_GE(shown.top(), 0) << size.width();
+        EXPECT_LE(shown.right(), size.width()) << size.width();
+        EXPECT_GE(shown.left(), 0) << size.width();
+        // Every word fits in the text's width, so it wraps between words only.
+        const QFontMetricsF metrics(label->property("font").value<QFont>());
+        for (const QString& word : said.split(QLatin1Char(' ')))
+            EXPECT_LE(metrics.horizontalAdvance(word), label->width()) << word.toStdString();
+        EXPECT_EQ(label->property("wrapMode").toInt(), int(QTextOption::WrapAtWordBoundaryOrAnywhere));
+        EXPECT_GT(label->property("lineCount").toInt(), 1) << "a long notice wraps within its width";
+    }
 }

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../DexLogic.js" as Logic
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 Popup {
     id: popup
@@ -44,7 +45,8 @@ Popup {
         scenario = Logic.doneScenario(info)
         txHash = info.txHash || info.hash || info.idQueue || ""
         isQueue = !!info.isQueue
-        errorMessage = info.errorMessage || (scenario === "error" ? qsTr("Unknown error") : "")
+        // The node's words become what happened, whether anything was sent and what to do.
+        errorMessage = scenario === "error" ? FailureWords.failureText(info.errorMessage || "") : ""
         mainMessage = info.mainMessage || ""
         notice = ""
         open()

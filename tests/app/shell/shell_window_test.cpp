@@ -1971,6 +1971,37 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     s_click(s_item("masterNodeNotFoundClose"));
     ASSERT_TRUE(s_wait([&]() { return !s_opened(notFound); }));
 
+    // In every language the import buttons' labels and (below) the stages' names are read
+    // whole in the panel: a label wider than its place wraps instead of being cut.
+    const auto labelsFit = [](const QStringList& labels) {
+        // What does not fit, name by name (empty once every label is read whole).
+        const auto overflows = [&labels]() {
+            QStringList out;
+            for (const QString& name : labels) {
+                QQuickItem* label = s_item(name);
+                if (label && label->property("contentItem").isValid())  // a button: its label
+                    label = label->property("contentItem").value<QQuickItem*>();
+                if (!label || !label->property("contentWidth").isValid()) {
+                    out << name + QStringLiteral(": no text");
+                    continue;
+                }
+                const bool wide = label->property("contentWidth").toDouble() > label->width() + 0.5;
+                const bool tall = label->y() + label->property("contentHeight").toDouble()
+                                  > label->parentItem()->height() + 0.5;
+                if (wide || tall)
+                    out << name + QStringLiteral(": ") + label->property("text").toString();
+            }
+            return out;
+        };
+        for (const char* code : {"ru", "pt", "cs", "nl", "zh", "en"}) {
+            s_gui()->translator()->setLanguage(QLatin1String(code));
+            (void)s_wait([&]() { return overflows().isEmpty(); }, 2000);
+            EXPECT_EQ(overflows().join(QStringLiteral(" | ")).toStdString(), "") << code;
+        }
+        s_gui()->translator()->setLanguage("en");
+    };
+    labelsFit({"masterNodeImportWallet", "masterNodeImportCertificate"});
+
     // The requirements: 100000 and 100 for Pravon, 10000 and 10 elsewhere; no update button.
     s_click(s_item("masterNodeTab_Pravon"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeRequirements") != nullptr; }));
@@ -2016,6 +2047,13 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeProgressPanel") != nullptr; }));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeRetryButton") && s_item("masterNodeRetryButton")->isVisible(); }, 10000));
     EXPECT_EQ(s_textOf("masterNodeProgressText"), "Couldn't copy the file.");
+    {
+        QStringList steps;
+        for (int i = 0; s_item(QStringLiteral("masterNodeStepLabel_%1").arg(i)); ++i)
+            steps << QStringLiteral("masterNodeStepLabel_%1").arg(i);
+        EXPECT_GE(steps.size(), 5);
+        labelsFit(steps);
+    }
     EXPECT_EQ(s_find("masterNodeStep_0")->property("result").toInt(), 2);
     EXPECT_TRUE(s_find("masterNodeCancelButton")->property("enabled").toBool());
     EXPECT_EQ(s_textOf("masterNodeCancelButton"), "Cancel");

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Rectangle {
     id: panel
@@ -41,14 +42,14 @@ Rectangle {
         }
         // The wallet does not copy wallets or certificates into the node's folders yet: the two
         // imports are shown disabled with the reason, not answered with a failure.
-        Button {
+        ZyrWrappingButton {  // "Импортировать существующий кошелёк" takes two lines in the panel
             objectName: "masterNodeImportWallet"
             text: qsTr("Import an existing wallet")
             Layout.fillWidth: true
             enabled: false
             opacity: enabled ? 1 : 0.45  // plainly not pressable, not a look-alike of the others
         }
-        Button {
+        ZyrWrappingButton {
             objectName: "masterNodeImportCertificate"
             text: qsTr("Import certificate")
             Layout.fillWidth: true

@@ -106,14 +106,23 @@ Rectangle {
                 property int result: panel.results[index] !== undefined ? panel.results[index] : 0
                 property string label: Texts.stageText(modelData, nodeMasterModule.isUploadCertificate())
                 width: ListView.view.width
-                height: 28 * pt
+                // A stage's name that the panel's width cannot hold in one line
+                // ("Создание ордера на комиссию валидатора") takes a second one.
+                height: Math.max(28 * pt, stepLabel.implicitHeight + 8 * pt)
                 Text {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 4 * pt
                     text: result === 2 ? "✗" : (index < nodeMasterModule.currentStage || result === 1) ? "✓" : "•"
                     color: result === 2 ? currTheme.red : currTheme.highlight
                     font.pixelSize: 14 * pt
                 }
                 Text {
+                    id: stepLabel
+                    objectName: "masterNodeStepLabel_" + index
                     text: parent.label
+                    wrapMode: Text.WordWrap
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 4 * pt
                     color: index === nodeMasterModule.currentStage ? currTheme.highlight : currTheme.text
                     font.bold: index === nodeMasterModule.currentStage
                     font.pixelSize: 13 * pt

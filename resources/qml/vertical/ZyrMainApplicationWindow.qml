@@ -69,14 +69,23 @@ Item {
         { name: qsTr("Settings"), tag: "Settings", icon: "gear" }
     ]
 
+    // A page's title in the interface's language (the page tag is a program word: "Master Node"
+    // stood in English above the Portuguese page).
+    function pageTitle(tag) {
+        if (tag === "Orders")
+            return qsTr("Orders")
+        if (tag === "Master Node")
+            return qsTr("Master Node")
+        for (var i = 0; i < tabs.length; ++i)
+            if (tabs[i].tag === tag)
+                return tabs[i].name
+        return tag
+    }
+
     function openTab(tag) {
         if (tag === currentTag)
             return
-        var name = tag === "Orders" ? qsTr("Orders") : tag
-        for (var i = 0; i < tabs.length; ++i)
-            if (tabs[i].tag === tag)
-                name = tabs[i].name
-        pageStack.replace(pageStack.currentItem, pageComponent, { tag: tag, title: name })
+        pageStack.replace(pageStack.currentItem, pageComponent, { tag: tag })
         currentTag = tag
     }
 
@@ -86,7 +95,7 @@ Item {
 
     Component.onCompleted: {
         pageStack.push(emptyPage)
-        pageStack.push(pageComponent, { tag: "Wallet", title: tabs[0].name }, StackView.Immediate)
+        pageStack.push(pageComponent, { tag: "Wallet" }, StackView.Immediate)
         currentTag = "Wallet"
         // The first start asks for the node mode here as in the desktop layout.
         if (!app.getDontShowNodeModeFlag())
@@ -199,7 +208,7 @@ Item {
         id: pageComponent
         Rectangle {
             property string tag
-            property string title
+            readonly property string title: mainWindow.pageTitle(tag)
             objectName: "page_" + tag
             color: currTheme.background
             Text {

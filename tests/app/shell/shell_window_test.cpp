@@ -2123,6 +2123,18 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     s_click(s_item("drawerMasterNode"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
     EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());
+    // The page's title is in the interface's language, not the page's tag.
+    {
+        const auto title = []() {
+            QQuickItem* page = s_item("page_Master Node");
+            QObject* text = page ? page->findChild<QObject*>("pageTitle") : nullptr;
+            return text ? text->property("text").toString() : QString();
+        };
+        s_gui()->translator()->setLanguage("pt");
+        EXPECT_TRUE(s_wait([&]() { return title() == QStringLiteral("Nó mestre"); })) << title().toStdString();
+        s_gui()->translator()->setLanguage("en");
+        EXPECT_TRUE(s_wait([&]() { return title() == QStringLiteral("Master Node"); })) << title().toStdString();
+    }
     ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr && s_pageSettled(); }));
     s_click(s_item("masterNodeTab_Dunmoor"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));

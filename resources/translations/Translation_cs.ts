@@ -4752,7 +4752,7 @@ vytvořen</translation>
     </message>
     <message>
         <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
-        <translation>Jakmile síť přijme váš uzel jako master node, peněženka pokračuje sama: vytvoří objednávku poplatku validátora a restartuje uzel. „Hotovo“ ukazuje tyto kroky, jak probíhají.</translation>
+        <translation>Jakmile síť přijme váš uzel jako masternode, peněženka pokračuje sama: vytvoří objednávku poplatku validátora a restartuje uzel. „Hotovo“ ukazuje tyto kroky, jak probíhají.</translation>
     </message>
 </context>
 <context>

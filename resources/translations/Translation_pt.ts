@@ -4748,7 +4748,7 @@ com sucesso</translation>
     </message>
     <message>
         <source>Once the network accepts your node as a master node, the wallet goes on by itself: it creates the order for the validator fee and restarts the node. &quot;Done&quot; shows these steps as they run.</source>
-        <translation>Assim que a rede aceitar seu nó como master node, a carteira continua sozinha: cria a ordem da taxa do validador e reinicia o nó. &quot;Concluído&quot; mostra essas etapas enquanto acontecem.</translation>
+        <translation>Assim que a rede aceitar seu nó como nó mestre, a carteira continua sozinha: cria a ordem da taxa do validador e reinicia o nó. &quot;Concluído&quot; mostra essas etapas enquanto acontecem.</translation>
     </message>
 </context>
 <context>

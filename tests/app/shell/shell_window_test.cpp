@@ -2135,6 +2135,25 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
         s_gui()->translator()->setLanguage("en");
         EXPECT_TRUE(s_wait([&]() { return title() == QStringLiteral("Master Node"); })) << title().toStdString();
     }
+    // The start form is taller than the compact panel: the control the keyboard reaches
+    // scrolls into sight (the start button was pressed unseen below the panel's edge).
+    {
+        s_click(s_item("masterNodeTab_Pravon"));
+        ASSERT_TRUE(s_wait([]() { return s_find("masterNodeStartButton") && s_find("masterNodeStartButton")->property("enabled").toBool(); }));
+        s_press("masterNodeStartButton");
+        ASSERT_TRUE(s_wait([]() { return s_item("masterNodeStartView") && s_item("masterNodeStartConfirm") && s_pageSettled(); }));
+        QQuickItem* view = s_item("masterNodeStartView");
+        QQuickItem* confirm = s_item("masterNodeStartConfirm");
+        ASSERT_GT(view->property("contentHeight").toDouble(), view->height());  // the case the panel has
+        confirm->forceActiveFocus(Qt::TabFocusReason);
+        const auto inSight = [&]() {
+            const QPointF at = confirm->mapToItem(view, QPointF(0, 0));
+            return at.y() >= 0 && at.y() + confirm->height() <= view->height() + 0.5;
+        };
+        EXPECT_TRUE(s_wait(inSight));
+        s_press("masterNodeStartClose");
+        ASSERT_TRUE(s_wait([]() { return s_item("masterNodeStartView") == nullptr; }));
+    }
     ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr && s_pageSettled(); }));
     s_click(s_item("masterNodeTab_Dunmoor"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));

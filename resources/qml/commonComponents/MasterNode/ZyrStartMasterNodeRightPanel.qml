@@ -105,10 +105,15 @@ Rectangle {
     }
 
     Flickable {
+        id: formView
+        objectName: "masterNodeStartView"
         anchors.fill: parent
         anchors.margins: 16 * pt
         contentHeight: column.implicitHeight
         clip: true
+        // In the compact layout the form is taller than its panel: a field or the start
+        // button reached by Tab scrolls into sight.
+        ZyrFocusInView { flickable: formView; margin: 12 * pt }
 
         ColumnLayout {
             id: column

@@ -846,10 +846,6 @@ ve frontě!</translation>
         <translation>Úspěšně!</translation>
     </message>
     <message>
-        <source>Unknown error</source>
-        <translation>Neznámá chyba</translation>
-    </message>
-    <message>
         <source>Hash:</source>
         <translation>Hash:</translation>
     </message>
@@ -7908,10 +7904,6 @@ chyba vytvoření!</translation>
         <translation>Vyberte existující certifikát</translation>
     </message>
     <message>
-        <source>Certifiacates (</source>
-        <translation>Certifikáty (</translation>
-    </message>
-    <message>
         <source>Start master node</source>
         <translation>Spustit masternode</translation>
     </message>
@@ -7962,6 +7954,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Existing certificate</source>
         <translation>Existující certifikát</translation>
+    </message>
+    <message>
+        <source>Certificates (%1)</source>
+        <translation>Certifikáty (%1)</translation>
     </message>
 </context>
 <context>

@@ -845,10 +845,6 @@ in wachtrij!</translation>
         <translation>Gelukt!</translation>
     </message>
     <message>
-        <source>Unknown error</source>
-        <translation>Onbekende fout</translation>
-    </message>
-    <message>
         <source>Hash:</source>
         <translation>Hash:</translation>
     </message>
@@ -7899,10 +7895,6 @@ fout bij aanmaken!</translation>
         <translation>Bestaand certificaat selecteren</translation>
     </message>
     <message>
-        <source>Certifiacates (</source>
-        <translation>Certificaten (</translation>
-    </message>
-    <message>
         <source>Start master node</source>
         <translation>Masternode starten</translation>
     </message>
@@ -7953,6 +7945,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Existing certificate</source>
         <translation>Bestaand certificaat</translation>
+    </message>
+    <message>
+        <source>Certificates (%1)</source>
+        <translation>Certificaten (%1)</translation>
     </message>
 </context>
 <context>

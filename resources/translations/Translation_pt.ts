@@ -845,10 +845,6 @@ na fila!</translation>
         <translation>Sucesso!</translation>
     </message>
     <message>
-        <source>Unknown error</source>
-        <translation>Erro desconhecido</translation>
-    </message>
-    <message>
         <source>Hash:</source>
         <translation>Hash:</translation>
     </message>
@@ -7899,10 +7895,6 @@ erro ao criar!</translation>
         <translation>Selecionar certificado existente</translation>
     </message>
     <message>
-        <source>Certifiacates (</source>
-        <translation>Certificados (</translation>
-    </message>
-    <message>
         <source>Start master node</source>
         <translation>Iniciar nó mestre</translation>
     </message>
@@ -7953,6 +7945,10 @@ erro ao criar!</translation>
     <message>
         <source>Existing certificate</source>
         <translation>Certificado existente</translation>
+    </message>
+    <message>
+        <source>Certificates (%1)</source>
+        <translation>Certificados (%1)</translation>
     </message>
 </context>
 <context>

@@ -846,10 +846,6 @@ Queued!</source>
         <translation>Успешно!</translation>
     </message>
     <message>
-        <source>Unknown error</source>
-        <translation>Неизвестная ошибка</translation>
-    </message>
-    <message>
         <source>Hash:</source>
         <translation>Хеш:</translation>
     </message>
@@ -7908,10 +7904,6 @@ Error create!</source>
         <translation>Выбрать существующий сертификат</translation>
     </message>
     <message>
-        <source>Certifiacates (</source>
-        <translation>Сертификаты (</translation>
-    </message>
-    <message>
         <source>Start master node</source>
         <translation>Запустить мастер-ноду</translation>
     </message>
@@ -7962,6 +7954,10 @@ Error create!</source>
     <message>
         <source>Existing certificate</source>
         <translation>Существующий сертификат</translation>
+    </message>
+    <message>
+        <source>Certificates (%1)</source>
+        <translation>Сертификаты (%1)</translation>
     </message>
 </context>
 <context>

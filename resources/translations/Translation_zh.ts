@@ -844,10 +844,6 @@ Queued!</source>
         <translation>成功！</translation>
     </message>
     <message>
-        <source>Unknown error</source>
-        <translation>未知错误</translation>
-    </message>
-    <message>
         <source>Hash:</source>
         <translation>哈希:</translation>
     </message>
@@ -7890,10 +7886,6 @@ Error create!</source>
         <translation>选择现有证书</translation>
     </message>
     <message>
-        <source>Certifiacates (</source>
-        <translation>证书 (</translation>
-    </message>
-    <message>
         <source>Start master node</source>
         <translation>启动主节点</translation>
     </message>
@@ -7944,6 +7936,10 @@ Error create!</source>
     <message>
         <source>Existing certificate</source>
         <translation>现有证书</translation>
+    </message>
+    <message>
+        <source>Certificates (%1)</source>
+        <translation>证书 (%1)</translation>
     </message>
 </context>
 <context>

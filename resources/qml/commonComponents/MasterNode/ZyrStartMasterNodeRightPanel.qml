@@ -100,7 +100,7 @@ Rectangle {
     ZyrOpenFilePicker {
         id: uploadDialog
         objectName: "masterNodeUploadDialog"
-        nameFilters: [qsTr("Certifiacates (") + form.network.toLowerCase() + ".*.vcert)"]
+        nameFilters: [qsTr("Certificates (%1)").arg(form.network.toLowerCase() + ".*.vcert")]
         onAccepted: form.uploaded = nodeMasterModule.tryGetInfoCertificate(String(selectedFile))
     }
 

@@ -244,8 +244,11 @@ ZyrWalletPopup {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         color: "#9aa3c0"
-        text: qsTr("Network fee: ") + popup.fee().network_fee + " " + popup.fee().fee_ticker
-              + "   " + qsTr("Validator fee: ") + popup.fee().validator_fee + " " + popup.fee().fee_ticker
+        // Each fee keeps to one line (no break between its words); the line breaks between
+        // the two fees, not inside "Комиссия валидатора".
+        function whole(part) { return part.replace(/ /g, "\u00a0") }
+        text: whole(qsTr("Network fee: ") + popup.fee().network_fee + " " + popup.fee().fee_ticker)
+              + "   " + whole(qsTr("Validator fee: ") + popup.fee().validator_fee + " " + popup.fee().fee_ticker)
     }
     Text {
         objectName: "transferError"

@@ -78,6 +78,25 @@ Popup {
                 verticalAlignment: Text.AlignVCenter
             }
             model: [0, 1, 2].map(function (m) { return popup.modeNames[m] + popup.modeNotes[m] })
+            // The list's entries wrap too: "Локальный: работа с нодой локально (может
+            // потребоваться установка)" was cut short with an ellipsis.
+            delegate: ItemDelegate {
+                id: option
+                objectName: "nodeModeOption_" + index
+                width: ListView.view ? ListView.view.width : modeBox.width
+                text: modelData
+                font: modeBox.font
+                highlighted: modeBox.highlightedIndex === index
+                hoverEnabled: modeBox.hoverEnabled
+                contentItem: Text {
+                    text: option.text
+                    font: option.font
+                    color: option.highlighted ? option.palette.highlightedText : option.palette.text
+                    wrapMode: Text.Wrap
+                    verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
+                }
+            }
             onActivated: function (index) {
                 popup.selectedMode = index
                 if (app.nodeMode !== index)

@@ -619,6 +619,32 @@ TEST(ShellWindowTest, FirstStartDialogWorksWithTheMouseAndTakesAFullRemoteAddres
     QMetaObject::invokeMethod(popup, "open");
     ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
 
+    // Every mode's entry in the list is read whole in each language (it wraps, not cut).
+    {
+        QObject* modes = s_find("nodeModeSelector")->property("popup").value<QObject*>();
+        for (const char* code : {"ru", "pt", "cs", "nl", "zh", "en"}) {
+            s_gui()->translator()->setLanguage(QLatin1String(code));
+            QMetaObject::invokeMethod(modes, "open");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(modes) && s_item("nodeModeOption_2"); })) << code;
+            const auto cut = []() {
+                QStringList out;
+                for (int i = 0; i < 3; ++i) {
+                    QQuickItem* option = s_item(QStringLiteral("nodeModeOption_%1").arg(i));
+                    QQuickItem* label = option ? option->property("contentItem").value<QQuickItem*>() : nullptr;
+                    if (!label || !label->property("contentWidth").isValid()
+                        || label->property("contentWidth").toDouble() > label->width() + 0.5
+                        || label->property("contentHeight").toDouble() > option->height() + 0.5)
+                        out << (label ? label->property("text").toString() : QStringLiteral("no label"));
+                }
+                return out;
+            };
+            (void)s_wait([&]() { return cut().isEmpty(); }, 2000);
+            EXPECT_EQ(cut().join(QStringLiteral(" | ")).toStdString(), "") << code;
+            QMetaObject::invokeMethod(modes, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(modes); }));
+        }
+    }
+
     // The list opens in front of the dialog and takes the click.
     QObject* selector = s_find("nodeModeSelector");
     s_click(s_item("nodeModeSelector"));

@@ -2046,6 +2046,7 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     EXPECT_EQ(s_textOf("masterNodeCertNameField"), "pravon.");
     EXPECT_EQ(s_textOf("masterNodeIpField"), "127.0.0.1");
     EXPECT_EQ(s_textOf("masterNodePortField"), "8079");
+    EXPECT_TRUE(s_textOf("masterNodeStakeBalance").endsWith(" mQAV")) << s_textOf("masterNodeStakeBalance").toStdString();
     s_shot("master-node-start-form");
     s_item("masterNodeStakeField")->setProperty("text", "9.5");
     s_press("masterNodeStartConfirm");

@@ -37,6 +37,10 @@ Rectangle {
     function stakeBalance() {
         return walletModule.getTokenBalance(network, nodeMasterModule.stakeTokenName, walletModule.currentWalletName)
     }
+    // The balance as the form shows it: with its ticker, as the stake field beside it.
+    function stakeBalanceText() {
+        return stakeBalance() + " " + nodeMasterModule.stakeTokenName
+    }
     function chosenCertificate() {
         var row = existingCombo.currentIndex
         return row >= 0 && row < certificatesModel.count ? certificatesModel.get(row) : null
@@ -94,7 +98,7 @@ Rectangle {
 
     Connections {
         target: walletModule
-        function onCurrentWalletChanged() { balanceText.text = form.stakeBalance() }
+        function onCurrentWalletChanged() { balanceText.text = form.stakeBalanceText() }
     }
 
     ZyrOpenFilePicker {
@@ -253,7 +257,7 @@ Rectangle {
             Text { text: qsTr("Stake value"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
             RowLayout {
                 Text { text: qsTr("Balance:"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
-                Text { id: balanceText; objectName: "masterNodeStakeBalance"; text: form.stakeBalance(); color: currTheme.text; font.pixelSize: 13 * pt }
+                Text { id: balanceText; objectName: "masterNodeStakeBalance"; text: form.stakeBalanceText(); color: currTheme.text; font.pixelSize: 13 * pt }
             }
             RowLayout {
                 Layout.fillWidth: true

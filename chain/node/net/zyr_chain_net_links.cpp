@@ -162,7 +162,7 @@ bool s_fill_net_info(zyr_link_t *a_link)
             const zyr_chain_net_host &h = l->permanent_hosts[i];
             if (n->permanent_node_addrs[i].uint64 != a_link->addr.uint64 || h.host.empty() || !h.port)
                 continue;
-            return zyr_link_manager_link_update(&a_link->addr, h.host.c_str(), h.port) >= 0;
+            return zyr_link_manager_link_update_configured(&a_link->addr, h.host.c_str(), h.port) >= 0;
         }
     }
     return false;

@@ -353,15 +353,18 @@ extern "C" int zyr_chain_node_start(void)
 
 extern "C" void zyr_chain_node_stop(void)
 {
+    // Nothing comes in or goes out any more: the listener, the links, then the reactor that
+    // carried them (its own), so that no stream or timer works on a network being deleted.
     s_server_stop();
+    zyr_chain_net_links_stop();
+    if (s_own_reactor)
+        zyr_events_stop_all();
     zyr_chain_net_deinit();
     zyr_chain_net_set_loaded_notifier(nullptr);
     zyr_chain_set_notify_sender(nullptr);
     zyr_chain_net_tx_set_service_lookup(nullptr);
     zyr_chain_wallet_set_net_view(nullptr);
     zyr_chain_node_cli_commands_deinit();
-    if (s_own_reactor)
-        zyr_events_stop_all();
     s_db_stop();
     s_identity_stop();
     if (s_own_reactor) {

@@ -397,10 +397,13 @@ TEST(StreamServerStartTest, BadAddressesStartNothing) {
     EXPECT_EQ(zyr_stream_server_start(l_good, 1, l_cert->enc_key), -1);  // runs already
     uint16_t l_port = zyr_stream_server_port(0);
     zyr_stream_server_stop();
-    // Stopped means closed: the port can be taken again at once.
-    const std::string l_again = "127.0.0.1:" + std::to_string(l_port);
-    const char *l_same[] = {l_again.c_str()};
-    EXPECT_EQ(zyr_stream_server_start(l_same, 1, l_cert->enc_key), 0);
+    // Stopped means closed when the stop returns: nothing answers on the port any more, and the
+    // server starts again.
+    int l_fd = s_connect(l_port);
+    EXPECT_LT(l_fd, 0);
+    if (l_fd >= 0) close(l_fd);
+    EXPECT_EQ(zyr_stream_server_port(0), 0);
+    EXPECT_EQ(zyr_stream_server_start(l_good, 1, l_cert->enc_key), 0);
     zyr_stream_server_stop();
     zyr_cert_delete(l_cert);
 }

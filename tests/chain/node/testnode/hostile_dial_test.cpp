@@ -118,7 +118,6 @@ TEST(HostileDial, AHandshakenPeerThatMisbehavesHarmsOnlyItself)
         return std::find(held.begin(), held.end(), added.str("hash")) != held.end();
     }, 10000));
 
-    close(d.fd);
     for (int fd : idle)
         close(fd);
     for (size_t i : {a, b})

@@ -96,8 +96,13 @@ struct peer {
     std::string in;  // bytes read that make no whole packet yet
     std::string frag;  // the pieces of a fragmented channel packet so far
 
-    // A stream the peer dialled with the real handshake (dial()): its stream key, owned from here.
-    peer(int a_fd, uint64_t a_self, uint64_t a_node, zyr_enc_key_t *a_key) : fd(a_fd), self(a_self), node(a_node), key(a_key) {}
+    bool owns_fd = false;  // a stream it dialled: closed with the peer
+    // A stream the peer dialled with the real handshake (dial()): its descriptor and its stream
+    // key, owned from here.
+    peer(int a_fd, uint64_t a_self, uint64_t a_node, zyr_enc_key_t *a_key)
+        : fd(a_fd), self(a_self), node(a_node), key(a_key), owns_fd(true)
+    {
+    }
     peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
     {
         uint64_t lo = std::min(a_self, a_node), hi = std::max(a_self, a_node);
@@ -107,7 +112,12 @@ struct peer {
         static const char c_secret[] = "zyr test node link";
         key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, seed, sizeof(seed), 32);
     }
-    ~peer() { zyr_enc_key_delete(key); }
+    ~peer()
+    {
+        zyr_enc_key_delete(key);
+        if (owns_fd && fd >= 0)
+            close(fd);
+    }
     peer(const peer &) = delete;
     peer &operator=(const peer &) = delete;
 

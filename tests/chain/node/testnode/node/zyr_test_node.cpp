@@ -991,13 +991,12 @@ int main(int argc, char **argv) {
     // own, which hears of every stream, asks for no link and keeps every link: the socket pairs
     // of --link are streams that nothing dials again, and the networks' own callbacks, run by
     // the node's start, would let such a link go for good when a peer still OFFLINE refuses the
-    // announcement (a real node dials again, and so does a node started without --link). Run
-    // so, CaNetworkNodes, ChainSyncLegacy, NodeListNodes, TessalIntakeNodes, MultiNode (the
-    // relayed flood, the node back from a restart), TessalOutsider, TessalHostileValidator and
-    // TessalRoundNodes fail. Without --link the node's start runs the reactor, the link manager
-    // with the networks' callbacks and the listener, and the network files name the peers
-    // (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite names
-    // its peers so.
+    // announcement (a real node dials again, and so does a node started without --link): the
+    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks, NodeListNodes,
+    // ForkSwitchNodes) would fail. Without --link the node's start runs the reactor, the link
+    // manager with the networks' callbacks and the listener, and the network files name the
+    // peers (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite
+    // names its peers so. The test channel 'T' is the test's own, registered here either way.
     static zyr_link_manager_callbacks_t s_lm_callbacks = {};
     s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
     s_lm_callbacks.link_request = [](uint64_t) {};

@@ -260,6 +260,13 @@ public:
         listen(b);
         m_peers.emplace_back(a, b);
     }
+    // Only `from` names `to` (and dials it); `to` takes the link on its listener, as a node
+    // takes one from a peer that is no permanent node of its own.
+    void peerOneWay(size_t from, size_t to)
+    {
+        listen(to);
+        m_dials.emplace_back(from, to);
+    }
     void peerPairwise()
     {
         for (size_t a = 0; a < m_nodes.size(); a++)
@@ -407,15 +414,16 @@ public:
         return true;
     }
     // Waits (bounded) until the network's cluster of live links on every node holds each node it
-    // is a peer of (peer()): their link managers dialled, the networks announced themselves
+    // is a peer of (peer(), peerOneWay()): their link managers dialled, the networks announced themselves
     // and counted the link. Links named so come up once the networks leave OFFLINE.
     bool waitPeersUp(const std::string &net, int ms = 20000)
     {
         for (size_t i = 0; i < m_nodes.size(); i++) {
             std::vector<std::string> expected;
-            for (const auto &[a, b] : m_peers)
-                if (a == i || b == i)
-                    expected.push_back(addrText(a == i ? b : a));
+            for (const auto *pairs : {&m_peers, &m_dials})
+                for (const auto &[a, b] : *pairs)
+                    if (a == i || b == i)
+                        expected.push_back(addrText(a == i ? b : a));
             if (expected.empty())
                 continue;
             if (!waitFor(i, "{\"op\":\"net_links\",\"net\":\"" + net + "\"}", [&](const ZyrTestNodeReply &r) {
@@ -618,6 +626,9 @@ private:
         for (const auto &[a, b] : m_peers)
             if (a == i || b == i)
                 peers.push_back(a == i ? b : a);
+        for (const auto &[from, to] : m_dials)
+            if (from == i)
+                peers.push_back(to);
         if (peers.empty())
             return true;
         std::error_code ec;
@@ -891,5 +902,6 @@ private:
     std::vector<node> m_nodes;
     std::vector<link_rec> m_links;
     std::vector<std::pair<size_t, size_t>> m_peers;  // peer(): named in each other's network files
+    std::vector<std::pair<size_t, size_t>> m_dials;  // peerOneWay(): (from, to), named in from's files
     std::string m_error;
 };

@@ -992,8 +992,8 @@ int main(int argc, char **argv) {
     // of --link are streams that nothing dials again, and the networks' own callbacks, run by
     // the node's start, would let such a link go for good when a peer still OFFLINE refuses the
     // announcement (a real node dials again, and so does a node started without --link): the
-    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks, NodeListNodes,
-    // ForkSwitchNodes) would fail. Without --link the node's start runs the reactor, the link
+    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks, ForkSwitchNodes) would
+    // fail. Without --link the node's start runs the reactor, the link
     // manager with the networks' callbacks and the listener, and the network files name the
     // peers (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite
     // names its peers so. The test channel 'T' is the test's own, registered here either way.

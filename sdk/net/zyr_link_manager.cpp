@@ -86,16 +86,17 @@ std::string s_heated_group(uint64_t a_net_id) {
 
 // The host must be a literal or resolvable address other than an unspecified, broadcast or
 // loopback one: a link to ourselves through such an address would loop back into this node.
-bool s_uplink_addr_ok(const char *a_host) {
+// A loopback address is refused unless a_loopback (a host the node's own configuration names).
+bool s_uplink_addr_ok(const char *a_host, bool a_loopback) {
     struct in_addr l_v4;
     struct in6_addr l_v6;
     if (inet_pton(AF_INET, a_host, &l_v4) == 1) {
         uint32_t l_a = ntohl(l_v4.s_addr);
-        return l_a != INADDR_ANY && l_a != INADDR_BROADCAST && (l_a >> 24) != 127;
+        return l_a != INADDR_ANY && l_a != INADDR_BROADCAST && (a_loopback || (l_a >> 24) != 127);
     }
     if (inet_pton(AF_INET6, a_host, &l_v6) == 1)
-        return !IN6_IS_ADDR_UNSPECIFIED(&l_v6) && !IN6_IS_ADDR_LOOPBACK(&l_v6) &&
-               !(IN6_IS_ADDR_V4MAPPED(&l_v6) && l_v6.s6_addr[12] == 127);
+        return !IN6_IS_ADDR_UNSPECIFIED(&l_v6) &&
+               (a_loopback || (!IN6_IS_ADDR_LOOPBACK(&l_v6) && !(IN6_IS_ADDR_V4MAPPED(&l_v6) && l_v6.s6_addr[12] == 127)));
     return false;  // names are not resolved here: the uplink must be given as an address
 }
 
@@ -775,14 +776,15 @@ extern "C" int zyr_link_manager_link_find(const zyr_stream_node_addr_t *a_addr, 
     return l_ret;
 }
 
-extern "C" int zyr_link_manager_link_update(const zyr_stream_node_addr_t *a_addr, const char *a_host,
-                                            uint16_t a_port) {
+namespace {
+
+int s_link_update(const zyr_stream_node_addr_t *a_addr, const char *a_host, uint16_t a_port, bool a_loopback) {
     if (!a_addr) return -1;
     if (!a_host || !*a_host || !a_port || !strcmp(a_host, "::")) {
         log_it(ZYR_LOG_ERROR, "Incomplete link info for uplink update");
         return -2;
     }
-    if (!s_uplink_addr_ok(a_host)) {
+    if (!s_uplink_addr_ok(a_host, a_loopback)) {
         log_it(ZYR_LOG_ERROR, "Wrong uplink address '%s : %u'", a_host, a_port);
         return -6;
     }
@@ -800,6 +802,18 @@ extern "C" int zyr_link_manager_link_update(const zyr_stream_node_addr_t *a_addr
         free(l_req);
     }
     return l_rc;
+}
+
+}  // namespace
+
+extern "C" int zyr_link_manager_link_update(const zyr_stream_node_addr_t *a_addr, const char *a_host,
+                                            uint16_t a_port) {
+    return s_link_update(a_addr, a_host, a_port, false);
+}
+
+extern "C" int zyr_link_manager_link_update_configured(const zyr_stream_node_addr_t *a_addr, const char *a_host,
+                                                       uint16_t a_port) {
+    return s_link_update(a_addr, a_host, a_port, true);
 }
 
 static void s_cluster_link_change(zyr_cluster_member_t *a_member, zyr_cluster_t *a_cluster, bool a_add, bool a_static) {

@@ -71,6 +71,10 @@ int zyr_link_manager_link_find(const zyr_stream_node_addr_t *a_addr, uint64_t a_
 // Queue result, or -1 NULL address, -2 incomplete, -6 refused address (unspecified, broadcast,
 // loopback), -7 out of memory.
 int zyr_link_manager_link_update(const zyr_stream_node_addr_t *a_addr, const char *a_host, uint16_t a_port);
+// The same for a host the node's own configuration names (a network's permanent hosts): a
+// loopback address is taken too (nodes of one machine); unspecified and broadcast are not.
+int zyr_link_manager_link_update_configured(const zyr_stream_node_addr_t *a_addr, const char *a_host,
+                                            uint16_t a_port);
 void zyr_link_manager_add_links_cluster(zyr_cluster_member_t *a_member);
 void zyr_link_manager_remove_links_cluster(zyr_cluster_member_t *a_member);
 void zyr_link_manager_add_static_links_cluster(zyr_cluster_member_t *a_member, zyr_cluster_t *a_cluster);

@@ -139,6 +139,10 @@ struct zyr_stream_session {
     char active_channel[16];
     void *_inheritor;  // owned: freed with the session
     zyr_stream_session_callback_t callback_delete;
+    // The access list of the peer's key, one byte a network (owned, freed with the session), as
+    // the node's access-list callback answered at the peer's handshake; NULL when none.
+    uint8_t *acl;
+    size_t acl_count;
 };
 
 typedef struct zyr_stream_ch zyr_stream_ch_t;

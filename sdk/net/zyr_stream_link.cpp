@@ -9,6 +9,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_keepalive.h"
 
 #define LOG_TAG "zyr_stream_link"
 
@@ -53,7 +54,43 @@ void s_link_delete(zyr_events_socket_t *a_es, void *) {
     zyr_stream_delete_unsafe(l_stream);
 }
 
+// The link's socket and stream callbacks, on a socket that has a stream as its owner.
+void s_link_callbacks_set(zyr_events_socket_callbacks_t *a_cb) {
+    a_cb->new_callback = s_link_new;
+    a_cb->read_callback = s_link_read;
+    a_cb->write_callback = s_link_write;
+    a_cb->write_finished_callback = nullptr;
+    a_cb->error_callback = s_link_error;
+    a_cb->delete_callback = s_link_delete;
+}
+
 }  // namespace
+
+int zyr_stream_link_es_unsafe(zyr_events_socket_t *a_es, zyr_stream_node_addr_t a_peer,
+                              zyr_stream_session_t *a_session, const char *a_channels) {
+    if (!a_es || !a_es->worker || !a_peer.uint64 || !a_session) {
+        log_it(ZYR_LOG_ERROR, "Link from node %s: bad arguments", zyr_stream_node_addr_to_str_static_(a_peer).s);
+        return -1;
+    }
+    zyr_stream_t *l_stream = zyr_stream_new_es_client(a_es, &a_peer, true);
+    if (!l_stream) return -2;
+    a_es->callbacks.arg = nullptr;
+    s_link_callbacks_set(&a_es->callbacks);
+    a_es->_inheritor = l_stream;
+    a_es->flags &= ~ZYR_ES_FLAG_KEEP_INHERITOR;
+    l_stream->session = a_session;
+    l_stream->stream_worker = zyr_stream_worker_get(a_es->worker);
+    l_stream->is_client_to_uplink = false;
+    for (const char *c = a_channels; c && *c; c++)
+        if (!zyr_stream_ch_new(l_stream, (uint8_t)*c))
+            log_it(ZYR_LOG_WARNING, "Link from node %s: no channel '%c'", zyr_stream_node_addr_to_str_static_(a_peer).s, *c);
+    // The socket is on its worker already: what its new callback does for a link is done here.
+    s_link_new(a_es, nullptr);
+    // The dialling side watches its uplink for activity: this side keeps the link alive.
+    zyr_stream_keepalive_start(l_stream, a_es->worker);
+    if (a_es->buf_in_size) s_link_read(a_es, nullptr);
+    return 0;
+}
 
 int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t a_peer, zyr_enc_key_t *a_key,
                        const char *a_channels, uint64_t *a_uuid_out) {
@@ -76,11 +113,7 @@ int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t 
     }
     zyr_stream_worker_t *l_sw = zyr_stream_worker_get(a_worker);
     zyr_events_socket_callbacks_t l_cb = {};
-    l_cb.new_callback = s_link_new;
-    l_cb.read_callback = s_link_read;
-    l_cb.write_callback = s_link_write;
-    l_cb.error_callback = s_link_error;
-    l_cb.delete_callback = s_link_delete;
+    s_link_callbacks_set(&l_cb);
     zyr_events_socket_t *l_es = l_sw ? zyr_events_socket_wrap_no_add(a_fd, &l_cb) : nullptr;
     zyr_stream_t *l_stream = l_es ? zyr_stream_new_es_client(l_es, &a_peer, true) : nullptr;
     zyr_stream_session_t *l_session = l_stream ? zyr_stream_session_new_bound() : nullptr;

@@ -21,6 +21,7 @@
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/io/zyr_events.h"
+#include "sdk/net/zyr_stream.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -35,6 +36,15 @@ extern "C" {
  * -2 out of memory; -3 the worker does not run. */
 int zyr_stream_link_fd(zyr_worker_t *a_worker, int a_fd, zyr_stream_node_addr_t a_peer, zyr_enc_key_t *a_key,
                        const char *a_channels, uint64_t *a_uuid_out);
+
+/* On the socket's worker: makes the stream of a connection a node accepted and whose handshake
+ * is done (a_es is on its worker, its input may already hold the first packets), from the node
+ * a_peer, with a_session (owned by the stream from here on success) and a channel for every
+ * registered channel id in a_channels. The socket's callbacks become the link's; the stream is
+ * authorized, a downlink, keeps itself alive (ZYR_STREAM_KEEPALIVE_MS) and is in the table on
+ * return. 0; -1 a bad argument; -2 out of memory (the caller still owns the session). */
+int zyr_stream_link_es_unsafe(zyr_events_socket_t *a_es, zyr_stream_node_addr_t a_peer,
+                              zyr_stream_session_t *a_session, const char *a_channels);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,7 @@ uint64_t s_now() { return zyr_clock_wall_s(); }
 void s_session_free(zyr_stream_session_t *a_session) {
     if (a_session->callback_delete) a_session->callback_delete(a_session, nullptr);
     free(a_session->_inheritor);
+    free(a_session->acl);
     if (a_session->key) zyr_enc_key_delete(a_session->key);
     pthread_mutex_destroy(&a_session->mutex);
     free(a_session);

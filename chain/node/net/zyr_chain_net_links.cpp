@@ -27,6 +27,7 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_server.h"
 
 #define LOG_TAG "chain_net"
 
@@ -161,7 +162,7 @@ bool s_fill_net_info(zyr_link_t *a_link)
             const zyr_chain_net_host &h = l->permanent_hosts[i];
             if (n->permanent_node_addrs[i].uint64 != a_link->addr.uint64 || h.host.empty() || !h.port)
                 continue;
-            return zyr_link_manager_link_update(&a_link->addr, h.host.c_str(), h.port) >= 0;
+            return zyr_link_manager_link_update_configured(&a_link->addr, h.host.c_str(), h.port) >= 0;
         }
     }
     return false;
@@ -230,10 +231,38 @@ bool s_node_allowed(zyr_chain_net_t *a_net, uint64_t a_node)
     });
 }
 
-// The access list of the peer at the other end of a channel 'N' session, by its node address.
+// The access list of the peer at the other end of a channel 'N' session: the one its key got at
+// its handshake with this node's listener, else the one of its node address.
 const uint8_t *s_acl_of_channel(zyr_stream_ch_t *a_ch, size_t *a_count)
 {
+    zyr_stream_session_t *l_session = a_ch && a_ch->stream ? a_ch->stream->session : nullptr;
+    if (l_session && l_session->acl) {
+        if (a_count)
+            *a_count = l_session->acl_count;
+        return l_session->acl;
+    }
     return zyr_chain_net_acl_for_node(a_ch && a_ch->stream ? a_ch->stream->node.uint64 : 0, a_count);
+}
+
+// The listener's access-list callback: one byte per network in registry order for the hash of a
+// client's key (none shown: refused by every "ca" network).
+uint8_t *s_net_set_acl(const zyr_hash_fast_t *a_hash, size_t *a_count)
+{
+    std::vector<uint8_t> l_acl;
+    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
+        l_acl.push_back(s_listed(n, [&](const zyr_hash_fast_t &h) {
+            static const zyr_hash_fast_t c_zero = {};
+            return a_hash && memcmp(a_hash, &c_zero, sizeof(c_zero)) && !memcmp(&h, a_hash, sizeof(h));
+        }));
+    *a_count = l_acl.size();
+    if (l_acl.empty())
+        return nullptr;
+    uint8_t *l_out = (uint8_t *)malloc(l_acl.size());
+    if (l_out)
+        memcpy(l_out, l_acl.data(), l_acl.size());
+    else
+        zyr_log_alloc_error();
+    return l_out;
 }
 
 }  // namespace
@@ -280,6 +309,7 @@ extern "C" const uint8_t *zyr_chain_net_acl_for_node(uint64_t node_addr, size_t 
 extern "C" void zyr_chain_net_acl_install(bool on)
 {
     zyr_stream_ch_chain_net_set_acl_source(on ? s_acl_of_channel : nullptr);
+    zyr_enc_http_set_acl_callback(on ? s_net_set_acl : nullptr);
 }
 
 extern "C" const zyr_link_manager_callbacks_t *zyr_chain_net_link_callbacks(void) { return &c_callbacks; }

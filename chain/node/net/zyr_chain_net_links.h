@@ -30,7 +30,9 @@ int zyr_chain_net_link_add(zyr_chain_net_t *net, const zyr_stream_node_addr_t *a
 const uint8_t *zyr_chain_net_acl_for_node(uint64_t node_addr, size_t *count);
 
 /* Installs (on) or removes the access list channel 'N' asks of each session: for a "ca"
- * network, the peer's node address must be that of a listed key. */
+ * network, the peer's key must be listed. A session the node's listener accepted holds the list
+ * of its key (the listener's access-list callback, installed here too, made it at the
+ * handshake); for any other the peer's node address must be that of a listed key. */
 void zyr_chain_net_acl_install(bool on);
 
 /* The six callbacks of the network layer, to pass to zyr_link_manager_init. */

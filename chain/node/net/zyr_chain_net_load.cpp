@@ -833,6 +833,22 @@ void s_delete_locked(zyr_chain_net_t *net)
 
 }  // namespace
 
+extern "C" void zyr_chain_net_links_stop(void)
+{
+    if (s_own_states_publisher) {
+        zyr_chain_node_deinit();
+        s_own_states_publisher = false;
+    }
+    if (s_own_link_manager) {
+        zyr_link_manager_deinit();
+        s_own_link_manager = false;
+    }
+    // A queued balancer request reads its network and the link manager: let it run first (on
+    // the reactor, which still runs).
+    if (!zyr_chain_net_link_requests_wait(5000))
+        log_it(ZYR_LOG_WARNING, "Balancer requests still queued while the links stop");
+}
+
 extern "C" void zyr_chain_net_deinit(void)
 {
     std::vector<zyr_chain_net_loaded *> l_all;
@@ -847,14 +863,7 @@ extern "C" void zyr_chain_net_deinit(void)
     s_started.store(false);
     zyr_chain_net_acl_install(false);
     zyr_chain_node_client_set_auth_cert_source(nullptr);
-    if (s_own_states_publisher) {
-        zyr_chain_node_deinit();
-        s_own_states_publisher = false;
-    }
-    if (s_own_link_manager) {
-        zyr_link_manager_deinit();
-        s_own_link_manager = false;
-    }
+    zyr_chain_net_links_stop();
     for (auto it = l_all.rbegin(); it != l_all.rend(); ++it)
         zyr_chain_net_delete(&(*it)->net);
 }

@@ -44,6 +44,10 @@ int zyr_chain_net_load_all(void);
 /* Forces OFFLINE, removes the network from the registry and, for a loaded network, releases
  * everything it owns (the record too). NULL is ignored. */
 void zyr_chain_net_delete(zyr_chain_net_t *net);
+/* Stops what the layer's start began beside the networks: the node states publisher and the
+ * link manager it started (a node that ends stops its links before its reactor and its
+ * networks). zyr_chain_net_deinit does it too; a second call does nothing. */
+void zyr_chain_net_links_stop(void);
 /* Deletes every loaded network (the node's shutdown). */
 void zyr_chain_net_deinit(void);
 /* Whether the layer runs: true from zyr_chain_net_init until zyr_chain_net_deinit. The words

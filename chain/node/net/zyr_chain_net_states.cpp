@@ -273,7 +273,7 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
             bool l_has_host = zyr_chain_net_get_permanent_host(net, i, &l_host, &l_port);
             int rc = zyr_link_manager_link_create(&a, net->id);
             if (rc == 0 && l_has_host)
-                (void)zyr_link_manager_link_update(&a, l_host, l_port);
+                (void)zyr_link_manager_link_update_configured(&a, l_host, l_port);
             if (rc != 0)
                 log_it(ZYR_LOG_ERROR, "Can't create permanent link to addr %s", zyr_stream_node_addr_to_str_static_(a).s);
             else

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_cs.h"
@@ -34,6 +35,7 @@
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_server.h"
 
 #define LOG_TAG "zyr_chain_node_start"
 
@@ -219,6 +221,47 @@ int s_reactor_start()
     return 0;
 }
 
+// The accepting side of the node's links, when section "server" says so: "enabled" true, on each
+// "listen-address" entry (host:port), else on every address at "listen-port-tcp". The handshake
+// answers are signed with the node's key. 0, or -5 (enabled, and no address or one that cannot
+// be listened on).
+bool s_server_started = false;
+
+int s_server_start()
+{
+    if (!zyr_config_get_item_bool_default(g_config, "server", "enabled", false))
+        return 0;
+    uint16_t l_count = 0;
+    char **l_addrs = zyr_config_get_array_str(g_config, "server", "listen-address", &l_count);
+    std::vector<std::string> l_list;
+    for (uint16_t i = 0; l_addrs && i < l_count; i++)
+        if (l_addrs[i] && *l_addrs[i])
+            l_list.emplace_back(l_addrs[i]);
+    uint64_t l_port = _zyr_config_get_item_uint(g_config, "server", "listen-port-tcp", 0);
+    if (l_list.empty() && l_port && l_port <= UINT16_MAX)
+        l_list.push_back("0.0.0.0:" + std::to_string(l_port));
+    if (l_list.empty()) {
+        log_it(ZYR_LOG_ERROR, "Invalid server IP address, check [server] section in the node's configuration");
+        return -5;
+    }
+    std::vector<const char *> l_ptrs;
+    for (const std::string &l_a : l_list)
+        l_ptrs.push_back(l_a.c_str());
+    if (int rc = zyr_stream_server_start(l_ptrs.data(), l_ptrs.size(), s_node_cert->enc_key)) {
+        log_it(ZYR_LOG_ERROR, "Can't listen for links (code %d)", rc);
+        return -5;
+    }
+    s_server_started = true;
+    return 0;
+}
+
+void s_server_stop()
+{
+    if (s_server_started)
+        zyr_stream_server_stop();
+    s_server_started = false;
+}
+
 // The chain types and consensuses the node's chains may name: chains of blocks (their flags from
 // the configuration), under no consensus ("none") or TESSAL (with its channel 'E' and the stake
 // service's validators).
@@ -304,19 +347,24 @@ extern "C" int zyr_chain_node_start(void)
         return rc;
     if (int l_failed = zyr_chain_net_load_all())
         log_it(ZYR_LOG_WARNING, "%d network(s) did not load", l_failed);
-    return 0;
+    // Last: a peer's stream finds every channel and network of the node.
+    return s_server_start();
 }
 
 extern "C" void zyr_chain_node_stop(void)
 {
+    // Nothing comes in or goes out any more: the listener, the links, then the reactor that
+    // carried them (its own), so that no stream or timer works on a network being deleted.
+    s_server_stop();
+    zyr_chain_net_links_stop();
+    if (s_own_reactor)
+        zyr_events_stop_all();
     zyr_chain_net_deinit();
     zyr_chain_net_set_loaded_notifier(nullptr);
     zyr_chain_set_notify_sender(nullptr);
     zyr_chain_net_tx_set_service_lookup(nullptr);
     zyr_chain_wallet_set_net_view(nullptr);
     zyr_chain_node_cli_commands_deinit();
-    if (s_own_reactor)
-        zyr_events_stop_all();
     s_db_stop();
     s_identity_stop();
     if (s_own_reactor) {

@@ -23,9 +23,12 @@ extern "C" {
  * configured driver signed with that key (unless one is set up already), the chain types and
  * consensuses ("blocks", "none", "tessal"); then the checks of every conditional output subtype
  * with the ledger, the DEX service ("srv_dex"), the node's command words, the network layer
- * (zyr_chain_net_init) and every network loaded. 0; -2 no usable node certificate or a
- * configured address of another key; -3 no global database; else the network layer's code.
- * Networks that fail to load are logged and skipped. */
+ * (zyr_chain_net_init) and every network loaded; last, when section "server" has "enabled"
+ * true, the listener that accepts peers' links (zyr_stream_server.h) on each "listen-address"
+ * (else on every address at "listen-port-tcp"). 0; -2 no usable node certificate or a
+ * configured address of another key; -3 no global database; -5 the listener is enabled but has
+ * no address or cannot listen; else the network layer's code. Networks that fail to load are
+ * logged and skipped. */
 int zyr_chain_node_start(void);
 /* Registers the services' checks and starts the DEX service, without the network layer (a
  * program that starts its networks itself). 0; -1 the "srv_dex" word could not be bound. */
@@ -33,7 +36,7 @@ int zyr_chain_node_services_start(void);
 /* What the start does for each network once it is loaded: the DEX decree decision on its
  * ledger and the DEX's order cache and history over it. */
 void zyr_chain_node_net_attach(zyr_chain_net_t *net);
-/* Deletes the networks, unbinds the command words, closes the database and the certificate the
+/* Closes the listener, deletes the networks, unbinds the command words, closes the database and the certificate the
  * start made, stops the DEX service and removes the checks (the chain types stay registered). */
 void zyr_chain_node_stop(void);
 

@@ -25,12 +25,11 @@ TEST(CaNetworkNodes, ACaNetworkRefusesAPeerOfNoListedKey)
                      "[auth]\ntype=ca\nacl_accept_ca_list=[" + text + "]\n");
     for (size_t i : {b, c})
         nodes.addNetwork(i, "Pravon", 0xD0E2, "VEX", {"main"});
-    nodes.link(a, b);
-    nodes.link(a, c);
+    nodes.peer(a, b);
+    nodes.peer(a, c);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    // a first, so that the others' announcements find its network out of OFFLINE.
     for (size_t i : {a, b, c})
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Pravon","state":"ONLINE"})").ok());
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Pravon","state":"ONLINE"})").ok());
     const std::string links = R"({"op":"net_links","net":"Pravon"})";
     auto holds = [](const std::string &addr) {
         return [addr](const ZyrTestNodeReply &r) {

@@ -122,7 +122,7 @@ void seed(ZyrTestNodes &nodes, size_t a, size_t b, const std::vector<bytes_t> &b
     seed_pair(nodes, a, b, blocks);
     if (!b_records.empty())
         write_cell(nodes.folder(b), "main", 1, b_records);
-    nodes.link(a, b);
+    nodes.peer(a, b);
 }
 
 // Nodes a (0) and b (1) as seed() makes them, started (false when they did not); b's cell file

@@ -27,10 +27,11 @@ TEST(ChainNetReady, OneNodeChecksTheOthersReadinessOverChannelN)
     std::ofstream(nodes.folder(b) + "/network/Dunmoor/blocks.cfg")
         << "[chain]\nid=2\nname=blocks\nconsensus=tessal\ndatum_types=[transaction]\n"
            "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nblocks-sign-cert=node-addr\n";
-    nodes.link(a, b);
+    nodes.peer(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     for (size_t i : {a, b})
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
 
     ZyrTestNodeReply key = nodes.command(b, R"({"op":"sign_key_hash","net":"Dunmoor"})");
     ASSERT_TRUE(key.ok()) << key.text() << nodes.logTail(b, 40);

@@ -76,7 +76,7 @@ TEST(ChainSyncLegacy, AnOlderPeerIsServedTheLegacyExchangeBothWays)
     std::ofstream(nodes.folder(a) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=20\ndebug_legacy=true\n";
     write_cell(nodes.folder(a), "main", 1, held);
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(a, peer);
+    nodes.peer(a, peer);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string chain_info = R"({"op":"chain_info","net":"Dunmoor","chain":"main"})";
     ASSERT_EQ(nodes.command(a, chain_info).num("atoms"), 110);

@@ -24,7 +24,7 @@ TEST(ChainSync, AnEmptyNodeTakesTheChainOfAnotherOverChannelC)
     size_t a = nodes.add("a"), b = nodes.add("b");
     seed_pair(nodes, a, b, blocks);  // node a's cell written here as a node writes it
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(a, b);
+    nodes.peer(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string chain_info = R"({"op":"chain_info","net":"Dunmoor","chain":"main"})";
     ASSERT_EQ(nodes.command(a, chain_info).num("atoms"), 40);

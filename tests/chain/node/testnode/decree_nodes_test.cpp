@@ -56,7 +56,7 @@ TEST(DecreeNodes, AFeeDecreeInABlockChangesTheFeeOnEveryNode)
     }
     // b names no genesis: it takes a's as a seed node takes a first block.
     nodes.addGeneral(b, "seed_mode=true");
-    nodes.link(a, b);
+    nodes.peer(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     const std::string fee = R"({"op":"net_fee","net":"Dunmoor"})";
     const std::string bob = zyr_chain_addr_to_str_static_(&datums.bob).s;
@@ -91,7 +91,6 @@ TEST(DecreeNodes, AFeeDecreeInABlockChangesTheFeeOnEveryNode)
         cfg.replace(cfg.find("seed_mode=true"), 14, "seed_mode=false");
         std::ofstream(nodes.folder(b) + "/node.cfg", std::ios::trunc) << cfg;
     }
-    ASSERT_TRUE(nodes.relink(b)) << nodes.error();
     ASSERT_TRUE(nodes.start(b)) << nodes.error();
     EXPECT_EQ(nodes.command(b, chain_info).num("atoms"), (int64_t)blocks.size()) << nodes.logTail(b, 30);
     rb = nodes.command(b, fee);

@@ -36,13 +36,14 @@ TEST(NodeListNodes, TheNodeListAndTheNodeStatesReachEveryNode)
     for (size_t i : {a, b, c})
         nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"},
                          "permanent_nodes_addrs=[" + nodes.addrText(a) + "]\n");
-    nodes.linkPairwise();
+    // b and c dial their permanent node a, which takes their links on its listener; they
+    // reach each other through a.
+    nodes.peerOneWay(b, a);
+    nodes.peerOneWay(c, a);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     for (size_t i : {a, b, c})
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
-    for (size_t i : {a, b, c})
-        ASSERT_TRUE(nodes.waitFor(i, R"({"op":"net_links","net":"Dunmoor"})",
-                                  [](const ZyrTestNodeReply &r) { return r.count("links") == 2; }, 15000));
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
 
     // b is no authorised node. A record it signs for another address stays in its own copy;
     // the one of its own address that it writes next reaches a and c, the other never does.

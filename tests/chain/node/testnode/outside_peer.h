@@ -1,12 +1,18 @@
-// A peer of the test's own at its end of a --link pair (ZyrTestNodes::linkOutside): it speaks
-// the stream format with the key both ends of a test node link derive from the two addresses,
+// A peer of the test's own at its end of a --link pair (ZyrTestNodes::linkOutside), or on a
+// stream it dialled through a node's listener with the real handshake (dial()): it speaks the
+// stream format with the key both ends of a test node link derive from the two addresses (or
+// the stream key the node gave),
 // and writes whatever packets the test makes, well formed or not; it reads only when asked
 // (drain, or read: the channel packets the node sent, fragmented ones put together). Header only; use one peer from one thread.
 // Beside it, two readers of what a test node tells (its link entries, its log).
 #pragma once
 
-#include <sys/socket.h>
+#include <arpa/inet.h>
+#include <json-c/json.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "sdk/core/zyr_base64.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "sdk/net/zyr_client.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/testnode/test_node_client.h"
@@ -86,6 +96,13 @@ struct peer {
     std::string in;  // bytes read that make no whole packet yet
     std::string frag;  // the pieces of a fragmented channel packet so far
 
+    bool owns_fd = false;  // a stream it dialled: closed with the peer
+    // A stream the peer dialled with the real handshake (dial()): its descriptor and its stream
+    // key, owned from here.
+    peer(int a_fd, uint64_t a_self, uint64_t a_node, zyr_enc_key_t *a_key)
+        : fd(a_fd), self(a_self), node(a_node), key(a_key), owns_fd(true)
+    {
+    }
     peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
     {
         uint64_t lo = std::min(a_self, a_node), hi = std::max(a_self, a_node);
@@ -95,7 +112,12 @@ struct peer {
         static const char c_secret[] = "zyr test node link";
         key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, seed, sizeof(seed), 32);
     }
-    ~peer() { zyr_enc_key_delete(key); }
+    ~peer()
+    {
+        zyr_enc_key_delete(key);
+        if (owns_fd && fd >= 0)
+            close(fd);
+    }
     peer(const peer &) = delete;
     peer &operator=(const peer &) = delete;
 
@@ -235,5 +257,177 @@ struct peer {
         return true;
     }
 };
+
+// ---- a peer that dials a node's listener as the encrypted client does ----
+
+// Sends the whole text; false on a failure.
+inline bool send_all(int fd, const std::string &bytes)
+{
+    size_t off = 0;
+    while (off < bytes.size()) {
+        ssize_t n = send(fd, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        off += (size_t)n;
+    }
+    return true;
+}
+
+// Reads until the text holds `until` (or, empty, until the node closes), within the scaled ms.
+inline std::string recv_until(int fd, const std::string &until, int ms = 5000)
+{
+    std::string in;
+    auto end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(ms));
+    while (std::chrono::steady_clock::now() < end && (until.empty() || in.find(until) == std::string::npos)) {
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0)
+            continue;
+        char buf[8192];
+        ssize_t n = recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0)
+            break;
+        in.append(buf, (size_t)n);
+    }
+    return in;
+}
+
+// A TCP connection to "host:port" from the loopback address `source`; -1 when none.
+inline int connect_to(const std::string &host_port, const std::string &source = "127.0.0.1")
+{
+    const size_t colon = host_port.rfind(':');
+    sockaddr_in src = {}, dst = {};
+    src.sin_family = dst.sin_family = AF_INET;
+    dst.sin_port = htons((uint16_t)std::stoi(host_port.substr(colon + 1)));
+    if (inet_pton(AF_INET, host_port.substr(0, colon).c_str(), &dst.sin_addr) != 1 ||
+        inet_pton(AF_INET, source.c_str(), &src.sin_addr) != 1)
+        return -1;
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || bind(fd, (sockaddr *)&src, sizeof(src)) != 0 || connect(fd, (sockaddr *)&dst, sizeof(dst)) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline std::string b64(const std::string &in, zyr_enc_data_type_t kind = ZYR_ENC_DATA_BASE64)
+{
+    std::string out(ZYR_ENC_BASE64_ENCODE_SIZE(in.size()) + 1, '\0');
+    out.resize(zyr_enc_base64_encode(in.data(), in.size(), out.data(), kind));
+    return out;
+}
+
+inline std::string unb64(const std::string &in)
+{
+    std::string out(ZYR_ENC_BASE64_DECODE_SIZE(in.size()) + 3, '\0');
+    out.resize(zyr_enc_base64_decode(in.data(), in.size(), out.data(), ZYR_ENC_DATA_BASE64));
+    return out;
+}
+
+// One request on a connection of its own, answered and closed by the node: the answer's body
+// (empty when the status is not 200).
+inline std::string http_exchange(const std::string &host_port, const std::string &request)
+{
+    int fd = connect_to(host_port);
+    if (fd < 0)
+        return "";
+    std::string answer = send_all(fd, request) ? recv_until(fd, "") : "";
+    close(fd);
+    if (answer.rfind("HTTP/1.1 200", 0) != 0)
+        return "";
+    const size_t body = answer.find("\r\n\r\n");
+    return body == std::string::npos ? "" : answer.substr(body + 4);
+}
+
+inline std::string json_str(const std::string &text, const char *key)
+{
+    json_object *o = json_tokener_parse(text.c_str()), *v = nullptr;
+    std::string out = o && json_object_object_get_ex(o, key, &v) && json_object_is_type(v, json_type_string)
+                          ? json_object_get_string(v)
+                          : "";
+    json_object_put(o);
+    return out;
+}
+
+struct dialled {
+    int fd = -1;
+    zyr_enc_key_t *stream_key = nullptr;  // the caller's (a peer takes it)
+    std::string error;
+};
+
+// Reaches the node listening on host_port as the encrypted client does: the key exchange
+// signed with `cert` (its address is the peer's), the stream request for `channels`, and the
+// stream connection, whose descriptor and stream key it returns. The node's answer must carry
+// the signature of node_addr's key.
+inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t node_addr, const std::string &channels)
+{
+    dialled out;
+    zyr_enc_key_t *kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
+    const std::string pkey((const char *)kex->public_key, kex->public_key_size);
+    zyr_sign_t *sign = zyr_sign_create(cert->enc_key, pkey.data(), pkey.size());
+    const std::string body = b64(pkey + std::string((const char *)sign, zyr_sign_get_size(sign)));
+    free(sign);
+    const std::string target = std::string("/enc_init/") + zyr_client_get_enc_init_segment() +
+                               "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=" + std::to_string(pkey.size()) +
+                               ",block_key_size=32,protocol_version=26,sign_count=1";
+    const std::string reply = http_exchange(host_port, "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                                           std::to_string(body.size()) + "\r\n\r\n" + body);
+    const std::string key_id = unb64(json_str(reply, "encrypt_id")), answer = unb64(json_str(reply, "encrypt_msg"));
+    const std::string node_sign = unb64(json_str(reply, "node_sign"));
+    zyr_enc_key_t *session = nullptr;
+    if (!key_id.empty() && !answer.empty() &&
+        kex->gen_alice_shared_key(kex, kex->private_key, answer.size(), (uint8_t *)answer.data()))
+        session = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, kex->private_key, kex->private_key_size,
+                                           key_id.data(), key_id.size(), 32);
+    zyr_enc_key_delete(kex);
+    if (!session) {
+        out.error = "no session: " + reply;
+        return out;
+    }
+    if (node_sign.size() <= ZYR_SIGN_HEADER_SIZE ||
+        zyr_sign_verify((const zyr_sign_t *)node_sign.data(), answer.data(), answer.size()) != 0 ||
+        zyr_stream_node_addr_from_sign((const zyr_sign_t *)node_sign.data()).uint64 != node_addr) {
+        zyr_enc_key_delete(session);
+        out.error = "the answer is not signed by the node";
+        return out;
+    }
+    auto seal = [&](const std::string &plain) {
+        std::string c(zyr_enc_code_out_size(session, plain.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
+        c.resize(zyr_enc_code(session, plain.data(), plain.size(), c.data(), c.size(), ZYR_ENC_DATA_RAW));
+        return c;
+    };
+    const std::string sub = b64(seal("channels=" + channels + ",enc_type=6,enc_key_size=32,enc_headers=0"),
+                                ZYR_ENC_DATA_BASE64_URL);
+    const std::string query = b64(seal("type=tcp,maxconn=4"), ZYR_ENC_DATA_BASE64_URL);
+    const std::string ctl_body = seal("26");
+    const std::string ctl = http_exchange(host_port, "POST /stream_ctl/" + sub + "?" + query +
+                                                         " HTTP/1.1\r\nHost: x\r\nKeyID: " + key_id +
+                                                         "\r\nContent-Length: " + std::to_string(ctl_body.size()) +
+                                                         "\r\n\r\n" + ctl_body);
+    std::string plain(zyr_enc_decode_out_size(session, ctl.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
+    plain.resize(ctl.empty() ? 0 : zyr_enc_decode(session, ctl.data(), ctl.size(), plain.data(), plain.size(), ZYR_ENC_DATA_RAW));
+    zyr_enc_key_delete(session);
+    std::istringstream fields(plain);
+    uint32_t stream_id = 0;
+    std::string stream_key;
+    if (!(fields >> stream_id >> stream_key) || !stream_id) {
+        out.error = "no stream: \"" + plain + "\"";
+        return out;
+    }
+    out.fd = connect_to(host_port);
+    if (out.fd < 0 ||
+        !send_all(out.fd, "GET /stream/globaldb?session_id=" + std::to_string(stream_id) + " HTTP/1.1\r\nHost: x\r\n\r\n") ||
+        recv_until(out.fd, "\r\n\r\n").rfind("HTTP/1.1 200 OK\r\n\r\n", 0) != 0) {
+        if (out.fd >= 0)
+            close(out.fd);
+        out.fd = -1;
+        out.error = "the stream connection was refused";
+        return out;
+    }
+    out.stream_key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, stream_key.data(), stream_key.size(), nullptr, 0, 32);
+    return out;
+}
 
 }  // namespace outside

@@ -1,10 +1,11 @@
 // A hostile validator against three honest ones (test node processes, minimum 3): the fourth
-// delegated key is the test's own, on its ends of --link pairs to each node. It never submits
+// delegated key is the test's own, on streams it dials to each node's listener with the real
+// handshake. It never submits
 // nor approves; first it answers every START_SYNC it is sent with its own at the same sync
 // attempt (the quiet pace: a validator that is there and does nothing), then with its own one
 // sync attempt ahead and one round on. The honest validators keep at least half the quiet pace.
-// An outsider (a key of its own, no stake, no member, no permanent node) on its ends of --link
-// pairs to three validators floods them with START_SYNCs on heads they lack, well signed, broken
+// An outsider (a key of its own, no stake, no member, no permanent node) on streams it dials to
+// three validators floods them with START_SYNCs on heads they lack, well signed, broken
 // and Picnic-signed broken: they keep at least half their quiet pace during the flood and after
 // it, no request for atoms goes to the outsider, and the atom it sends after its flood is refused.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 #include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
@@ -32,8 +34,38 @@ using outside::received_packet;
 using outside_peer = outside::peer;
 using seeded_chain::c_dunmoor;
 
-constexpr uint64_t c_hostile = 0x1111222233339999ull;
 constexpr uint8_t c_start_sync = 0x32;
+
+// A peer of the test's own: the node key it dials with, and its address.
+struct outside_identity {
+    zyr_cert_t *cert;
+    uint64_t addr;
+    explicit outside_identity(const char *a_name)
+        : cert(zyr_cert_generate_mem_with_seed(a_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, a_name, strlen(a_name)))
+    {
+        zyr_sign_t *probe = zyr_sign_create(cert->enc_key, "x", 1);
+        addr = zyr_stream_node_addr_from_sign(probe).uint64;
+        free(probe);
+    }
+    ~outside_identity() { zyr_cert_delete(cert); }
+};
+
+// The test's nodes named as each other's peers, their networks taken ONLINE by the state
+// machine with their links up; then the peer's streams to each node, dialled through the
+// listeners with the channels it speaks.
+void start_with_outside(ZyrTestNodes &nodes, const outside_identity &a_id,
+                        std::vector<std::unique_ptr<outside_peer>> *a_ends)
+{
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    for (size_t i = 0; i < nodes.size(); i++)
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
+    for (size_t i = 0; i < nodes.size(); i++) {
+        outside::dialled d = outside::dial(nodes.listen(i), a_id.cert, nodes.addr(i), "CE");
+        ASSERT_GE(d.fd, 0) << d.error << nodes.logTail(i, 30);
+        a_ends->push_back(std::make_unique<outside_peer>(d.fd, a_id.addr, nodes.addr(i), d.stream_key));
+    }
+}
 
 std::string addr_text(uint64_t a)
 {
@@ -125,19 +157,17 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
                "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count=3"
                "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\nround_attempt_timeout=2\n";
     }
-    nodes.linkPairwise();
+    nodes.peerPairwise();
+    const outside_identity hostile_id("outside-hostile-validator");
     std::vector<std::unique_ptr<outside_peer>> ends;
-    for (size_t i = 0; i < 3; i++)
-        ends.push_back(std::make_unique<outside_peer>(nodes.linkOutside(i, c_hostile), c_hostile,
-                                                      nodes.addr(i)));
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    start_with_outside(nodes, hostile_id, &ends);
+    ASSERT_FALSE(HasFatalFailure());
     hostile_validator x(std::move(ends));
     std::string validators = "[";
     for (size_t i = 0; i < 3; i++)
         validators += std::string(R"({"key":"validator-)") + names[i] + R"(","addr":")" + nodes.addrText(i) + "\"},";
-    validators += R"({"key":"validator-x","addr":")" + addr_text(c_hostile) + "\"}]";
+    validators += R"({"key":"validator-x","addr":")" + addr_text(hostile_id.addr) + "\"}]";
     for (size_t i = 0; i < 3; i++) {
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
         ZyrTestNodeReply r = nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
                                                   names[i] + R"(","validators":)" + validators + "}");
         ASSERT_TRUE(r.ok()) << r.text();
@@ -300,13 +330,11 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
                "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count=3"
                "\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\nround_attempt_timeout=2\n";
     }
-    nodes.linkPairwise();
-    constexpr uint64_t c_outsider = 0x1111222233337777ull;
+    nodes.peerPairwise();
+    const outside_identity outsider_id("outside-outsider");
     std::vector<std::unique_ptr<outside_peer>> ends;
-    for (size_t i = 0; i < 3; i++)
-        ends.push_back(std::make_unique<outside_peer>(nodes.linkOutside(i, c_outsider), c_outsider,
-                                                      nodes.addr(i)));
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    start_with_outside(nodes, outsider_id, &ends);
+    ASSERT_FALSE(HasFatalFailure());
     outsider x(std::move(ends));
     std::string validators = "[";
     for (size_t i = 0; i < 3; i++)
@@ -314,7 +342,6 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
                       nodes.addrText(i) + "\"}";
     validators += "]";
     for (size_t i = 0; i < 3; i++) {
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
         ZyrTestNodeReply r = nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
                                                   names[i] + R"(","validators":)" + validators + "}");
         ASSERT_TRUE(r.ok()) << r.text();
@@ -364,7 +391,7 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     EXPECT_EQ(x.chain_requests.load(), 0) << "requests for atoms sent to the outsider";
     // The door turned its messages away, each node telling it once; its START_SYNCs bought its
     // atoms no way in.
-    const std::string refused = "Node with addr " + addr_text(c_outsider) + " isn't a member";
+    const std::string refused = "Node with addr " + addr_text(outsider_id.addr) + " isn't a member";
     for (size_t i = 0; i < 3; i++) {
         EXPECT_EQ(outside::log_count(nodes, i, "which is no validator's"), 1u) << "node " << names[i];
         EXPECT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, i, refused) >= (size_t)x.atoms_due.load(); },

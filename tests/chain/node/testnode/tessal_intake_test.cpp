@@ -28,17 +28,18 @@ protected:
                 << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
                    "default_datum_types=[transaction]\n[tessal]\nmin_validators_count=2\n";
         }
-        nodes.linkPairwise();
+        nodes.peerPairwise();
         ASSERT_TRUE(nodes.startAll()) << nodes.error();
-        // The first message of a test may come from any node.
-        ASSERT_TRUE(nodes.waitLinksUp());
         std::string validators = "[";
         for (size_t i = 0; i < nodes.size(); i++)
             validators += std::string(i ? "," : "") + R"({"key":"validator-)" + names[i] + R"(","addr":")" +
                           nodes.addrText(i) + "\"}";
         validators += "]";
+        for (size_t i = 0; i < nodes.size(); i++)
+            ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+        // The first message of a test may come from any node.
+        ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
         for (size_t i = 0; i < nodes.size(); i++) {
-            ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
             ZyrTestNodeReply r = nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
                                                       names[i] + R"(","validators":)" + validators + "}");
             ASSERT_TRUE(r.ok()) << r.text();

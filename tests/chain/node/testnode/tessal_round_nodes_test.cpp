@@ -81,7 +81,12 @@ protected:
                 << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\n"
                    "round_attempt_timeout=2\n";
         }
-        nodes().linkPairwise();
+        // The validators name each other as peers, and the observer and validator a each other.
+        for (size_t i = 0; i < std::size(c_names); i++)
+            for (size_t j = i + 1; j < std::size(c_names); j++)
+                nodes().peer(i, j);
+        if (observer)
+            nodes().peer(0, 3);
         ASSERT_TRUE(nodes().startAll()) << nodes().error();
         std::string validators = "[";
         for (size_t i = 0; i < std::size(c_names); i++)
@@ -93,17 +98,28 @@ protected:
         m_fee = fee;
         for (size_t i = 0; i < nodes().size(); i++) {
             const bool validator = i < std::size(c_names);
-            if (validator && linked) {
+            if (validator)
                 ASSERT_TRUE(nodes().command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
-            } else if (validator) {
-                ASSERT_TRUE(nodes().command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
-            }
             ZyrTestNodeReply r = nodes().command(
                 i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
                        (validator ? std::string("validator-") + c_names[i] : std::string("observer-d")) +
                        R"(","validators":)" + validators + fee + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
+        // The rounds go over the validators' links: each one's network counts the others.
+        for (size_t i = 0; i < std::size(c_names); i++)
+            ASSERT_TRUE(linked_to_validators(i));
+    }
+    // The network's live links on node i hold every validator but i.
+    bool linked_to_validators(size_t i)
+    {
+        return nodes().waitFor(i, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> got = r.list("links");
+            for (size_t j = 0; j < std::size(c_names); j++)
+                if (j != i && std::find(got.begin(), got.end(), nodes().addrText(j)) == got.end())
+                    return false;
+            return true;
+        }, 20000);
     }
     void run_rounds(const std::vector<size_t> &who, int empty_block_every = 1)
     {
@@ -325,10 +341,8 @@ TEST_F(TessalRoundNodes, TransfersPlacedOnOneValidatorReachTheOthersAndTheBlock)
 
     // The observer takes the block from validator a over channel 'C' and accepts it through the
     // block verification (three known signers, minimum 3). Channel 'C' serves a network its
-    // state machine took ONLINE: a's, set at once for the round, goes OFFLINE and back first.
-    ASSERT_TRUE(nodes().command(0, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
-    for (size_t i : {(size_t)0, observer})
-        ASSERT_TRUE(nodes().command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    // state machine took ONLINE, as a's was for the round.
+    ASSERT_TRUE(nodes().command(observer, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     ASSERT_TRUE(wait_block(observer, 20000));
     EXPECT_EQ(first_block(observer), block);
 
@@ -385,10 +399,10 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
                "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count=3"
                "\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=4\nround_attempt_timeout=2\n";
     }
-    nodes().link(0, 1);
-    nodes().link(0, 2);
-    nodes().link(1, 2);
-    nodes().link(0, 3);
+    nodes().peer(0, 1);
+    nodes().peer(0, 2);
+    nodes().peer(1, 2);
+    nodes().peer(0, 3);
     ASSERT_TRUE(nodes().startAll()) << nodes().error();
     // d (x's address) is a delegated validator of the network that never syncs.
     std::string validators = "[";
@@ -396,8 +410,10 @@ TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
         validators += std::string(i ? "," : "") + R"({"key":"validator-)" + std::string(i < 3 ? names[i] : "d") +
                       R"(","addr":")" + nodes().addrText(i) + "\"}";
     validators += "]";
+    for (size_t i = 0; i < nodes().size(); i++)
+        ASSERT_TRUE(nodes().command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes().waitPeersUp("Dunmoor"));
     for (size_t i = 0; i < nodes().size(); i++) {
-        ASSERT_TRUE(nodes().command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
         // x's session knows only a, the one it floods.
         const std::string list = i < 3 ? validators : R"([{"key":"validator-a","addr":")" + nodes().addrText(0) + "\"}]";
         ZyrTestNodeReply r = nodes().command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -28,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -215,6 +218,61 @@ public:
                                                       "\nconsensus=none\ndatum_types=[transaction]\n"
                                                       "default_datum_types=[transaction]\n");
     }
+    // Node i takes its peers' links: its node.cfg's section "server" listens on a loopback
+    // address of its own (127.0.0.2 on, by index) at a port free now, and its link manager
+    // retries within a second (section "link_manager"). Before start; the host and port, as
+    // "host:port".
+    std::string listen(size_t i)
+    {
+        node &n = m_nodes[i];
+        if (!n.listen.empty())
+            return n.listen;
+        const std::string host = "127.0.0." + std::to_string(2 + i % 250);
+        const uint16_t port = s_free_port(host);
+        if (!port) {
+            ADD_FAILURE() << "no free port on " << host;
+            return {};
+        }
+        n.listen = host + ":" + std::to_string(port);
+        std::ofstream(n.folder + "/node.cfg", std::ios::app)
+            << "[server]\nenabled=true\nlisten-address=[" << n.listen << "]\n"
+            << "[link_manager]\nreconnect_delay=1\ntimer_update_states=250\n";
+        return n.listen;
+    }
+    // The lines of a network file's section "general" that name these nodes as its permanent
+    // peers, by address and by the host and port each listens on (listen() is called for each).
+    std::string peerLines(const std::vector<size_t> &peers)
+    {
+        std::string addrs, hosts;
+        for (size_t j : peers) {
+            addrs += (addrs.empty() ? "" : ",") + addrText(j);
+            hosts += (hosts.empty() ? "" : ",") + listen(j);
+        }
+        return "permanent_nodes_addrs=[" + addrs + "]\npermanent_nodes_hosts=[" + hosts + "]\n";
+    }
+    // Nodes a and b name each other as permanent peers in every network file of theirs, by
+    // address and by the host and port each listens on (listen()), so that their link managers
+    // dial each other once the network leaves OFFLINE: the link a node's configuration makes,
+    // where link() hands both a socket pair. Written into the files at each node's start.
+    void peer(size_t a, size_t b)
+    {
+        listen(a);
+        listen(b);
+        m_peers.emplace_back(a, b);
+    }
+    // Only `from` names `to` (and dials it); `to` takes the link on its listener, as a node
+    // takes one from a peer that is no permanent node of its own.
+    void peerOneWay(size_t from, size_t to)
+    {
+        listen(to);
+        m_dials.emplace_back(from, to);
+    }
+    void peerPairwise()
+    {
+        for (size_t a = 0; a < m_nodes.size(); a++)
+            for (size_t b = a + 1; b < m_nodes.size(); b++)
+                peer(a, b);
+    }
     const std::string &folder(size_t i) const { return m_nodes[i].folder; }
     std::string addrText(size_t i) const { return s_addr_text(m_nodes[i].addr); }
     size_t size() const { return m_nodes.size(); }
@@ -355,6 +413,29 @@ public:
         }
         return true;
     }
+    // Waits (bounded) until the network's cluster of live links on every node holds each node it
+    // is a peer of (peer(), peerOneWay()): their link managers dialled, the networks announced themselves
+    // and counted the link. Links named so come up once the networks leave OFFLINE.
+    bool waitPeersUp(const std::string &net, int ms = 20000)
+    {
+        for (size_t i = 0; i < m_nodes.size(); i++) {
+            std::vector<std::string> expected;
+            for (const auto *pairs : {&m_peers, &m_dials})
+                for (const auto &[a, b] : *pairs)
+                    if (a == i || b == i)
+                        expected.push_back(addrText(a == i ? b : a));
+            if (expected.empty())
+                continue;
+            if (!waitFor(i, "{\"op\":\"net_links\",\"net\":\"" + net + "\"}", [&](const ZyrTestNodeReply &r) {
+                    const std::vector<std::string> got = r.list("links");
+                    return std::all_of(expected.begin(), expected.end(), [&](const std::string &e) {
+                        return std::find(got.begin(), got.end(), e) != got.end();
+                    });
+                }, ms))
+                return false;
+        }
+        return true;
+    }
     // Starts the node and waits (bounded) for its ready line; false when it ended or failed
     // instead, with error() saying how (its exit status and its error line).
     bool start(size_t i)
@@ -363,6 +444,8 @@ public:
         int ctl[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ctl) != 0)
             return fail("socketpair failed");
+        if (!write_peers(i))
+            return false;
         std::vector<std::string> args{ZYR_TEST_NODE_BIN, "--config", n.folder};
         std::vector<int> keep;
         for (auto &l : m_links) {
@@ -525,6 +608,7 @@ private:
         std::string buf;
         bool ended = false;
         int status = 0;
+        std::string listen;  // "host:port" it listens on, empty when it does not
     };
     static constexpr size_t c_outside = (size_t)-1;  // b of a link whose other end is the test's
     struct link_rec {
@@ -533,6 +617,55 @@ private:
         uint64_t outside_addr = 0;
     };
 
+    // The peers of node i (peer()) into each of its network files: "permanent_nodes_addrs"
+    // lists them first (with the ones the file named before after them) and
+    // "permanent_nodes_hosts" their hosts, position by position.
+    bool write_peers(size_t i)
+    {
+        std::vector<size_t> peers;
+        for (const auto &[a, b] : m_peers)
+            if (a == i || b == i)
+                peers.push_back(a == i ? b : a);
+        for (const auto &[from, to] : m_dials)
+            if (from == i)
+                peers.push_back(to);
+        if (peers.empty())
+            return true;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(m_nodes[i].folder + "/network", ec)) {
+            if (!e.is_regular_file() || e.path().extension() != ".cfg")
+                continue;
+            std::ifstream in(e.path());
+            std::vector<std::string> lines, named;
+            for (std::string l; std::getline(in, l);) {
+                if (l.rfind("permanent_nodes_addrs=[", 0) == 0 && l.back() == ']') {
+                    std::stringstream list(l.substr(23, l.size() - 24));
+                    for (std::string item; std::getline(list, item, ',');)
+                        named.push_back(item);
+                    continue;
+                }
+                if (l.rfind("permanent_nodes_hosts=", 0) == 0)
+                    continue;
+                lines.push_back(l);
+            }
+            std::string addrs, hosts;
+            for (size_t j : peers) {
+                addrs += (addrs.empty() ? "" : ",") + addrText(j);
+                hosts += (hosts.empty() ? "" : ",") + m_nodes[j].listen;
+            }
+            for (const std::string &other : named)
+                if (std::none_of(peers.begin(), peers.end(), [&](size_t j) { return addrText(j) == other; }))
+                    addrs += "," + other;
+            std::string text;
+            for (const std::string &l : lines) {
+                text += l + "\n";
+                if (l == "[general]")
+                    text += "permanent_nodes_addrs=[" + addrs + "]\npermanent_nodes_hosts=[" + hosts + "]\n";
+            }
+            s_write(e.path().string(), text);
+        }
+        return true;
+    }
     // A fresh socket pair for a link between nodes a and b (false with error()).
     bool new_pair(size_t a, size_t b, link_rec *out)
     {
@@ -653,6 +786,22 @@ private:
         zyr_cert_delete(cert);
         return addr;
     }
+    // A port no socket holds on the host now (0 when none could be had): the kernel's choice
+    // for a socket bound there and closed at once.
+    static uint16_t s_free_port(const std::string &host)
+    {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        socklen_t len = sizeof(a);
+        uint16_t port = 0;
+        if (fd >= 0 && inet_pton(AF_INET, host.c_str(), &a.sin_addr) == 1 && bind(fd, (sockaddr *)&a, sizeof(a)) == 0 &&
+            getsockname(fd, (sockaddr *)&a, &len) == 0)
+            port = ntohs(a.sin_port);
+        if (fd >= 0)
+            close(fd);
+        return port;
+    }
     static void s_write(const std::string &path, const std::string &text)
     {
         std::ofstream f(path, std::ios::trunc);
@@ -752,5 +901,7 @@ private:
     bool m_own_base = false;
     std::vector<node> m_nodes;
     std::vector<link_rec> m_links;
+    std::vector<std::pair<size_t, size_t>> m_peers;  // peer(): named in each other's network files
+    std::vector<std::pair<size_t, size_t>> m_dials;  // peerOneWay(): (from, to), named in from's files
     std::string m_error;
 };

@@ -983,31 +983,27 @@ int main(int argc, char **argv) {
     if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
     if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
-    if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
-    // Its default link manager hears of every stream; no network asks it for links here, so
-    // it has no address book to fill links from and makes none itself. This reactor and this
-    // link manager are still the test node's own, not the node's start's, for two reasons:
-    // - Nothing in the tree accepts a node's stream. The encrypted client dials and makes the
-    //   handshake, but no node program listens, answers the key exchange and the stream
-    //   request, or takes a stream over TCP, so a network file naming its peers by loopback
-    //   host and port gives links that never come up; the test's links are socket pairs.
-    // - Over socket pairs, the networks' own callbacks undo the links at once: at link-up the
-    //   network announces itself, a peer still OFFLINE refuses, the network lets the link go
-    //   (or only pauses it, for a permanent peer) and takes its state back (LINKS_PREPARE, a
-    //   balancer request that finds no host), and nothing announces over the stream again,
-    //   since a stream with no client is never dialled again. A real node does the same and
-    //   is right to: it dials again. Run so, CaNetworkNodes, ChainSyncLegacy, NodeListNodes,
-    //   TessalIntakeNodes, MultiNode (the relayed flood, the node back from a restart),
-    //   TessalOutsider, TessalHostileValidator and TessalRoundNodes fail.
-    // Once a node takes streams, the node's start runs this, the configuration names the peers
-    // and --link, "link_add" and ZyrTestNodes::relink go (tests/README.md).
+    // Without --link the node is the node's start alone: its reactor, its link manager with the
+    // networks' callbacks, its listener, the peers its network files name.
+    const bool l_own_runtime = !l_links.empty();
+    if (l_own_runtime && (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0)) s_fail_start("the reactor did not start");
+    // Given --link, the node runs beside its start a reactor and a default link manager of its
+    // own, which hears of every stream, asks for no link and keeps every link: the socket pairs
+    // of --link are streams that nothing dials again, and the networks' own callbacks, run by
+    // the node's start, would let such a link go for good when a peer still OFFLINE refuses the
+    // announcement (a real node dials again, and so does a node started without --link): the
+    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks, ForkSwitchNodes) would
+    // fail. Without --link the node's start runs the reactor, the link
+    // manager with the networks' callbacks and the listener, and the network files name the
+    // peers (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite
+    // names its peers so. The test channel 'T' is the test's own, registered here either way.
     static zyr_link_manager_callbacks_t s_lm_callbacks = {};
     s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
     s_lm_callbacks.link_request = [](uint64_t) {};
     // A network that refuses a link (a peer still OFFLINE answers an announcement so) keeps
     // the link record: its stream is one of the test's socket pairs, which nothing makes again.
     s_lm_callbacks.disconnected = [](zyr_link_t *, uint64_t, int) { return true; };
-    if (zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
+    if (l_own_runtime && zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
     zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
     // The networks first: their start-up registers channel 'C', which every link opens.
     std::string l_net_err = test_node::net_init(s_folder);
@@ -1038,8 +1034,10 @@ int main(int argc, char **argv) {
     std::string l_line;
     while (!s_exit_requested && s_ctl_getline(&l_line)) s_print(s_handle(l_line));
     log_it(ZYR_LOG_NOTICE, "Test node %s ends", s_addr_text(g_node_addr).c_str());
-    zyr_link_manager_deinit();
-    zyr_events_stop_all();
+    if (l_own_runtime) {
+        zyr_link_manager_deinit();
+        zyr_events_stop_all();
+    }
     test_node::net_unload_all();
     zyr_config_close(g_config);
     g_config = nullptr;

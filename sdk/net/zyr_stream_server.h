@@ -1,0 +1,86 @@
+/*
+ * The accepting side of a node's links: a TCP listener that answers what the encrypted client
+ * (zyr_client.h) sends, and hands the connection that asks for the stream to the stream layer
+ * as a downlink from the client's node.
+ *
+ * One connection carries one request, answered and then closed, except the last, which stays as
+ * the stream. The requests, in the order a client makes them:
+ * - POST /enc_init/<segment>?enc_type=..,pkey_exchange_type=..,pkey_exchange_size=..,
+ *   block_key_size=..,protocol_version=..,sign_count=.. with the Base64 of the client's Kyber-512
+ *   public key followed by sign_count signature records over it (the client's authorisation
+ *   key, then its node key "node-addr"; every record must verify). The answer is a JSON object:
+ *   "encrypt_id" (the session key id, Base64), "encrypt_msg" (Bob's answer, Base64), "node_sign"
+ *   (the answer signed with the node's key, Base64) and "zyr_protocol_version". Both sides then
+ *   hold the session key (the shared secret seeded with the key id). The segment is the
+ *   client's (zyr_client_get_enc_init_segment). The access-list callback, when one is set,
+ *   gets the hash of the first record's key, and its answer stays with the stream's session.
+ * - POST /stream_ctl/<sub-URL>?<query> with the header "KeyID: <id>": the sub-URL enciphered
+ *   with the session key (URL-safe Base64, or standard) names the channels. The answer,
+ *   enciphered, is "<stream id> <stream key text> <protocol version> <key type> 0". Only a client
+ *   whose handshake carried a node key (the last record) gets a stream: a link is to a node.
+ * - GET /stream/<anything>?session_id=<stream id>: answered "HTTP/1.1 200 OK" and a blank line;
+ *   from there the connection is the stream, enciphered with the stream key, with a channel for
+ *   each registered id the request named.
+ *
+ * Bounds (every refusal closes the connection, and is logged at most once a second):
+ * - Connections that are not yet a stream: ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE per source
+ *   address and ZYR_STREAM_SERVER_HALF_OPEN_TOTAL in all; a further one is closed at accept.
+ * - Each such connection has ZYR_STREAM_SERVER_HANDSHAKE_MS (the monotonic clock of
+ *   sdk/core/zyr_clock.h, checked every ZYR_STREAM_SERVER_TICK_MS) from its accept to its
+ *   answer; then it is closed.
+ * - A request is at most ZYR_STREAM_SERVER_REQUEST_MAX bytes, header block and body; more, a
+ *   malformed request line, header block or Content-Length, an unknown path, a wrong method, bad
+ *   Base64, a key that does not verify, an unknown key id or stream id: an HTTP error answer
+ *   (or none) and the close. An answer is a few kilobytes, written once: a connection holds
+ *   no more unsent bytes than that; a stream's output is bounded by the stream layer.
+ * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source
+ *   and ZYR_STREAM_SERVER_SESSIONS_TOTAL in all; past either, the source's oldest (or, for the
+ *   total, the oldest of all) goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS goes.
+ *
+ * Threads: start and stop on one thread (the node's start-up); the listeners and connections
+ * run on the reactor's workers; the tables are behind one mutex.
+ */
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "sdk/core/zyr_common.h"
+#include "sdk/crypto/zyr_enc_key.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE 8u
+#define ZYR_STREAM_SERVER_HALF_OPEN_TOTAL 256u
+#define ZYR_STREAM_SERVER_HANDSHAKE_MS 10000u
+#define ZYR_STREAM_SERVER_TICK_MS 250u
+#define ZYR_STREAM_SERVER_REQUEST_MAX 0x10000u
+#define ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE 16u
+#define ZYR_STREAM_SERVER_SESSIONS_TOTAL 1024u
+#define ZYR_STREAM_SERVER_SESSION_TTL_MS 60000u
+#define ZYR_STREAM_SERVER_PROTOCOL_VERSION 26
+
+/* The access-list callback: for the 32-byte hash of a client's key (NULL when the client showed
+ * none), a malloc'ed array of one byte per network (1 allowed), or NULL for no list; *a_count
+ * gets the array's length. The server frees it with the session. */
+typedef uint8_t *(*zyr_enc_http_acl_callback_t)(const zyr_hash_fast_t *a_key_hash, size_t *a_count);
+/* Sets the process-wide access-list callback (NULL: none); a later call replaces it. */
+void zyr_enc_http_set_acl_callback(zyr_enc_http_acl_callback_t a_callback);
+
+/* Starts a listener on each of a_addrs ("host:port", "[v6 host]:port"; port 0 takes a free one)
+ * on the reactor's workers. a_sign_key signs the handshake answers; the caller keeps it until
+ * zyr_stream_server_stop has returned. 0; -1 a bad argument or the server runs already; -2 an
+ * address that does not parse or cannot be bound (nothing is left listening); -3 the reactor
+ * does not run. */
+int zyr_stream_server_start(const char *const *a_addrs, size_t a_count, zyr_enc_key_t *a_sign_key);
+/* Closes the listeners (waits for their workers to let them go) and the connections not yet a
+ * stream, and drops the sessions. Streams made stay. Nothing when it does not run. */
+void zyr_stream_server_stop(void);
+/* The port the a_index-th listener is bound to, 0 when there is none. */
+uint16_t zyr_stream_server_port(size_t a_index);
+
+#ifdef __cplusplus
+}
+#endif

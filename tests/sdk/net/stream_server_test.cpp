@@ -1,0 +1,411 @@
+// The accepting side of a node's links: the real encrypted client dials the listener in this
+// process (handshake, stream request, stream, channel packets both ways); malformed and hostile
+// requests are refused without harm; the bounds on unfinished handshakes and sessions hold.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sdk/core/zyr_base64.h"
+#include "sdk/core/zyr_clock.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_enc_kex.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "sdk/io/reactor_test.h"
+#include "sdk/net/net_test_support.h"
+#include "sdk/net/zyr_client.h"
+#include "sdk/net/zyr_client_pvt.h"
+#include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_server.h"
+
+namespace {
+
+using net_test::LogCapture;
+using zyr_test::reactor_scope;
+using zyr_test::run_on_worker;
+using zyr_test::wait_for;
+
+constexpr uint8_t c_ch = 'Q';
+
+zyr_stream_node_addr_t s_addr_of(zyr_cert_t *a_cert) {
+    zyr_sign_t *l_sign = zyr_sign_create(a_cert->enc_key, "x", 1);
+    zyr_stream_node_addr_t l_addr = zyr_stream_node_addr_from_sign(l_sign);
+    free(l_sign);
+    return l_addr;
+}
+
+std::mutex g_mtx;
+std::vector<std::string> g_client_got;  // what the dialling client's channel received
+std::vector<std::string> g_server_got;  // what the accepted stream's channel received
+
+// The server's side answers each packet on the same channel with the type one higher.
+bool s_ch_in(zyr_stream_ch_t *a_ch, void *a_arg) {
+    zyr_stream_ch_pkt_t *p = (zyr_stream_ch_pkt_t *)a_arg;
+    std::string l_data((const char *)p->data, p->hdr.data_size);
+    std::lock_guard<std::mutex> l(g_mtx);
+    if (a_ch->stream->is_client_to_uplink) {
+        g_client_got.push_back(std::to_string(p->hdr.type) + ":" + l_data);
+    } else {
+        g_server_got.push_back(std::to_string(p->hdr.type) + ":" + l_data);
+        zyr_stream_ch_pkt_write_unsafe(a_ch, (uint8_t)(p->hdr.type + 1), l_data.data(), l_data.size());
+    }
+    return true;
+}
+
+std::string b64(const std::string &a_in) {
+    std::string l_out(ZYR_ENC_BASE64_ENCODE_SIZE(a_in.size()) + 1, '\0');
+    l_out.resize(zyr_enc_base64_encode(a_in.data(), a_in.size(), l_out.data(), ZYR_ENC_DATA_BASE64));
+    return l_out;
+}
+
+// A TCP connection from a_source (any loopback address) to the listener.
+int s_connect(uint16_t a_port, const char *a_source = "127.0.0.1") {
+    int l_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in l_src = {};
+    l_src.sin_family = AF_INET;
+    inet_pton(AF_INET, a_source, &l_src.sin_addr);
+    sockaddr_in l_dst = {};
+    l_dst.sin_family = AF_INET;
+    l_dst.sin_port = htons(a_port);
+    inet_pton(AF_INET, "127.0.0.1", &l_dst.sin_addr);
+    if (bind(l_fd, (sockaddr *)&l_src, sizeof(l_src)) != 0 || connect(l_fd, (sockaddr *)&l_dst, sizeof(l_dst)) != 0) {
+        close(l_fd);
+        return -1;
+    }
+    return l_fd;
+}
+
+// Everything the listener sends until it closes the connection (or the deadline).
+std::string s_read_to_close(int a_fd, int a_ms = 5000) {
+    std::string l_out;
+    auto l_end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(a_ms));
+    while (std::chrono::steady_clock::now() < l_end) {
+        pollfd l_p = {a_fd, POLLIN, 0};
+        if (poll(&l_p, 1, 20) <= 0) continue;
+        char l_buf[4096];
+        ssize_t l_n = recv(a_fd, l_buf, sizeof(l_buf), 0);
+        if (l_n <= 0) return l_out + (l_n == 0 ? "" : "<reset>");
+        l_out.append(l_buf, (size_t)l_n);
+    }
+    return l_out + "<open>";
+}
+
+std::string s_exchange(uint16_t a_port, const std::string &a_request) {
+    int l_fd = s_connect(a_port);
+    if (l_fd < 0) return "<no connection>";
+    (void)!send(l_fd, a_request.data(), a_request.size(), MSG_NOSIGNAL);
+    std::string l_out = s_read_to_close(l_fd);
+    close(l_fd);
+    return l_out;
+}
+
+std::string s_status(const std::string &a_answer) { return a_answer.substr(0, a_answer.find("\r\n")); }
+
+std::string s_post(const std::string &a_target, const std::string &a_body, const std::string &a_headers = "") {
+    return "POST /" + a_target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(a_body.size()) + "\r\n" +
+           a_headers + "\r\n" + a_body;
+}
+
+class StreamServerTest : public ::testing::Test {
+protected:
+    reactor_scope reactor{2};
+    zyr_cert_t *server_cert = nullptr, *client_cert = nullptr;
+    zyr_stream_node_addr_t server_addr = {}, client_addr = {};
+    zyr_stream_node_addr_t saved_addr = {};
+    uint16_t port = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(reactor.ok);
+        zyr_stream_ch_proc_add(c_ch, nullptr, nullptr, s_ch_in, nullptr);
+        server_cert = zyr_cert_generate_mem("stream-server-node", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+        // The dialling side's node key, which its client signs the handshake with.
+        client_cert = zyr_cert_generate_mem("node-addr", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+        ASSERT_EQ(zyr_cert_add(client_cert), 0);
+        server_addr = s_addr_of(server_cert);
+        client_addr = s_addr_of(client_cert);
+        saved_addr = g_node_addr;
+        g_node_addr = server_addr;  // this process is the accepting node
+        const char *l_addrs[] = {"127.0.0.1:0"};
+        ASSERT_EQ(zyr_stream_server_start(l_addrs, 1, server_cert->enc_key), 0);
+        port = zyr_stream_server_port(0);
+        ASSERT_NE(port, 0);
+        std::lock_guard<std::mutex> l(g_mtx);
+        g_client_got.clear();
+        g_server_got.clear();
+    }
+    void TearDown() override {
+        zyr_stream_server_stop();
+        zyr_enc_http_set_acl_callback(nullptr);
+        g_node_addr = saved_addr;
+        zyr_cert_delete(client_cert);
+        zyr_cert_delete(server_cert);
+        zyr_clock_set_real();
+    }
+};
+
+struct dialler {
+    std::atomic<int> reached{0}, errors{0};
+    zyr_client_t *client;
+    dialler(uint16_t a_port, zyr_stream_node_addr_t a_node, const char *a_channels) {
+        client = zyr_client_new(s_error, this);
+        run_on_worker(client->_internal->worker, [&] {
+            zyr_client_set_uplink_unsafe(client, &a_node, "127.0.0.1", a_port);
+            zyr_client_set_active_channels_unsafe(client, a_channels);
+        });
+    }
+    ~dialler() {
+        run_on_worker(client->_internal->worker, [&] { zyr_client_delete_unsafe(client); });
+    }
+    void go(uint32_t a_stage) { zyr_client_go_stage(client, a_stage, s_reached); }
+    static void s_reached(zyr_client_t *a_client, void *) { ((dialler *)a_client->callbacks_arg)->reached++; }
+    static void s_error(zyr_client_t *a_client, bool) { ((dialler *)a_client->callbacks_arg)->errors++; }
+};
+
+TEST_F(StreamServerTest, TheClientDialsAndTheStreamCarriesPacketsBothWays) {
+    LogCapture l_log;
+    dialler d(port, server_addr, "Q");
+    d.go(ZYR_CLIENT_STAGE_STREAM);
+    ASSERT_TRUE(wait_for([&] { return d.reached == 1; })) << l_log.dump();
+    // The node's own key signed the answer: the client knows it speaks to the node it dialled.
+    EXPECT_TRUE(l_log.has("Verified stream sign from node")) << l_log.dump();
+    EXPECT_EQ(d.client->_internal->uplink_protocol_version, (uint32_t)ZYR_STREAM_SERVER_PROTOCOL_VERSION);
+    // The accepted side is a downlink from the client's node, reached by its address.
+    ASSERT_TRUE(wait_for([&] { return zyr_stream_find_by_addr(client_addr, nullptr) != 0; }));
+
+    ssize_t l_rc = -1;
+    run_on_worker(d.client->_internal->worker, [&] { l_rc = zyr_client_write_unsafe(d.client, c_ch, 7, "ping", 4); });
+    EXPECT_GT(l_rc, 0);
+    ASSERT_TRUE(wait_for([&] {
+        std::lock_guard<std::mutex> l(g_mtx);
+        return !g_client_got.empty();
+    })) << l_log.dump();
+    {
+        std::lock_guard<std::mutex> l(g_mtx);
+        EXPECT_EQ(g_server_got, std::vector<std::string>{"7:ping"});
+        EXPECT_EQ(g_client_got, std::vector<std::string>{"8:ping"});
+    }
+    // From the accepting side, by the peer's address.
+    EXPECT_EQ(zyr_stream_ch_pkt_send_by_addr(client_addr, c_ch, 3, "pong", 4), 0);
+    ASSERT_TRUE(wait_for([&] {
+        std::lock_guard<std::mutex> l(g_mtx);
+        return g_client_got.size() == 2;
+    }));
+    std::lock_guard<std::mutex> l(g_mtx);
+    EXPECT_EQ(g_client_got[1], "3:pong");
+}
+
+uint8_t *s_acl_answer(const zyr_hash_fast_t *a_hash, size_t *a_count) {
+    uint8_t *l_out = (uint8_t *)malloc(2);
+    l_out[0] = 1;
+    l_out[1] = a_hash ? 1 : 0;  // the second network takes only clients that showed a key
+    *a_count = 2;
+    return l_out;
+}
+
+TEST_F(StreamServerTest, TheAccessListAnswerStaysWithTheStreamsSession) {
+    zyr_enc_http_set_acl_callback(s_acl_answer);
+    dialler d(port, server_addr, "Q");
+    d.go(ZYR_CLIENT_STAGE_STREAM);
+    ASSERT_TRUE(wait_for([&] { return d.reached == 1; }));
+    zyr_worker_t *l_worker = nullptr;
+    ASSERT_TRUE(wait_for([&] { return zyr_stream_find_by_addr(client_addr, &l_worker) != 0; }));
+    std::vector<uint8_t> l_acl;
+    // The client has no authorisation certificate: its one record is its node key, which is
+    // also the key the list is asked about.
+    uint64_t l_uuid = zyr_stream_find_by_addr(client_addr, &l_worker);
+    run_on_worker(l_worker, [&] {
+        zyr_events_socket_t *l_es = zyr_context_find(l_worker->context, l_uuid);
+        zyr_stream_t *l_stream = l_es ? zyr_stream_get_from_es(l_es) : nullptr;
+        if (l_stream && l_stream->session && l_stream->session->acl)
+            l_acl.assign(l_stream->session->acl, l_stream->session->acl + l_stream->session->acl_count);
+    });
+    EXPECT_EQ(l_acl, (std::vector<uint8_t>{1, 1}));
+}
+
+TEST_F(StreamServerTest, MalformedAndHostileRequestsAreRefusedAndTheServerGoesOn) {
+    // A well-formed key-exchange body whose record was tampered with.
+    zyr_enc_key_t *l_kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
+    std::string l_pkey((const char *)l_kex->public_key, l_kex->public_key_size);
+    zyr_enc_key_delete(l_kex);
+    zyr_sign_t *l_sign = zyr_sign_create(client_cert->enc_key, l_pkey.data(), l_pkey.size());
+    std::string l_rec((const char *)l_sign, zyr_sign_get_size(l_sign));
+    free(l_sign);
+    std::string l_bad_rec = l_rec;
+    l_bad_rec[l_bad_rec.size() - 100] ^= 0x20;
+    const std::string l_seg = std::string("enc_init/") + zyr_client_get_enc_init_segment();
+    auto q = [&](int a_sign_count, int a_kex = ZYR_ENC_KEY_TYPE_KYBER, int a_size = 800, int a_enc = 6) {
+        return l_seg + "?enc_type=" + std::to_string(a_enc) + ",pkey_exchange_type=" + std::to_string(a_kex) +
+               ",pkey_exchange_size=" + std::to_string(a_size) + ",block_key_size=32,protocol_version=26,sign_count=" +
+               std::to_string(a_sign_count);
+    };
+    const struct {
+        const char *what;
+        std::string request;
+        const char *status;
+    } l_cases[] = {
+        {"no request line", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"unknown path", "GET /index.html HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+        {"key exchange by GET", "GET /" + q(0) + " HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
+        {"query without its sizes", s_post(l_seg + "?enc_type=6", b64(l_pkey)), "HTTP/1.1 400 Bad Request"},
+        {"another key exchange", s_post(q(0, ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM), b64(l_pkey)), "HTTP/1.1 400 Bad Request"},
+        {"a signature key as the session key", s_post(q(0, ZYR_ENC_KEY_TYPE_KYBER, 800, 21), b64(l_pkey)),
+         "HTTP/1.1 400 Bad Request"},
+        {"a short key", s_post(q(0), b64(l_pkey.substr(0, 100))), "HTTP/1.1 400 Bad Request"},
+        {"not Base64", s_post(q(0), std::string(1200, '*')), "HTTP/1.1 400 Bad Request"},
+        {"a record cut short", s_post(q(1), b64(l_pkey + l_rec.substr(0, 40))), "HTTP/1.1 400 Bad Request"},
+        {"more records than counted", s_post(q(0), b64(l_pkey + l_rec)), "HTTP/1.1 400 Bad Request"},
+        {"a record that does not verify", s_post(q(1), b64(l_pkey + l_bad_rec)), "HTTP/1.1 403 Forbidden"},
+        {"too many records", s_post(q(3), b64(l_pkey + l_rec + l_rec + l_rec)), "HTTP/1.1 400 Bad Request"},
+        {"stream request of no session", s_post("stream_ctl/abcd", "xx", "KeyID: nosuchkey\r\n"), "HTTP/1.1 403 Forbidden"},
+        {"stream request without key id", s_post("stream_ctl/abcd", "xx"), "HTTP/1.1 403 Forbidden"},
+        {"stream of an unknown id", "GET /stream/globaldb?session_id=77 HTTP/1.1\r\n\r\n", "HTTP/1.1 403 Forbidden"},
+        {"stream without id", "GET /stream/globaldb HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"stream id not a number", "GET /stream/globaldb?session_id=7x HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"a body too long", "POST /" + q(0) + " HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "HTTP/1.1 413 Payload Too Large"},
+        {"a negative length", "POST /" + q(0) + " HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"two lengths", "POST /" + q(0) + " HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 1\r\n\r\nAB",
+         "HTTP/1.1 400 Bad Request"},
+        {"chunked", "POST /" + q(0) + " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"a header block without end", "GET / HTTP/1.1\r\nX: " + std::string(20000, 'a'),
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"a malformed header", "GET /stream/x?session_id=1 HTTP/1.1\r\nno colon here\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto &c : l_cases) {
+        std::string l_answer = s_exchange(port, c.request);
+        EXPECT_EQ(s_status(l_answer), c.status) << c.what << ": " << l_answer.substr(0, 200);
+    }
+    // A valid key exchange, then a stream request that does not decipher to one: refused in the
+    // session's terms (enciphered), and the session is gone (the same key id is unknown after).
+    std::string l_ok = s_exchange(port, s_post(q(1), b64(l_pkey + l_rec)));
+    ASSERT_EQ(s_status(l_ok), "HTTP/1.1 200 OK") << l_ok;
+    size_t l_id_at = l_ok.find("\"encrypt_id\":\"");
+    ASSERT_NE(l_id_at, std::string::npos);
+    std::string l_id_b64 = l_ok.substr(l_id_at + 14, l_ok.find('"', l_id_at + 14) - l_id_at - 14);
+    std::string l_id(64, '\0');
+    l_id.resize(zyr_enc_base64_decode(l_id_b64.data(), l_id_b64.size(), l_id.data(), ZYR_ENC_DATA_BASE64));
+    const std::string l_ctl = s_post("stream_ctl/bm90IGNpcGhlcg", "26", "KeyID: " + l_id + "\r\n");
+    std::string l_refusal = s_exchange(port, l_ctl);
+    EXPECT_EQ(s_status(l_refusal), "HTTP/1.1 200 OK");
+    EXPECT_EQ(l_refusal.find("Content-Length: 0\r\n"), std::string::npos) << l_refusal;
+    EXPECT_EQ(s_status(s_exchange(port, l_ctl)), "HTTP/1.1 403 Forbidden");
+    // The real client still gets its stream.
+    dialler d(port, server_addr, "Q");
+    d.go(ZYR_CLIENT_STAGE_STREAM);
+    EXPECT_TRUE(wait_for([&] { return d.reached == 1; }));
+}
+
+TEST_F(StreamServerTest, AClientWithoutANodeKeyGetsNoStream) {
+    zyr_cert_delete(client_cert);  // the process has no "node-addr" to sign with
+    client_cert = zyr_cert_generate_mem("not-a-node", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    LogCapture l_log;
+    dialler d(port, server_addr, "Q");
+    d.go(ZYR_CLIENT_STAGE_STREAM);
+    EXPECT_TRUE(wait_for([&] { return d.errors > 0; })) << l_log.dump();
+    EXPECT_EQ(d.reached, 0);
+    EXPECT_TRUE(l_log.has("STREAM_CTL Got ERROR")) << l_log.dump();
+}
+
+TEST_F(StreamServerTest, UnfinishedHandshakesAreBoundPerSourceAndInAll) {
+    // A source's share: the connection past it is closed at once; another source still gets in.
+    std::vector<int> l_fds;
+    for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+        l_fds.push_back(s_connect(port, "127.0.0.2"));
+        ASSERT_GE(l_fds.back(), 0);
+    }
+    // Each is counted once the listener took it: one more from that source is closed at once.
+    ASSERT_TRUE(wait_for([&] {
+        int l_fd = s_connect(port, "127.0.0.2");
+        std::string l_got = s_read_to_close(l_fd, 200);
+        close(l_fd);
+        return l_got.empty();
+    }));
+    EXPECT_EQ(s_status(s_exchange(port, "GET /nothing HTTP/1.1\r\n\r\n")), "HTTP/1.1 404 Not Found");
+    for (int l_fd : l_fds) close(l_fd);
+    l_fds.clear();
+    // Closed ones free their places.
+    EXPECT_TRUE(wait_for([&] {
+        int l_fd = s_connect(port, "127.0.0.2");
+        (void)!send(l_fd, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+        std::string l_got = s_read_to_close(l_fd, 1000);
+        close(l_fd);
+        return s_status(l_got) == "HTTP/1.1 404 Not Found";
+    }));
+
+    // The total: sources each within their share fill it; one more from a new source is closed.
+    unsigned l_sources = ZYR_STREAM_SERVER_HALF_OPEN_TOTAL / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE;
+    for (unsigned s = 0; s < l_sources; s++)
+        for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+            std::string l_src = "127.0.1." + std::to_string(s + 1);
+            l_fds.push_back(s_connect(port, l_src.c_str()));
+            ASSERT_GE(l_fds.back(), 0);
+        }
+    EXPECT_TRUE(wait_for([&] {
+        int l_fd = s_connect(port, "127.0.2.1");
+        std::string l_got = s_read_to_close(l_fd, 200);
+        close(l_fd);
+        return l_got.empty();
+    }));
+    for (int l_fd : l_fds) close(l_fd);
+}
+
+TEST_F(StreamServerTest, AConnectionThatSendsNothingIsClosedAtItsTime) {
+    zyr_clock_set_stepped(0);
+    int l_fd = s_connect(port);
+    ASSERT_GE(l_fd, 0);
+    // Half a request, then nothing: open while the clock stands.
+    (void)!send(l_fd, "POST /", 6, MSG_NOSIGNAL);
+    EXPECT_EQ(s_read_to_close(l_fd, 3 * ZYR_STREAM_SERVER_TICK_MS), "<open>");
+    zyr_clock_step_ms(ZYR_STREAM_SERVER_HANDSHAKE_MS);
+    EXPECT_EQ(s_read_to_close(l_fd), "");
+    close(l_fd);
+}
+
+TEST_F(StreamServerTest, SessionsAreBoundPerSourceTheOldestGoes) {
+    // Handshakes that never ask for their stream: past the source's share its oldest goes.
+    std::vector<std::unique_ptr<dialler>> l_d;
+    for (unsigned i = 0; i <= ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE; i++) {
+        l_d.push_back(std::make_unique<dialler>(port, server_addr, "Q"));
+        l_d.back()->go(ZYR_CLIENT_STAGE_ENC);
+        ASSERT_TRUE(wait_for([&] { return l_d.back()->reached == 1; })) << i;
+    }
+    l_d.front()->go(ZYR_CLIENT_STAGE_STREAM);
+    l_d.back()->go(ZYR_CLIENT_STAGE_STREAM);
+    EXPECT_TRUE(wait_for([&] { return l_d.back()->reached == 2; }));
+    EXPECT_TRUE(wait_for([&] { return l_d.front()->errors > 0; }));
+}
+
+TEST(StreamServerStartTest, BadAddressesStartNothing) {
+    reactor_scope l_reactor;
+    ASSERT_TRUE(l_reactor.ok);
+    zyr_cert_t *l_cert = zyr_cert_generate_mem("stream-server-start", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    const char *l_bad[] = {"127.0.0.1:0", "no.such.host.invalid:1"};
+    EXPECT_EQ(zyr_stream_server_start(l_bad, 2, l_cert->enc_key), -2);
+    EXPECT_EQ(zyr_stream_server_port(0), 0);
+    const char *l_good[] = {"127.0.0.1:0"};
+    EXPECT_EQ(zyr_stream_server_start(l_good, 1, nullptr), -1);
+    ASSERT_EQ(zyr_stream_server_start(l_good, 1, l_cert->enc_key), 0);
+    EXPECT_EQ(zyr_stream_server_start(l_good, 1, l_cert->enc_key), -1);  // runs already
+    uint16_t l_port = zyr_stream_server_port(0);
+    zyr_stream_server_stop();
+    // Stopped means closed when the stop returns: nothing answers on the port any more, and the
+    // server starts again.
+    int l_fd = s_connect(l_port);
+    EXPECT_LT(l_fd, 0);
+    if (l_fd >= 0) close(l_fd);
+    EXPECT_EQ(zyr_stream_server_port(0), 0);
+    EXPECT_EQ(zyr_stream_server_start(l_good, 1, l_cert->enc_key), 0);
+    zyr_stream_server_stop();
+    zyr_cert_delete(l_cert);
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_rand.h"
+#include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/zyr_enc_kex.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
@@ -165,8 +166,10 @@ std::string s_encipher(zyr_enc_key_t *a_key, const std::string &a_plain) {
     return l_out;
 }
 
+// "" for a ciphertext shorter than the cipher's shortest (one byte enciphered): refused here, so
+// that a peer's short ciphertext is not a line of the cipher's at each attempt.
 std::string s_decipher(zyr_enc_key_t *a_key, const std::string &a_cipher) {
-    if (a_cipher.empty()) return "";
+    if (a_cipher.empty() || a_cipher.size() < zyr_enc_key_get_enc_size(a_key->type, 1)) return "";
     std::string l_out(zyr_enc_decode_out_size(a_key, a_cipher.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
     l_out.resize(zyr_enc_decode(a_key, a_cipher.data(), a_cipher.size(), l_out.data(), l_out.size(), ZYR_ENC_DATA_RAW));
     return l_out;
@@ -313,6 +316,39 @@ bool s_param_uint(const std::string &a_query, const char *a_name, uint64_t a_max
     return true;
 }
 
+uint64_t s_le(const uint8_t *a_at, int a_bytes) {
+    uint64_t l_v = 0;
+    for (int i = a_bytes - 1; i >= 0; i--) l_v = (l_v << 8) | a_at[i];
+    return l_v;
+}
+
+// A handshake record whose bytes the signature layer can read: checked here first, so that a
+// peer's malformed record is refused with the listener's own line (at most one a second), not
+// with the lines of the layers below at each attempt. The record's key is in it (not only its
+// hash), of a hash type a record is made with; a Dilithium key and signature have the heads of
+// that type's blobs (u64 total, u32 kind, and for the signature a u64 data length), of a kind
+// there is and the key size of that kind. Other signing types go to the layer as they are.
+bool s_record_shape_ok(const zyr_sign_t *a_sign) {
+    const zyr_sign_header_t &l_h = a_sign->header;
+    const uint8_t l_hash = l_h.hash_type & 0x7f;
+    if (l_h.padding || (l_h.hash_type & ZYR_PKEY_HASHING_FLAG) ||
+        (l_hash != ZYR_SIGN_HASH_TYPE_NONE && l_hash != ZYR_SIGN_HASH_TYPE_SHA3 && l_hash != ZYR_SIGN_HASH_TYPE_SIGN))
+        return false;
+    const zyr_enc_key_type_t l_type = zyr_sign_type_to_key_type(l_h.type);
+    if (l_type == ZYR_ENC_KEY_TYPE_INVALID) return false;
+    if (l_type != ZYR_ENC_KEY_TYPE_SIG_DILITHIUM) return true;
+    const uint8_t *l_pkey = a_sign->pkey_n_sign, *l_sig = a_sign->pkey_n_sign + l_h.sign_pkey_size;
+    constexpr uint32_t c_key_head = 12, c_sig_head = 20;
+    if (l_h.sign_pkey_size < c_key_head || l_h.sign_size < c_sig_head) return false;
+    const uint64_t l_kind = s_le(l_pkey + 8, 4);
+    if (s_le(l_pkey, 8) != l_h.sign_pkey_size || l_kind > DILITHIUM_KIND_MAX ||
+        l_h.sign_pkey_size != c_key_head + zyr_dilithium::dilithium_params[l_kind].public_key_bytes)
+        return false;
+    return s_le(l_sig, 8) == l_h.sign_size && s_le(l_sig + 8, 4) == l_kind &&
+           s_le(l_sig + 12, 8) == (uint64_t)l_h.sign_size - c_sig_head &&
+           l_h.sign_size - c_sig_head >= zyr_dilithium::dilithium_params[l_kind].signature_bytes;
+}
+
 // The key exchange. The body is the Base64 of the client's public key and its signature
 // records over it.
 void s_enc_init(zyr_events_socket_t *a_es, const request &a_req, const std::string &a_query) {
@@ -340,6 +376,7 @@ void s_enc_init(zyr_events_socket_t *a_es, const request &a_req, const std::stri
         uint64_t l_size = (uint64_t)ZYR_SIGN_HEADER_SIZE + l_sign->header.sign_size + l_sign->header.sign_pkey_size;
         if (!l_sign->header.sign_size || !l_sign->header.sign_pkey_size || l_size > l_data.size() - l_off)
             return s_refuse(a_es, 400, "a key exchange with a cut record");
+        if (!s_record_shape_ok(l_sign)) return s_refuse(a_es, 400, "a key exchange with a malformed record");
         if (zyr_sign_verify(l_sign, l_data.data(), l_pkey_size) != 0)
             return s_refuse(a_es, 403, "a key exchange whose signature does not verify");
         l_signs.push_back(l_sign);

@@ -479,7 +479,8 @@ const char *s_stream_count(const std::string &a_source) {
     std::lock_guard<std::mutex> l(s_count_mtx);
     if (s_streams_all >= ZYR_STREAM_SERVER_STREAMS_TOTAL) return "a stream request past the node's bound of streams";
     size_t &l_of_source = s_streams_by_source[a_source];
-    if (l_of_source >= ZYR_STREAM_SERVER_STREAMS_PER_SOURCE) return "a stream request past the source's bound of streams";
+    if (l_of_source >= ZYR_STREAM_SERVER_STREAMS_PER_SOURCE)
+        return "a stream request past the source's bound of streams";
     l_of_source++;
     s_streams_all++;
     return nullptr;

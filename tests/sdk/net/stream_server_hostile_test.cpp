@@ -26,6 +26,7 @@
 #include "sdk/crypto/zyr_enc_kex.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/reactor_test.h"
+#include "sdk/net/net_test_support.h"
 #include "sdk/net/zyr_client.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
@@ -33,50 +34,19 @@
 
 namespace {
 
+using net_test::b64;
+using net_test::connect_from;
+using net_test::exchange_from;
+using net_test::http_post;
+using net_test::http_status;
+using net_test::read_to_close;
 using zyr_test::reactor_scope;
 using zyr_test::wait_for;
-
-std::string b64(const std::string &a_in, zyr_enc_data_type_t a_kind = ZYR_ENC_DATA_BASE64) {
-    std::string l_out(ZYR_ENC_BASE64_ENCODE_SIZE(a_in.size()) + 1, '\0');
-    l_out.resize(zyr_enc_base64_encode(a_in.data(), a_in.size(), l_out.data(), a_kind));
-    return l_out;
-}
 
 std::string unb64(const std::string &a_in) {
     std::string l_out(ZYR_ENC_BASE64_DECODE_SIZE(a_in.size()) + 3, '\0');
     l_out.resize(zyr_enc_base64_decode(a_in.data(), a_in.size(), l_out.data(), ZYR_ENC_DATA_BASE64));
     return l_out;
-}
-
-int s_connect(uint16_t a_port, const char *a_source) {
-    int l_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in l_src = {};
-    l_src.sin_family = AF_INET;
-    inet_pton(AF_INET, a_source, &l_src.sin_addr);
-    sockaddr_in l_dst = {};
-    l_dst.sin_family = AF_INET;
-    l_dst.sin_port = htons(a_port);
-    inet_pton(AF_INET, "127.0.0.1", &l_dst.sin_addr);
-    if (bind(l_fd, (sockaddr *)&l_src, sizeof(l_src)) != 0 || connect(l_fd, (sockaddr *)&l_dst, sizeof(l_dst)) != 0) {
-        close(l_fd);
-        return -1;
-    }
-    return l_fd;
-}
-
-// What the listener sends until it closes (or the deadline: "<open>" follows).
-std::string s_read_to_close(int a_fd, int a_ms = 5000) {
-    std::string l_out;
-    auto l_end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(a_ms));
-    while (std::chrono::steady_clock::now() < l_end) {
-        pollfd l_p = {a_fd, POLLIN, 0};
-        if (poll(&l_p, 1, 20) <= 0) continue;
-        char l_buf[4096];
-        ssize_t l_n = recv(a_fd, l_buf, sizeof(l_buf), 0);
-        if (l_n <= 0) return l_out + (l_n == 0 ? "" : "<reset>");
-        l_out.append(l_buf, (size_t)l_n);
-    }
-    return l_out + "<open>";
 }
 
 // Reads until a_want is in what came, the peer closes, or the deadline.
@@ -94,24 +64,9 @@ std::string s_read_until(int a_fd, const std::string &a_want, int a_ms = 5000) {
     return l_out;
 }
 
-std::string s_exchange(uint16_t a_port, const char *a_source, const std::string &a_request) {
-    int l_fd = s_connect(a_port, a_source);
-    if (l_fd < 0) return "<no connection>";
-    (void)!send(l_fd, a_request.data(), a_request.size(), MSG_NOSIGNAL);
-    std::string l_out = s_read_to_close(l_fd);
-    close(l_fd);
-    return l_out;
-}
-
-std::string s_status(const std::string &a_answer) { return a_answer.substr(0, a_answer.find("\r\n")); }
 std::string s_body(const std::string &a_answer) {
     size_t l_at = a_answer.find("\r\n\r\n");
     return l_at == std::string::npos ? "" : a_answer.substr(l_at + 4);
-}
-
-std::string s_post(const std::string &a_target, const std::string &a_body, const std::string &a_headers = "") {
-    return "POST /" + a_target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(a_body.size()) + "\r\n" +
-           a_headers + "\r\n" + a_body;
 }
 
 std::string s_json_str(const std::string &a_json, const std::string &a_name) {
@@ -152,11 +107,11 @@ struct raw_peer {
                                      "?enc_type=" + std::to_string(enc_type) + ",pkey_exchange_type=23,pkey_exchange_size=" +
                                      std::to_string(l_pkey.size()) + ",block_key_size=" + std::to_string(block) +
                                      ",protocol_version=26,sign_count=1";
-        std::string l_answer = s_exchange(port, source.c_str(), s_post(l_target, b64(l_pkey + l_rec)));
+        std::string l_answer = exchange_from(port, source.c_str(), http_post(l_target, b64(l_pkey + l_rec)));
         std::string l_json = s_body(l_answer);
         key_id = unb64(s_json_str(l_json, "encrypt_id"));
         std::string l_msg = unb64(s_json_str(l_json, "encrypt_msg"));
-        if (s_status(l_answer) != "HTTP/1.1 200 OK" || key_id.empty() || l_msg.empty() ||
+        if (http_status(l_answer) != "HTTP/1.1 200 OK" || key_id.empty() || l_msg.empty() ||
             !l_kex->gen_alice_shared_key(l_kex, l_kex->private_key, l_msg.size(), (uint8_t *)l_msg.data())) {
             zyr_enc_key_delete(l_kex);
             return l_answer.empty() ? "<nothing>" : l_answer;
@@ -180,8 +135,9 @@ struct raw_peer {
                                      encipher_b64url("channels=" + a_channels + ",enc_type=" + std::to_string(enc_type) +
                                                      ",enc_key_size=" + std::to_string(block) + ",enc_headers=0") +
                                      "?" + encipher_b64url("type=tcp,maxconn=4");
-        std::string l_answer = s_exchange(port, source.c_str(), s_post(l_target, "26", "KeyID: " + key_id + "\r\n"));
-        if (s_status(l_answer) != "HTTP/1.1 200 OK") return "";
+        std::string l_answer =
+            exchange_from(port, source.c_str(), http_post(l_target, "26", "KeyID: " + key_id + "\r\n"));
+        if (http_status(l_answer) != "HTTP/1.1 200 OK") return "";
         std::string l_cipher = s_body(l_answer);
         std::string l_plain(zyr_enc_decode_out_size(session_key, l_cipher.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
         l_plain.resize(zyr_enc_decode(session_key, l_cipher.data(), l_cipher.size(), l_plain.data(), l_plain.size(),
@@ -194,7 +150,7 @@ struct raw_peer {
 // The stream connection of a_id from a_source: its fd when the listener answered 200 and kept it
 // open as the stream, else -1.
 int s_stream_open(uint16_t a_port, const char *a_source, uint32_t a_id) {
-    int l_fd = s_connect(a_port, a_source);
+    int l_fd = connect_from(a_port, a_source);
     if (l_fd < 0) return -1;
     const std::string l_req = "GET /stream/globaldb?session_id=" + std::to_string(a_id) + " HTTP/1.1\r\nHost: x\r\n\r\n";
     (void)!send(l_fd, l_req.data(), l_req.size(), MSG_NOSIGNAL);
@@ -330,7 +286,7 @@ TEST_F(StreamServerHostileTest, StartAndStopWhilePeersConnectLeaveNoPlacesHeld) 
         unsigned n = 0;
         while (!l_done) {
             std::string l_src = "127.0.3." + std::to_string(1 + n++ % 8);
-            int l_fd = s_connect(l_port, l_src.c_str());
+            int l_fd = connect_from(l_port, l_src.c_str());
             if (l_fd < 0) continue;
             (void)!send(l_fd, l_half.data(), n % 3 ? l_half.size() : 7, MSG_NOSIGNAL);
             if (n % 2) close(l_fd);
@@ -353,11 +309,11 @@ TEST_F(StreamServerHostileTest, StartAndStopWhilePeersConnectLeaveNoPlacesHeld) 
             std::vector<int> l_fds;
             bool l_all = true;
             for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
-                l_fds.push_back(s_connect(port, "127.0.3.1"));
+                l_fds.push_back(connect_from(port, "127.0.3.1"));
             }
             for (int l_fd : l_fds) {
                 (void)!send(l_fd, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
-                l_all = l_all && s_status(s_read_to_close(l_fd, 1000)) == "HTTP/1.1 404 Not Found";
+                l_all = l_all && http_status(read_to_close(l_fd, 1000)) == "HTTP/1.1 404 Not Found";
                 close(l_fd);
             }
             return l_all;
@@ -401,9 +357,9 @@ TEST_F(StreamServerHostileTest, RefusalsOfOneSecondLeaveAtMostALineOfEachKind) {
     }
     zyr_log_print_callback_t l_prev = zyr_log_set_print_callback(s_warn_capture);
     for (int i = 0; i < 20; i++) {
-        (void)s_exchange(port, "127.0.0.17", s_post(l_target, b64(l_pkey + (i % 2 ? l_bad_sig : l_bad_key))));
-        (void)s_exchange(port, "127.0.0.18",
-                         s_post("stream_ctl/AAAA", "26", "KeyID: " + l_peers[(size_t)i]->key_id + "\r\n"));
+        (void)exchange_from(port, "127.0.0.17", http_post(l_target, b64(l_pkey + (i % 2 ? l_bad_sig : l_bad_key))));
+        (void)exchange_from(port, "127.0.0.18",
+                         http_post("stream_ctl/AAAA", "26", "KeyID: " + l_peers[(size_t)i]->key_id + "\r\n"));
     }
     zyr_log_set_print_callback(l_prev);
     std::lock_guard<std::mutex> l(g_warn_mtx);
@@ -444,8 +400,8 @@ TEST_F(StreamServerHostileTest, CraftedPeerBytesAreRefusedWithoutHarm) {
                                                                                     : (char)l_rng();
                     std::string l_body = l_pkey + (l_after_valid ? l_rec : "") + l_hdr + l_tail;
                     std::string l_answer =
-                        s_exchange(port, "127.0.0.20", s_post(l_target(l_after_valid ? 2 : 1), b64(l_body)));
-                    EXPECT_NE(s_status(l_answer), "HTTP/1.1 200 OK") << "type " << t << " hash " << (int)h;
+                        exchange_from(port, "127.0.0.20", http_post(l_target(l_after_valid ? 2 : 1), b64(l_body)));
+                    EXPECT_NE(http_status(l_answer), "HTTP/1.1 200 OK") << "type " << t << " hash " << (int)h;
                 }
     for (int l_type = ZYR_ENC_KEY_TYPE_IAES; l_type <= ZYR_ENC_KEY_TYPE_SEED_OFB; l_type++)
         for (int l_block : {16, 33, 64})
@@ -456,11 +412,11 @@ TEST_F(StreamServerHostileTest, CraftedPeerBytesAreRefusedWithoutHarm) {
                 if (!l_peer.handshake().empty()) continue;  // a cipher that takes no such block size
                 std::string l_junk(l_len, '\0');
                 for (char &c : l_junk) c = (char)l_rng();
-                std::string l_answer = s_exchange(
+                std::string l_answer = exchange_from(
                     port, "127.0.0.21",
-                    s_post("stream_ctl/" + b64(l_junk, ZYR_ENC_DATA_BASE64_URL), "26", "KeyID: " + l_peer.key_id + "\r\n"));
+                    http_post("stream_ctl/" + b64(l_junk, ZYR_ENC_DATA_BASE64_URL), "26", "KeyID: " + l_peer.key_id + "\r\n"));
                 // The refusal, in the session's terms; the session is gone with it.
-                EXPECT_EQ(s_status(l_answer), "HTTP/1.1 200 OK") << l_type << " " << l_block << " " << l_len;
+                EXPECT_EQ(http_status(l_answer), "HTTP/1.1 200 OK") << l_type << " " << l_block << " " << l_len;
                 EXPECT_EQ(l_peer.stream_ctl(), "") << l_type << " " << l_block << " " << l_len;
             }
     const unsigned char c_sig[8] = {0xA0, 0x95, 0x96, 0xA9, 0x9E, 0x5C, 0xFB, 0xFA};
@@ -554,7 +510,7 @@ TEST_F(StreamServerStopRaceTest, AHandshakeInTheNodesCallbackIsWaitedForAndEndsA
     l_peer.join();
     zyr_enc_http_set_acl_callback(nullptr);
     EXPECT_FALSE(l_returned_early) << "the stop returned while a handshake was still in the access-list callback";
-    EXPECT_NE(s_status(l_answer), "HTTP/1.1 200 OK") << l_answer;
+    EXPECT_NE(http_status(l_answer), "HTTP/1.1 200 OK") << l_answer;
     EXPECT_EQ(l_answer.find("<open>"), std::string::npos) << "the handshake the stop cut short got no answer";
     start();  // and the listener starts again
 }

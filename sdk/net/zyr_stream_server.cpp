@@ -20,6 +20,7 @@
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_rand.h"
+#include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/zyr_enc_kex.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
@@ -62,6 +63,7 @@ struct session {
     uint8_t *acl = nullptr;            // the access-list callback's answer
     size_t acl_count = 0;
     uint32_t stream_id = 0;
+    uint64_t stream_ms = 0;  // when the stream was asked for
     zyr_stream_session_t *stream_session = nullptr;  // bound, holds the stream key
     std::string channels;
 };
@@ -78,6 +80,30 @@ std::unordered_map<std::string, size_t> s_sessions_by_source;
 zyr_enc_http_acl_callback_t s_acl_callback = nullptr;
 uint64_t s_refusal_log_ms = 0;
 uint32_t s_refusals_held = 0;
+// Requests being handled (s_conn_read between its start and its return) that began while the
+// server ran: the stop waits until none is left, so that once it returns no request is in the
+// node's access-list callback or signs with the node's key.
+size_t s_in_flight = 0;
+std::condition_variable s_idle_cv;
+
+// Counts one request handler for its scope, when the server runs.
+struct in_flight {
+    bool counted = false;
+    in_flight() {
+        std::lock_guard<std::mutex> l(s_mtx);
+        if (s_running) {
+            s_in_flight++;
+            counted = true;
+        }
+    }
+    ~in_flight() {
+        if (!counted) return;
+        std::lock_guard<std::mutex> l(s_mtx);
+        if (!--s_in_flight) s_idle_cv.notify_all();
+    }
+    in_flight(const in_flight &) = delete;
+    in_flight &operator=(const in_flight &) = delete;
+};
 
 uint64_t s_now_ms() { return zyr_clock_mono_ms(); }
 
@@ -140,8 +166,10 @@ std::string s_encipher(zyr_enc_key_t *a_key, const std::string &a_plain) {
     return l_out;
 }
 
+// "" for a ciphertext shorter than the cipher's shortest (one byte enciphered): refused here, so
+// that a peer's short ciphertext is not a line of the cipher's at each attempt.
 std::string s_decipher(zyr_enc_key_t *a_key, const std::string &a_cipher) {
-    if (a_cipher.empty()) return "";
+    if (a_cipher.empty() || a_cipher.size() < zyr_enc_key_get_enc_size(a_key->type, 1)) return "";
     std::string l_out(zyr_enc_decode_out_size(a_key, a_cipher.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
     l_out.resize(zyr_enc_decode(a_key, a_cipher.data(), a_cipher.size(), l_out.data(), l_out.size(), ZYR_ENC_DATA_RAW));
     return l_out;
@@ -165,13 +193,19 @@ void s_session_erase_unsafe(std::unordered_map<std::string, session>::iterator a
     s_sessions.erase(a_it);
 }
 
+// Under s_mtx: a session unused for its time, or a stream asked for and not opened in its time.
+bool s_session_expired_unsafe(const session &a_s, uint64_t a_now) {
+    return a_now - a_s.used_ms >= ZYR_STREAM_SERVER_SESSION_TTL_MS ||
+           (a_s.stream_id && a_now - a_s.stream_ms >= ZYR_STREAM_SERVER_STREAM_OPEN_MS);
+}
+
 // Under s_mtx: drops the sessions unused for their time, then makes room for one more of
 // a_source (its oldest goes past its share, the oldest of all past the total).
 void s_sessions_make_room_unsafe(const std::string &a_source) {
     uint64_t l_now = s_now_ms();
     for (auto it = s_sessions.begin(); it != s_sessions.end();) {
         auto l_next = std::next(it);
-        if (l_now - it->second.used_ms >= ZYR_STREAM_SERVER_SESSION_TTL_MS) s_session_erase_unsafe(it);
+        if (s_session_expired_unsafe(it->second, l_now)) s_session_erase_unsafe(it);
         it = l_next;
     }
     auto l_oldest = [&](bool a_of_source) {
@@ -282,6 +316,39 @@ bool s_param_uint(const std::string &a_query, const char *a_name, uint64_t a_max
     return true;
 }
 
+uint64_t s_le(const uint8_t *a_at, int a_bytes) {
+    uint64_t l_v = 0;
+    for (int i = a_bytes - 1; i >= 0; i--) l_v = (l_v << 8) | a_at[i];
+    return l_v;
+}
+
+// A handshake record whose bytes the signature layer can read: checked here first, so that a
+// peer's malformed record is refused with the listener's own line (at most one a second), not
+// with the lines of the layers below at each attempt. The record's key is in it (not only its
+// hash), of a hash type a record is made with; a Dilithium key and signature have the heads of
+// that type's blobs (u64 total, u32 kind, and for the signature a u64 data length), of a kind
+// there is and the key size of that kind. Other signing types go to the layer as they are.
+bool s_record_shape_ok(const zyr_sign_t *a_sign) {
+    const zyr_sign_header_t &l_h = a_sign->header;
+    const uint8_t l_hash = l_h.hash_type & 0x7f;
+    if (l_h.padding || (l_h.hash_type & ZYR_PKEY_HASHING_FLAG) ||
+        (l_hash != ZYR_SIGN_HASH_TYPE_NONE && l_hash != ZYR_SIGN_HASH_TYPE_SHA3 && l_hash != ZYR_SIGN_HASH_TYPE_SIGN))
+        return false;
+    const zyr_enc_key_type_t l_type = zyr_sign_type_to_key_type(l_h.type);
+    if (l_type == ZYR_ENC_KEY_TYPE_INVALID) return false;
+    if (l_type != ZYR_ENC_KEY_TYPE_SIG_DILITHIUM) return true;
+    const uint8_t *l_pkey = a_sign->pkey_n_sign, *l_sig = a_sign->pkey_n_sign + l_h.sign_pkey_size;
+    constexpr uint32_t c_key_head = 12, c_sig_head = 20;
+    if (l_h.sign_pkey_size < c_key_head || l_h.sign_size < c_sig_head) return false;
+    const uint64_t l_kind = s_le(l_pkey + 8, 4);
+    if (s_le(l_pkey, 8) != l_h.sign_pkey_size || l_kind > DILITHIUM_KIND_MAX ||
+        l_h.sign_pkey_size != c_key_head + zyr_dilithium::dilithium_params[l_kind].public_key_bytes)
+        return false;
+    return s_le(l_sig, 8) == l_h.sign_size && s_le(l_sig + 8, 4) == l_kind &&
+           s_le(l_sig + 12, 8) == (uint64_t)l_h.sign_size - c_sig_head &&
+           l_h.sign_size - c_sig_head >= zyr_dilithium::dilithium_params[l_kind].signature_bytes;
+}
+
 // The key exchange. The body is the Base64 of the client's public key and its signature
 // records over it.
 void s_enc_init(zyr_events_socket_t *a_es, const request &a_req, const std::string &a_query) {
@@ -309,6 +376,7 @@ void s_enc_init(zyr_events_socket_t *a_es, const request &a_req, const std::stri
         uint64_t l_size = (uint64_t)ZYR_SIGN_HEADER_SIZE + l_sign->header.sign_size + l_sign->header.sign_pkey_size;
         if (!l_sign->header.sign_size || !l_sign->header.sign_pkey_size || l_size > l_data.size() - l_off)
             return s_refuse(a_es, 400, "a key exchange with a cut record");
+        if (!s_record_shape_ok(l_sign)) return s_refuse(a_es, 400, "a key exchange with a malformed record");
         if (zyr_sign_verify(l_sign, l_data.data(), l_pkey_size) != 0)
             return s_refuse(a_es, 403, "a key exchange whose signature does not verify");
         l_signs.push_back(l_sign);
@@ -339,15 +407,23 @@ void s_enc_init(zyr_events_socket_t *a_es, const request &a_req, const std::stri
     l_s.key = l_key;
     l_s.source = s_source_of_conn(a_es->uuid);
     if (!l_signs.empty()) l_s.peer = zyr_stream_node_addr_from_sign(l_signs.back());
-    zyr_enc_http_acl_callback_t l_acl_cb;
+    zyr_enc_http_acl_callback_t l_acl_cb = nullptr;
+    zyr_enc_key_t *l_sign_key = nullptr;
     {
         std::lock_guard<std::mutex> l(s_mtx);
-        if (s_sign_key)
-            if (zyr_sign_t *l_sign = zyr_sign_create(s_sign_key, l_answer_s.data(), l_answer_s.size())) {
-                l_node_sign = s_b64(l_sign, zyr_sign_get_size(l_sign));
-                free(l_sign);
-            }
-        l_acl_cb = s_acl_callback;
+        if (s_running) {
+            l_sign_key = s_sign_key;
+            l_acl_cb = s_acl_callback;
+        }
+    }
+    if (!l_sign_key) {  // the server stops
+        s_session_free(l_s);
+        return s_answer(a_es, 500, "");
+    }
+    // Outside the lock: the key stays until the stop returns, which waits for this request.
+    if (zyr_sign_t *l_sign = zyr_sign_create(l_sign_key, l_answer_s.data(), l_answer_s.size())) {
+        l_node_sign = s_b64(l_sign, zyr_sign_get_size(l_sign));
+        free(l_sign);
     }
     if (l_acl_cb) {
         zyr_hash_fast_t l_hash;
@@ -359,20 +435,66 @@ void s_enc_init(zyr_events_socket_t *a_es, const request &a_req, const std::stri
                          s_b64(l_answer_s.data(), l_answer_s.size()) + "\"";
     if (!l_node_sign.empty()) l_json += ",\"node_sign\":\"" + l_node_sign + "\"";
     l_json += ",\"zyr_protocol_version\":" + std::to_string(ZYR_STREAM_SERVER_PROTOCOL_VERSION) + "}";
+    bool l_stopping = false;
     {
         std::lock_guard<std::mutex> l(s_mtx);
         if (!s_running) {
-            s_session_free(l_s);
-            return s_answer(a_es, 500, "");
+            l_stopping = true;
+        } else {
+            s_sessions_make_room_unsafe(l_s.source);
+            l_s.used_ms = s_now_ms();
+            s_sessions_by_source[l_s.source]++;
+            s_sessions.emplace(l_key_id, l_s);
         }
-        s_sessions_make_room_unsafe(l_s.source);
-        l_s.used_ms = s_now_ms();
-        s_sessions_by_source[l_s.source]++;
-        s_sessions.emplace(l_key_id, l_s);
+    }
+    if (l_stopping) {  // answered outside the lock, which the answer takes
+        s_session_free(l_s);
+        return s_answer(a_es, 500, "");
     }
     log_it(ZYR_LOG_INFO, "Key exchange with %s (node %s) done", l_s.source.c_str(),
            zyr_stream_node_addr_to_str_static_(l_s.peer).s);
     s_answer(a_es, 200, l_json);
+}
+
+// A stream is counted for its source from its request until its session is freed (the stream
+// closed, or it was never opened): the stream session's delete callback, which may run on any
+// thread and under s_mtx, takes only s_count_mtx.
+std::mutex s_count_mtx;
+std::unordered_map<std::string, size_t> s_streams_by_source;
+size_t s_streams_all = 0;
+
+void s_stream_uncount_source(const char *a_source) {
+    std::lock_guard<std::mutex> l(s_count_mtx);
+    auto it = s_streams_by_source.find(a_source);
+    if (it != s_streams_by_source.end() && !--it->second) s_streams_by_source.erase(it);
+    if (s_streams_all) s_streams_all--;
+}
+
+void s_stream_uncount(zyr_stream_session_t *a_ss, void *) {
+    if (a_ss->_inheritor) s_stream_uncount_source((const char *)a_ss->_inheritor);
+}
+
+// Takes a place for one more stream of a_source: NULL, or the refusal.
+const char *s_stream_count(const std::string &a_source) {
+    std::lock_guard<std::mutex> l(s_count_mtx);
+    if (s_streams_all >= ZYR_STREAM_SERVER_STREAMS_TOTAL) return "a stream request past the node's bound of streams";
+    size_t &l_of_source = s_streams_by_source[a_source];
+    if (l_of_source >= ZYR_STREAM_SERVER_STREAMS_PER_SOURCE)
+        return "a stream request past the source's bound of streams";
+    l_of_source++;
+    s_streams_all++;
+    return nullptr;
+}
+
+// The channel ids of a stream request: printable, each once (a repeated one is dropped), at
+// most c_channels_max; false when malformed.
+bool s_channels_parse(const std::string &a_text, std::string *a_out) {
+    a_out->clear();
+    for (char c : a_text) {
+        if (c <= ' ' || c >= 0x7f) return false;
+        if (a_out->find(c) == std::string::npos) a_out->push_back(c);
+    }
+    return a_out->size() <= c_channels_max;
 }
 
 // The stream request: /stream_ctl/<enciphered sub-URL>?<enciphered query>, KeyID header.
@@ -383,10 +505,15 @@ void s_stream_ctl(zyr_events_socket_t *a_es, const request &a_req, const std::st
     const std::string l_cipher_text = a_rest.substr(0, a_rest.find('?'));
     std::string l_sub_url, l_reply, l_stream_key_text = s_random_text(c_stream_key_len);
     zyr_enc_key_t *l_stream_key = nullptr;
-    bool l_refused = false;
+    const char *l_refusal = nullptr;
     {
         std::lock_guard<std::mutex> l(s_mtx);
+        const uint64_t l_now = s_now_ms();
         auto it = s_sessions.find(l_key_id);
+        if (it != s_sessions.end() && s_session_expired_unsafe(it->second, l_now)) {
+            s_session_erase_unsafe(it);  // past its time: unknown from here
+            it = s_sessions.end();
+        }
         if (it == s_sessions.end() || it->second.stream_id) {
             // Unknown, or asked for a stream already.
         } else {
@@ -398,54 +525,64 @@ void s_stream_ctl(zyr_events_socket_t *a_es, const request &a_req, const std::st
                 if (l_sub_url.find("channels=") != std::string::npos) break;
                 l_sub_url.clear();
             }
-            l_s.used_ms = s_now_ms();
+            l_s.used_ms = l_now;
             if (!l_sub_url.empty() && l_s.peer.uint64 && l_s.peer.uint64 != g_node_addr.uint64 &&
                 !l_stream_key_text.empty()) {
                 // The sub-URL is "channels=X,enc_type=..." or the older "stream_ctl,channels=X".
                 std::string l_channels;
                 size_t l_at = l_sub_url.find("channels=");
-                l_channels = l_sub_url.substr(l_at + 9, l_sub_url.find(',', l_at) - l_at - 9);
+                const std::string l_channels_text = l_sub_url.substr(l_at + 9, l_sub_url.find(',', l_at) - l_at - 9);
                 uint64_t l_type = (uint64_t)l_s.key->type;
                 if (s_param_uint(l_sub_url, "enc_type", ZYR_ENC_KEY_TYPE_LAST, &l_type) && l_type != (uint64_t)l_s.key->type)
                     l_type = (uint64_t)-1;
-                bool l_channels_ok = l_channels.size() <= c_channels_max &&
-                                     std::all_of(l_channels.begin(), l_channels.end(), [](char c) { return c > ' ' && c < 0x7f; });
-                if (l_channels_ok && l_type != (uint64_t)-1)
+                const bool l_well_formed = s_channels_parse(l_channels_text, &l_channels) && l_type != (uint64_t)-1;
+                if (l_well_formed) l_refusal = s_stream_count(l_s.source);
+                char *l_counted_source = l_well_formed && !l_refusal ? strdup(l_s.source.c_str()) : nullptr;
+                if (l_counted_source)
                     l_stream_key = zyr_enc_key_new_generate(l_s.key->type, l_stream_key_text.data(),
                                                             l_stream_key_text.size(), nullptr, 0, 32);
                 zyr_stream_session_t *l_ss = l_stream_key ? zyr_stream_session_new_bound() : nullptr;
                 if (l_ss) {
                     l_ss->key = l_stream_key;
+                    // The place is given back when the session is freed, whatever frees it.
+                    l_ss->_inheritor = l_counted_source;
+                    l_ss->callback_delete = s_stream_uncount;
+                    l_counted_source = nullptr;
                     snprintf(l_ss->active_channel, sizeof(l_ss->active_channel), "%s", l_channels.c_str());
                     l_s.stream_session = l_ss;
-                    l_s.stream_id = l_ss->id ? l_ss->id : 0;
+                    l_s.stream_id = l_ss->id;
+                    l_s.stream_ms = l_now;
                     l_s.channels = l_channels;
-                    if (l_s.stream_id) {
-                        s_streams[l_s.stream_id] = l_key_id;
-                        l_reply = std::to_string(l_s.stream_id) + " " + l_stream_key_text + " " +
-                                  std::to_string(ZYR_STREAM_SERVER_PROTOCOL_VERSION) + " " +
-                                  std::to_string((int)l_s.key->type) + " 0";
-                        l_reply = s_encipher(l_s.key, l_reply);
-                    }
+                    s_streams[l_s.stream_id] = l_key_id;
+                    l_reply = std::to_string(l_s.stream_id) + " " + l_stream_key_text + " " +
+                              std::to_string(ZYR_STREAM_SERVER_PROTOCOL_VERSION) + " " +
+                              std::to_string((int)l_s.key->type) + " 0";
+                    l_reply = s_encipher(l_s.key, l_reply);
                 } else if (l_stream_key) {
                     zyr_enc_key_delete(l_stream_key);
+                }
+                if (l_counted_source) {  // taken, and no stream made
+                    s_stream_uncount_source(l_counted_source);
+                    free(l_counted_source);
                 }
             }
             if (l_reply.empty()) {
                 // Refused in the session's own terms: the client reads it as a refusal of access.
                 l_reply = s_encipher(l_s.key, "ERROR");
-                l_refused = true;
+                if (!l_refusal) l_refusal = "a stream request of no node, or malformed";
                 s_session_erase_unsafe(it);
             }
         }
     }
     if (l_reply.empty()) return s_refuse(a_es, 403, "a stream request of no session");
-    if (l_refused) s_log_refusal("a stream request of no node, or malformed", s_source_of_conn(a_es->uuid));
+    if (l_refusal) s_log_refusal(l_refusal, s_source_of_conn(a_es->uuid));
     s_answer(a_es, 200, l_reply);
 }
 
-// The stream's own connection: /stream/<any>?session_id=<stream id>.
-void s_stream_open(zyr_events_socket_t *a_es, const std::string &a_query) {
+// The stream's own connection: /stream/<any>?session_id=<stream id>, a_request_size bytes of
+// request; what follows them are the stream's first bytes. Only from the address of the
+// stream's handshake, once, within ZYR_STREAM_SERVER_STREAM_OPEN_MS of the stream request.
+void s_stream_open(zyr_events_socket_t *a_es, const std::string &a_query, size_t a_request_size) {
     uint64_t l_id = 0;
     const std::string l_prefix = "session_id=";
     if (a_query.compare(0, l_prefix.size(), l_prefix) != 0 ||
@@ -453,42 +590,63 @@ void s_stream_open(zyr_events_socket_t *a_es, const std::string &a_query) {
         return s_refuse(a_es, 400, "a stream connection without its stream id");
     session l_s;
     bool l_found = false;
+    const char *l_refusal = "a stream connection of an unknown stream";
     {
         std::lock_guard<std::mutex> l(s_mtx);
         auto l_sit = s_streams.find((uint32_t)l_id);
         auto it = l_sit == s_streams.end() ? s_sessions.end() : s_sessions.find(l_sit->second);
+        auto l_conn = s_half_open.find(a_es->uuid);
         if (it != s_sessions.end() && it->second.stream_session) {
-            l_s = it->second;
-            l_s.key = nullptr;                    // goes with the table's entry
-            it->second.stream_session = nullptr;  // the stream takes it
-            it->second.acl = nullptr;
-            s_session_erase_unsafe(it);
-            s_half_open_release_unsafe(a_es->uuid);
-            l_found = true;
+            if (s_session_expired_unsafe(it->second, s_now_ms())) {
+                s_session_erase_unsafe(it);
+            } else if (l_conn == s_half_open.end() || l_conn->second.source != it->second.source) {
+                // Left for its own peer: a stranger neither takes nor spoils it.
+                l_refusal = "a stream connection from another address than its handshake";
+            } else {
+                l_s = it->second;
+                l_s.key = nullptr;                    // goes with the table's entry
+                it->second.stream_session = nullptr;  // the stream takes it
+                it->second.acl = nullptr;
+                s_session_erase_unsafe(it);
+                l_found = true;
+            }
         }
     }
-    if (!l_found) return s_refuse(a_es, 403, "a stream connection of an unknown stream");
+    if (!l_found) return s_refuse(a_es, 403, l_refusal);
+    zyr_events_socket_shrink_buf_in(a_es, a_request_size);  // the request; the stream's bytes stay
+    // Buffered, not sent yet: taken back when the link is not made.
     static const char c_ok[] = "HTTP/1.1 200 OK\r\n\r\n";
-    zyr_events_socket_shrink_buf_in(a_es, a_es->buf_in_size);  // the request, read whole
+    const uint32_t l_out_before = a_es->buf_out_size;
     zyr_events_socket_write_unsafe(a_es, c_ok, sizeof(c_ok) - 1);
     zyr_stream_session_t *l_ss = l_s.stream_session;
     l_ss->acl = l_s.acl;
     l_ss->acl_count = l_s.acl_count;
     l_s.acl = nullptr;
+    l_s.stream_session = nullptr;
     if (zyr_stream_link_es_unsafe(a_es, l_s.peer, l_ss, l_s.channels.c_str()) != 0) {
         zyr_stream_session_close_mt(l_ss->id);
-        a_es->flags |= ZYR_ES_FLAG_CLOSE;
-        return;
+        a_es->buf_out_size = l_out_before;
+        log_it(ZYR_LOG_ERROR, "Can't make the stream of node %s (%s)", zyr_stream_node_addr_to_str_static_(l_s.peer).s,
+               l_s.source.c_str());
+        return s_answer(a_es, 500, "");
+    }
+    {
+        std::lock_guard<std::mutex> l(s_mtx);
+        s_half_open_release_unsafe(a_es->uuid);
     }
     log_it(ZYR_LOG_NOTICE, "Link from node %s (%s) is a stream with channels \"%s\"",
            zyr_stream_node_addr_to_str_static_(l_s.peer).s, l_s.source.c_str(), l_s.channels.c_str());
-    l_s.stream_session = nullptr;
     s_session_free(l_s);
 }
 
 // ---- the connection's socket ----
 
 void s_conn_read(zyr_events_socket_t *a_es, void *) {
+    in_flight l_counted;
+    if (!l_counted.counted) {  // the server stops: the connection goes with it
+        a_es->flags |= ZYR_ES_FLAG_CLOSE;
+        return;
+    }
     {
         std::lock_guard<std::mutex> l(s_mtx);
         auto it = s_half_open.find(a_es->uuid);
@@ -542,7 +700,7 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
     }
     if (l_path.rfind("stream/", 0) == 0) {
         if (l_req.method != "GET" || l_body_size) return s_refuse(a_es, 405, "a stream connection not by GET");
-        return s_stream_open(a_es, l_query);
+        return s_stream_open(a_es, l_query, l_head);
     }
     s_refuse(a_es, 404, "a request of an unknown path");
 }
@@ -623,8 +781,12 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
     snprintf(l_es->remote_addr_str, sizeof(l_es->remote_addr_str), "%s", l_source.c_str());
     l_es->remote_port = ntohs(a_remote->ss_family == AF_INET6 ? ((struct sockaddr_in6 *)a_remote)->sin6_port
                                                               : ((struct sockaddr_in *)a_remote)->sin_port);
-    // On failure the socket is freed with its delete callback, which releases its place.
-    (void)zyr_worker_add_events_socket(l_worker, l_es);
+    // A worker that ends takes the socket, and frees it with its delete callback; one that
+    // cannot take it leaves it here, to be freed the same way.
+    if (zyr_worker_add_events_socket(l_worker, l_es) != 0) {
+        s_conn_delete(l_es, nullptr);
+        zyr_events_socket_delete_unsafe(l_es, false);
+    }
 }
 
 // ---- the listeners ----
@@ -709,7 +871,10 @@ int s_listen(const char *a_addr, listener *a_out) {
     l_es->no_close = true;  // a failed accept (out of descriptors) does not end listening
     a_out->worker = zyr_events_worker_get_auto();
     a_out->uuid = l_es->uuid;
-    if (!a_out->worker || zyr_worker_add_events_socket(a_out->worker, l_es) != 0) return -3;
+    if (!a_out->worker || zyr_worker_add_events_socket(a_out->worker, l_es) != 0) {
+        zyr_events_socket_delete_unsafe(l_es, false);  // closes the descriptor
+        return -3;
+    }
     log_it(ZYR_LOG_NOTICE, "Listening for links on %s port %u", l_host, a_out->port);
     return 0;
 }
@@ -750,9 +915,12 @@ extern "C" void zyr_stream_server_stop(void) {
     std::vector<std::pair<zyr_worker_t *, uint64_t>> l_conns;
     std::unordered_map<std::string, session> l_sessions;
     {
-        std::lock_guard<std::mutex> l(s_mtx);
+        std::unique_lock<std::mutex> l(s_mtx);
         if (!s_running) return;
         s_running = false;
+        // The requests in hand run to their end (one in the access-list callback, too): no new
+        // one starts, and from the return of the stop none runs.
+        s_idle_cv.wait(l, [] { return s_in_flight == 0; });
         l_listeners.swap(s_listeners);
         for (auto &it : s_half_open) l_conns.emplace_back(it.second.worker, it.first);
         l_sessions.swap(s_sessions);

@@ -18,9 +18,12 @@
  *   with the session key (URL-safe Base64, or standard) names the channels. The answer,
  *   enciphered, is "<stream id> <stream key text> <protocol version> <key type> 0". Only a client
  *   whose handshake carried a node key (the last record) gets a stream: a link is to a node.
- * - GET /stream/<anything>?session_id=<stream id>: answered "HTTP/1.1 200 OK" and a blank line;
- *   from there the connection is the stream, enciphered with the stream key, with a channel for
- *   each registered id the request named.
+ * - GET /stream/<anything>?session_id=<stream id>: from the source address of the stream's
+ *   handshake only, once, within ZYR_STREAM_SERVER_STREAM_OPEN_MS of its stream request (from
+ *   another address: 403, and the stream stays for its own peer). Answered "HTTP/1.1 200 OK" and
+ *   a blank line once the stream is made (500 when it cannot be); from there the connection is
+ *   the stream (bytes sent after the request are its first), enciphered with the stream key,
+ *   with a channel for each registered id the request named (each once).
  *
  * Bounds (every refusal closes the connection, and is logged at most once a second):
  * - Connections that are not yet a stream: ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE per source
@@ -35,10 +38,18 @@
  *   no more unsent bytes than that; a stream's output is bounded by the stream layer.
  * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source
  *   and ZYR_STREAM_SERVER_SESSIONS_TOTAL in all; past either, the source's oldest (or, for the
- *   total, the oldest of all) goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS goes.
+ *   total, the oldest of all) goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS is
+ *   unknown from then on.
+ * - Streams: ZYR_STREAM_SERVER_STREAMS_PER_SOURCE per source and ZYR_STREAM_SERVER_STREAMS_TOTAL
+ *   in all, each counted from its stream request until its session is freed (the stream closed,
+ *   or never opened); past either the stream request is answered "ERROR" enciphered (a refusal
+ *   to the client).
  *
- * Threads: start and stop on one thread (the node's start-up); the listeners and connections
- * run on the reactor's workers; the tables are behind one mutex.
+ * Threads: start and stop on one thread (the node's start-up, not a reactor worker); the
+ * listeners and connections run on the reactor's workers; the tables are behind one mutex. The
+ * stop waits for the requests in hand (one may be in the access-list callback); once it returns
+ * the server runs no callback and does not use the signing key. A stop after the reactor ended
+ * only drops what is left (its workers took the listeners and connections with them).
  */
 #pragma once
 
@@ -60,6 +71,9 @@ extern "C" {
 #define ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE 16u
 #define ZYR_STREAM_SERVER_SESSIONS_TOTAL 1024u
 #define ZYR_STREAM_SERVER_SESSION_TTL_MS 60000u
+#define ZYR_STREAM_SERVER_STREAM_OPEN_MS 10000u
+#define ZYR_STREAM_SERVER_STREAMS_PER_SOURCE 16u
+#define ZYR_STREAM_SERVER_STREAMS_TOTAL 512u
 #define ZYR_STREAM_SERVER_PROTOCOL_VERSION 26
 
 /* The access-list callback: for the 32-byte hash of a client's key (NULL when the client showed
@@ -75,8 +89,9 @@ void zyr_enc_http_set_acl_callback(zyr_enc_http_acl_callback_t a_callback);
  * address that does not parse or cannot be bound (nothing is left listening); -3 the reactor
  * does not run. */
 int zyr_stream_server_start(const char *const *a_addrs, size_t a_count, zyr_enc_key_t *a_sign_key);
-/* Closes the listeners (waits for their workers to let them go) and the connections not yet a
- * stream, and drops the sessions. Streams made stay. Nothing when it does not run. */
+/* Waits for the requests in hand, closes the listeners (waits for their workers to let them go)
+ * and the connections not yet a stream, and drops the sessions. Streams made stay (and keep
+ * their places in the streams' bound). Nothing when it does not run. */
 void zyr_stream_server_stop(void);
 /* The port the a_index-th listener is bound to, 0 when there is none. */
 uint16_t zyr_stream_server_port(size_t a_index);

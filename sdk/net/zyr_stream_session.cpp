@@ -40,19 +40,31 @@ zyr_stream_session_t *s_session_new(bool a_bound) {
     l_session->opened = a_bound ? 1 : 0;  // before it is in the table, where SERVICE packets look
     {
         std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
-        uint32_t l_id = 0;
-        do {
-            l_id = 0;
-            for (int l_draw = 0; l_draw < 99; l_draw++) {
-                uint32_t l_val;
-                if (randombytes(&l_val, sizeof(l_val)) != 0) break;
-                if (l_val >= 0xFFFFFFFCu) continue;
-                l_id = l_val % ZYR_STREAM_SESSION_ID_MOD;
-                break;
-            }
-        } while (s_sessions.count(l_id));
-        l_session->id = l_id;
-        s_sessions.emplace(l_id, l_session);
+        // Ids from 1 (0 names no session on the wire) below the modulus: a few random draws,
+        // then the first free id from the last draw on; none free, or no random bytes: no session.
+        constexpr uint32_t c_ids = ZYR_STREAM_SESSION_ID_MOD - 1;
+        uint32_t l_id = 0, l_val = 0;
+        bool l_drawn = false;
+        for (int l_draw = 0; l_draw < 16 && !l_id; l_draw++) {
+            if (randombytes(&l_val, sizeof(l_val)) != 0) break;
+            l_drawn = true;
+            uint32_t l_try = 1 + l_val % c_ids;
+            if (!s_sessions.count(l_try)) l_id = l_try;
+        }
+        for (uint32_t i = 0; l_drawn && !l_id && i < c_ids && s_sessions.size() < c_ids; i++) {
+            uint32_t l_try = 1 + (l_val + i) % c_ids;
+            if (!s_sessions.count(l_try)) l_id = l_try;
+        }
+        if (l_id) {
+            l_session->id = l_id;
+            s_sessions.emplace(l_id, l_session);
+        }
+    }
+    if (!l_session->id) {
+        log_it(ZYR_LOG_ERROR, "No session id is free, or no random bytes for one: no session made");
+        pthread_mutex_destroy(&l_session->mutex);
+        free(l_session);
+        return nullptr;
     }
     l_session->create_empty = true;
     l_session->time_created = s_now();

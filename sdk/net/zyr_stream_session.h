@@ -3,8 +3,8 @@
  * session functions of zyr_stream.h.
  *
  * The table holds every session made with zyr_stream_session_pure_new or
- * zyr_stream_session_new_bound under its id (below ZYR_STREAM_SESSION_ID_MOD, unique in the
- * table while the session is in it). A SERVICE packet opens a session of the table for the
+ * zyr_stream_session_new_bound under its id (from 1, below ZYR_STREAM_SESSION_ID_MOD, unique in
+ * the table while the session is in it; when no id is free the new session is not made, NULL). A SERVICE packet opens a session of the table for the
  * stream that has none: only a free session (pure_new, not opened yet), never a bound one, which
  * is opened from the start and so belongs to the stream it is attached to. A session leaves the
  * table once, and is freed with what it owns (its key, its inheritor, its delete callback

@@ -1,9 +1,17 @@
-// Shared helpers of the node link tests: a log capture safe across threads, and streams on
-// free-standing event sockets whose written bytes stay in the socket's output buffer.
+// Shared helpers of the node link tests: a log capture safe across threads, streams on
+// free-standing event sockets whose written bytes stay in the socket's output buffer, and the
+// plain sockets and HTTP texts of the listener tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -11,7 +19,9 @@
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/core/zyr_base64.h"
 #include "sdk/net/zyr_stream.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace net_test {
 
@@ -152,6 +162,66 @@ inline std::vector<packet> split(const std::string &a_bytes) {
     }
     EXPECT_EQ(l_off, a_bytes.size());
     zyr_enc_key_delete(l_key);
+    return l_out;
+}
+
+// ---- the listener tests' side of a connection ----
+
+// A TCP connection from a_source (any loopback address) to 127.0.0.1:a_port; -1 when refused.
+inline int connect_from(uint16_t a_port, const char *a_source = "127.0.0.1") {
+    int l_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in l_src = {};
+    l_src.sin_family = AF_INET;
+    inet_pton(AF_INET, a_source, &l_src.sin_addr);
+    sockaddr_in l_dst = {};
+    l_dst.sin_family = AF_INET;
+    l_dst.sin_port = htons(a_port);
+    inet_pton(AF_INET, "127.0.0.1", &l_dst.sin_addr);
+    if (bind(l_fd, (sockaddr *)&l_src, sizeof(l_src)) != 0 || connect(l_fd, (sockaddr *)&l_dst, sizeof(l_dst)) != 0) {
+        close(l_fd);
+        return -1;
+    }
+    return l_fd;
+}
+
+// Everything the other end sends until it closes the connection ("<reset>" follows when it
+// fails), or until the deadline (scaled by the harness's time factor): then "<open>" follows.
+inline std::string read_to_close(int a_fd, int a_ms = 5000) {
+    std::string l_out;
+    auto l_end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(a_ms));
+    while (std::chrono::steady_clock::now() < l_end) {
+        pollfd l_p = {a_fd, POLLIN, 0};
+        if (poll(&l_p, 1, 20) <= 0) continue;
+        char l_buf[4096];
+        ssize_t l_n = recv(a_fd, l_buf, sizeof(l_buf), 0);
+        if (l_n <= 0) return l_out + (l_n == 0 ? "" : "<reset>");
+        l_out.append(l_buf, (size_t)l_n);
+    }
+    return l_out + "<open>";
+}
+
+// Sends a_request from a_source and gives what the other end answers until it closes.
+inline std::string exchange_from(uint16_t a_port, const char *a_source, const std::string &a_request) {
+    int l_fd = connect_from(a_port, a_source);
+    if (l_fd < 0) return "<no connection>";
+    (void)!send(l_fd, a_request.data(), a_request.size(), MSG_NOSIGNAL);
+    std::string l_out = read_to_close(l_fd);
+    close(l_fd);
+    return l_out;
+}
+
+// The status line of an HTTP answer.
+inline std::string http_status(const std::string &a_answer) { return a_answer.substr(0, a_answer.find("\r\n")); }
+
+inline std::string http_post(const std::string &a_target, const std::string &a_body,
+                             const std::string &a_headers = "") {
+    return "POST /" + a_target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(a_body.size()) + "\r\n" +
+           a_headers + "\r\n" + a_body;
+}
+
+inline std::string b64(const std::string &a_in, zyr_enc_data_type_t a_kind = ZYR_ENC_DATA_BASE64) {
+    std::string l_out(ZYR_ENC_BASE64_ENCODE_SIZE(a_in.size()) + 1, '\0');
+    l_out.resize(zyr_enc_base64_encode(a_in.data(), a_in.size(), l_out.data(), a_kind));
     return l_out;
 }
 

@@ -30,6 +30,11 @@
 
 namespace {
 
+using net_test::b64;
+using net_test::connect_from;
+using net_test::http_post;
+using net_test::http_status;
+using net_test::read_to_close;
 using net_test::LogCapture;
 using zyr_test::reactor_scope;
 using zyr_test::run_on_worker;
@@ -62,58 +67,8 @@ bool s_ch_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     return true;
 }
 
-std::string b64(const std::string &a_in) {
-    std::string l_out(ZYR_ENC_BASE64_ENCODE_SIZE(a_in.size()) + 1, '\0');
-    l_out.resize(zyr_enc_base64_encode(a_in.data(), a_in.size(), l_out.data(), ZYR_ENC_DATA_BASE64));
-    return l_out;
-}
-
-// A TCP connection from a_source (any loopback address) to the listener.
-int s_connect(uint16_t a_port, const char *a_source = "127.0.0.1") {
-    int l_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in l_src = {};
-    l_src.sin_family = AF_INET;
-    inet_pton(AF_INET, a_source, &l_src.sin_addr);
-    sockaddr_in l_dst = {};
-    l_dst.sin_family = AF_INET;
-    l_dst.sin_port = htons(a_port);
-    inet_pton(AF_INET, "127.0.0.1", &l_dst.sin_addr);
-    if (bind(l_fd, (sockaddr *)&l_src, sizeof(l_src)) != 0 || connect(l_fd, (sockaddr *)&l_dst, sizeof(l_dst)) != 0) {
-        close(l_fd);
-        return -1;
-    }
-    return l_fd;
-}
-
-// Everything the listener sends until it closes the connection (or the deadline).
-std::string s_read_to_close(int a_fd, int a_ms = 5000) {
-    std::string l_out;
-    auto l_end = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::milliseconds(a_ms));
-    while (std::chrono::steady_clock::now() < l_end) {
-        pollfd l_p = {a_fd, POLLIN, 0};
-        if (poll(&l_p, 1, 20) <= 0) continue;
-        char l_buf[4096];
-        ssize_t l_n = recv(a_fd, l_buf, sizeof(l_buf), 0);
-        if (l_n <= 0) return l_out + (l_n == 0 ? "" : "<reset>");
-        l_out.append(l_buf, (size_t)l_n);
-    }
-    return l_out + "<open>";
-}
-
 std::string s_exchange(uint16_t a_port, const std::string &a_request) {
-    int l_fd = s_connect(a_port);
-    if (l_fd < 0) return "<no connection>";
-    (void)!send(l_fd, a_request.data(), a_request.size(), MSG_NOSIGNAL);
-    std::string l_out = s_read_to_close(l_fd);
-    close(l_fd);
-    return l_out;
-}
-
-std::string s_status(const std::string &a_answer) { return a_answer.substr(0, a_answer.find("\r\n")); }
-
-std::string s_post(const std::string &a_target, const std::string &a_body, const std::string &a_headers = "") {
-    return "POST /" + a_target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(a_body.size()) + "\r\n" +
-           a_headers + "\r\n" + a_body;
+    return net_test::exchange_from(a_port, "127.0.0.1", a_request);
 }
 
 class StreamServerTest : public ::testing::Test {
@@ -256,18 +211,18 @@ TEST_F(StreamServerTest, MalformedAndHostileRequestsAreRefusedAndTheServerGoesOn
         {"no request line", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"unknown path", "GET /index.html HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
         {"key exchange by GET", "GET /" + q(0) + " HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
-        {"query without its sizes", s_post(l_seg + "?enc_type=6", b64(l_pkey)), "HTTP/1.1 400 Bad Request"},
-        {"another key exchange", s_post(q(0, ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM), b64(l_pkey)), "HTTP/1.1 400 Bad Request"},
-        {"a signature key as the session key", s_post(q(0, ZYR_ENC_KEY_TYPE_KYBER, 800, 21), b64(l_pkey)),
+        {"query without its sizes", http_post(l_seg + "?enc_type=6", b64(l_pkey)), "HTTP/1.1 400 Bad Request"},
+        {"another key exchange", http_post(q(0, ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM), b64(l_pkey)), "HTTP/1.1 400 Bad Request"},
+        {"a signature key as the session key", http_post(q(0, ZYR_ENC_KEY_TYPE_KYBER, 800, 21), b64(l_pkey)),
          "HTTP/1.1 400 Bad Request"},
-        {"a short key", s_post(q(0), b64(l_pkey.substr(0, 100))), "HTTP/1.1 400 Bad Request"},
-        {"not Base64", s_post(q(0), std::string(1200, '*')), "HTTP/1.1 400 Bad Request"},
-        {"a record cut short", s_post(q(1), b64(l_pkey + l_rec.substr(0, 40))), "HTTP/1.1 400 Bad Request"},
-        {"more records than counted", s_post(q(0), b64(l_pkey + l_rec)), "HTTP/1.1 400 Bad Request"},
-        {"a record that does not verify", s_post(q(1), b64(l_pkey + l_bad_rec)), "HTTP/1.1 403 Forbidden"},
-        {"too many records", s_post(q(3), b64(l_pkey + l_rec + l_rec + l_rec)), "HTTP/1.1 400 Bad Request"},
-        {"stream request of no session", s_post("stream_ctl/abcd", "xx", "KeyID: nosuchkey\r\n"), "HTTP/1.1 403 Forbidden"},
-        {"stream request without key id", s_post("stream_ctl/abcd", "xx"), "HTTP/1.1 403 Forbidden"},
+        {"a short key", http_post(q(0), b64(l_pkey.substr(0, 100))), "HTTP/1.1 400 Bad Request"},
+        {"not Base64", http_post(q(0), std::string(1200, '*')), "HTTP/1.1 400 Bad Request"},
+        {"a record cut short", http_post(q(1), b64(l_pkey + l_rec.substr(0, 40))), "HTTP/1.1 400 Bad Request"},
+        {"more records than counted", http_post(q(0), b64(l_pkey + l_rec)), "HTTP/1.1 400 Bad Request"},
+        {"a record that does not verify", http_post(q(1), b64(l_pkey + l_bad_rec)), "HTTP/1.1 403 Forbidden"},
+        {"too many records", http_post(q(3), b64(l_pkey + l_rec + l_rec + l_rec)), "HTTP/1.1 400 Bad Request"},
+        {"stream request of no session", http_post("stream_ctl/abcd", "xx", "KeyID: nosuchkey\r\n"), "HTTP/1.1 403 Forbidden"},
+        {"stream request without key id", http_post("stream_ctl/abcd", "xx"), "HTTP/1.1 403 Forbidden"},
         {"stream of an unknown id", "GET /stream/globaldb?session_id=77 HTTP/1.1\r\n\r\n", "HTTP/1.1 403 Forbidden"},
         {"stream without id", "GET /stream/globaldb HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"stream id not a number", "GET /stream/globaldb?session_id=7x HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
@@ -282,22 +237,22 @@ TEST_F(StreamServerTest, MalformedAndHostileRequestsAreRefusedAndTheServerGoesOn
     };
     for (const auto &c : l_cases) {
         std::string l_answer = s_exchange(port, c.request);
-        EXPECT_EQ(s_status(l_answer), c.status) << c.what << ": " << l_answer.substr(0, 200);
+        EXPECT_EQ(http_status(l_answer), c.status) << c.what << ": " << l_answer.substr(0, 200);
     }
     // A valid key exchange, then a stream request that does not decipher to one: refused in the
     // session's terms (enciphered), and the session is gone (the same key id is unknown after).
-    std::string l_ok = s_exchange(port, s_post(q(1), b64(l_pkey + l_rec)));
-    ASSERT_EQ(s_status(l_ok), "HTTP/1.1 200 OK") << l_ok;
+    std::string l_ok = s_exchange(port, http_post(q(1), b64(l_pkey + l_rec)));
+    ASSERT_EQ(http_status(l_ok), "HTTP/1.1 200 OK") << l_ok;
     size_t l_id_at = l_ok.find("\"encrypt_id\":\"");
     ASSERT_NE(l_id_at, std::string::npos);
     std::string l_id_b64 = l_ok.substr(l_id_at + 14, l_ok.find('"', l_id_at + 14) - l_id_at - 14);
     std::string l_id(64, '\0');
     l_id.resize(zyr_enc_base64_decode(l_id_b64.data(), l_id_b64.size(), l_id.data(), ZYR_ENC_DATA_BASE64));
-    const std::string l_ctl = s_post("stream_ctl/bm90IGNpcGhlcg", "26", "KeyID: " + l_id + "\r\n");
+    const std::string l_ctl = http_post("stream_ctl/bm90IGNpcGhlcg", "26", "KeyID: " + l_id + "\r\n");
     std::string l_refusal = s_exchange(port, l_ctl);
-    EXPECT_EQ(s_status(l_refusal), "HTTP/1.1 200 OK");
+    EXPECT_EQ(http_status(l_refusal), "HTTP/1.1 200 OK");
     EXPECT_EQ(l_refusal.find("Content-Length: 0\r\n"), std::string::npos) << l_refusal;
-    EXPECT_EQ(s_status(s_exchange(port, l_ctl)), "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(http_status(s_exchange(port, l_ctl)), "HTTP/1.1 403 Forbidden");
     // The real client still gets its stream.
     dialler d(port, server_addr, "Q");
     d.go(ZYR_CLIENT_STAGE_STREAM);
@@ -319,26 +274,26 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreBoundPerSourceAndInAll) {
     // A source's share: the connection past it is closed at once; another source still gets in.
     std::vector<int> l_fds;
     for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
-        l_fds.push_back(s_connect(port, "127.0.0.2"));
+        l_fds.push_back(connect_from(port, "127.0.0.2"));
         ASSERT_GE(l_fds.back(), 0);
     }
     // Each is counted once the listener took it: one more from that source is closed at once.
     ASSERT_TRUE(wait_for([&] {
-        int l_fd = s_connect(port, "127.0.0.2");
-        std::string l_got = s_read_to_close(l_fd, 200);
+        int l_fd = connect_from(port, "127.0.0.2");
+        std::string l_got = read_to_close(l_fd, 200);
         close(l_fd);
         return l_got.empty();
     }));
-    EXPECT_EQ(s_status(s_exchange(port, "GET /nothing HTTP/1.1\r\n\r\n")), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(http_status(s_exchange(port, "GET /nothing HTTP/1.1\r\n\r\n")), "HTTP/1.1 404 Not Found");
     for (int l_fd : l_fds) close(l_fd);
     l_fds.clear();
     // Closed ones free their places.
     EXPECT_TRUE(wait_for([&] {
-        int l_fd = s_connect(port, "127.0.0.2");
+        int l_fd = connect_from(port, "127.0.0.2");
         (void)!send(l_fd, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
-        std::string l_got = s_read_to_close(l_fd, 1000);
+        std::string l_got = read_to_close(l_fd, 1000);
         close(l_fd);
-        return s_status(l_got) == "HTTP/1.1 404 Not Found";
+        return http_status(l_got) == "HTTP/1.1 404 Not Found";
     }));
 
     // The total: sources each within their share fill it; one more from a new source is closed.
@@ -346,12 +301,12 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreBoundPerSourceAndInAll) {
     for (unsigned s = 0; s < l_sources; s++)
         for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
             std::string l_src = "127.0.1." + std::to_string(s + 1);
-            l_fds.push_back(s_connect(port, l_src.c_str()));
+            l_fds.push_back(connect_from(port, l_src.c_str()));
             ASSERT_GE(l_fds.back(), 0);
         }
     EXPECT_TRUE(wait_for([&] {
-        int l_fd = s_connect(port, "127.0.2.1");
-        std::string l_got = s_read_to_close(l_fd, 200);
+        int l_fd = connect_from(port, "127.0.2.1");
+        std::string l_got = read_to_close(l_fd, 200);
         close(l_fd);
         return l_got.empty();
     }));
@@ -360,13 +315,13 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreBoundPerSourceAndInAll) {
 
 TEST_F(StreamServerTest, AConnectionThatSendsNothingIsClosedAtItsTime) {
     zyr_clock_set_stepped(0);
-    int l_fd = s_connect(port);
+    int l_fd = connect_from(port);
     ASSERT_GE(l_fd, 0);
     // Half a request, then nothing: open while the clock stands.
     (void)!send(l_fd, "POST /", 6, MSG_NOSIGNAL);
-    EXPECT_EQ(s_read_to_close(l_fd, 3 * ZYR_STREAM_SERVER_TICK_MS), "<open>");
+    EXPECT_EQ(read_to_close(l_fd, 3 * ZYR_STREAM_SERVER_TICK_MS), "<open>");
     zyr_clock_step_ms(ZYR_STREAM_SERVER_HANDSHAKE_MS);
-    EXPECT_EQ(s_read_to_close(l_fd), "");
+    EXPECT_EQ(read_to_close(l_fd), "");
     close(l_fd);
 }
 
@@ -399,7 +354,7 @@ TEST(StreamServerStartTest, BadAddressesStartNothing) {
     zyr_stream_server_stop();
     // Stopped means closed when the stop returns: nothing answers on the port any more, and the
     // server starts again.
-    int l_fd = s_connect(l_port);
+    int l_fd = connect_from(l_port);
     EXPECT_LT(l_fd, 0);
     if (l_fd >= 0) close(l_fd);
     EXPECT_EQ(zyr_stream_server_port(0), 0);

@@ -35,6 +35,7 @@ TEST(StreamSessionTableTest, IdsAreBelowTheModulusAndUniqueInTheTable) {
         zyr_stream_session_t *s = zyr_stream_session_pure_new();
         ASSERT_NE(s, nullptr);
         EXPECT_LT(s->id, ZYR_STREAM_SESSION_ID_MOD);
+        EXPECT_NE(s->id, 0u) << "0 names no session";
         EXPECT_TRUE(l_ids.insert(s->id).second) << "id " << s->id << " given twice";
         l_sessions.push_back(s);
     }
@@ -46,6 +47,29 @@ TEST(StreamSessionTableTest, IdsAreBelowTheModulusAndUniqueInTheTable) {
         EXPECT_EQ(zyr_stream_session_close_mt(l_id), -1);
     }
     EXPECT_EQ(zyr_stream_session_close_mt(40000), -1);
+}
+
+// The ids run out: the table gives every id from 1 once, then no session (rather than drawing
+// for ever under its lock); an id closed is the one a new session gets.
+TEST(StreamSessionTableTest, WhenNoIdIsFreeNoSessionIsMadeUntilOneIsClosed) {
+    std::vector<zyr_stream_session_t *> l_sessions;
+    std::set<uint32_t> l_ids;
+    zyr_stream_session_t *s = nullptr;
+    for (uint32_t i = 0; i < ZYR_STREAM_SESSION_ID_MOD && (s = zyr_stream_session_pure_new()); i++) {
+        ASSERT_NE(s->id, 0u);
+        ASSERT_TRUE(l_ids.insert(s->id).second) << "id " << s->id << " given twice";
+        l_sessions.push_back(s);
+    }
+    EXPECT_EQ(s, nullptr) << "more sessions than ids";
+    ASSERT_FALSE(l_sessions.empty());
+    const uint32_t l_freed = l_sessions[l_sessions.size() / 2]->id;
+    EXPECT_EQ(zyr_stream_session_close_mt(l_freed), 0);
+    zyr_stream_session_t *l_again = zyr_stream_session_new_bound();
+    ASSERT_NE(l_again, nullptr);
+    EXPECT_EQ(l_again->id, l_freed);
+    EXPECT_EQ(zyr_stream_session_new_bound(), nullptr);
+    l_sessions[l_sessions.size() / 2] = l_again;
+    for (zyr_stream_session_t *l_s : l_sessions) EXPECT_EQ(zyr_stream_session_close_mt(l_s->id), 0);
 }
 
 // A free session opens once (a SERVICE packet takes it); a bound one is open from the start, so

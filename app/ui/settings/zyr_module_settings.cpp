@@ -72,7 +72,6 @@ ZyrModuleSettings::ZyrModuleSettings(ZyrModuleHost* controller) : ZyrAbstractMod
     m_versionController = new ZyrVersionController(nullptr);
 
     if (controller) {
-        connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleSettings::slotUpdateData);
         if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL)
             connect(m_installManager, &ZyrNodeInstallManager::singnalReadyUpdateToNode, this,
                     [this](bool ready) { emit checkedUrlSignal(ready); });
@@ -116,12 +115,16 @@ void ZyrModuleSettings::slotUpdateData()
     checkNodeVersion(false);
 }
 
+// Another node: what was read of the last one is forgotten (an answer of the last one still on
+// its way included) and the new one is asked at once, the rechecks following it.
 void ZyrModuleSettings::onModeChanged()
 {
     m_nodeRecheckTimer->stop();
-    m_nodeVersionUnreadable = false;  // another node: ask it at once
+    ++m_nodeAskRound;
+    m_nodeVersionUnreadable = false;
     setNodeUpdateType(None);
     setNodeVersion(QString());
+    checkNodeVersion(false);
 }
 
 // --- Wallet version -------------------------------------------------------------------
@@ -187,13 +190,22 @@ void ZyrModuleSettings::checkNodeVersion(bool isManual)
     if (!isManual && m_nodeVersionUnreadable && m_lastNodeVersionAskMs != 0 &&
         ZyrClock::steadyMs() - m_lastNodeVersionAskMs <= kNodeRecheckMs)
         return;
+    askNodeVersion(isManual);
+}
+
+void ZyrModuleSettings::askNodeVersion(bool isManual)
+{
     m_lastNodeVersionAskMs = ZyrClock::steadyMs();
     m_nodeCheckManual = isManual;
     m_nodeRecheckTimer->stop();
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
+    const quint64 round = m_nodeAskRound;
     ZyrCommandClient::run(
         QString(ZyrCommandName::kGetNodeVersion), params, this,
-        [this](const ZyrCommandResult& result) { onNodeVersion(result); },
+        [this, round](const ZyrCommandResult& result) {
+            if (round == m_nodeAskRound)
+                onNodeVersion(result);
+        },
         isManual ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
     if (!isManual)
         m_nodeRecheckTimer->start(kNodeRecheckMs);

@@ -127,7 +127,10 @@ private slots:
 private:
     // The node version command's answer (rcvVersionInfo takes its reply text).
     void onNodeVersion(const ZyrCommandResult& result);
-    void onNodeRecheck() { checkNodeVersion(false); }
+    // The recheck's own tick always asks: a timer may fire a little before its interval is
+    // over, which the wait after an unreadable answer would take for an ask too soon.
+    void onNodeRecheck() { askNodeVersion(false); }
+    void askNodeVersion(bool isManual);
     void onModeChanged();
     void onUrlChecked(bool ok);
     void equalOutcome(bool longForm);
@@ -156,6 +159,7 @@ private:
     // last one (a manual check still asks at once).
     bool m_nodeVersionUnreadable = false;
     qint64 m_lastNodeVersionAskMs = 0;  // the one clock's monotonic reading; 0: not asked yet
+    quint64 m_nodeAskRound = 0;  // counts the node mode changes; an answer of an earlier round is dropped
     bool m_autoGuiCheckDone = false;
     bool m_showWalletPopup = true;
     bool m_showNodePopup = true;

@@ -20,9 +20,11 @@ Item {
 
     // The action the confirmation popup asks about: "restart" or "remove".
     property string pendingAction: ""
-    // The node's restart: "" (none), "asked" (waiting for its answer), "away" (told to
+    // The node's restart: "" (none), "confirming" (its confirmation open, the user not
+    // answered yet), "asked" (confirmed, waiting for the node's answer), "away" (told to
     // restart, the node not seen back yet).
     property string restartState: ""
+    readonly property bool restarting: restartState === "asked" || restartState === "away"
     Connections {
         target: settingsModule
         function onNodeRestartAnswered(ok, message) {
@@ -37,6 +39,12 @@ Item {
         function onNodeWorkingChanged() {
             if (sections.restartState === "away" && modulesController.isNodeWorking)
                 sections.restartState = ""
+        }
+        // One operation awaits the user's answer at a time: while the restart's confirmation
+        // is open, the answer given is the restart's.
+        function onOperationApproved(isApprove) {
+            if (sections.restartState === "confirming")
+                sections.restartState = isApprove ? "asked" : ""
         }
     }
     // A node back before the wallet saw it gone: the restart is over once it has had time to stop.
@@ -141,14 +149,15 @@ Item {
                 Layout.fillWidth: true
                 spacing: 8 * pt
                 // One question: the restart's own confirmation (what happens to the node and
-                // the wallet), then "Restarting the node..." until the node is back.
+                // the wallet), then, once confirmed, "Restarting the node..." until the node
+                // is back.
                 Button {
                     objectName: "settingsRestartNode"
-                    text: sections.restartState === "" ? qsTr("Restart node") : qsTr("Restarting the node...")
+                    text: sections.restarting ? qsTr("Restarting the node...") : qsTr("Restart node")
                     enabled: sections.restartState === ""
                     icon.source: "qrc:/icons/light/arrow-repeat.svg"
                     onClicked: {
-                        sections.restartState = "asked"
+                        sections.restartState = "confirming"
                         settingsModule.restartNode()
                     }
                 }

@@ -809,18 +809,26 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     ASSERT_TRUE(s_wait([&]() { return !s_opened(confirm); }));
     EXPECT_FALSE(settings->property("clearDataProcessing").toBool());
     // "Restart node" asks once: the restart's own confirmation, which says what happens; a
-    // refusal leaves the button as it was.
+    // refusal leaves the button as it was. The button says the node restarts only once the
+    // user confirmed.
     s_click(s_item("settingsRestartNode"));
     QObject* approval = s_find("popupWeb3Confirm");
     ASSERT_TRUE(approval);
     ASSERT_TRUE(s_wait([&]() { return s_opened(approval); }));
     EXPECT_FALSE(s_opened(confirm)) << "a second question about the same restart";
     EXPECT_FALSE(s_item("settingsRestartNode")->isEnabled());
-    EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restarting the node...");
+    EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restart node");
     QMetaObject::invokeMethod(s_find("web3ConfirmClose"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
     ASSERT_TRUE(s_wait([]() { return s_item("settingsRestartNode")->isEnabled(); }));
     EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restart node");
+    s_click(s_item("settingsRestartNode"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(approval) && s_item("confirmationConfirm"); }));
+    EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restart node");
+    s_click(s_item("confirmationConfirm"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
+    EXPECT_EQ(s_find("settingsRestartNode")->property("text").toString(), "Restarting the node...");
+    EXPECT_FALSE(s_item("settingsRestartNode")->isEnabled());
 
     s_click(s_item("settingsOpenNodeConfig"));
     QObject* panel = s_find("nodeSettingsPanel");

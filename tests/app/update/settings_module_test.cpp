@@ -264,6 +264,22 @@ TEST(SettingsModuleInShell, RestartsBlockThePopupAndAModeChangeResets)
     EXPECT_EQ(module->nodeUpdateType(), 0);
     EXPECT_EQ(module->nodeVersion(), "");
 
+    // The node's version follows the mode: a node whose answer could not be read leaves
+    // nothing behind, and the next node is asked as soon as it is chosen, its answer shown,
+    // while a late answer of the node before is dropped.
+    module->checkNodeVersion(true);
+    const int unreadable = int(runner.commands().lastIndexOf("ZyrGetNodeVersionCommand"));
+    runner.answer(unreadable, QJsonDocument(QJsonObject{{"error", "Error. Can't get version of node"}}).toJson());
+    module->checkNodeVersion(true);
+    const int late = int(runner.commands().lastIndexOf("ZyrGetNodeVersionCommand"));
+    controller.slotNodeModeChange();
+    const int fresh = int(runner.commands().lastIndexOf("ZyrGetNodeVersionCommand"));
+    ASSERT_GT(fresh, late) << "the newly chosen node is asked at once";
+    runner.answer(late, QJsonDocument(QJsonObject{{"result", QJsonObject{{"lastVersion", "5.7-34"}}}}).toJson());
+    EXPECT_EQ(module->nodeVersion(), "") << "the answer of the node before";
+    runner.answer(fresh, QJsonDocument(QJsonObject{{"result", QJsonObject{{"lastVersion", "5.3.1"}}}}).toJson());
+    EXPECT_EQ(module->nodeVersion(), "5.3.1");
+
     // The service controller's removal result also ends a removal.
     module->clearNodeData();
     emit services.rcvRemoveResult(QVariant());

@@ -2218,6 +2218,77 @@ TEST(WalletUserRoad, DesktopKeyboardReachesMenuNetworksAndPopups)
     s_clearWallets();
 }
 
+// A click on a desktop menu entry takes the keyboard's ring along: the entry the keyboard was
+// on no longer shows it, and no entry shows it for the click.
+TEST(WalletUserRoad, AClickInTheMenuLeavesOneFocusRing)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_activate();
+    const auto ringOn = [](const char* tag) {
+        QObject* tab = s_find(QStringLiteral("menuTab_%1").arg(QLatin1String(tag)));
+        auto* ring = tab ? tab->findChild<QQuickItem*>("focusRing") : nullptr;
+        return ring && ring->isVisible();
+    };
+    ASSERT_TRUE(s_tabTo("menuTab_TX explorer"));
+    EXPECT_TRUE(ringOn("TX explorer"));
+    s_clickItem(qobject_cast<QQuickItem*>(s_find("menuTab_Settings")));
+    ASSERT_TRUE(s_wait([&]() { return main->property("currentTag").toString() == "Settings"; }));
+    EXPECT_FALSE(ringOn("TX explorer"));
+    EXPECT_FALSE(ringOn("Settings"));
+    for (const char* tag : {"Wallet", "Tokens", "Certificates", "Logs", "dApps"})
+        EXPECT_FALSE(ringOn(tag)) << tag;
+    // The keyboard goes on from the clicked entry, with its ring.
+    QTest::keyClick(s_window(), Qt::Key_Backtab);
+    EXPECT_TRUE(s_focused() && s_focused()->objectName().startsWith("menuTab_"))
+        << (s_focused() ? s_focused()->objectName().toStdString() : "none");
+    EXPECT_TRUE(s_focused() && s_focused()->findChild<QQuickItem*>("focusRing")->isVisible());
+    s_openTab(main, "Wallet");
+}
+
+// Return in the new wallet's name field moves on: as Next for a Standard wallet (its check
+// included: an empty name stays with its message), to the password for a Protected one.
+TEST(WalletUserRoad, ReturnInTheNewWalletsNameMovesOn)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    QObject* tab = s_find("walletTab");
+    ASSERT_TRUE(tab);
+    QMetaObject::invokeMethod(tab, "createWallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    s_activate();
+    auto* name = qobject_cast<QQuickItem*>(s_find("createWalletName"));
+    ASSERT_TRUE(name);
+    const auto typeName = [&](const QString& text) {
+        name->setProperty("text", QString());
+        name->forceActiveFocus();
+        for (const QChar ch : text)
+            QTest::keyClick(s_window(), ch.toLatin1());
+        QTest::keyClick(s_window(), Qt::Key_Return);
+    };
+    typeName("");
+    EXPECT_EQ(s_text("createWalletMessage"), "Fill in the name of wallet");
+    EXPECT_FALSE(s_shown("recoveryPanel"));
+
+    QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggled");
+    typeName("keyed");
+    EXPECT_TRUE(s_wait([]() { return s_focused() && s_focused()->objectName() == "createWalletPassword"; }))
+        << (s_focused() ? s_focused()->objectName().toStdString() : "none");
+    EXPECT_FALSE(s_shown("recoveryPanel"));
+
+    QMetaObject::invokeMethod(s_find("createWalletStandard"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWalletStandard"), "toggled");
+    typeName("keyed");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    EXPECT_EQ(tab->property("walletInfo").toMap().value("name").toString(), "keyed");
+    s_clearWallets();
+}
+
 // A compact start on a locked wallet (the layout made anew, as at a restart): "Unlock wallet"
 // has the keyboard, and Enter opens the unlock.
 TEST(WalletUserRoad, CompactStartOnALockedWalletFocusesUnlock)

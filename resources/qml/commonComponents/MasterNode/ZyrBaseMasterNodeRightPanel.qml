@@ -11,6 +11,8 @@ Rectangle {
     objectName: "masterNodeActionsPanel"
     color: currTheme.panel
     radius: 8 * pt
+    // All of its content (the compact page gives it this much).
+    implicitHeight: column.implicitHeight + 2 * column.anchors.margins
 
     property bool isMaster: nodeMasterModule.isMasterNode
     signal lastActionsClicked()
@@ -30,6 +32,7 @@ Rectangle {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.margins: 16 * pt
         spacing: 10 * pt

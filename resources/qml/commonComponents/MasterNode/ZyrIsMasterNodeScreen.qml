@@ -13,6 +13,7 @@ Flickable {
     signal notFoundClicked()
     signal notice(string text, bool ok)
     contentHeight: column.implicitHeight
+    implicitHeight: column.implicitHeight
     clip: true
 
     readonly property bool showStakeWallet: !!record.stakeWalletAddress && record.stakeWalletAddress !== record.rewardWalletAddress

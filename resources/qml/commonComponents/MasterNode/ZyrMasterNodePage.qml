@@ -80,7 +80,20 @@ Item {
         function onCreatedStakeOrder(result) { page.notify(result ? qsTr("Order created") : qsTr("Not created"), result) }
     }
 
+    // The compact page with the actions panel: the panel takes the height of its content, the
+    // screen the height of its own up to what the panel leaves (its text then scrolls, its
+    // start button held in sight), and what both leave stays free below them. Every other
+    // panel (a form, a progress) keeps the larger share under the screen's.
+    readonly property real panelNeed: compact && shownPanel === "actions" && panelStack.currentItem
+                                      ? panelStack.currentItem.implicitHeight : -1
+    readonly property bool fitted: panelNeed >= 0
+    readonly property real fittedRoom: grid.height - 2 * grid.rowSpacing
+    readonly property real fittedScreenHeight: Math.max(screen.minimumHeight,
+                                                        Math.min(screen.implicitHeight, fittedRoom - panelNeed))
+    readonly property real fittedPanelHeight: Math.max(0, Math.min(panelNeed, fittedRoom - fittedScreenHeight))
+
     GridLayout {
+        id: grid
         anchors.fill: parent
         // The compact page has no side menu to its left: it keeps the same margin on both sides.
         anchors.leftMargin: page.compact ? 12 * pt : 0
@@ -93,9 +106,8 @@ Item {
         ZyrMasterNodeScreen {
             id: screen
             Layout.fillWidth: true
-            // Compact: the screen keeps its share and the panels below it take the rest.
             Layout.fillHeight: !page.compact
-            Layout.preferredHeight: page.compact ? page.height * 0.45 : -1
+            Layout.preferredHeight: !page.compact ? -1 : page.fitted ? page.fittedScreenHeight : page.height * 0.45
             compact: page.compact
             onNotFoundClicked: function (record) { notFoundPopup.show(record) }
             onNotice: function (text, ok) { page.notify(text, ok) }
@@ -107,8 +119,14 @@ Item {
             objectName: "masterNodePanelStack"
             Layout.preferredWidth: page.compact ? -1 : 350 * pt
             Layout.fillWidth: page.compact
-            Layout.fillHeight: true
+            Layout.fillHeight: !page.fitted
+            Layout.preferredHeight: page.fitted ? page.fittedPanelHeight : -1
             clip: true
+        }
+        Item {
+            visible: page.fitted
+            Layout.fillWidth: true
+            Layout.fillHeight: true
         }
     }
 

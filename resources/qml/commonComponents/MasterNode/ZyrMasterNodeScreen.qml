@@ -11,6 +11,12 @@ Item {
 
     property bool compact: false
     property var record: ({})
+    // All of it shown at once, and the least that keeps its tabs and its start button in sight
+    // (the compact page gives it what lies between).
+    implicitHeight: modelMasterNode.count > 0 ? column.implicitHeight : 0
+    readonly property real minimumHeight: modelMasterNode.count > 0
+        ? header.implicitHeight + column.spacing + (content.item && content.item.minimumHeight > 0 ? content.item.minimumHeight : 96 * pt)
+        : 0
     signal notFoundClicked(var record)
     signal startClicked()
     signal notice(string text, bool ok)
@@ -47,11 +53,13 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         spacing: 12 * pt
         visible: modelMasterNode.count > 0
 
         RowLayout {
+            id: header
             Layout.fillWidth: true
             spacing: 8 * pt
 
@@ -131,6 +139,7 @@ Item {
         }
 
         Loader {
+            id: content
             objectName: "masterNodeScreenContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -140,7 +149,10 @@ Item {
 
     Component {
         id: requirementsComponent
-        ZyrMainMasterNodeScreen { onStartClicked: screen.startClicked() }
+        ZyrMainMasterNodeScreen {
+            pinStart: screen.compact
+            onStartClicked: screen.startClicked()
+        }
     }
     Component {
         id: detailsComponent

@@ -79,11 +79,18 @@ Rectangle {
             }
             Text { text: qsTr("Name of wallet"); color: "#9aa3c0" }
             // The field takes no more than a wallet file holds, so a long name typed or pasted
-            // is cut at the limit, which the line under it names.
+            // is cut at the limit, which the line under it names. Return moves on: to the
+            // password of a Protected wallet, else as Next does.
             TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true
                         placeholderText: qsTr("Input name of wallet")
                         maximumLength: WalletLogic.walletNameMax
-                        onTextEdited: if (form.message !== "") form.message = "" }
+                        onTextEdited: if (form.message !== "") form.message = ""
+                        onAccepted: {
+                            if (form.tab.logicWallet.walletType === "Protected")
+                                passwordField.forceActiveFocus()
+                            else if (nextButton.enabled)
+                                form.next()
+                        } }
             Text {
                 objectName: "createWalletNameLimit"
                 Layout.fillWidth: true

@@ -3,6 +3,8 @@
 // the remove popup naming the network, the node address and the stake before the user
 // confirms, and the text of every launch stage and error code the progress panel shows.
 #include "app/core/zyr_module_host.h"
+#include "app/json/coin_calculator.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_check_info_node.h"
@@ -27,6 +29,7 @@
 #include <QTextOption>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -93,6 +96,31 @@ ApplicationWindow {
 }
 )";
 
+// The master-node page where each layout's window puts it: the compact one below its header
+// and page title and above its bottom menu, the desktop one beside its side menu, below its
+// page title and above its networks bar.
+const char kPageScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents/MasterNode"
+
+ApplicationWindow {
+    id: window
+    width: 369
+    height: 800
+    visible: true
+    property bool compact: true
+    ZyrMasterNodePage {
+        objectName: "pageUnderTest"
+        compact: window.compact
+        x: window.compact ? 0 : 204
+        y: window.compact ? 119 : 70
+        width: window.width - x
+        height: window.height - y - (window.compact ? 64 : 42)
+    }
+}
+)";
+
 class Host : public ZyrModuleHost {
 public:
     ZyrServiceControllerBase* services() const override { return nullptr; }
@@ -107,6 +135,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        ZyrCoinCalculator::registerQmlType();  // the page's start form
+        ZyrFilePaths::registerQmlType();  // its certificate picker
         theme.insert("panel", "#2b2f3e");
         theme.insert("border", "#444a5e");
         theme.insert("highlight", "#79ffc6");
@@ -127,6 +157,20 @@ protected:
         data.setConfigPath(dir.filePath("config.conf"));
         data.setMasterNodes(nodes);
         data.saveMasterNodeBase();
+    }
+
+    // A master node stored for Dunmoor.
+    void storeDunmoorMasterNode()
+    {
+        store({{"Dunmoor",
+                {{MasterNode::NETWORK_KEY, "Dunmoor"},
+                 {MasterNode::NODE_ADDR_KEY, "AAAA::0000::0000::0007"},
+                 {MasterNode::STAKE_VALUE_KEY, "12.5"},
+                 {MasterNode::STAKE_TOKEN_KEY, "mZORB"},
+                 {MasterNode::STAKE_HASH_KEY, "0xABC0"},
+                 {MasterNode::WALLET_NAME_KEY, "alpha"},
+                 {MasterNode::ACTIVE_KEY, "true"},
+                 {MasterNode::IS_ACTIVE_KEY, true}}}});
     }
 
     void load(const char* scene = kScene)
@@ -214,15 +258,7 @@ TEST_F(Screens, AnEmptyListShowsNothingAndHidesTheUpdateButton)
 
 TEST_F(Screens, AStoredMasterNodeShowsItsTabAndTheRemovePopupNamesWhatGoes)
 {
-    store({{"Dunmoor",
-            {{MasterNode::NETWORK_KEY, "Dunmoor"},
-             {MasterNode::NODE_ADDR_KEY, "AAAA::0000::0000::0007"},
-             {MasterNode::STAKE_VALUE_KEY, "12.5"},
-             {MasterNode::STAKE_TOKEN_KEY, "mZORB"},
-             {MasterNode::STAKE_HASH_KEY, "0xABC0"},
-             {MasterNode::WALLET_NAME_KEY, "alpha"},
-             {MasterNode::ACTIVE_KEY, "true"},
-             {MasterNode::IS_ACTIVE_KEY, true}}}});
+    storeDunmoorMasterNode();
     networks = {"Dunmoor"};
     load();
     ASSERT_EQ(module->model()->count(), 1);
@@ -447,5 +483,86 @@ TEST_F(Screens, TheNoticeLeavesTheRetryAndCancelButtonsFreeAndBreaksNoWord)
             EXPECT_LE(metrics.horizontalAdvance(word), label->width()) << word.toStdString();
         EXPECT_EQ(label->property("wrapMode").toInt(), int(QTextOption::WrapAtWordBoundaryOrAnywhere));
         EXPECT_GT(label->property("lineCount").toInt(), 1) << "a long notice wraps within its width";
+    }
+}
+
+namespace {
+
+// Whether all of `item` is drawn as it stands, nothing scrolled: inside the window, the page
+// and every clipping item it lies in.
+bool s_inSight(QQuickItem* item, QQuickItem* page)
+{
+    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!QRectF(QPointF(0, 0), item->window()->size()).contains(place))
+        return false;
+    for (QQuickItem* above = item->parentItem(); above; above = above->parentItem())
+        if ((above->clip() || above == page)
+            && !above->mapRectToScene(QRectF(0, 0, above->width(), above->height())).contains(place))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// The compact page's screen takes the height its content needs and leaves the actions panel
+// its own, so "Start Master Node" and the panel's buttons are in sight without scrolling, for a
+// network without a master node and for one with it (whose panel holds more); the desktop
+// page shows them too.
+TEST_F(Screens, ThePagesStartButtonAndActionsAreInSightInBothLayouts)
+{
+    storeDunmoorMasterNode();
+    networks = {"Dunmoor", "Pravon"};
+    load(kPageScene);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->model()->count() == 2; }, zyr_test::scaled_ms(3000)));
+    QQuickItem* page = item("pageUnderTest");
+    ASSERT_TRUE(page);
+    const auto rowOf = [&](const QString& network) {
+        for (int row = 0; row < module->model()->count(); ++row)
+            if (module->model()->getObject(row).value("network").toString() == network)
+                return row;
+        return -1;
+    };
+    struct Case {
+        const char* network;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {"Pravon", {"masterNodeStartButton", "masterNodeImportWallet", "masterNodeImportCertificate"}},
+        {"Dunmoor", {"masterNodeImportWallet", "masterNodeImportCertificate", "masterNodeLastActions",
+                     "masterNodeOrders", "masterNodeDelete"}},
+    };
+    for (const QSize size : {QSize(369, 800), QSize(1280, 800)}) {
+        const bool compact = size.width() < 600;
+        window->setProperty("compact", compact);
+        window->resize(size);
+        for (const Case& c : cases) {
+            const int row = rowOf(c.network);
+            ASSERT_GE(row, 0) << c.network;
+            module->setCurrentNetwork(c.network);
+            module->setCurrentIndexModel(row);
+            const bool master = QString(c.network) == "Dunmoor";
+            // The screen and the panel settle over the layout's next polish.
+            const bool settled = QTest::qWaitFor([&] {
+                QQuickItem* shown = item(master ? "masterNodeDetails" : "masterNodeRequirements");
+                QQuickItem* last = item(c.shown.back());
+                return window->contentItem()->width() == size.width() && shown && last && last->isVisible()
+                       && s_inSight(last, page);
+            }, zyr_test::scaled_ms(3000));
+            for (const char* name : c.shown)
+                EXPECT_TRUE(s_inSight(item(name), page)) << size.width() << " " << c.network << " " << name;
+            EXPECT_TRUE(settled) << size.width() << " " << c.network;
+            if (compact) {
+                // The panel is as tall as its content, no more.
+                QQuickItem* panel = item("masterNodeActionsPanel");
+                ASSERT_TRUE(panel);
+                EXPECT_NEAR(panel->height(), panel->implicitHeight(), 1.0) << c.network;
+            }
+            if (qEnvironmentVariableIsSet("ZYR_SHOTS_DIR"))
+                window->grabWindow().save(QStringLiteral("%1/master-node-page-%2-%3.png")
+                                              .arg(qEnvironmentVariable("ZYR_SHOTS_DIR"), QString::number(size.width()),
+                                                   QString::fromLatin1(c.network)));
+        }
     }
 }

@@ -48,10 +48,25 @@ function(zyr_test_suite name dir)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(${name} PRIVATE
-      ZYR_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
-      ZYR_TEST_VECTORS="${CMAKE_CURRENT_SOURCE_DIR}/vectors")
+  # The tree's folders: zyr_test_paths (tests/support/zyr_test_paths.h), linked by every test
+  # executable.
   zyr_gtest_suites(${name})
+endfunction()
+
+# zyr_qt_test_without_paths()
+# Qt Test gives every compile that links it the target's own source and build folders
+# (QT_TESTCASE_SOURCEDIR, QT_TESTCASE_BUILDDIR, for QFINDTESTDATA and QTEST_MAIN, which the
+# GoogleTest suites do not use): with them every such unit's text named the clone's path and
+# missed the compiler cache in a clone at another path. Called after each find_package of Qt's
+# Test module, in the folder that found it.
+function(zyr_qt_test_without_paths)
+  if(TARGET Qt6::Test)
+    get_target_property(_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    if(_defs)
+      list(FILTER _defs EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+      set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS "${_defs}")
+    endif()
+  endif()
 endfunction()
 
 # zyr_add_symbol_check()
@@ -148,6 +163,23 @@ endfunction()
 # definitions the headers read (QtTest's read QT_GUI_LIB, QT_WIDGETS_LIB, QT_NETWORK_LIB).
 # The Qt modules named must be found in the calling folder. A wrong share is not silent:
 # -Winvalid-pch is an error in these builds.
+# In a clone at another path, a compile that reads a precompiled header hits what an earlier
+# clone's compile left in the compiler cache, with two things here:
+# - With Clang, CMake has every such compile include the header again by its absolute path
+#   (-Xclang -include -Xclang <path>), which the cache hashes as it is (its base folder makes
+#   only the paths of options it knows relative). Loading the precompiled header with
+#   -include-pch alone brings in all the header holds, and the cache makes that path relative.
+# - The precompiled header itself records the absolute paths of the files it was made of, so
+#   its bytes differ from one clone to the next, and one taken from another clone's entry in
+#   the cache is refused once that clone is gone. It is made in each clone (its own compile
+#   names the header by its absolute path, so the cache gives it back only at the same path),
+#   and the cache hashes, in its place, a file written beside it (<header>.pch.sum or .gch.sum,
+#   CCACHE_PCH_EXTSUM): the key of what it is made of (the headers' list, options,
+#   definitions, Qt modules) and the compiler. The headers it reads are hashed anyway: the
+#   dependency list of a compile that reads it names them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+endif()
 function(zyr_shared_pch target group)
   cmake_parse_arguments(arg "" "" "READS" ${ARGN})
   set(_headers ${arg_UNPARSED_ARGUMENTS})
@@ -208,6 +240,19 @@ function(zyr_shared_pch target group)
     # that used it, and the build, which holds the header current, did not make it again.
     # Without the times it is checked by size, and the cache by content.
     target_compile_options(${_donor} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+    # What the compiler cache hashes for a compile that reads this header, in place of the
+    # header itself (see above): what it is made of, by whom.
+    set(_sum "${_key} ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}\n")
+    foreach(_ext pch gch)
+      set(_sum_file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${_donor}.dir/cmake_pch.hxx.${_ext}.sum)
+      set(_old "")
+      if(EXISTS ${_sum_file})
+        file(READ ${_sum_file} _old)
+      endif()
+      if(NOT _old STREQUAL _sum)
+        file(WRITE ${_sum_file} "${_sum}")
+      endif()
+    endforeach()
     set_property(GLOBAL PROPERTY ZYR_PCH_DONOR_${_key} ${_donor})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${_donor})

@@ -7,7 +7,8 @@
 #   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 120 on
 #                           fewer than 4 cores; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
-#   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2)
+#   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2; 8 on
+#                           fewer than 4 cores)
 #   ZYR_BUILD_JOBS=N        compile jobs (default: the number of cores)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
@@ -420,8 +421,12 @@ run_tsan() {
 }
 # ---- the tests, the fuzzers, ThreadSanitizer ------------------------------------------
 # Many suites mostly wait (node time-outs, timers, child processes), so two more tests run
-# than there are cores.
-test_jobs="${ZYR_TEST_JOBS:-$((cores + 2))}"
+# than there are cores, and eight on fewer than 4 cores: on 2 cores with four at a time the
+# stage took as long as its tests' summed times over four (448 s of 1,792) while both cores were
+# about half idle; eight took it to 307 s, with the same processor time for the command.
+test_jobs_default=$((cores + 2))
+[ "$cores" -ge 4 ] || test_jobs_default=8
+test_jobs="${ZYR_TEST_JOBS:-$test_jobs_default}"
 # CTest starts the tests that took longest last time first; a fresh build folder has no such
 # record, and its longest suites (node processes that wait on rounds, whole windows) started
 # late and ran on alone at the end. tests/ctest_costs.txt holds their seconds from a run on this

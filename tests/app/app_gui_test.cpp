@@ -1,4 +1,5 @@
 // GUI application (window scale, layout, engine load failure) and the QML helper objects.
+#include "tests/support/zyr_test_paths.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
@@ -149,7 +150,7 @@ TEST(AppGuiScaleTest, TextsWithoutASizeOfTheirOwnTakeTheScale)
     app->setScaleFactor(1.0);
     EXPECT_DOUBLE_EQ(bareText(), one) << "back to the same size";
 
-    const QString qml = QStringLiteral(ZYR_TEST_FIXTURES "/../../resources/qml");
+    const QString qml = QString::fromStdString(zyr_test::fixtures_dir() + "/../../resources/qml");
     const QRegularExpression fixed(QStringLiteral(R"((?:pixelSize|pointSize)\s*:\s*[0-9.]+\s*(?:;|\}|$))"),
                                    QRegularExpression::MultilineOption);
     QStringList unscaled;

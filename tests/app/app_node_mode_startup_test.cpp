@@ -3,6 +3,7 @@
 // running for some seconds with the thread checks of the test build on. Work that touches
 // main-thread objects from a worker ends such a run with an abort, and the timer warning
 // below is the sign of one that does not abort.
+#include "tests/support/zyr_test_paths.h"
 #include "tests/fakenode/fakenode_client.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -54,7 +55,7 @@ protected:
         QProcess wallet;
         wallet.setProcessEnvironment(env);
         wallet.setProcessChannelMode(QProcess::MergedChannels);
-        wallet.start(QStringLiteral(ZYR_WALLET_BINARY), {});
+        wallet.start(QString::fromStdString(zyr_test::wallet_binary()), {});
         ASSERT_TRUE(wallet.waitForStarted(60000));
         auto finish = qScopeGuard([&] {
             if (wallet.state() != QProcess::NotRunning) {

@@ -1,6 +1,7 @@
 // The wallet program as a user starts it: files it creates, the single-instance guard,
 // and the end through the staged shutdown. Each case runs the real program in its own
 // temporary data folder with the offscreen platform.
+#include "tests/support/zyr_test_paths.h"
 #include "app/shell/zyr_startup.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -71,7 +72,7 @@ protected:
         p->setProcessEnvironment(m_env);
         p->setProcessChannelMode(QProcess::SeparateChannels);  // the tests read the standard error
         ZyrProgramOutput::toFile(*p, m_home.filePath(QStringLiteral("output-%1.txt").arg(m_started.size())));
-        p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
+        p->start(QString::fromStdString(zyr_test::wallet_binary()), {});
         EXPECT_TRUE(p->waitForStarted(60000));
         return p;
     }
@@ -372,7 +373,7 @@ TEST_F(AppStartupTest, SecondStartFromAnotherPidNamespaceLeavesTheRunningCopiesA
     auto* second = new QProcess();
     m_started << second;
     second->setProcessEnvironment(m_env);
-    second->start(QStringLiteral("unshare"), {"-p", "-f", "--kill-child", QStringLiteral(ZYR_WALLET_BINARY)});
+    second->start(QStringLiteral("unshare"), {"-p", "-f", "--kill-child", QString::fromStdString(zyr_test::wallet_binary())});
     ASSERT_TRUE(second->waitForFinished(zyr_test::scaled_ms(60000)));
     EXPECT_EQ(second->exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError())
@@ -536,7 +537,7 @@ TEST_F(AppStartupTest, AHomeWhoseNameIsNotTextRefusesToStartAndWritesNothing)
     p->setProcessEnvironment(m_env);
     // The environment of a QProcess is text: the shell puts the bytes into HOME.
     p->start("/bin/sh", {"-c", "HOME=\"$1$(printf '\\377\\376')\" exec \"$2\"", "sh", m_home.filePath("h"),
-                         QStringLiteral(ZYR_WALLET_BINARY)});
+                         QString::fromStdString(zyr_test::wallet_binary())});
     ASSERT_TRUE(p->waitForStarted(60000));
     ASSERT_TRUE(p->waitForFinished(60000));
     const QString err = QString::fromUtf8(p->readAllStandardError());
@@ -815,7 +816,7 @@ TEST_F(AppStartupTest, ALockThatCannotBeOpenedIsARefusalAndOneOpenedReadOnlyStil
         m_started << p;
         p->setProcessEnvironment(tree.environment());
         tree.runAsThatUser(*p);
-        p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
+        p->start(QString::fromStdString(zyr_test::wallet_binary()), {});
         EXPECT_TRUE(p->waitForStarted(60000));
         return p;
     };

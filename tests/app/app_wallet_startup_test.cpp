@@ -1,6 +1,7 @@
 // The wallet program started offscreen against the fake node with a wallet file and a wallet
 // cache from an earlier run: the cached wallets are shown at once, the live list then takes
 // over, and the cache file follows the live wallets.
+#include "tests/support/zyr_test_paths.h"
 #include "app/json/wallet_interface.h"
 #include "tests/app/program_output.h"
 #include "tests/fakenode/fakenode_client.h"
@@ -90,7 +91,7 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
     wallet.setProcessChannelMode(QProcess::MergedChannels);
     const QString output = home.filePath("output.txt");
     ZyrProgramOutput::toFile(wallet, output);
-    wallet.start(QStringLiteral(ZYR_WALLET_BINARY), {});
+    wallet.start(QString::fromStdString(zyr_test::wallet_binary()), {});
     ASSERT_TRUE(wallet.waitForStarted(60000));
 
     EXPECT_TRUE(waitUntil([&] { return logText(storage).contains("[ZyrWalletsManager] Loaded 3 wallets from cache"); },

@@ -6,7 +6,7 @@
 //     tool.send({R"({"system":)", R"({}})"});                 // one document in two writes
 //     QJsonArray cmds = tool.records();                       // what the wallet wrote
 //
-// Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
+// Header only; needs ZYR_PYTHON3 (and zyr_test_paths).
 #pragma once
 
 #include "tests/fakenode/standin_process.h"

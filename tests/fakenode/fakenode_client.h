@@ -8,10 +8,11 @@
 //
 // At destruction the test fails when the node received a command it has no fixture
 // for, unless allowUnknownCommands() was called. The local-node stand-in programs are
-// made with ZyrFakeInstall (below). Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3 defined. Use from
+// made with ZyrFakeInstall (below). Header only; needs ZYR_PYTHON3 defined (and zyr_test_paths). Use from
 // the test's own thread (the calls block on the node's answers).
 #pragma once
 
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ public:
     ZyrFakeNode() : ZyrFakeNode(Options{}) {}
     explicit ZyrFakeNode(const Options& options)
     {
-        QStringList args{QStringLiteral(ZYR_FAKENODE_DIR "/fakenode.py")};
+        QStringList args{QString::fromStdString(zyr_test::fakenode_dir() + "/fakenode.py")};
         if (options.tls)
             args << QStringLiteral("--tls");
         for (const QString& d : options.fixtureDirs)
@@ -288,7 +289,7 @@ public:
     {
         QDir().mkpath(m_root + QStringLiteral("/bin"));
         for (const char* name : {"vorteline-node", "vorteline-node-cli", "vorteline-node-config", "vorteline-node-tool"})
-            QFile::link(QStringLiteral(ZYR_FAKENODE_DIR "/standin.sh"), m_root + QStringLiteral("/bin/") + QLatin1String(name));
+            QFile::link(QString::fromStdString(zyr_test::fakenode_dir() + "/standin.sh"), m_root + QStringLiteral("/bin/") + QLatin1String(name));
         setOutput(QStringLiteral("vorteline-node -version"), "vorteline-node, 5.3.1, build 42, linux-x86_64\n");
         setOutput(QStringLiteral("vorteline-node-config -e service status"), "service: enabled\nprocess: running\n");
         setOutput(QStringLiteral("vorteline-node-config -e service enable"), "service: enabled\n");

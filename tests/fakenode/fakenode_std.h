@@ -1,6 +1,6 @@
 // Starts the fake node (fakenode.py) for tests without Qt and drives it over its control
 // lines: fixtures, switches, records. Plain C++ and json-c; the fake node's folder is found
-// from ZYR_TEST_FIXTURES (tests/fixtures) as its sibling unless a script path is given,
+// from zyr_test::fakenode_dir() (tests/support/zyr_test_paths.h) unless a script path is given,
 // python3 from PATH. No test framework needed: ok() tells whether the node started.
 //
 //     ZyrFakeNodeStd node;
@@ -10,6 +10,8 @@
 //
 // Use from one thread. The destructor tells the node to quit and reaps it.
 #pragma once
+
+#include "tests/support/zyr_test_paths.h"
 
 #include <json-c/json.h>
 
@@ -23,9 +25,9 @@
 
 class ZyrFakeNodeStd {
 public:
-#ifdef ZYR_TEST_FIXTURES
-    ZyrFakeNodeStd() : ZyrFakeNodeStd(ZYR_TEST_FIXTURES "/../fakenode/fakenode.py") {}
-#endif
+    // (Only the test executables, which link zyr_test_paths, call this one; a benchmark names
+    // the script.)
+    ZyrFakeNodeStd() : ZyrFakeNodeStd((zyr_test::fakenode_dir() + "/fakenode.py").c_str()) {}
     // With tls the command server speaks TLS (a fresh self-signed certificate for localhost,
     // certPath()).
     explicit ZyrFakeNodeStd(const char *script, bool tls = false)

@@ -6,9 +6,10 @@
 //     QJsonArray msgs = relay.records();      // {"conn", "msg"} of every text message
 //
 // The certificate is added to the toolkit's default TLS configuration, so peer
-// verification stays on. Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
+// verification stays on. Header only; needs ZYR_PYTHON3 (and zyr_test_paths).
 #pragma once
 
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -24,7 +25,7 @@ class ZyrFakeRelay {
 public:
     explicit ZyrFakeRelay(bool tls = true)
     {
-        QStringList args{QStringLiteral(ZYR_FAKENODE_DIR "/fakerelay.py")};
+        QStringList args{QString::fromStdString(zyr_test::fakenode_dir() + "/fakerelay.py")};
         if (!tls)
             args << QStringLiteral("--plain");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -5,7 +5,7 @@
 //     ... the code under test asks server.base() ...
 //     QJsonArray recs = server.records();     // method, path, headers of every request
 //
-// Paths without a route answer 404. Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
+// Paths without a route answer 404. Header only; needs ZYR_PYTHON3 (and zyr_test_paths).
 #pragma once
 
 #include "tests/fakenode/standin_process.h"

@@ -1,8 +1,9 @@
 // A stand-in program of tests/fakenode driven over its standard streams: started with python3,
 // it prints one JSON line of hello, then answers one JSON command line with one JSON line;
-// {"op":"quit"} ends it. Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
+// {"op":"quit"} ends it. Header only; needs ZYR_PYTHON3 (and zyr_test_paths).
 #pragma once
 
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -17,7 +18,7 @@ public:
     ZyrStandinProcess(const QString& script, const QStringList& args, const char* what) : m_what(what)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZYR_PYTHON3), QStringList{QStringLiteral(ZYR_FAKENODE_DIR "/") + script} + args);
+        m_process.start(QStringLiteral(ZYR_PYTHON3), QStringList{QString::fromStdString(zyr_test::fakenode_dir() + "/") + script} + args);
         if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {
             ADD_FAILURE() << m_what << " did not start";
             return;

@@ -1,5 +1,6 @@
 // Coin amounts, amount text conversion, and a property check of the arithmetic against
 // vectors made independently with Python's decimal (tests/vectors/amounts).
+#include "tests/support/zyr_test_paths.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
 
@@ -208,7 +209,7 @@ TEST(ZyrCoin, FromMivantoIsValidAndStream)
 
 TEST(ZyrCoin, MatchesIndependentDecimalVectors)
 {
-    std::ifstream in(std::string(ZYR_TEST_VECTORS) + "/amounts/amounts.txt");
+    std::ifstream in(zyr_test::vectors_dir() + "/amounts/amounts.txt");
     ASSERT_TRUE(in.good());
     std::string op, a, b, expected;
     int checked = 0;

@@ -2,6 +2,7 @@
 // local_install.sh links it), "vorteline-node-tool cert ..." writes real certificates that the
 // wallet loads and signs with (the stake of a Master Node walk by hand needs one), the public
 // copy holds the same key without the private part, and "cert pkey show" names that key's hash.
+#include "tests/support/zyr_test_paths.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "tests/fakenode/fakenode_client.h"
@@ -40,7 +41,7 @@ TEST(StandInInstall, TheNodesToolWritesRealCertificatesWithTheMakerLinkedIn)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ZyrFakeInstall install(dir.filePath("node"), 1, 2);
-    ASSERT_TRUE(QFile::link(QStringLiteral(ZYR_STANDIN_CERT), install.bin() + "/zyr-standin-cert"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(zyr_test::standin_cert_binary()), install.bin() + "/zyr-standin-cert"));
     const QString tool = install.bin() + "/vorteline-node-tool";
     const QString ca = install.root() + "/var/lib/ca/";
 

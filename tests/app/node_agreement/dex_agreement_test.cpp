@@ -2,6 +2,7 @@
 // sends (recorded by the fake node) is run word for word by the "srv_dex" handler over a real
 // ledger, and the handler's reply is read by the DEX screens' reply reader to the orders the
 // handler listed, with the cache off and on.
+#include "tests/support/zyr_test_paths.h"
 #include "app/requests/zyr_requests.h"
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 #include "chain/node/dex/dex_srv_test_support.h"
@@ -98,7 +99,7 @@ TEST_F(DexAgreement, TheFakeNodesOrdersFixtureHasTheHandlersShape)
         k.sort();
         return k.join(QLatin1Char(','));
     };
-    QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_orders.json"));
+    QFile f(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_dex_orders.json"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject stored = QJsonDocument::fromJson(f.readAll()).object().value("result").toArray().at(0).toObject();
 

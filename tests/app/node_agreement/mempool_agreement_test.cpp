@@ -4,6 +4,7 @@
 // node, are read by ZyrMempoolListCommand and MempoolCheckCommand to the entries and statuses the
 // wallet reads from the fake node's own replies: "mempool" while the transfer waits, "chain" once
 // it has been processed into its chain.
+#include "tests/support/zyr_test_paths.h"
 #include "app/commands/wallet/zyr_mempool_check_command.h"
 #include "app/commands/wallet/zyr_transaction_list_commands.h"
 #include "app/json/json_document.h"
@@ -209,7 +210,7 @@ TEST_F(MempoolAgreement, CheckLineAndReplyWhileWaitingAndOnceProcessed)
     ASSERT_EQ(line, (std::vector<std::string>{"mempool", "check", "-net", "Dunmoor", "-datum", m_hash}));
 
     // The fake node's own reply for a waiting datum, as the wallet reads it.
-    QFile fixture(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/mempool_check.json"));
+    QFile fixture(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/mempool_check.json"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     s_node->setRawFixture(QStringLiteral("mempool check"), QString::fromUtf8(fixture.readAll()));
     const ZyrJsonObject fake = runCommand<MempoolCheckCommand>("MempoolCheckCommand", checkParams())

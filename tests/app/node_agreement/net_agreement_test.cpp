@@ -2,6 +2,7 @@
 // lines the wallet sends (recorded by the fake node) are accepted word for word by the
 // handlers over a loaded test network, and the handlers' replies, served by the fake node, are
 // read by the wallet's readers to the values the handlers wrote.
+#include "tests/support/zyr_test_paths.h"
 #include "app/commands/network/zyr_network_change_commands.h"
 #include "app/commands/node/zyr_node_list_commands.h"
 #include "app/json/json_document.h"
@@ -56,7 +57,7 @@ std::set<std::string> key_paths(const QJsonObject &a_obj)
 // A fixture file of the fake node, as text.
 std::string fixture_text(const char *a_file)
 {
-    std::ifstream in(std::string(ZYR_FAKENODE_DIR) + "/fixtures/" + a_file);
+    std::ifstream in(zyr_test::fakenode_dir() + "/fixtures/" + a_file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

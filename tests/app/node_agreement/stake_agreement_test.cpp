@@ -2,6 +2,7 @@
 // requests send (as the fake node records them) are run by the handler word for word on a
 // test network, and the handler's replies, served by the fake node, are read by the wallet's
 // staking readers to the keys, rewards and orders the handler wrote.
+#include "tests/support/zyr_test_paths.h"
 #include "app/commands/staking/zyr_stake_readers.h"
 #include "app/json/json_document.h"
 #include "app/requests/zyr_requests.h"
@@ -227,7 +228,7 @@ TEST_F(StakeAgreement, TheFakeNodesKeyListHasTheHandlersShape)
         k.sort();
         return k.join(QLatin1Char(','));
     };
-    QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_stake_list_keys.json"));
+    QFile f(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_stake_list_keys.json"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonArray stored = QJsonDocument::fromJson(f.readAll()).object().value("result").toArray().at(0).toArray();
     two_keys();
@@ -240,7 +241,7 @@ TEST_F(StakeAgreement, TheFakeNodesKeyListHasTheHandlersShape)
 
     reply_t order;
     handle(order, {"srv_stake", "order", "create", "-net", "testnet", "-value", "0.5", "-cert", "stake-cli-cert"});
-    QFile fo(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_stake_order_create.json"));
+    QFile fo(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_stake_order_create.json"));
     ASSERT_TRUE(fo.open(QIODevice::ReadOnly));
     EXPECT_EQ(keysOf(QJsonDocument::fromJson(fo.readAll()).object().value("result").toArray().at(0).toObject()),
               keysOf(QJsonDocument::fromJson(QByteArray::fromStdString(order.text())).array().at(0).toObject()));

@@ -2,6 +2,7 @@
 // send (recorded by the fake node) are accepted word for word by the node's handlers on a
 // test network, and the handler's "orders" reply, served by the fake node, is read by the
 // wallet's reader to the orders the handler wrote.
+#include "tests/support/zyr_test_paths.h"
 #include "app/commands/xchange/zyr_xchange_readers.h"
 #include "app/json/json_document.h"
 #include "app/requests/zyr_requests.h"
@@ -107,7 +108,7 @@ TEST_F(XchangeAgreement, TheFakeNodesFixturesHaveTheHandlersShape)
         return k.join(QLatin1Char(','));
     };
     auto fixture = [](const char* name) {
-        QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + QLatin1String(name));
+        QFile f(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + QLatin1String(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("result")).toArray().at(0).toObject();
     };

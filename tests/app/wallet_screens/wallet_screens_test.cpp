@@ -2,6 +2,7 @@
 // modules against the fake node: found by object name and checked by their texts. Wallets
 // are put into the wallets manager directly where a test needs a given wallet (four tokens,
 // a locked one, a queued balance); the creation flow runs the real command.
+#include "tests/support/zyr_test_paths.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/config_data_manager.h"
@@ -1634,7 +1635,7 @@ QString s_recipient()
 
 QString s_fixtureText(const QString& file)
 {
-    QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + file);
+    QFile f(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + file);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 

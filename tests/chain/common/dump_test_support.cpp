@@ -1,4 +1,5 @@
 #include "dump_test_support.h"
+#include "tests/support/zyr_test_paths.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +12,7 @@ std::string json_text(json_object *o) { return json_object_to_json_string_ext(o,
 
 std::string golden(const char *name)
 {
-    std::ifstream f(std::string(ZYR_TEST_FIXTURES) + "/chain/" + name);
+    std::ifstream f(zyr_test::fixtures_dir() + "/chain/" + name);
     std::stringstream ss;
     ss << f.rdbuf();
     json_object *o = json_tokener_parse(ss.str().c_str());

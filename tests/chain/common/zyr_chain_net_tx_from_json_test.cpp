@@ -1,4 +1,5 @@
 // Reading transactions and conditional outputs back from their JSON form.
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include "chain_test_support.h"
@@ -115,7 +116,7 @@ TEST(TxFromJson, EveryItemKindReadsBackToIdenticalBytes)
 // stake-lock release may carry.
 TEST(TxFromJson, IndependentFixtureItemsRebuildToTheirHashes)
 {
-    json_object *j = json_object_from_file((std::string(ZYR_TEST_FIXTURES) + "/chain/tx_all_items.json").c_str());
+    json_object *j = json_object_from_file((zyr_test::fixtures_dir() + "/chain/tx_all_items.json").c_str());
     ASSERT_TRUE(j);
     json_object *items = items_of(j), *kept = json_object_new_array();
     size_t hashed = 0;

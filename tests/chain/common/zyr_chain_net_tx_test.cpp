@@ -1,6 +1,7 @@
 // Transaction JSON form: a transaction holding every item kind and subtype, built through
 // the constructors, against a golden text made independently from the field tables
 // (tests/vectors/chain/gen_tx_json.py); then the writer's edge cases.
+#include "tests/support/zyr_test_paths.h"
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain_test_support.h"
@@ -109,7 +110,7 @@ zyr_chain_datum_tx_t *all_items_tx()
 TEST(ChainTxJson, EveryItemKindMatchesGolden)
 {
     zyr_chain_datum_tx_t *tx = all_items_tx();
-    EXPECT_EQ(to_json(tx), read_file(std::string(ZYR_TEST_FIXTURES) + "/chain/tx_all_items.json"));
+    EXPECT_EQ(to_json(tx), read_file(zyr_test::fixtures_dir() + "/chain/tx_all_items.json"));
     zyr_chain_datum_tx_delete(tx);
 }
 

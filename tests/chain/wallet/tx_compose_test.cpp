@@ -1,4 +1,5 @@
 // Transfer composition, its transport and its queries against the fake node.
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
@@ -365,7 +366,7 @@ TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
 // command. A plain-HTTP node given as https is not asked in plain text either.
 TEST_F(ComposeTest, HttpsNodeIsAskedOverVerifiedTlsOnly)
 {
-    ZyrFakeNodeStd secure(ZYR_TEST_FIXTURES "/../fakenode/fakenode.py", true);
+    ZyrFakeNodeStd secure((zyr_test::fakenode_dir() + "/fakenode.py").c_str(), true);
     ASSERT_TRUE(secure.ok());
     ASSERT_FALSE(secure.certPath().empty());
     EXPECT_TRUE(secure.fixture("net get fee", fee_reply("0.2", fee_addr)));

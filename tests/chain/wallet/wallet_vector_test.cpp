@@ -1,6 +1,7 @@
 // A password wallet written by this project, read by the independent reader in
 // tests/vectors/wallet/read_wallet.py (its own Magma, OFB and CRC-32C); the project
 // must find in the file what that reader found.
+#include "tests/support/zyr_test_paths.h"
 #include "wallet_test_support.h"
 
 #include "sdk/core/zyr_sha3.h"
@@ -13,7 +14,7 @@ using namespace wallet_test;
 
 namespace {
 
-const std::string kDir = std::string(ZYR_TEST_VECTORS) + "/wallet/";
+const std::string kDir = zyr_test::vectors_dir() + "/wallet/";
 constexpr char kPassword[] = "vector password";
 
 std::string sha3_hex(const bytes &data)

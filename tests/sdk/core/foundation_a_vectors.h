@@ -1,6 +1,7 @@
 // Reader of tests/vectors/foundation_a_vectors.txt (made by gen_foundation_a.py).
 #pragma once
 
+#include "tests/support/zyr_test_paths.h"
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -35,7 +36,7 @@ inline std::string tohex(const uint8_t *b, size_t n)
 
 inline std::vector<VectorLine> load_foundation_a(const std::string &kind)
 {
-    std::ifstream f(std::string(ZYR_TEST_VECTORS) + "/foundation_a_vectors.txt");
+    std::ifstream f(zyr_test::vectors_dir() + "/foundation_a_vectors.txt");
     std::vector<VectorLine> out;
     for (std::string line; std::getline(f, line);) {
         std::istringstream ss(line);

@@ -1,5 +1,6 @@
 // Dilithium (2017 form): parameter sizes, seeded key pairs, signed messages, the
 // verification codes for each malformed part, and bounded signing loops.
+#include "tests/support/zyr_test_paths.h"
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
 
@@ -168,7 +169,7 @@ TEST(DilithiumTest, MatchesTheIndependentPythonModel)
 {
     // tests/vectors/dilithium/make_dilithium_vectors.py: the same scheme over hashlib's
     // SHA-3 and SHAKE with schoolbook products; keys and signed messages must agree.
-    std::ifstream f(std::string(ZYR_TEST_VECTORS) + "/dilithium/dilithium_vectors.txt");
+    std::ifstream f(zyr_test::vectors_dir() + "/dilithium/dilithium_vectors.txt");
     ASSERT_TRUE(f.good());
     auto unhex = [](const std::string &h) {
         std::vector<uint8_t> b;

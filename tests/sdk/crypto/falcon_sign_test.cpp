@@ -1,6 +1,7 @@
 // Falcon key generation, signing and verification end to end: pinned seeded
 // keys, the NTRU equation for every degree, refusal codes, many random
 // rounds, single-bit changes, and interoperability fixtures.
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,7 +96,7 @@ struct InteropRecord {
 std::vector<InteropRecord> load_interop()
 {
     std::vector<InteropRecord> out;
-    std::ifstream in(std::string(ZYR_TEST_VECTORS) + "/falcon_interop.txt");
+    std::ifstream in(zyr_test::vectors_dir() + "/falcon_interop.txt");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream ls(line);
@@ -432,7 +433,7 @@ TEST(FalconInteropTest, SignaturesCrossVerify)
 // Writes tests/vectors/falcon_ours.txt for gen_falcon.mjs (run by hand, then run the script).
 TEST(FalconInteropTest, DISABLED_DumpOurSignatures)
 {
-    std::ofstream out(std::string(ZYR_TEST_VECTORS) + "/falcon_ours.txt");
+    std::ofstream out(zyr_test::vectors_dir() + "/falcon_ours.txt");
     uint8_t seed[48];
     for (int i = 0; i < 48; i++)
         seed[i] = (uint8_t)i;

@@ -1,5 +1,6 @@
 // SPHINCS+ (v3.1 SHA2-128f-simple): SHA-256/HMAC/MGF1 against Python's hashlib, tree
 // internals, parameter records, and keys/signatures against @noble/post-quantum 0.1.0.
+#include "tests/support/zyr_test_paths.h"
 #include "sdk/crypto/sig/sphincsplus/sphincsplus.h"
 #include "sdk/crypto/sig/sphincsplus/spx_internal.h"
 #include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
@@ -81,7 +82,7 @@ std::vector<std::map<std::string, std::string>> read_cases(const std::string &pa
     return cases;
 }
 
-const std::string s_dir = std::string(ZYR_TEST_VECTORS) + "/sphincsplus/";
+const std::string s_dir = zyr_test::vectors_dir() + "/sphincsplus/";
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // HTTP client against a local test server: framing, limits, time-outs, redirects, streaming,
 // request text, TLS, and exactly one final callback on the worker for every outcome.
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -736,8 +737,8 @@ TEST_F(HttpClientTest, ParametersAreSetOnce) {
 namespace {
 SSL_CTX *s_server_tls() {
     SSL_CTX *l_ctx = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_use_certificate_file(l_ctx, ZYR_TEST_FIXTURES "/http/server.pem", SSL_FILETYPE_PEM);
-    SSL_CTX_use_PrivateKey_file(l_ctx, ZYR_TEST_FIXTURES "/http/server.key", SSL_FILETYPE_PEM);
+    SSL_CTX_use_certificate_file(l_ctx, (zyr_test::fixtures_dir() + "/http/server.pem").c_str(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_PrivateKey_file(l_ctx, (zyr_test::fixtures_dir() + "/http/server.key").c_str(), SSL_FILETYPE_PEM);
     return l_ctx;
 }
 }  // namespace
@@ -762,7 +763,9 @@ TEST_F(HttpClientTest, HttpsRedirectAndTlsRequestRunOverVerifiedTlsOrFail) {
         a_conn.send("HTTP/1.1 302 Found\r\nLocation: " + l_to + "\r\nContent-Length: 0\r\n\r\n");
         return false;
     });
-    const char *l_ca = ZYR_TEST_FIXTURES "/http/ca.pem";
+    const std::string l_ca_file = zyr_test::fixtures_dir() + "/http/ca.pem";
+    const std::string l_missing_ca = zyr_test::fixtures_dir() + "/http/missing-ca.pem";
+    const char *l_ca = l_ca_file.c_str();
     struct {
         const char *name, *path, *ca_file;
         int error;
@@ -771,7 +774,7 @@ TEST_F(HttpClientTest, HttpsRedirectAndTlsRequestRunOverVerifiedTlsOrFail) {
         {"trusted certificate", "/to-secure", l_ca, 0},
         {"name does not match", "/to-ip", l_ca, ZYR_HTTP_ERR_TLS_VERIFY},
         {"peer does not speak TLS", "/to-plain", l_ca, ZYR_HTTP_ERR_TLS_HANDSHAKE},
-        {"trusted store cannot be read", "/to-secure", ZYR_TEST_FIXTURES "/http/missing-ca.pem", ZYR_HTTP_ERR_TLS_INIT},
+        {"trusted store cannot be read", "/to-secure", l_missing_ca.c_str(), ZYR_HTTP_ERR_TLS_INIT},
     };
     for (auto &c : l_cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 // The DEX service queries against the fake node.
+#include "tests/support/zyr_test_paths.h"
 #include "tests/app/commands/log_capture.h"
 #include "tests/app/commands/network/network_test_util.h"
 
@@ -117,7 +118,7 @@ TEST_F(SrvDexCommands, TemplateAnswersTheReplysResultUnchanged)
     const char* const files[] = {"srv_dex_status", "srv_dex_slippage", "srv_dex_find_matches", "srv_dex_history",
                                  "srv_dex_purchase_auto"};
     for (size_t i = 0; i < std::size(cases); ++i) {
-        QFile file(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + QString::fromLatin1(files[i]) + ".json");
+        QFile file(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + QString::fromLatin1(files[i]) + ".json");
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const ZyrJsonValue expected = ZyrJsonDocument::fromJson(file.readAll().toStdString()).object().value("result");
         ZyrJsonObject wrapped;

@@ -3,6 +3,8 @@
 // sheet of the compact layout and from the desktop popup (a tap outside is a rejection).
 #include <gtest/gtest.h>
 
+#include "tests/support/zyr_test_paths.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QQmlComponent>
@@ -235,7 +237,7 @@ std::map<QString, std::map<QString, QString>> s_approvalLabels()
 {
     std::map<QString, std::map<QString, QString>> labels;
     for (const char* code : {"cs", "nl", "pt", "ru", "zh"}) {
-        QFile file(QStringLiteral(ZYR_SOURCE_DIR "/resources/translations/Translation_%1.ts").arg(QLatin1String(code)));
+        QFile file(QString::fromStdString(zyr_test::source_dir()) + QStringLiteral("/resources/translations/Translation_%1.ts").arg(QLatin1String(code)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
         QXmlStreamReader xml(&file);
         QString context, source;

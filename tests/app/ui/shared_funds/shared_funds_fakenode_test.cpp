@@ -1,6 +1,7 @@
 // The shared-funds controller against the fake node, through the command client, the
 // dispatcher and the real wallet commands: a list refresh fills the funds list and its waiting
 // withdrawals, and a mempool check fills in a withdrawal's details.
+#include "tests/support/zyr_test_paths.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/shared_funds/zyr_shared_funds_waiting_operations_model.h"
 #include "tests/app/ui/shared_funds/shared_funds_test_hub.h"
@@ -15,7 +16,7 @@ namespace {
 
 QJsonValue s_fixture(const char* name)
 {
-    QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + name);
+    QFile f(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + name);
     return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonValue();
 }
 

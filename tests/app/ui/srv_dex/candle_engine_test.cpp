@@ -1,6 +1,7 @@
 // The candle history store: the reading of candle elements in their several spellings, the
 // caps of a reply and of the series, merging by time in the three ingest modes, older-history
 // flags (also the stop at a full series) and the fake node's history reply.
+#include "tests/support/zyr_test_paths.h"
 #include "app/ui/srv_dex/zyr_candle_engine.h"
 
 #include "app/json/json_document.h"
@@ -88,7 +89,7 @@ TEST(CandleReader, MissingPricesAndVolume)
 
 TEST(CandleReader, ReplyShapesAndSizeBound)
 {
-    QFile file(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_history_ohlc.json"));
+    QFile file(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_dex_history_ohlc.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     bool ok = false;
     const QList<ZyrCandleData> fixture = ZyrCandleReader::parseOhlcArray(ZyrCandleReader::ohlcArrayOfReply(file.readAll(), &ok));

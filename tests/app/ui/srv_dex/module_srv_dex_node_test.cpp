@@ -2,6 +2,7 @@
 // at once (the node records the command line), and its answer waits until the test hands the
 // answers back, in order, as the dispatcher would on a later turn of the event loop. Timers
 // tick and single shots fire on the test's word, on a fixed clock.
+#include "tests/support/zyr_test_paths.h"
 #include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
@@ -41,7 +42,7 @@ const qint64 kNow = 1'797'500'000;  // 17 Dec 2026, after the trades of the fixt
 
 QString s_fixture(const char* name)
 {
-    QFile file(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + QLatin1String(name));
+    QFile file(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

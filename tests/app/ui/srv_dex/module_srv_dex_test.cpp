@@ -2,6 +2,7 @@
 // how it reads their replies, the pending order table fed by the transaction queue, and the
 // chart history requests. Requests are recorded at the command client's transport; the test
 // answers them.
+#include "tests/support/zyr_test_paths.h"
 #include "tests/app/command_answer.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_queue_command_runner.h"
@@ -285,7 +286,7 @@ TEST_F(ModuleSrvDex, TradeCursorCarriesNewestPlusOneAndRestartsPerPair)
     module->requestTrades();
     ASSERT_EQ(transport.sent.size(), 1u);
     EXPECT_FALSE(transport.sent[0].params.contains("from"));
-    QFile fixture(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_history_trades.json"));
+    QFile fixture(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_dex_history_trades.json"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     transport.answer(0, fixture.readAll());
     const qint64 newest = module->chartWorker()->newestTradeTimestamp();

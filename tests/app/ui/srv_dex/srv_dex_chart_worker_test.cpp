@@ -1,6 +1,7 @@
 // The DEX chart worker: trade intake (digest skip, container shapes, zero-price updates, a
 // late reply for another pair), the pair reset, engine candles, the 24-hour statistics from
 // trades and from the node's reply, and the price range, inversion and series exports.
+#include "tests/support/zyr_test_paths.h"
 #include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ qint64 s_now() { return kNow; }
 
 QByteArray s_fixture(const char* name)
 {
-    QFile file(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + QString::fromLatin1(name) + ".json");
+    QFile file(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + QString::fromLatin1(name) + ".json");
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -2,6 +2,7 @@
 // rounding and grouping on fixed point, depths and shares, precision steps and the choice of
 // precision, digest and grouping-key skips, the pair reset, and a large book's sides grouped
 // at once.
+#include "tests/support/zyr_test_paths.h"
 #include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -33,7 +34,7 @@ QByteArray s_book(const QJsonArray& asks, const QJsonArray& bids, const QString&
 
 QByteArray s_fixture()
 {
-    QFile file(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_orderbook.json"));
+    QFile file(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_dex_orderbook.json"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

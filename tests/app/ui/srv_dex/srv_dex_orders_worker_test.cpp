@@ -1,6 +1,7 @@
 // The DEX orders worker: digest skip and its reset, the background all-orders parse and the
 // drop of a stale one, side filters, the merged my-orders view with pending entries, the
 // order-history view and the clears; every model under QAbstractItemModelTester.
+#include "tests/support/zyr_test_paths.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
@@ -113,7 +114,7 @@ TEST_F(SrvDexOrdersWorkerTest, SameAllOrdersBytesAreSkippedUntilTheCacheIsInvali
 
 TEST_F(SrvDexOrdersWorkerTest, FakeNodeOrdersReply)
 {
-    QFile orders(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_orders.json"));
+    QFile orders(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/srv_dex_orders.json"));
     ASSERT_TRUE(orders.open(QIODevice::ReadOnly));
     worker.updateAllOrders(orders.readAll());
     s_settle();

@@ -1,5 +1,6 @@
 // The DEX order-list readers: the fake node's order, summary and trade-event replies, the
 // derived amounts on decimal texts, fill policies, dates and sides, and refused input.
+#include "tests/support/zyr_test_paths.h"
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ ZyrSrvDexReplyReader s_reader() { return ZyrSrvDexReplyReader("ZORB", "QAV", "Du
 
 QByteArray s_fixture(const char* name)
 {
-    QFile file(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + QString::fromLatin1(name) + ".json");
+    QFile file(QString::fromStdString(zyr_test::fakenode_dir() + "/fixtures/") + QString::fromLatin1(name) + ".json");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

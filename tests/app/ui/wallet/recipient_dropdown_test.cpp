@@ -7,6 +7,7 @@
 // screenshots per layout. Then the geometry of the popup's controls against its card at both
 // layouts' sizes, amounts typed in four locales, and the check that every amount form uses
 // the one amount input.
+#include "tests/support/zyr_test_paths.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/core/config_data_manager.h"
@@ -652,7 +653,7 @@ TEST(TransferPopup, AmountsAreReadInTheUsersLocaleOrRefusedAsTyped)
 // of digits and a point of its own, which would drop a comma typed as the decimal separator.
 TEST(AmountFields, EveryFormUsesTheOneAmountInput)
 {
-    const QString qml = QStringLiteral(ZYR_FAKENODE_DIR "/../../resources/qml");
+    const QString qml = QString::fromStdString(zyr_test::fakenode_dir() + "/../../resources/qml");
     const QRegularExpression ownAmountValidator(QStringLiteral(R"(\\\.|\\d\*)"));
     QStringList offenders, users;
     QDirIterator it(qml, {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);

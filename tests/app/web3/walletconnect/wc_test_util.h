@@ -1,6 +1,7 @@
 // Helpers shared by the WalletConnect tests: the committed known-answer vectors.
 #pragma once
 
+#include "tests/support/zyr_test_paths.h"
 #include <QFile>
 #include <QHash>
 #include <QString>
@@ -12,7 +13,7 @@ inline QString vector(const char* name)
 {
     static const QHash<QString, QString> values = [] {
         QHash<QString, QString> v;
-        QFile f(QStringLiteral(ZYR_WC_VECTORS "/walletconnect_vectors.txt"));
+        QFile f(QString::fromStdString(zyr_test::vectors_dir() + "/walletconnect" + "/walletconnect_vectors.txt"));
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray& line : f.readAll().split('\n')) {
                 const qsizetype eq = line.indexOf('=');

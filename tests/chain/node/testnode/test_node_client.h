@@ -14,9 +14,10 @@
 // bounded wait) and reaps it; a SIGABRT of the test process kills them too, and each node has
 // SIGKILL as its parent-death signal, so no node outlives the test. The temporary folder is
 // removed unless the test failed (its path is printed then). Header only; needs
-// ZYR_TEST_NODE_BIN. Use from the test's own thread.
+// zyr_test::test_node_binary(). Use from the test's own thread.
 #pragma once
 
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
@@ -446,7 +447,7 @@ public:
             return fail("socketpair failed");
         if (!write_peers(i))
             return false;
-        std::vector<std::string> args{ZYR_TEST_NODE_BIN, "--config", n.folder};
+        std::vector<std::string> args{zyr_test::test_node_binary(), "--config", n.folder};
         std::vector<int> keep;
         for (auto &l : m_links) {
             int end = l.a == i ? 0 : l.b == i ? 1 : -1;

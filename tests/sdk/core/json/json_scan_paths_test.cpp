@@ -1,6 +1,7 @@
 // The vector scans (SSE2, AVX2) against the scalar reference scan: the same entries,
 // counters, error codes, positions and messages on the fuzz corpus, on generated
 // documents and on every truncation and byte change of them.
+#include "tests/support/zyr_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -132,7 +133,7 @@ protected:
 
 TEST_F(JsonScanPathsTest, FuzzCorpusAgrees)
 {
-    std::string dir = std::string(ZYR_TEST_FIXTURES) + "/../../fuzz/json/corpus";
+    std::string dir = zyr_test::fixtures_dir() + "/../../fuzz/json/corpus";
     DIR *d = opendir(dir.c_str());
     ASSERT_NE(d, nullptr) << dir;
     std::mt19937_64 r(34);

@@ -4,6 +4,7 @@
 // compared, over a table of the cases where the readings take their slow paths (escaped
 // and very long strings, numbers the parse left to the text, values at the text's end) and
 // over the fuzz corpora.
+#include "tests/support/zyr_test_paths.h"
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST_F(JsonWalkTest, FuzzCorporaReadTheSame)
 {
     int files = 0;
     for (const char *sub : {"/../../fuzz/json/corpus", "/../../fuzz/json_scan_diff/corpus"}) {
-        const std::string dir = std::string(ZYR_TEST_FIXTURES) + sub;
+        const std::string dir = zyr_test::fixtures_dir() + sub;
         DIR *d = opendir(dir.c_str());
         ASSERT_NE(d, nullptr) << dir;
         while (dirent *e = readdir(d)) {

@@ -1,4 +1,5 @@
 #include "sdk/net/mocknode/mock_node.h"
+#include "tests/support/zyr_test_paths.h"
 
 #include <json-c/json.h>
 
@@ -116,7 +117,7 @@ std::string mock_node::last_key_id() {
 }
 
 std::string mock_node::reply_for(const std::string &a_method) {
-    std::ifstream l_file(std::string(ZYR_TEST_FIXTURES) + "/mocknode/replies.json");
+    std::ifstream l_file(zyr_test::fixtures_dir() + "/mocknode/replies.json");
     std::stringstream l_text;
     l_text << l_file.rdbuf();
     json_object *l_all = json_tokener_parse(l_text.str().c_str());

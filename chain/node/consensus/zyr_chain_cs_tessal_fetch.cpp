@@ -74,6 +74,38 @@ bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *s, uint64_t
         req.num_from = num + 1;
     else
         memset(&req.hash_from, 0, sizeof(req.hash_from));
+    // An ask from this node's head brings nothing when the head is on a branch the peer does not
+    // hold (the halves of a split network each made blocks): the peer answers that it misses the
+    // hash, which only the synchronisation driver's own requests act on. So when the head has not
+    // moved since the last ask, this one starts further back (4, 8, 16… atoms, then from the
+    // start), until it names an atom both hold and the peer's branch arrives beside ours.
+    const zyr_hash_fast_t l_own_head = req.hash_from;
+    if (!s_blank(l_own_head) && !memcmp(&s->fetch_from, &l_own_head, sizeof(l_own_head)))
+        s->fetch_unchanged++;
+    else
+        s->fetch_unchanged = 0;
+    s->fetch_from = l_own_head;
+    if (s->fetch_unchanged && req.num_from) {
+        const uint32_t l_shift = s->fetch_unchanged < 20 ? s->fetch_unchanged + 1 : 21;
+        const uint64_t l_back = 1ULL << l_shift;
+        uint64_t l_num = req.num_from <= l_back ? 0 : req.num_from - l_back;
+        zyr_hash_fast_t l_hash = {};
+        if (l_num) {
+            bool l_found = false;
+            if (c->cb.callback_atom_iter_create && c->cb.callback_atom_iter_get_by_num && c->cb.callback_atom_iter_delete)
+                if (zyr_chain_atom_iter_t *it = c->cb.callback_atom_iter_create(c, 0, nullptr)) {
+                    if (c->cb.callback_atom_iter_get_by_num(it, l_num - 1) && it->cur_hash) {
+                        l_hash = *it->cur_hash;
+                        l_found = true;
+                    }
+                    c->cb.callback_atom_iter_delete(it);
+                }
+            if (!l_found)
+                l_num = 0;
+        }
+        req.hash_from = l_hash;
+        req.num_from = l_num;
+    }
     zyr_stream_node_addr_t l_peer;
     l_peer.uint64 = a_peer;
     int rc = zyr_chain_ch_pkt_send_by_addr(l_peer, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, c->net_id, c->id, 0, &req,
@@ -84,9 +116,9 @@ bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *s, uint64_t
     if (zyr_chain_tessal_debug(s))
         log_it(ZYR_LOG_MSG,
                "net:%s, chain:%s, round:%llu. Peer's round starts on a block this node lacks: atoms asked from "
-               "%04hX::%04hX::%04hX::%04hX (%s)",
+               "%04hX::%04hX::%04hX::%04hX after atom %llu (%s)",
                zyr_tessal_net_name(c), zyr_tessal_chain_name(c), (unsigned long long)s->round.id,
                (uint16_t)(a_peer >> 48), (uint16_t)(a_peer >> 32), (uint16_t)(a_peer >> 16), (uint16_t)a_peer,
-               rc ? "not sent" : "sent");
+               (unsigned long long)req.num_from, rc ? "not sent" : "sent");
     return rc == 0;
 }

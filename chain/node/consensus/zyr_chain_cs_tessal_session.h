@@ -310,10 +310,14 @@ struct zyr_chain_tessal_session {
     // the door while one copy waits. Bounded by those queues' own bounds; under queue_lock.
     std::unordered_set<std::string> intake_hashes, sync_hashes;
 
-    // The last ask for atoms of a head this node lacks: the peer, the head, the round.
+    // The last ask for atoms of a head this node lacks: the peer, the head, the round; this
+    // node's own head when it asked, and how many asks in a row found it unchanged (each such
+    // ask starts further back, see zyr_chain_tessal_fetch_missing_head).
     uint64_t fetch_peer = 0;
     zyr_hash_fast_t fetch_head = {};
     uint64_t fetch_round = 0;
+    zyr_hash_fast_t fetch_from = {};
+    uint32_t fetch_unchanged = 0;
 };
 typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 

@@ -280,12 +280,16 @@ TEST(FilePickers, KeyboardWalksRowsAndControlsAndEscapeClosesThePickerAlone)
         s.key(Qt::Key_Backspace);
         ASSERT_TRUE(s.wait([&] { return picker->property("currentFolder").toUrl() == s.dirUrl() && s.item("openPickerEntry_alpha.vwallet"); }));
 
-        // Tab from the list: the file type, Cancel, Open, the up button, the list again.
+        // Tab from the list: the file type, Cancel, Open, the up button, the list again. Open
+        // is enabled once the folder read again has a current row (the model reads it on its
+        // own thread), and each Tab is read once the focus has landed.
+        ASSERT_TRUE(s.wait([&] { return s.item("openPickerOpen")->isEnabled(); }));
         entries->forceActiveFocus(Qt::TabFocusReason);
         QStringList walk;
         for (int i = 0; i < 5; ++i) {
             s.key(Qt::Key_Tab);
             // The list passes its focus on to its current row.
+            s.wait([&] { return entries->hasActiveFocus() || !s.focused().isEmpty(); });
             walk << (entries->hasActiveFocus() ? entries->objectName() : s.focused());
         }
         EXPECT_EQ(walk.join(' ').toStdString(), "openPickerFilter openPickerCancel openPickerOpen openPickerUp openPickerEntries");

@@ -328,10 +328,10 @@ Item {
                 delegate: Column {
                     objectName: "drawerNetwork_" + model.networkName
                     spacing: 4 * pt
-                    Text { text: model.networkName; color: currTheme.text; font.pixelSize: 15 * pt; font.bold: true }
+                    Text { text: model.networkName; textFormat: Text.PlainText; color: currTheme.text; font.pixelSize: 15 * pt; font.bold: true }
                     Text { objectName: "drawerNetworkState_" + model.networkName
                            text: qsTr("State: ") + NetworkWords.stateText(model.networkState, model.displayNetworkState)
-                           width: drawerColumn.width; wrapMode: Text.Wrap
+                           width: drawerColumn.width; wrapMode: Text.Wrap; textFormat: Text.PlainText
                            color: currTheme.textSecondary; font.pixelSize: 12 * pt }
                     Text { text: qsTr("Active links: ") + model.activeLinksCount + qsTr(" of ") + model.linksCount
                            color: currTheme.textSecondary; font.pixelSize: 12 * pt }

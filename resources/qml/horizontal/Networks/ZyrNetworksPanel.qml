@@ -211,6 +211,7 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         color: currTheme.text
+                        textFormat: Text.PlainText  // the node's words
                         text: qsTr("State: ") + NetworkWords.stateText(row.networkState, model.displayNetworkState)
                               + (row.loading ? " " + Math.round(panel.progressRatio(model.syncPercent) * 100) + "%" : "")
                         onTextChanged: if (app.nodeMode === 0) processingEnd.restart()
@@ -219,6 +220,7 @@ Rectangle {
                         Layout.alignment: Qt.AlignHCenter
                         visible: model.errorMessage !== "" && model.errorMessage !== " "
                         color: "#FF0000"
+                        textFormat: Text.PlainText  // the node's words
                         text: model.errorMessage
                     }
                     Text {
@@ -228,6 +230,7 @@ Rectangle {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         color: currTheme.text
+                        textFormat: Text.PlainText  // the node's words
                         text: qsTr("Target state: ") + NetworkWords.targetText(row.targetState, model.displayTargetState)
                         onTextChanged: if (app.nodeMode === 0) processingEnd.restart()
                     }

@@ -1,5 +1,6 @@
 // The accepting side of a node's links (see zyr_stream_server.h).
 #include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_internal.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -280,12 +281,7 @@ void s_refuse(zyr_events_socket_t *a_es, int a_status, const char *a_what) {
 
 // ---- the requests ----
 
-struct request {
-    std::string method, target;
-    zyr_http_header_t *headers = nullptr;
-    std::string body;
-    ~request() { zyr_http_header_remove_all(&headers); }
-};
+using request = zyr_stream_server_request;
 
 // Value of the query's "name=value" among comma-separated pairs, or NULL.
 bool s_param(const std::string &a_query, const char *a_name, std::string *a_out) {
@@ -641,6 +637,60 @@ void s_stream_open(zyr_events_socket_t *a_es, const std::string &a_query, size_t
 
 // ---- the connection's socket ----
 
+}  // namespace
+
+int zyr_stream_server_request_read(const char *a_in, size_t a_size, zyr_stream_server_request *a_out,
+                                   const char **a_why) {
+    const char *l_end = (const char *)memmem(a_in, std::min<size_t>(a_size, ZYR_HTTP_HEADER_BLOCK_MAX), "\r\n\r\n", 4);
+    if (!l_end) {
+        if (a_size < ZYR_HTTP_HEADER_BLOCK_MAX) return 1;
+        *a_why = "a request of too long a header";
+        return 431;
+    }
+    const size_t l_head = (size_t)(l_end - a_in) + 4;
+    const char *l_line_end = (const char *)memmem(a_in, l_head, "\r\n", 2);
+    std::string l_line(a_in, (size_t)(l_line_end - a_in));
+    size_t l_sp1 = l_line.find(' '), l_sp2 = l_sp1 == std::string::npos ? l_sp1 : l_line.find(' ', l_sp1 + 1);
+    if (l_sp2 == std::string::npos || l_line.compare(l_sp2 + 1, 7, "HTTP/1.") != 0 || l_line[l_sp1 + 1] != '/') {
+        *a_why = "a malformed request line";
+        return 400;
+    }
+    a_out->method = l_line.substr(0, l_sp1);
+    a_out->target = l_line.substr(l_sp1 + 2, l_sp2 - l_sp1 - 2);
+    const char *l_block = l_line_end + 2;
+    if (zyr_http_header_parse_block(l_block, (size_t)(a_in + l_head - l_block), &a_out->headers) < 0) {
+        *a_why = "a malformed header block";
+        return 400;
+    }
+    size_t l_body_size = 0;
+    bool l_length_seen = false;
+    for (zyr_http_header_t *h = a_out->headers; h; h = h->next) {
+        if (!strcasecmp(h->name, "Transfer-Encoding")) {
+            *a_why = "a request of a transfer coding";
+            return 400;
+        }
+        if (strcasecmp(h->name, "Content-Length")) continue;
+        char *l_num_end = nullptr;
+        unsigned long long l_len = strtoull(h->value, &l_num_end, 10);
+        if (l_length_seen || !*h->value || *l_num_end || h->value[0] == '-') {
+            *a_why = "a request of a malformed length";
+            return 400;
+        }
+        if (l_len > ZYR_STREAM_SERVER_REQUEST_MAX - l_head) {
+            *a_why = "a request too long";
+            return 413;
+        }
+        l_body_size = (size_t)l_len;
+        l_length_seen = true;
+    }
+    if (a_size < l_head + l_body_size) return 1;
+    a_out->head_size = l_head;
+    a_out->body.assign(a_in + l_head, l_body_size);
+    return 0;
+}
+
+namespace {
+
 void s_conn_read(zyr_events_socket_t *a_es, void *) {
     in_flight l_counted;
     if (!l_counted.counted) {  // the server stops: the connection goes with it
@@ -652,40 +702,12 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
         auto it = s_half_open.find(a_es->uuid);
         if (it == s_half_open.end() || it->second.answered) return;
     }
-    const char *l_in = (const char *)a_es->buf_in;
-    size_t l_size = a_es->buf_in_size;
-    const char *l_end = (const char *)memmem(l_in, std::min<size_t>(l_size, ZYR_HTTP_HEADER_BLOCK_MAX), "\r\n\r\n", 4);
-    if (!l_end) {
-        if (l_size >= ZYR_HTTP_HEADER_BLOCK_MAX) s_refuse(a_es, 431, "a request of too long a header");
-        return;
-    }
-    size_t l_head = (size_t)(l_end - l_in) + 4;
-    const char *l_line_end = (const char *)memmem(l_in, l_head, "\r\n", 2);
     request l_req;
-    std::string l_line(l_in, (size_t)(l_line_end - l_in));
-    size_t l_sp1 = l_line.find(' '), l_sp2 = l_sp1 == std::string::npos ? l_sp1 : l_line.find(' ', l_sp1 + 1);
-    if (l_sp2 == std::string::npos || l_line.compare(l_sp2 + 1, 7, "HTTP/1.") != 0 || l_line[l_sp1 + 1] != '/')
-        return s_refuse(a_es, 400, "a malformed request line");
-    l_req.method = l_line.substr(0, l_sp1);
-    l_req.target = l_line.substr(l_sp1 + 2, l_sp2 - l_sp1 - 2);
-    const char *l_block = l_line_end + 2;
-    if (zyr_http_header_parse_block(l_block, (size_t)(l_in + l_head - l_block), &l_req.headers) < 0)
-        return s_refuse(a_es, 400, "a malformed header block");
-    size_t l_body_size = 0;
-    bool l_length_seen = false;
-    for (zyr_http_header_t *h = l_req.headers; h; h = h->next) {
-        if (!strcasecmp(h->name, "Transfer-Encoding")) return s_refuse(a_es, 400, "a request of a transfer coding");
-        if (strcasecmp(h->name, "Content-Length")) continue;
-        char *l_num_end = nullptr;
-        unsigned long long l_len = strtoull(h->value, &l_num_end, 10);
-        if (l_length_seen || !*h->value || *l_num_end || h->value[0] == '-')
-            return s_refuse(a_es, 400, "a request of a malformed length");
-        if (l_len > ZYR_STREAM_SERVER_REQUEST_MAX - l_head) return s_refuse(a_es, 413, "a request too long");
-        l_body_size = (size_t)l_len;
-        l_length_seen = true;
-    }
-    if (l_size < l_head + l_body_size) return;  // the rest comes
-    l_req.body.assign(l_in + l_head, l_body_size);
+    const char *l_why = nullptr;
+    int l_read = zyr_stream_server_request_read((const char *)a_es->buf_in, a_es->buf_in_size, &l_req, &l_why);
+    if (l_read == 1) return;  // the rest comes
+    if (l_read) return s_refuse(a_es, l_read, l_why);
+    const size_t l_head = l_req.head_size, l_body_size = l_req.body.size();
 
     const std::string l_enc_init = std::string("enc_init/") + zyr_client_get_enc_init_segment();
     std::string l_path = l_req.target.substr(0, l_req.target.find('?'));

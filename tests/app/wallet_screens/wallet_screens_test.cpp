@@ -2117,7 +2117,13 @@ TEST(WalletUserRoad, CompactHeaderSwitchesTheCurrentWallet)
     auto* unlockButton = qobject_cast<QQuickItem*>(s_find("historyUnlockButton"));
     auto* tabs = qobject_cast<QQuickItem*>(s_find("bottomMenu"));
     ASSERT_TRUE(unlockButton && tabs);
-    EXPECT_LT(unlockButton->mapToScene(QPointF(0, unlockButton->height())).y() + 40, tabs->mapToScene(QPointF(0, 0)).y());
+    // Read once the page is laid out: a loaded machine draws the tabs a frame later.
+    const auto clearOfTabs = [&]() {
+        return unlockButton->mapToScene(QPointF(0, unlockButton->height())).y() + 40
+               < tabs->mapToScene(QPointF(0, 0)).y();
+    };
+    EXPECT_TRUE(s_wait(clearOfTabs)) << unlockButton->mapToScene(QPointF(0, unlockButton->height())).y()
+                                     << " vs " << tabs->mapToScene(QPointF(0, 0)).y();
     s_shot("compact-transactions-locked-vertical");
     s_openTab(main, "Wallet");
     // The dApp drawer opens without the relay's own socket errors.

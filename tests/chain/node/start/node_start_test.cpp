@@ -119,7 +119,9 @@ TEST_F(NodeStart, EveryRegistrationIsMade)
     free(sign);
     EXPECT_NE(g_node_addr.uint64, 0u);
     EXPECT_EQ(s_db_signer(), g_node_addr.uint64);
-    EXPECT_STREQ(zyr_global_db_driver_name(), "memory");
+    // Without a "global_db" section: the file database in the node's folder.
+    EXPECT_STREQ(zyr_global_db_driver_name(), "sqlite");
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.path + "/var/lib/global_db/gdb-sqlite.db"));
     // With no reactor before, the node runs its own, and its networks' link manager on it.
     EXPECT_GT(zyr_events_thread_get_count(), 0u);
     EXPECT_NE(zyr_link_manager_get_default(), nullptr);

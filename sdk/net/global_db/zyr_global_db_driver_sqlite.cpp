@@ -604,7 +604,7 @@ open_result s_open_once(std::string *a_why) {
     };
     if (l_rc != SQLITE_OK) return l_fail("opening", l_rc);
     sqlite3_extended_result_codes(s_db, 1);
-    sqlite3_busy_timeout(s_db, 5000);
+    sqlite3_busy_timeout(s_db, 1000);
     char *l_err = nullptr;
     // The mode is read back: a file another process holds gives "busy", not a damaged file.
     l_rc = sqlite3_exec(s_db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;",

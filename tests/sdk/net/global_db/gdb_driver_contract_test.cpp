@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/net/global_db/gdb_test_support.h"
@@ -336,6 +338,37 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(zyr_global_db_driver_apply(objs, 2), 0);
              EXPECT_TRUE(zyr_global_db_driver_is("test.t", "b1"));
              EXPECT_TRUE(zyr_global_db_driver_is("test.t", "b2"));
+         }},
+        {"ThreadsWriteSideBySideAndATransactionIsItsThreadsAlone",
+         [] {
+             // One thread's transactions all end rolled back while others write on their own:
+             // every write of the others stays, nothing of the rolled-back ones does.
+             std::atomic<bool> l_failed{false};
+             std::thread l_txns([&] {
+                 for (int t = 0; t < 10; t++) {
+                     if (zyr_global_db_driver_txn_start() != 0) l_failed = true;
+                     for (int i = 0; i < 10; i++)
+                         if (apply({"test.mt", "rb" + std::to_string(t * 10 + i), "x", 100 + (uint64_t)i, 1}) != 0)
+                             l_failed = true;
+                     zyr_global_db_driver_txn_end(false);
+                 }
+             });
+             std::vector<std::thread> l_writers;
+             for (int w = 0; w < 3; w++)
+                 l_writers.emplace_back([&, w] {
+                     for (int i = 0; i < 40; i++) {
+                         if (apply({"test.mt", "w" + std::to_string(w) + "-" + std::to_string(i), "y",
+                                    1000 + (uint64_t)i, (uint64_t)w + 1}) != 0)
+                             l_failed = true;
+                         zyr_global_db_driver_count("test.mt", c_zyr_global_db_driver_hash_blank, true);
+                     }
+                 });
+             l_txns.join();
+             for (std::thread &t : l_writers) t.join();
+             EXPECT_FALSE(l_failed);
+             EXPECT_EQ(zyr_global_db_driver_count("test.mt", c_zyr_global_db_driver_hash_blank, true), 120u);
+             EXPECT_FALSE(zyr_global_db_driver_is("test.mt", "rb0"));
+             EXPECT_FALSE(zyr_global_db_driver_is("test.mt", "rb99"));
          }},
     };
     return c_cases;

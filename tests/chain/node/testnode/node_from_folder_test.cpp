@@ -134,9 +134,15 @@ protected:
             if (i < c_validators)
                 main << "blocks-sign-cert=" << cert_name(i) << "\n";
             main.close();
-            m_nodes.addCert(i, c_root_name, c_root_seed);
-            for (size_t v = 0; v < c_validators; v++)
-                m_nodes.addCert(i, cert_name(v), cert_seed(v));
+            // The root's and the other validators' certificates are public ones; a validator
+            // holds its own signing key.
+            m_nodes.addPublicCert(i, c_root_name, c_root_seed);
+            for (size_t v = 0; v < c_validators; v++) {
+                if (v == i)
+                    m_nodes.addCert(i, cert_name(v), cert_seed(v));
+                else
+                    m_nodes.addPublicCert(i, cert_name(v), cert_seed(v));
+            }
         }
         m_nodes.peerPairwise();
         ASSERT_TRUE(m_nodes.startAll()) << m_nodes.error();

@@ -221,12 +221,10 @@ int s_setter(zyr_chain_tessal_t *t, setter_req req)
 
 // ---- the state timer ----
 
-void s_created_again(zyr_chain_tessal_session_t *s);
-
 void s_tick(zyr_chain_tessal_session_t *s)
 {
     if (s->tessal && s->tessal->created_waiting.load()) {
-        s_created_again(s);
+        zyr_chain_tessal_created_again(s);
         return;
     }
     zyr_chain_tessal_proc_state(s, (uint64_t)zyr_clock_wall_s());
@@ -609,23 +607,26 @@ extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
 }
 
 namespace {
-int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again);
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
+              int told);
 
 // Results of the creation step that the network may still mend: the signing key has no
 // delegation yet, or no stake order of that key is known yet. An operator places both while the
 // node runs (a delegation comes with the chain, an order through the shared database).
 bool s_created_may_mend(int rc) { return rc == -4 || rc == -6; }
 
-// The creation step once more, on the session's processing thread (its timer's tick): the
-// session starts its rounds when it succeeds, and stops trying on a result nothing mends.
-void s_created_again(zyr_chain_tessal_session_t *s)
+}  // namespace
+
+void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *s)
 {
-    zyr_chain_tessal_t *t = s->tessal;
+    zyr_chain_tessal_t *t = s ? s->tessal : nullptr;
+    if (!t || !t->created_waiting.load())
+        return;
     zyr_chain_t *chain = s->chain;
     zyr_chain_net_t *net = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
     if (!net)
         return;
-    const int rc = s_created(t, chain, net, chain->config, true);
+    const int rc = s_created(t, chain, net, chain->config, true, t->created_rc.load());
     t->created_rc.store(rc);
     if (s_created_may_mend(rc))
         return;
@@ -636,7 +637,6 @@ void s_created_again(zyr_chain_tessal_session_t *s)
         log_it(ZYR_LOG_NOTICE, "TESSAL of net:%s chain:%s: this node is a validator now, its rounds start",
                zyr_tessal_net_name(chain), zyr_tessal_chain_name(chain));
 }
-}  // namespace
 
 extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *config)
 {
@@ -648,7 +648,7 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
     }
     if (t->session)
         return t->created_rc.load();  // the creation step runs once per chain (its timer may try it again)
-    const int rc = s_created(t, chain, net, config, false);
+    const int rc = s_created(t, chain, net, config, false, 0);
     t->created_rc.store(rc);
     if (s_created_may_mend(rc) && t->session) {
         zyr_chain_tessal_session_t *s = t->session;
@@ -661,9 +661,10 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
 }
 
 namespace {
-// again: the step tried once more on a session made before (its penalty cluster is made once,
-// and what is still missing is not told again).
-int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again)
+// again: the step tried once more on a session made before (its penalty cluster is made once);
+// told: the result the try before came to, whose failure is not told again.
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
+              int told)
 {
     zyr_chain_tessal_config_t &c = t->config;
     // 1. Fee address and collecting level.
@@ -737,7 +738,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
             return -7;
         }
     } else if (!zyr_chain_net_srv_stake_key_delegated(&mine)) {
-        if (!again)
+        if (told != -6)
             log_it(ZYR_LOG_WARNING, "Signing key is not delegated by stake service. Switch off validator mode");
         return -6;
     }
@@ -769,7 +770,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     c.sign_pkey = zyr_pkey_from_enc_key(c.sign_key);
     c.minimum_fee = s_order_fee(s, net);
     if (s_u256_zero(c.minimum_fee)) {
-        if (!again)
+        if (told != -4)
             log_it(ZYR_LOG_ERROR,
                    "No valid order found was signed by this validator delegated key. Switch off validator mode.");
         return -4;

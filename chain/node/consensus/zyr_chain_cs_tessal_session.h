@@ -355,6 +355,10 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *tessal);
 // Makes, links and registers an empty session for the chain (creation steps 3 to 5); NULL on
 // failure with the result code in *rc.
 zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *tessal, int *rc);
+// The creation step once more for a session whose creation waits (created_waiting), on its
+// processing thread (the state timer's tick runs it): its result goes to created_rc; the
+// waiting ends with a result nothing mends, and a success schedules the first round.
+void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *session);
 
 // ---- callbacks guarded by the in-flight counter ----
 // Takes one in-flight slot unless the session stops: true when taken.

@@ -87,6 +87,8 @@ std::string take(zyr_store_obj_t *a_objs, size_t a_count) {
     zyr_store_obj_free(a_objs, a_count);
     return out;
 }
+// The same for a read whose count comes back through the pointer (read after the call).
+std::string take(zyr_store_obj_t *a_objs, const size_t *a_count) { return take(a_objs, *a_count); }
 
 zyr_global_db_driver_hash_t hash_of(uint64_t ts, uint64_t crc) {
     zyr_store_obj_t o = {};
@@ -190,7 +192,7 @@ const std::vector<contract_case> &cases() {
              write_five();
              EXPECT_EQ(all("test.order", false), c_five_in_order);
              size_t n = 2;
-             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", nullptr, &n, false), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", nullptr, &n, false), &n),
                        "c@1000/5 f0 =v-c s0\nb@2000/255 f0 =v-b s0\n");
              zyr_store_obj_t *last = zyr_global_db_driver_read_last("test.order", false);
              EXPECT_EQ(take(last, last ? 1 : 0), "a@9223372036854775824/1 f0 =v-a s0\n");
@@ -236,7 +238,7 @@ const std::vector<contract_case> &cases() {
              size_t n = 0;
              EXPECT_EQ(zyr_global_db_driver_read("test.order", "b", &n, false), nullptr);
              EXPECT_EQ(n, 0u);
-             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", "b", &n, true), n), "b@4000/255 f1 = s0\n");
+             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", "b", &n, true), &n), "b@4000/255 f1 = s0\n");
              EXPECT_TRUE(zyr_global_db_driver_is("test.order", "b")) << "a deletion record is a record";
              zyr_store_obj_t *o = zyr_global_db_driver_read_last("test.order", false);
              EXPECT_EQ(take(o, o ? 1 : 0), "e@3000/7 f0 =v-e s0\n");
@@ -259,15 +261,15 @@ const std::vector<contract_case> &cases() {
              d.flags = ZYR_GLOBAL_DB_RECORD_DEL;
              ASSERT_EQ(apply(d), 0);
              size_t n = 0;
-             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), &n),
                        "c@1000/5 f1 =v-c s0\nb@2000/255 f0 =v-b s0\nd@2000/9223372036854775809 f0 =v-d s0\n");
              n = 2;
-             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), &n),
                        "c@1000/5 f1 =v-c s0\nb@2000/255 f0 =v-b s0\n");
              n = 0;
              EXPECT_EQ(zyr_global_db_driver_read_obj_below_timestamp("test.order", 1000, &n), nullptr);
              n = 0;
-             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", UINT64_MAX, &n), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", UINT64_MAX, &n), &n),
                        "c@1000/5 f1 =v-c s0\nb@2000/255 f0 =v-b s0\nd@2000/9223372036854775809 f0 =v-d s0\n"
                        "e@3000/7 f0 =v-e s0\na@9223372036854775824/1 f0 =v-a s0\n");
          }},
@@ -717,7 +719,9 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
                 kept = n;
         ASSERT_FALSE(kept.empty()) << log.dump();
         EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and a new database is started")) << log.dump();
-        if (c.same_bytes) EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        if (c.same_bytes) {
+            EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        }
         if (std::string(c.what) == "symbolic link") {
             EXPECT_TRUE(std::filesystem::is_symlink(m_dir + "/" + kept));
             EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");

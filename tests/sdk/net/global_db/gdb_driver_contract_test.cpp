@@ -661,8 +661,9 @@ TEST_F(GdbSqliteFile, AFileInUseByAnotherProcessIsRefusedAndLeftAlone) {
 struct bad_file {
     const char *what;
     std::function<void(const std::string &file, const std::string &dir)> make;
-    const char *kept_as;  // suffix kind
+    const char *kept_as;  // the kept copy's name, up to its time
     bool same_bytes;      // the kept copy is the file as it was
+    const char *found = ZYR_GLOBAL_DB_SQLITE_FILE;  // the file the copy was
 };
 
 void s_make_db(const std::string &a_dir, size_t a_records) {
@@ -676,13 +677,13 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
     const bad_file cases[] = {
         {"garbage",
          [](const std::string &f, const std::string &) { std::ofstream(f, std::ios::binary) << s_value(1, 3000); },
-         "damaged", true},
+         "gdb-sqlite.db.damaged-", true},
         {"cut short",
          [](const std::string &f, const std::string &d) {
              s_make_db(d, 400);
              ASSERT_EQ(truncate(f.c_str(), (off_t)(std::filesystem::file_size(f) / 2)), 0);
          },
-         "damaged", true},
+         "gdb-sqlite.db.damaged-", true},
         {"another program's database",
          [](const std::string &f, const std::string &d) {
              s_make_db(d, 3);
@@ -692,30 +693,32 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
              ASSERT_EQ(pwrite(fd, "ABCD", 4, 68), 4);
              close(fd);
          },
-         "foreign", true},
-        {"FIFO", [](const std::string &f, const std::string &) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "not-a-file",
-         false},
+         "gdb-sqlite.db.foreign-", true},
+        {"FIFO", [](const std::string &f, const std::string &) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "gdb-sqlite.db.not-a-file-", false},
         {"folder", [](const std::string &f, const std::string &) { ASSERT_TRUE(std::filesystem::create_directory(f)); },
-         "not-a-file", false},
+         "gdb-sqlite.db.not-a-file-", false},
         {"symbolic link",
          [](const std::string &f, const std::string &d) {
              std::ofstream(d + "/elsewhere") << "not mine";
              ASSERT_EQ(symlink((d + "/elsewhere").c_str(), f.c_str()), 0);
          },
-         "not-a-file", false},
+         "gdb-sqlite.db.not-a-file-", false},
+        {"a log without its database",
+         [](const std::string &f, const std::string &) { std::ofstream(f + "-wal", std::ios::binary) << s_value(2, 5000); },
+         "gdb-sqlite.db-wal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-wal"},
     };
     for (const bad_file &c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code ec;
         for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
         c.make(m_file, m_dir);
-        const std::string bytes = c.same_bytes ? s_read_file(m_file) : "";
+        const std::string bytes = c.same_bytes ? s_read_file(m_dir + "/" + c.found) : "";
         net_test::LogCapture log;
         ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
         std::string kept;
         for (const std::string &n : names())
-            if (n.rfind(std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + "." + c.kept_as + "-", 0) == 0 &&
-                n.find("-wal") == std::string::npos)
+            if (n.rfind(c.kept_as, 0) == 0 && n.find("-wal", strlen(c.kept_as)) == std::string::npos)
                 kept = n;
         ASSERT_FALSE(kept.empty()) << log.dump();
         EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and a new database is started")) << log.dump();

@@ -291,7 +291,8 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(groups("test.*"), "test.other ");
              EXPECT_EQ(all("test.other", true), "x@10/10 f0 =1 s0\n");
              // zyr_global_db_driver_delete marks for erasing itself.
-             zyr_store_obj_t o = rec{"test.other", "x", "", 1, 1}.obj();
+             const rec x{"test.other", "x", "", 1, 1};
+             zyr_store_obj_t o = x.obj();
              EXPECT_EQ(zyr_global_db_driver_delete(&o, 1), 0);
              EXPECT_EQ(groups("*"), "");
          }},

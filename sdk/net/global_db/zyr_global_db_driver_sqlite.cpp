@@ -360,9 +360,15 @@ zyr_store_obj_t *s_read_cond(const char *a_group, zyr_global_db_driver_hash_t a_
         if (s_step_exists(l_any) != 1) return nullptr;
     }
     zyr_store_obj_t *l_ret = (zyr_store_obj_t *)realloc(l_objs, (l_n + 1) * sizeof(zyr_store_obj_t));
-    if (!l_ret || !(l_ret[l_n] = zyr_store_obj_t{}, l_ret[l_n].group = strdup(a_group))) {
+    if (!l_ret) {
         zyr_log_alloc_error();
-        zyr_store_obj_free(l_ret ? l_ret : l_objs, l_n);
+        zyr_store_obj_free(l_objs, l_n);
+        return nullptr;
+    }
+    l_ret[l_n] = zyr_store_obj_t{};
+    if (!(l_ret[l_n].group = strdup(a_group))) {
+        zyr_log_alloc_error();
+        zyr_store_obj_free(l_ret, l_n + 1);
         return nullptr;
     }
     *a_count = l_n + 1;

@@ -87,6 +87,8 @@ std::string take(zyr_store_obj_t *a_objs, size_t a_count) {
     zyr_store_obj_free(a_objs, a_count);
     return out;
 }
+// The same for a read whose count comes back through the pointer (read after the call).
+std::string take(zyr_store_obj_t *a_objs, const size_t *a_count) { return take(a_objs, *a_count); }
 
 zyr_global_db_driver_hash_t hash_of(uint64_t ts, uint64_t crc) {
     zyr_store_obj_t o = {};
@@ -190,7 +192,7 @@ const std::vector<contract_case> &cases() {
              write_five();
              EXPECT_EQ(all("test.order", false), c_five_in_order);
              size_t n = 2;
-             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", nullptr, &n, false), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", nullptr, &n, false), &n),
                        "c@1000/5 f0 =v-c s0\nb@2000/255 f0 =v-b s0\n");
              zyr_store_obj_t *last = zyr_global_db_driver_read_last("test.order", false);
              EXPECT_EQ(take(last, last ? 1 : 0), "a@9223372036854775824/1 f0 =v-a s0\n");
@@ -236,7 +238,7 @@ const std::vector<contract_case> &cases() {
              size_t n = 0;
              EXPECT_EQ(zyr_global_db_driver_read("test.order", "b", &n, false), nullptr);
              EXPECT_EQ(n, 0u);
-             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", "b", &n, true), n), "b@4000/255 f1 = s0\n");
+             EXPECT_EQ(take(zyr_global_db_driver_read("test.order", "b", &n, true), &n), "b@4000/255 f1 = s0\n");
              EXPECT_TRUE(zyr_global_db_driver_is("test.order", "b")) << "a deletion record is a record";
              zyr_store_obj_t *o = zyr_global_db_driver_read_last("test.order", false);
              EXPECT_EQ(take(o, o ? 1 : 0), "e@3000/7 f0 =v-e s0\n");
@@ -259,15 +261,15 @@ const std::vector<contract_case> &cases() {
              d.flags = ZYR_GLOBAL_DB_RECORD_DEL;
              ASSERT_EQ(apply(d), 0);
              size_t n = 0;
-             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), &n),
                        "c@1000/5 f1 =v-c s0\nb@2000/255 f0 =v-b s0\nd@2000/9223372036854775809 f0 =v-d s0\n");
              n = 2;
-             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", 3000, &n), &n),
                        "c@1000/5 f1 =v-c s0\nb@2000/255 f0 =v-b s0\n");
              n = 0;
              EXPECT_EQ(zyr_global_db_driver_read_obj_below_timestamp("test.order", 1000, &n), nullptr);
              n = 0;
-             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", UINT64_MAX, &n), n),
+             EXPECT_EQ(take(zyr_global_db_driver_read_obj_below_timestamp("test.order", UINT64_MAX, &n), &n),
                        "c@1000/5 f1 =v-c s0\nb@2000/255 f0 =v-b s0\nd@2000/9223372036854775809 f0 =v-d s0\n"
                        "e@3000/7 f0 =v-e s0\na@9223372036854775824/1 f0 =v-a s0\n");
          }},
@@ -289,7 +291,8 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(groups("test.*"), "test.other ");
              EXPECT_EQ(all("test.other", true), "x@10/10 f0 =1 s0\n");
              // zyr_global_db_driver_delete marks for erasing itself.
-             zyr_store_obj_t o = rec{"test.other", "x", "", 1, 1}.obj();
+             const rec x{"test.other", "x", "", 1, 1};
+             zyr_store_obj_t o = x.obj();
              EXPECT_EQ(zyr_global_db_driver_delete(&o, 1), 0);
              EXPECT_EQ(groups("*"), "");
          }},
@@ -659,8 +662,9 @@ TEST_F(GdbSqliteFile, AFileInUseByAnotherProcessIsRefusedAndLeftAlone) {
 struct bad_file {
     const char *what;
     std::function<void(const std::string &file, const std::string &dir)> make;
-    const char *kept_as;  // suffix kind
+    const char *kept_as;  // the kept copy's name, up to its time
     bool same_bytes;      // the kept copy is the file as it was
+    const char *found = ZYR_GLOBAL_DB_SQLITE_FILE;  // the file the copy was
 };
 
 void s_make_db(const std::string &a_dir, size_t a_records) {
@@ -674,13 +678,13 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
     const bad_file cases[] = {
         {"garbage",
          [](const std::string &f, const std::string &) { std::ofstream(f, std::ios::binary) << s_value(1, 3000); },
-         "damaged", true},
+         "gdb-sqlite.db.damaged-", true},
         {"cut short",
          [](const std::string &f, const std::string &d) {
              s_make_db(d, 400);
              ASSERT_EQ(truncate(f.c_str(), (off_t)(std::filesystem::file_size(f) / 2)), 0);
          },
-         "damaged", true},
+         "gdb-sqlite.db.damaged-", true},
         {"another program's database",
          [](const std::string &f, const std::string &d) {
              s_make_db(d, 3);
@@ -690,34 +694,38 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
              ASSERT_EQ(pwrite(fd, "ABCD", 4, 68), 4);
              close(fd);
          },
-         "foreign", true},
-        {"FIFO", [](const std::string &f, const std::string &) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "not-a-file",
-         false},
+         "gdb-sqlite.db.foreign-", true},
+        {"FIFO", [](const std::string &f, const std::string &) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "gdb-sqlite.db.not-a-file-", false},
         {"folder", [](const std::string &f, const std::string &) { ASSERT_TRUE(std::filesystem::create_directory(f)); },
-         "not-a-file", false},
+         "gdb-sqlite.db.not-a-file-", false},
         {"symbolic link",
          [](const std::string &f, const std::string &d) {
              std::ofstream(d + "/elsewhere") << "not mine";
              ASSERT_EQ(symlink((d + "/elsewhere").c_str(), f.c_str()), 0);
          },
-         "not-a-file", false},
+         "gdb-sqlite.db.not-a-file-", false},
+        {"a log without its database",
+         [](const std::string &f, const std::string &) { std::ofstream(f + "-wal", std::ios::binary) << s_value(2, 5000); },
+         "gdb-sqlite.db-wal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-wal"},
     };
     for (const bad_file &c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code ec;
         for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
         c.make(m_file, m_dir);
-        const std::string bytes = c.same_bytes ? s_read_file(m_file) : "";
+        const std::string bytes = c.same_bytes ? s_read_file(m_dir + "/" + c.found) : "";
         net_test::LogCapture log;
         ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
         std::string kept;
         for (const std::string &n : names())
-            if (n.rfind(std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + "." + c.kept_as + "-", 0) == 0 &&
-                n.find("-wal") == std::string::npos)
+            if (n.rfind(c.kept_as, 0) == 0 && n.find("-wal", strlen(c.kept_as)) == std::string::npos)
                 kept = n;
         ASSERT_FALSE(kept.empty()) << log.dump();
         EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and a new database is started")) << log.dump();
-        if (c.same_bytes) EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        if (c.same_bytes) {
+            EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        }
         if (std::string(c.what) == "symbolic link") {
             EXPECT_TRUE(std::filesystem::is_symlink(m_dir + "/" + kept));
             EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");

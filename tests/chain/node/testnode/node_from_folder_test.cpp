@@ -5,13 +5,15 @@
 // control op starts a network, a session or a round. Each validator's operator places its stake
 // order with the node's own command; from then on the validators make blocks by themselves,
 // every node takes them, and the transfers placed on one node are carried everywhere. Each
-// validator killed with SIGKILL and started again over its folder keeps its chain, its ledger,
-// its decrees, its stake order and its session, and signs the next blocks.
+// validator killed with SIGKILL (the other three carry a transfer meanwhile) and started again
+// over its folder keeps its chain, its ledger, its decrees, its stake order and its session,
+// takes the block it missed, and signs the next blocks.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +32,7 @@ namespace {
 using namespace seeded_chain;
 
 constexpr size_t c_validators = 4, c_full = 4;  // nodes 0..3 validate, node 4 follows
-constexpr uint32_t c_payments = 16;
+constexpr uint32_t c_payments = 24;
 constexpr uint64_t c_fee = 25;
 constexpr char c_root_name[] = "dunmoor.root.0", c_root_seed[] = "dunmoor-root-seed";
 const char *const c_names[] = {"a", "b", "c", "d", "e"};
@@ -185,13 +187,14 @@ protected:
     // Every validator's ledger holds transfer t (a bound scaled by the harness). The full node
     // takes blocks when its network synchronises (at its start); it follows the chain between
     // starts once the synchronisation runs again on its timer.
-    void wait_carried(size_t t)
+    void wait_carried(size_t t, size_t down = SIZE_MAX)  // down: a validator not running
     {
         for (size_t i = 0; i < c_validators; i++)
-            ASSERT_TRUE(m_nodes.waitFor(i, "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" +
-                                               node_test::hex(m_seed.tx_hashes[1 + t]) + "\"}",
-                                        [](const ZyrTestNodeReply &r) { return r.flag("found"); }, 60000))
-                << "node " << c_names[i] << ", transfer " << t;
+            if (i != down)
+                ASSERT_TRUE(m_nodes.waitFor(i, "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" +
+                                                   node_test::hex(m_seed.tx_hashes[1 + t]) + "\"}",
+                                            [](const ZyrTestNodeReply &r) { return r.flag("found"); }, 60000))
+                    << "node " << c_names[i] << ", transfer " << t;
     }
     // Whether a block of node i's chain "main" after its first `from` ones carries validator v's signature.
     bool signed_by(size_t i, size_t v, size_t from)
@@ -280,13 +283,21 @@ protected:
             SCOPED_TRACE(std::string("validator ") + c_names[v] + " restarted");
             const int64_t had = atoms(v);
             ASSERT_TRUE(m_nodes.kill(v, SIGKILL));
+            // The other three (the minimum) go on: a transfer is carried while it is down.
+            const size_t missed = next++;
+            place_transfer(c_full, missed);
+            wait_carried(missed, v);
+            ASSERT_FALSE(HasFatalFailure());
             ASSERT_TRUE(m_nodes.start(v)) << m_nodes.error();
             // Its chains, its ledger and the decrees in force come back from its folder before
             // any peer speaks.
             EXPECT_EQ(atoms(v, "zero"), (int64_t)m_zero_blocks);
             EXPECT_GE(atoms(v), had) << m_nodes.logTail(v, 30);
-            for (size_t t = 0; t < next; t++)
+            for (size_t t = 0; t < missed; t++)
                 EXPECT_TRUE(in_ledger(v, t)) << "transfer " << t;
+            // The block it missed comes with its network's synchronisation at its start.
+            wait_carried(missed);
+            ASSERT_FALSE(HasFatalFailure());
             // Its order is in its database: its session is a validator's again, with no order
             // placed anew.
             ASSERT_TRUE(m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",

@@ -661,10 +661,10 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
 }
 
 namespace {
-// again: the step tried once more on a session made before (its penalty cluster is made once);
-// told: the result the try before came to, whose failure is not told again.
-int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
-              int told)
+// Creation steps 1 and 2 (with the authority list's delegations before step 2): the network's
+// validators as the stake service lists them.
+std::vector<zyr_chain_net_srv_stake_item_t> s_created_first_steps(zyr_chain_tessal_t *t, zyr_chain_t *chain,
+                                                                  zyr_chain_net_t *net, zyr_config_t *config)
 {
     zyr_chain_tessal_config_t &c = t->config;
     // 1. Fee address and collecting level.
@@ -679,7 +679,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     // An authority list is the network's validators: each of its keys the stake service does not
     // know yet is delegated with the allowed minimum, as a reset of the minimum count does, so
     // that the rounds reach every listed validator (they count the stake service's validators).
-    if (c.poa_mode && !again) {
+    if (c.poa_mode) {
         const uint256_t min = zyr_chain_net_srv_stake_get_allowed_min_value(net->id);
         const zyr_hash_fast_t blank = {};
         for (const zyr_chain_tessal_validator_t &v : c.poa_validators) {
@@ -694,6 +694,21 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     std::vector<zyr_chain_net_srv_stake_item_t> validators = zyr_chain_tessal_stake_items(chain->net_id, false);
     for (const zyr_chain_net_srv_stake_item_t &v : validators)
         (void)zyr_chain_net_add_validator_to_clusters(chain, &v.node_addr);
+    return validators;
+}
+
+// again: the step tried once more on a session made before (its penalty cluster is made once);
+// told: the result the try before came to, whose failure is not told again.
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
+              int told)
+{
+    zyr_chain_tessal_config_t &c = t->config;
+    // Tried again, the step starts at the signing certificate: what the steps before it set up
+    // stays as the first try left it (the stake service puts the validators it learns of since
+    // into the clusters by itself), and other threads may be reading it.
+    std::vector<zyr_chain_net_srv_stake_item_t> validators;
+    if (!again)
+        validators = s_created_first_steps(t, chain, net, config);
     // 3-6. The session, registered.
     int rc = 0;
     zyr_chain_tessal_session_t *s = again ? t->session : zyr_chain_tessal_session_new(t, &rc);
@@ -766,8 +781,10 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
                    zyr_tessal_chain_name(chain));
     }
     // 14-16. The own stake order gives the minimum fee.
-    free(c.sign_pkey);
-    c.sign_pkey = zyr_pkey_from_enc_key(c.sign_key);
+    if (!again || !c.sign_pkey) {  // a getter may hand it out meanwhile: made once for the key
+        free(c.sign_pkey);
+        c.sign_pkey = zyr_pkey_from_enc_key(c.sign_key);
+    }
     c.minimum_fee = s_order_fee(s, net);
     if (s_u256_zero(c.minimum_fee)) {
         if (told != -4)

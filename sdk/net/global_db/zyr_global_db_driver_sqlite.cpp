@@ -269,15 +269,22 @@ int s_apply(zyr_store_obj_t *a_obj) {
     uint8_t l_hash[16];
     s_hash_bytes(a_obj->timestamp, a_obj->crc, l_hash);
     sqlite3_stmt *l_st = s_st(ST_PUT);
-    s_bind_text(l_st, 1, a_obj->group);
-    s_bind_text(l_st, 2, a_obj->key);
-    sqlite3_bind_blob(l_st, 3, l_hash, sizeof(l_hash), SQLITE_TRANSIENT);
-    sqlite3_bind_int(l_st, 4, a_obj->flags & (uint8_t)~ZYR_GLOBAL_DB_RECORD_NEW);
-    if (a_obj->value && a_obj->value_len) {
-        if (a_obj->value_len > (size_t)INT32_MAX) return s_fail_write("a write of a too large value", SQLITE_TOOBIG);
-        sqlite3_bind_blob(l_st, 5, a_obj->value, (int)a_obj->value_len, SQLITE_STATIC);
+    // A field the engine refuses (longer than its length limit) would be written as NULL:
+    // every bind is checked, and such a record is not written at all.
+    l_rc = sqlite3_bind_text(l_st, 1, a_obj->group, -1, SQLITE_STATIC);
+    if (l_rc == SQLITE_OK) l_rc = sqlite3_bind_text(l_st, 2, a_obj->key, -1, SQLITE_STATIC);
+    if (l_rc == SQLITE_OK) l_rc = sqlite3_bind_blob(l_st, 3, l_hash, sizeof(l_hash), SQLITE_TRANSIENT);
+    if (l_rc == SQLITE_OK) l_rc = sqlite3_bind_int(l_st, 4, a_obj->flags & (uint8_t)~ZYR_GLOBAL_DB_RECORD_NEW);
+    if (l_rc == SQLITE_OK && a_obj->value && a_obj->value_len)
+        l_rc = a_obj->value_len > (size_t)INT32_MAX
+                   ? SQLITE_TOOBIG
+                   : sqlite3_bind_blob(l_st, 5, a_obj->value, (int)a_obj->value_len, SQLITE_STATIC);
+    if (l_rc == SQLITE_OK && a_obj->sign)
+        l_rc = sqlite3_bind_blob(l_st, 6, a_obj->sign, (int)zyr_sign_get_size(a_obj->sign), SQLITE_STATIC);
+    if (l_rc != SQLITE_OK) {
+        sqlite3_clear_bindings(l_st);
+        return s_fail_write("a write of a record too large for the file", l_rc);
     }
-    if (a_obj->sign) sqlite3_bind_blob(l_st, 6, a_obj->sign, (int)zyr_sign_get_size(a_obj->sign), SQLITE_STATIC);
     l_rc = sqlite3_step(l_st);
     sqlite3_reset(l_st);
     sqlite3_clear_bindings(l_st);
@@ -337,8 +344,11 @@ zyr_store_obj_t *s_read_cond(const char *a_group, zyr_global_db_driver_hash_t a_
     if (!l_st) return nullptr;
     s_bind_text(l_st, 1, a_group);
     s_bind_hash(l_st, 2, a_hash);
-    // One row more than asked tells whether the group goes on after the page.
-    sqlite3_bind_int64(l_st, 3, l_max ? (sqlite3_int64)l_max + 1 : -1);
+    // One row more than asked tells whether the group goes on after the page; a page larger
+    // than any table can be is the whole group.
+    const bool l_whole = !l_max || l_max >= (size_t)INT64_MAX;
+    if (l_whole) l_max = 0;
+    sqlite3_bind_int64(l_st, 3, l_whole ? -1 : (sqlite3_int64)l_max + 1);
     size_t l_n = 0;
     bool l_failed = false;
     zyr_store_obj_t *l_objs = s_collect(l_st, a_group, 0, false, &l_n, &l_failed);

@@ -210,6 +210,9 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(page("test.order", hash_of(c_big_ts, 1), 2, true), "<end>\n");
              EXPECT_EQ(page("test.order", blank, 0, true), std::string(c_five_in_order) + "<end>\n");
              EXPECT_EQ(page("test.order", blank, 5, true), std::string(c_five_in_order) + "<end>\n");
+             // A page larger than any group is the whole group, whatever its size in bits.
+             for (size_t huge : {(size_t)INT64_MAX - 1, (size_t)INT64_MAX, (size_t)INT64_MAX + 1, SIZE_MAX})
+                 EXPECT_EQ(page("test.order", blank, huge, true), std::string(c_five_in_order) + "<end>\n") << huge;
              // Between two records of one time: the cursor is the whole hash.
              EXPECT_EQ(page("test.order", hash_of(2000, 256), 1, true), "d@2000/9223372036854775809 f0 =v-d s0\n");
              EXPECT_EQ(page("test.none", blank, 2, true), "") << "a group never written gives nothing";
@@ -645,6 +648,31 @@ TEST_F(GdbSqliteFile, AWriteThatCannotBeKeptIsAnsweredAsFailed) {
     ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
     for (const std::string &k : ok) EXPECT_TRUE(zyr_global_db_driver_is("test.crash", k.c_str())) << k;
     for (const std::string &k : failed) EXPECT_FALSE(zyr_global_db_driver_is("test.crash", k.c_str())) << k;
+}
+
+// A value beyond what one field of the file may hold (a little over 10^9 bytes) is refused,
+// never kept without its value. Its bytes are never touched, so they cost no memory.
+TEST_F(GdbSqliteFile, AValueTheFileCannotHoldIsAnsweredAsFailed) {
+    ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
+    const size_t l_len = 1000000001;
+    uint8_t *l_value = (uint8_t *)calloc(1, l_len);
+    ASSERT_NE(l_value, nullptr);
+    zyr_store_obj_t o = rec{"test.big", "k", "", 5, 6}.obj();
+    o.value = l_value;
+    o.value_len = l_len;
+    net_test::LogCapture log;
+    EXPECT_NE(zyr_global_db_driver_apply(&o, 1), 0);
+    free(l_value);
+    EXPECT_FALSE(zyr_global_db_driver_is("test.big", "k")) << "no record without its value";
+    EXPECT_TRUE(log.has("Can't write item test.big/k")) << log.dump();
+    // A batch holding it keeps nothing of itself.
+    rec small{"test.big", "small", "v", 7, 8};
+    zyr_store_obj_t batch[2] = {small.obj(), o};
+    batch[1].value = (uint8_t *)calloc(1, l_len);
+    ASSERT_NE(batch[1].value, nullptr);
+    EXPECT_NE(zyr_global_db_driver_apply(batch, 2), 0);
+    free(batch[1].value);
+    EXPECT_EQ(all("test.big", true), "");
 }
 
 TEST_F(GdbSqliteFile, AFileInUseByAnotherProcessIsRefusedAndLeftAlone) {

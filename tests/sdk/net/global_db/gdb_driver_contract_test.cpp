@@ -770,4 +770,56 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
     }
 }
 
+// What is swapped in at the path after the driver looked at it and before the engine opens it
+// (a race another process can win): the open still takes only a regular file, the thing is
+// kept aside and told as if it had been there at the look, and a new database starts.
+struct swap_in {
+    const char *what, *at;  // at: the database itself or its log
+    void (*make)(const std::string &path);
+};
+const swap_in *s_swap = nullptr;
+std::string s_swap_dir;
+void s_swap_now(const char *a_path) {
+    const swap_in *c = s_swap;
+    s_swap = nullptr;  // once
+    if (!c) return;
+    const std::string l_path = std::string(a_path) + c->at;
+    std::error_code ec;
+    std::filesystem::remove_all(l_path, ec);
+    c->make(l_path);
+}
+
+TEST_F(GdbSqliteFile, SomethingSwappedInBeforeTheOpenIsKeptAsideToo) {
+    const swap_in cases[] = {
+        {"FIFO", "", [](const std::string &p) { EXPECT_EQ(mkfifo(p.c_str(), 0400), 0); }},
+        {"symbolic link", "",
+         [](const std::string &p) { EXPECT_EQ(symlink((s_swap_dir + "/elsewhere").c_str(), p.c_str()), 0); }},
+        {"folder", "", [](const std::string &p) { EXPECT_TRUE(std::filesystem::create_directory(p)); }},
+        {"FIFO as the log", "-wal", [](const std::string &p) { EXPECT_EQ(mkfifo(p.c_str(), 0400), 0); }},
+    };
+    s_swap_dir = m_dir;
+    zyr_global_db_driver_sqlite_before_open_for_test(s_swap_now);
+    for (const swap_in &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
+        s_make_db(m_dir, 2);
+        std::ofstream(m_dir + "/elsewhere") << "not mine";
+        s_swap = &c;
+        net_test::LogCapture log;
+        EXPECT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
+        EXPECT_EQ(s_swap, nullptr) << "swapped";
+        const std::string l_kept = std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + c.at + ".not-a-file-";
+        bool l_found = false;
+        for (const std::string &n : names()) l_found |= n.rfind(l_kept, 0) == 0;
+        EXPECT_TRUE(l_found) << log.dump();
+        EXPECT_TRUE(log.has("a new database is started")) << log.dump();
+        EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");
+        EXPECT_EQ(apply({"test.new", "k", "v", 1, 1}), 0);
+        EXPECT_TRUE(zyr_global_db_driver_is("test.new", "k"));
+        zyr_global_db_driver_close();
+    }
+    zyr_global_db_driver_sqlite_before_open_for_test(nullptr);
+}
+
 }  // namespace

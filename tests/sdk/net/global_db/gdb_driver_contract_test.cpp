@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <poll.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -768,6 +770,38 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         zyr_global_db_driver_close();
         EXPECT_EQ(names(), after);
     }
+}
+
+// Sets or clears the immutable mark of a file; false where the file system or the user's
+// rights do not allow it.
+bool s_set_immutable(const std::string &a_path, bool a_on) {
+    int fd = open(a_path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int l_flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &l_flags) == 0;
+    if (ok) {
+        l_flags = a_on ? (l_flags | FS_IMMUTABLE_FL) : (l_flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &l_flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+// A file the process may read but not write (here: marked immutable, which binds root too) is
+// not opened as if it could take writes: the start fails and says so, and the file is left.
+TEST_F(GdbSqliteFile, AFileThatCannotBeWrittenIsNotOpened) {
+    s_make_db(m_dir, 3);
+    const std::string bytes = s_read_file(m_file);
+    if (!s_set_immutable(m_file, true)) GTEST_SKIP() << "no immutable mark here";
+    net_test::LogCapture log;
+    const int rc = zyr_global_db_driver_open("sqlite", m_dir.c_str());
+    const int wrote = rc == 0 ? apply({"test.new", "k", "v", 1, 1}) : -1;
+    zyr_global_db_driver_close();
+    s_set_immutable(m_file, false);
+    EXPECT_NE(rc, 0) << "opened, and the write was answered " << wrote << "\n" << log.dump();
+    EXPECT_TRUE(log.has("Global database \"" + m_file + "\"")) << log.dump();
+    EXPECT_EQ(names(), (std::set<std::string>{ZYR_GLOBAL_DB_SQLITE_FILE})) << "nothing moved aside";
+    EXPECT_EQ(s_read_file(m_file), bytes);
 }
 
 // What is swapped in at the path after the driver looked at it and before the engine opens it

@@ -54,6 +54,11 @@ int zyr_global_db_driver_sqlite_init(const char *a_path, zyr_global_db_driver_ca
 // Closes the SQLite driver's database (what was committed stays in the file).
 void zyr_global_db_driver_sqlite_deinit(void);
 
+// Test seam: a_fn (NULL: none) is called with the file's path after the checks of what stands
+// there and before the engine opens it, so a test can swap something in between. Not
+// thread-safe; not for production code.
+void zyr_global_db_driver_sqlite_before_open_for_test(void (*a_fn)(const char *a_path));
+
 // The SQLite driver's file in the configured database folder.
 #define ZYR_GLOBAL_DB_SQLITE_FILE "gdb-sqlite.db"
 

@@ -18,7 +18,9 @@
  * or fails the check at open as "<file>.damaged-<UTC>", a database of another program as
  * "<file>.foreign-<UTC>" (its "-wal" beside it goes along, with the same suffix added); each
  * move is logged with the name of the copy and a fresh database is started. Nothing is ever
- * emptied in place: when a move fails the driver does not open.
+ * emptied in place: when a move fails the driver does not open. The engine's own opens of the
+ * file and its companions refuse anything but a regular file too (no link followed, no wait on
+ * a FIFO), so something swapped in after the look is kept aside the same way.
  *
  * One connection serves every thread under one recursive mutex; a transaction holds the mutex
  * from its start to its end on the thread that opened it (nested starts count), like the
@@ -269,15 +271,22 @@ int s_apply(zyr_store_obj_t *a_obj) {
     uint8_t l_hash[16];
     s_hash_bytes(a_obj->timestamp, a_obj->crc, l_hash);
     sqlite3_stmt *l_st = s_st(ST_PUT);
-    s_bind_text(l_st, 1, a_obj->group);
-    s_bind_text(l_st, 2, a_obj->key);
-    sqlite3_bind_blob(l_st, 3, l_hash, sizeof(l_hash), SQLITE_TRANSIENT);
-    sqlite3_bind_int(l_st, 4, a_obj->flags & (uint8_t)~ZYR_GLOBAL_DB_RECORD_NEW);
-    if (a_obj->value && a_obj->value_len) {
-        if (a_obj->value_len > (size_t)INT32_MAX) return s_fail_write("a write of a too large value", SQLITE_TOOBIG);
-        sqlite3_bind_blob(l_st, 5, a_obj->value, (int)a_obj->value_len, SQLITE_STATIC);
+    // A field the engine refuses (longer than its length limit) would be written as NULL:
+    // every bind is checked, and such a record is not written at all.
+    l_rc = sqlite3_bind_text(l_st, 1, a_obj->group, -1, SQLITE_STATIC);
+    if (l_rc == SQLITE_OK) l_rc = sqlite3_bind_text(l_st, 2, a_obj->key, -1, SQLITE_STATIC);
+    if (l_rc == SQLITE_OK) l_rc = sqlite3_bind_blob(l_st, 3, l_hash, sizeof(l_hash), SQLITE_TRANSIENT);
+    if (l_rc == SQLITE_OK) l_rc = sqlite3_bind_int(l_st, 4, a_obj->flags & (uint8_t)~ZYR_GLOBAL_DB_RECORD_NEW);
+    if (l_rc == SQLITE_OK && a_obj->value && a_obj->value_len)
+        l_rc = a_obj->value_len > (size_t)INT32_MAX
+                   ? SQLITE_TOOBIG
+                   : sqlite3_bind_blob(l_st, 5, a_obj->value, (int)a_obj->value_len, SQLITE_STATIC);
+    if (l_rc == SQLITE_OK && a_obj->sign)
+        l_rc = sqlite3_bind_blob(l_st, 6, a_obj->sign, (int)zyr_sign_get_size(a_obj->sign), SQLITE_STATIC);
+    if (l_rc != SQLITE_OK) {
+        sqlite3_clear_bindings(l_st);
+        return s_fail_write("a write of a record too large for the file", l_rc);
     }
-    if (a_obj->sign) sqlite3_bind_blob(l_st, 6, a_obj->sign, (int)zyr_sign_get_size(a_obj->sign), SQLITE_STATIC);
     l_rc = sqlite3_step(l_st);
     sqlite3_reset(l_st);
     sqlite3_clear_bindings(l_st);
@@ -337,8 +346,11 @@ zyr_store_obj_t *s_read_cond(const char *a_group, zyr_global_db_driver_hash_t a_
     if (!l_st) return nullptr;
     s_bind_text(l_st, 1, a_group);
     s_bind_hash(l_st, 2, a_hash);
-    // One row more than asked tells whether the group goes on after the page.
-    sqlite3_bind_int64(l_st, 3, l_max ? (sqlite3_int64)l_max + 1 : -1);
+    // One row more than asked tells whether the group goes on after the page; a page larger
+    // than any table can be is the whole group.
+    const bool l_whole = !l_max || l_max >= (size_t)INT64_MAX;
+    if (l_whole) l_max = 0;
+    sqlite3_bind_int64(l_st, 3, l_whole ? -1 : (sqlite3_int64)l_max + 1);
     size_t l_n = 0;
     bool l_failed = false;
     zyr_store_obj_t *l_objs = s_collect(l_st, a_group, 0, false, &l_n, &l_failed);
@@ -572,7 +584,7 @@ bool s_check_files(const std::string &a_path) {
     return true;
 }
 
-enum open_result { OPEN_OK, OPEN_DAMAGED, OPEN_FOREIGN, OPEN_FAILED };
+enum open_result { OPEN_OK, OPEN_DAMAGED, OPEN_FOREIGN, OPEN_NOT_A_FILE, OPEN_FAILED };
 
 bool s_is_damage(int a_rc) {
     a_rc &= 0xff;
@@ -593,12 +605,86 @@ int s_pragma_int(const char *a_sql, int *a_out) {
     return l_rc;
 }
 
+void (*s_before_open)(const char *) = nullptr;  // test seam
+
+// ---- the engine's own opens of the database and its companions ----
+//
+// The look at the path (s_check_files) and the engine's open are two steps; what stands at the
+// path may change between them. Every open the engine makes of the database file or a companion
+// ("-wal", "-shm", "-journal") is therefore made here: without following a symbolic link,
+// without waiting (a FIFO would block a read-only open for ever), and handed to the engine only
+// when the opened file is a regular file. A refusal is noted, so that the open is answered as
+// "not a file" and the look runs again. Other opens go through unchanged.
+
+sqlite3_syscall_ptr s_sys_open = nullptr;  // the engine's own open()
+char s_guard_name[256] = "";               // the database file's name (no folder)
+bool s_refused = false;                    // an open was refused since the flag was cleared
+
+bool s_is_guarded(const char *a_path) {
+    const char *l_slash = strrchr(a_path, '/');
+    const char *l_name = l_slash ? l_slash + 1 : a_path;
+    const size_t l_len = strlen(s_guard_name);
+    if (!l_len || strncmp(l_name, s_guard_name, l_len) != 0) return false;
+    const char *l_rest = l_name + l_len;
+    return !*l_rest || !strcmp(l_rest, "-wal") || !strcmp(l_rest, "-shm") || !strcmp(l_rest, "-journal");
+}
+
+int s_checked_open(const char *a_path, int a_flags, int a_mode) {
+    auto l_open = (int (*)(const char *, int, int))s_sys_open;
+    if (!a_path || !s_is_guarded(a_path)) return l_open(a_path, a_flags, a_mode);
+    int l_fd = l_open(a_path, a_flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, a_mode);
+    if (l_fd < 0) {
+        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) s_refused = true;
+        return l_fd;
+    }
+    struct stat l_st;
+    if (fstat(l_fd, &l_st) != 0 || !S_ISREG(l_st.st_mode)) {
+        close(l_fd);
+        s_refused = true;
+        errno = EISDIR;  // not retried read-only by the engine
+        return -1;
+    }
+    if (!(a_flags & O_NONBLOCK)) {
+        int l_fl = fcntl(l_fd, F_GETFL);
+        if (l_fl == -1 || fcntl(l_fd, F_SETFL, l_fl & ~O_NONBLOCK) == -1) {
+            close(l_fd);
+            return -1;
+        }
+    }
+    return l_fd;
+}
+
+// Routes the engine's opens through s_checked_open for the database at a_path. False when
+// the engine does not let its open be replaced (then the database is not opened).
+bool s_guard_opens(const std::string &a_path) {
+    const size_t l_slash = a_path.rfind('/');
+    const std::string l_name = l_slash == std::string::npos ? a_path : a_path.substr(l_slash + 1);
+    if (l_name.empty() || l_name.size() >= sizeof(s_guard_name)) return false;
+    snprintf(s_guard_name, sizeof(s_guard_name), "%s", l_name.c_str());
+    if (s_sys_open) return true;
+    sqlite3_vfs *l_vfs = sqlite3_vfs_find(nullptr);
+    if (!l_vfs || l_vfs->iVersion < 3 || !l_vfs->xGetSystemCall || !l_vfs->xSetSystemCall) return false;
+    sqlite3_syscall_ptr l_orig = l_vfs->xGetSystemCall(l_vfs, "open");
+    if (!l_orig || l_vfs->xSetSystemCall(l_vfs, "open", (sqlite3_syscall_ptr)s_checked_open) != SQLITE_OK)
+        return false;
+    s_sys_open = l_orig;
+    return true;
+}
+
 // Opens the file, sets it up and checks it; on anything but OPEN_OK the connection is closed.
 open_result s_open_once(std::string *a_why) {
+    if (s_before_open) s_before_open(s_path.c_str());
+    s_refused = false;
     int l_rc = sqlite3_open_v2(s_path.c_str(), &s_db,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX |
+                                   SQLITE_OPEN_EXRESCODE,
                                nullptr);
     auto l_fail = [&](const char *a_what, int a_code) {
+        if (s_refused || a_code == SQLITE_CANTOPEN_SYMLINK) {
+            *a_why = "is no regular file at the open";
+            s_close_db();
+            return OPEN_NOT_A_FILE;  // swapped in after the look
+        }
         if (s_is_damage(a_code)) {
             *a_why = std::string("is damaged (") + sqlite3_errstr(a_code) + ")";
             s_close_db();
@@ -686,17 +772,23 @@ extern "C" int zyr_global_db_driver_sqlite_init(const char *a_path, zyr_global_d
         return -2;
     }
     free(l_dir);
-    // At most twice: a file found damaged is moved aside once and a new one made in its place.
-    for (int l_try = 0; l_try < 2; l_try++) {
+    if (!s_guard_opens(s_path)) {
+        log_it(ZYR_LOG_ERROR, "Global database \"%s\": the engine's file opens can't be checked; not opened", a_path);
+        return -2;
+    }
+    // A file found damaged is moved aside once and a new one made in its place; something that
+    // was no regular file at the open (swapped in after the look) is kept aside by the next look.
+    for (int l_try = 0;; l_try++) {
         if (!s_check_files(s_path)) return -2;
         std::string l_why;
         open_result l_res = s_open_once(&l_why);
         if (l_res == OPEN_OK) break;
-        if (l_res == OPEN_FAILED || l_try == 1) {
+        if (l_res == OPEN_FAILED || l_try == 2) {
             if (l_res != OPEN_FAILED)
                 log_it(ZYR_LOG_ERROR, "Global database \"%s\" made anew %s; not opened", a_path, l_why.c_str());
             return -2;
         }
+        if (l_res == OPEN_NOT_A_FILE) continue;
         if (!s_move_aside(s_path, l_res == OPEN_FOREIGN ? "foreign" : "damaged", l_why.c_str())) return -2;
     }
     *a_callbacks = {};
@@ -713,6 +805,10 @@ extern "C" int zyr_global_db_driver_sqlite_init(const char *a_path, zyr_global_d
     a_callbacks->transaction_end = s_txn_end;
     a_callbacks->flush = s_flush;
     return 0;
+}
+
+extern "C" void zyr_global_db_driver_sqlite_before_open_for_test(void (*a_fn)(const char *a_path)) {
+    s_before_open = a_fn;
 }
 
 extern "C" void zyr_global_db_driver_sqlite_deinit(void) {

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <poll.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -210,6 +212,9 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(page("test.order", hash_of(c_big_ts, 1), 2, true), "<end>\n");
              EXPECT_EQ(page("test.order", blank, 0, true), std::string(c_five_in_order) + "<end>\n");
              EXPECT_EQ(page("test.order", blank, 5, true), std::string(c_five_in_order) + "<end>\n");
+             // A page larger than any group is the whole group, whatever its size in bits.
+             for (size_t huge : {(size_t)INT64_MAX - 1, (size_t)INT64_MAX, (size_t)INT64_MAX + 1, SIZE_MAX})
+                 EXPECT_EQ(page("test.order", blank, huge, true), std::string(c_five_in_order) + "<end>\n") << huge;
              // Between two records of one time: the cursor is the whole hash.
              EXPECT_EQ(page("test.order", hash_of(2000, 256), 1, true), "d@2000/9223372036854775809 f0 =v-d s0\n");
              EXPECT_EQ(page("test.none", blank, 2, true), "") << "a group never written gives nothing";
@@ -647,6 +652,31 @@ TEST_F(GdbSqliteFile, AWriteThatCannotBeKeptIsAnsweredAsFailed) {
     for (const std::string &k : failed) EXPECT_FALSE(zyr_global_db_driver_is("test.crash", k.c_str())) << k;
 }
 
+// A value beyond what one field of the file may hold (a little over 10^9 bytes) is refused,
+// never kept without its value. Its bytes are never touched, so they cost no memory.
+TEST_F(GdbSqliteFile, AValueTheFileCannotHoldIsAnsweredAsFailed) {
+    ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
+    const size_t l_len = 1000000001;
+    uint8_t *l_value = (uint8_t *)calloc(1, l_len);
+    ASSERT_NE(l_value, nullptr);
+    zyr_store_obj_t o = rec{"test.big", "k", "", 5, 6}.obj();
+    o.value = l_value;
+    o.value_len = l_len;
+    net_test::LogCapture log;
+    EXPECT_NE(zyr_global_db_driver_apply(&o, 1), 0);
+    free(l_value);
+    EXPECT_FALSE(zyr_global_db_driver_is("test.big", "k")) << "no record without its value";
+    EXPECT_TRUE(log.has("Can't write item test.big/k")) << log.dump();
+    // A batch holding it keeps nothing of itself.
+    rec small{"test.big", "small", "v", 7, 8};
+    zyr_store_obj_t batch[2] = {small.obj(), o};
+    batch[1].value = (uint8_t *)calloc(1, l_len);
+    ASSERT_NE(batch[1].value, nullptr);
+    EXPECT_NE(zyr_global_db_driver_apply(batch, 2), 0);
+    free(batch[1].value);
+    EXPECT_EQ(all("test.big", true), "");
+}
+
 TEST_F(GdbSqliteFile, AFileInUseByAnotherProcessIsRefusedAndLeftAlone) {
     ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
     ASSERT_EQ(apply({"test.a", "k", "v", 1, 1}), 0);
@@ -740,6 +770,90 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         zyr_global_db_driver_close();
         EXPECT_EQ(names(), after);
     }
+}
+
+// Sets or clears the immutable mark of a file; false where the file system or the user's
+// rights do not allow it.
+bool s_set_immutable(const std::string &a_path, bool a_on) {
+    int fd = open(a_path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int l_flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &l_flags) == 0;
+    if (ok) {
+        l_flags = a_on ? (l_flags | FS_IMMUTABLE_FL) : (l_flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &l_flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+// A file the process may read but not write (here: marked immutable, which binds root too) is
+// not opened as if it could take writes: the start fails and says so, and the file is left.
+TEST_F(GdbSqliteFile, AFileThatCannotBeWrittenIsNotOpened) {
+    s_make_db(m_dir, 3);
+    const std::string bytes = s_read_file(m_file);
+    if (!s_set_immutable(m_file, true)) GTEST_SKIP() << "no immutable mark here";
+    net_test::LogCapture log;
+    const int rc = zyr_global_db_driver_open("sqlite", m_dir.c_str());
+    const int wrote = rc == 0 ? apply({"test.new", "k", "v", 1, 1}) : -1;
+    zyr_global_db_driver_close();
+    s_set_immutable(m_file, false);
+    EXPECT_NE(rc, 0) << "opened, and the write was answered " << wrote << "\n" << log.dump();
+    EXPECT_TRUE(log.has("Global database \"" + m_file + "\"")) << log.dump();
+    EXPECT_EQ(names(), (std::set<std::string>{ZYR_GLOBAL_DB_SQLITE_FILE})) << "nothing moved aside";
+    EXPECT_EQ(s_read_file(m_file), bytes);
+}
+
+// What is swapped in at the path after the driver looked at it and before the engine opens it
+// (a race another process can win): the open still takes only a regular file, the thing is
+// kept aside and told as if it had been there at the look, and a new database starts.
+struct swap_in {
+    const char *what, *at;  // at: the database itself or its log
+    void (*make)(const std::string &path);
+};
+const swap_in *s_swap = nullptr;
+std::string s_swap_dir;
+void s_swap_now(const char *a_path) {
+    const swap_in *c = s_swap;
+    s_swap = nullptr;  // once
+    if (!c) return;
+    const std::string l_path = std::string(a_path) + c->at;
+    std::error_code ec;
+    std::filesystem::remove_all(l_path, ec);
+    c->make(l_path);
+}
+
+TEST_F(GdbSqliteFile, SomethingSwappedInBeforeTheOpenIsKeptAsideToo) {
+    const swap_in cases[] = {
+        {"FIFO", "", [](const std::string &p) { EXPECT_EQ(mkfifo(p.c_str(), 0400), 0); }},
+        {"symbolic link", "",
+         [](const std::string &p) { EXPECT_EQ(symlink((s_swap_dir + "/elsewhere").c_str(), p.c_str()), 0); }},
+        {"folder", "", [](const std::string &p) { EXPECT_TRUE(std::filesystem::create_directory(p)); }},
+        {"FIFO as the log", "-wal", [](const std::string &p) { EXPECT_EQ(mkfifo(p.c_str(), 0400), 0); }},
+    };
+    s_swap_dir = m_dir;
+    zyr_global_db_driver_sqlite_before_open_for_test(s_swap_now);
+    for (const swap_in &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
+        s_make_db(m_dir, 2);
+        std::ofstream(m_dir + "/elsewhere") << "not mine";
+        s_swap = &c;
+        net_test::LogCapture log;
+        EXPECT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
+        EXPECT_EQ(s_swap, nullptr) << "swapped";
+        const std::string l_kept = std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + c.at + ".not-a-file-";
+        bool l_found = false;
+        for (const std::string &n : names()) l_found |= n.rfind(l_kept, 0) == 0;
+        EXPECT_TRUE(l_found) << log.dump();
+        EXPECT_TRUE(log.has("a new database is started")) << log.dump();
+        EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");
+        EXPECT_EQ(apply({"test.new", "k", "v", 1, 1}), 0);
+        EXPECT_TRUE(zyr_global_db_driver_is("test.new", "k"));
+        zyr_global_db_driver_close();
+    }
+    zyr_global_db_driver_sqlite_before_open_for_test(nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_sign.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <set>
@@ -244,6 +247,10 @@ zyr_cert_t *zyr_cert_find_by_name(const char *name_in)
     zyr_cert_t *found = nullptr;
     for (uint16_t i = 0; folders && i < count && !found; i++) {
         std::string path = std::string(folders[i]) + "/" + name + ".vcert";
+        // A folder without the file is passed over quietly; a file there that can't be read is told.
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 && errno == ENOENT)
+            continue;
         found = zyr_cert_file_load(path.c_str());
     }
     if (folders)

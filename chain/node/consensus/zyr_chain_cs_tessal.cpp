@@ -221,7 +221,14 @@ int s_setter(zyr_chain_tessal_t *t, setter_req req)
 
 // ---- the state timer ----
 
-void s_tick(zyr_chain_tessal_session_t *s) { zyr_chain_tessal_proc_state(s, (uint64_t)zyr_clock_wall_s()); }
+void s_tick(zyr_chain_tessal_session_t *s)
+{
+    if (s->tessal && s->tessal->created_waiting.load()) {
+        zyr_chain_tessal_created_again(s);
+        return;
+    }
+    zyr_chain_tessal_proc_state(s, (uint64_t)zyr_clock_wall_s());
+}
 
 bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx);
 
@@ -600,7 +607,35 @@ extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
 }
 
 namespace {
-int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config);
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
+              int told);
+
+// Results of the creation step that the network may still mend: the signing key has no
+// delegation yet, or no stake order of that key is known yet. An operator places both while the
+// node runs (a delegation comes with the chain, an order through the shared database).
+bool s_created_may_mend(int rc) { return rc == -4 || rc == -6; }
+
+}  // namespace
+
+void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *s)
+{
+    zyr_chain_tessal_t *t = s ? s->tessal : nullptr;
+    if (!t || !t->created_waiting.load())
+        return;
+    zyr_chain_t *chain = s->chain;
+    zyr_chain_net_t *net = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    if (!net)
+        return;
+    const int rc = s_created(t, chain, net, chain->config, true, t->created_rc.load());
+    t->created_rc.store(rc);
+    if (s_created_may_mend(rc))
+        return;
+    t->created_waiting.store(false);
+    if (rc)
+        s->timer_running.store(false);
+    else
+        log_it(ZYR_LOG_NOTICE, "TESSAL of net:%s chain:%s: this node is a validator now, its rounds start",
+               zyr_tessal_net_name(chain), zyr_tessal_chain_name(chain));
 }
 
 extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *config)
@@ -612,13 +647,24 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
         return -10;
     }
     if (t->session)
-        return t->created_rc;  // the creation step runs once per chain
-    t->created_rc = s_created(t, chain, net, config);
-    return t->created_rc;
+        return t->created_rc.load();  // the creation step runs once per chain (its timer may try it again)
+    const int rc = s_created(t, chain, net, config, false, 0);
+    t->created_rc.store(rc);
+    if (s_created_may_mend(rc) && t->session) {
+        zyr_chain_tessal_session_t *s = t->session;
+        t->created_waiting.store(true);
+        s->timer_running.store(s_timer_start(s));
+        log_it(ZYR_LOG_NOTICE, "TESSAL of net:%s chain:%s waits for its validator's %s", zyr_tessal_net_name(chain),
+               zyr_tessal_chain_name(chain), rc == -6 ? "delegation" : "stake order");
+    }
+    return rc;
 }
 
 namespace {
-int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config)
+// Creation steps 1 and 2 (with the authority list's delegations before step 2): the network's
+// validators as the stake service lists them.
+std::vector<zyr_chain_net_srv_stake_item_t> s_created_first_steps(zyr_chain_tessal_t *t, zyr_chain_t *chain,
+                                                                  zyr_chain_net_t *net, zyr_config_t *config)
 {
     zyr_chain_tessal_config_t &c = t->config;
     // 1. Fee address and collecting level.
@@ -630,13 +676,42 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     const char *collect_default = zyr_config_get_item_str_default(config, "tessal", "set_collect_fee", "10.0");
     c.collecting_level =
         zyr_uint256_scan_decimal(zyr_config_get_item_str_default(config, "tessal", "collecting_level", collect_default));
+    // An authority list is the network's validators: each of its keys the stake service does not
+    // know yet is delegated with the allowed minimum, as a reset of the minimum count does, so
+    // that the rounds reach every listed validator (they count the stake service's validators).
+    if (c.poa_mode) {
+        const uint256_t min = zyr_chain_net_srv_stake_get_allowed_min_value(net->id);
+        const zyr_hash_fast_t blank = {};
+        for (const zyr_chain_tessal_validator_t &v : c.poa_validators) {
+            if (zyr_chain_net_srv_stake_key_delegated(&v.signing_addr))
+                continue;
+            zyr_stream_node_addr_t node;
+            node.uint64 = v.node_addr;
+            zyr_chain_net_srv_stake_key_delegate(net, &v.signing_addr, &blank, min, &node, nullptr);
+        }
+    }
     // 2. Every validator's node joins the network's validator clusters.
     std::vector<zyr_chain_net_srv_stake_item_t> validators = zyr_chain_tessal_stake_items(chain->net_id, false);
     for (const zyr_chain_net_srv_stake_item_t &v : validators)
         (void)zyr_chain_net_add_validator_to_clusters(chain, &v.node_addr);
+    return validators;
+}
+
+// again: the step tried once more on a session made before (its penalty cluster is made once);
+// told: the result the try before came to, whose failure is not told again.
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
+              int told)
+{
+    zyr_chain_tessal_config_t &c = t->config;
+    // Tried again, the step starts at the signing certificate: what the steps before it set up
+    // stays as the first try left it (the stake service puts the validators it learns of since
+    // into the clusters by itself), and other threads may be reading it.
+    std::vector<zyr_chain_net_srv_stake_item_t> validators;
+    if (!again)
+        validators = s_created_first_steps(t, chain, net, config);
     // 3-6. The session, registered.
     int rc = 0;
-    zyr_chain_tessal_session_t *s = zyr_chain_tessal_session_new(t, &rc);
+    zyr_chain_tessal_session_t *s = again ? t->session : zyr_chain_tessal_session_new(t, &rc);
     if (!s)
         return rc;
     // 7-8. The signing certificate.
@@ -658,7 +733,8 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         return -2;
     }
     c.sign_key = cert->enc_key;
-    log_it(ZYR_LOG_INFO, "Loaded \"%s\" certificate for net %s to sign TESSAL blocks", cert_name, zyr_tessal_net_name(chain));
+    if (!again)
+        log_it(ZYR_LOG_INFO, "Loaded \"%s\" certificate for net %s to sign TESSAL blocks", cert_name, zyr_tessal_net_name(chain));
     // 9. Role.
     if (zyr_chain_net_get_role(net) > NODE_ROLE_MASTER) {
         log_it(ZYR_LOG_NOTICE, "Node role is lower than master role, so this node can't be a consensus validator");
@@ -677,7 +753,8 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
             return -7;
         }
     } else if (!zyr_chain_net_srv_stake_key_delegated(&mine)) {
-        log_it(ZYR_LOG_WARNING, "Signing key is not delegated by stake service. Switch off validator mode");
+        if (told != -6)
+            log_it(ZYR_LOG_WARNING, "Signing key is not delegated by stake service. Switch off validator mode");
         return -6;
     }
     // 11. Own addresses and version.
@@ -685,7 +762,8 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     s->my_signing_addr = mine;
     zyr_chain_tessal_peer_version_set(s, &mine, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
     // 12-13. The penalty cluster and its members.
-    if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
+    zyr_global_db_instance_t *dbi = again ? nullptr : zyr_global_db_instance_get_default();
+    if (dbi) {
         std::string group = zyr_chain_tessal_penalty_group(chain);
         zyr_guuid_t guuid = {chain->net_id, c_penalty_guuid_low};
         // Its links cluster is named after the group, so that a session made again for the
@@ -703,11 +781,15 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
                    zyr_tessal_chain_name(chain));
     }
     // 14-16. The own stake order gives the minimum fee.
-    free(c.sign_pkey);
-    c.sign_pkey = zyr_pkey_from_enc_key(c.sign_key);
+    if (!again || !c.sign_pkey) {  // a getter may hand it out meanwhile: made once for the key
+        free(c.sign_pkey);
+        c.sign_pkey = zyr_pkey_from_enc_key(c.sign_key);
+    }
     c.minimum_fee = s_order_fee(s, net);
     if (s_u256_zero(c.minimum_fee)) {
-        log_it(ZYR_LOG_ERROR, "No valid order found was signed by this validator delegated key. Switch off validator mode.");
+        if (told != -4)
+            log_it(ZYR_LOG_ERROR,
+                   "No valid order found was signed by this validator delegated key. Switch off validator mode.");
         return -4;
     }
     // 17. Emergency mode.
@@ -981,6 +1063,10 @@ extern "C" void zyr_chain_tessal_stop_timer(uint64_t net_id)
 extern "C" void zyr_chain_tessal_start_timer(uint64_t net_id)
 {
     zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        // A node that cannot validate (its creation step failed for good) runs no rounds; one
+        // whose creation waits tries it again on this timer.
+        if (s->tessal && s->tessal->created_rc.load() && !s->tessal->created_waiting.load())
+            return;
         if (s->timer_running.exchange(true))
             return;
         log_it(ZYR_LOG_INFO, "Start consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),

@@ -242,7 +242,11 @@ struct zyr_chain_tessal_session;
 struct zyr_chain_tessal {
     zyr_chain_t *chain = nullptr;
     zyr_chain_tessal_session *session = nullptr;  // owned; NULL until the creation step
-    int created_rc = 0;                            // the creation step's result
+    std::atomic<int> created_rc{0};                // the creation step's result
+    // The creation step waits for what the network may still come to hold (the signing key's
+    // delegation, its stake order): the session's timer tries it again while its network wants
+    // links, and the rounds start once it succeeds.
+    std::atomic<bool> created_waiting{false};
     uint64_t ts_last_directive = 0, ts_last_submit = 0, ts_last_block_accepted = 0;
     void *custom_metadata_source = nullptr;
     zyr_chain_tessal_metadata_check_t custom_metadata_check = nullptr;
@@ -351,6 +355,10 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *tessal);
 // Makes, links and registers an empty session for the chain (creation steps 3 to 5); NULL on
 // failure with the result code in *rc.
 zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *tessal, int *rc);
+// The creation step once more for a session whose creation waits (created_waiting), on its
+// processing thread (the state timer's tick runs it): its result goes to created_rc; the
+// waiting ends with a result nothing mends, and a success schedules the first round.
+void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *session);
 
 // ---- callbacks guarded by the in-flight counter ----
 // Takes one in-flight slot unless the session stops: true when taken.

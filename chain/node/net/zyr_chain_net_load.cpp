@@ -773,6 +773,11 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
     __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
     if (zyr_chain_net_loaded_notifier_t l_notifier = s_loaded_notifier.load())
         l_notifier(net);
+    // A node configured with "general" "auto_online" takes the network ONLINE by itself once it
+    // is loaded: its permanent peers are dialled and its chains synchronised with no command.
+    if (zyr_config_get_item_bool_default(g_config, "general", "auto_online", false) &&
+        zyr_chain_net_state_go_to(net, NET_STATE_ONLINE) != 0)
+        log_it(ZYR_LOG_WARNING, "Net %s: can't go ONLINE by itself after its load", net->name);
     if (s_debug_more)
         log_it(ZYR_LOG_DEBUG, "Net %s loaded, node list TTL %llu", net->name, (unsigned long long)s_node_list_ttl);
     return 0;

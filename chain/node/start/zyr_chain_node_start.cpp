@@ -1,7 +1,9 @@
 // The node side's one start-up (zyr_chain_node_start.h).
 #include "chain/node/start/zyr_chain_node_start.h"
 
+#include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -27,6 +29,7 @@
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -78,7 +81,6 @@ zyr_cert_t *s_node_cert = nullptr;          // owned when s_node_cert_own
 bool s_node_cert_own = false;
 zyr_global_db_instance_t *s_dbi = nullptr;  // made by the start (a database already set up is kept)
 zyr_cluster_t *s_local_links = nullptr;     // the "local" links cluster the database left to its maker
-zyr_global_db_driver_callbacks_t s_mem_driver = {};
 
 std::string s_node_cert_path()
 {
@@ -104,8 +106,12 @@ int s_identity_start()
         s_node_cert_own = false;  // the program set one up already
     else {
         const std::string l_path = s_node_cert_path();
-        zyr_cert_t *l_cert = zyr_cert_file_load_unregistered(l_path.c_str());
-        if (!l_cert && access(l_path.c_str(), F_OK) == 0) {
+        // Looked for first, so that a first start (no file yet) says nothing of a file it
+        // could not open; whatever stands there is read, and an unreadable one is told.
+        struct stat l_st;
+        const bool l_there = lstat(l_path.c_str(), &l_st) == 0 || errno != ENOENT;
+        zyr_cert_t *l_cert = l_there ? zyr_cert_file_load_unregistered(l_path.c_str()) : nullptr;
+        if (!l_cert && l_there) {
             log_it(ZYR_LOG_ERROR, "The node's certificate %s can't be read; it is left as it is", l_path.c_str());
             return -2;
         }
@@ -158,23 +164,58 @@ void s_identity_stop()
     s_node_cert_own = false;
 }
 
-// The global database over the configured driver ("global_db" "driver"; the in-memory one is
-// the one this build has), signed with the node's key, with the node's own groups ("local.*",
+// The node's prefix: the configuration folder, or its parent when the folder is the "etc" of an
+// installed node's tree.
+std::string s_node_prefix()
+{
+    const char *l_root = zyr_config_path();
+    std::string l_prefix = l_root && *l_root ? l_root : ".";
+    while (l_prefix.size() > 1 && l_prefix.back() == '/')
+        l_prefix.pop_back();
+    const size_t l_slash = l_prefix.rfind('/');
+    if (l_slash != std::string::npos && l_prefix.compare(l_slash + 1, std::string::npos, "etc") == 0)
+        l_prefix = l_slash ? l_prefix.substr(0, l_slash) : "/";
+    return l_prefix;
+}
+
+// The database folder: "global_db" "path", every "%s" in it standing for the node's prefix, a
+// relative path taken from the configuration folder; "<prefix>/var/lib/global_db" by default.
+std::string s_db_folder()
+{
+    const std::string l_prefix = s_node_prefix();
+    const char *l_conf = zyr_config_get_item_str_default(g_config, "global_db", "path", nullptr);
+    std::string l_path = l_conf && *l_conf ? l_conf : "%s/var/lib/global_db";
+    for (size_t at = 0; (at = l_path.find("%s", at)) != std::string::npos; at += l_prefix.size())
+        l_path.replace(at, 2, l_prefix);
+    if (zyr_path_is_absolute(l_path.c_str()))
+        return l_path;
+    const char *l_root = zyr_config_path();
+    char *l_full = zyr_canonicalize_path(l_path.c_str(), l_root && *l_root ? l_root : ".");
+    std::string l_ret = l_full ? l_full : l_path;
+    free(l_full);
+    return l_ret;
+}
+
+// The global database over the configured driver ("global_db" "driver": "sqlite", the default,
+// keeps it in a file of the database folder across restarts; "memory" keeps it in memory for
+// the process's life), signed with the node's key, with the node's own groups ("local.*",
 // never synchronised). A database the program set up already is kept. 0, or -3.
 int s_db_start()
 {
     if (zyr_global_db_instance_get_default())
         return 0;
-    const char *l_driver = zyr_config_get_item_str_default(g_config, "global_db", "driver", "memory");
-    if (strcmp(l_driver, "memory") != 0) {
-        log_it(ZYR_LOG_ERROR, "Global database driver \"%s\" is not available", l_driver);
+    const char *l_driver = zyr_config_get_item_str_default(g_config, "global_db", "driver", "sqlite");
+    const std::string l_folder = strcmp(l_driver, "memory") ? s_db_folder() : std::string();
+    if (zyr_global_db_driver_open(l_driver, l_folder.c_str()) != 0) {
+        log_it(ZYR_LOG_ERROR, "Can't open the global database (driver \"%s\")", l_driver);
         return -3;
     }
-    zyr_global_db_driver_mem_init(&s_mem_driver);
-    zyr_global_db_driver_register(l_driver, &s_mem_driver);
+    if (!l_folder.empty())
+        log_it(ZYR_LOG_NOTICE, "Global database: driver \"%s\", file %s/%s", l_driver, l_folder.c_str(),
+               ZYR_GLOBAL_DB_SQLITE_FILE);
     if (!(s_dbi = zyr_global_db_instance_new(0, s_node_cert->enc_key, 30))) {
         log_it(ZYR_LOG_ERROR, "Can't open the global database");
-        zyr_global_db_driver_register(nullptr, nullptr);
+        zyr_global_db_driver_close();
         return -3;
     }
     zyr_global_db_instance_set_default(s_dbi);
@@ -194,7 +235,7 @@ void s_db_stop()
         return;
     zyr_global_db_instance_set_default(nullptr);
     zyr_global_db_instance_delete(s_dbi);
-    zyr_global_db_driver_register(nullptr, nullptr);
+    zyr_global_db_driver_close();
     s_dbi = nullptr;
     if (s_local_links)
         zyr_cluster_delete(s_local_links);

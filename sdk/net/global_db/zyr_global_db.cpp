@@ -248,7 +248,7 @@ extern "C" int zyr_global_db_set_raw_sync(zyr_store_obj_t *a_objs, size_t a_coun
     if (l_txn) zyr_global_db_driver_txn_start();
     int l_rc = 0;
     for (size_t i = 0; i < a_count; i++) l_rc = zyr_global_db_set_raw_one(s_dbi_default, &a_objs[i]);
-    if (l_txn) zyr_global_db_driver_txn_end(l_rc == 0);
+    if (l_txn) l_rc = zyr_global_db_driver_txn_close(l_rc == 0, l_rc);
     return l_rc;
 }
 

@@ -210,7 +210,7 @@ bool s_queue_io_callback(void *a_arg) {
                     log_it(ZYR_LOG_ERROR, "Can't save raw gdb data to %s/%s, code %d", l_req->objs[i].group,
                            l_req->objs[i].key ? l_req->objs[i].key : "", l_rc);
             }
-            if (l_txn) zyr_global_db_driver_txn_end(l_rc == 0);
+            if (l_txn) l_rc = zyr_global_db_driver_txn_close(l_rc == 0, l_rc);
         }
         if (l_req->callback)
             ((zyr_global_db_raw_values_cb_t)l_req->callback)(l_dbi, l_rc ? ZYR_GLOBAL_DB_RC_ERROR : 0, nullptr,

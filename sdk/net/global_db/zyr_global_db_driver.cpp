@@ -49,7 +49,12 @@ extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_coun
         s_missing("apply_store_obj");
         return 0;
     }
-    if (l_txn) zyr_global_db_driver_txn_start();
+    if (l_txn && zyr_global_db_driver_txn_start() != 0 && s_drv.transaction_start) {
+        // No transaction to hold the batch: nothing of it is written.
+        zyr_global_db_driver_txn_end(false);
+        log_it(ZYR_LOG_ERROR, "[%p] Can't open a transaction for %zu items", (void *)a_objs, a_count);
+        return ZYR_GLOBAL_DB_RC_ERROR;
+    }
     int l_ret = 0;
     for (size_t i = 0; i < a_count; i++) {
         zyr_store_obj_t *l_obj = &a_objs[i];
@@ -75,7 +80,7 @@ extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_coun
             break;
         }
     }
-    if (l_txn) zyr_global_db_driver_txn_end(l_ret == 0 || l_ret == 1);
+    if (l_txn) l_ret = zyr_global_db_driver_txn_close(l_ret == 0 || l_ret == 1, l_ret);
     if (g_zyr_global_db_debug_more)
         log_it(ZYR_LOG_DEBUG, "[%p] Finished DB Request (code %d)", (void *)a_objs, l_ret);
     return l_ret;
@@ -180,10 +185,52 @@ extern "C" int zyr_global_db_driver_txn_end(bool a_commit) {
     return s_drv.transaction_end(a_commit);
 }
 
+extern "C" int zyr_global_db_driver_txn_close(bool a_commit, int a_rc) {
+    int l_end = zyr_global_db_driver_txn_end(a_commit);
+    if (!a_commit || !l_end || !s_drv.transaction_end) return a_rc;
+    log_it(ZYR_LOG_ERROR, "Driver %s could not commit a transaction (code %d)", s_drv_name, l_end);
+    return l_end;
+}
+
 extern "C" int zyr_global_db_driver_flush(void) {
     if (!s_drv.flush) {
         s_missing("flush");
         return 0;
     }
     return s_drv.flush();
+}
+
+// ---- the drivers this build has, chosen by name ----
+
+namespace {
+zyr_global_db_driver_callbacks_t s_opened = {};
+bool s_opened_sqlite = false;
+}  // namespace
+
+extern "C" int zyr_global_db_driver_open(const char *a_name, const char *a_path) {
+    zyr_global_db_driver_close();
+    if (a_name && !strcmp(a_name, "memory")) {
+        zyr_global_db_driver_mem_init(&s_opened);
+    } else if (a_name && !strcmp(a_name, "sqlite")) {
+        if (!a_path || !*a_path) {
+            log_it(ZYR_LOG_ERROR, "Global database driver \"sqlite\" needs a path");
+            return -2;
+        }
+        std::string l_file = std::string(a_path) + "/" + ZYR_GLOBAL_DB_SQLITE_FILE;
+        if (zyr_global_db_driver_sqlite_init(l_file.c_str(), &s_opened) != 0) return -2;
+        s_opened_sqlite = true;
+    } else {
+        log_it(ZYR_LOG_ERROR, "Global database driver \"%s\" is not available (this build has \"memory\" and \"sqlite\")",
+               a_name ? a_name : "");
+        return -1;
+    }
+    zyr_global_db_driver_register(a_name, &s_opened);
+    return 0;
+}
+
+extern "C" void zyr_global_db_driver_close(void) {
+    zyr_global_db_driver_register(nullptr, nullptr);
+    if (s_opened_sqlite) zyr_global_db_driver_sqlite_deinit();
+    s_opened_sqlite = false;
+    s_opened = {};
 }

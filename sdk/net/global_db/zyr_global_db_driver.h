@@ -43,6 +43,32 @@ const char *zyr_global_db_driver_name(void);
 // caller frees with zyr_store_obj_free; a cond read appends the blank end marker (counted).
 void zyr_global_db_driver_mem_init(zyr_global_db_driver_callbacks_t *a_callbacks);
 
+// The SQLite driver over the database file at a_path (its folder is made when missing): WAL,
+// synchronous=FULL, one SQL transaction per transaction_start/transaction_end, the file held
+// exclusively while open. A FIFO, folder or symbolic link at the path is moved aside as
+// "<file>.not-a-file-<UTC>", a damaged file (not a database, or failing the check at open) as
+// "<file>.damaged-<UTC>", a database of another program as "<file>.foreign-<UTC>", each told in
+// the log, and a new database is made. Fills *a_callbacks. 0; -1 bad arguments; -2 the
+// database cannot be opened (told in the log; nothing moved or emptied).
+int zyr_global_db_driver_sqlite_init(const char *a_path, zyr_global_db_driver_callbacks_t *a_callbacks);
+// Closes the SQLite driver's database (what was committed stays in the file).
+void zyr_global_db_driver_sqlite_deinit(void);
+
+// Test seam: a_fn (NULL: none) is called with the file's path after the checks of what stands
+// there and before the engine opens it, so a test can swap something in between. Not
+// thread-safe; not for production code.
+void zyr_global_db_driver_sqlite_before_open_for_test(void (*a_fn)(const char *a_path));
+
+// The SQLite driver's file in the configured database folder.
+#define ZYR_GLOBAL_DB_SQLITE_FILE "gdb-sqlite.db"
+
+// Opens the driver of that name and registers it, after closing one opened before: "memory"
+// (an empty store in memory, a_path unused) or "sqlite" (the file ZYR_GLOBAL_DB_SQLITE_FILE in
+// the folder a_path). 0; -1 no driver of that name; -2 the driver cannot open.
+int zyr_global_db_driver_open(const char *a_name, const char *a_path);
+// Unregisters the driver zyr_global_db_driver_open opened and closes it.
+void zyr_global_db_driver_close(void);
+
 int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_count);
 int zyr_global_db_driver_delete(zyr_store_obj_t *a_objs, size_t a_count);
 zyr_store_obj_t *zyr_global_db_driver_read(const char *a_group, const char *a_key, size_t *a_count,
@@ -59,6 +85,9 @@ bool zyr_global_db_driver_is_hash(const char *a_group, zyr_global_db_driver_hash
 int zyr_global_db_driver_txn_start(void);
 int zyr_global_db_driver_txn_end(bool a_commit);
 int zyr_global_db_driver_flush(void);
+// Ends the transaction a batch opened (commit when a_commit) and gives the batch's result a_rc,
+// or, when a driver with transactions could not commit, the driver's failure.
+int zyr_global_db_driver_txn_close(bool a_commit, int a_rc);
 
 #ifdef __cplusplus
 }

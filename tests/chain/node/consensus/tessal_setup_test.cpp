@@ -95,6 +95,50 @@ TEST_F(TessalSetupTest, NoSigningCertificateKeepsTheSessionWithoutTimer)
     EXPECT_FALSE(zyr_chain_tessal_started(c_order_net));
     EXPECT_TRUE(eq(zyr_chain_tessal_get_fee(c_order_net), uint256_0));
     EXPECT_TRUE(m_log.has("This node can't be a consensus validator"));
+    // Nothing mends that: the network's ONLINE starts no consensus timer for it.
+    zyr_chain_tessal_start_timer(c_order_net);
+    EXPECT_FALSE(tessal()->session->timer_running.load());
+    EXPECT_FALSE(tessal()->created_waiting.load());
+}
+
+// A validator whose key is not delegated yet and whose order is not placed yet keeps its
+// session; its timer tries the creation again, tells each missing piece once, and the session
+// is a validator's, with its first round, once the network holds both.
+TEST_F(TessalSetupTest, AValidatorWaitsForItsDelegationAndOrderAndStartsOnceTheyAreThere)
+{
+    EXPECT_EQ(create(signer_section()), -6);
+    ASSERT_NE(tessal(), nullptr);
+    zyr_chain_tessal_session_t *s = tessal()->session;
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(tessal()->created_waiting.load());
+    EXPECT_TRUE(s->timer_running.load());
+    EXPECT_FALSE(zyr_chain_tessal_started(c_order_net));
+    // A tick of the session's timer (this process's reactor, made again for each test, arms no
+    // timer of its processing threads), run on the session's thread as the tick runs it.
+    auto wait_rc = [&](int rc) {
+        return zyr_test::wait_until([&] {
+            EXPECT_TRUE(tessal_test::on_session_thread(s, [&] { zyr_chain_tessal_created_again(s); }));
+            return tessal()->created_rc.load() == rc;
+        }, std::chrono::seconds(10), std::chrono::milliseconds(20));
+    };
+    m_stake.add(c_order_net, m_addr, 100, 0x11);
+    ASSERT_TRUE(wait_rc(-4)) << m_log.dump();
+    EXPECT_TRUE(tessal()->created_waiting.load());
+    stake_order({0, 5}, 100);
+    ASSERT_TRUE(wait_rc(0)) << m_log.dump();
+    EXPECT_FALSE(tessal()->created_waiting.load());
+    EXPECT_TRUE(zyr_chain_tessal_started(c_order_net));
+    EXPECT_TRUE(eq(zyr_chain_tessal_get_fee(c_order_net), {0, 5}));
+    EXPECT_TRUE(s->timer_running.load());
+    EXPECT_EQ(tessal()->session, s);  // the one session, made once
+    EXPECT_EQ(m_log.count("Signing key is not delegated by stake service"), 1u);
+    EXPECT_EQ(m_log.count("No valid order found was signed by this validator delegated key"), 1u);
+    EXPECT_TRUE(m_log.has("this node is a validator now, its rounds start"));
+    uint64_t l_round = 0;
+    EXPECT_TRUE(zyr_test::wait_until([&] {
+        EXPECT_TRUE(tessal_test::on_session_thread(s, [&] { l_round = s->round.id; }));
+        return l_round != 0;
+    }, std::chrono::seconds(5), std::chrono::milliseconds(20)));
 }
 
 TEST_F(TessalSetupTest, CollectingLevelFromItsKeys)

@@ -147,6 +147,18 @@ inline owned<zyr_chain_datum_anchor_t> anchor(const zyr_hash_fast_t &a_decree_ha
 
 inline size_t size_of(const zyr_chain_datum_anchor_t *a) { return zyr_chain_datum_anchor_get_size(a); }
 
+// A common decree of the subtype with those TSD records for the chain, signed by the owner, and
+// the anchor that enacts it: the two datums (kind and bytes) a chain carries, in that order.
+inline std::vector<std::pair<uint16_t, bytes>> decree_datums(uint16_t a_subtype, const bytes &a_data,
+                                                             zyr_cert_t *a_owner, uint64_t a_chain_id, uint64_t a_net)
+{
+    auto l_dec = decree(a_subtype, a_data, {a_owner}, a_chain_id, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON, a_net);
+    auto l_anc = anchor(hash_of(l_dec.get()), {a_owner});
+    const uint8_t *l_db = (const uint8_t *)l_dec.get(), *l_ab = (const uint8_t *)l_anc.get();
+    return {{ZYR_CHAIN_DATUM_DECREE, bytes(l_db, l_db + size_of(l_dec.get()))},
+            {ZYR_CHAIN_DATUM_ANCHOR, bytes(l_ab, l_ab + size_of(l_anc.get()))}};
+}
+
 // A FEE decree of a_fee to a_wallet for the chain, signed by the owner, and the anchor that
 // enacts it: the two datums (kind and bytes) a chain carries, in that order.
 inline std::vector<std::pair<uint16_t, bytes>> fee_decree_datums(uint64_t a_fee, const zyr_chain_addr_t &a_wallet,
@@ -156,12 +168,22 @@ inline std::vector<std::pair<uint16_t, bytes>> fee_decree_datums(uint64_t a_fee,
     bytes l_data = tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, u(a_fee));
     const bytes l_wallet = tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE_WALLET, &a_wallet, sizeof a_wallet);
     l_data.insert(l_data.end(), l_wallet.begin(), l_wallet.end());
-    auto l_dec = decree(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE, l_data, {a_owner}, a_chain_id,
-                        ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON, a_net);
-    auto l_anc = anchor(hash_of(l_dec.get()), {a_owner});
-    const uint8_t *l_db = (const uint8_t *)l_dec.get(), *l_ab = (const uint8_t *)l_anc.get();
-    return {{ZYR_CHAIN_DATUM_DECREE, bytes(l_db, l_db + size_of(l_dec.get()))},
-            {ZYR_CHAIN_DATUM_ANCHOR, bytes(l_ab, l_ab + size_of(l_anc.get()))}};
+    return decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE, l_data, a_owner, a_chain_id, a_net);
+}
+
+// A STAKE_APPROVE decree delegating the signing address with that value to the node, for the
+// stake transaction a_tx, signed by the owner, and the anchor that enacts it (in that order).
+inline std::vector<std::pair<uint16_t, bytes>> stake_approve_datums(const zyr_hash_fast_t &a_tx, uint256_t a_value,
+                                                                    const zyr_chain_addr_t &a_signing, uint64_t a_node,
+                                                                    zyr_cert_t *a_owner, uint64_t a_chain_id,
+                                                                    uint64_t a_net)
+{
+    bytes l_data = tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_HASH, &a_tx, sizeof a_tx);
+    for (const bytes &l_item : {tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_VALUE, a_value),
+                                tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &a_signing, sizeof a_signing),
+                                tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_NODE_ADDR, &a_node, sizeof a_node)})
+        l_data.insert(l_data.end(), l_item.begin(), l_item.end());
+    return decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE, l_data, a_owner, a_chain_id, a_net);
 }
 
 // The owner keys the decree state is made from.

@@ -59,6 +59,14 @@ public:
         std::lock_guard g(lock());
         lines().clear();
     }
+    std::string dump() const
+    {
+        std::lock_guard g(lock());
+        std::string out;
+        for (const std::string &l : lines())
+            out += l;
+        return out;
+    }
 
 private:
     static std::vector<std::string> &lines()

@@ -36,6 +36,7 @@
 namespace {
 
 using net_test::ConfigFolder;
+using net_test::LogLines;
 
 int s_dex_decree_probe(zyr_ledger_t *, bool, const void *, size_t) { return 0; }
 
@@ -119,7 +120,9 @@ TEST_F(NodeStart, EveryRegistrationIsMade)
     free(sign);
     EXPECT_NE(g_node_addr.uint64, 0u);
     EXPECT_EQ(s_db_signer(), g_node_addr.uint64);
-    EXPECT_STREQ(zyr_global_db_driver_name(), "memory");
+    // Without a "global_db" section: the file database in the node's folder.
+    EXPECT_STREQ(zyr_global_db_driver_name(), "sqlite");
+    EXPECT_TRUE(std::filesystem::is_regular_file(f.path + "/var/lib/global_db/gdb-sqlite.db"));
     // With no reactor before, the node runs its own, and its networks' link manager on it.
     EXPECT_GT(zyr_events_thread_get_count(), 0u);
     EXPECT_NE(zyr_link_manager_get_default(), nullptr);
@@ -190,6 +193,51 @@ TEST_F(NodeStart, StopRemovesTheChecksAndAReloadAttachesAgain)
     ASSERT_NE(n, nullptr);
     EXPECT_TRUE(zyr_ledger_pvt_verificator_find(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, &l_v));
     EXPECT_EQ(zyr_ledger_srv_callback_decree_add(n->ledger, ZYR_DEX_SRV_UID, s_dex_decree_probe), -1);
+}
+
+// The file database: made at the configured path ("%s" the node's prefix: the configuration
+// folder, or its parent when that is an "etc"), and what a start wrote is read by the next
+// start. The first start makes the node's certificate without an error about the file it
+// looked for.
+TEST(NodeStartDatabase, TheFileDatabaseIsMadeWhereConfiguredAndReadAgainAfterARestart)
+{
+    const struct {
+        const char *what, *conf_sub, *global_db, *file;
+    } cases[] = {
+        {"configured path", "", "[global_db]\ndriver=sqlite\npath=%s/data/gdb\n", "/data/gdb/gdb-sqlite.db"},
+        {"relative path", "", "[global_db]\npath=db\n", "/db/gdb-sqlite.db"},
+        {"installed tree, default path", "/etc", "", "/var/lib/global_db/gdb-sqlite.db"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigFolder f;
+        const std::string conf = f.path + c.conf_sub;
+        f.write(std::string(c.conf_sub).empty() ? "node.cfg" : std::string(c.conf_sub + 1) + "/node.cfg",
+                std::string(c.global_db) + "[resources]\nca_folders=[" + conf + "/ca]\n");
+        ASSERT_EQ(zyr_config_init(conf.c_str()), 0);
+        g_config = zyr_config_open("node");
+        ASSERT_NE(g_config, nullptr);
+        {
+            LogLines log;
+            ASSERT_EQ(zyr_chain_node_start(), 0);
+            EXPECT_TRUE(log.has("The node's certificate is made")) << log.dump();
+            EXPECT_FALSE(log.has("Can't open cert file")) << "a first start looks for the file quietly";
+        }
+        EXPECT_STREQ(zyr_global_db_driver_name(), "sqlite");
+        EXPECT_TRUE(std::filesystem::is_regular_file(f.path + c.file));
+        ASSERT_EQ(zyr_global_db_set_sync("local.test", "kept", "across", 6, false), 0);
+        zyr_chain_node_stop();
+        ASSERT_EQ(zyr_chain_node_start(), 0);
+        size_t len = 0;
+        uint8_t *v = (uint8_t *)zyr_global_db_get_sync("local.test", "kept", &len, nullptr, nullptr);
+        EXPECT_EQ(std::string(v ? (const char *)v : "", v ? len : 0), "across");
+        free(v);
+        zyr_chain_node_stop();
+        zyr_config_close(g_config);
+        g_config = nullptr;
+        // The second start took the certificate from the folder through the registry, where it stays.
+        zyr_cert_delete(zyr_cert_find_by_name("node-addr"));
+    }
 }
 
 }  // namespace

@@ -1110,9 +1110,9 @@ TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
         {"unreadable certificate",
          [](const std::string &f) { std::ofstream(f + "/ca/node-addr.vcert", std::ios::trunc) << "not a certificate"; },
          "the node did not start (code -2)"},
-        {"file database",
+        {"unknown database driver",
          [](const std::string &f) {
-             std::ofstream(f + "/node.cfg") << "[global_db]\ndriver=sqlite\n";
+             std::ofstream(f + "/node.cfg") << "[global_db]\ndriver=pgsql\n";
          },
          "the node did not start (code -3)"},
         {"network without id",

@@ -202,6 +202,13 @@ public:
         if (!s_save_cert(m_nodes[i].folder + "/ca", name, seed))
             ADD_FAILURE() << "cannot make the certificate " << name;
     }
+    // The same certificate without its private key: another node's key, as its public
+    // certificate names it.
+    void addPublicCert(size_t i, const std::string &name, const std::string &seed)
+    {
+        if (!s_save_cert(m_nodes[i].folder + "/ca", name, seed, false))
+            ADD_FAILURE() << "cannot make the public certificate " << name;
+    }
     uint64_t addr(size_t i) const { return m_nodes[i].addr; }
     // The network's file and one file per chain (a transaction chain of blocks) in the node's folder.
     void addNetwork(size_t i, const std::string &net, uint64_t id, const std::string &ticker,
@@ -767,23 +774,39 @@ private:
                       (unsigned)(a >> 32) & 0xFFFF, (unsigned)(a >> 16) & 0xFFFF, (unsigned)a & 0xFFFF);
         return buf;
     }
-    // Saves folder/name.vcert, a certificate whose key is made from the seed; the node address
-    // its key stands for (0 when it could not be made).
-    static uint64_t s_save_cert(const std::string &folder, const std::string &name, const std::string &seed)
+    // Saves folder/name.vcert, a certificate whose key is made from the seed (its public part
+    // alone unless with_private); the node address its key stands for (0 when it could not be made).
+    static uint64_t s_save_cert(const std::string &folder, const std::string &name, const std::string &seed,
+                                bool with_private = true)
     {
         zyr_cert_t *cert =
             zyr_cert_generate_mem_with_seed(name.c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size());
         if (!cert)
             return 0;
+        uint64_t addr = 0;
+        if (zyr_sign_t *sign = zyr_sign_create(cert->enc_key, "", 0)) {
+            addr = zyr_stream_node_addr_from_sign(sign).uint64;
+            free(sign);
+        }
+        if (!with_private) {
+            // The same key, its public part alone.
+            size_t size = 0;
+            uint8_t *pub = zyr_enc_key_serialize_pub_key(cert->enc_key, &size);
+            zyr_enc_key_t *key = pub ? zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM) : nullptr;
+            const bool ok = key && zyr_enc_key_deserialize_pub_key(key, pub, size) == 0;
+            free(pub);
+            if (!ok) {
+                zyr_enc_key_delete(key);
+                zyr_cert_delete(cert);
+                return 0;
+            }
+            zyr_enc_key_delete(cert->enc_key);
+            cert->enc_key = key;
+        }
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        uint64_t addr = 0;
-        if (zyr_cert_file_save(cert, (folder + "/" + name + ".vcert").c_str()) == 0) {
-            if (zyr_sign_t *sign = zyr_sign_create(cert->enc_key, "", 0)) {
-                addr = zyr_stream_node_addr_from_sign(sign).uint64;
-                free(sign);
-            }
-        }
+        if (zyr_cert_file_save(cert, (folder + "/" + name + ".vcert").c_str()) != 0)
+            addr = 0;
         zyr_cert_delete(cert);
         return addr;
     }

@@ -160,6 +160,9 @@ json_object *op_tessal_start(json_object *a_req)
     zyr_chain_tessal_session_t *s = t->session ? t->session : zyr_chain_tessal_session_new(t, &rc);
     if (!s)
         return s_err("no session: " + std::to_string(rc));
+    // The session made here by hand is a validator's, whatever the node's own creation step found.
+    t->created_waiting.store(false);
+    t->created_rc.store(0);
     // The new-block notifier, as a started validator has it: once a session.
     if (s_notified_sessions.insert(s).second)
         zyr_chain_tessal_new_block_notifier_add(s);
@@ -375,6 +378,10 @@ json_object *op_tessal_info(json_object *a_req)
     json_object_object_add(o, "parked", json_object_new_uint64(l_parked));
     json_object_object_add(o, "state", json_object_new_int(l_state));
     json_object_object_add(o, "timer_running", json_object_new_boolean(s->timer_running.load()));
+    // What the node's own creation step came to: 0 a validator, a negative code otherwise, and
+    // whether it still waits for a delegation or a stake order.
+    json_object_object_add(o, "created", json_object_new_int(t->created_rc.load()));
+    json_object_object_add(o, "waiting", json_object_new_boolean(t->created_waiting.load()));
     return o;
 }
 

@@ -1,0 +1,347 @@
+// Five nodes an operator starts from their folders alone: four validators of one TESSAL chain
+// and a full node. Their node files say "auto_online", their network files name each other as
+// peers, their chain files name the signing certificate and the validators (by the authority
+// list, or by stake delegations that the network's root approved in the chain before), and no
+// control op starts a network, a session or a round. Each validator's operator places its stake
+// order with the node's own command; from then on the validators make blocks by themselves,
+// every node takes them, and the transfers placed on one node are carried everywhere. Each
+// validator killed with SIGKILL (the other three carry a transfer meanwhile) and started again
+// over its folder keeps its chain, its ledger, its decrees, its stake order and its session,
+// takes the block it missed, and signs the next blocks.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "chain/common/zyr_chain_block.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "tests/chain/node/net/decree_test_support.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+
+namespace {
+
+using namespace seeded_chain;
+
+constexpr size_t c_validators = 4, c_full = 4;  // nodes 0..3 validate, node 4 follows
+constexpr uint32_t c_payments = 24;
+constexpr uint64_t c_fee = 25;
+constexpr char c_root_name[] = "dunmoor.root.0", c_root_seed[] = "dunmoor-root-seed";
+const char *const c_names[] = {"a", "b", "c", "d", "e"};
+const std::string c_net = R"("net":"Dunmoor")";
+
+std::string cert_name(size_t i) { return "dunmoor.validator." + std::to_string(i); }
+std::string cert_seed(size_t i) { return "dunmoor-validator-seed-" + std::to_string(i); }
+
+// The certificate of validator i, made from its seed (the caller deletes it).
+zyr_cert_t *validator_cert(size_t i)
+{
+    const std::string seed = cert_seed(i);
+    return zyr_cert_generate_mem_with_seed(cert_name(i).c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(),
+                                           seed.size());
+}
+
+std::vector<uint8_t> unhex(const std::string &text)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back((uint8_t)std::stoi(text.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+class NodeFromFolder : public ::testing::Test {
+protected:
+    // The folders of the five nodes, started. pos: the validators are those the stake
+    // delegations of the chain "zero" name (approved by the network's root, anchored), else the
+    // chain's authority list.
+    void start(bool pos)
+    {
+        m_seed = make_independent_payments(c_payments, c_fee);
+        chain_datums zero = m_seed;
+        zero.datums.resize(3);  // the declaration, the emission and its take
+        for (size_t i = 0; i < c_validators; i++) {
+            zyr_cert_t *cert = validator_cert(i);
+            ASSERT_NE(cert, nullptr);
+            ASSERT_EQ(zyr_cert_get_pkey_hash(cert, &m_signers[i]), 0);
+            ASSERT_EQ(zyr_chain_addr_fill_from_key(&m_signing[i], cert->enc_key, c_dunmoor), 0);
+            zyr_cert_delete(cert);
+        }
+        for (const char *n : c_names)
+            m_nodes.add(n);
+        if (pos) {
+            // The root's approvals: 10 coins of stake for each validator's key and node.
+            zyr_cert_t *root = zyr_cert_generate_mem_with_seed(c_root_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, c_root_seed,
+                                                               sizeof(c_root_seed) - 1);
+            ASSERT_NE(root, nullptr);
+            for (size_t i = 0; i < c_validators; i++) {
+                zyr_hash_fast_t stake_tx = {};
+                stake_tx.raw[0] = (uint8_t)(i + 1);
+                stake_tx.raw[31] = 0x5E;
+                for (auto &d : decree_test::stake_approve_datums(stake_tx, node_test::u(10000000000000000000ULL),
+                                                                 m_signing[i], m_nodes.addr(i), root, 1, c_dunmoor))
+                    zero.datums.push_back(std::move(d));
+            }
+            zyr_cert_delete(root);
+        }
+        const std::vector<std::vector<uint8_t>> blocks = make_blocks(zero);
+        m_zero_blocks = blocks.size();
+        std::string addrs;
+        for (size_t i = 0; i < c_validators; i++)
+            addrs += (i ? "," : "") + m_nodes.addrText(i);
+        for (size_t i = 0; i < std::size(c_names); i++) {
+            const std::string dir = m_nodes.folder(i);
+            // A chain's first block may come from the round: every node takes it.
+            // Its shared database is a file in its folder (the node's SQLite driver), kept across restarts.
+            {
+                std::ifstream in(dir + "/node.cfg");
+                std::string cfg((std::istreambuf_iterator<char>(in)), {});
+                const size_t at = cfg.find("driver=memory");
+                ASSERT_NE(at, std::string::npos);
+                cfg.replace(at, 13, "driver=sqlite\npath=" + dir + "/var/lib/global_db");
+                std::ofstream(dir + "/node.cfg", std::ios::trunc) << cfg;
+            }
+            m_nodes.addGeneral(i, "auto_online=true");
+            m_nodes.addGeneral(i, "seed_mode=true");
+            std::ofstream(dir + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+            std::ofstream(dir + "/network/Dunmoor.cfg")
+                << "[general]\nid=0x000000000000D0E1\nname=Dunmoor\nnative_ticker=ZORB\nnode-role="
+                << (i < c_validators ? "master" : "full") << "\n";
+            std::filesystem::create_directories(dir + "/network/Dunmoor");
+            std::ofstream(dir + "/network/Dunmoor/zero.cfg")
+                << "[chain]\nid=1\nname=zero\nload_priority=1\nconsensus=none\n"
+                   "datum_types=[token,emission,transaction,decree,anchor]\n"
+                   "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\nstorage_dir="
+                << dir << "/cells/zero\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
+                << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=1\n";
+            write_cell(dir, "zero", 1, blocks, "cells/zero");
+            ASSERT_FALSE(HasFatalFailure());
+            std::ofstream main(dir + "/network/Dunmoor/main.cfg");
+            main << "[chain]\nid=2\nname=main\nload_priority=2\nconsensus=tessal\ndatum_types=[transaction]\n"
+                    "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[files]\nstorage_dir="
+                 << dir << "/cells/main\n[tessal]\nmin_validators_count=3\nnew_round_delay=1\n"
+                            "round_start_sync_timeout=2\nround_attempts_max=3\nround_attempt_timeout=2\ndebug=true\n";
+            if (pos)
+                main << "poa_mode=false\n";
+            else
+                main << "poa_mode=true\nauth_certs_prefix=dunmoor.validator\nauth_certs_count=" << c_validators
+                     << "\nvalidators_addrs=[" << addrs << "]\n";
+            if (i < c_validators)
+                main << "blocks-sign-cert=" << cert_name(i) << "\n";
+            main.close();
+            // The root's and the other validators' certificates are public ones; a validator
+            // holds its own signing key.
+            m_nodes.addPublicCert(i, c_root_name, c_root_seed);
+            for (size_t v = 0; v < c_validators; v++) {
+                if (v == i)
+                    m_nodes.addCert(i, cert_name(v), cert_seed(v));
+                else
+                    m_nodes.addPublicCert(i, cert_name(v), cert_seed(v));
+            }
+        }
+        m_nodes.peerPairwise();
+        ASSERT_TRUE(m_nodes.startAll()) << m_nodes.error();
+    }
+
+    ZyrTestNodeReply info(size_t i)
+    {
+        return m_nodes.command(i, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}");
+    }
+    int64_t atoms(size_t i, const char *chain = "main")
+    {
+        return m_nodes.command(i, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"" + chain + "\"}").num("atoms");
+    }
+    // Validator i's operator places its stake order (the node's own command, signed with the
+    // block-signing certificate; the price is the least fee it asks).
+    void place_order(size_t i)
+    {
+        ZyrTestNodeReply r = m_nodes.command(
+            i, R"({"op":"cli","words":["srv_stake","order","create","fee","-net","Dunmoor","-value",)"
+               R"("0.000000000000000001","-cert",")" +
+                   cert_name(i) + "\"]}");
+        ASSERT_TRUE(r.ok()) << r.text();
+        ASSERT_EQ(r.num("rc"), 0) << r.text();
+    }
+    // Transfer t of the seed (datum 3 + t) placed in node i's mempool of chain "main".
+    void place_transfer(size_t i, size_t t)
+    {
+        const auto &[kind, payload] = m_seed.datums[3 + t];
+        ZyrTestNodeReply r = m_nodes.command(
+            i, "{\"op\":\"mempool_add_datum\"," + c_net + ",\"chain\":\"main\",\"kind\":" + std::to_string(kind) +
+                   ",\"payload\":\"" + hex(payload.data(), payload.size()) + "\"}");
+        ASSERT_TRUE(r.ok()) << r.text();
+    }
+    bool in_ledger(size_t i, size_t t)
+    {
+        return m_nodes
+            .command(i, "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + node_test::hex(m_seed.tx_hashes[1 + t]) + "\"}")
+            .flag("found");
+    }
+    // Every validator's ledger holds transfer t (a bound scaled by the harness). The full node
+    // takes blocks when its network synchronises (at its start); it follows the chain between
+    // starts once the synchronisation runs again on its timer.
+    void wait_carried(size_t t, size_t down = SIZE_MAX)  // down: a validator not running
+    {
+        for (size_t i = 0; i < c_validators; i++)
+            if (i != down)
+                ASSERT_TRUE(m_nodes.waitFor(i, "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" +
+                                                   node_test::hex(m_seed.tx_hashes[1 + t]) + "\"}",
+                                            [](const ZyrTestNodeReply &r) { return r.flag("found"); }, 60000))
+                    << "node " << c_names[i] << ", transfer " << t;
+    }
+    // Whether a block of node i's chain "main" after its first `from` ones carries validator v's signature.
+    bool signed_by(size_t i, size_t v, size_t from)
+    {
+        const std::vector<std::string> list =
+            m_nodes.command(i, "{\"op\":\"chain_atoms\"," + c_net + ",\"chain\":\"main\"}").list("atoms");
+        for (size_t k = from; k < list.size(); k++) {
+            const std::vector<uint8_t> b = unhex(list[k]);
+            const auto *block = (const zyr_chain_block_t *)b.data();
+            for (uint16_t s = 0; s < zyr_chain_block_get_signs_count(block, b.size()); s++) {
+                zyr_hash_fast_t h;
+                zyr_sign_t *sign = zyr_chain_block_sign_get(block, b.size(), s);
+                if (sign && zyr_sign_get_pkey_hash(sign, &h) && !memcmp(&h, &m_signers[v], sizeof(h)))
+                    return true;
+            }
+        }
+        return false;
+    }
+    // The network's live links on node i hold every other node.
+    bool linked_to_all(size_t i)
+    {
+        return m_nodes.waitFor(i, "{\"op\":\"net_links\"," + c_net + "}", [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> got = r.list("links");
+            for (size_t j = 0; j < std::size(c_names); j++)
+                if (j != i && std::find(got.begin(), got.end(), m_nodes.addrText(j)) == got.end())
+                    return false;
+            return true;
+        }, 30000);
+    }
+    // The readiness answer of validator v, asked by the full node over channel 'N'.
+    int readiness(size_t v)
+    {
+        ZyrTestNodeReply r = m_nodes.command(c_full, "{\"op\":\"validator_check\"," + c_net + ",\"addr\":\"" +
+                                                         m_nodes.addrText(v) + "\",\"hash\":\"" +
+                                                         node_test::hex(m_signers[v]) + "\"}");
+        return r.num("rc") == 0 ? (int)r.num("flags") : -1;
+    }
+
+    // The whole run: online by themselves, validators once their orders are placed, every
+    // transfer carried, each validator killed and started again.
+    void run(bool pos)
+    {
+        start(pos);
+        ASSERT_FALSE(HasFatalFailure());
+        // Online from the configuration: every node dialled its peers and counts them.
+        for (size_t i = 0; i < std::size(c_names); i++) {
+            ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+            EXPECT_NE(m_nodes.command(i, "{\"op\":\"net_info\"," + c_net + "}").str("state"), "OFFLINE");
+            EXPECT_EQ(atoms(i, "zero"), (int64_t)m_zero_blocks);
+        }
+        // Before its order, a validator waits (its network holds no order of its key yet); the
+        // full node never validates (it has no signing certificate) and runs no rounds.
+        for (size_t v = 0; v < c_validators; v++) {
+            ZyrTestNodeReply r = info(v);
+            EXPECT_EQ(r.num("created"), -4) << r.text();
+            EXPECT_TRUE(r.flag("waiting")) << r.text();
+        }
+        ZyrTestNodeReply full = info(c_full);
+        EXPECT_EQ(full.num("created"), -3) << full.text();
+        EXPECT_FALSE(full.flag("timer_running")) << full.text();
+        for (size_t v = 0; v < c_validators; v++)
+            place_order(v);
+        ASSERT_FALSE(HasFatalFailure());
+        for (size_t v = 0; v < c_validators; v++)
+            ASSERT_TRUE(m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                        [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
+                                        10000));
+        // Each validator answers the readiness ask: signed with its key, its order found, online
+        // by its configuration.
+        for (size_t v = 0; v < c_validators; v++)
+            EXPECT_EQ(readiness(v) & 0xC6, 0xC6) << "validator " << c_names[v];
+        // Two transfers placed on the full node reach the validators' mempools and their blocks.
+        size_t next = 0;
+        for (; next < 2; next++)
+            place_transfer(c_full, next);
+        for (size_t t = 0; t < next; t++)
+            wait_carried(t);
+        ASSERT_FALSE(HasFatalFailure());
+        const int64_t first_atoms = atoms(0);
+        EXPECT_GE(first_atoms, 1);
+        for (size_t i = 0; i < c_validators; i++)
+            EXPECT_EQ(atoms(i), first_atoms) << "node " << c_names[i];
+
+        // Each validator in turn killed and started again over its folder.
+        for (size_t v = 0; v < c_validators; v++) {
+            SCOPED_TRACE(std::string("validator ") + c_names[v] + " restarted");
+            const int64_t had = atoms(v);
+            ASSERT_TRUE(m_nodes.kill(v, SIGKILL));
+            // The other three (the minimum) go on: a transfer is carried while it is down.
+            const size_t missed = next++;
+            place_transfer(c_full, missed);
+            wait_carried(missed, v);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(m_nodes.start(v)) << m_nodes.error();
+            // Its chains, its ledger and the decrees in force come back from its folder before
+            // any peer speaks.
+            EXPECT_EQ(atoms(v, "zero"), (int64_t)m_zero_blocks);
+            EXPECT_GE(atoms(v), had) << m_nodes.logTail(v, 30);
+            for (size_t t = 0; t < missed; t++)
+                EXPECT_TRUE(in_ledger(v, t)) << "transfer " << t;
+            // The block it missed comes with its network's synchronisation at its start.
+            wait_carried(missed);
+            ASSERT_FALSE(HasFatalFailure());
+            // Its order is in its database: its session is a validator's again, with no order
+            // placed anew.
+            ASSERT_TRUE(m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                        [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
+                                        20000));
+            ASSERT_TRUE(linked_to_all(v));
+            // It signs the next blocks: transfers go in until a block after its restart bears its
+            // signature (the first round may run before it is counted again).
+            const size_t from = (size_t)atoms(v);
+            bool signed_again = false;
+            for (int tries = 0; tries < 3 && !signed_again && next < c_payments; tries++) {
+                place_transfer(tries ? (v + 1) % c_validators : c_full, next);
+                wait_carried(next++);
+                ASSERT_FALSE(HasFatalFailure());
+                signed_again = signed_by((v + 1) % c_validators, v, from);
+            }
+            EXPECT_TRUE(signed_again) << m_nodes.allLogTails(20);
+            EXPECT_EQ(readiness(v) & 0xC6, 0xC6);
+        }
+        // The full node killed and started again takes every block at its start: in the end every
+        // node holds one chain and every transfer.
+        const int64_t end_atoms = atoms(0);
+        ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
+        ASSERT_TRUE(m_nodes.start(c_full)) << m_nodes.error();
+        for (size_t i = 0; i < std::size(c_names); i++) {
+            EXPECT_TRUE(m_nodes.waitFor(i, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                        [&](const ZyrTestNodeReply &r) { return r.num("atoms") == end_atoms; }, 20000))
+                << "node " << c_names[i];
+            for (size_t t = 0; t < next; t++)
+                EXPECT_TRUE(in_ledger(i, t)) << "node " << c_names[i] << ", transfer " << t;
+        }
+        for (size_t i = 0; i < std::size(c_names); i++)
+            EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+    }
+
+    ZyrTestNodes m_nodes;
+    chain_datums m_seed;
+    size_t m_zero_blocks = 0;
+    zyr_hash_fast_t m_signers[c_validators] = {};
+    zyr_chain_addr_t m_signing[c_validators] = {};
+};
+
+TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }
+
+TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }
+
+}  // namespace

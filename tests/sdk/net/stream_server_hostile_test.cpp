@@ -346,8 +346,10 @@ TEST_F(StreamServerHostileTest, RefusalsOfOneSecondLeaveAtMostALineOfEachKind) {
                                  "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
                                  "protocol_version=26,sign_count=1";
     std::vector<std::unique_ptr<raw_peer>> l_peers;
+    // Sources of their own, each within its rate of key exchanges.
+    auto l_src = [](int i) { return "127.0.3." + std::to_string(40 + i); };
     for (int i = 0; i < 20; i++) {
-        l_peers.push_back(std::make_unique<raw_peer>(port, "127.0.0.18", peer_cert->enc_key));
+        l_peers.push_back(std::make_unique<raw_peer>(port, l_src(i).c_str(), peer_cert->enc_key));
         ASSERT_EQ(l_peers.back()->handshake(), "");
     }
     zyr_clock_set_stepped(5000);
@@ -357,8 +359,9 @@ TEST_F(StreamServerHostileTest, RefusalsOfOneSecondLeaveAtMostALineOfEachKind) {
     }
     zyr_log_print_callback_t l_prev = zyr_log_set_print_callback(s_warn_capture);
     for (int i = 0; i < 20; i++) {
-        (void)exchange_from(port, "127.0.0.17", http_post(l_target, b64(l_pkey + (i % 2 ? l_bad_sig : l_bad_key))));
-        (void)exchange_from(port, "127.0.0.18",
+        (void)exchange_from(port, i % 4 < 2 ? "127.0.0.17" : "127.0.0.19",
+                            http_post(l_target, b64(l_pkey + (i % 2 ? l_bad_sig : l_bad_key))));
+        (void)exchange_from(port, l_src(i).c_str(),
                          http_post("stream_ctl/AAAA", "26", "KeyID: " + l_peers[(size_t)i]->key_id + "\r\n"));
     }
     zyr_log_set_print_callback(l_prev);

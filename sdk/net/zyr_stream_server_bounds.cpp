@@ -257,6 +257,9 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
     const bool l_newcomer =
         l_source && (!l_source->spent || a_now_ms - l_source->last_spent_ms >= m_share.newcomer_quiet_ms);
     if (l_source) {
+        // A try counts as the source's, passed or not: a crowd refused is no newcomer after.
+        l_source->spent = true;
+        l_source->last_spent_ms = a_now_ms;
         fill(*l_source, m_share.per_source, a_now_ms);
         if (l_source->tokens < 1) return false;
     }

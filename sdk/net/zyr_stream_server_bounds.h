@@ -14,7 +14,7 @@
  * past the strangers' total and out of their reach, up to a bound of kept places.
  *
  * The costly step of a handshake (a signature per key exchange) has a rate per source, per
- * group and in all (token buckets); a source that made none for a while passes a full group or
+ * group and in all (token buckets); a source that tried none for a while passes a full group or
  * total on a rate of its own for such newcomers, so a crowd's flood delays a lone peer by at
  * most that rate's wait.
  *
@@ -113,7 +113,7 @@ public:
 private:
     struct bucket {
         double tokens = -1;  // -1: not filled yet (a new bucket starts full)
-        uint64_t at_ms = 0, last_spent_ms = 0;
+        uint64_t at_ms = 0, last_spent_ms = 0;  // the last try (sources), the last spend (others)
         bool spent = false;
     };
     void fill(bucket &a_b, double a_rate, uint64_t a_now_ms) const;

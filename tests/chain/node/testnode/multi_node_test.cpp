@@ -495,7 +495,8 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
 }
 
 // A member x that announced itself in the network and then writes to the mempool as a hostile
-// member would. Under the key of a datum the node has not seen, x's tombstone, x's junk, another
+// member would. Under the key of a datum the node has not seen, x's tombstone (stored nowhere,
+// also where no record follows), x's junk, another
 // datum and unsigned junk newer than the honest record are all refused, and the honest record
 // that follows is stored; x's tombstone of it (x did not sign it) is refused too. Records of
 // groups next to the mempool's are not stored, and a HASHES page the node never asked for gets
@@ -508,11 +509,13 @@ TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
     ASSERT_NO_FATAL_FAILURE(announce(nodes, *x));
     outside::peer &y = *x;
     static zyr_enc_key_t *honest = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "h", 1, 0);
-    std::string key, other_key, marker_key, junk_key;
+    std::string key, other_key, marker_key, junk_key, ghost_key;
     const std::string datum = datum_of("honest transfer", &key), other = datum_of("another datum", &other_key);
+    (void)datum_of("never sent", &ghost_key);
     const std::string marker = datum_of("marker", &marker_key), junk = datum_of("junk group", &junk_key);
     auto send = [&](const std::string &group, const std::vector<std::string> &records) { send_records(y, group, records); };
-    send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
+    send(c_mempool, {record_pkt(c_mempool, ghost_key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
+                     record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
                      record_pkt(c_mempool, key, "junk", x_signer(), 0, 3), record_pkt(c_mempool, key, other, x_signer(), 0, 3),
                      record_pkt(c_mempool, key, "junk", nullptr, 0, 0)});
     for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
@@ -525,6 +528,10 @@ TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
     send(c_mempool, {record_pkt(c_mempool, marker_key, marker, honest, 0, 0)});
     ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(marker_key), 5000)) << nodes.logTail(0, 40);
     EXPECT_TRUE(holds(key)(nodes.command(0, net_cmd("mempool_list"))));
+    // x's tombstone under a key with no record here was not taken: nothing is stored there.
+    const ZyrTestNodeReply ghost = nodes.command(0, R"({"op":"gdb_get","group":")" + c_mempool + R"(","key":")" + ghost_key + "\"}");
+    EXPECT_FALSE(ghost.flag("found"));
+    EXPECT_EQ(ghost.num("del_ts"), 0) << ghost.text();
     for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
         EXPECT_FALSE(nodes.command(0, R"({"op":"gdb_get","group":")" + group + R"(","key":")" + junk_key + "\"}").flag("found"))
             << group;

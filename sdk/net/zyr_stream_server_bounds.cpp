@@ -11,6 +11,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "sdk/net/zyr_addr_group.h"
 #include "sdk/net/zyr_stream_server.h"
 
 namespace {
@@ -33,9 +34,13 @@ zyr_stream_server_origin s_origin_v4(const struct in_addr &a_addr) {
     zyr_stream_server_origin l_o;
     char l_text[INET_ADDRSTRLEN] = "";
     inet_ntop(AF_INET, &a_addr, l_text, sizeof(l_text));
-    const uint8_t *b = (const uint8_t *)&a_addr;
+    struct sockaddr_storage l_ss = {};
+    l_ss.ss_family = AF_INET;
+    ((struct sockaddr_in *)&l_ss)->sin_addr = a_addr;
+    char l_group[ZYR_ADDR_GROUP_SIZE];
+    zyr_addr_group_of(&l_ss, l_group);
     l_o.address = l_o.source = l_text;
-    l_o.group = "4:" + std::to_string(b[0]) + "." + std::to_string(b[1]);
+    l_o.group = l_group;
     return l_o;
 }
 
@@ -50,14 +55,37 @@ zyr_stream_server_origin s_origin_v6(const struct in6_addr &a_addr) {
     char l_text[INET6_ADDRSTRLEN] = "";
     inet_ntop(AF_INET6, &a_addr, l_text, sizeof(l_text));
     l_o.address = l_text;
+    struct sockaddr_storage l_ss = {};
+    l_ss.ss_family = AF_INET6;
+    ((struct sockaddr_in6 *)&l_ss)->sin6_addr = a_addr;
+    char l_group[ZYR_ADDR_GROUP_SIZE];
+    zyr_addr_group_of(&l_ss, l_group);
     l_o.source = "6:" + s_hex(a_addr.s6_addr, 8);
-    l_o.group = "6:" + s_hex(a_addr.s6_addr, 4);
+    l_o.group = l_group;
     return l_o;
 }
 
+bool s_address_kept(const std::string &a_address) {
+    std::lock_guard<std::mutex> l(s_kept_mtx);
+    return s_kept.count(a_address) != 0;
+}
+
 zyr_stream_server_origin s_with_kept(zyr_stream_server_origin a_o) {
-    a_o.kept = zyr_stream_server_address_kept(a_o.address);
+    a_o.kept = s_address_kept(a_o.address);
     return a_o;
+}
+
+// The origin of an address text (an IPv4 or IPv6 address); a text that is neither is a source
+// and a group of its own.
+zyr_stream_server_origin s_origin_of_text(const std::string &a_address) {
+    struct in_addr l_v4;
+    struct in6_addr l_v6;
+    if (inet_pton(AF_INET, a_address.c_str(), &l_v4) == 1) return s_with_kept(s_origin_v4(l_v4));
+    if (inet_pton(AF_INET6, a_address.c_str(), &l_v6) == 1) return s_with_kept(s_origin_v6(l_v6));
+    zyr_stream_server_origin l_o;
+    l_o.address = a_address;
+    l_o.source = l_o.group = "?" + a_address;
+    return l_o;
 }
 
 }  // namespace
@@ -71,25 +99,9 @@ zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_stora
     return l_o;
 }
 
-zyr_stream_server_origin zyr_stream_server_origin_of_text(const std::string &a_address) {
-    struct in_addr l_v4;
-    struct in6_addr l_v6;
-    if (inet_pton(AF_INET, a_address.c_str(), &l_v4) == 1) return s_with_kept(s_origin_v4(l_v4));
-    if (inet_pton(AF_INET6, a_address.c_str(), &l_v6) == 1) return s_with_kept(s_origin_v6(l_v6));
-    zyr_stream_server_origin l_o;
-    l_o.address = a_address;
-    l_o.source = l_o.group = "?" + a_address;
-    return l_o;
-}
-
-bool zyr_stream_server_address_kept(const std::string &a_address) {
-    std::lock_guard<std::mutex> l(s_kept_mtx);
-    return s_kept.count(a_address) != 0;
-}
-
 extern "C" int zyr_stream_server_keep_address(const char *a_host) {
     if (!a_host) return -1;
-    const zyr_stream_server_origin l_o = zyr_stream_server_origin_of_text(a_host);
+    const zyr_stream_server_origin l_o = s_origin_of_text(a_host);
     if (l_o.address.empty() || l_o.source[0] == '?') return -1;
     std::lock_guard<std::mutex> l(s_kept_mtx);
     if (s_kept.count(l_o.address)) return 0;

@@ -41,9 +41,6 @@ struct zyr_stream_server_origin {
 // The origin of a peer's socket address; an address of another family is a source and a group
 // of its own ("?").
 zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_storage *a_addr);
-// The origin of an address text (an IPv4 or IPv6 address); a text that is neither is a source
-// and a group of its own.
-zyr_stream_server_origin zyr_stream_server_origin_of_text(const std::string &a_address);
 
 // The share of a table: per source, per group, strangers in all, and kept places in all.
 struct zyr_stream_server_share {
@@ -123,6 +120,3 @@ private:
     std::unordered_map<std::string, bucket> m_sources, m_groups;
     bucket m_total, m_newcomers;
 };
-
-// Whether the node keeps places for the address text (its exact text, as the listener sees it).
-bool zyr_stream_server_address_kept(const std::string &a_address);

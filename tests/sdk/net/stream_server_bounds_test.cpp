@@ -2,6 +2,9 @@
 // exchanges, on the tables themselves (the listener's tests reach them over sockets).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <string>
 #include <vector>
 
@@ -12,8 +15,18 @@ namespace {
 
 using places = zyr_stream_server_places;
 
+// The origin of an address as the listener reads it off a socket.
+zyr_stream_server_origin origin(const std::string &a_addr) {
+    struct sockaddr_storage l_ss = {};
+    if (inet_pton(AF_INET, a_addr.c_str(), &((struct sockaddr_in *)&l_ss)->sin_addr) == 1)
+        l_ss.ss_family = AF_INET;
+    else if (inet_pton(AF_INET6, a_addr.c_str(), &((struct sockaddr_in6 *)&l_ss)->sin6_addr) == 1)
+        l_ss.ss_family = AF_INET6;
+    return zyr_stream_server_origin_of(&l_ss);
+}
+
 zyr_stream_server_origin o(const std::string &a_addr, bool a_kept = false) {
-    zyr_stream_server_origin l_o = zyr_stream_server_origin_of_text(a_addr);
+    zyr_stream_server_origin l_o = origin(a_addr);
     l_o.kept = a_kept;
     return l_o;
 }
@@ -104,9 +117,8 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     // The listener's list: an address given is kept by its text as the listener writes it.
     EXPECT_EQ(zyr_stream_server_keep_address("not an address"), -1);
     EXPECT_EQ(zyr_stream_server_keep_address("2001:0db8:0000::77"), 0);
-    EXPECT_TRUE(zyr_stream_server_address_kept("2001:db8::77"));
-    EXPECT_TRUE(zyr_stream_server_origin_of_text("2001:db8::77").kept);
-    EXPECT_FALSE(zyr_stream_server_origin_of_text("2001:db8::78").kept);
+    EXPECT_TRUE(origin("2001:db8::77").kept);
+    EXPECT_FALSE(origin("2001:db8::78").kept);
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {

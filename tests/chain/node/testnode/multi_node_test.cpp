@@ -21,12 +21,20 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_gossip.h"
 #include "tests/chain/node/node_test_support.h"
+#include "tests/chain/node/testnode/mempool_records.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
 
 constexpr uint64_t c_dunmoor = 0xD0E1;
+using outside::c_mempool;
+using outside::datum_of;
+using outside::pack_of;
+using outside::record_pkt;
+using outside::send_records;
+
+void announce(ZyrTestNodes &nodes, outside::peer &x) { outside::announce(nodes, x, c_dunmoor); }
 
 // Nodes a, b (and c) with network "Dunmoor" and its chain "main", in their own folders.
 void add_nodes(ZyrTestNodes &nodes, size_t count)
@@ -263,45 +271,6 @@ TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
     EXPECT_TRUE(evicted) << log.text();
 }
 
-// A signed mempool record in a record pack on channel 'D', from the peer at the outside end of a
-// link to node a.
-// A record packet of a group, signed by the key (none: unsigned), made an hour ago (by
-// default) so that a fresh one of the same key is newer.
-std::string record_pkt(const std::string &group, const std::string &key, const std::string &value,
-                       zyr_enc_key_t *signer, uint8_t flags = 0, uint64_t ago_s = 1)
-{
-    zyr_store_obj_t o = {};
-    o.group = (char *)group.c_str();
-    o.key = (char *)key.c_str();
-    o.value = (uint8_t *)value.data();
-    o.value_len = value.size();
-    o.flags = flags;
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - ago_s * 1000000000ULL;
-    o.sign = zyr_store_obj_sign(&o, signer, &o.crc);
-    if (signer && !o.sign)
-        return {};
-    zyr_global_db_pkt_t *pkt = zyr_global_db_pkt_serialize(&o);
-    free(o.sign);
-    if (!pkt)
-        return {};
-    std::string out((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
-    free(pkt);
-    return out;
-}
-
-// A pack of record packets of one group.
-std::string pack_of(const std::string &group, const std::vector<std::string> &records)
-{
-    std::string out = outside::le(group.size() + 1, 2) + outside::le(records.size(), 4) + group + std::string(1, '\0');
-    for (const std::string &r : records)
-        out += r;
-    return out;
-}
-
-const std::string c_mempool = "Dunmoor.chain-main.mempool";
-
 zyr_enc_key_t *x_signer()
 {
     static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
@@ -311,23 +280,6 @@ zyr_enc_key_t *x_signer()
 std::string record_pack(const std::string &key, const std::string &value)
 {
     return pack_of(c_mempool, {record_pkt(c_mempool, key, value, x_signer())});
-}
-
-// A whole custom datum of the text and its mempool key (its hash).
-std::string datum_of(const std::string &text, std::string *key)
-{
-    zyr_chain_datum_t *d = zyr_chain_datum_create(ZYR_CHAIN_DATUM_CUSTOM, text.data(), text.size());
-    zyr_hash_fast_t h;
-    zyr_chain_datum_calc_hash(d, &h);
-    std::string bytes((const char *)d, zyr_chain_datum_size(d));
-    free(d);
-    char hex[3] = "";
-    *key = "0x";
-    for (size_t i = 0; i < sizeof(h.raw); i++) {
-        snprintf(hex, sizeof(hex), "%02X", h.raw[i]);
-        *key += hex;
-    }
-    return bytes;
 }
 
 // The next 'D' packet of the type the node sends the peer (packets read before it are dropped,
@@ -435,25 +387,6 @@ void set_mempool_records(ZyrTestNodes &nodes, const char *prefix, int n, const s
         ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":")" + c_mempool + R"(","key":")" + k + R"(","value":")" + value +
                                          "\"}").ok());
     }
-}
-
-// x announces itself in the network (channel 'N') and is among the node's links.
-void announce(ZyrTestNodes &nodes, outside::peer &x)
-{
-    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
-                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
-    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
-        std::vector<std::string> l = r.list("links");
-        return std::find(l.begin(), l.end(), outside::addr_text(x.self)) != l.end();
-    }));
-}
-
-// Writes a record pack of the group to the node.
-void send_records(outside::peer &x, const std::string &group, const std::vector<std::string> &records)
-{
-    for (const std::string &r : records)
-        ASSERT_FALSE(r.empty());
-    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(group, records), 'D')));
 }
 
 // A peer whose link is not among the network's links is no member of its mempool's cluster:

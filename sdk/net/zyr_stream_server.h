@@ -47,9 +47,10 @@
  *   no more unsent bytes than that; a stream's output is bounded by the stream layer.
  * - Key exchanges (each costs a signature): ZYR_STREAM_SERVER_KEX_PER_SOURCE a second per
  *   source, ZYR_STREAM_SERVER_KEX_PER_GROUP per group and ZYR_STREAM_SERVER_KEX_TOTAL in all,
- *   each bucket holding ZYR_STREAM_SERVER_KEX_BURST_S seconds of its rate; a source that made
- *   none for ZYR_STREAM_SERVER_KEX_QUIET_MS passes a spent group or total on
- *   ZYR_STREAM_SERVER_KEX_NEWCOMERS a second. Past them: 503, checked before the signature.
+ *   each bucket holding ZYR_STREAM_SERVER_KEX_BURST_S seconds of its rate; a source's first two
+ *   tries in each ZYR_STREAM_SERVER_KEX_QUIET_MS pass a spent group or total on
+ *   ZYR_STREAM_SERVER_KEX_NEWCOMERS a second in all. Past them: 503 with "Retry-After: 1",
+ *   judged before the records are verified.
  * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source,
  *   _PER_GROUP per group, _TOTAL in all (_KEPT kept); a source past its share loses its own
  *   oldest, else the crowd's oldest goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS

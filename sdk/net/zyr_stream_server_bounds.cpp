@@ -266,10 +266,16 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
     if (l_src_it != m_sources.end() || m_sources.size() < c_buckets_max) l_source = &m_sources[a_origin.source];
     // Past the bound of buckets (a flood of sources that spend and never rest) a new source is
     // judged by its group and the total alone, as a newcomer is not.
-    const bool l_newcomer =
-        l_source && (!l_source->spent || a_now_ms - l_source->last_spent_ms >= m_share.newcomer_quiet_ms);
+    bool l_newcomer = false;
     if (l_source) {
-        // A try counts as the source's, passed or not: a crowd refused is no newcomer after.
+        // Tries count as the source's, passed or not: a crowd refused is no newcomer after its
+        // first few, while a peer that retries a few times in the window still is.
+        if (!l_source->spent || a_now_ms - l_source->window_ms >= m_share.newcomer_quiet_ms ||
+            a_now_ms < l_source->window_ms) {
+            l_source->window_ms = a_now_ms;
+            l_source->window_tries = 0;
+        }
+        l_newcomer = ++l_source->window_tries <= c_newcomer_tries;
         l_source->spent = true;
         l_source->last_spent_ms = a_now_ms;
         fill(*l_source, m_share.per_source, a_now_ms);

@@ -14,9 +14,11 @@
  * past the strangers' total and out of their reach, up to a bound of kept places.
  *
  * The costly step of a handshake (a signature per key exchange) has a rate per source, per
- * group and in all (token buckets); a source that tried none for a while passes a full group or
- * total on a rate of its own for such newcomers, so a crowd's flood delays a lone peer by at
- * most that rate's wait.
+ * group and in all (token buckets); a source of few tries (its first two in ten seconds) passes a
+ * full group or total on a rate of its own for such newcomers, so a crowd's flood from a set of
+ * sources delays a lone peer by at most that rate's wait. A crowd of ever new sources in one
+ * group can spend the newcomers' rate too: a peer of another group is not held by it, the
+ * group's rate being apart from the total's.
  *
  * Nothing here locks: each table's owner holds its own lock around its calls. Times are the
  * caller's (the monotonic clock of sdk/core).
@@ -106,11 +108,15 @@ public:
     // dropped past c_buckets_max.
     size_t buckets() const { return m_sources.size() + m_groups.size(); }
     static constexpr size_t c_buckets_max = 4096;
+    // A source is a newcomer for its first tries of each newcomer_quiet_ms window.
+    static constexpr uint32_t c_newcomer_tries = 2;
 
 private:
     struct bucket {
         double tokens = -1;  // -1: not filled yet (a new bucket starts full)
         uint64_t at_ms = 0, last_spent_ms = 0;  // the last try (sources), the last spend (others)
+        uint64_t window_ms = 0;                 // a source's tries since then (its window)
+        uint32_t window_tries = 0;
         bool spent = false;
     };
     void fill(bucket &a_b, double a_rate, uint64_t a_now_ms) const;

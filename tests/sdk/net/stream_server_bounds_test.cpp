@@ -130,17 +130,25 @@ TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSource
     EXPECT_EQ(l_passed, 4);
     // Its group: eight a second for all its sources together.
     for (int s = 2; s < 40; s++) l_passed += l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
-    // Those first exchanges of sources quiet till now pass on the newcomers' rate (2) past the
+    // Those first exchanges of sources new till now pass on the newcomers' rate (2) past the
     // group's 4 left.
     EXPECT_EQ(l_passed, 4 + 4 + 2);
+    // The crowd tries again (each source's second try in its window is still a newcomer's), and
+    // again: the group's rate and the newcomers' are spent.
+    for (int round = 0; round < 2; round++)
+        for (int s = 2; s < 40; s++) (void)l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
     // Half a second on: the group's rate has four again, which the crowd spends; its sources,
-    // not quiet, are refused after; a lone source of that group passes on the newcomers' rate.
+    // past their first tries, are refused after; a lone source of that group passes on the
+    // newcomers' rate (one again by then), also when it tries a second time a little later.
     l_now += 500;
     int l_crowd = 0;
     for (int s = 2; s < 40; s++) l_crowd += l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
     EXPECT_EQ(l_crowd, 4);
     EXPECT_TRUE(l_r.spend(o("10.1.77.1"), l_now));
     EXPECT_FALSE(l_r.spend(o("10.1.77.2"), l_now)) << "the newcomers' rate has no bound";
+    l_now += 500;
+    for (int s = 2; s < 40; s++) (void)l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
+    EXPECT_TRUE(l_r.spend(o("10.1.77.1"), l_now)) << "a lone peer's retry was refused";
     // A kept address is bound by its source's rate only.
     zyr_stream_server_origin l_kept = o("10.1.0.200", true);
     int l_kept_passed = 0;

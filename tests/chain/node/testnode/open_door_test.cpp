@@ -124,7 +124,7 @@ protected:
                 close(d.fd);
                 zyr_enc_key_delete(d.stream_key);
             } else {
-                ADD_FAILURE() << name << " " << i << ": " << d.error;
+                ADD_FAILURE() << name << " " << i << ": " << d.error << nodes.logTail(a, 12);
             }
         }
         return got;
@@ -132,6 +132,7 @@ protected:
     void memory_within_bound()
     {
         const uint64_t peak = outside::resident_peak(nodes.pid(a));
+        RecordProperty("node_a_peak_rss_bytes", std::to_string(peak));  // the figure on the limits page
         EXPECT_GT(peak, 0u);
         EXPECT_LT(peak, c_memory_bound) << "node a's peak resident memory";
     }
@@ -284,7 +285,9 @@ TEST_F(OpenDoor, AHandshakeFloodNeitherEvictsNorStarvesAnHonestPeer)
                     answered++;
             }
         });
-    ASSERT_TRUE(zyr_test::wait_until([&] { return answered > 64u; }, std::chrono::seconds(20)));
+    // The flood under way: every source of the crowd has tried many times (its first tries,
+    // each a newcomer's, are behind it).
+    ASSERT_TRUE(zyr_test::wait_until([&] { return answered > 64u && tried > 2000u; }, std::chrono::seconds(20)));
     const size_t got = honest_dials("patient", [](unsigned i, outside::dial_options *opt) {
         opt->source = "127.0.8." + std::to_string(1 + i);
         opt->wait_ms = 500;

@@ -31,8 +31,11 @@ constexpr uint64_t c_dunmoor = 0xD0E1;
 // The link the honest node makes: a few seconds on a quiet machine (scaled by the harness).
 constexpr int c_link_ms = 8000;
 // What node a may hold at its peak through any of these crowds (a sanitizer build included):
-// the listener's tables at their caps are a few tens of MiB, the rest is the node's own.
-constexpr uint64_t c_memory_bound = 768ull << 20;
+// the listener's tables at their caps (about 25 MiB), the global database channel's waiting
+// bytes and a group's records from peers (64 MiB each), the reassemblies (64 MiB) and the
+// node's own. A release build peaks at 9-16 MiB under the listener's crowds, 108 MiB under the
+// strangers' datums.
+constexpr uint64_t c_memory_bound = 512ull << 20;
 
 std::string cmd(const char *op, const std::string &extra = "")
 {

@@ -78,7 +78,8 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
         return zyr_stream_server_stream_ctl(a_es, l_req, l_req.target.substr(11));
     }
     if (l_path.rfind("stream/", 0) == 0) {
-        if (l_req.method != "GET" || l_body_size) return zyr_stream_server_refuse(a_es, 405, "a stream connection not by GET");
+        if (l_req.method != "GET" || l_body_size)
+            return zyr_stream_server_refuse(a_es, 405, "a stream connection not by GET");
         return zyr_stream_server_stream_open(a_es, l_query, l_head);
     }
     zyr_stream_server_refuse(a_es, 404, "a request of an unknown path");
@@ -140,8 +141,8 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
         zyr_stream_server_state &l_st = s_st();
         std::lock_guard<std::mutex> l(l_st.mtx);
         uint64_t l_victim = 0;
-        const auto l_verdict =
-            l_st.running && l_worker ? l_st.conn_places.judge(l_origin, false, &l_victim) : zyr_stream_server_places::REFUSE;
+        const auto l_verdict = l_st.running && l_worker ? l_st.conn_places.judge(l_origin, false, &l_victim)
+                                                         : zyr_stream_server_places::REFUSE;
         if (!l_st.running || !l_worker) {
             l_refusal = "a connection while stopping";
         } else if (l_verdict == zyr_stream_server_places::REFUSE) {

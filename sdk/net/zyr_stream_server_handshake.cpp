@@ -57,7 +57,8 @@ bool s_record_shape_ok(const zyr_sign_t *a_sign) {
 
 // The key exchange. The body is the Base64 of the client's public key and its signature
 // records over it.
-void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_server_request &a_req, const std::string &a_query) {
+void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_server_request &a_req,
+                                const std::string &a_query) {
     uint64_t l_enc_type = 0, l_kex_type = 0, l_pkey_size = 0, l_block = 0, l_sign_count = 0, l_version = 0;
     if (!zyr_stream_server_param_uint(a_query, "enc_type", ZYR_ENC_KEY_TYPE_LAST, &l_enc_type) ||
         !zyr_stream_server_param_uint(a_query, "pkey_exchange_type", ZYR_ENC_KEY_TYPE_LAST, &l_kex_type) ||
@@ -77,27 +78,31 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     // Each answer costs a signature: the exchanges of a source, of its group and of all have
     // their rates, judged before the records are verified.
     const zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
+    bool l_in_rate = false;
     {
         zyr_stream_server_state &l_st = zyr_stream_server_state_get();
         std::lock_guard<std::mutex> l(l_st.mtx);
-        if (!l_st.kex_rate.spend(l_origin, zyr_stream_server_now_ms())) l_data.clear();
+        l_in_rate = l_st.kex_rate.spend(l_origin, zyr_stream_server_now_ms());
     }
-    if (l_data.empty()) return zyr_stream_server_refuse(a_es, 503, "a key exchange past its rate");
+    if (!l_in_rate) return zyr_stream_server_refuse(a_es, 503, "a key exchange past its rate");
     std::vector<const zyr_sign_t *> l_signs;
     size_t l_off = l_pkey_size;
     for (uint64_t i = 0; i < l_sign_count; i++) {
-        if (l_data.size() - l_off < ZYR_SIGN_HEADER_SIZE) return zyr_stream_server_refuse(a_es, 400, "a key exchange with a cut record");
+        if (l_data.size() - l_off < ZYR_SIGN_HEADER_SIZE)
+            return zyr_stream_server_refuse(a_es, 400, "a key exchange with a cut record");
         const zyr_sign_t *l_sign = (const zyr_sign_t *)(l_data.data() + l_off);
         uint64_t l_size = (uint64_t)ZYR_SIGN_HEADER_SIZE + l_sign->header.sign_size + l_sign->header.sign_pkey_size;
         if (!l_sign->header.sign_size || !l_sign->header.sign_pkey_size || l_size > l_data.size() - l_off)
             return zyr_stream_server_refuse(a_es, 400, "a key exchange with a cut record");
-        if (!s_record_shape_ok(l_sign)) return zyr_stream_server_refuse(a_es, 400, "a key exchange with a malformed record");
+        if (!s_record_shape_ok(l_sign))
+            return zyr_stream_server_refuse(a_es, 400, "a key exchange with a malformed record");
         if (zyr_sign_verify(l_sign, l_data.data(), l_pkey_size) != 0)
             return zyr_stream_server_refuse(a_es, 403, "a key exchange whose signature does not verify");
         l_signs.push_back(l_sign);
         l_off += l_size;
     }
-    if (l_off != l_data.size()) return zyr_stream_server_refuse(a_es, 400, "a key exchange with bytes past its records");
+    if (l_off != l_data.size())
+        return zyr_stream_server_refuse(a_es, 400, "a key exchange with bytes past its records");
 
     zyr_enc_key_t *l_bob = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_KYBER);
     void *l_answer = nullptr;
@@ -147,7 +152,8 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
         l_s.acl = l_acl_cb(l_have ? &l_hash : nullptr, &l_s.acl_count);
         if (!l_s.acl) l_s.acl_count = 0;
     }
-    std::string l_json = "{\"encrypt_id\":\"" + zyr_stream_server_b64(l_key_id.data(), l_key_id.size()) + "\",\"encrypt_msg\":\"" +
+    std::string l_json = "{\"encrypt_id\":\"" + zyr_stream_server_b64(l_key_id.data(), l_key_id.size()) +
+                         "\",\"encrypt_msg\":\"" +
                          zyr_stream_server_b64(l_answer_s.data(), l_answer_s.size()) + "\"";
     if (!l_node_sign.empty()) l_json += ",\"node_sign\":\"" + l_node_sign + "\"";
     l_json += ",\"zyr_protocol_version\":" + std::to_string(ZYR_STREAM_SERVER_PROTOCOL_VERSION) + "}";
@@ -155,7 +161,8 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     bool l_added = false;
     {
         std::lock_guard<std::mutex> l(l_st.mtx);
-        if (l_st.running) l_added = zyr_stream_server_session_add_unsafe(l_key_id, std::move(l_s), zyr_stream_server_now_ms());
+        if (l_st.running)
+            l_added = zyr_stream_server_session_add_unsafe(l_key_id, std::move(l_s), zyr_stream_server_now_ms());
         else zyr_stream_server_session_free(l_s);
     }
     if (!l_added)  // answered outside the lock, which the answer takes

@@ -159,7 +159,8 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
             }
             zyr_stream_server_session_touch_unsafe(l_s, l_now);
             std::string l_channels;
-            const bool l_well_formed = !l_sub_url.empty() && l_s->peer.uint64 && l_s->peer.uint64 != g_node_addr.uint64 &&
+            const bool l_well_formed = !l_sub_url.empty() && l_s->peer.uint64 &&
+                                       l_s->peer.uint64 != g_node_addr.uint64 &&
                                        !l_stream_key_text.empty() &&
                                        s_sub_url_channels(l_sub_url, l_s->key->type, &l_channels);
             // Taking a place may drop another request's session: the table is looked up again.
@@ -204,7 +205,8 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
     for (auto &[l_worker, l_uuid] : l_to_close) zyr_events_socket_remove_and_delete_mt(l_worker, l_uuid);
     if (!l_to_close.empty())
         zyr_stream_server_log_refusal("a stream closed for a newcomer of a group holding fewer", l_origin.address);
-    if (l_reply.empty()) return zyr_stream_server_refuse(a_es, 403, l_refusal);
+    if (l_reply.empty())
+        return zyr_stream_server_refuse(a_es, 403, l_refusal ? l_refusal : "a stream request of no session");
     if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin.address);
     zyr_stream_server_answer(a_es, 200, l_reply);
 }

@@ -344,6 +344,43 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPa
     for (int l_fd : l_fds) close(l_fd);
 }
 
+// A peer the node keeps (one of its configuration's) holds its unfinished connections through a
+// crowd of its own group that fills every stranger's place, its sources holding as many as it
+// and newer, and newcomers that take the crowd's places one by one.
+TEST_F(StreamServerTest, AKeptPeersConnectionsOutlastTheCrowdAndItsNewcomers) {
+    ASSERT_EQ(zyr_stream_server_keep_address("127.21.9.9"), 0);
+    std::vector<int> l_kept, l_crowd;
+    for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+        l_kept.push_back(connect_from(port, "127.21.9.9"));
+        ASSERT_GE(l_kept.back(), 0);
+    }
+    const unsigned l_per_group = ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE;
+    for (unsigned g = 1; g <= ZYR_STREAM_SERVER_HALF_OPEN_TOTAL / ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP; g++)
+        for (unsigned s = 0; s < l_per_group; s++)
+            for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+                const std::string l_src = "127." + std::to_string(20 + g) + ".1." + std::to_string(s + 1);
+                l_crowd.push_back(connect_from(port, l_src.c_str()));
+                ASSERT_GE(l_crowd.back(), 0);
+            }
+    // Newcomers of groups of their own: each is answered, at the crowd's cost.
+    for (unsigned n = 0; n < 40; n++) {
+        const std::string l_src = "127." + std::to_string(60 + n) + ".0.1";
+        EXPECT_TRUE(wait_for([&] {
+            int l_fd = connect_from(port, l_src.c_str());
+            (void)!send(l_fd, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+            std::string l_got = read_to_close(l_fd, 1000);
+            close(l_fd);
+            return http_status(l_got) == "HTTP/1.1 404 Not Found";
+        })) << l_src;
+    }
+    for (int l_fd : l_kept) EXPECT_EQ(read_to_close(l_fd, 50), "<open>") << "a kept peer's connection was closed";
+    // And the kept peer is still answered.
+    (void)!send(l_kept.front(), "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+    EXPECT_EQ(http_status(read_to_close(l_kept.front(), 1000)), "HTTP/1.1 404 Not Found");
+    for (int l_fd : l_kept) close(l_fd);
+    for (int l_fd : l_crowd) close(l_fd);
+}
+
 TEST_F(StreamServerTest, AConnectionThatSendsNothingIsClosedAtItsTime) {
     zyr_clock_set_stepped(0);
     int l_fd = connect_from(port);

@@ -30,7 +30,7 @@ const std::string c_mempool = "Dunmoor.chain-main.mempool";
 // A record packet of a group, signed by the key (none: unsigned), made an hour ago (by
 // default) so that a fresh one of the same key is newer.
 inline std::string record_pkt(const std::string &group, const std::string &key, const std::string &value,
-                       zyr_enc_key_t *signer, uint8_t flags = 0, uint64_t ago_s = 1)
+                              zyr_enc_key_t *signer, uint8_t flags = 0, uint64_t ago_s = 1)
 {
     zyr_store_obj_t o = {};
     o.group = (char *)group.c_str();

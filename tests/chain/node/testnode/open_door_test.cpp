@@ -43,15 +43,23 @@ std::string cmd(const char *op, const std::string &extra = "")
 }
 
 // The loopback source k of group g (127.g.x.y; 127.0/16 is the honest node's own group).
-std::string source(unsigned g, unsigned k) { return "127." + std::to_string(g) + "." + std::to_string(1 + k / 200) + "." + std::to_string(10 + k % 200); }
+std::string source(unsigned g, unsigned k)
+{
+    return "127." + std::to_string(g) + "." + std::to_string(1 + k / 200) + "." + std::to_string(10 + k % 200);
+}
 
 // A crowd of threads; each runs until asked to stop or its deadline passes.
 struct crowd {
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(90));
+    std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(90));
     bool going() const { return !stop && std::chrono::steady_clock::now() < deadline; }
-    template <class F> void run(F f) { threads.emplace_back(f); }
+    template <class F>
+    void run(F f)
+    {
+        threads.emplace_back(f);
+    }
     // Waits for the threads to end by themselves (their work done, or the deadline).
     void join()
     {
@@ -77,7 +85,8 @@ struct stranger {
     uint64_t addr = 0;
     explicit stranger(const std::string &seed)
     {
-        cert = zyr_cert_generate_mem_with_seed(("crowd-" + seed).c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size());
+        cert = zyr_cert_generate_mem_with_seed(("crowd-" + seed).c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(),
+                                               seed.size());
         if (!cert)
             return;
         zyr_sign_t *probe = zyr_sign_create(cert->enc_key, "x", 1);
@@ -175,7 +184,9 @@ TEST_F(OpenDoor, ASlowlorisCrowdDoesNotKeepTheHonestNodeOut)
                             fds[i] = -1;
                         }
                     }
-                    if (fds[i] < 0 && (fds[i] = outside::connect_to(listener, source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE))) >= 0)
+                    if (fds[i] < 0 &&
+                        (fds[i] = outside::connect_to(
+                             listener, source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE))) >= 0)
                         (void)outside::send_all(fds[i], "POST /enc_init/");
                     open += fds[i] >= 0;
                 }
@@ -228,7 +239,8 @@ TEST_P(OpenDoorStreams, AStreamFillDoesNotKeepTheHonestNodeOut)
     ASSERT_TRUE(zyr_test::wait_until([&] { return groups_done == 4u; }, std::chrono::seconds(60)));
     {
         std::lock_guard<std::mutex> l(mtx);
-        ASSERT_GE(streams.size(), (size_t)ZYR_STREAM_SERVER_STREAMS_TOTAL * 3 / 4) << "the crowd did not fill the streams";
+        ASSERT_GE(streams.size(), (size_t)ZYR_STREAM_SERVER_STREAMS_TOTAL * 3 / 4)
+            << "the crowd did not fill the streams";
     }
     if (keep_alive)
         c.run([&] {
@@ -313,8 +325,9 @@ TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
         opt->on_session = [&](const std::string &key_id) {
             for (const char *sub : {"AAAA", "garbled-sub-url"})
                 (void)outside::http_exchange(listener,
-                                             std::string("POST /stream_ctl/") + sub + "?x HTTP/1.1\r\nHost: x\r\nKeyID: " +
-                                                 key_id + "\r\nContent-Length: 2\r\n\r\n26",
+                                             std::string("POST /stream_ctl/") + sub +
+                                                 "?x HTTP/1.1\r\nHost: x\r\nKeyID: " + key_id +
+                                                 "\r\nContent-Length: 2\r\n\r\n26",
                                              "127.0.6.1");
         };
     });
@@ -323,8 +336,8 @@ TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
     memory_within_bound();
 }
 
-// Strangers of four groups (64 each: 256, half the issue's 480, which the streams' share of a
-// group caps at 128 a group anyway), each a free key that dialled a's listener and announced
+// Strangers of four groups (64 each: 256, scaled down from a crowd of 480 to keep the suite
+// short; the streams' share caps a group at 128), each a free key that dialled a's listener and announced
 // itself in the network, stream whole valid datums into the mempool group without pause. The
 // honest node's record reaches a within a few seconds: the channel serves the links' groups in
 // turn (served by sender alone, the record waits a turn of every stranger).
@@ -345,7 +358,8 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
                     outside::dial_options opt;
                     opt.source = source(g + 1, k);
                     outside::dialled d;
-                    while (dialers.going() && (d = outside::dial(listener, keys[m]->cert, nodes.addr(a), "NDT", opt)).fd < 0)
+                    while (dialers.going() &&
+                           (d = outside::dial(listener, keys[m]->cert, nodes.addr(a), "NDT", opt)).fd < 0)
                         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a rate said no: again
                     if (d.fd < 0) {
                         failed++;
@@ -353,19 +367,24 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
                     }
                     members[m] = std::make_unique<outside::peer>(d.fd, keys[m]->addr, nodes.addr(a), d.stream_key);
                     members[m]->seq = 1;
-                    members[m]->write(members[m]->data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
-                                                              std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N'));
+                    members[m]->write(
+                        members[m]->data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                                std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N'));
                 }
             });
         dialers.join();
         ASSERT_EQ(failed.load(), 0u);
     }
-    ASSERT_TRUE(nodes.waitFor(a, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
-        const std::vector<std::string> l = r.list("links");
-        return std::all_of(members.begin(), members.end(), [&](const std::unique_ptr<outside::peer> &p) {
-            return std::find(l.begin(), l.end(), outside::addr_text(p->self)) != l.end();
-        });
-    }, 30000)) << "the strangers are not all members";
+    ASSERT_TRUE(nodes.waitFor(
+        a, R"({"op":"net_links","net":"Dunmoor"})",
+        [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> l = r.list("links");
+            return std::all_of(members.begin(), members.end(), [&](const std::unique_ptr<outside::peer> &p) {
+                return std::find(l.begin(), l.end(), outside::addr_text(p->self)) != l.end();
+            });
+        },
+        30000))
+        << "the strangers are not all members";
     crowd c;
     std::atomic<size_t> packs{0};
     const size_t per_thread = members.size() / 4;
@@ -376,11 +395,15 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
                     std::vector<std::string> recs;
                     for (unsigned r = 0; r < 16; r++) {
                         std::string key;
-                        const std::string datum = outside::datum_of(
-                            "sybil " + std::to_string(m) + " " + std::to_string(n) + " " + std::to_string(r) + std::string(900, 'z'), &key);
-                        recs.push_back(outside::record_pkt(outside::c_mempool, key, datum, keys[m]->cert->enc_key, 0, 0));
+                        const std::string datum =
+                            outside::datum_of("sybil " + std::to_string(m) + " " + std::to_string(n) + " " +
+                                                  std::to_string(r) + std::string(900, 'z'),
+                                              &key);
+                        recs.push_back(
+                            outside::record_pkt(outside::c_mempool, key, datum, keys[m]->cert->enc_key, 0, 0));
                     }
-                    if (members[m]->write(members[m]->data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, outside::pack_of(outside::c_mempool, recs), 'D')))
+                    if (members[m]->write(members[m]->data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK,
+                                                                  outside::pack_of(outside::c_mempool, recs), 'D')))
                         packs++;
                     (void)members[m]->drain();
                 }
@@ -389,10 +412,14 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
     ASSERT_TRUE(zyr_test::wait_until([&] { return packs > members.size() * 2; }, std::chrono::seconds(60)));
     ZyrTestNodeReply added = nodes.command(b, cmd("mempool_add", R"(,"data":"the honest record")"));
     ASSERT_TRUE(added.ok()) << added.text();
-    EXPECT_TRUE(nodes.waitFor(a, cmd("mempool_list"), [&](const ZyrTestNodeReply &r) {
-        const std::vector<std::string> held = r.list("hashes");
-        return std::find(held.begin(), held.end(), added.str("hash")) != held.end();
-    }, c_link_ms)) << nodes.logTail(a, 40);
+    EXPECT_TRUE(nodes.waitFor(
+        a, cmd("mempool_list"),
+        [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> held = r.list("hashes");
+            return std::find(held.begin(), held.end(), added.str("hash")) != held.end();
+        },
+        c_link_ms))
+        << nodes.logTail(a, 40);
     memory_within_bound();
     c.end();
 }

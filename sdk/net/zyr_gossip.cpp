@@ -25,6 +25,7 @@
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/net/zyr_addr_group.h"
 #include "sdk/net/zyr_answer_budget.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
@@ -549,7 +550,9 @@ void s_data_in(zyr_stream_ch_t *a_ch, const zyr_gossip_msg_t *a_msg, uint32_t a_
     memcpy(l_message.data() + l_head, &g_node_addr.uint64, sizeof(uint64_t));
     memcpy(l_message.data() + l_head + sizeof(uint64_t), l_payload, a_msg->payload_size);
     ((zyr_gossip_msg_t *)l_message.data())->tracepath_size += sizeof(zyr_stream_node_addr_t);
-    l_ch->receiver((const zyr_gossip_msg_t *)l_message.data(), l_message.size(), l_sender);
+    char l_group[ZYR_ADDR_GROUP_SIZE];
+    zyr_stream_link_group(a_ch->stream, l_group);
+    l_ch->receiver((const zyr_gossip_msg_t *)l_message.data(), l_message.size(), l_sender, l_group);
 }
 
 // Answers a REQUEST: only for a kept message this node announced to that peer (a member of its

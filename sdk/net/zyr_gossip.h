@@ -63,9 +63,11 @@ typedef struct __attribute__((packed)) zyr_gossip_msg {
 typedef void (*zyr_gossip_callback_t)(const void *a_payload, size_t a_payload_size, zyr_stream_node_addr_t a_sender);
 // True when the payload is the one the 32-byte message hash names.
 typedef bool (*zyr_gossip_hash_check_t)(const void *a_payload, size_t a_payload_size, const uint8_t *a_hash);
-// Gets a checked message (borrowed for the call; this node's address last on its trace) and the
-// neighbour that brought it.
-typedef void (*zyr_gossip_receiver_t)(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender);
+// Gets a checked message (borrowed for the call; this node's address last on its trace), the
+// neighbour that brought it and the address group of the link it came over
+// (zyr_stream_link_group, borrowed for the call).
+typedef void (*zyr_gossip_receiver_t)(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender,
+                                      const char *a_link_group);
 
 extern int g_zyr_gossip_debug __asm__("g_zyr_gossip_debug");
 

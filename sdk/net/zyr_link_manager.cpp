@@ -4,6 +4,7 @@
  * kept in the global database. Table and network list sit under the links lock.
  */
 #include "sdk/net/zyr_link_manager.h"
+#include "sdk/net/zyr_stream_server.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -813,7 +814,11 @@ extern "C" int zyr_link_manager_link_update(const zyr_stream_node_addr_t *a_addr
 
 extern "C" int zyr_link_manager_link_update_configured(const zyr_stream_node_addr_t *a_addr, const char *a_host,
                                                        uint16_t a_port) {
-    return s_link_update(a_addr, a_host, a_port, true);
+    const int l_rc = s_link_update(a_addr, a_host, a_port, true);
+    // A peer of the node's own configuration keeps its places on this node's listener too.
+    if (l_rc == 0 && zyr_stream_server_keep_address(a_host) == -2)
+        log_it(ZYR_LOG_WARNING, "The listener keeps no more peer addresses, %s is not kept", a_host);
+    return l_rc;
 }
 
 static void s_cluster_link_change(zyr_cluster_member_t *a_member, zyr_cluster_t *a_cluster, bool a_add, bool a_static) {

@@ -25,9 +25,18 @@
  *   the stream (bytes sent after the request are its first), enciphered with the stream key,
  *   with a channel for each registered id the request named (each once).
  *
- * Bounds (every refusal closes the connection, and is logged at most once a second):
- * - Connections that are not yet a stream: ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE per source
- *   address and ZYR_STREAM_SERVER_HALF_OPEN_TOTAL in all; a further one is closed at accept.
+ * Bounds (every refusal closes the connection, and is logged at most once a second). Each table
+ * is shared by address group (an IPv4 /16, an IPv6 /32), then by source within the group (an
+ * IPv4 address, an IPv6 /64), under a total of strangers' places (zyr_stream_server_bounds.h):
+ * past a group's share or the total, a newcomer takes the place of the oldest entry of the
+ * source holding the most in the group holding the most, so a crowd pays for each newcomer and
+ * a peer that holds fewer places than the crowd's members keeps its own. Addresses the node
+ * keeps (zyr_stream_server_keep_address: the peers of its own configuration) have places of
+ * their own past the strangers' total that no stranger takes.
+ * - Connections that are not yet a stream: ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE per source,
+ *   ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP per group, ZYR_STREAM_SERVER_HALF_OPEN_TOTAL in all
+ *   (and ZYR_STREAM_SERVER_HALF_OPEN_KEPT kept); a source past its share is closed at accept,
+ *   else the crowd's oldest is closed for it.
  * - Each such connection has ZYR_STREAM_SERVER_HANDSHAKE_MS (the monotonic clock of
  *   sdk/core/zyr_clock.h, checked every ZYR_STREAM_SERVER_TICK_MS) from its accept to its
  *   answer; then it is closed.
@@ -36,14 +45,22 @@
  *   Base64, a key that does not verify, an unknown key id or stream id: an HTTP error answer
  *   (or none) and the close. An answer is a few kilobytes, written once: a connection holds
  *   no more unsent bytes than that; a stream's output is bounded by the stream layer.
- * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source
- *   and ZYR_STREAM_SERVER_SESSIONS_TOTAL in all; past either, the source's oldest (or, for the
- *   total, the oldest of all) goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS is
- *   unknown from then on.
- * - Streams: ZYR_STREAM_SERVER_STREAMS_PER_SOURCE per source and ZYR_STREAM_SERVER_STREAMS_TOTAL
- *   in all, each counted from its stream request until its session is freed (the stream closed,
- *   or never opened); past either the stream request is answered "ERROR" enciphered (a refusal
- *   to the client).
+ * - Key exchanges (each costs a signature): ZYR_STREAM_SERVER_KEX_PER_SOURCE a second per
+ *   source, ZYR_STREAM_SERVER_KEX_PER_GROUP per group and ZYR_STREAM_SERVER_KEX_TOTAL in all,
+ *   each bucket holding ZYR_STREAM_SERVER_KEX_BURST_S seconds of its rate; a source's first two
+ *   tries in each ZYR_STREAM_SERVER_KEX_QUIET_MS pass a spent group or total on
+ *   ZYR_STREAM_SERVER_KEX_NEWCOMERS a second in all. Past them: 503 with "Retry-After: 1",
+ *   judged before the records are verified.
+ * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source,
+ *   _PER_GROUP per group, _TOTAL in all (_KEPT kept); a source past its share loses its own
+ *   oldest, else the crowd's oldest goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS
+ *   is unknown from then on. A stream request from another address than its handshake's is
+ *   refused (403) and leaves the session as it was.
+ * - Streams: ZYR_STREAM_SERVER_STREAMS_PER_SOURCE per source, _PER_GROUP per group, _TOTAL in
+ *   all (_KEPT kept), each counted from its stream request until its session is freed (the
+ *   stream closed, or not opened within ZYR_STREAM_SERVER_STREAM_OPEN_MS); a source past its
+ *   share gets "ERROR" enciphered (a refusal to the client), else the crowd's oldest stream is
+ *   closed (or its stream request dropped) for the newcomer.
  *
  * Threads: start and stop on one thread (the node's start-up, not a reactor worker); the
  * listeners and connections run on the reactor's workers; the tables are behind one mutex. The
@@ -64,16 +81,28 @@ extern "C" {
 #endif
 
 #define ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE 8u
+#define ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP 64u
 #define ZYR_STREAM_SERVER_HALF_OPEN_TOTAL 256u
+#define ZYR_STREAM_SERVER_HALF_OPEN_KEPT 64u
 #define ZYR_STREAM_SERVER_HANDSHAKE_MS 10000u
 #define ZYR_STREAM_SERVER_TICK_MS 250u
 #define ZYR_STREAM_SERVER_REQUEST_MAX 0x10000u
 #define ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE 16u
+#define ZYR_STREAM_SERVER_SESSIONS_PER_GROUP 256u
 #define ZYR_STREAM_SERVER_SESSIONS_TOTAL 1024u
+#define ZYR_STREAM_SERVER_SESSIONS_KEPT 256u
 #define ZYR_STREAM_SERVER_SESSION_TTL_MS 60000u
 #define ZYR_STREAM_SERVER_STREAM_OPEN_MS 10000u
 #define ZYR_STREAM_SERVER_STREAMS_PER_SOURCE 16u
+#define ZYR_STREAM_SERVER_STREAMS_PER_GROUP 128u
 #define ZYR_STREAM_SERVER_STREAMS_TOTAL 512u
+#define ZYR_STREAM_SERVER_STREAMS_KEPT 128u
+#define ZYR_STREAM_SERVER_KEX_PER_SOURCE 8u
+#define ZYR_STREAM_SERVER_KEX_PER_GROUP 32u
+#define ZYR_STREAM_SERVER_KEX_TOTAL 128u
+#define ZYR_STREAM_SERVER_KEX_NEWCOMERS 32u
+#define ZYR_STREAM_SERVER_KEX_BURST_S 2u
+#define ZYR_STREAM_SERVER_KEX_QUIET_MS 10000u
 #define ZYR_STREAM_SERVER_PROTOCOL_VERSION 26
 
 /* The access-list callback: for the 32-byte hash of a client's key (NULL when the client showed
@@ -93,6 +122,12 @@ int zyr_stream_server_start(const char *const *a_addrs, size_t a_count, zyr_enc_
  * and the connections not yet a stream, and drops the sessions. Streams made stay (and keep
  * their places in the streams' bound). Nothing when it does not run. */
 void zyr_stream_server_stop(void);
+/* Names a peer address (IPv4 or IPv6 text, no name resolved) the node keeps places for: the
+ * peers of its own configuration. Its connections, sessions and streams take places past the
+ * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
+ * its source's rate. Kept for the process (at most 1024 addresses). 0; -1 not an address; -2 the
+ * list is full. */
+int zyr_stream_server_keep_address(const char *a_host);
 /* The port the a_index-th listener is bound to, 0 when there is none. */
 uint16_t zyr_stream_server_port(size_t a_index);
 

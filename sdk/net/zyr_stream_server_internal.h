@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 
@@ -23,3 +24,9 @@ struct zyr_stream_server_request {
 // *a_why naming it. Reads no further than the header block's bound and the request's bound.
 int zyr_stream_server_request_read(const char *a_in, size_t a_size, zyr_stream_server_request *a_out,
                                    const char **a_why);
+
+// The value of "name=value" among the comma-separated pairs of a query: false when it is not
+// there.
+bool zyr_stream_server_param(const std::string &a_query, const char *a_name, std::string *a_out);
+// The same, as a decimal number of at most 10 digits and at most a_max.
+bool zyr_stream_server_param_uint(const std::string &a_query, const char *a_name, uint64_t a_max, uint64_t *a_out);

@@ -19,8 +19,8 @@
  *
  * Threads: packets and gossip payloads arrive on stream workers and are handled on a processing
  * thread; what waits there is bounded in all and shared out per sender (a full total makes room
- * for a sender within its even share from the sender holding the most, oldest first), senders
- * take turns, and what this node sends in answer is bounded per period for each peer and for
+ * for a sender within its even share from the sender holding the most, oldest first), address
+ * groups of the links they came over take turns and senders within a group take turns, and what this node sends in answer is bounded per period for each peer and for
  * all peers together. What peers' records hold in a group is bounded in bytes and shared out
  * per sender the same way.
  */
@@ -44,6 +44,7 @@
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_internal.h"
+#include "sdk/net/zyr_addr_group.h"
 #include "sdk/net/zyr_answer_budget.h"
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_stream.h"
@@ -114,21 +115,31 @@ std::map<std::pair<uint64_t, std::string>, offered_range> s_offered;
 struct job_t {
     uint8_t type;  // a channel packet type, or 0xFF for one gossiped record
     zyr_stream_node_addr_t sender;
+    std::string group;  // the address group of the link it came over
     std::vector<uint8_t> data;
 };
 
 // What one sender has waiting for the processing thread, oldest first. The processing queue
-// holds one entry per job; an entry runs the oldest job of the sender whose turn it is (senders
-// take turns, one job each), so one sender's backlog delays another's job by one job at most,
-// and a job dropped for room leaves an entry that finds nothing.
+// holds one entry per job; an entry runs the oldest job of the sender whose turn it is. Turns go
+// by address group, then by sender within the group, one job each: the groups with jobs waiting
+// take turns, and in its turn a group serves its next sender. So one sender's backlog delays
+// another's job by one job at most, and a crowd of senders in one group (many keys, many
+// addresses of one network) delays a sender of another group by one job of that group at most.
+// A job dropped for room leaves an entry that finds nothing.
 struct sender_jobs {
     std::deque<job_t *> jobs;
     size_t bytes = 0;
-    bool in_turn = false;  // listed in s_turns
+    std::string group;     // the group whose turns it is listed in
+    bool in_turn = false;  // listed in its group's turns
+};
+struct group_turns {
+    std::deque<uint64_t> senders;  // senders of the group with jobs waiting, in turn
+    bool in_turn = false;          // listed in s_turns
 };
 std::mutex s_waiting_lock;
 std::map<uint64_t, sender_jobs> s_waiting;
-std::deque<uint64_t> s_turns;  // senders with jobs waiting, served one job each in turn
+std::map<std::string, group_turns> s_turn_groups;
+std::deque<std::string> s_turns;  // groups with jobs waiting, served one job each in turn
 size_t s_waiting_total = 0;
 bool s_waiting_full = false;       // the total filled and has not yet fallen to half
 std::set<uint64_t> s_full_logged;  // senders already logged in this full spell
@@ -193,8 +204,14 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
     l_mine->second.bytes += l_size;
     s_waiting_total += l_size;
     if (!l_mine->second.in_turn) {
-        s_turns.push_back(l_sender);
+        l_mine->second.group = a_job->group;
+        group_turns &l_group = s_turn_groups[a_job->group];
+        l_group.senders.push_back(l_sender);
         l_mine->second.in_turn = true;
+        if (!l_group.in_turn) {
+            s_turns.push_back(a_job->group);
+            l_group.in_turn = true;
+        }
     }
     return true;
 }
@@ -204,23 +221,37 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
 job_t *s_waiting_next() {
     std::lock_guard l(s_waiting_lock);
     while (!s_turns.empty()) {
-        const uint64_t l_sender = s_turns.front();
+        const std::string l_name = s_turns.front();
         s_turns.pop_front();
-        auto it = s_waiting.find(l_sender);
-        if (it == s_waiting.end()) continue;
-        it->second.in_turn = false;
-        if (it->second.jobs.empty()) {
-            s_waiting.erase(it);
-            continue;
+        auto l_group = s_turn_groups.find(l_name);
+        if (l_group == s_turn_groups.end()) continue;
+        l_group->second.in_turn = false;
+        job_t *l_job = nullptr;
+        while (!l_job && !l_group->second.senders.empty()) {
+            const uint64_t l_sender = l_group->second.senders.front();
+            l_group->second.senders.pop_front();
+            auto it = s_waiting.find(l_sender);
+            if (it == s_waiting.end()) continue;
+            it->second.in_turn = false;
+            if (it->second.jobs.empty()) {
+                s_waiting.erase(it);
+                continue;
+            }
+            l_job = it->second.jobs.front();
+            it->second.jobs.pop_front();
+            if (!it->second.jobs.empty()) {
+                l_group->second.senders.push_back(l_sender);
+                it->second.in_turn = true;
+            }
+            s_waiting_gone(it, s_cost(l_job));
         }
-        job_t *l_job = it->second.jobs.front();
-        it->second.jobs.pop_front();
-        if (!it->second.jobs.empty()) {
-            s_turns.push_back(l_sender);
-            it->second.in_turn = true;
+        if (l_group->second.senders.empty()) {
+            s_turn_groups.erase(l_group);
+        } else {
+            s_turns.push_back(l_name);
+            l_group->second.in_turn = true;
         }
-        s_waiting_gone(it, s_cost(l_job));
-        return l_job;
+        if (l_job) return l_job;
     }
     return nullptr;
 }
@@ -749,7 +780,7 @@ bool s_job_run(void *) {
 
 void s_job_free(void *) { delete s_waiting_next(); }
 
-void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data, size_t a_size) {
+void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_group, const void *a_data, size_t a_size) {
     job_t *l_job = new (std::nothrow) job_t;
     if (!l_job) {
         zyr_log_alloc_error();
@@ -758,6 +789,7 @@ void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data
     l_job->type = a_type;
     l_job->sender = a_sender;
     try {
+        l_job->group = a_group;
         l_job->data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
     } catch (const std::bad_alloc &) {
         delete l_job;
@@ -786,9 +818,12 @@ bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     case ZYR_GLOBAL_DB_PKT_SYNC_START:
     case ZYR_GLOBAL_DB_PKT_REQUEST:
     case ZYR_GLOBAL_DB_PKT_HASHES:
-    case ZYR_GLOBAL_DB_PKT_RECORD_PACK:
-        s_queue(l_pkt->hdr.type, a_ch->stream->node, l_pkt->data, l_pkt->hdr.data_size);
+    case ZYR_GLOBAL_DB_PKT_RECORD_PACK: {
+        char l_group[ZYR_ADDR_GROUP_SIZE];
+        zyr_stream_link_group(a_ch->stream, l_group);
+        s_queue(l_pkt->hdr.type, a_ch->stream->node, l_group, l_pkt->data, l_pkt->hdr.data_size);
         return true;
+    }
     default:
         log_it(ZYR_LOG_WARNING, "Unknown Global DB packet type %hhu", l_pkt->hdr.type);
         return false;
@@ -805,8 +840,9 @@ bool s_gossip_check(const void *a_payload, size_t a_size, const uint8_t *a_hash)
     return !memcmp(l_hash, a_hash, sizeof(l_hash));
 }
 
-void s_gossip_in(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender) {
-    s_queue(0xFF, a_sender, a_msg, a_size);
+void s_gossip_in(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender,
+                 const char *a_link_group) {
+    s_queue(0xFF, a_sender, a_link_group ? a_link_group : "", a_msg, a_size);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ bool x_check(const void *a_p, size_t a_n, const uint8_t *a_hash) {
            (l_p == "again" && l_h == std::string(32, '\x44'));
 }
 // The receiver accepts what it gets and keeps it, as a channel does once it applied a payload.
-void x_receive(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_from) {
+void x_receive(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_from, const char *) {
     g_gossip_got.push_back(
         {std::string((const char *)a_msg->trace_n_payload + a_msg->tracepath_size, a_msg->payload_size), a_from.uint64});
     zyr_gossip_msg_keep(a_msg, a_size, a_from);

@@ -244,6 +244,49 @@ TEST_F(StreamServerHostileTest, ASessionPastItsTimeGetsNothingEvenWithNoHandshak
     if (l_fd >= 0) close(l_fd);
 }
 
+// A stream asked for has ZYR_STREAM_SERVER_STREAM_OPEN_MS to be opened, on the one clock: just
+// within it, it opens; just past it (its session still well within its own time), it is
+// refused and its place is given back.
+TEST_F(StreamServerHostileTest, AStreamAskedForAndNotOpenedInItsTimeIsRefused) {
+    zyr_clock_set_stepped(1000);
+    raw_peer l_in_time(port, "127.0.0.9", peer_cert->enc_key), l_late(port, "127.0.0.9", peer_cert->enc_key);
+    ASSERT_EQ(l_in_time.handshake(), "");
+    ASSERT_EQ(l_late.handshake(), "");
+    ASSERT_NE(l_in_time.stream_ctl(), "");
+    ASSERT_NE(l_late.stream_ctl(), "");
+    zyr_clock_step_ms(ZYR_STREAM_SERVER_STREAM_OPEN_MS - 1);
+    int l_fd = s_stream_open(port, "127.0.0.9", l_in_time.stream_id);
+    EXPECT_GE(l_fd, 0) << "a stream opened within its time was refused";
+    if (l_fd >= 0) close(l_fd);
+    zyr_clock_step_ms(1);
+    l_fd = s_stream_open(port, "127.0.0.9", l_late.stream_id);
+    EXPECT_LT(l_fd, 0) << "a stream asked for and not opened in its time was opened";
+    if (l_fd >= 0) close(l_fd);
+}
+
+// The key id goes in clear (the handshake's answer, the stream request's header): a stranger who
+// read it and sends a stream request under it from another address is refused, and the
+// session stays its owner's, who then gets its stream.
+TEST_F(StreamServerHostileTest, AStreamRequestFromAnotherAddressLeavesTheSessionToItsOwner) {
+    raw_peer l_owner(port, "127.0.0.10", peer_cert->enc_key);
+    ASSERT_EQ(l_owner.handshake(), "");
+    for (const char *l_sub : {"AAAA", "bm90IGVuY2lwaGVyZWQ"}) {
+        const std::string l_answer = exchange_from(port, "127.0.0.11",
+                                                   http_post(std::string("stream_ctl/") + l_sub, "26",
+                                                             "KeyID: " + l_owner.key_id + "\r\n"));
+        EXPECT_EQ(http_status(l_answer), "HTTP/1.1 403 Forbidden") << l_answer;
+    }
+    // Also a copy of the owner's own request, sent from elsewhere.
+    raw_peer l_thief(port, "127.0.0.11", peer_cert->enc_key);
+    l_thief.key_id = l_owner.key_id;
+    l_thief.session_key = zyr_enc_key_dup(l_owner.session_key);
+    EXPECT_EQ(l_thief.stream_ctl(), "");
+    ASSERT_NE(l_owner.stream_ctl(), "") << "the stranger's request ended the owner's session";
+    int l_fd = s_stream_open(port, "127.0.0.10", l_owner.stream_id);
+    EXPECT_GE(l_fd, 0);
+    if (l_fd >= 0) close(l_fd);
+}
+
 // Streams leave the bound on unfinished handshakes once made, and each holds a socket with its
 // buffers and channels: a source that makes one after another must meet a bound of its own
 // (taken here as at most its share of sessions, many times over), and another source still gets
@@ -346,8 +389,10 @@ TEST_F(StreamServerHostileTest, RefusalsOfOneSecondLeaveAtMostALineOfEachKind) {
                                  "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
                                  "protocol_version=26,sign_count=1";
     std::vector<std::unique_ptr<raw_peer>> l_peers;
+    // Sources of their own, each within its rate of key exchanges.
+    auto l_src = [](int i) { return "127.0.3." + std::to_string(40 + i); };
     for (int i = 0; i < 20; i++) {
-        l_peers.push_back(std::make_unique<raw_peer>(port, "127.0.0.18", peer_cert->enc_key));
+        l_peers.push_back(std::make_unique<raw_peer>(port, l_src(i).c_str(), peer_cert->enc_key));
         ASSERT_EQ(l_peers.back()->handshake(), "");
     }
     zyr_clock_set_stepped(5000);
@@ -357,8 +402,9 @@ TEST_F(StreamServerHostileTest, RefusalsOfOneSecondLeaveAtMostALineOfEachKind) {
     }
     zyr_log_print_callback_t l_prev = zyr_log_set_print_callback(s_warn_capture);
     for (int i = 0; i < 20; i++) {
-        (void)exchange_from(port, "127.0.0.17", http_post(l_target, b64(l_pkey + (i % 2 ? l_bad_sig : l_bad_key))));
-        (void)exchange_from(port, "127.0.0.18",
+        (void)exchange_from(port, i % 4 < 2 ? "127.0.0.17" : "127.0.0.19",
+                            http_post(l_target, b64(l_pkey + (i % 2 ? l_bad_sig : l_bad_key))));
+        (void)exchange_from(port, l_src(i).c_str(),
                          http_post("stream_ctl/AAAA", "26", "KeyID: " + l_peers[(size_t)i]->key_id + "\r\n"));
     }
     zyr_log_set_print_callback(l_prev);

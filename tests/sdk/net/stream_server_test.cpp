@@ -270,7 +270,7 @@ TEST_F(StreamServerTest, AClientWithoutANodeKeyGetsNoStream) {
     EXPECT_TRUE(l_log.has("STREAM_CTL Got ERROR")) << l_log.dump();
 }
 
-TEST_F(StreamServerTest, UnfinishedHandshakesAreBoundPerSourceAndInAll) {
+TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPays) {
     // A source's share: the connection past it is closed at once; another source still gets in.
     std::vector<int> l_fds;
     for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
@@ -296,21 +296,89 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreBoundPerSourceAndInAll) {
         return http_status(l_got) == "HTTP/1.1 404 Not Found";
     }));
 
-    // The total: sources each within their share fill it; one more from a new source is closed.
-    unsigned l_sources = ZYR_STREAM_SERVER_HALF_OPEN_TOTAL / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE;
-    for (unsigned s = 0; s < l_sources; s++)
-        for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
-            std::string l_src = "127.0.1." + std::to_string(s + 1);
-            l_fds.push_back(connect_from(port, l_src.c_str()));
-            ASSERT_GE(l_fds.back(), 0);
+    // A group's share (127.1/16 here): its sources fill it; a newcomer of the group that holds
+    // none takes the place of one of the crowd's, which is closed; the newcomer is answered.
+    auto l_closed_count = [&](size_t a_from) {
+        size_t l_n = 0;
+        for (size_t i = a_from; i < l_fds.size(); i++) {
+            pollfd l_p = {l_fds[i], POLLIN, 0};
+            char l_c;
+            if (poll(&l_p, 1, 0) > 0 && recv(l_fds[i], &l_c, 1, MSG_DONTWAIT) <= 0) l_n++;
         }
+        return l_n;
+    };
+    auto l_fill_group = [&](unsigned a_group) {
+        for (unsigned s = 0; s < ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; s++)
+            for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+                l_fds.push_back(connect_from(port, ("127." + std::to_string(a_group) + ".1." + std::to_string(s + 1)).c_str()));
+                ASSERT_GE(l_fds.back(), 0);
+            }
+    };
+    auto l_newcomer_answered = [&](const char *a_src) {
+        return wait_for([&] {
+            int l_fd = connect_from(port, a_src);
+            (void)!send(l_fd, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+            std::string l_got = read_to_close(l_fd, 1000);
+            close(l_fd);
+            return http_status(l_got) == "HTTP/1.1 404 Not Found";
+        });
+    };
+    l_fill_group(1);
+    EXPECT_TRUE(l_newcomer_answered("127.1.2.1"));
+    EXPECT_TRUE(wait_for([&] { return l_closed_count(0) >= 1; }));
+    // The total: three groups more fill it (and one connection of a fifth); a
+    // newcomer of a fifth group is answered, at the cost of the crowd.
+    for (unsigned g = 2; g <= 4; g++) l_fill_group(g);
+    l_fds.push_back(connect_from(port, "127.5.1.1"));  // the place the first group lost
+    ASSERT_GE(l_fds.back(), 0);
+    const size_t l_before = l_closed_count(0);
+    EXPECT_TRUE(l_newcomer_answered("127.9.0.1"));
+    EXPECT_TRUE(wait_for([&] { return l_closed_count(0) > l_before; }));
+    // A source of the crowd at its share is still closed at accept.
     EXPECT_TRUE(wait_for([&] {
-        int l_fd = connect_from(port, "127.0.2.1");
+        int l_fd = connect_from(port, "127.2.1.1");
         std::string l_got = read_to_close(l_fd, 200);
         close(l_fd);
         return l_got.empty();
     }));
     for (int l_fd : l_fds) close(l_fd);
+}
+
+// A peer the node keeps (one of its configuration's) holds its unfinished connections through a
+// crowd of its own group that fills every stranger's place, its sources holding as many as it
+// and newer, and newcomers that take the crowd's places one by one.
+TEST_F(StreamServerTest, AKeptPeersConnectionsOutlastTheCrowdAndItsNewcomers) {
+    ASSERT_EQ(zyr_stream_server_keep_address("127.21.9.9"), 0);
+    std::vector<int> l_kept, l_crowd;
+    for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+        l_kept.push_back(connect_from(port, "127.21.9.9"));
+        ASSERT_GE(l_kept.back(), 0);
+    }
+    const unsigned l_per_group = ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE;
+    for (unsigned g = 1; g <= ZYR_STREAM_SERVER_HALF_OPEN_TOTAL / ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP; g++)
+        for (unsigned s = 0; s < l_per_group; s++)
+            for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+                const std::string l_src = "127." + std::to_string(20 + g) + ".1." + std::to_string(s + 1);
+                l_crowd.push_back(connect_from(port, l_src.c_str()));
+                ASSERT_GE(l_crowd.back(), 0);
+            }
+    // Newcomers of groups of their own: each is answered, at the crowd's cost.
+    for (unsigned n = 0; n < 40; n++) {
+        const std::string l_src = "127." + std::to_string(60 + n) + ".0.1";
+        EXPECT_TRUE(wait_for([&] {
+            int l_fd = connect_from(port, l_src.c_str());
+            (void)!send(l_fd, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+            std::string l_got = read_to_close(l_fd, 1000);
+            close(l_fd);
+            return http_status(l_got) == "HTTP/1.1 404 Not Found";
+        })) << l_src;
+    }
+    for (int l_fd : l_kept) EXPECT_EQ(read_to_close(l_fd, 50), "<open>") << "a kept peer's connection was closed";
+    // And the kept peer is still answered.
+    (void)!send(l_kept.front(), "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+    EXPECT_EQ(http_status(read_to_close(l_kept.front(), 1000)), "HTTP/1.1 404 Not Found");
+    for (int l_fd : l_kept) close(l_fd);
+    for (int l_fd : l_crowd) close(l_fd);
 }
 
 TEST_F(StreamServerTest, AConnectionThatSendsNothingIsClosedAtItsTime) {

@@ -21,12 +21,20 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_gossip.h"
 #include "tests/chain/node/node_test_support.h"
+#include "tests/chain/node/testnode/mempool_records.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
 
 constexpr uint64_t c_dunmoor = 0xD0E1;
+using outside::c_mempool;
+using outside::datum_of;
+using outside::pack_of;
+using outside::record_pkt;
+using outside::send_records;
+
+void announce(ZyrTestNodes &nodes, outside::peer &x) { outside::announce(nodes, x, c_dunmoor); }
 
 // Nodes a, b (and c) with network "Dunmoor" and its chain "main", in their own folders.
 void add_nodes(ZyrTestNodes &nodes, size_t count)
@@ -263,45 +271,6 @@ TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
     EXPECT_TRUE(evicted) << log.text();
 }
 
-// A signed mempool record in a record pack on channel 'D', from the peer at the outside end of a
-// link to node a.
-// A record packet of a group, signed by the key (none: unsigned), made an hour ago (by
-// default) so that a fresh one of the same key is newer.
-std::string record_pkt(const std::string &group, const std::string &key, const std::string &value,
-                       zyr_enc_key_t *signer, uint8_t flags = 0, uint64_t ago_s = 1)
-{
-    zyr_store_obj_t o = {};
-    o.group = (char *)group.c_str();
-    o.key = (char *)key.c_str();
-    o.value = (uint8_t *)value.data();
-    o.value_len = value.size();
-    o.flags = flags;
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    o.timestamp = (uint64_t)now.tv_sec * 1000000000ULL + (uint64_t)now.tv_nsec - ago_s * 1000000000ULL;
-    o.sign = zyr_store_obj_sign(&o, signer, &o.crc);
-    if (signer && !o.sign)
-        return {};
-    zyr_global_db_pkt_t *pkt = zyr_global_db_pkt_serialize(&o);
-    free(o.sign);
-    if (!pkt)
-        return {};
-    std::string out((const char *)pkt, zyr_global_db_pkt_get_size(pkt));
-    free(pkt);
-    return out;
-}
-
-// A pack of record packets of one group.
-std::string pack_of(const std::string &group, const std::vector<std::string> &records)
-{
-    std::string out = outside::le(group.size() + 1, 2) + outside::le(records.size(), 4) + group + std::string(1, '\0');
-    for (const std::string &r : records)
-        out += r;
-    return out;
-}
-
-const std::string c_mempool = "Dunmoor.chain-main.mempool";
-
 zyr_enc_key_t *x_signer()
 {
     static zyr_enc_key_t *signer = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "x", 1, 0);
@@ -311,23 +280,6 @@ zyr_enc_key_t *x_signer()
 std::string record_pack(const std::string &key, const std::string &value)
 {
     return pack_of(c_mempool, {record_pkt(c_mempool, key, value, x_signer())});
-}
-
-// A whole custom datum of the text and its mempool key (its hash).
-std::string datum_of(const std::string &text, std::string *key)
-{
-    zyr_chain_datum_t *d = zyr_chain_datum_create(ZYR_CHAIN_DATUM_CUSTOM, text.data(), text.size());
-    zyr_hash_fast_t h;
-    zyr_chain_datum_calc_hash(d, &h);
-    std::string bytes((const char *)d, zyr_chain_datum_size(d));
-    free(d);
-    char hex[3] = "";
-    *key = "0x";
-    for (size_t i = 0; i < sizeof(h.raw); i++) {
-        snprintf(hex, sizeof(hex), "%02X", h.raw[i]);
-        *key += hex;
-    }
-    return bytes;
 }
 
 // The next 'D' packet of the type the node sends the peer (packets read before it are dropped,
@@ -437,25 +389,6 @@ void set_mempool_records(ZyrTestNodes &nodes, const char *prefix, int n, const s
     }
 }
 
-// x announces itself in the network (channel 'N') and is among the node's links.
-void announce(ZyrTestNodes &nodes, outside::peer &x)
-{
-    ASSERT_TRUE(x.write(x.data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
-                                      std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N')));
-    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
-        std::vector<std::string> l = r.list("links");
-        return std::find(l.begin(), l.end(), outside::addr_text(x.self)) != l.end();
-    }));
-}
-
-// Writes a record pack of the group to the node.
-void send_records(outside::peer &x, const std::string &group, const std::vector<std::string> &records)
-{
-    for (const std::string &r : records)
-        ASSERT_FALSE(r.empty());
-    ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK, pack_of(group, records), 'D')));
-}
-
 // A peer whose link is not among the network's links is no member of its mempool's cluster:
 // what it sends is refused, although well signed; once it has announced itself in the network
 // the same record is taken.
@@ -495,7 +428,8 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
 }
 
 // A member x that announced itself in the network and then writes to the mempool as a hostile
-// member would. Under the key of a datum the node has not seen, x's tombstone, x's junk, another
+// member would. Under the key of a datum the node has not seen, x's tombstone (stored nowhere,
+// also where no record follows), x's junk, another
 // datum and unsigned junk newer than the honest record are all refused, and the honest record
 // that follows is stored; x's tombstone of it (x did not sign it) is refused too. Records of
 // groups next to the mempool's are not stored, and a HASHES page the node never asked for gets
@@ -508,11 +442,13 @@ TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
     ASSERT_NO_FATAL_FAILURE(announce(nodes, *x));
     outside::peer &y = *x;
     static zyr_enc_key_t *honest = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "h", 1, 0);
-    std::string key, other_key, marker_key, junk_key;
+    std::string key, other_key, marker_key, junk_key, ghost_key;
     const std::string datum = datum_of("honest transfer", &key), other = datum_of("another datum", &other_key);
+    (void)datum_of("never sent", &ghost_key);
     const std::string marker = datum_of("marker", &marker_key), junk = datum_of("junk group", &junk_key);
     auto send = [&](const std::string &group, const std::vector<std::string> &records) { send_records(y, group, records); };
-    send(c_mempool, {record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
+    send(c_mempool, {record_pkt(c_mempool, ghost_key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
+                     record_pkt(c_mempool, key, "", x_signer(), ZYR_GLOBAL_DB_RECORD_DEL, 3),
                      record_pkt(c_mempool, key, "junk", x_signer(), 0, 3), record_pkt(c_mempool, key, other, x_signer(), 0, 3),
                      record_pkt(c_mempool, key, "junk", nullptr, 0, 0)});
     for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
@@ -525,6 +461,10 @@ TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
     send(c_mempool, {record_pkt(c_mempool, marker_key, marker, honest, 0, 0)});
     ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(marker_key), 5000)) << nodes.logTail(0, 40);
     EXPECT_TRUE(holds(key)(nodes.command(0, net_cmd("mempool_list"))));
+    // x's tombstone under a key with no record here was not taken: nothing is stored there.
+    const ZyrTestNodeReply ghost = nodes.command(0, R"({"op":"gdb_get","group":")" + c_mempool + R"(","key":")" + ghost_key + "\"}");
+    EXPECT_FALSE(ghost.flag("found"));
+    EXPECT_EQ(ghost.num("del_ts"), 0) << ghost.text();
     for (const std::string &group : {c_mempool + "JUNK", std::string("Dunmoor.chain-main"), std::string("Dunmoor")})
         EXPECT_FALSE(nodes.command(0, R"({"op":"gdb_get","group":")" + group + R"(","key":")" + junk_key + "\"}").flag("found"))
             << group;

@@ -20,8 +20,10 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/core/zyr_base64.h"
@@ -326,11 +328,12 @@ inline std::string unb64(const std::string &in)
     return out;
 }
 
-// One request on a connection of its own, answered and closed by the node: the answer's body
-// (empty when the status is not 200).
-inline std::string http_exchange(const std::string &host_port, const std::string &request)
+// One request on a connection of its own from the source address, answered and closed by the
+// node: the answer's body (empty when the status is not 200).
+inline std::string http_exchange(const std::string &host_port, const std::string &request,
+                                 const std::string &source = "127.0.0.1")
 {
-    int fd = connect_to(host_port);
+    int fd = connect_to(host_port, source);
     if (fd < 0)
         return "";
     std::string answer = send_all(fd, request) ? recv_until(fd, "") : "";
@@ -357,11 +360,21 @@ struct dialled {
     std::string error;
 };
 
+// How a dial goes beyond its defaults: the source address of its connections, a wait between
+// the key exchange and the stream request (a peer a few round trips away), and a call with the
+// key id once the session is made (a stranger who read it on the wire may act then).
+struct dial_options {
+    std::string source = "127.0.0.1";
+    int wait_ms = 0;
+    std::function<void(const std::string &key_id)> on_session;
+};
+
 // Reaches the node listening on host_port as the encrypted client does: the key exchange
 // signed with `cert` (its address is the peer's), the stream request for `channels`, and the
 // stream connection, whose descriptor and stream key it returns. The node's answer must carry
 // the signature of node_addr's key.
-inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t node_addr, const std::string &channels)
+inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t node_addr, const std::string &channels,
+                    const dial_options &opt = {})
 {
     dialled out;
     zyr_enc_key_t *kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
@@ -373,7 +386,7 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
                                "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=" + std::to_string(pkey.size()) +
                                ",block_key_size=32,protocol_version=26,sign_count=1";
     const std::string reply = http_exchange(host_port, "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-                                                           std::to_string(body.size()) + "\r\n\r\n" + body);
+                                                           std::to_string(body.size()) + "\r\n\r\n" + body, opt.source);
     const std::string key_id = unb64(json_str(reply, "encrypt_id")), answer = unb64(json_str(reply, "encrypt_msg"));
     const std::string node_sign = unb64(json_str(reply, "node_sign"));
     zyr_enc_key_t *session = nullptr;
@@ -386,6 +399,10 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
         out.error = "no session: " + reply;
         return out;
     }
+    if (opt.on_session)
+        opt.on_session(key_id);
+    if (opt.wait_ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(opt.wait_ms));
     if (node_sign.size() <= ZYR_SIGN_HEADER_SIZE ||
         zyr_sign_verify((const zyr_sign_t *)node_sign.data(), answer.data(), answer.size()) != 0 ||
         zyr_stream_node_addr_from_sign((const zyr_sign_t *)node_sign.data()).uint64 != node_addr) {
@@ -405,7 +422,7 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
     const std::string ctl = http_exchange(host_port, "POST /stream_ctl/" + sub + "?" + query +
                                                          " HTTP/1.1\r\nHost: x\r\nKeyID: " + key_id +
                                                          "\r\nContent-Length: " + std::to_string(ctl_body.size()) +
-                                                         "\r\n\r\n" + ctl_body);
+                                                         "\r\n\r\n" + ctl_body, opt.source);
     std::string plain(zyr_enc_decode_out_size(session, ctl.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
     plain.resize(ctl.empty() ? 0 : zyr_enc_decode(session, ctl.data(), ctl.size(), plain.data(), plain.size(), ZYR_ENC_DATA_RAW));
     zyr_enc_key_delete(session);
@@ -416,7 +433,7 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
         out.error = "no stream: \"" + plain + "\"";
         return out;
     }
-    out.fd = connect_to(host_port);
+    out.fd = connect_to(host_port, opt.source);
     if (out.fd < 0 ||
         !send_all(out.fd, "GET /stream/globaldb?session_id=" + std::to_string(stream_id) + " HTTP/1.1\r\nHost: x\r\n\r\n") ||
         recv_until(out.fd, "\r\n\r\n").rfind("HTTP/1.1 200 OK\r\n\r\n", 0) != 0) {

@@ -96,6 +96,10 @@ void run_held(const std::function<void()> &a_fill) {
     ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
 }
 
+// Each sender on a link of an address group of its own, as the stream layer names a link with
+// no address.
+std::string group_of(zyr_stream_node_addr_t a_sender) { return "n:" + std::to_string(a_sender.uint64); }
+
 // A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
 std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
     std::vector<uint8_t> l_msg(sizeof(zyr_gossip_msg_t) + 8 + a_pkt.size(), 0);
@@ -129,7 +133,7 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     ASSERT_NE(receiver, nullptr);
     auto intake = [&](const uint8_t *a_pkt, size_t a_size, zyr_stream_node_addr_t a_from) {
         const std::vector<uint8_t> l_msg = gossiped(std::vector<uint8_t>(a_pkt, a_pkt + a_size));
-        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from, group_of(a_from).c_str());
     };
 
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
@@ -309,7 +313,7 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
     ASSERT_NE(receiver, nullptr);
     auto intake = [&](const std::vector<uint8_t> &a_pkt, zyr_stream_node_addr_t a_from) {
         const std::vector<uint8_t> l_msg = gossiped(a_pkt);
-        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from);
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from, group_of(a_from).c_str());
     };
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
     {
@@ -343,6 +347,54 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
         intake(big, d);
         EXPECT_EQ(m_log.count("its oldest packets are dropped"), 1u) << m_log.dump();
     });
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// Turns go by the address group of the link first: a crowd of senders in one group (many keys,
+// many addresses of one network) with a backlog each delays a sender of another group by one
+// job, however many they are; within a group its senders take turns.
+TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
+    zyr_guuid_t id = {0x67727570ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "group-net", id, "flood.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    std::vector<zyr_stream_node_addr_t> crowd;
+    for (uint64_t i = 1; i <= 64; i++) crowd.push_back({0xC200000000000000ULL + i});
+    const zyr_stream_node_addr_t lone = {0x1E00000000000001ULL};
+    for (auto &n : crowd) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
+    zyr_cluster_member_add(c->links_cluster, &lone, 0, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    zyr_global_db_ch_set_store_hook(applied::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const std::vector<uint8_t> &a_pkt, zyr_stream_node_addr_t a_from, const char *a_group) {
+        const std::vector<uint8_t> l_msg = gossiped(a_pkt);
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from, a_group);
+    };
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    {
+        std::lock_guard l(applied::mtx);
+        applied::order.clear();
+    }
+    const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
+    run_held([&] {
+        for (int round = 0; round < 4; round++)
+            for (auto &n : crowd) intake(small, n, "4:10.1");
+        intake(small, lone, "4:10.2");
+    });
+    {
+        std::lock_guard l(applied::mtx);
+        ASSERT_EQ(applied::order.size(), 4 * crowd.size() + 1);
+        EXPECT_EQ(std::find(applied::order.begin(), applied::order.end(), lone.uint64) - applied::order.begin(), 1)
+            << "the lone group's sender waited behind the crowd";
+        // Within the crowd's group its senders took turns: each once in the first 65 records.
+        std::vector<uint64_t> first(applied::order.begin(), applied::order.begin() + 65);
+        for (auto &n : crowd) EXPECT_EQ(std::count(first.begin(), first.end(), n.uint64), 1) << std::hex << n.uint64;
+    }
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
     zyr_cluster_t *links = c->links_cluster;

@@ -545,6 +545,8 @@ json_object *op_gdb_get(json_object *a_req) {
     uint8_t *l_value = zyr_global_db_get_sync(l_group, l_key, &l_len, nullptr, nullptr);
     json_object *o = s_ok();
     json_object_object_add(o, "found", json_object_new_boolean(l_value != nullptr));
+    // A tombstone's time (0 when none is stored under the key).
+    json_object_object_add(o, "del_ts", json_object_new_int64((int64_t)zyr_global_db_get_del_ts_sync(l_group, l_key)));
     if (l_value) json_object_object_add(o, "value", json_object_new_string_len((const char *)l_value, (int)strnlen((const char *)l_value, l_len)));
     free(l_value);
     return o;
@@ -896,7 +898,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
     {"mempool_pass", op_mempool_pass}, // {"net","chain"}: one pass of the node's mempool processing
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
-    {"gdb_get", op_gdb_get},           // {"group","key"}: found, value
+    {"gdb_get", op_gdb_get},           // {"group","key"}: found, value, del_ts
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
     {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker
     {"out_used", op_out_used},         // {"net","chain","hash","idx"}: spent, as the chain's blocks see it

@@ -1,0 +1,318 @@
+// How the listener's tables are shared out by address group (see zyr_stream_server_bounds.h).
+#include "sdk/net/zyr_stream_server_bounds.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cassert>
+#include <mutex>
+#include <unordered_set>
+
+#include "sdk/net/zyr_addr_group.h"
+#include "sdk/net/zyr_stream_server.h"
+
+namespace {
+
+std::mutex s_kept_mtx;
+std::unordered_set<std::string> s_kept;
+constexpr size_t c_kept_addresses_max = 1024;
+
+std::string s_hex(const uint8_t *a_bytes, size_t a_count) {
+    std::string l_out;
+    char l_two[3];
+    for (size_t i = 0; i < a_count; i++) {
+        snprintf(l_two, sizeof(l_two), "%02x", a_bytes[i]);
+        l_out += l_two;
+    }
+    return l_out;
+}
+
+zyr_stream_server_origin s_origin_v4(const struct in_addr &a_addr) {
+    zyr_stream_server_origin l_o;
+    char l_text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &a_addr, l_text, sizeof(l_text));
+    struct sockaddr_storage l_ss = {};
+    l_ss.ss_family = AF_INET;
+    ((struct sockaddr_in *)&l_ss)->sin_addr = a_addr;
+    char l_group[ZYR_ADDR_GROUP_SIZE];
+    zyr_addr_group_of(&l_ss, l_group);
+    l_o.address = l_o.source = l_text;
+    l_o.group = l_group;
+    return l_o;
+}
+
+zyr_stream_server_origin s_origin_v6(const struct in6_addr &a_addr) {
+    // An IPv4 address mapped into IPv6 is that IPv4 address.
+    if (IN6_IS_ADDR_V4MAPPED(&a_addr)) {
+        struct in_addr l_v4;
+        memcpy(&l_v4, a_addr.s6_addr + 12, 4);
+        return s_origin_v4(l_v4);
+    }
+    zyr_stream_server_origin l_o;
+    char l_text[INET6_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET6, &a_addr, l_text, sizeof(l_text));
+    l_o.address = l_text;
+    struct sockaddr_storage l_ss = {};
+    l_ss.ss_family = AF_INET6;
+    ((struct sockaddr_in6 *)&l_ss)->sin6_addr = a_addr;
+    char l_group[ZYR_ADDR_GROUP_SIZE];
+    zyr_addr_group_of(&l_ss, l_group);
+    l_o.source = "6:" + s_hex(a_addr.s6_addr, 8);
+    l_o.group = l_group;
+    return l_o;
+}
+
+bool s_address_kept(const std::string &a_address) {
+    std::lock_guard<std::mutex> l(s_kept_mtx);
+    return s_kept.count(a_address) != 0;
+}
+
+zyr_stream_server_origin s_with_kept(zyr_stream_server_origin a_o) {
+    a_o.kept = s_address_kept(a_o.address);
+    return a_o;
+}
+
+// The origin of an address text (an IPv4 or IPv6 address); a text that is neither is a source
+// and a group of its own.
+zyr_stream_server_origin s_origin_of_text(const std::string &a_address) {
+    struct in_addr l_v4;
+    struct in6_addr l_v6;
+    if (inet_pton(AF_INET, a_address.c_str(), &l_v4) == 1) return s_with_kept(s_origin_v4(l_v4));
+    if (inet_pton(AF_INET6, a_address.c_str(), &l_v6) == 1) return s_with_kept(s_origin_v6(l_v6));
+    zyr_stream_server_origin l_o;
+    l_o.address = a_address;
+    l_o.source = l_o.group = "?" + a_address;
+    return l_o;
+}
+
+}  // namespace
+
+zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_storage *a_addr) {
+    if (a_addr->ss_family == AF_INET) return s_with_kept(s_origin_v4(((const struct sockaddr_in *)a_addr)->sin_addr));
+    if (a_addr->ss_family == AF_INET6)
+        return s_with_kept(s_origin_v6(((const struct sockaddr_in6 *)a_addr)->sin6_addr));
+    zyr_stream_server_origin l_o;
+    l_o.source = l_o.group = "?";
+    return l_o;
+}
+
+extern "C" int zyr_stream_server_keep_address(const char *a_host) {
+    if (!a_host) return -1;
+    const zyr_stream_server_origin l_o = s_origin_of_text(a_host);
+    if (l_o.address.empty() || l_o.source[0] == '?') return -1;
+    std::lock_guard<std::mutex> l(s_kept_mtx);
+    if (s_kept.count(l_o.address)) return 0;
+    if (s_kept.size() >= c_kept_addresses_max) return -2;
+    s_kept.insert(l_o.address);
+    return 0;
+}
+
+// ---- places ----
+
+zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stream_server_origin &a_origin,
+                                                                  bool a_own_oldest, uint64_t *a_victim) const {
+    *a_victim = 0;
+    auto l_refuse_or_own = [&]() {
+        if (!a_own_oldest) return REFUSE;
+        *a_victim = oldest_of_source(a_origin.source);
+        return *a_victim ? EVICT : REFUSE;
+    };
+    if (a_origin.kept) {
+        auto it = m_kept_by_source.find(a_origin.source);
+        const size_t l_mine = it == m_kept_by_source.end() ? 0 : it->second;
+        if (l_mine >= m_share.per_source) return l_refuse_or_own();
+        if (m_kept < m_share.kept) return PLACE;
+        // Kept places full: it stands with the strangers.
+    }
+    const size_t l_source = of_source(a_origin.source), l_group = of_group(a_origin.group);
+    if (l_source >= m_share.per_source) return l_refuse_or_own();
+    if (l_group >= m_share.per_group) {
+        size_t l_largest = 0;
+        uint64_t l_id = oldest_of_largest_source(a_origin.group, &l_largest);
+        if (!l_id || l_largest <= l_source) return l_refuse_or_own();
+        *a_victim = l_id;
+        return EVICT;
+    }
+    if (m_strangers < m_share.total) return PLACE;
+    // The group holding the most pays; the newcomer's own when it holds as much.
+    const std::string *l_most = &a_origin.group;
+    size_t l_most_count = l_group;
+    for (const auto &[l_name, l_count] : m_by_group)
+        if (l_count > l_most_count) {
+            l_most = &l_name;
+            l_most_count = l_count;
+        }
+    size_t l_largest = 0;
+    uint64_t l_id = oldest_of_largest_source(*l_most, &l_largest);
+    if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();
+    *a_victim = l_id;
+    return EVICT;
+}
+
+void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since) {
+    assert(!m_places.count(a_id));
+    const bool l_kept = a_origin.kept && m_kept < m_share.kept;
+    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since};
+    if (l_kept) {
+        m_kept++;
+        m_kept_by_source[a_origin.source]++;
+    } else {
+        m_strangers++;
+        m_by_source[a_origin.source]++;
+        m_by_group[a_origin.group]++;
+    }
+}
+
+void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_since) {
+    auto it = m_places.find(a_id);
+    if (it != m_places.end()) it->second.since = std::max(it->second.since, a_since);
+}
+
+bool zyr_stream_server_places::remove(uint64_t a_id) {
+    auto it = m_places.find(a_id);
+    if (it == m_places.end()) return false;
+    auto l_less = [](std::unordered_map<std::string, size_t> &a_map, const std::string &a_key) {
+        auto c = a_map.find(a_key);
+        if (c != a_map.end() && !--c->second) a_map.erase(c);
+    };
+    if (it->second.kept) {
+        m_kept--;
+        l_less(m_kept_by_source, it->second.source);
+    } else {
+        m_strangers--;
+        l_less(m_by_source, it->second.source);
+        l_less(m_by_group, it->second.group);
+    }
+    m_places.erase(it);
+    return true;
+}
+
+size_t zyr_stream_server_places::of_source(const std::string &a_source) const {
+    auto it = m_by_source.find(a_source);
+    return it == m_by_source.end() ? 0 : it->second;
+}
+
+size_t zyr_stream_server_places::of_group(const std::string &a_group) const {
+    auto it = m_by_group.find(a_group);
+    return it == m_by_group.end() ? 0 : it->second;
+}
+
+void zyr_stream_server_places::clear() {
+    m_places.clear();
+    m_by_source.clear();
+    m_by_group.clear();
+    m_kept_by_source.clear();
+    m_strangers = m_kept = 0;
+}
+
+uint64_t zyr_stream_server_places::oldest_of_largest_source(const std::string &a_group, size_t *a_count) const {
+    uint64_t l_best = 0, l_best_since = 0;
+    size_t l_best_count = 0;
+    for (const auto &[l_id, l_p] : m_places) {
+        if (l_p.kept || l_p.group != a_group) continue;
+        const size_t l_count = of_source(l_p.source);
+        if (l_count > l_best_count || (l_count == l_best_count && l_p.since < l_best_since)) {
+            l_best = l_id;
+            l_best_since = l_p.since;
+            l_best_count = l_count;
+        }
+    }
+    *a_count = l_best_count;
+    return l_best;
+}
+
+uint64_t zyr_stream_server_places::oldest_of_source(const std::string &a_source) const {
+    uint64_t l_best = 0, l_best_since = 0;
+    for (const auto &[l_id, l_p] : m_places)
+        if (l_p.source == a_source && (!l_best || l_p.since < l_best_since)) {
+            l_best = l_id;
+            l_best_since = l_p.since;
+        }
+    return l_best;
+}
+
+// ---- the rate of key exchanges ----
+
+void zyr_stream_server_rate::fill(bucket &a_b, double a_rate, uint64_t a_now_ms) const {
+    const double l_cap = std::max(1.0, a_rate * m_share.burst);
+    if (a_b.tokens < 0 || a_now_ms < a_b.at_ms) {
+        a_b.tokens = a_b.tokens < 0 ? l_cap : a_b.tokens;
+        a_b.at_ms = a_now_ms;
+        return;
+    }
+    a_b.tokens = std::min(l_cap, a_b.tokens + a_rate * (double)(a_now_ms - a_b.at_ms) / 1000.0);
+    a_b.at_ms = a_now_ms;
+}
+
+void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms) {
+    if (a_map.size() < c_buckets_max / 2) return;
+    // Full buckets say nothing a new one would not: dropped.
+    for (auto it = a_map.begin(); it != a_map.end();) {
+        fill(it->second, a_rate, a_now_ms);
+        const bool l_full = it->second.tokens >= std::max(1.0, a_rate * m_share.burst) &&
+                            a_now_ms - it->second.last_spent_ms >= m_share.newcomer_quiet_ms;
+        it = l_full ? a_map.erase(it) : std::next(it);
+    }
+}
+
+bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms) {
+    trim(m_sources, m_share.per_source, a_now_ms);
+    trim(m_groups, m_share.per_group, a_now_ms);
+    bucket *l_source = nullptr;
+    auto l_src_it = m_sources.find(a_origin.source);
+    if (l_src_it != m_sources.end() || m_sources.size() < c_buckets_max) l_source = &m_sources[a_origin.source];
+    // Past the bound of buckets (a flood of sources that spend and never rest) a new source is
+    // judged by its group and the total alone, as a newcomer is not.
+    bool l_newcomer = false;
+    if (l_source) {
+        // Tries count as the source's, passed or not: a crowd refused is no newcomer after its
+        // first few, while a peer that retries a few times in the window still is.
+        if (!l_source->spent || a_now_ms - l_source->window_ms >= m_share.newcomer_quiet_ms ||
+            a_now_ms < l_source->window_ms) {
+            l_source->window_ms = a_now_ms;
+            l_source->window_tries = 0;
+        }
+        l_newcomer = ++l_source->window_tries <= c_newcomer_tries;
+        l_source->spent = true;
+        l_source->last_spent_ms = a_now_ms;
+        fill(*l_source, m_share.per_source, a_now_ms);
+        if (l_source->tokens < 1) return false;
+    }
+    auto l_take = [&](bucket *a_b) {
+        if (!a_b) return;
+        a_b->tokens -= 1;
+        a_b->spent = true;
+        a_b->last_spent_ms = a_now_ms;
+    };
+    if (a_origin.kept) {
+        l_take(l_source);
+        return true;
+    }
+    bucket *l_group = nullptr;
+    if (m_groups.count(a_origin.group) || m_groups.size() < c_buckets_max) l_group = &m_groups[a_origin.group];
+    if (l_group) fill(*l_group, m_share.per_group, a_now_ms);
+    fill(m_total, m_share.total, a_now_ms);
+    const bool l_room = (!l_group || l_group->tokens >= 1) && m_total.tokens >= 1;
+    if (!l_room) {
+        // A full group or total: a source quiet till now passes on the newcomers' rate.
+        fill(m_newcomers, m_share.newcomer, a_now_ms);
+        if (!l_newcomer || m_newcomers.tokens < 1) return false;
+        l_take(&m_newcomers);
+        l_take(l_source);
+        return true;
+    }
+    l_take(l_source);
+    l_take(l_group);
+    l_take(&m_total);
+    return true;
+}
+
+void zyr_stream_server_rate::clear() {
+    m_sources.clear();
+    m_groups.clear();
+    m_total = bucket();
+    m_newcomers = bucket();
+}

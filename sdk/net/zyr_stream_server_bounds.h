@@ -1,0 +1,128 @@
+/*
+ * The listener's own (not part of the SDK's interface): how its tables are shared out among the
+ * peers that reach it.
+ *
+ * A peer's address gives two names: its source (an IPv4 address, or an IPv6 /64, what one
+ * machine or one customer line holds) and its group (an IPv4 /16, an IPv6 /32, what one network
+ * operator holds). A table's places are shared by group, then by source within the group, under
+ * a total: a newcomer past its group's share or past the total takes the place of the oldest
+ * entry of the source holding the most in the group holding the most (its own group when that
+ * one holds as much), so a crowd that fills a table pays for each newcomer, never a peer that
+ * holds fewer places than the crowd's members. A newcomer whose own source holds the most is
+ * refused (or, where the table says so, loses its own oldest entry). Addresses the node keeps
+ * (peers of its own configuration, zyr_stream_server_keep_address) take places of their own,
+ * past the strangers' total and out of their reach, up to a bound of kept places.
+ *
+ * The costly step of a handshake (a signature per key exchange) has a rate per source, per
+ * group and in all (token buckets); a source of few tries (its first two in ten seconds) passes a
+ * full group or total on a rate of its own for such newcomers, so a crowd's flood from a set of
+ * sources delays a lone peer by at most that rate's wait. A crowd of ever new sources in one
+ * group can spend the newcomers' rate too: a peer of another group is not held by it, the
+ * group's rate being apart from the total's.
+ *
+ * Nothing here locks: each table's owner holds its own lock around its calls. Times are the
+ * caller's (the monotonic clock of sdk/core).
+ */
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <sys/socket.h>
+
+#include <string>
+#include <unordered_map>
+
+// Where a peer comes from, as the listener's tables share by it.
+struct zyr_stream_server_origin {
+    std::string address;  // the whole address text
+    std::string source;   // an IPv4 address, an IPv6 /64
+    std::string group;    // an IPv4 /16, an IPv6 /32
+    bool kept = false;    // a peer address the node keeps places for
+};
+
+// The origin of a peer's socket address; an address of another family is a source and a group
+// of its own ("?").
+zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_storage *a_addr);
+
+// The share of a table: per source, per group, strangers in all, and kept places in all.
+struct zyr_stream_server_share {
+    size_t per_source, per_group, total, kept;
+};
+
+// One table's places by origin. Entries are named by the caller's 64-bit ids.
+class zyr_stream_server_places {
+public:
+    explicit zyr_stream_server_places(zyr_stream_server_share a_share) : m_share(a_share) {}
+
+    // What a newcomer of that origin may do: take a free place (PLACE), take *a_victim's place
+    // once the caller has removed it (EVICT), or nothing (REFUSE). With a_own_oldest, a source
+    // that holds the most loses its own oldest place instead of being refused.
+    enum verdict { PLACE, EVICT, REFUSE };
+    verdict judge(const zyr_stream_server_origin &a_origin, bool a_own_oldest, uint64_t *a_victim) const;
+    // Takes a place for the id (judge said PLACE, or the victim is gone); a_since orders it
+    // among its source's places (oldest first to go).
+    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since);
+    // Moves the id's place later in its source's order (it was used).
+    void touch(uint64_t a_id, uint64_t a_since);
+    // Gives the place back; false when the id holds none.
+    bool remove(uint64_t a_id);
+    bool holds(uint64_t a_id) const { return m_places.count(a_id) != 0; }
+    size_t size() const { return m_places.size(); }
+    size_t of_source(const std::string &a_source) const;
+    size_t of_group(const std::string &a_group) const;
+    void clear();
+
+private:
+    struct place {
+        std::string source, group;
+        bool kept;
+        uint64_t since;
+    };
+    // The oldest place of the source holding the most strangers' places in the group (ties: the
+    // source whose oldest place is older); 0 when the group holds none.
+    uint64_t oldest_of_largest_source(const std::string &a_group, size_t *a_count) const;
+    uint64_t oldest_of_source(const std::string &a_source) const;
+
+    zyr_stream_server_share m_share;
+    std::unordered_map<uint64_t, place> m_places;
+    std::unordered_map<std::string, size_t> m_by_source, m_by_group;  // strangers' places
+    std::unordered_map<std::string, size_t> m_kept_by_source;
+    size_t m_strangers = 0, m_kept = 0;
+};
+
+// The rate of key exchanges: per source, per group and in all, with a rate for newcomers.
+struct zyr_stream_server_rate_share {
+    double per_source, per_group, total, newcomer;  // exchanges a second
+    double burst;                                   // a bucket holds this many seconds of its rate
+    uint64_t newcomer_quiet_ms;                     // a source quiet this long is a newcomer
+};
+
+class zyr_stream_server_rate {
+public:
+    explicit zyr_stream_server_rate(zyr_stream_server_rate_share a_share) : m_share(a_share) {}
+    // Spends one exchange for the origin at a_now_ms: true when it may go on. A kept origin
+    // is bound only by its source's rate.
+    bool spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+    void clear();
+    // Buckets held (sources and groups), which a flood of sources bounds: full buckets are
+    // dropped past c_buckets_max.
+    size_t buckets() const { return m_sources.size() + m_groups.size(); }
+    static constexpr size_t c_buckets_max = 4096;
+    // A source is a newcomer for its first tries of each newcomer_quiet_ms window.
+    static constexpr uint32_t c_newcomer_tries = 2;
+
+private:
+    struct bucket {
+        double tokens = -1;  // -1: not filled yet (a new bucket starts full)
+        uint64_t at_ms = 0, last_spent_ms = 0;  // the last try (sources), the last spend (others)
+        uint64_t window_ms = 0;                 // a source's tries since then (its window)
+        uint32_t window_tries = 0;
+        bool spent = false;
+    };
+    void fill(bucket &a_b, double a_rate, uint64_t a_now_ms) const;
+    void trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms);
+
+    zyr_stream_server_rate_share m_share;
+    std::unordered_map<std::string, bucket> m_sources, m_groups;
+    bucket m_total, m_newcomers;
+};

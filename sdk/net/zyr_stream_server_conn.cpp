@@ -1,0 +1,142 @@
+// The listener's state and its connections' answers (see zyr_stream_server_conn.h).
+#include "sdk/net/zyr_stream_server_conn.h"
+
+#include <string.h>
+
+#include <vector>
+
+#include "sdk/core/zyr_base64.h"
+#include "sdk/core/zyr_clock.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_rand.h"
+
+#define LOG_TAG "zyr_stream_server"
+
+zyr_stream_server_state &zyr_stream_server_state_get(void) {
+    static zyr_stream_server_state s_state;
+    return s_state;
+}
+
+uint64_t zyr_stream_server_now_ms(void) { return zyr_clock_mono_ms(); }
+
+zyr_stream_server_in_flight::zyr_stream_server_in_flight() {
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    std::lock_guard<std::mutex> l(l_st.mtx);
+    if (l_st.running) {
+        l_st.in_flight++;
+        counted = true;
+    }
+}
+
+zyr_stream_server_in_flight::~zyr_stream_server_in_flight() {
+    if (!counted) return;
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    std::lock_guard<std::mutex> l(l_st.mtx);
+    if (!--l_st.in_flight) l_st.idle_cv.notify_all();
+}
+
+void zyr_stream_server_log_refusal(const char *a_what, const std::string &a_source) {
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    uint64_t l_now = zyr_stream_server_now_ms();
+    uint32_t l_held = 0;
+    {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        if (l_st.refusal_log_ms && l_now - l_st.refusal_log_ms < 1000) {
+            l_st.refusals_held++;
+            return;
+        }
+        l_st.refusal_log_ms = l_now;
+        l_held = l_st.refusals_held;
+        l_st.refusals_held = 0;
+    }
+    if (l_held)
+        log_it(ZYR_LOG_WARNING, "Refused %s from %s (%u more refusals not logged)", a_what, a_source.c_str(), l_held);
+    else
+        log_it(ZYR_LOG_WARNING, "Refused %s from %s", a_what, a_source.c_str());
+}
+
+zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid) {
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    std::lock_guard<std::mutex> l(l_st.mtx);
+    auto it = l_st.conns.find(a_uuid);
+    return it == l_st.conns.end() ? zyr_stream_server_origin() : it->second.origin;
+}
+
+void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid) {
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    l_st.conn_places.remove(a_uuid);  // none when it was closed for a newcomer
+    l_st.conns.erase(a_uuid);
+}
+
+namespace {
+
+const char *s_status_text(int a_status) {
+    switch (a_status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
+    default: return "Internal Server Error";
+    }
+}
+
+}  // namespace
+
+void zyr_stream_server_answer(zyr_events_socket_t *a_es, int a_status, const std::string &a_body) {
+    std::string l_msg = "HTTP/1.1 " + std::to_string(a_status) + " " + s_status_text(a_status) +
+                        "\r\nContent-Type: text/text\r\nContent-Length: " + std::to_string(a_body.size()) +
+                        (a_status == 503 ? "\r\nRetry-After: 1" : "") + "\r\nConnection: close\r\n\r\n" + a_body;
+    {
+        zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        auto it = l_st.conns.find(a_es->uuid);
+        if (it != l_st.conns.end()) it->second.answered = true;
+    }
+    zyr_events_socket_set_readable_unsafe_ex(a_es, false, nullptr);
+    // Called from the socket's own handler: the reactor deletes it once the handler returns.
+    if (zyr_events_socket_write_unsafe(a_es, l_msg.data(), l_msg.size()) != l_msg.size() || !a_es->buf_out_size)
+        a_es->flags |= ZYR_ES_FLAG_CLOSE;
+}
+
+void zyr_stream_server_refuse(zyr_events_socket_t *a_es, int a_status, const char *a_what) {
+    zyr_stream_server_log_refusal(a_what, zyr_stream_server_conn_origin(a_es->uuid).address);
+    zyr_stream_server_answer(a_es, a_status, "");
+}
+
+std::string zyr_stream_server_random_text(size_t a_len) {
+    static const char c_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string l_out(a_len, 'a');
+    std::vector<uint8_t> l_raw(a_len);
+    if (randombytes(l_raw.data(), (uint32_t)a_len) != 0) return "";
+    for (size_t i = 0; i < a_len; i++) l_out[i] = c_chars[l_raw[i] % (sizeof(c_chars) - 1)];
+    return l_out;
+}
+
+std::string zyr_stream_server_b64(const void *a_data, size_t a_size) {
+    std::string l_out(ZYR_ENC_BASE64_ENCODE_SIZE(a_size) + 1, '\0');
+    l_out.resize(zyr_enc_base64_encode(a_data, a_size, l_out.data(), ZYR_ENC_DATA_BASE64));
+    return l_out;
+}
+
+std::string zyr_stream_server_unb64(const std::string &a_text, zyr_enc_data_type_t a_kind) {
+    std::string l_out(ZYR_ENC_BASE64_DECODE_SIZE(a_text.size()) + 3, '\0');
+    l_out.resize(zyr_enc_base64_decode(a_text.data(), a_text.size(), l_out.data(), a_kind));
+    return l_out;
+}
+
+std::string zyr_stream_server_encipher(zyr_enc_key_t *a_key, const std::string &a_plain) {
+    std::string l_out(zyr_enc_code_out_size(a_key, a_plain.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
+    l_out.resize(zyr_enc_code(a_key, a_plain.data(), a_plain.size(), l_out.data(), l_out.size(), ZYR_ENC_DATA_RAW));
+    return l_out;
+}
+
+std::string zyr_stream_server_decipher(zyr_enc_key_t *a_key, const std::string &a_cipher) {
+    if (a_cipher.empty() || a_cipher.size() < zyr_enc_key_get_enc_size(a_key->type, 1)) return "";
+    std::string l_out(zyr_enc_decode_out_size(a_key, a_cipher.size(), ZYR_ENC_DATA_RAW) + 1, '\0');
+    l_out.resize(zyr_enc_decode(a_key, a_cipher.data(), a_cipher.size(), l_out.data(), l_out.size(), ZYR_ENC_DATA_RAW));
+    return l_out;
+}

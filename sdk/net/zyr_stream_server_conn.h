@@ -1,0 +1,87 @@
+/*
+ * The listener's own (not part of the SDK's interface): its state, shared by the accept loop,
+ * the handshake and the stream request, and the connections not yet a stream with their
+ * answers.
+ *
+ * Invariants: conns holds each accepted connection from its accept until it closes or becomes
+ * a stream; conn_places holds a place for each of them that has not been closed for a
+ * newcomer (one closed so is out of the places at once and goes from conns when its socket
+ * does). Everything here is under the state's mutex, except where a function says otherwise.
+ */
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_bounds.h"
+
+// A connection that is not a stream yet.
+struct zyr_stream_server_conn {
+    zyr_worker_t *worker = nullptr;
+    zyr_stream_server_origin origin;
+    uint64_t since_ms = 0;
+    bool answered = false;  // its answer is written: it closes once that is sent
+};
+
+struct zyr_stream_server_state {
+    std::mutex mtx;
+    bool running = false;
+    zyr_enc_key_t *sign_key = nullptr;
+    zyr_enc_http_acl_callback_t acl_callback = nullptr;
+    std::unordered_map<uint64_t, zyr_stream_server_conn> conns;  // by socket uuid
+    zyr_stream_server_places conn_places{{ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE, ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP,
+                                          ZYR_STREAM_SERVER_HALF_OPEN_TOTAL, ZYR_STREAM_SERVER_HALF_OPEN_KEPT}};
+    zyr_stream_server_rate kex_rate{{(double)ZYR_STREAM_SERVER_KEX_PER_SOURCE, (double)ZYR_STREAM_SERVER_KEX_PER_GROUP,
+                                     (double)ZYR_STREAM_SERVER_KEX_TOTAL, (double)ZYR_STREAM_SERVER_KEX_NEWCOMERS,
+                                     (double)ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS}};
+    // Requests being handled that began while the server ran: the stop waits until none is
+    // left, so that once it returns no request is in the node's access-list callback or signs
+    // with the node's key.
+    size_t in_flight = 0;
+    std::condition_variable idle_cv;
+    uint64_t refusal_log_ms = 0;
+    uint32_t refusals_held = 0;
+};
+
+// The one listener's state (the process runs one).
+zyr_stream_server_state &zyr_stream_server_state_get(void);
+uint64_t zyr_stream_server_now_ms(void);
+
+// Counts one request handler for its scope, when the server runs (takes the mutex).
+struct zyr_stream_server_in_flight {
+    bool counted = false;
+    zyr_stream_server_in_flight();
+    ~zyr_stream_server_in_flight();
+    zyr_stream_server_in_flight(const zyr_stream_server_in_flight &) = delete;
+    zyr_stream_server_in_flight &operator=(const zyr_stream_server_in_flight &) = delete;
+};
+
+// A refusal of a peer's doing: logged at most once a second, with the count held back (takes
+// the mutex).
+void zyr_stream_server_log_refusal(const char *a_what, const std::string &a_source);
+// The origin of a connection not yet a stream; an empty one when it is none (takes the mutex).
+zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid);
+// The connection is no longer half-open (closed, or a stream): its place is given back.
+void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid);
+
+// Writes the answer and closes the connection once it is sent; from the socket's own handler,
+// without the mutex.
+void zyr_stream_server_answer(zyr_events_socket_t *a_es, int a_status, const std::string &a_body);
+void zyr_stream_server_refuse(zyr_events_socket_t *a_es, int a_status, const char *a_what);
+
+// Texts of the handshake and the stream request.
+std::string zyr_stream_server_random_text(size_t a_len);  // letters and digits; "" without random bytes
+std::string zyr_stream_server_b64(const void *a_data, size_t a_size);
+std::string zyr_stream_server_unb64(const std::string &a_text, zyr_enc_data_type_t a_kind);  // "" when not Base64
+std::string zyr_stream_server_encipher(zyr_enc_key_t *a_key, const std::string &a_plain);
+// "" for a ciphertext shorter than the cipher's shortest (one byte enciphered): refused here, so
+// that a peer's short ciphertext is not a line of the cipher's at each attempt.
+std::string zyr_stream_server_decipher(zyr_enc_key_t *a_key, const std::string &a_cipher);

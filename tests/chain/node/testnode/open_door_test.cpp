@@ -1,0 +1,427 @@
+// A crowd of strangers at a test node's listener never locks out an honest peer. Each test
+// starts node a (its listener on, no peers of its own) and lets a crowd from many loopback
+// source addresses (127.x.y.z, bound by the test's sockets) do one thing: hold connections that
+// never finish a request, fill the streams with free keys (silent, or sending keep-alives), flood
+// key exchanges, race a peer's stream request under the key id it read, or join the network as
+// members that stream valid datums into the mempool. Then an honest node b, which names a in its
+// network file (a does not name b: b is a stranger to it), starts and must link within a few
+// seconds (the harness's time factor scales each wait), or its record must reach a, as in the
+// quiet control; and a's peak resident memory stays below c_memory_bound. Every crowd runs on
+// threads of the test with a deadline of their own, and is stopped and joined before the test
+// ends.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sdk/net/zyr_stream_server.h"
+#include "tests/chain/node/testnode/mempool_records.h"
+#include "tests/chain/node/testnode/outside_peer.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+
+namespace {
+
+constexpr uint64_t c_dunmoor = 0xD0E1;
+// The link the honest node makes: a few seconds on a quiet machine (scaled by the harness).
+constexpr int c_link_ms = 8000;
+// What node a may hold at its peak through any of these crowds (a sanitizer build included):
+// the listener's tables at their caps (about 25 MiB), the global database channel's waiting
+// bytes and a group's records from peers (64 MiB each), the reassemblies (64 MiB) and the
+// node's own. A release build peaks at 9-16 MiB under the listener's crowds, 108 MiB under the
+// strangers' datums.
+constexpr uint64_t c_memory_bound = 512ull << 20;
+
+std::string cmd(const char *op, const std::string &extra = "")
+{
+    return std::string("{\"op\":\"") + op + "\",\"net\":\"Dunmoor\",\"chain\":\"main\"" + extra + "}";
+}
+
+// The loopback source k of group g (127.g.x.y; 127.0/16 is the honest node's own group).
+std::string source(unsigned g, unsigned k)
+{
+    return "127." + std::to_string(g) + "." + std::to_string(1 + k / 200) + "." + std::to_string(10 + k % 200);
+}
+
+// A crowd of threads; each runs until asked to stop or its deadline passes.
+struct crowd {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(90));
+    bool going() const { return !stop && std::chrono::steady_clock::now() < deadline; }
+    template <class F>
+    void run(F f)
+    {
+        threads.emplace_back(f);
+    }
+    // Waits for the threads to end by themselves (their work done, or the deadline).
+    void join()
+    {
+        for (std::thread &t : threads)
+            if (t.joinable())
+                t.join();
+        threads.clear();
+    }
+    void end()
+    {
+        stop = true;
+        for (std::thread &t : threads)
+            if (t.joinable())
+                t.join();
+        threads.clear();
+    }
+    ~crowd() { end(); }
+};
+
+// A free key of the crowd's and its node address.
+struct stranger {
+    zyr_cert_t *cert = nullptr;
+    uint64_t addr = 0;
+    explicit stranger(const std::string &seed)
+    {
+        cert = zyr_cert_generate_mem_with_seed(("crowd-" + seed).c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(),
+                                               seed.size());
+        if (!cert)
+            return;
+        zyr_sign_t *probe = zyr_sign_create(cert->enc_key, "x", 1);
+        addr = zyr_stream_node_addr_from_sign(probe).uint64;
+        free(probe);
+    }
+    ~stranger() { zyr_cert_delete(cert); }
+    stranger(const stranger &) = delete;
+    stranger &operator=(const stranger &) = delete;
+};
+
+class OpenDoor : public ::testing::Test {
+protected:
+    ZyrTestNodes nodes;
+    size_t a = 0, b = 0;
+    std::string listener;
+
+    void SetUp() override
+    {
+        a = nodes.add("a");
+        b = nodes.add("b");
+        for (size_t i : {a, b})
+            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+        nodes.peerOneWay(b, a);
+        listener = nodes.listen(a);
+        ASSERT_TRUE(nodes.start(a)) << nodes.error();
+        ASSERT_TRUE(nodes.command(a, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    }
+    // b starts and links with a within the time of a quiet machine.
+    void honest_node_links()
+    {
+        ASSERT_TRUE(nodes.start(b)) << nodes.error();
+        ASSERT_TRUE(nodes.command(b, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+        EXPECT_TRUE(nodes.waitPeersUp("Dunmoor", c_link_ms)) << nodes.logTail(a, 40);
+    }
+    // Five honest peers, each with a key and a source of its own, dial a's stream: how many got it.
+    size_t honest_dials(const std::string &name, const std::function<void(unsigned, outside::dial_options *)> &how)
+    {
+        size_t got = 0;
+        for (unsigned i = 0; i < 5; i++) {
+            stranger honest(name + "-" + std::to_string(i));
+            outside::dial_options opt;
+            how(i, &opt);
+            outside::dialled d = outside::dial(listener, honest.cert, nodes.addr(a), "T", opt);
+            if (d.fd >= 0) {
+                got++;
+                close(d.fd);
+                zyr_enc_key_delete(d.stream_key);
+            } else {
+                ADD_FAILURE() << name << " " << i << ": " << d.error << nodes.logTail(a, 12);
+            }
+        }
+        return got;
+    }
+    void memory_within_bound()
+    {
+        const uint64_t peak = outside::resident_peak(nodes.pid(a));
+        RecordProperty("node_a_peak_rss_bytes", std::to_string(peak));  // the figure on the limits page
+        EXPECT_GT(peak, 0u);
+        EXPECT_LT(peak, c_memory_bound) << "node a's peak resident memory";
+    }
+    void TearDown() override
+    {
+        for (size_t i : {a, b})
+            if (nodes.running(i))
+                EXPECT_TRUE(nodes.stop(i)) << nodes.statusText(i);
+    }
+};
+
+// The quiet control: with no crowd, b links with a at once.
+TEST_F(OpenDoor, QuietControlTheHonestNodeLinks)
+{
+    honest_node_links();
+    memory_within_bound();
+}
+
+// 32 sources of one group, each holding its share of connections that send the head of a key
+// exchange and nothing more, each reopened as soon as it is closed: the crowd fills the
+// unfinished handshakes and every newcomer costs it one.
+TEST_F(OpenDoor, ASlowlorisCrowdDoesNotKeepTheHonestNodeOut)
+{
+    crowd c;
+    std::atomic<size_t> held{0};
+    for (unsigned t = 0; t < 4; t++)
+        c.run([&, t] {
+            std::vector<int> fds(8 * ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE, -1);
+            while (c.going()) {
+                size_t open = 0;
+                for (size_t i = 0; i < fds.size() && c.going(); i++) {
+                    if (fds[i] >= 0) {
+                        pollfd p = {fds[i], POLLIN, 0};
+                        char ch;
+                        if (poll(&p, 1, 0) > 0 && recv(fds[i], &ch, 1, MSG_DONTWAIT) <= 0) {
+                            close(fds[i]);
+                            fds[i] = -1;
+                        }
+                    }
+                    if (fds[i] < 0 &&
+                        (fds[i] = outside::connect_to(
+                             listener, source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE))) >= 0)
+                        (void)outside::send_all(fds[i], "POST /enc_init/");
+                    open += fds[i] >= 0;
+                }
+                held = open;  // the last pass's count of one thread, enough to see the crowd is there
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+            for (int fd : fds)
+                if (fd >= 0)
+                    close(fd);
+        });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return held >= 8u; }, std::chrono::seconds(10)));
+    honest_node_links();
+    memory_within_bound();
+    c.end();
+}
+
+// Streams from four groups of 8 sources with a free key each, 16 streams a source: the node's
+// stream total (and each group's share) is full. With the streams silent, and again with each
+// sending a keep-alive every second, the honest node's stream takes the place of one of the
+// crowd's.
+class OpenDoorStreams : public OpenDoor, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OpenDoorStreams, AStreamFillDoesNotKeepTheHonestNodeOut)
+{
+    const bool keep_alive = GetParam();
+    crowd c;
+    std::mutex mtx;
+    std::vector<std::unique_ptr<outside::peer>> streams;
+    std::atomic<unsigned> groups_done{0};
+    for (unsigned g = 1; g <= 4; g++)
+        c.run([&, g] {
+            const unsigned per_group = ZYR_STREAM_SERVER_STREAMS_PER_GROUP / ZYR_STREAM_SERVER_STREAMS_PER_SOURCE;
+            std::vector<std::unique_ptr<stranger>> keys;
+            for (unsigned k = 0; k < per_group; k++)
+                keys.push_back(std::make_unique<stranger>(std::to_string(g) + "-" + std::to_string(k)));
+            unsigned made = 0;
+            for (unsigned n = 0; made < ZYR_STREAM_SERVER_STREAMS_PER_GROUP && c.going(); n++) {
+                const unsigned k = n % per_group;
+                outside::dial_options opt;
+                opt.source = source(g, k);
+                outside::dialled d = outside::dial(listener, keys[k]->cert, nodes.addr(a), "T", opt);
+                if (d.fd < 0)
+                    continue;  // a rate or a share said no: the crowd tries again
+                std::lock_guard<std::mutex> l(mtx);
+                streams.push_back(std::make_unique<outside::peer>(d.fd, keys[k]->addr, nodes.addr(a), d.stream_key));
+                made++;
+            }
+            groups_done++;
+        });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return groups_done == 4u; }, std::chrono::seconds(60)));
+    {
+        std::lock_guard<std::mutex> l(mtx);
+        ASSERT_GE(streams.size(), (size_t)ZYR_STREAM_SERVER_STREAMS_TOTAL * 3 / 4)
+            << "the crowd did not fill the streams";
+    }
+    if (keep_alive)
+        c.run([&] {
+            while (c.going()) {
+                {
+                    std::lock_guard<std::mutex> l(mtx);
+                    for (auto &s : streams) {
+                        (void)s->write(s->header(0, ZYR_STREAM_PKT_KEEPALIVE));
+                        (void)s->drain();
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            }
+        });
+    honest_node_links();
+    // A second honest peer of its own source gets a stream too.
+    stranger honest("honest");
+    outside::dial_options opt;
+    opt.source = "127.0.9.1";
+    outside::dialled d = outside::dial(listener, honest.cert, nodes.addr(a), "T", opt);
+    EXPECT_GE(d.fd, 0) << d.error;
+    if (d.fd >= 0) {
+        close(d.fd);
+        zyr_enc_key_delete(d.stream_key);
+    }
+    memory_within_bound();
+    c.end();
+}
+
+INSTANTIATE_TEST_SUITE_P(SilentAndKeptAlive, OpenDoorStreams, ::testing::Bool());
+
+// 128 sources replay one key exchange as fast as they can (each answer costs the node a
+// signature): an honest peer that waits 500 ms between its key exchange and its stream request
+// gets its stream five times of five (each from a source of its own, as a peer dials once), and
+// the honest node links.
+TEST_F(OpenDoor, AHandshakeFloodNeitherEvictsNorStarvesAnHonestPeer)
+{
+    stranger flooder("flooder");
+    zyr_enc_key_t *kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
+    const std::string pkey((const char *)kex->public_key, kex->public_key_size);
+    zyr_enc_key_delete(kex);
+    zyr_sign_t *sign = zyr_sign_create(flooder.cert->enc_key, pkey.data(), pkey.size());
+    const std::string body = outside::b64(pkey + std::string((const char *)sign, zyr_sign_get_size(sign)));
+    free(sign);
+    const std::string request = std::string("POST /enc_init/") + zyr_client_get_enc_init_segment() +
+                                "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
+                                "protocol_version=26,sign_count=1 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    crowd c;
+    std::atomic<size_t> answered{0}, tried{0};
+    for (unsigned t = 0; t < 8; t++)
+        c.run([&, t] {
+            for (unsigned n = 0; c.going(); n++) {
+                const std::string src = source(0, 100 + t * 16 + n % 16);
+                tried++;
+                if (!outside::http_exchange(listener, request, src).empty())
+                    answered++;
+            }
+        });
+    // The flood under way: every source of the crowd has tried many times (its first tries,
+    // each a newcomer's, are behind it).
+    ASSERT_TRUE(zyr_test::wait_until([&] { return answered > 64u && tried > 2000u; }, std::chrono::seconds(20)));
+    const size_t got = honest_dials("patient", [](unsigned i, outside::dial_options *opt) {
+        opt->source = "127.0.8." + std::to_string(1 + i);
+        opt->wait_ms = 500;
+    });
+    EXPECT_EQ(got, 5u);
+    honest_node_links();
+    memory_within_bound();
+    c.end();
+    // The rate held: of the crowd's many tries, few were answered (each answer a signature).
+    EXPECT_LT(answered.load(), tried.load());
+}
+
+// A stranger who read a peer's key id sends a stream request under it from another address,
+// before the peer's own (garbled, and a copy of the peer's own form): the peer gets its stream
+// five times of five, and the honest node links.
+TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
+{
+    const size_t got = honest_dials("racer", [&](unsigned i, outside::dial_options *opt) {
+        opt->source = "127.0.7." + std::to_string(1 + i);
+        opt->on_session = [&](const std::string &key_id) {
+            for (const char *sub : {"AAAA", "garbled-sub-url"})
+                (void)outside::http_exchange(listener,
+                                             std::string("POST /stream_ctl/") + sub +
+                                                 "?x HTTP/1.1\r\nHost: x\r\nKeyID: " + key_id +
+                                                 "\r\nContent-Length: 2\r\n\r\n26",
+                                             "127.0.6.1");
+        };
+    });
+    EXPECT_EQ(got, 5u);
+    honest_node_links();
+    memory_within_bound();
+}
+
+// Strangers of four groups (64 each: 256, scaled down from a crowd of 480 to keep the suite
+// short; the streams' share caps a group at 128), each a free key that dialled a's listener and announced
+// itself in the network, stream whole valid datums into the mempool group without pause. The
+// honest node's record reaches a within a few seconds: the channel serves the links' groups in
+// turn (served by sender alone, the record waits a turn of every stranger).
+TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
+{
+    honest_node_links();
+    constexpr unsigned c_groups = 4, c_per_group = 64;
+    std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group);
+    std::vector<std::unique_ptr<outside::peer>> members(c_groups * c_per_group);
+    {
+        crowd dialers;
+        std::atomic<unsigned> failed{0};
+        for (unsigned g = 0; g < c_groups; g++)
+            dialers.run([&, g] {
+                for (unsigned k = 0; k < c_per_group; k++) {
+                    const size_t m = g * c_per_group + k;
+                    keys[m] = std::make_unique<stranger>("sybil-" + std::to_string(m));
+                    outside::dial_options opt;
+                    opt.source = source(g + 1, k);
+                    outside::dialled d;
+                    while (dialers.going() &&
+                           (d = outside::dial(listener, keys[m]->cert, nodes.addr(a), "NDT", opt)).fd < 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a rate said no: again
+                    if (d.fd < 0) {
+                        failed++;
+                        return;
+                    }
+                    members[m] = std::make_unique<outside::peer>(d.fd, keys[m]->addr, nodes.addr(a), d.stream_key);
+                    members[m]->seq = 1;
+                    members[m]->write(
+                        members[m]->data_packet(ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
+                                                std::string("\x01\x00\x00\x00", 4) + outside::le(c_dunmoor, 8), 'N'));
+                }
+            });
+        dialers.join();
+        ASSERT_EQ(failed.load(), 0u);
+    }
+    ASSERT_TRUE(nodes.waitFor(
+        a, R"({"op":"net_links","net":"Dunmoor"})",
+        [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> l = r.list("links");
+            return std::all_of(members.begin(), members.end(), [&](const std::unique_ptr<outside::peer> &p) {
+                return std::find(l.begin(), l.end(), outside::addr_text(p->self)) != l.end();
+            });
+        },
+        30000))
+        << "the strangers are not all members";
+    crowd c;
+    std::atomic<size_t> packs{0};
+    const size_t per_thread = members.size() / 4;
+    for (unsigned t = 0; t < 4; t++)
+        c.run([&, t] {
+            for (unsigned n = 0; c.going(); n++) {
+                for (size_t m = t * per_thread; m < (t + 1) * per_thread && c.going(); m++) {
+                    std::vector<std::string> recs;
+                    for (unsigned r = 0; r < 16; r++) {
+                        std::string key;
+                        const std::string datum =
+                            outside::datum_of("sybil " + std::to_string(m) + " " + std::to_string(n) + " " +
+                                                  std::to_string(r) + std::string(900, 'z'),
+                                              &key);
+                        recs.push_back(
+                            outside::record_pkt(outside::c_mempool, key, datum, keys[m]->cert->enc_key, 0, 0));
+                    }
+                    if (members[m]->write(members[m]->data_packet(ZYR_GLOBAL_DB_PKT_RECORD_PACK,
+                                                                  outside::pack_of(outside::c_mempool, recs), 'D')))
+                        packs++;
+                    (void)members[m]->drain();
+                }
+            }
+        });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return packs > members.size() * 2; }, std::chrono::seconds(60)));
+    ZyrTestNodeReply added = nodes.command(b, cmd("mempool_add", R"(,"data":"the honest record")"));
+    ASSERT_TRUE(added.ok()) << added.text();
+    EXPECT_TRUE(nodes.waitFor(
+        a, cmd("mempool_list"),
+        [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> held = r.list("hashes");
+            return std::find(held.begin(), held.end(), added.str("hash")) != held.end();
+        },
+        c_link_ms))
+        << nodes.logTail(a, 40);
+    memory_within_bound();
+    c.end();
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The listener's shares by address group: who pays when a table is full, and the rate of key
+// exchanges, on the tables themselves (the listener's tests reach them over sockets).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <string>
+#include <vector>
+
+#include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_bounds.h"
+
+namespace {
+
+using places = zyr_stream_server_places;
+
+// The origin of an address as the listener reads it off a socket.
+zyr_stream_server_origin origin(const std::string &a_addr) {
+    struct sockaddr_storage l_ss = {};
+    if (inet_pton(AF_INET, a_addr.c_str(), &((struct sockaddr_in *)&l_ss)->sin_addr) == 1)
+        l_ss.ss_family = AF_INET;
+    else if (inet_pton(AF_INET6, a_addr.c_str(), &((struct sockaddr_in6 *)&l_ss)->sin6_addr) == 1)
+        l_ss.ss_family = AF_INET6;
+    return zyr_stream_server_origin_of(&l_ss);
+}
+
+zyr_stream_server_origin o(const std::string &a_addr, bool a_kept = false) {
+    zyr_stream_server_origin l_o = origin(a_addr);
+    l_o.kept = a_kept;
+    return l_o;
+}
+
+TEST(StreamServerBounds, SourcesAndGroupsOfAddresses) {
+    struct row {
+        const char *a, *b;
+        bool same_source, same_group;
+    } l_rows[] = {
+        {"10.1.2.3", "10.1.2.3", true, true},
+        {"10.1.2.3", "10.1.2.4", false, true},
+        {"10.1.2.3", "10.1.200.4", false, true},  // one /16
+        {"10.1.2.3", "10.2.2.3", false, false},
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff::9", true, true},  // one /64 is one source
+        {"2001:db8:1:2::1", "2001:db8:ffff:3::1", false, true},   // one /32
+        {"2001:db8:1:2::1", "2001:db9:1:2::1", false, false},
+        {"::ffff:10.1.2.3", "10.1.2.3", true, true},  // IPv4 mapped into IPv6 is that address
+    };
+    for (const row &r : l_rows) {
+        const zyr_stream_server_origin l_a = o(r.a), l_b = o(r.b);
+        EXPECT_EQ(l_a.source == l_b.source, r.same_source) << r.a << " " << r.b;
+        EXPECT_EQ(l_a.group == l_b.group, r.same_group) << r.a << " " << r.b;
+    }
+}
+
+// Fills a table with a crowd, then sees what a newcomer does and whom it costs.
+TEST(StreamServerBounds, AFullTableMakesRoomAtTheCrowdsCostNeverTheLonePeers) {
+    places l_t({4, 9, 16, 2});
+    uint64_t l_id = 0, l_t_ms = 0;
+    auto l_add = [&](const zyr_stream_server_origin &a_o) {
+        uint64_t l_victim = 0;
+        const auto l_v = l_t.judge(a_o, false, &l_victim);
+        if (l_v == places::EVICT) EXPECT_TRUE(l_t.remove(l_victim));
+        if (l_v != places::REFUSE) l_t.add(++l_id, a_o, ++l_t_ms);
+        return l_v;
+    };
+    // A lone peer first, then a crowd of one group: two sources of four fill the group's nine.
+    EXPECT_EQ(l_add(o("10.1.0.1")), places::PLACE);
+    for (int s = 2; s <= 3; s++)
+        for (int i = 0; i < 4; i++) l_add(o("10.1.0." + std::to_string(s)));
+    EXPECT_EQ(l_t.of_group(o("10.1.0.1").group), 9u);
+    EXPECT_EQ(l_t.of_source(o("10.1.0.1").source), 1u) << "the lone peer paid for its own group's crowd";
+    // A crowd's source at its share is refused; a newcomer of the group that holds none gets in.
+    EXPECT_EQ(l_add(o("10.1.0.2")), places::REFUSE);
+    EXPECT_EQ(l_add(o("10.1.9.9")), places::EVICT);
+    EXPECT_EQ(l_t.of_source(o("10.1.0.1").source), 1u);
+    // Other groups fill the total; then a newcomer of a group of its own costs the largest group,
+    // and the lone peer keeps its place however often it happens.
+    for (int g = 2; g <= 3; g++)
+        for (int i = 0; i < 4; i++) l_add(o("10." + std::to_string(g) + ".0." + std::to_string(i % 2 + 1)));
+    EXPECT_EQ(l_t.size(), 16u);
+    for (int n = 0; n < 40; n++) {
+        EXPECT_NE(l_add(o("10.50." + std::to_string(n) + ".1")), places::REFUSE) << n;
+        EXPECT_EQ(l_t.size(), 16u);
+    }
+    EXPECT_EQ(l_t.of_source(o("10.1.0.1").source), 1u) << "the lone peer lost its place to strangers";
+    // A newcomer whose own source already holds the most of the largest group is refused, or
+    // loses its own oldest where the table says so.
+    places l_s({4, 4, 4, 0});
+    for (int i = 0; i < 4; i++) l_s.add(100 + (uint64_t)i, o("10.9.0.1"), (uint64_t)i);
+    uint64_t l_victim = 0;
+    EXPECT_EQ(l_s.judge(o("10.9.0.1"), false, &l_victim), places::REFUSE);
+    EXPECT_EQ(l_s.judge(o("10.9.0.1"), true, &l_victim), places::EVICT);
+    EXPECT_EQ(l_victim, 100u);
+}
+
+TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
+    places l_t({4, 8, 8, 2});
+    const zyr_stream_server_origin l_kept = o("10.7.0.1", true);
+    l_t.add(1, l_kept, 1);
+    l_t.add(2, l_kept, 2);
+    for (uint64_t i = 0; i < 8; i++) l_t.add(10 + i, o("10.8.0." + std::to_string(i % 2 + 1)), 10 + i);
+    // Strangers' newcomers cost strangers only.
+    for (int n = 0; n < 20; n++) {
+        uint64_t l_victim = 0;
+        const auto l_v = l_t.judge(o("10.60." + std::to_string(n) + ".1"), false, &l_victim);
+        ASSERT_EQ(l_v, places::EVICT);
+        EXPECT_NE(l_victim, 1u);
+        EXPECT_NE(l_victim, 2u);
+        l_t.remove(l_victim);
+        l_t.add(100 + (uint64_t)n, o("10.60." + std::to_string(n) + ".1"), 100 + (uint64_t)n);
+    }
+    EXPECT_TRUE(l_t.holds(1) && l_t.holds(2));
+    // Past its kept places the kept address stands with the strangers (here: a full total).
+    uint64_t l_victim = 0;
+    EXPECT_EQ(l_t.judge(l_kept, false, &l_victim), places::EVICT);
+
+    // The listener's list: an address given is kept by its text as the listener writes it.
+    EXPECT_EQ(zyr_stream_server_keep_address("not an address"), -1);
+    EXPECT_EQ(zyr_stream_server_keep_address("2001:0db8:0000::77"), 0);
+    EXPECT_TRUE(origin("2001:db8::77").kept);
+    EXPECT_FALSE(origin("2001:db8::78").kept);
+}
+
+TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {
+    zyr_stream_server_rate l_r({4, 8, 16, 2, 1, 10000});
+    uint64_t l_now = 1000;
+    // One source: its own rate, whatever it sends.
+    int l_passed = 0;
+    for (int i = 0; i < 100; i++) l_passed += l_r.spend(o("10.1.0.1"), l_now);
+    EXPECT_EQ(l_passed, 4);
+    // Its group: eight a second for all its sources together.
+    for (int s = 2; s < 40; s++) l_passed += l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
+    // Those first exchanges of sources new till now pass on the newcomers' rate (2) past the
+    // group's 4 left.
+    EXPECT_EQ(l_passed, 4 + 4 + 2);
+    // The crowd tries again (each source's second try in its window is still a newcomer's), and
+    // again: the group's rate and the newcomers' are spent.
+    for (int round = 0; round < 2; round++)
+        for (int s = 2; s < 40; s++) (void)l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
+    // Half a second on: the group's rate has four again, which the crowd spends; its sources,
+    // past their first tries, are refused after; a lone source of that group passes on the
+    // newcomers' rate (one again by then), also when it tries a second time a little later.
+    l_now += 500;
+    int l_crowd = 0;
+    for (int s = 2; s < 40; s++) l_crowd += l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
+    EXPECT_EQ(l_crowd, 4);
+    EXPECT_TRUE(l_r.spend(o("10.1.77.1"), l_now));
+    EXPECT_FALSE(l_r.spend(o("10.1.77.2"), l_now)) << "the newcomers' rate has no bound";
+    l_now += 500;
+    for (int s = 2; s < 40; s++) (void)l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
+    EXPECT_TRUE(l_r.spend(o("10.1.77.1"), l_now)) << "a lone peer's retry was refused";
+    // A kept address is bound by its source's rate only.
+    zyr_stream_server_origin l_kept = o("10.1.0.200", true);
+    int l_kept_passed = 0;
+    for (int i = 0; i < 10; i++) l_kept_passed += l_r.spend(l_kept, l_now);
+    EXPECT_EQ(l_kept_passed, 4);
+    // A second later the rates are back.
+    l_now += 1000;
+    EXPECT_TRUE(l_r.spend(o("10.1.0.1"), l_now));
+    // A flood of sources holds a bounded number of buckets.
+    for (int i = 0; i < 20000; i++) (void)l_r.spend(o("10." + std::to_string(100 + i % 100) + "." + std::to_string(i / 100) + ".1"), l_now);
+    EXPECT_LE(l_r.buckets(), 2 * zyr_stream_server_rate::c_buckets_max);
+}
+
+}  // namespace

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""Functions of the product that only tests call.
+"""Functions of the product that only tests call, and those nobody calls.
 
 Every zyr_ function defined in sdk/, chain/ and app/ has a caller in the product: a product
-source file other than the one that defines it names it (a call, or the function taken by name
-for a table or a callback). One that only files under tests/ name (the test node among them: it
-is no product) is a test-only function; cmake/test_only_functions.txt names each of those with
-the reason it has no product caller (a registration in its own file, a test hook, an interface
-a node or a tool uses with no caller in this program, ...). The check fails on a test-only
-function the list does not name, so a new one gets its product caller, goes, or enters the list
-with its reason; and it fails on a listed function that has a product caller now, or is no
-longer defined, so the list only shrinks. A line without a reason fails too.
+file other than the one that defines it names it (a call, or the function taken by name for a
+table or a callback). One that only tests name (files under tests/, the test node among them:
+it is no product, and the fuzz targets and benchmarks of fuzz/ and bench/) is a test-only
+function; one that nobody names, neither a product file nor a test nor its own file past its
+definition, is dead. cmake/test_only_functions.txt names each of those with the reason it has
+no product caller (a registration in its own file, a test hook, an interface a node or a tool
+uses with no caller in this program, ...). The check fails on a test-only or dead function the
+list does not name, so a new one gets its product caller, goes, or enters the list with its
+reason; and it fails on a listed function that has a product caller now, or is no longer
+defined, so the list only shrinks. A line without a reason fails too.
 
-How a caller is counted: comments and string literals are left out; headers of the product do
-not count as callers (a declaration is no call), nor does the file that defines the function;
-a function's name in a table built elsewhere counts as a call wherever it is written.
+How a caller is counted: comments and string literals are left out, and so is the file that
+defines the function. A product header counts by what its code uses, not by what it declares
+(header_uses): a declaration is no call, but a name taken in a table of function pointers
+(`decltype(&zyr_f) f = &zyr_f;`), an inline body's call or a macro's is. A function's name in
+a table built elsewhere counts as a call wherever it is written.
 
     check_product_callers.py ROOT            # the tree
     check_product_callers.py ROOT --refresh  # the lines to add to the list and those to remove
@@ -28,7 +32,7 @@ import tempfile
 from list_check_support import run_check, verdict, write_tree
 
 PRODUCT = ("sdk", "chain", "app")
-TESTS = ("tests",)
+TESTS = ("tests", "fuzz", "bench")
 SOURCES = (".c", ".cc", ".cpp")
 HEADERS = (".h", ".hpp", ".inl")
 LIST = os.path.join("cmake", "test_only_functions.txt")
@@ -54,23 +58,50 @@ def code(path):
         return NOT_CODE.sub(" ", f.read())
 
 
+def header_uses(text):
+    """The zyr_ names a header's code uses: every name but those its declarations declare. A
+    name followed by its parameter list is declared when the word before it is a type's (or
+    "*", "&", a template's ">"): `int zyr_f(void);`; after "return", an operator or a bracket it
+    is a call (an inline body, a macro's). A name without a parameter list is taken: a default
+    of a table of function pointers, an address, a callback handed on."""
+    used = set()
+    for m in WORD.finditer(text):
+        if not re.match(r"\s*\(", text[m.end():]):
+            used.add(m.group(0))
+            continue
+        before = re.search(r"(\w+|\S)\s*$", text[max(0, m.start() - 256):m.start()])
+        word = before.group(1) if before else ""
+        if word in ("return", "case", "else", "do") or not (re.match(r"\w", word) or word in ("*", "&", ">")):
+            used.add(m.group(0))
+    return used
+
+
 def scan(root):
-    """(definitions: name -> files, product callers: name -> files, test-only: sorted names)."""
+    """(definitions: name -> files, product callers: name -> files, test-only: sorted names,
+    called by nobody: sorted names)."""
     defs = collections.defaultdict(set)
     named = collections.defaultdict(set)
+    own_use = set()  # named by its own file besides its definition
     for rel, path in files(root, PRODUCT):
         text = code(path)
         if rel.endswith(SOURCES):
-            for m in DEFINITION.finditer(text):
-                defs[m.group(1)].add(rel)
-            for w in set(WORD.findall(text)):
+            defined = collections.Counter(m.group(1) for m in DEFINITION.finditer(text))
+            for name in defined:
+                defs[name].add(rel)
+            for w, times in collections.Counter(WORD.findall(text)).items():
+                named[w].add(rel)
+                if times > defined.get(w, 0):
+                    own_use.add(w)
+        else:
+            for w in header_uses(text):
                 named[w].add(rel)
     tested = set()
     for rel, path in files(root, TESTS):
         tested.update(WORD.findall(code(path)))
     callers = {n: sorted(named[n] - defs[n]) for n in defs}
     only = sorted(n for n in defs if not callers[n] and n in tested)
-    return defs, callers, only
+    dead = sorted(n for n in defs if not callers[n] and n not in tested and n not in own_use)
+    return defs, callers, only, dead
 
 
 def read_list(path):
@@ -94,7 +125,7 @@ def read_list(path):
 
 
 def check(root, list_path):
-    defs, callers, only = scan(root)
+    defs, callers, only, dead = scan(root)
     listed, errors = read_list(list_path)
     shown = os.path.relpath(list_path, root) if list_path.startswith(root) else list_path
     refresh = "python3 cmake/check_product_callers.py . --refresh"
@@ -103,29 +134,33 @@ def check(root, list_path):
             errors.append("%s (defined in %s) has no caller in the product, only tests call it: call it from the "
                           "product, remove it, or name it in %s with its reason (from the tree's root, `%s` prints the lines)"
                           % (name, ", ".join(sorted(defs[name])), shown, refresh))
+    for name in dead:
+        if name not in listed:
+            errors.append("%s (defined in %s) is called by nobody, neither the product nor a test: remove it, or name it "
+                          "in %s with the reason it stays (from the tree's root, `%s` prints the lines)"
+                          % (name, ", ".join(sorted(defs[name])), shown, refresh))
     for name, (n, _) in sorted(listed.items()):
-        if name in only:
+        if name in only or name in dead:
             continue
         if name not in defs:
             why = "is defined nowhere in %s any more" % ", ".join(d + "/" for d in PRODUCT)
-        elif callers[name]:
-            why = "has a product caller now (%s)" % ", ".join(callers[name][:3])
         else:
-            why = "is called by no test either: remove the function"
+            why = "has a product caller now (%s)" % ", ".join(callers[name][:3])
         errors.append("%s:%d: %s %s: remove it from the list (from the tree's root, `%s` prints what to remove)"
                       % (shown, n, name, why, refresh))
     return errors
 
 
 def refresh_lines(root, list_path):
-    defs, _, only = scan(root)
+    defs, _, only, dead = scan(root)
     listed, _ = read_list(list_path)
     lines = []
-    for name in only:
+    for name in sorted(set(only) | set(dead)):
         if name not in listed:
-            lines.append("+ %s  # %s  (defined in %s)" % (name, PLACEHOLDER, ", ".join(sorted(defs[name]))))
+            who = "only tests call it" if name in only else "nobody calls it"
+            lines.append("+ %s  # %s  (defined in %s; %s)" % (name, PLACEHOLDER, ", ".join(sorted(defs[name])), who))
     for name in sorted(listed):
-        if name not in only:
+        if name not in only and name not in dead:
             lines.append("- %s" % name)
     return lines
 
@@ -135,38 +170,54 @@ def self_test():
         tree = {
             "sdk/core/a.cpp": "int zyr_used(int a)\n{\n    return a;\n}\n"
                               "int zyr_new_hook(void)\n{\n    return 1;\n}\n"
-                              "int zyr_listed_hook(void)\n{\n    return zyr_used(2);\n}\n"
+                              "int zyr_listed_hook(void)\n{\n    return zyr_used(2) + zyr_own_helper();\n}\n"
                               "static int s_own(void) { return zyr_own_file_only(); }\n"
                               "int zyr_own_file_only(void)\n{\n    return 3;\n}\n"
                               "int zyr_gained(void)\n{\n    return 4;\n}\n"
-                              "int zyr_untested(void)\n{\n    return 5;\n}\n",
+                              "int zyr_untested(void)\n{\n    return 5;\n}\n"
+                              "int zyr_dead(void)\n{\n    return 6;\n}\n"
+                              "int zyr_own_helper(void)\n{\n    return 7;\n}\n"
+                              "int zyr_in_table(int)\n{\n    return 8;\n}\n"
+                              "int zyr_wrapped(void)\n{\n    return 9;\n}\n"
+                              "std::vector<int> zyr_vec(void)\n{\n    return {};\n}\n",
+            # Declarations are no callers (a pointer's, a template's return type too); a table of
+            # function pointers and an inline body are.
             "sdk/core/a.h": "int zyr_new_hook(void);  // zyr_listed_hook in a comment\n"
-                            "static inline int zyr_wrap(void) { return zyr_new_hook(); }\n",
+                            "int zyr_dead(void);\nconst char *zyr_untested(void);\nstd::vector<int> zyr_vec(void);\n"
+                            "static inline int zyr_wrap(void) { return zyr_wrapped(); }\n",
+            "app/calls.h": "struct Calls {\n    decltype(&zyr_in_table) inTable = &zyr_in_table;\n};\n",
             "chain/b.cpp": "int f(void) { return zyr_used(1) + zyr_gained(); }\n"
-                           "const char *t = \"zyr_new_hook\";  /* zyr_own_file_only */\n",
+                           "const char *t = \"zyr_new_hook\";  /* zyr_own_file_only zyr_dead */\n",
             "tests/sdk/core/a_test.cpp": "int x = zyr_new_hook() + zyr_listed_hook() + zyr_own_file_only()\n"
                                          "        + zyr_gained() + zyr_gone() + zyr_used(0) + zyr_untested_n;\n",
-            "tests/chain/node/testnode/main.cpp": "int y = zyr_own_file_only();\n",
+            "tests/chain/node/testnode/main.cpp": "int y = zyr_own_file_only() + zyr_vec().size();\n",
         }
         list_path = write_tree(root, tree, "# made up\nzyr_listed_hook  # a test hook\nzyr_gained  # gained a caller\n"
                                            "zyr_gone  # removed since\nzyr_own_file_only\n"
-                                           "zyr_untested  # tests stopped calling it\n")
+                                           "zyr_untested  # kept: part of an interface\n")
         errors = check(root, list_path)
         want = [
             ("zyr_new_hook (defined in sdk/core/a.cpp) has no caller in the product", True),
+            ("zyr_vec (defined in sdk/core/a.cpp) has no caller in the product", True),
+            ("zyr_dead (defined in sdk/core/a.cpp) is called by nobody", True),
             ("list.txt:3: zyr_gained has a product caller now (chain/b.cpp)", True),
             ("list.txt:4: zyr_gone is defined nowhere", True),
             ("list.txt:5: zyr_own_file_only has no reason", True),
-            ("list.txt:6: zyr_untested is called by no test either", True),
+            ("zyr_untested", False),
             ("zyr_used", False),
             ("zyr_listed_hook", False),
-            ("zyr_wrap", False),
+            ("zyr_own_helper", False),
+            ("zyr_in_table", False),
+            ("zyr_wrapped", False),
+            ("zyr_wrap ", False),
         ]
         lines = refresh_lines(root, list_path)
-        if lines != ["+ zyr_new_hook  # %s  (defined in sdk/core/a.cpp)" % PLACEHOLDER, "- zyr_gained", "- zyr_gone",
-                     "- zyr_untested"]:
+        if lines != ["+ zyr_dead  # %s  (defined in sdk/core/a.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_new_hook  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
+                     "+ zyr_vec  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
+                     "- zyr_gained", "- zyr_gone"]:
             errors.append("self-test: refresh lines: %s" % lines)
-        return verdict(errors, want, 5, lambda e, text: text in e)
+        return verdict(errors, want, 6, lambda e, text: text in e)
 
 
 def main(argv):
@@ -182,7 +233,7 @@ def main(argv):
             print("%s is up to date" % LIST)
         return 0
     return run_check(argv, __doc__, check, LIST,
-                     "every function of the product that only tests call is listed with its reason", self_test)
+                     "every function of the product that only tests call, or nobody, is listed with its reason", self_test)
 
 
 if __name__ == "__main__":

@@ -215,13 +215,19 @@ SETTER_NAME = (r"(?:_set_\w*(?:callback|notifier|notify|verificator|hook|source|
                r"(?:_(?:callback|notifier|notify|verificator|hook|listener)s?_(?:set|add|register)$)")
 
 
-def room_of(path):
-    """The (room, floor) of a file below the root, or None when no line of FLOORS covers it."""
+def room_in(floors, path):
+    """The value of the longest start of a path among the keys of floors (a table of rooms:
+    this one, or cmake/net_floors.py's), or None when none starts it."""
     best = None
-    for prefix, where in FLOORS.items():
+    for prefix, where in floors.items():
         if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
             best = (prefix, where)
     return best[1] if best else None
+
+
+def room_of(path):
+    """The (room, floor) of a file below the root, or None when no line of FLOORS covers it."""
+    return room_in(FLOORS, path)
 
 
 # room -> the only headers of it that other rooms may include (a room not named here shows them

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
@@ -112,6 +113,38 @@ extern "C" zyr_cli_cmd_t *zyr_cli_server_cmd_find_by_alias(const char *a_alias, 
     if (a_addition) *a_addition = l_alias->addition[0] ? strdup(l_alias->addition) : nullptr;
     if (a_name) *a_name = strdup(l_alias->command->name);
     return l_alias->command;
+}
+
+extern "C" zyr_cli_cmd_t *zyr_cli_server_cmd_resolve(const char *a_word, const char **a_addition) {
+    if (a_addition) *a_addition = nullptr;
+    if (!a_word) return nullptr;
+    if (zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_find(a_word)) return l_cmd;
+    auto l_it = s_aliases.find(a_word);
+    if (l_it == s_aliases.end()) return nullptr;
+    if (a_addition && l_it->second->addition[0]) *a_addition = l_it->second->addition;
+    return l_it->second->command;
+}
+
+extern "C" bool zyr_cli_server_cmd_exec(int a_argc, char **a_argv, void **a_str_reply, int a_version, int *a_rc) {
+    if (a_argc < 1 || !a_argv || !a_argv[0]) return false;
+    const char *l_addition = nullptr;
+    zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_resolve(a_argv[0], &l_addition);
+    if (!l_cmd || !l_cmd->func) return false;
+    // The line as the alias stands for it: the command's name, the addition's words, the rest.
+    std::vector<std::string> l_words{l_cmd->name};
+    for (const char *l_p = l_addition; l_p && *l_p;) {
+        const size_t l_blank = strspn(l_p, " \t"), l_len = strcspn(l_p + l_blank, " \t");
+        if (l_len) l_words.emplace_back(l_p + l_blank, l_len);
+        l_p += l_blank + l_len;
+    }
+    std::vector<char *> l_argv;
+    l_argv.reserve(l_words.size() + (size_t)a_argc);
+    for (std::string &l_word : l_words) l_argv.push_back(l_word.data());
+    for (int i = 1; i < a_argc; i++) l_argv.push_back(a_argv[i]);
+    l_argv.push_back(nullptr);
+    const int l_rc = l_cmd->func((int)l_argv.size() - 1, l_argv.data(), a_str_reply, a_version);
+    if (a_rc) *a_rc = l_rc;
+    return true;
 }
 
 extern "C" bool zyr_cli_server_cmd_remove(const char *a_name) {

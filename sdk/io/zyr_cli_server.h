@@ -1,7 +1,8 @@
 /*
  * The node's command-line registry: named commands with their help texts, aliases that map
- * another word (with optional extra argument text) onto a command, and the helpers every
- * command handler uses to read "-option value" pairs and to set its reply text.
+ * another word (with optional extra argument text) onto a command, the dispatch of one command
+ * line through both tables, and the helpers every command handler uses to read "-option value"
+ * pairs and to set its reply text.
  *
  * Threads: neither table is locked. Registration, replacement and removal happen during
  * start-up or shutdown on one thread; lookups during operation only read.
@@ -47,6 +48,15 @@ zyr_cli_cmd_t *zyr_cli_server_cmd_find(const char *a_name);  // borrowed or NULL
 // none) and *a_name receive copies the caller frees.
 zyr_cli_cmd_t *zyr_cli_server_cmd_find_by_alias(const char *a_alias, char **a_addition, char **a_name);
 bool zyr_cli_server_cmd_remove(const char *a_name);
+// The command a word of a command line names: the command of that name, else the one the word
+// is an alias of, with *a_addition (when given; borrowed from the alias, NULL when it has none)
+// its extra argument text. NULL when neither table holds the word.
+zyr_cli_cmd_t *zyr_cli_server_cmd_resolve(const char *a_word, const char **a_addition);
+// Runs one command line, a_argv[0] its command word (resolved as above): the handler gets the
+// line with the command's own name first, an alias's addition split at blanks after it, then
+// the rest of the line (and a NULL entry at the end), and *a_rc its result. False, with nothing
+// run, when no command and no alias is the word.
+bool zyr_cli_server_cmd_exec(int a_argc, char **a_argv, void **a_str_reply, int a_version, int *a_rc);
 
 // Index in [first, end) of the first argument equal to the option word, or -1.
 int zyr_cli_server_cmd_check_option(char **a_argv, int a_arg_start, int a_arg_end, const char *a_opt);

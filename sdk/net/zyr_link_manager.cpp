@@ -24,7 +24,6 @@
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
-#include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_client_pvt.h"
 #include "sdk/net/zyr_stream.h"
 
@@ -40,7 +39,6 @@ struct net_t {
     zyr_list_t *link_clusters;  // first: the network's link cluster
 };
 
-const char s_heated_group_local_prefix[] = "local.nodes.heated.0x";
 const char s_active_channels[] = "RCGEND";
 
 bool s_list_has(zyr_list_t *a_list, const void *a_data) {
@@ -79,11 +77,16 @@ net_t *s_net_find(uint64_t a_id) {
     return &l_it->second;
 }
 
-std::string s_heated_group(uint64_t a_net_id) {
-    char l_buf[64];
-    snprintf(l_buf, sizeof(l_buf), "%s%016llx", s_heated_group_local_prefix, (unsigned long long)a_net_id);
-    return l_buf;
-}
+// The hot list the global database installed, or none.
+std::atomic<const zyr_link_manager_hot_list_t *> s_hot_list{nullptr};
+const zyr_link_manager_hot_list_t *s_hot() { return s_hot_list.load(std::memory_order_acquire); }
+
+// The manager hears of the primary streams while it runs (zyr_stream_set_primary_listener).
+const zyr_stream_primary_listener_t c_primary_listener = {
+    [](zyr_stream_node_addr_t a_node, bool a_uplink) { (void)zyr_link_manager_stream_add(a_node, a_uplink); },
+    [](zyr_stream_node_addr_t a_node, bool a_uplink) { (void)zyr_link_manager_stream_replace(a_node, a_uplink); },
+    [](zyr_stream_node_addr_t a_node) { (void)zyr_link_manager_stream_delete(a_node); },
+};
 
 // The host must be a literal or resolvable address other than an unspecified, broadcast or
 // loopback one: a link to ourselves through such an address would loop back into this node.
@@ -600,10 +603,9 @@ extern "C" int zyr_link_manager_init(const zyr_link_manager_callbacks_t *a_callb
     // The manager is set up and published before its update timer starts on the query thread:
     // the timer's hand-over to that thread then orders the writes before the update's reads.
     s_link_manager = l_lm;
-    zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask(s_heated_group_local_prefix);
-    for (zyr_list_t *l_it = l_groups; l_it; l_it = l_it->next) zyr_global_db_erase_table_sync((const char *)l_it->data);
-    zyr_list_free_full(l_groups, free);
+    if (const zyr_link_manager_hot_list_t *l_hot = s_hot()) l_hot->clear();
     l_lm->active = true;
+    zyr_stream_set_primary_listener(&c_primary_listener);
     if (zyr_proc_thread_timer_add_pri(s_query_thread, s_update_states, nullptr, l_lm->update_period_ms, false,
                                       ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
         log_it(ZYR_LOG_ERROR, "Can't activate timer on link manager");
@@ -653,6 +655,7 @@ bool s_deinit_callback(void *a_arg) {
 extern "C" void zyr_link_manager_deinit(void) {
     if (!s_link_manager) return;
     s_link_manager->active = false;
+    zyr_stream_set_primary_listener(nullptr);
     // The repeating update stays registered on its thread and finds no manager from now on.
     deinit_wait_t l_wait;
     if (s_query_thread &&
@@ -761,8 +764,7 @@ extern "C" int zyr_link_manager_link_create(const zyr_stream_node_addr_t *a_addr
     zyr_link_t *l_link = s_link_create(*a_addr, true, l_net, true);
     pthread_rwlock_unlock(&s_link_manager->lock);
     if (!l_link) return -2;
-    zyr_global_db_set_sync(s_heated_group(a_net_id).c_str(), zyr_stream_node_addr_to_str_static_(*a_addr).s, nullptr,
-                           0, false);
+    if (const zyr_link_manager_hot_list_t *l_hot = s_hot()) l_hot->add(a_net_id, a_addr);
     return 0;
 }
 
@@ -878,42 +880,16 @@ extern "C" void zyr_link_manager_remove_static_links_cluster(zyr_cluster_member_
 
 extern "C" zyr_stream_node_addr_t *zyr_link_manager_get_ignored_addrs(size_t *a_count, uint64_t a_net_id) {
     if (a_count) *a_count = 0;
-    std::string l_group = s_heated_group(a_net_id);
+    const zyr_link_manager_hot_list_t *l_hot = s_hot();
     size_t l_count = 0;
-    zyr_global_db_obj_t *l_objs = zyr_global_db_get_all_sync(l_group.c_str(), &l_count);
-    if (!l_objs) {
-        log_it(ZYR_LOG_DEBUG, "Hot list is empty");
-        return nullptr;
-    }
-    uint64_t l_now = zyr_clock_wall_ns();
-    zyr_stream_node_addr_t *l_ret = (zyr_stream_node_addr_t *)calloc(l_count, sizeof(zyr_stream_node_addr_t));
-    size_t l_n = 0;
-    for (size_t i = 0; i < l_count; i++) {
-        if (!l_objs[i].key) continue;
-        if (l_objs[i].timestamp + 900ULL * 1000000000ULL < l_now) {
-            zyr_global_db_del_sync(l_group.c_str(), l_objs[i].key);
-            continue;
-        }
-        unsigned short w[4];
-        zyr_stream_node_addr_t l_addr = {0};
-        unsigned long long l_raw = 0;
-        if (sscanf(l_objs[i].key, "%4hX::%4hX::%4hX::%4hX", &w[3], &w[2], &w[1], &w[0]) == 4) {
-            for (int k = 0; k < 4; k++) l_addr.words[k] = w[k];
-        } else if (sscanf(l_objs[i].key, "0x%16llx", &l_raw) == 1) {
-            l_addr.uint64 = l_raw;
-        } else {
-            continue;
-        }
-        if (l_ret) l_ret[l_n++] = l_addr;
-    }
-    zyr_global_db_objs_delete(l_objs, l_count);
-    if (!l_n) {
-        log_it(ZYR_LOG_DEBUG, "Hot list cleared");
-        free(l_ret);
-        return nullptr;
-    }
-    if (a_count) *a_count = l_n;
+    zyr_stream_node_addr_t *l_ret = l_hot ? l_hot->read(a_net_id, &l_count) : nullptr;
+    if (a_count) *a_count = l_ret ? l_count : 0;
     return l_ret;
+}
+
+extern "C" void zyr_link_manager_set_hot_list(const zyr_link_manager_hot_list_t *a_list) {
+    s_hot_list.store(a_list, std::memory_order_release);
+    if (a_list && s_link_manager && s_link_manager->active) a_list->clear();
 }
 
 extern "C" int zyr_link_manager_stream_add(zyr_stream_node_addr_t a_addr, bool a_uplink) {

@@ -49,6 +49,21 @@ struct zyr_link {
     uint8_t dropping;
 };
 
+// Where the manager keeps its hot list: per network, the nodes it tried to link lately, kept 900
+// seconds (zyr_link_manager_get_ignored_addrs). The global database keeps it in local groups of
+// its own and installs it with its default instance (zyr_global_db_instance_set_default; NULL
+// takes it away): the manager stands below the database and reaches it only through this.
+typedef struct zyr_link_manager_hot_list {
+    void (*clear)(void);                                            // every network's list
+    void (*add)(uint64_t a_net_id, const zyr_stream_node_addr_t *a_addr);  // the node was tried now
+    // The network's list, its entries older than 900 seconds deleted first; NULL when none is
+    // left (*a_count 0). The caller frees the array.
+    zyr_stream_node_addr_t *(*read)(uint64_t a_net_id, size_t *a_count);
+} zyr_link_manager_hot_list_t;
+// Installs the hot list (the caller keeps it alive); a manager that runs already forgets what
+// the list held, as its start does.
+void zyr_link_manager_set_hot_list(const zyr_link_manager_hot_list_t *a_list);
+
 int zyr_link_manager_init(const zyr_link_manager_callbacks_t *a_callbacks);
 zyr_link_manager_t *zyr_link_manager_new(const zyr_link_manager_callbacks_t *a_callbacks);
 zyr_link_manager_t *zyr_link_manager_get_default(void);

@@ -1,42 +1,34 @@
-// Streams: the packet loop (framing, enciphering, sequence numbers, the channel a packet is for)
-// and a stream's life on its worker. The list of streams, the table of authorized streams and
-// the output held for links are in zyr_stream_accounting.cpp, the keep-alive and the pace of the
-// malformed-input log in zyr_stream_keepalive.cpp, the reassembly of fragmented packets in
-// zyr_stream_reassembly.cpp, the session table in zyr_stream_session.cpp. See zyr_stream.h for
-// the format and threads.
+// Streams: the packet loop (framing, deciphering, sequence numbers, the channel a packet is for)
+// and a stream's life on its worker, on top of the stream's parts. The record's helpers (the
+// stream behind a socket, the debug switches, the socket being read) are in
+// zyr_stream_record.cpp; the list of streams, the table of authorized streams, the output held
+// for links, a packet's write and the close in zyr_stream_accounting.cpp; the keep-alive and the
+// pace of the malformed-input log in zyr_stream_keepalive.cpp, the reassembly of fragmented
+// packets in zyr_stream_reassembly.cpp, the session table in zyr_stream_session.cpp. See
+// zyr_stream.h for the format and threads.
 #include "sdk/net/zyr_stream.h"
 
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
-#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "sdk/net/zyr_stream_keepalive.h"
 #include "sdk/net/zyr_stream_accounting.h"
 #include "sdk/net/zyr_stream_reassembly.h"
+#include "sdk/net/zyr_stream_record.h"
 #include "sdk/net/zyr_stream_session.h"
 
 #define LOG_TAG "zyr_stream"
 
-const uint8_t c_zyr_stream_sig[8] = {0xA0, 0x95, 0x96, 0xA9, 0x9E, 0x5C, 0xFB, 0xFA};
-zyr_stream_node_addr_t g_node_addr = {0};
-
-static_assert(sizeof(zyr_stream_pkt_hdr_t) == ZYR_STREAM_PKT_HDR_SIZE, "stream packet header is 37 bytes");
-static_assert(sizeof(zyr_stream_fragment_pkt_t) == ZYR_STREAM_FRAGMENT_HDR_SIZE, "fragment header is 12 bytes");
-
 namespace {
-
-bool s_debug = false;
-bool s_dump_packet_headers = false;
 
 std::mutex s_stream_workers_mutex;
 // Stream workers of reactor workers live as long as the process; this list releases them at exit.
@@ -47,16 +39,6 @@ struct stream_worker_list {
     }
 };
 stream_worker_list s_stream_workers;
-// Set by every new client (any thread), read by the workers.
-std::atomic<zyr_stream_es_resolver_t> s_client_resolver{nullptr};
-
-thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
-// The socket whose input this thread is reading: a callback that deletes its stream meanwhile
-// must not free the socket under the reader's feet.
-thread_local zyr_events_socket_t *s_reading_es = nullptr;
-
-uint64_t s_now() { return zyr_clock_wall_s(); }
-
 void s_esocket_callback_worker_assign(zyr_events_socket_t *a_es, zyr_worker_t *a_worker) {
     if (!a_es->was_assigned) return;  // only a move to another worker
     zyr_stream_t *l_stream = zyr_stream_get_from_es(a_es);
@@ -109,7 +91,7 @@ bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
     }
     uint64_t l_seq = a_pkt->hdr.seq_id;
     if (l_seq || a_stream->client_last_seq_id_packet) {
-        if (s_debug)
+        if (zyr_stream_get_debug())
             log_it(ZYR_LOG_DEBUG, "Current seq_id: %llu, last: %zu", (unsigned long long)l_seq,
                    (size_t)a_stream->client_last_seq_id_packet);
         if (l_seq <= a_stream->client_last_seq_id_packet) {
@@ -144,7 +126,7 @@ bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
     l_ch->stat_recv += a_pkt->hdr.data_size;
     bool l_notify = l_ch->proc && l_ch->proc->packet_in_callback ? l_ch->proc->packet_in_callback(l_ch, a_pkt) : false;
     if (!l_es->_inheritor) return true;  // the callback deleted the stream
-    if (s_dump_packet_headers)
+    if (zyr_stream_get_dump_packet_headers())
         log_it(ZYR_LOG_INFO, "Income channel packet: id='%c' size=%u type=0x%02X seq_id=0x%016llX enc_type=0x%02X",
                (char)a_pkt->hdr.id, a_pkt->hdr.data_size, a_pkt->hdr.type, (unsigned long long)a_pkt->hdr.seq_id,
                a_pkt->hdr.enc_type);
@@ -179,7 +161,7 @@ size_t s_decode_payload(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt, uint8_t
 void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
     uint8_t *l_plain = nullptr;
     size_t l_size = s_decode_payload(a_stream, a_pkt, &l_plain);
-    if (l_size < sizeof(zyr_stream_fragment_pkt_t) && s_dump_packet_headers)
+    if (l_size < sizeof(zyr_stream_fragment_pkt_t) && zyr_stream_get_dump_packet_headers())
         log_it(ZYR_LOG_WARNING, "Input: can't decode packet size = %zu", (size_t)a_pkt->hdr.size);
     uint8_t *l_whole = nullptr;
     size_t l_full = 0;
@@ -232,19 +214,6 @@ void s_stream_proc_service(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-void zyr_stream_set_debug(bool a_debug, bool a_dump_packet_headers) {
-    s_debug = a_debug;
-    s_dump_packet_headers = a_dump_packet_headers;
-}
-
-bool zyr_stream_get_dump_packet_headers(void) { return s_dump_packet_headers; }
-
-bool zyr_stream_get_debug(void) { return s_debug; }
-
-void zyr_stream_set_client_resolver(zyr_stream_es_resolver_t a_resolver) {
-    s_client_resolver.store(a_resolver, std::memory_order_relaxed);
-}
 
 zyr_stream_worker_t *zyr_stream_worker_new(zyr_worker_t *a_worker) {
     zyr_stream_worker_t *l_sw = (zyr_stream_worker_t *)calloc(1, sizeof(zyr_stream_worker_t));
@@ -311,18 +280,6 @@ zyr_stream_t *stream_new_udp(zyr_events_socket_t *a_es) {
     return l_stream;
 }
 
-zyr_stream_t *zyr_stream_get_from_es(zyr_events_socket_t *a_es) {
-    if (!a_es || !a_es->_inheritor) return nullptr;
-    if (a_es->type == ZYR_DESCRIPTOR_TYPE_SOCKET_UDP) return (zyr_stream_t *)a_es->_inheritor;
-    if (zyr_stream_es_resolver_t l_resolver = s_client_resolver.load(std::memory_order_relaxed)) {
-        zyr_stream_t *l_stream = l_resolver(a_es);
-        if (l_stream) return l_stream;
-    }
-    // Sockets that carry a stream of their own (tests, tools) have the stream as their owner.
-    zyr_stream_t *l_stream = (zyr_stream_t *)a_es->_inheritor;
-    return l_stream->esocket == a_es ? l_stream : nullptr;
-}
-
 void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
     if (!a_stream) {
         log_it(ZYR_LOG_ERROR, "stream delete NULL instance");
@@ -343,7 +300,7 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
         l_es->callbacks.worker_assign_callback = nullptr;
         l_es->callbacks.worker_unassign_callback = nullptr;
         l_es->_inheritor = nullptr;
-        if (l_es == s_reading_es && l_es->context)
+        if (l_es == zyr_stream_reading_es() && l_es->context)
             l_es->flags |= ZYR_ES_FLAG_CLOSE | ZYR_ES_FLAG_KEEP_INHERITOR;  // the reactor removes it after the read
         else
             zyr_events_socket_remove_and_delete_unsafe(l_es, true);
@@ -361,51 +318,6 @@ size_t zyr_stream_pkt_read_unsafe(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pk
     return l_key->dec_fast(l_key, a_pkt->data, a_pkt->hdr.size, a_out, a_out_size);
 }
 
-size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const void *a_data, size_t a_size) {
-    zyr_return_val_if_fail(a_stream && a_stream->esocket && a_stream->session && a_stream->session->key, 0);
-    if (a_size > ZYR_STREAM_PKT_SIZE_MAX) {
-        log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
-        return 0;
-    }
-    if (a_stream->closing) return 0;
-    a_stream->is_active = true;
-    zyr_enc_key_t *l_key = a_stream->session->key;
-    size_t l_cap = zyr_enc_key_get_enc_size(l_key->type, a_size);
-    if (!l_cap || l_cap > sizeof(s_pkt_buf) - ZYR_STREAM_PKT_HDR_SIZE) {
-        log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
-        return 0;
-    }
-    zyr_stream_pkt_t *l_pkt = (zyr_stream_pkt_t *)s_pkt_buf;
-    size_t l_enc = zyr_enc_code(l_key, a_data, a_size, l_pkt->data, l_cap, ZYR_ENC_DATA_RAW);
-    if (!l_enc) return 0;
-    memcpy(l_pkt->hdr.sig, c_zyr_stream_sig, sizeof(l_pkt->hdr.sig));
-    l_pkt->hdr.size = (uint32_t)l_enc;
-    l_pkt->hdr.timestamp = s_now();
-    l_pkt->hdr.type = a_type;
-    l_pkt->hdr.src_addr = g_node_addr.uint64;
-    l_pkt->hdr.dst_addr = a_stream->node.uint64;
-    // What the link holds with this packet, against its bound and the node's.
-    if (!zyr_stream_out_admit_unsafe(a_stream, ZYR_STREAM_PKT_HDR_SIZE + l_enc)) {
-        zyr_stream_close_unsafe(a_stream);  // released before: nothing more goes out
-        return 0;
-    }
-    size_t l_written = zyr_events_socket_write_unsafe(a_stream->esocket, l_pkt, ZYR_STREAM_PKT_HDR_SIZE + l_enc);
-    zyr_stream_out_update_unsafe(a_stream);
-    return l_written;
-}
-
-void zyr_stream_close_unsafe(zyr_stream_t *a_stream) {
-    if (!a_stream || a_stream->closing) return;
-    a_stream->closing = true;
-    zyr_stream_out_stop(a_stream);
-    zyr_events_socket_t *l_es = a_stream->esocket;
-    if (!l_es) return;
-    if (l_es == s_reading_es || !l_es->worker || !l_es->context)
-        l_es->flags |= ZYR_ES_FLAG_CLOSE;  // the reactor removes it once the handler returns
-    else
-        zyr_events_socket_remove_and_delete_mt(l_es->worker, l_es->uuid);  // callers up the stack still hold it
-}
-
 size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
     if (!a_stream || !a_stream->esocket || !a_stream->esocket->buf_in) {
         zyr_log_sanity();
@@ -413,8 +325,7 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
     zyr_stream_out_update_unsafe(a_stream);  // the socket may have sent since
-    zyr_events_socket_t *l_outer = s_reading_es;
-    s_reading_es = l_es;
+    zyr_events_socket_t *l_outer = zyr_stream_reading_es_swap(l_es);
     const uint8_t *l_buf = l_es->buf_in;
     size_t l_total = l_es->buf_in_size, l_pos = 0, l_consumed = 0;
     while (l_total - l_pos >= ZYR_STREAM_PKT_HDR_SIZE) {
@@ -442,7 +353,7 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
             continue;
         }
         if (l_total - l_pos < ZYR_STREAM_PKT_HDR_SIZE + (size_t)l_size) break;
-        if (s_dump_packet_headers) log_it(ZYR_LOG_DEBUG, "Processing full packet, size %zu", (size_t)l_size);
+        if (zyr_stream_get_dump_packet_headers()) log_it(ZYR_LOG_DEBUG, "Processing full packet, size %zu", (size_t)l_size);
         a_stream->is_active = true;
         switch (l_pkt->hdr.type) {
         case ZYR_STREAM_PKT_DATA: {
@@ -466,8 +377,8 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         l_consumed = l_pos;
         if (!l_es->_inheritor || a_stream->closing) break;  // a callback deleted or closed the stream
     }
-    s_reading_es = l_outer;
-    if (s_dump_packet_headers && l_consumed) log_it(ZYR_LOG_DEBUG, "Processed %zu / %zu bytes", l_consumed, l_total);
+    (void)zyr_stream_reading_es_swap(l_outer);
+    if (zyr_stream_get_dump_packet_headers() && l_consumed) log_it(ZYR_LOG_DEBUG, "Processed %zu / %zu bytes", l_consumed, l_total);
     return l_consumed;
 }
 

@@ -219,6 +219,16 @@ typedef zyr_stream_t *(*zyr_stream_es_resolver_t)(zyr_events_socket_t *a_es);
 void zyr_stream_set_client_resolver(zyr_stream_es_resolver_t a_resolver);
 
 int zyr_stream_add_to_list(zyr_stream_t *a_stream);  // 0, -1, or ZYR_STREAM_ERR_LOCK_RECURSION
+// Who hears when a node's primary stream comes, is replaced by another authorized stream of that
+// node, or goes: the link manager installs its own when it starts and takes it away when it
+// stops (NULL: nobody). Each is called under the list's lock, from any thread, and only queues
+// its work.
+typedef struct zyr_stream_primary_listener {
+    void (*added)(zyr_stream_node_addr_t a_node, bool a_uplink);
+    void (*replaced)(zyr_stream_node_addr_t a_node, bool a_uplink);
+    void (*gone)(zyr_stream_node_addr_t a_node);
+} zyr_stream_primary_listener_t;
+void zyr_stream_set_primary_listener(const zyr_stream_primary_listener_t *a_listener);
 void zyr_stream_delete_unsafe(zyr_stream_t *a_stream);
 
 size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream);

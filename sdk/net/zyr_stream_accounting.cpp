@@ -1,11 +1,13 @@
-// The list of streams, the table of authorized streams and the output held for links; see
-// zyr_stream_accounting.h.
+// The list of streams, the table of authorized streams, the output held for links, a packet's
+// write and the stream's close; see zyr_stream_accounting.h.
 #include "sdk/net/zyr_stream_accounting.h"
 
 #include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -13,8 +15,7 @@
 
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/net/zyr_link_manager.h"
-#include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_record.h"
 
 #define LOG_TAG "zyr_stream"
 
@@ -25,6 +26,12 @@ std::vector<zyr_stream_t *> s_streams;
 std::unordered_map<uint64_t, zyr_stream_t *> s_authorized_streams;
 
 uint64_t s_now_ms() { return zyr_clock_mono_ms(); }
+
+// Who hears of the primary streams (the link manager, while it runs).
+std::atomic<const zyr_stream_primary_listener_t *> s_primary_listener{nullptr};
+const zyr_stream_primary_listener_t *s_listener() { return s_primary_listener.load(std::memory_order_acquire); }
+
+thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
 
 // Takes the streams lock; a recursive attempt is reported, not dead-locked.
 bool s_lock(bool a_write) {
@@ -192,7 +199,7 @@ int s_stream_add_to_hashtable(zyr_stream_t *a_stream) {
     }
     a_stream->primary = true;
     s_authorized_streams.emplace(a_stream->node.uint64, a_stream);
-    zyr_link_manager_stream_add(a_stream->node, a_stream->is_client_to_uplink);
+    if (const zyr_stream_primary_listener_t *l_hears = s_listener()) l_hears->added(a_stream->node, a_stream->is_client_to_uplink);
     return 0;
 }
 
@@ -218,12 +225,13 @@ void s_stream_delete_from_list(zyr_stream_t *a_stream) {
                 l_replacement = l_other;
                 break;
             }
+        const zyr_stream_primary_listener_t *l_hears = s_listener();
         if (l_replacement) {
             l_replacement->primary = true;
             s_authorized_streams.emplace(l_replacement->node.uint64, l_replacement);
-            zyr_link_manager_stream_replace(l_replacement->node, l_replacement->is_client_to_uplink);
-        } else {
-            zyr_link_manager_stream_delete(a_stream->node);
+            if (l_hears) l_hears->replaced(l_replacement->node, l_replacement->is_client_to_uplink);
+        } else if (l_hears) {
+            l_hears->gone(a_stream->node);
         }
     }
     pthread_rwlock_unlock(&s_streams_lock);
@@ -232,6 +240,17 @@ void s_stream_delete_from_list(zyr_stream_t *a_stream) {
 }  // namespace
 
 void zyr_stream_list_remove(zyr_stream_t *a_stream) { s_stream_delete_from_list(a_stream); }
+
+void zyr_stream_set_primary_listener(const zyr_stream_primary_listener_t *a_listener) {
+    s_primary_listener.store(a_listener, std::memory_order_release);
+}
+
+bool zyr_stream_list_walk(void (*a_visit)(zyr_stream_t *a_stream, void *a_arg), void *a_arg) {
+    if (!a_visit || !s_rdlock()) return false;
+    for (zyr_stream_t *l_s : s_streams) a_visit(l_s, a_arg);
+    pthread_rwlock_unlock(&s_streams_lock);
+    return true;
+}
 
 int zyr_stream_add_to_list(zyr_stream_t *a_stream) {
     zyr_return_val_if_fail(a_stream, -1);
@@ -392,52 +411,47 @@ zyr_list_t *zyr_stream_find_all_by_addr(const zyr_stream_node_addr_t *a_addr) {
     return l_list;
 }
 
-zyr_stream_info_t *zyr_stream_get_links_info(void *a_cluster, size_t *a_count) {
-    zyr_return_val_if_fail(a_count && !a_cluster, nullptr);
-    *a_count = 0;
-    if (!s_rdlock()) return nullptr;
-    if (s_streams.empty()) {
-        pthread_rwlock_unlock(&s_streams_lock);
-        zyr_log_sanity();
-        return nullptr;
+size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const void *a_data, size_t a_size) {
+    zyr_return_val_if_fail(a_stream && a_stream->esocket && a_stream->session && a_stream->session->key, 0);
+    if (a_size > ZYR_STREAM_PKT_SIZE_MAX) {
+        log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
+        return 0;
     }
-    zyr_stream_info_t *l_info = (zyr_stream_info_t *)calloc(s_streams.size(), sizeof(zyr_stream_info_t));
-    if (!l_info) {
-        pthread_rwlock_unlock(&s_streams_lock);
-        zyr_log_alloc_error();
-        return nullptr;
+    if (a_stream->closing) return 0;
+    a_stream->is_active = true;
+    zyr_enc_key_t *l_key = a_stream->session->key;
+    size_t l_cap = zyr_enc_key_get_enc_size(l_key->type, a_size);
+    if (!l_cap || l_cap > sizeof(s_pkt_buf) - ZYR_STREAM_PKT_HDR_SIZE) {
+        log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
+        return 0;
     }
-    size_t l_n = 0;
-    for (zyr_stream_t *l_s : s_streams) {
-        zyr_stream_info_t *l_i = &l_info[l_n];
-        l_i->node_addr = l_s->node;
-        l_i->remote_addr_str = (char *)calloc(1, 22);
-        l_i->channels = (char *)calloc(1, l_s->channel_count + 1);
-        if (!l_i->remote_addr_str || !l_i->channels) {
-            free(l_i->remote_addr_str);
-            free(l_i->channels);
-            zyr_log_alloc_error();
-            break;
-        }
-        snprintf(l_i->remote_addr_str, 22, "%-21.21s", l_s->esocket ? l_s->esocket->remote_addr_str : "");
-        l_i->remote_port = l_s->esocket ? l_s->esocket->remote_port : 0;
-        for (size_t c = 0; c < l_s->channel_count; c++)
-            l_i->channels[c] = l_s->channel[c]->proc ? (char)l_s->channel[c]->proc->id : '?';
-        l_i->total_packets_sent = l_s->seq_id;
-        l_i->is_uplink = l_s->is_client_to_uplink;
-        l_n++;
+    zyr_stream_pkt_t *l_pkt = (zyr_stream_pkt_t *)s_pkt_buf;
+    size_t l_enc = zyr_enc_code(l_key, a_data, a_size, l_pkt->data, l_cap, ZYR_ENC_DATA_RAW);
+    if (!l_enc) return 0;
+    memcpy(l_pkt->hdr.sig, c_zyr_stream_sig, sizeof(l_pkt->hdr.sig));
+    l_pkt->hdr.size = (uint32_t)l_enc;
+    l_pkt->hdr.timestamp = zyr_clock_wall_s();
+    l_pkt->hdr.type = a_type;
+    l_pkt->hdr.src_addr = g_node_addr.uint64;
+    l_pkt->hdr.dst_addr = a_stream->node.uint64;
+    // What the link holds with this packet, against its bound and the node's.
+    if (!zyr_stream_out_admit_unsafe(a_stream, ZYR_STREAM_PKT_HDR_SIZE + l_enc)) {
+        zyr_stream_close_unsafe(a_stream);  // released before: nothing more goes out
+        return 0;
     }
-    pthread_rwlock_unlock(&s_streams_lock);
-    *a_count = l_n;
-    return l_info;
+    size_t l_written = zyr_events_socket_write_unsafe(a_stream->esocket, l_pkt, ZYR_STREAM_PKT_HDR_SIZE + l_enc);
+    zyr_stream_out_update_unsafe(a_stream);
+    return l_written;
 }
 
-void zyr_stream_delete_links_info(zyr_stream_info_t *a_info, size_t a_count) {
-    zyr_return_if_fail(a_info && a_count);
-    for (size_t i = 0; i < a_count; i++) {
-        free(a_info[i].remote_addr_str);
-        free(a_info[i].channels);
-    }
-    free(a_info);
+void zyr_stream_close_unsafe(zyr_stream_t *a_stream) {
+    if (!a_stream || a_stream->closing) return;
+    a_stream->closing = true;
+    zyr_stream_out_stop(a_stream);
+    zyr_events_socket_t *l_es = a_stream->esocket;
+    if (!l_es) return;
+    if (l_es == zyr_stream_reading_es() || !l_es->worker || !l_es->context)
+        l_es->flags |= ZYR_ES_FLAG_CLOSE;  // the reactor removes it once the handler returns
+    else
+        zyr_events_socket_remove_and_delete_mt(l_es->worker, l_es->uuid);  // callers up the stack still hold it
 }
-

@@ -1,8 +1,10 @@
 // Stream channels: the procedure table, channel objects, channel packets and their fragments,
-// cross-thread writes and packet notifiers. See zyr_stream_ch.h.
+// cross-thread writes and packet notifiers, and the links' information (each stream of the list
+// with its channels). See zyr_stream_ch.h.
 #include "sdk/net/zyr_stream_ch.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "sdk/core/zyr_log.h"
+#include "sdk/net/zyr_stream_accounting.h"
 
 #define LOG_TAG "zyr_stream_ch"
 
@@ -463,4 +466,77 @@ int zyr_stream_ch_add_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_c
 int zyr_stream_ch_del_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,
                                zyr_stream_ch_notify_callback_t a_callback, void *a_arg) {
     return s_notifier_change(a_addr, a_ch_id, a_direction, a_callback, a_arg, false);
+}
+
+namespace {
+
+// The links' information as the list's walk fills it; false once an allocation failed.
+struct links_info_fill {
+    std::vector<zyr_stream_info_t> rows;
+    bool ok = true;
+};
+
+void s_links_info_row(zyr_stream_t *a_stream, void *a_arg) {
+    links_info_fill *l_fill = static_cast<links_info_fill *>(a_arg);
+    if (!l_fill->ok) return;
+    zyr_stream_info_t l_i = {};
+    l_i.node_addr = a_stream->node;
+    l_i.remote_addr_str = (char *)calloc(1, 22);
+    l_i.channels = (char *)calloc(1, a_stream->channel_count + 1);
+    if (!l_i.remote_addr_str || !l_i.channels) {
+        free(l_i.remote_addr_str);
+        free(l_i.channels);
+        zyr_log_alloc_error();
+        l_fill->ok = false;
+        return;
+    }
+    snprintf(l_i.remote_addr_str, 22, "%-21.21s", a_stream->esocket ? a_stream->esocket->remote_addr_str : "");
+    l_i.remote_port = a_stream->esocket ? a_stream->esocket->remote_port : 0;
+    for (size_t c = 0; c < a_stream->channel_count; c++)
+        l_i.channels[c] = a_stream->channel[c]->proc ? (char)a_stream->channel[c]->proc->id : '?';
+    l_i.total_packets_sent = a_stream->seq_id;
+    l_i.is_uplink = a_stream->is_client_to_uplink;
+    try {
+        l_fill->rows.push_back(l_i);
+    } catch (const std::bad_alloc &) {
+        free(l_i.remote_addr_str);
+        free(l_i.channels);
+        zyr_log_alloc_error();
+        l_fill->ok = false;
+    }
+}
+
+}  // namespace
+
+zyr_stream_info_t *zyr_stream_get_links_info(void *a_cluster, size_t *a_count) {
+    zyr_return_val_if_fail(a_count && !a_cluster, nullptr);
+    *a_count = 0;
+    links_info_fill l_fill;
+    if (!zyr_stream_list_walk(s_links_info_row, &l_fill)) return nullptr;
+    if (l_fill.ok && l_fill.rows.empty()) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    zyr_stream_info_t *l_info =
+        l_fill.rows.empty() ? nullptr : (zyr_stream_info_t *)calloc(l_fill.rows.size(), sizeof(zyr_stream_info_t));
+    if (!l_info) {
+        for (zyr_stream_info_t &l_row : l_fill.rows) {
+            free(l_row.remote_addr_str);
+            free(l_row.channels);
+        }
+        if (!l_fill.rows.empty()) zyr_log_alloc_error();
+        return nullptr;
+    }
+    std::copy(l_fill.rows.begin(), l_fill.rows.end(), l_info);
+    *a_count = l_fill.rows.size();
+    return l_info;
+}
+
+void zyr_stream_delete_links_info(zyr_stream_info_t *a_info, size_t a_count) {
+    zyr_return_if_fail(a_info && a_count);
+    for (size_t i = 0; i < a_count; i++) {
+        free(a_info[i].remote_addr_str);
+        free(a_info[i].channels);
+    }
+    free(a_info);
 }

@@ -15,9 +15,7 @@
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_stream.h"
-
-// The stream layer's debug switch (zyr_stream_set_debug's first).
-bool zyr_stream_get_debug(void);
+#include "sdk/net/zyr_stream_record.h"
 
 // The stream's timer on that worker (none without a worker, or when it has one).
 void zyr_stream_keepalive_start(zyr_stream_t *a_stream, zyr_worker_t *a_worker);

@@ -10,6 +10,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "sdk/core/zyr_file_write.h"
+#include "sdk/core/zyr_hex_digit.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -184,17 +185,15 @@ bool s_checkDigest(const ZyrJsonValue& doc, ZyrJsonValue& entriesOut, bool& hasD
 constexpr int kJournalFormat = 3;
 constexpr int kLineDigest = 64;  // hex digits of a line's SHA-256
 
-bool s_isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
-// A journal starts with a line's digest; the earlier form starts with "[" (or white space).
+// A journal starts with a line's digest; the earlier form starts with "[" (or white space). A
+// digest in capitals is taken for a journal's too, whose lines then fail their digest: the file
+// is damaged either way.
 bool s_isJournal(const QByteArray& bytes)
 {
     if (bytes.size() <= kLineDigest || bytes.at(kLineDigest) != ' ')
         return false;
-    return std::all_of(bytes.cbegin(), bytes.cbegin() + kLineDigest, s_isHexDigit);
+    return std::all_of(bytes.cbegin(), bytes.cbegin() + kLineDigest,
+                       [](char c) { return zyr_hex_digit(static_cast<unsigned char>(c)) >= 0; });
 }
 
 QByteArray s_line(const std::string& json)

@@ -445,16 +445,6 @@ int s_command(int argc, char **argv, json_object *a_reply, int a_version, bool a
 
 } // namespace
 
-int zyr_chain_node_cli_token_check_params(int argc, char **argv, json_object *reply,
-                                          zyr_chain_node_cli_token_opts_t *opts, bool update)
-{
-    if (!opts || !argv) {
-        zyr_log_sanity();
-        return -1;
-    }
-    return s_check_params(argc, argv, reply, opts, update);
-}
-
 int zyr_chain_node_cli_token_decl(int argc, char **argv, json_object *reply, int version)
 {
     return s_command(argc, argv, reply, version, false);

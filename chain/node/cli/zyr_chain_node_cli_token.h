@@ -53,11 +53,6 @@ int zyr_chain_node_cli_token_opts_parse(int argc, char **argv, struct json_objec
 /* Frees the record's TSD buffer (the record itself is the caller's). */
 void zyr_chain_node_cli_token_opts_clear(zyr_chain_node_cli_token_opts_t *opts);
 
-/* Fills and checks the record for a declaration or an update (the -net/-chain parser
- * included): 0, else the code of the error it added. */
-int zyr_chain_node_cli_token_check_params(int argc, char **argv, struct json_object *reply,
-                                          zyr_chain_node_cli_token_opts_t *opts, bool update);
-
 /* "token_decl": 0 when the datum is placed, -2 when storing fails, else the failure code.
  * "token_update": the same for an update of a token in the network's ledger. */
 int zyr_chain_node_cli_token_decl(int argc, char **argv, struct json_object *reply, int version);

@@ -16,10 +16,6 @@
 // authorised signatures before a restricted signer; -6 no block or shorter than its header.
 int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_t *block,
                                   const zyr_hash_fast_t *block_hash, size_t block_size);
-// Whether the signer may sign (submitter false) or submit the block, by the validator list its
-// metadata reproduces.
-bool zyr_chain_tessal_check_signing_rights(zyr_chain_tessal_t *tessal, const zyr_chain_block_t *block,
-                                           size_t block_size, const zyr_chain_addr_t *signer, bool submitter);
 // The signer's key hash through the signer key cache (a signature carrying only the hash gives
 // it); false when the signature names no key.
 bool zyr_chain_tessal_signer_hash(zyr_chain_tessal_config_t *config, const zyr_sign_t *sign, zyr_hash_fast_t *out);

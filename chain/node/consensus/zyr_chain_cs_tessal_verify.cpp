@@ -188,16 +188,6 @@ bool zyr_chain_tessal_signer_hash(zyr_chain_tessal_config_t *c, const zyr_sign_t
     return true;
 }
 
-bool zyr_chain_tessal_check_signing_rights(zyr_chain_tessal_t *t, const zyr_chain_block_t *block, size_t block_size,
-                                           const zyr_chain_addr_t *signer, bool submitter)
-{
-    if (!t || !block || !signer) {
-        zyr_log_sanity();
-        return false;
-    }
-    return s_rights(s_block_round(t, block, block_size), signer, submitter);
-}
-
 int zyr_chain_tessal_signs_sort(const zyr_tessal_sign_bytes &a, const zyr_tessal_sign_bytes &b)
 {
     if (!a.data || !a.size || !b.data || !b.size) {

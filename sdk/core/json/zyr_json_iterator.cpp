@@ -519,11 +519,6 @@ bool zyr_json_walk_init(zyr_json_walk_t *w, const zyr_json_t *h, uint64_t *pos)
     return true;
 }
 
-void zyr_json_walk_iterator(const zyr_json_walk_t *w, uint64_t pos, zyr_json_iterator_t *it)
-{
-    if (w && it) s_walk_at(w, pos, it);
-}
-
 zyr_json_iterator_t *zyr_json_iterator_new(const zyr_json_t *h)
 {
     zyr_json_iterator_t tmp;

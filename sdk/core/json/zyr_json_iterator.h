@@ -93,10 +93,6 @@ typedef struct zyr_json_walk {
  * (where zyr_json_iterator_init places an iterator); false, logged, where an iterator's
  * init fails. */
 bool zyr_json_walk_init(zyr_json_walk_t *w, const zyr_json_t *h, uint64_t *pos);
-/* An iterator on the walk's document at the position (depth 0), for the iterator's other
- * readings (find_key, get_string_dup, ...). */
-void zyr_json_walk_iterator(const zyr_json_walk_t *w, uint64_t pos, zyr_json_iterator_t *it);
-
 /* A value of a walk held by the caller with its tape entry, loaded once where the value was
  * reached (zyr_json_walk_value, zyr_json_walk_first, zyr_json_walk_next): two words that a
  * reader passes by value, in registers, so that reading the value and stepping past it test

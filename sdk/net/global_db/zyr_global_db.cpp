@@ -95,14 +95,21 @@ extern "C" zyr_global_db_instance_t *zyr_global_db_instance_new(uint64_t a_ttl_l
 
 extern "C" void zyr_global_db_instance_delete(zyr_global_db_instance_t *a_dbi) {
     if (!a_dbi) return;
-    if (s_dbi_default == a_dbi) s_dbi_default = nullptr;
+    if (s_dbi_default == a_dbi) {
+        s_dbi_default = nullptr;
+        zyr_global_db_hot_list_install_internal(false);
+    }
     while (a_dbi->clusters) zyr_global_db_cluster_delete(a_dbi->clusters);
     zyr_list_free_full(a_dbi->white_list, free);
     zyr_list_free_full(a_dbi->black_list, free);
     free(a_dbi);
 }
 
-extern "C" void zyr_global_db_instance_set_default(zyr_global_db_instance_t *a_dbi) { s_dbi_default = a_dbi; }
+extern "C" void zyr_global_db_instance_set_default(zyr_global_db_instance_t *a_dbi) {
+    s_dbi_default = a_dbi;
+    // The link manager's hot list lives in the default instance's local groups.
+    zyr_global_db_hot_list_install_internal(a_dbi != nullptr);
+}
 extern "C" zyr_global_db_instance_t *zyr_global_db_instance_get_default(void) { return s_dbi_default; }
 
 // ---- helpers ----

@@ -22,6 +22,8 @@ size_t zyr_global_db_ch_group_bytes_internal(const char *a_group);
 void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group);
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,
                                const void *a_value, size_t a_value_len);
+// Installs the link manager's hot list kept in the database's local groups (false: takes it away).
+void zyr_global_db_hot_list_install_internal(bool a_installed);
 }
 
 // A user of clusters: the lookups in an instance's cluster list and every use of a cluster found

@@ -40,6 +40,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake"))
 from node_floors import NODE, may_call, room_of  # noqa: E402  (the one table of the floors and rooms)
 
+node_room_of, node_may_call = room_of, may_call
+
 # Why each arrow still breaks the order, and the headers it reaches: (room, room) -> (why,
 # {headers}). None today. The lower floors reach the higher ones through records that the
 # higher floor fills at start instead: the network record's stake answer (stake_by_pkey_hash)
@@ -82,8 +84,8 @@ def directives_text(text):
     return re.sub(r"^(\s*)%:", r"\1#", text, flags=re.M)
 
 
-def folder_of(path):
-    return os.path.dirname(path)[len(NODE) + 1:]
+def folder_of(path, top=NODE):
+    return os.path.dirname(path)[len(top) + 1:]
 
 
 def _resolve(root, path, target, quoted):
@@ -153,56 +155,61 @@ def _reachable_defines(root, path, cache, text, seen=None):
     return defines
 
 
-def _relayed(root, header, cache, relay_cache):
+def _relayed(root, header, cache, relay_cache, top=NODE):
     """{chain/node header: the chain of headers outside chain/node that leads to it} for a
-    header outside chain/node: what including it reads of chain/node, however deep."""
+    header outside chain/node: what including it reads of chain/node, however deep (of top, for
+    another layer's check)."""
     if header in relay_cache:
         return relay_cache[header]
     relay_cache[header] = {}  # a ring of includes ends here
     reached = {}
     for target in _read_includes(root, header, cache):
-        if target.startswith(NODE + "/"):
+        if target.startswith(top + "/"):
             reached.setdefault(target, [header])
         else:
-            for node_header, chain in _relayed(root, target, cache, relay_cache).items():
+            for node_header, chain in _relayed(root, target, cache, relay_cache, top).items():
                 reached.setdefault(node_header, [header] + chain)
     relay_cache[header] = reached
     return reached
 
 
-def includes(root, computed=None):
+def includes(root, computed=None, top=NODE):
     """(file, included header, relay) for every include in chain/node of a header in chain/node,
     and (file, None, None) for every file. An include of a header outside chain/node (sdk/,
     chain/common, chain/wallet) that itself reads a chain/node header, directly or through more
     such headers, counts as the file's own include of that header, with the headers between
     as its relay: a chain/common header cannot carry an arrow upward past the check. Every file
     below chain/node but NOT_CODE is read. computed (a dict, when given) gets, per file, the
-    macros it includes through that no #define spells out."""
+    macros it includes through that no #define spells out. top names another layer's folder
+    (sdk/net) to read it the same way."""
     found = []
     cache, relay_cache = {}, {}
-    for dirpath, _, files in os.walk(os.path.join(root, NODE)):
+    for dirpath, _, files in os.walk(os.path.join(root, top)):
         for name in sorted(files):
             if name.endswith(NOT_CODE):
                 continue
             path = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
             found.append((path, None, None))
             for target in _read_includes(root, path, cache, computed):
-                if target.startswith(NODE + "/"):
+                if target.startswith(top + "/"):
                     found.append((path, target, None))
                     continue
-                for node_header, chain in sorted(_relayed(root, target, cache, relay_cache).items()):
+                for node_header, chain in sorted(_relayed(root, target, cache, relay_cache, top).items()):
                     found.append((path, node_header, chain))
     return found
 
 
-def check(root, upward=None, two_way=None):
+def check(root, upward=None, two_way=None, layer=None):
+    """What breaks the floors of chain/node, or of layer: (its folder, room_of, may_call), whose
+    upward and two_way lists are given (another layer's tables, cmake/net_floors.py's)."""
     upward = UPWARD if upward is None else upward
     two_way = TWO_WAY if two_way is None else two_way
+    top, room_of, may_call = layer or (NODE, node_room_of, node_may_call)
     problems = []
     used = set()
     folder_arrows = set()
     computed = {}
-    for path, target, relay in includes(root, computed):
+    for path, target, relay in includes(root, computed, top):
         own = room_of(path)
         if own is None:
             if target is None:
@@ -210,8 +217,8 @@ def check(root, upward=None, two_way=None):
             continue
         if target is None:
             continue
-        if folder_of(path) != folder_of(target):
-            folder_arrows.add((folder_of(path), folder_of(target)))
+        if folder_of(path, top) != folder_of(target, top):
+            folder_arrows.add((folder_of(path, top), folder_of(target, top)))
         theirs = room_of(target)
         if theirs is None or may_call(own[0], theirs[0]):
             continue
@@ -228,7 +235,7 @@ def check(root, upward=None, two_way=None):
             if (a, b, header) not in used:
                 problems.append(f"UPWARD lists {a} -> {b} ({header}) but no include needs it any more: "
                                 f"remove it")
-    for path in sorted({path for path, target, _ in includes(root) if target is None}):
+    for path in sorted({path for path, target, _ in includes(root, top=top) if target is None}):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             if LINE_DIRECTIVE.search(directives_text(f.read())):
                 problems.append(f"{path} renames its lines (#line): the call check tells a header's own lines "
@@ -238,7 +245,7 @@ def check(root, upward=None, two_way=None):
     # or one a build step puts on the include path, whose includes and declarations no check
     # reads.
     cache = {}
-    for path in sorted({path for path, target, _ in includes(root) if target is None}):
+    for path in sorted({path for path, target, _ in includes(root, top=top) if target is None}):
         _read_includes(root, path, cache)
         for target in cache[(path, "outside")]:
             problems.append(f'{path} includes "{target}", which is no file of the tree: a header made '
@@ -249,7 +256,7 @@ def check(root, upward=None, two_way=None):
     pairs = {tuple(sorted(arrow)) for arrow in folder_arrows if (arrow[1], arrow[0]) in folder_arrows}
     for pair in sorted(pairs):
         if pair not in two_way:
-            problems.append(f"folders {NODE}/{pair[0] or '.'} and {NODE}/{pair[1] or '.'} include each other "
+            problems.append(f"folders {top}/{pair[0] or '.'} and {top}/{pair[1] or '.'} include each other "
                             f"both ways and TWO_WAY does not say why")
     for pair in sorted(set(two_way) - pairs):
         problems.append(f"TWO_WAY lists {pair} but the folders no longer include each other both ways: remove it")
@@ -353,13 +360,19 @@ def self_test():
         f"{n}/ledger/zyr_ledger_renamed.h renames its lines",
         f'{n}/ledger/zyr_ledger_generated.cpp includes "zyr_ledger_generated_rows.h", which is no file of the tree',
     ]
+    return verdict(found, expected, "node")
+
+
+def verdict(found, expected, name):
+    """0 when each problem found starts with one expected text and each expected text starts a
+    problem found; else 1, both lists printed."""
     missing = [e for e in expected if not any(p.startswith(e) for p in found)]
     extra = [p for p in found if not any(p.startswith(e) for e in expected)]
     if missing or extra:
-        print("node self-test failed:\n  missing: " + "\n  missing: ".join(missing) +
+        print(f"{name} self-test failed:\n  missing: " + "\n  missing: ".join(missing) +
               "\n  found: " + "\n  found: ".join(found))
         return 1
-    print("node self-test passed")
+    print(f"{name} self-test passed")
     return 0
 
 

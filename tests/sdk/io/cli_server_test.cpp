@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sdk/io/zyr_cli_server.h"
 
@@ -42,6 +43,74 @@ TEST(CliServer, RegisterReplaceAliasRemove) {
     EXPECT_EQ(zyr_cli_server_get_version(), 1);
     zyr_cli_server_cmd_remove("net");
     zyr_cli_server_cmd_remove(std::string(31, 'x').c_str());
+}
+
+// The words a handler was handed by the last dispatch, and the NULL entry after them.
+std::vector<std::string> s_seen;
+bool s_seen_ends_in_null = false;
+int s_record(int a_argc, char **a_argv, void **a_reply, int a_version) {
+    s_seen.assign(a_argv, a_argv + a_argc);
+    s_seen_ends_in_null = a_argv[a_argc] == nullptr;
+    zyr_cli_server_cmd_set_reply_text(a_reply, "v%d", a_version);
+    return 7;
+}
+
+// A line reaches its handler by the command's name or by an alias, which stands for the command's
+// name and its addition's words; a command's own name wins over an alias that spells it.
+TEST(CliServer, DispatchReadsNamesAndAliases) {
+    zyr_cli_cmd_t *poll = zyr_cli_server_cmd_add("poll", s_record, 0, nullptr, nullptr);
+    zyr_cli_cmd_t *net = zyr_cli_server_cmd_add("net", h2, 0, nullptr, nullptr);
+    ASSERT_NE(zyr_cli_server_alias_add(poll, nullptr, "voting"), nullptr);
+    ASSERT_NE(zyr_cli_server_alias_add(poll, " list  -net", "vl"), nullptr);
+    ASSERT_NE(zyr_cli_server_alias_add(poll, "list", "net"), nullptr);  // hidden by the command "net"
+    const char *add = "untouched";
+    EXPECT_EQ(zyr_cli_server_cmd_resolve("voting", &add), poll);
+    EXPECT_EQ(add, nullptr);
+    EXPECT_EQ(zyr_cli_server_cmd_resolve("vl", &add), poll);
+    EXPECT_STREQ(add, " list  -net");
+    EXPECT_EQ(zyr_cli_server_cmd_resolve("net", &add), net);
+    EXPECT_EQ(add, nullptr);
+    EXPECT_EQ(zyr_cli_server_cmd_resolve("nothing", &add), nullptr);
+    EXPECT_EQ(zyr_cli_server_cmd_resolve(nullptr, nullptr), nullptr);
+
+    struct Case {
+        std::vector<std::string> line;
+        std::vector<std::string> handed;
+    } cases[] = {
+        {{"poll", "list", "-net", "Dunmoor"}, {"poll", "list", "-net", "Dunmoor"}},
+        {{"voting", "list", "-net", "Dunmoor"}, {"poll", "list", "-net", "Dunmoor"}},
+        {{"voting"}, {"poll"}},
+        {{"vl", "Dunmoor"}, {"poll", "list", "-net", "Dunmoor"}},
+    };
+    for (Case &k : cases) {
+        std::vector<char *> argv;
+        for (std::string &w : k.line) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        void *reply = nullptr;
+        int rc = 0;
+        s_seen.clear();
+        ASSERT_TRUE(zyr_cli_server_cmd_exec((int)k.line.size(), argv.data(), &reply, 2, &rc)) << k.line[0];
+        EXPECT_EQ(rc, 7);
+        EXPECT_EQ(s_seen, k.handed) << k.line[0];
+        EXPECT_TRUE(s_seen_ends_in_null);
+        EXPECT_STREQ((const char *)reply, "v2");
+        free(reply);
+    }
+    char *net_line[] = {(char *)"net", (char *)"list", nullptr};
+    int rc = 0;
+    ASSERT_TRUE(zyr_cli_server_cmd_exec(2, net_line, nullptr, 2, &rc));
+    EXPECT_EQ(rc, 2);
+
+    char *unknown[] = {(char *)"nothing", nullptr};
+    rc = -5;
+    EXPECT_FALSE(zyr_cli_server_cmd_exec(1, unknown, nullptr, 2, &rc));
+    EXPECT_EQ(rc, -5);
+    EXPECT_FALSE(zyr_cli_server_cmd_exec(0, unknown, nullptr, 2, &rc));
+    // An alias goes with its command.
+    EXPECT_TRUE(zyr_cli_server_cmd_remove("poll"));
+    char *voting[] = {(char *)"voting", nullptr};
+    EXPECT_FALSE(zyr_cli_server_cmd_exec(1, voting, nullptr, 2, &rc));
+    EXPECT_TRUE(zyr_cli_server_cmd_remove("net"));
 }
 
 TEST(CliServer, OptionParsing) {

@@ -1,5 +1,6 @@
 // The link manager driving real clients against the mock node: connecting through the update,
-// accounting links in a network, giving up unreachable nodes, and following streams.
+// accounting links in a network, giving up unreachable nodes, following streams (those the
+// stream list's table of primary streams tells it of), and its hot list in the global database.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -13,10 +14,13 @@
 
 #include "sdk/core/zyr_config.h"
 #include "sdk/io/reactor_test.h"
+#include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/mocknode/mock_node.h"
 #include "sdk/net/net_test_support.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_link_manager.h"
+#include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_accounting.h"
 
 namespace {
 
@@ -216,6 +220,66 @@ TEST_F(LinkManagerTest, DownlinkStreamMakesALinkThatGoesWithIt) {
     ASSERT_EQ(zyr_link_manager_stream_add(l_addr, false), 0);
     ASSERT_TRUE(wait_for([&] { return l_log.has("Get dowlink from"); }));
     EXPECT_FALSE(l_log.has("with existed link"));
+}
+
+// An authorized stream that enters the list becomes its node's primary stream, and the manager
+// hears of it as of a downlink; when it leaves the list, that the node's streams are gone.
+TEST_F(LinkManagerTest, ThePrimaryStreamsOfTheListReachTheManager) {
+    zyr_stream_node_addr_t l_addr = {0x7373};
+    LogCapture l_log;
+    zyr_stream_t l_stream = {};
+    l_stream.node = l_addr;
+    l_stream.authorized = true;
+    ASSERT_EQ(zyr_stream_add_to_list(&l_stream), 0);
+    EXPECT_TRUE(l_stream.primary);
+    ASSERT_TRUE(wait_for([&] { return l_log.has("Get dowlink from"); }));
+    zyr_link_manager_accounting_link_in_net(c_net, &l_addr, true);
+    ASSERT_TRUE(wait_for([&] { return zyr_link_manager_links_count(c_net) == 1; }));
+    zyr_stream_list_remove(&l_stream);
+    EXPECT_FALSE(l_stream.primary);
+    ASSERT_TRUE(wait_for([&] { return zyr_link_manager_links_count(c_net) == 0; }));
+}
+
+// The nodes the manager tried lately are kept per network in the global database's local group,
+// while a default instance is set: a new one starts empty, and without one there is no list.
+TEST_F(LinkManagerTest, TheHotListLivesInTheGlobalDatabase) {
+    zyr_stream_node_addr_t l_addr = {0x7474};
+    size_t l_count = 9;
+    EXPECT_EQ(zyr_link_manager_get_ignored_addrs(&l_count, c_net), nullptr);
+    EXPECT_EQ(l_count, 0u);
+
+    zyr_global_db_driver_callbacks_t l_drv = {};
+    zyr_global_db_driver_mem_init(&l_drv);
+    zyr_global_db_driver_register("memory", &l_drv);
+    const char c_seed[] = "hot-list-node";
+    zyr_enc_key_t *l_key =
+        zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, c_seed, sizeof(c_seed) - 1, 0);
+    ASSERT_NE(l_key, nullptr);
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_new(0, l_key, 30);
+    ASSERT_NE(l_dbi, nullptr);
+    // The node's own groups, as the node's start adds them.
+    ASSERT_NE(zyr_global_db_cluster_add(l_dbi, "local", {0x6c6f63616c000000ULL, 1}, "local.*", 0, false,
+                                        ZYR_GDB_ROLE_ROOT, 0),
+              nullptr);
+    zyr_global_db_instance_set_default(l_dbi);
+    ASSERT_EQ(zyr_link_manager_link_create(&l_addr, c_net), 0);
+    zyr_stream_node_addr_t *l_hot = zyr_link_manager_get_ignored_addrs(&l_count, c_net);
+    ASSERT_NE(l_hot, nullptr);
+    ASSERT_EQ(l_count, 1u);
+    EXPECT_EQ(l_hot[0].uint64, l_addr.uint64);
+    free(l_hot);
+    EXPECT_EQ(zyr_link_manager_get_ignored_addrs(&l_count, c_net + 1), nullptr);  // another network's
+    EXPECT_EQ(l_count, 0u);
+
+    // The instance set again: the running manager forgets what the list held.
+    zyr_global_db_instance_set_default(l_dbi);
+    EXPECT_EQ(zyr_link_manager_get_ignored_addrs(&l_count, c_net), nullptr);
+
+    zyr_global_db_instance_delete(l_dbi);
+    if (zyr_cluster_t *l_local = zyr_cluster_by_mnemonim("local")) zyr_cluster_delete(l_local);
+    zyr_global_db_driver_register(nullptr, nullptr);
+    zyr_enc_key_delete(l_key);
+    EXPECT_EQ(zyr_link_manager_get_ignored_addrs(&l_count, c_net), nullptr);
 }
 
 }  // namespace

@@ -196,11 +196,6 @@ bool add_inputs(json_object *a_reply, zyr_chain_datum_tx_t **a_tx, uint64_t a_ne
 
 using zyr_node_shared::add_inputs;
 
-void zyr_chain_wallet_shared_hash_text(const zyr_hash_fast_t *hash, char *out)
-{
-    zyr_chain_hash_fast_to_hex_str(hash, out);
-}
-
 void zyr_chain_wallet_shared_tsd_walk(const zyr_chain_tx_out_cond_t *cond, zyr_wallet_shared_tsd_visit_t fn, void *arg)
 {
     if (!cond || !fn)

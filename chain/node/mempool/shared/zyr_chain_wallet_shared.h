@@ -81,8 +81,6 @@ struct json_object *zyr_chain_wallet_shared_get_tx_hashes_owner_json(const zyr_h
 typedef void (*zyr_wallet_shared_tsd_visit_t)(uint16_t type, const uint8_t *data, uint32_t size, void *arg);
 void zyr_chain_wallet_shared_tsd_walk(const zyr_chain_tx_out_cond_t *cond, zyr_wallet_shared_tsd_visit_t fn,
                                       void *arg);
-/* "0x" and 64 upper-case hex digits, into a 67-byte buffer. */
-void zyr_chain_wallet_shared_hash_text(const zyr_hash_fast_t *hash, char *out);
 
 /* The check of a spent shared-funds hold (zyr_ledger_cond_check_callback_t), registered with the
  * ledger by the node's start. A refill (the transaction's section "refill" and a new hold of the

@@ -842,8 +842,9 @@ json_object *op_link_add(json_object *a_req) {
     return s_ok();
 }
 
-// {"words":[...]}: one line of a node command, handed to its handler as the command server hands
-// it (the reply text form); rc and the reply text.
+// {"words":[...]}: one line of a node command, dispatched as the command server dispatches it
+// (its first word a command's name or an alias); rc and the reply text. With "json": true the
+// command answers in the JSON form (an array in the reply slot), given back as its text.
 json_object *op_cli(json_object *a_req) {
     json_object *l_words = nullptr;
     if (!json_object_object_get_ex(a_req, "words", &l_words) || !json_object_is_type(l_words, json_type_array) ||
@@ -852,17 +853,25 @@ json_object *op_cli(json_object *a_req) {
     std::vector<std::string> l_args;
     for (size_t i = 0; i < json_object_array_length(l_words); i++)
         l_args.emplace_back(json_object_get_string(json_object_array_get_idx(l_words, i)));
-    zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_find(l_args[0].c_str());
-    if (!l_cmd || !l_cmd->func) return s_error("no command " + l_args[0]);
     std::vector<char *> l_argv;
     for (std::string &w : l_args) l_argv.push_back(w.data());
     l_argv.push_back(nullptr);
-    char *l_text = nullptr;
-    int l_rc = l_cmd->func((int)l_args.size(), l_argv.data(), (void **)&l_text, 2);
+    void *l_slot = nullptr;
+    int l_rc = 0;
+    json_object *l_json_flag = nullptr;
+    const bool l_json = json_object_object_get_ex(a_req, "json", &l_json_flag) && json_object_get_boolean(l_json_flag);
+    if (!zyr_cli_server_cmd_exec((int)l_args.size(), l_argv.data(), &l_slot, 2, &l_rc))
+        return s_error("no command " + l_args[0]);
     json_object *o = s_ok();
     json_object_object_add(o, "rc", json_object_new_int(l_rc));
-    json_object_object_add(o, "text", json_object_new_string(l_text ? l_text : ""));
-    free(l_text);
+    if (l_json) {
+        json_object *l_reply = static_cast<json_object *>(l_slot);
+        json_object_object_add(o, "text", json_object_new_string(l_reply ? json_object_to_json_string(l_reply) : ""));
+        json_object_put(l_reply);
+    } else {
+        json_object_object_add(o, "text", json_object_new_string(l_slot ? static_cast<char *>(l_slot) : ""));
+        free(l_slot);
+    }
     return o;
 }
 

@@ -24,7 +24,8 @@ no ring. Every file below sdk/net falls in a room. From the ground up:
   4 links       a stream over a connected descriptor or an accepted connection (zyr_stream_link);
                 the clusters of node addresses
   5 client      the encrypted node client; the gossip over the clusters
-  6 requests    signed JSON-RPC requests (6.0); the link manager (6.0); the listener (6.1)
+  6 requests    signed JSON-RPC requests (6.0); the listener (6.0); the link manager (6.1), which
+                names the peers of its configuration to the listener as peers it keeps
   7 database    the global database (global_db/: the instance, its groups, channels, clusters,
                 drivers, packets), above the links and the gossip it uses
 
@@ -45,6 +46,7 @@ FLOORS = {
     f"{NET}/zyr_answer_budget": ("answer budget", 0),
     f"{NET}/zyr_stream_accounting": ("stream accounting", 1.0),
     f"{NET}/zyr_stream_session": ("stream sessions", 1.0),
+    f"{NET}/zyr_addr_group": ("address groups", 1.0),
     f"{NET}/zyr_stream_reassembly": ("stream reassembly", 1.0),
     f"{NET}/zyr_stream_keepalive": ("stream keep-alive", 1.1),
     f"{NET}/zyr_stream_ch": ("stream channels", 2),
@@ -54,8 +56,8 @@ FLOORS = {
     f"{NET}/zyr_client": ("client", 5),
     f"{NET}/zyr_gossip": ("gossip", 5),
     f"{NET}/zyr_json_rpc_request": ("signed requests", 6.0),
-    f"{NET}/zyr_link_manager": ("link manager", 6.0),
-    f"{NET}/zyr_stream_server": ("listener", 6.1),
+    f"{NET}/zyr_stream_server": ("listener", 6.0),
+    f"{NET}/zyr_link_manager": ("link manager", 6.1),
     f"{NET}/global_db/": ("global database", 7),
 }
 
@@ -66,6 +68,7 @@ MAY_CALL = {
     "answer budget": set(),
     "stream accounting": {"stream record"},
     "stream sessions": {"stream record"},
+    "address groups": {"stream record"},
     "stream reassembly": {"stream record"},
     "stream keep-alive": {"stream record"},
     "stream channels": {"stream accounting", "stream record"},
@@ -74,11 +77,12 @@ MAY_CALL = {
     "stream links": {"stream channels", "stream keep-alive", "stream record"},
     "clusters": {"stream channels", "stream record"},
     "client": {"stream channels"},
-    "gossip": {"answer budget", "clusters", "stream channels", "stream record"},
+    "gossip": {"address groups", "answer budget", "clusters", "stream channels", "stream record"},
     "signed requests": {"client"},
-    "link manager": {"client", "clusters", "stream record"},
-    "listener": {"client", "stream links", "stream record"},
-    "global database": {"answer budget", "clusters", "gossip", "link manager", "stream channels", "stream record"},
+    "link manager": {"client", "clusters", "listener", "stream record"},
+    "listener": {"address groups", "client", "stream links", "stream record"},
+    "global database": {"address groups", "answer budget", "clusters", "gossip", "link manager", "stream channels",
+                        "stream record"},
 }
 
 

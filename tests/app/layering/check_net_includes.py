@@ -84,7 +84,7 @@ def self_test():
         f"{n}/zyr_link_manager.cpp": f'#include "{n}/global_db/zyr_global_db.h"\n',            # up, listed
         f"{n}/global_db/zyr_global_db.h": f'#include "../zyr_link_manager.h"\n',               # down, two-way
         f"{n}/global_db/zyr_global_db_driver_new.cpp": '#include "zyr_global_db.h"\n',         # a new driver fits
-        f"{n}/zyr_stream_server_accept.cpp": f'#include "{n}/zyr_link_manager.h"\n',           # the listener's room
+        f"{n}/zyr_stream_server_accept.cpp": f'#include "{n}/zyr_stream.h"\n',                 # the listener's room
         f"{n}/zyr_newthing.cpp": "",                                                           # no line
         # through an sdk/core header that includes the channels: up from the accounting
         f"{n}/zyr_stream_accounting_relay.cpp": '#include "sdk/core/zyr_relay.h"\n',
@@ -96,10 +96,10 @@ def self_test():
     saved = net_floors.MAY_CALL
     net_floors.MAY_CALL = {
         "stream record": set(), "answer budget": set(), "stream accounting": {"stream record"},
-        "stream sessions": set(), "stream reassembly": set(), "stream keep-alive": {"stream record"},
+        "stream sessions": set(), "address groups": set(), "stream reassembly": set(), "stream keep-alive": {"stream record"},
         "stream channels": {"stream record"}, "stream": {"stream accounting", "stream channels"},
         "stream links": set(), "clusters": set(), "client": set(), "gossip": set(), "signed requests": set(),
-        "link manager": {"stream record", "clusters"}, "listener": {"link manager"},
+        "link manager": {"stream record", "clusters"}, "listener": {"stream record"},
         "global database": {"link manager"}}
     try:
         with check_node_includes.__dict__["tempfile"].TemporaryDirectory() as root:

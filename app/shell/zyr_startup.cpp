@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -225,8 +226,19 @@ void stopApplicationServices()
 
 }  // namespace Zyr
 
+void Zyr::keepShaderCachesOff()
+{
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    ::setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
+    ::unsetenv("MESA_SHADER_CACHE_DIR");
+    ::unsetenv("MESA_GLSL_CACHE_DIR");
+    ::setenv("__GL_SHADER_DISK_CACHE", "0", 1);
+}
+
 int qMain(int argc, char** argv)
 {
+    // Before anything could draw: a refusal's box is a window too.
+    Zyr::keepShaderCachesOff();
     // Web pages run on Qt WebEngine, which needs shared OpenGL contexts and Qt Quick on OpenGL
     // before the application object exists; the engine loads with the first web page.
     zyrPrepareWebEngine();

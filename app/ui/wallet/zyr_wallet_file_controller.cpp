@@ -32,13 +32,13 @@ QVariantMap s_done(const QString& message)
 // is readable by its owner only: a wallet file holds keys. 0, or the errno of the failure.
 int s_copyReplacing(const QString& source, const QString& destination)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.error() == QFileDevice::OpenError ? EACCES : EIO;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
-        return EIO;
-    return Zyr::PrivateFiles::writeWhole(destination, bytes);
+    QByteArray bytes;
+    int err = 0;
+    switch (Zyr::PrivateFiles::readRegular(source, &bytes, &err)) {
+    case Zyr::PrivateFiles::ReadResult::Read: return Zyr::PrivateFiles::writeWhole(destination, bytes);
+    case Zyr::PrivateFiles::ReadResult::NotRegular: return EINVAL;
+    default: return err ? err : EIO;
+    }
 }
 
 // The message of a copy that failed: a full disk or a folder that cannot be written says so
@@ -167,11 +167,8 @@ QVariantMap ZWalletController::importWallet(const QString& importPath)
         return s_fail(tr("Invalid file format"));
     const QString destination = generateWalletPath(name);
     Zyr::PrivateFiles::makeFolder(m_folder);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return s_fail(tr("Import error"));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(source, &bytes) != Zyr::PrivateFiles::ReadResult::Read)
         return s_fail(tr("Import error"));
     if (const int err = Zyr::PrivateFiles::writeNew(destination, bytes)) {
         if (err == EEXIST)

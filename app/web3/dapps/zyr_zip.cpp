@@ -1,5 +1,7 @@
 #include "app/web3/dapps/zyr_zip.h"
 
+#include "app/core/zyr_private_files.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -357,8 +359,17 @@ UnpackZip::UnpackZip(const QString& archive, QIODevice::OpenMode mode) : d(std::
     auto* f = new QFile(archive);
     d->device = f;
     d->ownDevice = true;
-    if (f->open(mode) && f->error() == QFileDevice::NoError) {
+    // Archives are only read, the one way every file is: a FIFO picked as an archive would
+    // hold the unpacking for ever.
+    int err = 0;
+    const Zyr::PrivateFiles::ReadResult opened =
+        (mode & QIODevice::WriteOnly) ? Zyr::PrivateFiles::ReadResult::Failed : Zyr::PrivateFiles::openRegular(archive, *f, &err);
+    if (opened == Zyr::PrivateFiles::ReadResult::Read) {
         d->status = NoError;
+        return;
+    }
+    if (opened != Zyr::PrivateFiles::ReadResult::Failed || err == EACCES || err == EPERM) {
+        d->status = opened == Zyr::PrivateFiles::ReadResult::Failed ? FilePermissionsError : FileOpenError;
         return;
     }
     switch (f->error()) {

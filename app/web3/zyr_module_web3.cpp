@@ -117,7 +117,17 @@ void ZyrModuleWeb3::setupProtocol(IWeb3Protocol* protocol)
     if (former && former != protocol)
         former->deleteLater();
     m_protocols.insert(protocol->protocolId(), protocol);
+    // The sessions a protocol restores as it starts (thousands of them in a long-used data
+    // folder) are listed as sites in one pass with one save, and told to the screens once.
+    QList<std::pair<QString, QString>> restored;
+    m_restoredSites = &restored;
     protocol->start();
+    m_restoredSites = nullptr;
+    if (!restored.isEmpty()) {
+        m_siteManager->registerSites(restored);
+        emit sessionsChanged();
+        emit protocolsStatusChanged();
+    }
 }
 
 void ZyrModuleWeb3::connectProtocolSignals(IWeb3Protocol* p)
@@ -314,6 +324,12 @@ void ZyrModuleWeb3::onSessionEstablished(IWeb3Session* session)
     m_dispatcher->registerSessionInRegistry(session);
     // A program on this computer is no site: the Origin it named would be listed, and bound
     // to the entry (its block would then refuse the real site), as a site that connected.
+    if (m_restoredSites) {
+        if (!session->localProgram())
+            m_restoredSites->append({session->peerName(), session->peerUrl()});
+        emit sessionEstablished(session->toVariantMap());
+        return;
+    }
     if (!session->localProgram())
         m_siteManager->registerSite(session->peerName(), session->peerUrl());
     emit sessionsChanged();

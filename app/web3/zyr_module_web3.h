@@ -167,6 +167,8 @@ private:
 
     Web3Dispatcher* m_dispatcher = nullptr;
     Web3SiteManager* m_siteManager = nullptr;
+    // While a protocol starts: the sites of the sessions it restores, registered once it has.
+    QList<std::pair<QString, QString>>* m_restoredSites = nullptr;
     QMap<QString, IWeb3Protocol*> m_protocols;
     QMap<QString, QVariantMap> m_pendingProposals;
     QHash<QString, quint64> m_proposalArrival;  // by proposal id: the order they came in

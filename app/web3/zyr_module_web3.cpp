@@ -117,6 +117,11 @@ void ZyrModuleWeb3::setupProtocol(IWeb3Protocol* protocol)
     if (former && former != protocol)
         former->deleteLater();
     m_protocols.insert(protocol->protocolId(), protocol);
+    startProtocol(protocol);
+}
+
+void ZyrModuleWeb3::startProtocol(IWeb3Protocol* protocol)
+{
     // The sessions a protocol restores as it starts (thousands of them in a long-used data
     // folder) are listed as sites in one pass with one save, and told to the screens once.
     QList<std::pair<QString, QString>> restored;
@@ -294,7 +299,7 @@ void ZyrModuleWeb3::reconnectProtocol(const QString& protocolId)
         return;
     qInfo().noquote() << kTag << "Reconnecting protocol:" << protocolId;
     p->stop();
-    p->start();
+    startProtocol(p);
 }
 
 QVariantList ZyrModuleWeb3::getProtocolSessions(const QString& protocolId) const

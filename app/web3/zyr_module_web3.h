@@ -161,6 +161,8 @@ private:
 
     void initializeProtocols(const ProtocolMaker& maker);
     void setupProtocol(IWeb3Protocol* protocol);
+    // Starts the protocol, registering the sites of the sessions it restores in one batch.
+    void startProtocol(IWeb3Protocol* protocol);
     void connectProtocolSignals(IWeb3Protocol* protocol);
     void startWalletUpdateIfIdle(const char* why);
     void applyLocalBlockList();

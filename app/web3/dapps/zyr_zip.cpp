@@ -1,6 +1,6 @@
 #include "app/web3/dapps/zyr_zip.h"
 
-#include "app/core/zyr_private_files.h"
+#include "sdk/core/zyr_file_utils.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,6 +11,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -361,15 +362,15 @@ UnpackZip::UnpackZip(const QString& archive, QIODevice::OpenMode mode) : d(std::
     d->ownDevice = true;
     // Archives are only read, the one way every file is: a FIFO picked as an archive would
     // hold the unpacking for ever.
-    int err = 0;
-    const Zyr::PrivateFiles::ReadResult opened =
-        (mode & QIODevice::WriteOnly) ? Zyr::PrivateFiles::ReadResult::Failed : Zyr::PrivateFiles::openRegular(archive, *f, &err);
-    if (opened == Zyr::PrivateFiles::ReadResult::Read) {
+    const int fd = (mode & QIODevice::WriteOnly) ? -EINVAL : zyr_file_open_regular(QFile::encodeName(archive).constData(), 0);
+    if (fd >= 0 && f->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         d->status = NoError;
         return;
     }
-    if (opened != Zyr::PrivateFiles::ReadResult::Failed || err == EACCES || err == EPERM) {
-        d->status = opened == Zyr::PrivateFiles::ReadResult::Failed ? FilePermissionsError : FileOpenError;
+    if (fd >= 0)
+        ::close(fd);
+    if (fd != -EINVAL) {
+        d->status = fd == -EACCES || fd == -EPERM ? FilePermissionsError : FileOpenError;
         return;
     }
     switch (f->error()) {

@@ -124,7 +124,7 @@ TEST_F(WalletInterfaceTest, CreateNeverReplacesAFile)
 {
     create("Savings");
     s_expectKept(m_dir, "Savings", "Savings");
-    std::ofstream(m_dir + "/newer.vwallet", std::ios::binary) << std::string("\x7f format 9", 12);
+    std::ofstream(m_dir + "/newer.vwallet", std::ios::binary) << std::string("\x7f format 9");
     s_expectKept(m_dir, "newer", "newer");
     fs::create_symlink(m_dir + "/nowhere", m_dir + "/link.vwallet");
     const auto r = ZyrWalletInterface::createWallet("link", m_dir, "sig_dil", kSeed, "");

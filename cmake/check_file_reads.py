@@ -27,34 +27,42 @@ CPP = (".cpp", ".cc", ".h", ".hpp")
 # The one reader itself.
 OWN = {"app/core/zyr_private_files.cpp"}
 
-READS = re.compile(
-    r"\bopen\s*\([^;]*\b(QIODevice|QFile|QFileDevice)\s*::\s*(ReadOnly|ReadWrite)\b"
-    r"|\b(std\s*::\s*)?ifstream\b"
-    r"|\bstd\s*::\s*fstream\b"
-    r"|\bf(re)?open\s*\(")
-# open() and openat() for reading: the flags may stand on a later line of the call.
-POSIX_OPEN = re.compile(r"(::|\b)open(at)?\s*\(")
+READS = re.compile(r"\b(std\s*::\s*)?ifstream\b|\bstd\s*::\s*fstream\b|\bf(re)?open\s*\(")
+# A call of open() or openat() (POSIX's, or a device's): its arguments may run over lines.
+OPEN_CALL = re.compile(r"(::|\.|->|\b)open(at)?\s*\(")
+QT_READ = re.compile(r"\b(QIODevice|QFile|QFileDevice)\s*::\s*(ReadOnly|ReadWrite)\b")
 POSIX_READ = re.compile(r"\bO_(RDONLY|RDWR)\b")
 POSIX_FOLDER = re.compile(r"\bO_DIRECTORY\b")
 
 
+def call_reads(call):
+    """Whether the text of an open call (to its end) opens something for reading that is no
+    folder."""
+    return bool(QT_READ.search(call)) or (bool(POSIX_READ.search(call)) and not POSIX_FOLDER.search(call))
+
+
 def reads_file(path):
     """The first line (1-based) and text of a direct file read, or None."""
-    pending = None  # an open( call whose flags are not yet seen: (line number, text, code so far)
+    pending = None  # an open call not yet ended: (line number, text, its code so far)
     for n, code, line in code_lines(path):
         if pending:
-            call = pending[2] + code
-            if POSIX_READ.search(call) and not POSIX_FOLDER.search(call):
-                return pending[0], pending[1]
-            pending = None if ";" in code or POSIX_FOLDER.search(call) else (pending[0], pending[1], call)
+            call = pending[2] + " " + code
+            if ";" in code or "{" in code:
+                if call_reads(call):
+                    return pending[0], pending[1]
+                pending = None
+            else:
+                pending = (pending[0], pending[1], call)
+                continue
         if READS.search(code):
             return n, line.strip()
-        m = POSIX_OPEN.search(code)
+        m = OPEN_CALL.search(code)
         if m:
             call = code[m.start():]
-            if POSIX_READ.search(call) and not POSIX_FOLDER.search(call):
-                return n, line.strip()
-            if ";" not in call:
+            if ";" in call or "{" in call:
+                if call_reads(call):
+                    return n, line.strip()
+            else:
                 pending = (n, line.strip(), call)
     return None
 
@@ -69,7 +77,8 @@ def check(root, list_path):
 def self_test():
     with tempfile.TemporaryDirectory() as root:
         files = {
-            "app/web3/record.cpp": "QFile f(path);\nif (!f.open(QIODevice::ReadOnly | QIODevice::Text))\n",
+            "app/web3/record.cpp": "QFile f(path);\nif (!f.open(QIODevice::ReadOnly | QIODevice::Text))\n    return;\n",
+            "app/web3/spread.cpp": "if (!file.open(\n        QIODevice::ReadOnly)) {\n",
             "app/ui/stream.cpp": "std::ifstream in(path, std::ios::binary);\n",
             "app/ui/c.cpp": "FILE* f = std::fopen(path, \"rb\");\n",
             "app/core/posix.cpp": "const int fd = ::open(path.c_str(),\n    O_RDONLY | O_CLOEXEC);\n",
@@ -86,6 +95,7 @@ def self_test():
         errors = check(root, list_path)
         want = [
             ("app/web3/record.cpp:2 reads a file itself", True),
+            ("app/web3/spread.cpp:1 reads a file itself", True),
             ("app/ui/stream.cpp:1 reads a file itself", True),
             ("app/ui/c.cpp:1 reads a file itself", True),
             ("app/core/posix.cpp:1 reads a file itself", True),
@@ -97,7 +107,7 @@ def self_test():
             ("app/core/zyr_private_files.cpp", False),
             ("app/web3/listed.cpp", False),
         ]
-        return verdict(errors, want, 5, lambda e, text: e.startswith(text))
+        return verdict(errors, want, 6, lambda e, text: e.startswith(text))
 
 
 def main(argv):

@@ -228,11 +228,12 @@ void stopApplicationServices()
 
 void Zyr::keepShaderCachesOff()
 {
-    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    ::setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
-    ::unsetenv("MESA_SHADER_CACHE_DIR");
-    ::unsetenv("MESA_GLSL_CACHE_DIR");
-    ::setenv("__GL_SHADER_DISK_CACHE", "0", 1);
+    // Through the toolkit's own lock of the environment, as its readers take it.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("MESA_GLSL_CACHE_DISABLE", "true");
+    qunsetenv("MESA_SHADER_CACHE_DIR");
+    qunsetenv("MESA_GLSL_CACHE_DIR");
+    qputenv("__GL_SHADER_DISK_CACHE", "0");
 }
 
 int qMain(int argc, char** argv)

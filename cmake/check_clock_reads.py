@@ -18,7 +18,7 @@ import re
 import sys
 import tempfile
 
-from list_check_support import run_check, verdict, write_tree
+from list_check_support import check_against_list, code_lines, run_check, scan_tree, verdict, write_tree
 
 SCOPES = ("sdk", "chain", "app", "resources/qml")
 CPP = (".cpp", ".cc", ".h", ".hpp")
@@ -36,78 +36,22 @@ CPP_READS = re.compile(
     r"|\bQTime\s*::\s*currentTime\b"
     r"|\bQDate\s*::\s*currentDate\b")
 QML_READS = re.compile(r"\bDate\s*\.\s*now\s*\(|\bnew\s+Date\s*\(\s*\)")
-LINE_COMMENT = re.compile(r"//.*$")
 
 
 def reads_clock(path):
     """The first line (1-based) and text of a direct clock read, or None."""
     pattern = QML_READS if path.endswith(QML) else CPP_READS
-    in_block = False
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for n, line in enumerate(f, 1):
-            code = line
-            if in_block:
-                end = code.find("*/")
-                if end < 0:
-                    continue
-                code = code[end + 2:]
-                in_block = False
-            code = re.sub(r"/\*.*?\*/", "", code)
-            start = code.find("/*")
-            if start >= 0:
-                code = code[:start]
-                in_block = True
-            code = LINE_COMMENT.sub("", code)
-            if pattern.search(code):
-                return n, line.strip()
+    for n, code, line in code_lines(path):
+        if pattern.search(code):
+            return n, line.strip()
     return None
 
 
-def scan(root):
-    found = {}
-    for scope in SCOPES:
-        top = os.path.join(root, scope)
-        for dirpath, dirnames, filenames in os.walk(top):
-            dirnames.sort()
-            for name in sorted(filenames):
-                if not name.endswith(CPP + QML):
-                    continue
-                path = os.path.join(dirpath, name)
-                rel = os.path.relpath(path, root).replace(os.sep, "/")
-                if rel in OWN:
-                    continue
-                hit = reads_clock(path)
-                if hit:
-                    found[rel] = hit
-    return found
-
-
-def read_list(path):
-    """The listed files: path -> reason (the text after '#' on its line, or the section's)."""
-    listed = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            text = line.strip()
-            if not text or text.startswith("#"):
-                continue
-            rel, _, reason = text.partition("#")
-            listed[rel.strip()] = reason.strip()
-    return listed
-
-
 def check(root, list_path):
-    found = scan(root)
-    listed = read_list(list_path)
-    errors = []
-    for rel, (n, text) in sorted(found.items()):
-        if rel not in listed:
-            errors.append("%s:%d reads the clock directly (%s): read sdk/core/zyr_clock.h, or name the file "
-                          "in %s with the reason it is no rule of time" % (rel, n, text, list_path))
-    for rel in sorted(listed):
-        if rel not in found:
-            errors.append("%s is listed in %s but reads no clock directly any more: remove it from the list"
-                          % (rel, list_path))
-    return errors
+    return check_against_list(scan_tree(root, SCOPES, CPP + QML, OWN, reads_clock), list_path,
+                              "%s:%d reads the clock directly (%s): read sdk/core/zyr_clock.h, or name the file "
+        "in %s with the reason it is no rule of time",
+                              "%s is listed in %s but reads no clock directly any more: remove it from the list")
 
 
 def self_test():

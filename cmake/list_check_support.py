@@ -1,6 +1,72 @@
 """What the tree checks that keep a list of allowed exceptions share (check_clock_reads.py,
-check_product_callers.py): the made-up tree of a self-test and its verdict."""
+check_file_reads.py, check_product_callers.py): the made-up tree of a self-test and its verdict."""
 import os
+import re
+
+LINE_COMMENT = re.compile(r"//.*$")
+
+
+def code_lines(path):
+    """Each line of a C++ (or QML) source as (number from 1, its code without comments, the
+    line as written)."""
+    in_block = False
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for n, line in enumerate(f, 1):
+            code = line
+            if in_block:
+                end = code.find("*/")
+                if end < 0:
+                    continue
+                code = code[end + 2:]
+                in_block = False
+            code = re.sub(r"/\*.*?\*/", "", code)
+            start = code.find("/*")
+            if start >= 0:
+                code = code[:start]
+                in_block = True
+            yield n, LINE_COMMENT.sub("", code), line
+
+
+def scan_tree(root, scopes, suffixes, own, hit):
+    """Each file below root's scopes ending in one of suffixes, other than those of own (paths
+    below root): path -> what hit(path) found, where it found something."""
+    found = {}
+    for scope in scopes:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, scope)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if not name.endswith(suffixes):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                if rel in own:
+                    continue
+                got = hit(path)
+                if got:
+                    found[rel] = got
+    return found
+
+
+def read_list(path):
+    """The listed files: path -> reason (the text after '#' on its line)."""
+    listed = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            text = line.strip()
+            if not text or text.startswith("#"):
+                continue
+            rel, _, reason = text.partition("#")
+            listed[rel.strip()] = reason.strip()
+    return listed
+
+
+def check_against_list(found, list_path, unlisted, stale):
+    """The faults of found (path -> (line, text)) against the list: unlisted % (path, line,
+    text, list) for a path the list lacks, stale % (path, list) for a listed path not found."""
+    listed = read_list(list_path)
+    errors = [unlisted % (rel, n, text, list_path) for rel, (n, text) in sorted(found.items()) if rel not in listed]
+    errors += [stale % (rel, list_path) for rel in sorted(listed) if rel not in found]
+    return errors
 
 
 def write_tree(root, files, list_text):

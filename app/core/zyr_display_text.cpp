@@ -318,4 +318,33 @@ QString displayUrl(const QString& text, int maxChars)
     return shown + QStringLiteral(" (") + displayLine(textIsAscii ? unicode : ascii) + QLatin1Char(')');
 }
 
+char32_t hiddenCharacter(const QString& text)
+{
+    for (const char32_t code : text.toUcs4()) {
+        const QChar::Category category = QChar::category(code);
+        if (category == QChar::Other_Format || category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph || s_drawsNothing(code) || s_isBreak(code))
+            return code;
+    }
+    return 0;
+}
+
+QString lookalikeSkeleton(const QString& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<USpoofChecker, SpoofCloser> checker(uspoof_open(&status));
+    if (U_FAILURE(status) || !checker)
+        return text;
+    const auto* in = reinterpret_cast<const UChar*>(text.utf16());
+    const int32_t length = static_cast<int32_t>(text.size());
+    status = U_ZERO_ERROR;
+    const int32_t n = uspoof_getSkeleton(checker.get(), 0, in, length, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return text;
+    QString skeleton(n, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    uspoof_getSkeleton(checker.get(), 0, in, length, reinterpret_cast<UChar*>(skeleton.data()), n, &status);
+    return U_FAILURE(status) ? text : skeleton;
+}
+
 }  // namespace Zyr

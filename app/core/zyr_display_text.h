@@ -52,4 +52,16 @@ QString displayDescription(const QString& text, int maxChars = 0);
 // Unicode form after an "xn--" host; a look-alike host (see above) in its ASCII form alone.
 QString displayUrl(const QString& text, int maxChars = 0);
 
+// The first character of `text` that cannot be seen or that turns the direction of what
+// follows: a format character (zero-width spaces and joiners, direction marks, embeddings,
+// overrides and isolates, the byte order mark), a control character or line break, a letter
+// that draws nothing (the Hangul fillers); 0 when there is none. A name holding one looks like
+// another name.
+char32_t hiddenCharacter(const QString& text);
+
+// Unicode's skeleton of `text` (ICU's confusable mapping): texts that look alike ("alice" in
+// Latin, in Cyrillic "а" and Latin, in fullwidth letters) have one skeleton. `text` itself when
+// the checker cannot be had.
+QString lookalikeSkeleton(const QString& text);
+
 }  // namespace Zyr

@@ -176,51 +176,89 @@ int statedFormat(const QVariant& value)
     return n >= 1e9 ? 1000000000 : n >= 1 ? int(n) : 1;
 }
 
-ReadResult readRegular(const QString& path, QByteArray* out, int* err)
+namespace {
+
+ReadResult s_openResult(int fd, int* failure)
+{
+    *failure = fd < 0 && fd != ZYR_FILE_NOT_REGULAR ? -fd : 0;
+    if (fd >= 0)
+        return ReadResult::Read;
+    if (fd == ZYR_FILE_NOT_REGULAR)
+        return ReadResult::NotRegular;
+    return fd == -ENOENT ? ReadResult::Missing : ReadResult::Failed;
+}
+
+}  // namespace
+
+ReadResult readRegular(const QString& path, QByteArray* out, int* err, qint64 maxBytes)
 {
     out->clear();
     int failure = 0;
-    const auto result = [err, &failure](ReadResult r) {
-        if (err)
-            *err = failure;
-        return r;
-    };
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        failure = errno;
-        struct stat lst{};
-        if (failure == ENOENT && ::lstat(name.constData(), &lst) == 0)
-            return result(ReadResult::NotRegular);  // a link that names nothing
-        if (failure == ENXIO)
-            return result(ReadResult::NotRegular);  // a socket or a FIFO nobody writes to
-        return result(failure == ENOENT ? ReadResult::Missing : ReadResult::Failed);
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        failure = errno;
+    const int fd = zyr_file_open_regular(QFile::encodeName(path).constData(), 0);
+    ReadResult r = s_openResult(fd, &failure);
+    if (fd >= 0) {
+        // A bound reads one byte past it, so that the caller sees a file longer than it takes.
+        const qint64 cap = maxBytes < 0 ? -1 : maxBytes + 1;
+        char buf[65536];
+        for (;;) {
+            const qint64 room = cap < 0 ? qint64(sizeof buf) : std::min<qint64>(sizeof buf, cap - out->size());
+            if (room <= 0)
+                break;
+            const ssize_t n = ::read(fd, buf, size_t(room));
+            if (n > 0) {
+                out->append(buf, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                failure = errno;
+                out->clear();
+                r = ReadResult::Failed;
+            }
+            break;
+        }
         ::close(fd);
-        return result(ReadResult::NotRegular);
     }
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            out->append(buf, n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failure = errno;
-            out->clear();
-            ::close(fd);
-            return result(ReadResult::Failed);
-        }
-        break;
+    if (err)
+        *err = failure;
+    return r;
+}
+
+ReadResult openRegular(const QString& path, QFile& file, int* err)
+{
+    int failure = 0;
+    const int fd = zyr_file_open_regular(QFile::encodeName(path).constData(), 0);
+    ReadResult r = s_openResult(fd, &failure);
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failure = EIO;
+        r = ReadResult::Failed;
     }
-    ::close(fd);
-    return result(ReadResult::Read);
+    if (err)
+        *err = failure;
+    return r;
+}
+
+ReadResult readDataFile(const QString& path, QByteArray* out, QString* keptAs, int* err, qint64 maxBytes)
+{
+    if (keptAs)
+        keptAs->clear();
+    const ReadResult r = readRegular(path, out, err, maxBytes);
+    if (r == ReadResult::NotRegular) {
+        const QString aside = setAsideIfNotRegular(path);
+        if (keptAs)
+            *keptAs = aside;
+    }
+    return r;
+}
+
+QByteArray readResource(const QString& path)
+{
+    if (!path.startsWith(QLatin1String(":/")))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString setAsideIfNotRegular(const QString& path)

@@ -20,6 +20,7 @@
 class QByteArray;
 class QVariant;
 
+class QFile;
 class QFileDevice;
 
 namespace Zyr::PrivateFiles {
@@ -57,10 +58,25 @@ int writeNew(const QString& path, const QByteArray& bytes, unsigned mode = 0600)
 // nothing is not read (a FIFO would block the start for ever): NotRegular.
 enum class ReadResult { Read, Missing, NotRegular, Failed };
 
-// Reads the whole file at path into `out` (cleared otherwise): opened without blocking, and
-// read only when it is a regular file (through a link to one). `err`, when given, gets the
-// errno of a failure.
-ReadResult readRegular(const QString& path, QByteArray* out, int* err = nullptr);
+// The one reader of the program's files. Reads the whole file at path into `out` (cleared
+// otherwise): opened without blocking, and read only when it is a regular file (through a
+// link to one). `err`, when given, gets the errno of a failure. With maxBytes at 0 or more at
+// most maxBytes + 1 bytes are read: a longer `out` tells a file longer than the caller takes.
+ReadResult readRegular(const QString& path, QByteArray* out, int* err = nullptr, qint64 maxBytes = -1);
+
+// Opens path as readRegular does and hands it to `file` (read-only, the file owning the
+// descriptor), for a reader that seeks or reads by lines. Read when it opened.
+ReadResult openRegular(const QString& path, QFile& file, int* err = nullptr);
+
+// readRegular for a file of the program's own (the data folder's): what is not a regular file
+// is also set aside (setAsideIfNotRegular) and logged; `keptAs` gets the name it went to
+// (empty when nothing was moved, `path` itself when it could not be moved).
+ReadResult readDataFile(const QString& path, QByteArray* out, QString* keptAs = nullptr, int* err = nullptr,
+                        qint64 maxBytes = -1);
+
+// A file compiled into the program (a Qt resource, ":/..."): not a file of any disk, so none
+// of the above applies. Empty when there is no such resource or `path` names none.
+QByteArray readResource(const QString& path);
 
 // What is at path when it is not a regular file (nor a link to one: a FIFO, a socket, a
 // device, a folder, a link that names nothing) is moved aside as "<path>.damaged-<UTC>" (the

@@ -1,6 +1,8 @@
 // Recovery file and word list; see zyr_random_file.h.
 #include "app/core/zyr_random_file.h"
 
+#include "app/core/zyr_private_files.h"
+
 #include "sdk/core/zyr_file_write.h"
 #include "sdk/core/zyr_rand.h"
 
@@ -70,11 +72,12 @@ bool s_uniformIndex(quint64 n, quint64& index)
 
 QStringList s_loadWords(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    QByteArray bytes = Zyr::PrivateFiles::readResource(path);
+    if (!path.startsWith(QLatin1String(":/")))
+        Zyr::PrivateFiles::readRegular(path, &bytes);
+    bytes.replace("\r\n", "\n");
     // A final line end leaves an empty entry behind; it is never a word.
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 }  // namespace
@@ -121,13 +124,19 @@ bool RandomFile::saveDataToFile(const QString& path, const QByteArray& data)
 
 QByteArray RandomFile::loadDataFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A recovery file is a few kilobytes: a longer one is none.
+    constexpr qint64 kMaxBytes = 1024 * 1024;
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(path, &bytes, nullptr, kMaxBytes) != Zyr::PrivateFiles::ReadResult::Read ||
+        bytes.size() > kMaxBytes)
         return {};
-    const QByteArray header = file.readLine();
+    bytes.replace("\r\n", "\n");
+    const qsizetype eol = bytes.indexOf('\n');
+    const QByteArray header = eol < 0 ? bytes : bytes.left(eol + 1);
     if (header != kHeader && header != kFormerHeader)
         return {};
-    const QByteArray body = file.readLine();
+    const qsizetype bodyEnd = bytes.indexOf('\n', header.size());
+    const QByteArray body = bytes.mid(header.size(), bodyEnd < 0 ? -1 : bodyEnd - header.size() + 1);
     if (body.isEmpty())
         return {};
     return QByteArray::fromBase64(body);

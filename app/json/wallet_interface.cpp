@@ -1,6 +1,7 @@
 // Local wallet files through the chain SDK (see wallet_interface.h).
 #include "app/json/wallet_interface.h"
 
+#include "app/core/zyr_display_text.h"
 #include "app/core/zyr_log_message.h"
 #include "app/core/zyr_storage_alerts.h"
 #include "app/json/json_document.h"
@@ -9,6 +10,7 @@
 #include "sdk/core/zyr_log.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -19,6 +21,9 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -76,6 +81,17 @@ bool s_readSeed(const std::string& seedHash, std::vector<uint8_t>& seed)
     bytes.resize(digits.size() / 2);
     seed = std::move(bytes);
     return true;
+}
+
+// When the file at path was made, in nanoseconds: its birth time where the file system keeps
+// one, else its last change of content; the largest value when it cannot be told.
+long long s_madeAt(const fs::path& path)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &st) != 0)
+        return std::numeric_limits<long long>::max();
+    const struct statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 bool s_isDirectory(const std::string& dir)
@@ -165,14 +181,75 @@ std::string ZyrWalletInterface::nfcWalletName(const std::string& walletName)
     return text.normalized(QString::NormalizationForm_C).toStdString();
 }
 
+namespace {
+
+// What the user is told of a new name that looks like an existing wallet's.
+std::string s_lookalikeText(const std::string& walletName, const std::string& existing)
+{
+    return QCoreApplication::translate("ZyrWalletNames",
+                                       "The name %1 looks like the name of the wallet %2 (their letters look alike), "
+                                       "so the two could be taken for one another. The existing wallet was kept; "
+                                       "choose another name.")
+        .arg(Zyr::displayLine(QString::fromStdString(walletName), 64),
+             Zyr::displayLine(QString::fromStdString(existing), 64))
+        .toStdString();
+}
+
+}  // namespace
+
 std::string ZyrWalletInterface::walletNameKey(const std::string& walletName)
 {
     const QByteArray bytes = QByteArray::fromStdString(walletName);
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes)
         return walletName;
-    // Folded, then composed again: folding may decompose (U+0130 folds to i and a dot above).
+    // The toolkit folds by Unicode's simple case folding, one character for one: "İ" (U+0130)
+    // and "ß" stay themselves (never "i" with a dot above, or "ss"), so "İstanbul" and
+    // "istanbul", "Straße" and "strasse" stay two names. Composed again after folding, so that
+    // the key is in NFC whatever the folding gave.
     return text.normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C).toStdString();
+}
+
+std::string ZyrWalletInterface::walletNameProblem(const std::string& walletName)
+{
+    if (!isSafeWalletName(walletName))
+        return "Invalid wallet name";
+    const QString name = QString::fromUtf8(QByteArray::fromStdString(walletName));
+    if (const char32_t hidden = Zyr::hiddenCharacter(name))
+        return QCoreApplication::translate("ZyrWalletNames",
+                                           "The name %1 holds a character that cannot be seen or that turns the "
+                                           "direction of the text (U+%2), so it would look like another name. "
+                                           "Choose another name.")
+            .arg(Zyr::displayLine(name, 64),
+                 QString::number(uint(hidden), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+            .toStdString();
+    return {};
+}
+
+std::string ZyrWalletInterface::walletNameTakenBy(const std::string& walletName, const std::string& folder,
+                                                  bool* lookalike)
+{
+    if (lookalike)
+        *lookalike = false;
+    if (!s_isDirectory(folder))
+        return {};
+    const std::string key = walletNameKey(walletName);
+    const QString skeleton = Zyr::lookalikeSkeleton(QString::fromStdString(key));
+    std::string similar;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder), ec)) {
+        if (!s_isWalletExtension(entry.path().extension().string()))
+            continue;
+        const std::string stem = entry.path().stem().string();
+        const std::string other = walletNameKey(stem);
+        if (other == key)
+            return stem;
+        if (similar.empty() && Zyr::lookalikeSkeleton(QString::fromStdString(other)) == skeleton)
+            similar = stem;
+    }
+    if (lookalike)
+        *lookalike = !similar.empty();
+    return similar;
 }
 
 bool ZyrWalletInterface::isSafeWalletName(const std::string& walletName)
@@ -206,14 +283,21 @@ std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& di
             files.emplace(entry.path().stem().string(), entry.path());
         }
         // Two files whose names are one name (in NFC with case folding) would be two wallets
-        // that look alike: the one named in NFC (else the first in byte order) is the wallet,
-        // the others are listed as unreadable ("sameName") until one of them is renamed.
+        // that look alike: the one that was there first is the wallet (a file put beside it
+        // later never takes its place), then the one named in NFC, then the first in byte
+        // order; the others are listed as unreadable ("sameName") until one of them is renamed.
         std::map<std::string, std::string> owner;  // name key -> stem of the wallet
+        std::map<std::string, long long> born;     // stem -> when its file was made
         for (const auto& [stem, path] : files) {
             if (path.extension() != ".vwallet" || notFiles.count(stem))
                 continue;
+            born[stem] = s_madeAt(path);
             auto [it, fresh] = owner.emplace(walletNameKey(stem), stem);
-            if (!fresh && nfcWalletName(it->second) != it->second && nfcWalletName(stem) == stem)
+            if (fresh)
+                continue;
+            const long long held = born[it->second];
+            const bool nfcOnly = nfcWalletName(it->second) != it->second && nfcWalletName(stem) == stem;
+            if (born[stem] < held || (born[stem] == held && nfcOnly))
                 it->second = stem;
         }
         for (const auto& [stem, path] : files) {
@@ -305,27 +389,23 @@ std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string&
                                                               const std::string& seedHash,
                                                               const std::string& password)
 {
-    if (!isSafeWalletName(requestedName)) {
+    if (const std::string problem = walletNameProblem(requestedName); !problem.empty()) {
         s_log(ZYR_LOG_ERROR) << "Invalid wallet name:" << requestedName;
-        return {false, "Invalid wallet name"};
+        return {false, problem};
     }
     // Stored in NFC; refused when a wallet of the folder has the same name compared as the
-    // names are (NFC, case folded), whatever this file system would allow.
+    // names are (NFC, case folded), whatever this file system would allow, or a name that
+    // looks like it.
     const std::string walletName = nfcWalletName(requestedName);
-    if (s_isDirectory(walletPath)) {
-        std::error_code ec;
-        const std::string key = walletNameKey(walletName);
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(walletPath), ec)) {
-            if (!s_isWalletExtension(entry.path().extension().string()))
-                continue;
-            const std::string stem = entry.path().stem().string();
-            if (walletNameKey(stem) != key)
-                continue;
-            s_log(ZYR_LOG_WARNING) << "Wallet" << walletName << "not created: the wallet" << stem << "has the same name";
-            return {false, "A wallet named " + stem +
-                               " already exists (names that differ only by letter case or by how their letters are "
-                               "composed are the same name). The existing wallet was kept; choose another name."};
-        }
+    bool lookalike = false;
+    if (const std::string stem = walletNameTakenBy(walletName, walletPath, &lookalike); !stem.empty()) {
+        s_log(ZYR_LOG_WARNING) << "Wallet" << walletName << "not created: the wallet" << stem
+                               << (lookalike ? "has a name that looks alike" : "has the same name");
+        if (lookalike)
+            return {false, s_lookalikeText(walletName, stem)};
+        return {false, "A wallet named " + stem +
+                           " already exists (names that differ only by letter case or by how their letters are "
+                           "composed are the same name). The existing wallet was kept; choose another name."};
     }
     std::vector<std::string> pieces;
     for (size_t start = 0;;) {

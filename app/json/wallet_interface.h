@@ -106,4 +106,15 @@ public:
     static std::string walletNameKey(const std::string& walletName);
     // The name in NFC, the form a new wallet's name is stored in.
     static std::string nfcWalletName(const std::string& walletName);
+    // Why a new name (created, imported) cannot be a wallet's, for the user, or empty when it
+    // can: a name that is no safe file name ("Invalid wallet name"), or one holding a character
+    // that cannot be seen or turns the direction of the text (Zyr::hiddenCharacter), which makes
+    // it look like another name.
+    static std::string walletNameProblem(const std::string& walletName);
+    // The stem of a wallet file of `folder` whose name a new wallet named `walletName` cannot
+    // take beside it, or empty: one name (walletNameKey), or names that look alike (one
+    // skeleton of their keys, Zyr::lookalikeSkeleton: "аlice" in Cyrillic and Latin, fullwidth
+    // "Ａlice"). `lookalike` tells which.
+    static std::string walletNameTakenBy(const std::string& walletName, const std::string& folder,
+                                         bool* lookalike = nullptr);
 };

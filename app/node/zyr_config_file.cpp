@@ -72,15 +72,16 @@ ConfigFile::ConfigFile(QString path) : m_path(std::move(path))
 
 bool ConfigFile::load(const QString& path, QList<QByteArray>& out) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(path, &bytes) != Zyr::PrivateFiles::ReadResult::Read)
         return false;
+    // Each line with its line end, as it was found (the last may have none).
     QList<QByteArray> lines;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (line.isEmpty() && file.error() != QFileDevice::NoError)
-            return false;
-        lines.append(line);
+    for (qsizetype from = 0; from < bytes.size();) {
+        const qsizetype eol = bytes.indexOf('\n', from);
+        const qsizetype end = eol < 0 ? bytes.size() : eol + 1;
+        lines.append(bytes.mid(from, end - from));
+        from = end;
     }
     out = std::move(lines);
     return true;

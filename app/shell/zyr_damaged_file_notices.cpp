@@ -18,13 +18,18 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The sources name a copy they kept "<file>.damaged-<UTC>"; any other name is the damaged
-// original, left where it was because no copy could be made.
+// original, left where it was because no copy could be made. What was kept is there as itself:
+// a link that names nothing, kept aside under that name, is a copy kept too.
 bool s_keptAside(const QString& path)
 {
-    return QFileInfo(path).fileName().contains(QLatin1String(".damaged-")) && QFileInfo::exists(path);
+    struct stat st {};
+    return QFileInfo(path).fileName().contains(QLatin1String(".damaged-")) &&
+           ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -225,8 +226,20 @@ void stopApplicationServices()
 
 }  // namespace Zyr
 
+void Zyr::keepShaderCachesOff()
+{
+    // Through the toolkit's own lock of the environment, as its readers take it.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("MESA_GLSL_CACHE_DISABLE", "true");
+    qunsetenv("MESA_SHADER_CACHE_DIR");
+    qunsetenv("MESA_GLSL_CACHE_DIR");
+    qputenv("__GL_SHADER_DISK_CACHE", "0");
+}
+
 int qMain(int argc, char** argv)
 {
+    // Before anything could draw: a refusal's box is a window too.
+    Zyr::keepShaderCachesOff();
     // Web pages run on Qt WebEngine, which needs shared OpenGL contexts and Qt Quick on OpenGL
     // before the application object exists; the engine loads with the first web page.
     zyrPrepareWebEngine();

@@ -23,6 +23,14 @@ bool SingleApplicationTest(const QString& name);
 QString singleInstanceLockPath(const QString& name);
 
 namespace Zyr {
+// Keeps the graphics drivers' shader caches off for this process and what it starts: Mesa's
+// (MESA_SHADER_CACHE_DISABLE, and MESA_GLSL_CACHE_DISABLE for older releases, with
+// MESA_SHADER_CACHE_DIR dropped) and the NVIDIA driver's (__GL_SHADER_DISK_CACHE). They would
+// be written under ~/.cache, outside the data folder, by the first window drawn with OpenGL,
+// a refusal's message box included (as root with another user's XDG_CACHE_HOME, root-owned in
+// that user's home). Called first in qMain, before any application object.
+void keepShaderCachesOff();
+
 // The shutdown handler "Stop Application Services": stops the SDK reactor and processing
 // threads and the application's services, then ends the process at once with the
 // shutdown's exit code (a failure code of the event loop is kept).

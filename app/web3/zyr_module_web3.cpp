@@ -117,7 +117,22 @@ void ZyrModuleWeb3::setupProtocol(IWeb3Protocol* protocol)
     if (former && former != protocol)
         former->deleteLater();
     m_protocols.insert(protocol->protocolId(), protocol);
+    startProtocol(protocol);
+}
+
+void ZyrModuleWeb3::startProtocol(IWeb3Protocol* protocol)
+{
+    // The sessions a protocol restores as it starts (thousands of them in a long-used data
+    // folder) are listed as sites in one pass with one save, and told to the screens once.
+    QList<std::pair<QString, QString>> restored;
+    m_restoredSites = &restored;
     protocol->start();
+    m_restoredSites = nullptr;
+    if (!restored.isEmpty()) {
+        m_siteManager->registerSites(restored);
+        emit sessionsChanged();
+        emit protocolsStatusChanged();
+    }
 }
 
 void ZyrModuleWeb3::connectProtocolSignals(IWeb3Protocol* p)
@@ -284,7 +299,7 @@ void ZyrModuleWeb3::reconnectProtocol(const QString& protocolId)
         return;
     qInfo().noquote() << kTag << "Reconnecting protocol:" << protocolId;
     p->stop();
-    p->start();
+    startProtocol(p);
 }
 
 QVariantList ZyrModuleWeb3::getProtocolSessions(const QString& protocolId) const
@@ -314,6 +329,12 @@ void ZyrModuleWeb3::onSessionEstablished(IWeb3Session* session)
     m_dispatcher->registerSessionInRegistry(session);
     // A program on this computer is no site: the Origin it named would be listed, and bound
     // to the entry (its block would then refuse the real site), as a site that connected.
+    if (m_restoredSites) {
+        if (!session->localProgram())
+            m_restoredSites->append({session->peerName(), session->peerUrl()});
+        emit sessionEstablished(session->toVariantMap());
+        return;
+    }
     if (!session->localProgram())
         m_siteManager->registerSite(session->peerName(), session->peerUrl());
     emit sessionsChanged();

@@ -161,12 +161,16 @@ private:
 
     void initializeProtocols(const ProtocolMaker& maker);
     void setupProtocol(IWeb3Protocol* protocol);
+    // Starts the protocol, registering the sites of the sessions it restores in one batch.
+    void startProtocol(IWeb3Protocol* protocol);
     void connectProtocolSignals(IWeb3Protocol* protocol);
     void startWalletUpdateIfIdle(const char* why);
     void applyLocalBlockList();
 
     Web3Dispatcher* m_dispatcher = nullptr;
     Web3SiteManager* m_siteManager = nullptr;
+    // While a protocol starts: the sites of the sessions it restores, registered once it has.
+    QList<std::pair<QString, QString>>* m_restoredSites = nullptr;
     QMap<QString, IWeb3Protocol*> m_protocols;
     QMap<QString, QVariantMap> m_pendingProposals;
     QHash<QString, quint64> m_proposalArrival;  // by proposal id: the order they came in

@@ -2,6 +2,7 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_file_write.h"
 
 #include <QDebug>
@@ -65,7 +66,11 @@ bool ZyrWeb3SecretBox::loadOrCreateKey(const QString& path)
     }
     const QByteArray file = QFile::encodeName(info.absoluteFilePath());
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // Never through a link, and never held by a FIFO: a name that is no regular file of ours
+        // is no key (it is not made again over it either).
+        const int fd = zyr_file_open_regular(file.constData(), O_NOFOLLOW);
+        if (fd == ZYR_FILE_NOT_REGULAR || fd == -ELOOP)
+            return false;
         if (fd >= 0) {
             struct stat st {};
             const bool sane = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&

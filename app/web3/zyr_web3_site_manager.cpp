@@ -80,55 +80,123 @@ bool Web3SiteManager::siteMatches(const QString& entrySite, const QString& peerT
 
 void Web3SiteManager::registerSite(const QString& name, const QString& url)
 {
-    const QString cleanName = storable(sanitize(name));
-    const QString cleanUrl = storable(sanitize(url));
-    const QString origin = storable(originOf(cleanUrl));
-    const QString site = cleanName.isEmpty() ? cleanUrl : cleanName;
-    if (site.isEmpty())
+    registerSites({{name, url}});
+}
+
+void Web3SiteManager::countName(const SiteEntry& e, int step)
+{
+    QHash<QString, int>& origins = m_names[nameKey(e.site)];
+    if ((origins[e.origin] += step) <= 0)
+        origins.remove(e.origin);
+    if (origins.isEmpty())
+        m_names.remove(nameKey(e.site));
+}
+
+bool Web3SiteManager::sharesName(const SiteEntry& e) const
+{
+    const auto it = m_names.constFind(nameKey(e.site));
+    if (it == m_names.constEnd())
+        return false;
+    return it->size() > 1 || (it->size() == 1 && !it->contains(e.origin));
+}
+
+void Web3SiteManager::nameMarksChanged(const QSet<QString>& keys)
+{
+    if (keys.isEmpty())
         return;
-    const auto sameText = [&](const SiteEntry& e) {
-        return e.site.compare(site, Qt::CaseInsensitive) == 0 ||
-               (!cleanUrl.isEmpty() && e.site.compare(cleanUrl, Qt::CaseInsensitive) == 0);
-    };
-    bool known = false;
-    bool learned = false;
+    QList<int> rows;
     {
         QMutexLocker lock(&m_mutex);
-        if (!origin.isEmpty()) {
-            // The origin's entry, whatever name it goes by now.
-            for (const SiteEntry& e : std::as_const(m_sites))
-                known = known || e.origin == origin;
-            // An entry of an older list learns where its site connects from.
-            if (!known)
-                for (SiteEntry& e : m_sites)
-                    if (e.origin.isEmpty() && sameText(e)) {
+        for (int i = 0; i < m_sites.size(); ++i)
+            if (keys.contains(nameKey(m_sites.at(i).site)))
+                rows << i;
+    }
+    for (const int row : std::as_const(rows))
+        emit dataChanged(index(row), index(row), {SharesNameRole});
+}
+
+void Web3SiteManager::registerSites(const QList<std::pair<QString, QString>>& peers)
+{
+    QList<SiteEntry> added;
+    bool learned = false;
+    QSet<QString> marks;  // names whose older rows may now share them
+    int first = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        first = static_cast<int>(m_sites.size());
+        // The list as it is, indexed once: the origins it holds, and its entries without one by
+        // name (the first of each; an index at or past `first` is one of `added`).
+        QSet<QString> origins;
+        QHash<QString, int> byText;
+        for (int i = 0; i < m_sites.size(); ++i) {
+            if (!m_sites.at(i).origin.isEmpty())
+                origins.insert(m_sites.at(i).origin);
+            else if (!byText.contains(nameKey(m_sites.at(i).site)))
+                byText.insert(nameKey(m_sites.at(i).site), i);
+        }
+        const auto entryAt = [&](int i) -> SiteEntry& { return i < first ? m_sites[i] : added[i - first]; };
+        for (const auto& [name, url] : peers) {
+            const QString cleanName = storable(sanitize(name));
+            const QString cleanUrl = storable(sanitize(url));
+            const QString origin = storable(originOf(cleanUrl));
+            const QString site = cleanName.isEmpty() ? cleanUrl : cleanName;
+            if (site.isEmpty())
+                continue;
+            // An entry without an origin that goes by the site's name or its address.
+            int older = byText.value(nameKey(site), -1);
+            if (older < 0 && !cleanUrl.isEmpty())
+                older = byText.value(nameKey(cleanUrl), -1);
+            if (!origin.isEmpty()) {
+                // The origin's entry, whatever name it goes by now.
+                if (origins.contains(origin))
+                    continue;
+                origins.insert(origin);
+                if (older >= 0) {
+                    // An entry of an older list learns where its site connects from.
+                    SiteEntry& e = entryAt(older);
+                    byText.remove(nameKey(e.site));
+                    if (older < first) {
+                        countName(e, -1);
                         e.origin = origin;
-                        known = learned = true;
-                        break;
+                        countName(e, +1);
+                        marks.insert(nameKey(e.site));
+                        learned = true;
+                    } else {
+                        e.origin = origin;
                     }
-        } else {
-            for (const SiteEntry& e : std::as_const(m_sites))
-                known = known || (e.origin.isEmpty() && sameText(e));
+                    continue;
+                }
+            } else if (older >= 0) {
+                continue;
+            }
+            if (origin.isEmpty())
+                byText.insert(nameKey(site), first + static_cast<int>(added.size()));
+            added.append({site, true, origin});
+        }
+        for (const SiteEntry& e : std::as_const(added)) {
+            if (m_names.contains(nameKey(e.site)))
+                marks.insert(nameKey(e.site));
         }
     }
-    if (learned)
-        save();
-    if (known)
-        return;
-    const int row = count();
-    beginInsertRows(QModelIndex(), row, row);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_sites.append({site, true, origin});
+    if (!added.isEmpty()) {
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+        {
+            QMutexLocker lock(&m_mutex);
+            for (const SiteEntry& e : std::as_const(added)) {
+                m_sites.append(e);
+                countName(e, +1);
+            }
+        }
+        endInsertRows();
     }
-    endInsertRows();
-    // The rows of the same name now share it.
-    for (int i = 0; i < row; ++i)
-        if (data(index(i), SharesNameRole).toBool())
-            emit dataChanged(index(i), index(i), {SharesNameRole});
-    emit countChanged();
-    save();
-    qInfo().noquote() << "[Web3SiteManager] Registered new site:" << site << origin;
+    // The rows of a name now shared by another origin show it.
+    nameMarksChanged(marks);
+    if (!added.isEmpty())
+        emit countChanged();
+    if (learned || !added.isEmpty())
+        save();
+    for (const SiteEntry& e : std::as_const(added))
+        qInfo().noquote() << "[Web3SiteManager] Registered new site:" << e.site << e.origin;
 }
 
 bool Web3SiteManager::isSiteBlocked(const QString& site) const
@@ -233,9 +301,11 @@ void Web3SiteManager::removeSite(int index)
     beginRemoveRows(QModelIndex(), index, index);
     {
         QMutexLocker lock(&m_mutex);
+        countName(m_sites.at(index), -1);
         m_sites.removeAt(index);
     }
     endRemoveRows();
+    nameMarksChanged({nameKey(site)});
     emit countChanged();
     save();
     qInfo().noquote() << "[Web3SiteManager] Removed site:" << site;
@@ -260,13 +330,8 @@ QVariant Web3SiteManager::data(const QModelIndex& index, int role) const
         return entry.origin.isEmpty();
     if (role == OriginRole)
         return entry.origin;
-    if (role == SharesNameRole) {
-        for (int i = 0; i < m_sites.size(); ++i)
-            if (i != index.row() && m_sites.at(i).origin != entry.origin &&
-                m_sites.at(i).site.compare(entry.site, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }
+    if (role == SharesNameRole)
+        return sharesName(entry);
     return {};
 }
 
@@ -333,6 +398,9 @@ void Web3SiteManager::load()
                             fields.size() > 2 ? originOf(fields.at(2)) : QString()});
         }
         loaded = static_cast<int>(m_sites.size());
+        m_names.clear();
+        for (const SiteEntry& e : std::as_const(m_sites))
+            countName(e, +1);
     }
     endResetModel();
     emit countChanged();

@@ -16,9 +16,13 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QMutex>
 #include <QString>
+
+#include <utility>
 
 namespace Web3 {
 
@@ -49,6 +53,9 @@ public:
 
     // `url` is the origin the session was made from when it is a web address.
     void registerSite(const QString& name, const QString& url);
+    // registerSite for each peer (name, url) in turn, in one pass over the list and with one
+    // save: the sessions a start restores (thousands of them) are registered so.
+    void registerSites(const QList<std::pair<QString, QString>>& peers);
     bool isSiteBlocked(const QString& site) const;
     // Whether a blocked entry was registered from this origin's host.
     bool isOriginBlocked(const QString& origin) const;
@@ -89,7 +96,17 @@ signals:
     void siteBlockedChanged(QString site, bool blocked, QString origin);
 
 private:
+    // The name an entry is compared by (case folded).
+    static QString nameKey(const QString& site) { return site.toCaseFolded(); }
+    // The entries of each name by origin: name key -> origin -> entries. SharesNameRole reads
+    // it, so the mark costs no scan of the list.
+    void countName(const SiteEntry& e, int step);
+    bool sharesName(const SiteEntry& e) const;
+    // Emits SharesNameRole's change for the rows whose name key is in `keys`.
+    void nameMarksChanged(const QSet<QString>& keys);
+
     QList<SiteEntry> m_sites;
+    QHash<QString, QHash<QString, int>> m_names;
     mutable QMutex m_mutex;
 };
 

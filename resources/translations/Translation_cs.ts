@@ -3683,6 +3683,14 @@ chyba vytvoření!</translation>
         <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
         <translation>Žádost dApp o připojení byla odmítnuta: sítě, o které žádal, už nejsou nabízeny. Připojte se znovu z dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” requires networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>dApp „%1“ vyžaduje sítě, které tato peněženka nenabízí (%2); jeho žádost o připojení byla odmítnuta.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: a network it requires is no longer offered. Connect again from the dApp.</source>
+        <translation>Žádost dApp o připojení byla odmítnuta: síť, kterou vyžaduje, už není nabízena. Připojte se znovu z dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3987,6 +3995,14 @@ a dApp připojených přes WalletConnect (přes jeho relay).</translation>
     <message>
         <source>Imported</source>
         <translation>Importováno</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: its name looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>Peněženka %1 nebyla importována: její název vypadá jako název peněženky %2 (jejich písmena vypadají stejně), takže by se daly zaměnit. Stávající peněženka zůstala; přejmenujte soubor a importujte jej pod jiným názvem.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: a wallet named %2 already exists, and names that differ only by letter case or by how their letters are composed are the same name. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>Peněženka %1 nebyla importována: peněženka s názvem %2 už existuje a názvy, které se liší jen velikostí písmen nebo tím, jak jsou písmena složena, jsou týž název. Stávající peněženka zůstala; přejmenujte soubor a importujte jej pod jiným názvem.</translation>
     </message>
 </context>
 <context>
@@ -9497,6 +9513,17 @@ chyba vytvoření!</translation>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Smazat peněženku %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletNames</name>
+    <message>
+        <source>The name %1 looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; choose another name.</source>
+        <translation>Název %1 vypadá jako název peněženky %2 (jejich písmena vypadají stejně), takže by se daly zaměnit. Stávající peněženka zůstala; zvolte jiný název.</translation>
+    </message>
+    <message>
+        <source>The name %1 holds a character that cannot be seen or that turns the direction of the text (U+%2), so it would look like another name. Choose another name.</source>
+        <translation>Název %1 obsahuje znak, který není vidět nebo který mění směr textu (U+%2), takže by vypadal jako jiný název. Zvolte jiný název.</translation>
     </message>
 </context>
 <context>

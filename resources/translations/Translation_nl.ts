@@ -3681,6 +3681,14 @@ fout bij aanmaken!</translation>
         <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
         <translation>Het verbindingsverzoek van de dApp is geweigerd: de netwerken waarom hij vroeg worden niet meer aangeboden. Maak opnieuw verbinding vanuit de dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” requires networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>De dApp ‘%1’ vereist netwerken die deze wallet niet aanbiedt (%2); het verbindingsverzoek is geweigerd.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: a network it requires is no longer offered. Connect again from the dApp.</source>
+        <translation>Het verbindingsverzoek van de dApp is geweigerd: een netwerk dat ze vereist wordt niet meer aangeboden. Maak opnieuw verbinding vanuit de dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3983,6 +3991,14 @@ en van dApps die via WalletConnect zijn verbonden (via zijn relay).</translation
     <message>
         <source>Imported</source>
         <translation>Geïmporteerd</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: its name looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>De wallet %1 is niet geïmporteerd: de naam lijkt op de naam van de wallet %2 (hun letters zien er hetzelfde uit), zodat ze met elkaar verward kunnen worden. De bestaande wallet is behouden; hernoem het bestand om het onder een andere naam te importeren.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: a wallet named %2 already exists, and names that differ only by letter case or by how their letters are composed are the same name. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>De wallet %1 is niet geïmporteerd: er bestaat al een wallet met de naam %2, en namen die alleen verschillen in hoofdletters of in de manier waarop letters zijn samengesteld zijn dezelfde naam. De bestaande wallet is behouden; hernoem het bestand om het onder een andere naam te importeren.</translation>
     </message>
 </context>
 <context>
@@ -9488,6 +9504,17 @@ fout bij aanmaken!</translation>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Wallet %1 verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletNames</name>
+    <message>
+        <source>The name %1 looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; choose another name.</source>
+        <translation>De naam %1 lijkt op de naam van de wallet %2 (hun letters zien er hetzelfde uit), zodat ze met elkaar verward kunnen worden. De bestaande wallet is behouden; kies een andere naam.</translation>
+    </message>
+    <message>
+        <source>The name %1 holds a character that cannot be seen or that turns the direction of the text (U+%2), so it would look like another name. Choose another name.</source>
+        <translation>De naam %1 bevat een teken dat niet te zien is of de richting van de tekst omkeert (U+%2), zodat hij op een andere naam zou lijken. Kies een andere naam.</translation>
     </message>
 </context>
 <context>

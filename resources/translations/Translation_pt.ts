@@ -3681,6 +3681,14 @@ erro ao criar!</translation>
         <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
         <translation>O pedido de ligação do dApp foi recusado: as redes que pediu já não são oferecidas. Ligue-se novamente a partir do dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” requires networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>O dApp “%1” exige redes que esta carteira não oferece (%2); o seu pedido de ligação foi recusado.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: a network it requires is no longer offered. Connect again from the dApp.</source>
+        <translation>O pedido de ligação do dApp foi recusado: uma rede que ele exige já não é oferecida. Ligue-se de novo a partir do dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3983,6 +3991,14 @@ e de dApps ligados por WalletConnect (pelo seu relay).</translation>
     <message>
         <source>Imported</source>
         <translation>Importado</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: its name looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>A carteira %1 não foi importada: o seu nome parece o nome da carteira %2 (as letras parecem iguais), pelo que poderiam ser confundidas. A carteira existente foi mantida; mude o nome do ficheiro para a importar com outro nome.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: a wallet named %2 already exists, and names that differ only by letter case or by how their letters are composed are the same name. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>A carteira %1 não foi importada: já existe uma carteira chamada %2, e nomes que só diferem em maiúsculas ou na forma como as letras são compostas são o mesmo nome. A carteira existente foi mantida; mude o nome do ficheiro para a importar com outro nome.</translation>
     </message>
 </context>
 <context>
@@ -9488,6 +9504,17 @@ erro ao criar!</translation>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Excluir a carteira %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletNames</name>
+    <message>
+        <source>The name %1 looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; choose another name.</source>
+        <translation>O nome %1 parece o nome da carteira %2 (as letras parecem iguais), pelo que poderiam ser confundidas. A carteira existente foi mantida; escolha outro nome.</translation>
+    </message>
+    <message>
+        <source>The name %1 holds a character that cannot be seen or that turns the direction of the text (U+%2), so it would look like another name. Choose another name.</source>
+        <translation>O nome %1 contém um carácter que não se vê ou que muda a direção do texto (U+%2), pelo que pareceria outro nome. Escolha outro nome.</translation>
     </message>
 </context>
 <context>

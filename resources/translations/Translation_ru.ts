@@ -3683,6 +3683,14 @@ Error create!</source>
         <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
         <translation>Запрос dApp на подключение отклонён: запрошенные им сети больше не доступны. Подключитесь заново из dApp.</translation>
     </message>
+    <message>
+        <source>The dApp “%1” requires networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>dApp «%1» требует сети, которые этот кошелёк не предлагает (%2); его запрос на подключение отклонён.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: a network it requires is no longer offered. Connect again from the dApp.</source>
+        <translation>Запрос dApp на подключение отклонён: сеть, которую он требует, больше не предлагается. Подключитесь снова из dApp.</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3987,6 +3995,14 @@ and of dApps connected through WalletConnect (through its relay).</source>
     <message>
         <source>Imported</source>
         <translation>Импортировано</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: its name looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>Кошелёк %1 не импортирован: его имя похоже на имя кошелька %2 (их буквы выглядят одинаково), и их можно спутать. Существующий кошелёк сохранён; переименуйте файл, чтобы импортировать его под другим именем.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: a wallet named %2 already exists, and names that differ only by letter case or by how their letters are composed are the same name. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>Кошелёк %1 не импортирован: кошелёк с именем %2 уже есть, а имена, которые различаются только регистром букв или тем, как составлены буквы, — одно имя. Существующий кошелёк сохранён; переименуйте файл, чтобы импортировать его под другим именем.</translation>
     </message>
 </context>
 <context>
@@ -9497,6 +9513,17 @@ Error create!</source>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Удалить кошелёк %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletNames</name>
+    <message>
+        <source>The name %1 looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; choose another name.</source>
+        <translation>Имя %1 похоже на имя кошелька %2 (их буквы выглядят одинаково), и их можно спутать. Существующий кошелёк сохранён; выберите другое имя.</translation>
+    </message>
+    <message>
+        <source>The name %1 holds a character that cannot be seen or that turns the direction of the text (U+%2), so it would look like another name. Choose another name.</source>
+        <translation>Имя %1 содержит невидимый символ или символ, меняющий направление текста (U+%2), поэтому оно выглядело бы как другое имя. Выберите другое имя.</translation>
     </message>
 </context>
 <context>

@@ -3679,6 +3679,14 @@ Error create!</source>
         <source>The dApp&apos;s connection request was refused: the networks it asked for are no longer offered. Connect again from the dApp.</source>
         <translation>dApp 的连接请求已被拒绝：它请求的网络已不再提供。请从 dApp 重新连接。</translation>
     </message>
+    <message>
+        <source>The dApp “%1” requires networks this wallet does not offer (%2); its connection request was refused.</source>
+        <translation>dApp“%1”要求本钱包不提供的网络（%2）；其连接请求已被拒绝。</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: a network it requires is no longer offered. Connect again from the dApp.</source>
+        <translation>dApp 的连接请求已被拒绝：它要求的网络已不再提供。请从 dApp 重新连接。</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
@@ -3979,6 +3987,14 @@ and of dApps connected through WalletConnect (through its relay).</source>
     <message>
         <source>Imported</source>
         <translation>已导入</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: its name looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>钱包 %1 未导入：其名称看起来像钱包 %2 的名称（字母外观相同），二者可能被混淆。现有钱包已保留；请重命名该文件，以其他名称导入。</translation>
+    </message>
+    <message>
+        <source>The wallet %1 was not imported: a wallet named %2 already exists, and names that differ only by letter case or by how their letters are composed are the same name. The existing wallet was kept; rename the file to import it under another name.</source>
+        <translation>钱包 %1 未导入：名为 %2 的钱包已存在，仅大小写或字母组合方式不同的名称视为同一名称。现有钱包已保留；请重命名该文件，以其他名称导入。</translation>
     </message>
 </context>
 <context>
@@ -9479,6 +9495,17 @@ Error create!</source>
     <message>
         <source>Delete the wallet %1</source>
         <translation>删除钱包 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletNames</name>
+    <message>
+        <source>The name %1 looks like the name of the wallet %2 (their letters look alike), so the two could be taken for one another. The existing wallet was kept; choose another name.</source>
+        <translation>名称 %1 看起来像钱包 %2 的名称（字母外观相同），二者可能被混淆。现有钱包已保留；请选择其他名称。</translation>
+    </message>
+    <message>
+        <source>The name %1 holds a character that cannot be seen or that turns the direction of the text (U+%2), so it would look like another name. Choose another name.</source>
+        <translation>名称 %1 含有看不见或会改变文字方向的字符（U+%2），因此会看起来像另一个名称。请选择其他名称。</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,6 +320,33 @@ int zyr_mkdir_with_parents_private(const char *path) {
     return s_mkdir_with_parents(path, 0700);
 }
 
+int zyr_file_open_regular(const char *path, int a_flags) {
+    if (!path || !*path)
+        return -EINVAL;
+    int fd;
+    do
+        fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (a_flags & O_NOFOLLOW));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat lst;
+        if (err == ENOENT && lstat(path, &lst) == 0)
+            return ZYR_FILE_NOT_REGULAR;  // a link that names nothing
+        if (err == ENXIO)
+            return ZYR_FILE_NOT_REGULAR;  // a socket, or a FIFO opened by nobody else
+        return -err;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ZYR_FILE_NOT_REGULAR;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 size_t zyr_fd_read_full(int fd, void *buf, size_t size) {
     size_t got = 0;
     while (got < size) {
@@ -337,13 +365,20 @@ char *zyr_file_get_contents2(const char *path, size_t *size_out) {
     *size_out = 0;
     zyr_return_val_if_fail(path, nullptr);
     struct stat st;
-    if (stat(path, &st) != 0) {
+    const int fd = zyr_file_open_regular(path, 0);
+    if (fd == -ENOENT) {
         log_it(ZYR_LOG_ERROR, "File \"%s\" not found", path);
         return nullptr;
     }
-    FILE *f = fopen(path, "rb");
+    if (fd == ZYR_FILE_NOT_REGULAR) {
+        log_it(ZYR_LOG_ERROR, "\"%s\" is not a regular file", path);
+        return nullptr;
+    }
+    FILE *f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!f) {
-        int err = errno;
+        int err = fd < 0 ? -fd : errno;
+        if (fd >= 0)
+            close(fd);
         log_it(ZYR_LOG_ERROR, "Can't open file \"%s\", error %d: %s", path, err, zyr_strerror_(err).s);
         return nullptr;
     }

@@ -46,6 +46,15 @@ void zyr_data_folder_set(const char *path);
 /* False when path is the data folder or inside it and the data folder is gone (or is no
  * longer the folder the start made: another device or file there). */
 bool zyr_data_folder_may_make(const char *path);
+/* What zyr_file_open_regular answers for a name that holds no regular file (a FIFO, a socket,
+ * a device, a folder, a link that names nothing). */
+#define ZYR_FILE_NOT_REGULAR (-4096)
+/* Opens path for reading the one way every file is read: without blocking (a FIFO nobody
+ * writes to would hold the open for ever), and kept only when what opened is a regular file
+ * (through a link to one). `a_flags` are added to the open's (0, or O_NOFOLLOW: a link is then
+ * refused with -ELOOP). The descriptor (close-on-exec, back in blocking mode), or -ENOENT
+ * when nothing is there, ZYR_FILE_NOT_REGULAR, or another -errno. */
+int zyr_file_open_regular(const char *path, int a_flags);
 /* New buffer with the whole file and a terminating zero byte; NULL and size 0 on failure. */
 char *zyr_file_get_contents2(const char *path, size_t *size_out);
 /* Reads from fd into buf until size bytes came, the end of the file or an error (a signal

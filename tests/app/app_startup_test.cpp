@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -855,7 +856,9 @@ TEST_F(AppStartupTest, ALockThatCannotBeOpenedIsARefusalAndOneOpenedReadOnlyStil
 
 // What is found as config.conf but is not a regular file: a FIFO (which blocked the start for
 // ever in open(), before any window) and a symbolic link that names nothing (whose target the
-// first save made); a FIFO as the native store, the wallet cache or the dApps list. The start
+// first save made); a FIFO as the native store, the wallet cache, the dApps list, the
+// WalletConnect record or the transaction queue. (The record of used dApp signatures, read at a
+// dApp's first signed call, is in RouterTest.AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloor.) The start
 // goes on; each is moved aside as a damaged file is and named in the log, and the settings are
 // made anew; a link's target is never made.
 TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
@@ -882,6 +885,11 @@ TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartG
          S_IFIFO},
         {"a FIFO as the dApps list", storage() + "/dapps/config_dApps.ini",
          [&] { return s_fifo(storage() + "/dapps/config_dApps.ini"); }, S_IFIFO},
+        // The WalletConnect record (which held the start before any window) and the queue.
+        {"a FIFO as the WalletConnect record", data + "/walletconnect-record.json",
+         [&] { return s_fifo(data + "/walletconnect-record.json"); }, S_IFIFO},
+        {"a FIFO as the transaction queue", data + "/ZyrTrQueue.bin", [&] { return s_fifo(data + "/ZyrTrQueue.bin"); },
+         S_IFIFO},
     };
     int starts = 0;
     for (const Case& c : cases) {
@@ -915,4 +923,59 @@ TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartG
         EXPECT_TRUE(S_ISREG(st.st_mode)) << "the settings were not made anew";
         QFile::remove(folder + "/" + kept.first());
     }
+}
+
+// A refusal's message box is a window drawn with OpenGL: on a real display (an X server of its
+// own, Mesa's software renderer) the box of a refused start leaves nothing in the user's cache
+// folder (Mesa wrote ~/.cache/mesa_shader_cache there, root-owned when root was refused with a
+// user's XDG_CACHE_HOME), nor a window that comes up later. Needs Xvfb.
+TEST_F(AppStartupTest, ARefusalsWindowLeavesNoShaderCacheInTheUsersFolders)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xwininfo";
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    QByteArray display;
+    QDeadlineTimer shown(zyr_test::scaled_ms(30000));
+    while (!display.contains('\n') && !shown.hasExpired() && server.waitForReadyRead(200))
+        display += server.readAllStandardOutput();
+    display = display.trimmed();
+    ASSERT_FALSE(display.isEmpty()) << "no X server";
+    const QString cache = m_home.filePath("cache");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    m_env.insert("XDG_CACHE_HOME", cache);
+    m_env.insert("DISPLAY", ":" + QString::fromLatin1(display));
+    m_env.insert("QT_QPA_PLATFORM", "xcb");
+    m_env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    // Asked for by the user's own settings: kept off all the same.
+    m_env.insert("MESA_SHADER_CACHE_DISABLE", "false");
+    m_env.insert("MESA_SHADER_CACHE_DIR", cache + "/mesa");
+    const QString docs = m_home.filePath("docs");
+    ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0775), 0);
+    QProcess* wallet = start();
+    // The box is up once the server lists its window.
+    const auto boxShown = [&] {
+        QProcess list;
+        list.setProcessEnvironment(m_env);
+        list.start("xwininfo", {"-root", "-tree"});
+        list.waitForFinished(10000);
+        return QString::fromUtf8(list.readAllStandardOutput()).contains("\"Warning\"");
+    };
+    QDeadlineTimer deadline(zyr_test::scaled_ms(60000));
+    while (!boxShown() && !deadline.hasExpired() && wallet->state() == QProcess::Running)
+        QThread::msleep(50);
+    EXPECT_TRUE(boxShown()) << "the refusal's box did not show";
+    wallet->kill();
+    wallet->waitForFinished(10000);
+    server.terminate();
+    server.waitForFinished(10000);
+    EXPECT_TRUE(QString::fromUtf8(wallet->readAllStandardError()).contains("cannot start: the folder " + docs));
+    QStringList made;
+    for (QDirIterator it(cache, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        made << it.next();
+    EXPECT_TRUE(made.isEmpty()) << made.join(' ').toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0700), 0);
 }

@@ -16,8 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,30 +46,27 @@ std::string paramText(const CommandExecution::ParamMap& params, const char* key)
 
 bool readWhole(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(QString::fromStdString(path), &bytes) != Zyr::PrivateFiles::ReadResult::Read)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    text = bytes.toStdString();
     return true;
 }
 
 // The most of the history file one read takes in: its newest lines up to this many bytes.
-constexpr std::streamoff kHistoryReadBytes = 1024 * 1024;
+constexpr qint64 kHistoryReadBytes = 1024 * 1024;
 
 // The end of the file at `path`, at most kHistoryReadBytes, starting at a whole line.
 bool readHistoryTail(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    QFile in;
+    if (Zyr::PrivateFiles::openRegular(QString::fromStdString(path), in) != Zyr::PrivateFiles::ReadResult::Read)
         return false;
-    const std::streamoff size = in.tellg();
-    const std::streamoff from = size > kHistoryReadBytes ? size - kHistoryReadBytes : 0;
-    in.seekg(from);
-    std::string buffer(static_cast<size_t>(size - from), '\0');
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    buffer.resize(static_cast<size_t>(in.gcount()));
+    const qint64 size = in.size();
+    const qint64 from = size > kHistoryReadBytes ? size - kHistoryReadBytes : 0;
+    if (!in.seek(from))
+        return false;
+    std::string buffer = in.read(size - from).toStdString();
     if (from > 0) {
         const size_t lineEnd = buffer.find('\n');
         buffer.erase(0, lineEnd == std::string::npos ? buffer.size() : lineEnd + 1);

@@ -1,6 +1,7 @@
 // The file work behind the log export and the log tail; see zyr_log_files.h.
 #include "app/commands/console/zyr_log_files.h"
 
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_file_write.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ bool writeAll(int fd, const char* data, size_t size)
 bool copyFile(const std::string& source, const std::string& target, std::string& error,
               std::vector<size_t>* reads)
 {
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd in(zyr_file_open_regular(source.c_str(), 0));
     if (in.get() < 0) {
         error = "Cannot open source file for reading: " + source;
         return false;
@@ -130,7 +131,7 @@ bool copyFile(const std::string& source, const std::string& target, std::string&
 bool tailLines(const std::string& path, int count, std::vector<std::string>& lines)
 {
     lines.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(zyr_file_open_regular(path.c_str(), 0));
     if (fd.get() < 0)
         return false;
     struct stat st {};

@@ -12,7 +12,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -510,12 +509,12 @@ bool CommandHistoryService::saveToFile(const std::string& path) const
 
 bool CommandHistoryService::loadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        historyLog(ZYR_LOG_DEBUG) << "File does not exist or cannot open:" << path;
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(QString::fromStdString(path), &bytes) != Zyr::PrivateFiles::ReadResult::Read) {
+        historyLog(ZYR_LOG_DEBUG) << "File does not exist, is no regular file or cannot open:" << path;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = bytes.toStdString();
     const ZyrJsonDocument document = ZyrJsonDocument::fromJson(text);
     if (document.hasError() || !document.isArray()) {
         historyLog(ZYR_LOG_WARNING) << "JSON parse error in file:" << path;

@@ -4,6 +4,7 @@
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_private_files.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,13 +13,41 @@
 namespace {
 
 const char kTag[] = "[UsedSignatures]";
-constexpr int kVersion = 1;
+// Format 2: a first line "used-signatures <format> sha256 <hex>" whose digest covers every
+// byte after that line (the record as JSON); format 1 was the JSON alone.
+constexpr int kVersion = 2;
+constexpr char kHead[] = "used-signatures ";
 constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
 qint64 s_seconds(const QJsonValue& v)
 {
     const double d = v.toDouble(-1);
     return (d >= 0 && d < 9.2e15) ? static_cast<qint64>(d) : -1;
+}
+
+QByteArray s_digest(const QByteArray& body)
+{
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+}
+
+// The record's JSON when the first line's digest holds for it (format in `format`), else
+// empty (format 0: no such line, a record of format 1 or damage).
+QByteArray s_checkedBody(const QByteArray& content, int* format)
+{
+    *format = 0;
+    const qsizetype eol = content.indexOf('\n');
+    if (!content.startsWith(kHead) || eol < 0)
+        return {};
+    const QList<QByteArray> head = content.left(eol).mid(qsizetype(sizeof kHead) - 1).split(' ');
+    bool ok = false;
+    const int stated = head.size() == 3 ? head[0].toInt(&ok) : 0;
+    if (!ok || stated < 2 || head[1] != "sha256" || head[2].size() != 64)
+        return {};
+    const QByteArray body = content.mid(eol + 1);
+    if (s_digest(body) != head[2])
+        return {};
+    *format = stated;
+    return body;
 }
 
 }  // namespace
@@ -32,28 +61,45 @@ ZyrUsedSignatures::ZyrUsedSignatures(const QString& path, qint64 window) : m_pat
 void ZyrUsedSignatures::load()
 {
     Zyr::PrivateFiles::sweepSaveTemporaries(m_path);
-    QFile file(m_path);
-    if (!file.exists())
+    QByteArray content;
+    QString keptAs;
+    const Zyr::PrivateFiles::ReadResult read =
+        Zyr::PrivateFiles::readDataFile(m_path, &content, &keptAs, nullptr, kMaxFileBytes);
+    if (read == Zyr::PrivateFiles::ReadResult::Missing)
         return;
-    bool readable = file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileBytes;
-    const QByteArray content = readable ? file.readAll() : QByteArray();
-    file.close();
+    if (read == Zyr::PrivateFiles::ReadResult::NotRegular) {
+        // Set aside by the reader (a FIFO there would hold the router for ever); what ran is
+        // not known.
+        m_floorForAll = -1;
+        qWarning().noquote() << kTag << "The record of used dApp signatures is not a regular file; it is"
+                             << (keptAs != m_path ? "kept as " + keptAs : QStringLiteral("left in place"))
+                             << "and signed calls go to the user for a while";
+        return;
+    }
+    // A record is taken only whole and as written: a nonce or a time edited so that the file
+    // still parses fails its digest and counts as a record that cannot be read.
+    int format = 0;
+    const QByteArray body = read == Zyr::PrivateFiles::ReadResult::Read && content.size() <= kMaxFileBytes
+                                ? s_checkedBody(content, &format)
+                                : QByteArray();
     QJsonParseError err;
-    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(content, &err);
+    const QJsonDocument doc = Zyr::JsonParses::fromQtJson(body, &err);
     const QJsonObject root = doc.object();
-    readable = readable && err.error == QJsonParseError::NoError && doc.isObject() &&
-               root.value(QLatin1String("version")).toInt() >= kVersion;
+    const bool readable = format >= kVersion && err.error == QJsonParseError::NoError && doc.isObject();
     if (!readable) {
         // Which signatures ran is not known: for one window past this start, every signed
-        // call goes to the user.
+        // call goes to the user. A record of the first format (no digest) is treated so too:
+        // its content cannot be told from an edited one.
         const QString aside = m_path + QStringLiteral(".unreadable");
         QFile::remove(aside);
         QFile::rename(m_path, aside);
         m_floorForAll = -1;  // set by the first reading of the clock
-        qWarning().noquote() << kTag << "The record of used dApp signatures cannot be read; it is kept as" << aside
-                             << "and signed calls go to the user for a while";
+        qWarning().noquote() << kTag << "The record of used dApp signatures cannot be read or fails its check; it is"
+                             << "kept as" << aside << "and signed calls go to the user for a while";
         return;
     }
+    if (format > kVersion)
+        Zyr::PrivateFiles::keepNewerFormat(m_path, content, format, kVersion);
     m_latestNow = qMax<qint64>(0, s_seconds(root.value(QLatin1String("latest"))));
     m_floorForAll = qMax<qint64>(0, s_seconds(root.value(QLatin1String("floorForAll"))));
     const QJsonObject certs = root.value(QLatin1String("certificates")).toObject();
@@ -162,9 +208,10 @@ QByteArray ZyrUsedSignatures::bytes() const
             nonces.insert(it.key(), it.value());
         certs.insert(c.key(), QJsonObject{{QStringLiteral("floor"), c->floor}, {QStringLiteral("nonces"), nonces}});
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("version"), kVersion},
-                                     {QStringLiteral("latest"), m_latestNow},
-                                     {QStringLiteral("floorForAll"), qMax<qint64>(0, m_floorForAll)},
-                                     {QStringLiteral("certificates"), certs}})
-        .toJson(QJsonDocument::Compact);
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("version"), kVersion},
+                                                      {QStringLiteral("latest"), m_latestNow},
+                                                      {QStringLiteral("floorForAll"), qMax<qint64>(0, m_floorForAll)},
+                                                      {QStringLiteral("certificates"), certs}})
+                                .toJson(QJsonDocument::Compact);
+    return kHead + QByteArray::number(kVersion) + " sha256 " + s_digest(body) + '\n' + body;
 }

@@ -321,14 +321,14 @@ void ZyrModuleCertificates::exportCertificateToDirectory(const QString& certFile
     }
     // Read whole (certificate files are small), then written by the checked write that never
     // replaces a file: one that appears meanwhile is kept, and a full disk leaves no short copy.
-    QFile in(source);
-    const QByteArray bytes = in.size() <= kMaxCertificateBytes && in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    QByteArray bytes;
+    const bool read = Zyr::PrivateFiles::readRegular(source, &bytes, nullptr, kMaxCertificateBytes) ==
+                          Zyr::PrivateFiles::ReadResult::Read &&
+                      bytes.size() <= kMaxCertificateBytes;
     // The copy keeps the source's mode (owner-only for a private certificate), never wider than 0644.
     struct stat st {};
     const unsigned mode = ::stat(QFile::encodeName(source).constData(), &st) == 0 ? (st.st_mode & 0644) | 0600 : 0600;
-    const int err = bytes.size() == in.size() && in.error() == QFileDevice::NoError
-                        ? Zyr::PrivateFiles::writeNew(target, bytes, mode)
-                        : EIO;
+    const int err = read ? Zyr::PrivateFiles::writeNew(target, bytes, mode) : EIO;
     if (err == EEXIST) {
         emit errorMessageSignal(tr("Destination file already exists"));
         return;

@@ -160,21 +160,15 @@ void ZyrHelpDictionaryBuilder::setAsideFile(const QString& why)
 bool ZyrHelpDictionaryBuilder::loadDictionary()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    // A FIFO or any other file that is not a regular one would block or mislead the read.
-    Zyr::PrivateFiles::setAsideIfNotRegular(m_dictionaryPath);
+    // A FIFO or any other file that is not a regular one would block or mislead the read: the
+    // reader sets it aside.
     Zyr::PrivateFiles::tighten(m_dictionaryPath);  // one an older version left 0644
-    QFile file(m_dictionaryPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readDataFile(m_dictionaryPath, &bytes, nullptr, nullptr, kMaxFileBytes) !=
+        Zyr::PrivateFiles::ReadResult::Read) {
         qDebug() << "File not opened";
         return false;
     }
-    if (file.size() > kMaxFileBytes) {
-        file.close();
-        setAsideFile(QStringLiteral("larger than %1 bytes").arg(kMaxFileBytes));
-        return false;
-    }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    file.close();
     if (bytes.size() > kMaxFileBytes) {
         setAsideFile(QStringLiteral("larger than %1 bytes").arg(kMaxFileBytes));
         return false;

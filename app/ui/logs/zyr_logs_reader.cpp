@@ -1,6 +1,7 @@
 // Log file readers; see zyr_logs_reader.h.
 #include "app/ui/logs/zyr_logs_reader.h"
 
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 
 #include <QDebug>
@@ -35,8 +36,8 @@ bool ZyrLogsReader::isUpdating() const { ZYR_ASSERT_MAIN_THREAD(); return m_time
 void ZyrLogsReader::updateLogList()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    QFile file(m_path);
-    const bool open = !m_path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text);
+    QFile file;
+    const bool open = !m_path.isEmpty() && Zyr::PrivateFiles::openRegular(m_path, file) == Zyr::PrivateFiles::ReadResult::Read;
     if (!open)
         qWarning() << "The node log file does not open";
     m_lines.clear();
@@ -46,7 +47,10 @@ void ZyrLogsReader::updateLogList()
         // The newest lines are the last ones; keep a window of the last kMaxLines.
         QList<QByteArray> window;
         while (!file.atEnd()) {
-            window.append(file.readLine());
+            QByteArray line = file.readLine();
+            if (line.endsWith("\r\n"))
+                line.remove(line.size() - 2, 1);  // the line end of a text written on another system
+            window.append(line);
             if (window.size() > kMaxLines)
                 window.removeFirst();
         }
@@ -75,8 +79,8 @@ ZyrLogHandler::ZyrLogHandler(const QString& path, QObject* parent) : QObject(par
 qint64 ZyrLogHandler::moveCaretToEnd()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (Zyr::PrivateFiles::openRegular(m_path, file) != Zyr::PrivateFiles::ReadResult::Read) {
         qWarning() << "Failed to open file " << m_path;
         return -1;
     }
@@ -87,8 +91,8 @@ qint64 ZyrLogHandler::moveCaretToEnd()
 QStringList ZyrLogHandler::request()
 {
     ZYR_ASSERT_MAIN_THREAD();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (Zyr::PrivateFiles::openRegular(m_path, file) != Zyr::PrivateFiles::ReadResult::Read) {
         qWarning() << "Failed to open file " << m_path;
         return {};
     }

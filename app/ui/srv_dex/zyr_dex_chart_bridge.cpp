@@ -19,10 +19,7 @@ const QString kLibraryElement =
 
 QString s_resource(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(Zyr::PrivateFiles::readResource(path));
 }
 
 }  // namespace

@@ -844,34 +844,26 @@ ZyrWalletCache::Records ZyrWalletCache::load()
     ZYR_ASSERT_MAIN_THREAD();
     m_records.clear();
     m_corrupt = false;
-    // A FIFO or any other file that is not a regular one would block or mislead the read.
-    Zyr::PrivateFiles::setAsideIfNotRegular(m_filePath);
-    QFile file(m_filePath);
-    if (!file.exists()) {
+    // A FIFO or any other file that is not a regular one would block or mislead the read: the
+    // reader sets it aside, and the cache starts empty.
+    QByteArray bytes;
+    switch (Zyr::PrivateFiles::readDataFile(m_filePath, &bytes, nullptr, nullptr, kMaxFileBytes)) {
+    case Zyr::PrivateFiles::ReadResult::Missing:
+    case Zyr::PrivateFiles::ReadResult::NotRegular:
         m_loadAttempted = true;
         return m_records;
+    case Zyr::PrivateFiles::ReadResult::Failed:
+        qWarning() << "[ZyrWalletCache]" << "Failed to open cache file for reading:" << m_filePath;
+        m_loadAttempted = true;
+        return m_records;
+    case Zyr::PrivateFiles::ReadResult::Read: break;
     }
-    if (file.size() > kMaxFileBytes) {
-        qWarning() << "[ZyrWalletCache]" << "Cache file too large, ignoring:" << m_filePath << file.size() << "bytes";
+    if (bytes.size() > kMaxFileBytes) {
+        qWarning() << "[ZyrWalletCache]" << "Cache file too large, ignoring:" << m_filePath;
         m_corrupt = true;  // kept aside before the next write replaces it
         m_loadAttempted = true;
         return m_records;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "[ZyrWalletCache]" << "Failed to open cache file for reading:" << m_filePath;
-        m_loadAttempted = true;
-        return m_records;
-    }
-    // One read of the size the file has (a file that grew meanwhile is read on to the bound).
-    QByteArray bytes(std::min(file.size(), kMaxFileBytes), Qt::Uninitialized);
-    const qint64 got = file.read(bytes.data(), bytes.size());
-    bytes.truncate(std::max<qint64>(got, 0));
-    char more = 0;
-    if (got == bytes.size() && file.read(&more, 1) == 1) {
-        bytes += more;
-        bytes += file.read(kMaxFileBytes + 1 - bytes.size());
-    }
-    file.close();
     Records direct;
     DirectReader reader(bytes.constData(), bytes.constData() + bytes.size());
     int format = 1;

@@ -1,4 +1,5 @@
 // Wallet file export and import; see zyr_wallet_file_controller.h.
+#include "app/core/zyr_display_text.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 
 #include "app/core/zyr_thread_checks.h"
@@ -32,13 +33,13 @@ QVariantMap s_done(const QString& message)
 // is readable by its owner only: a wallet file holds keys. 0, or the errno of the failure.
 int s_copyReplacing(const QString& source, const QString& destination)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.error() == QFileDevice::OpenError ? EACCES : EIO;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
-        return EIO;
-    return Zyr::PrivateFiles::writeWhole(destination, bytes);
+    QByteArray bytes;
+    int err = 0;
+    switch (Zyr::PrivateFiles::readRegular(source, &bytes, &err)) {
+    case Zyr::PrivateFiles::ReadResult::Read: return Zyr::PrivateFiles::writeWhole(destination, bytes);
+    case Zyr::PrivateFiles::ReadResult::NotRegular: return EINVAL;
+    default: return err ? err : EIO;
+    }
 }
 
 // The message of a copy that failed: a full disk or a folder that cannot be written says so
@@ -165,13 +166,32 @@ QVariantMap ZWalletController::importWallet(const QString& importPath)
     const QString name = file.completeBaseName();
     if (!ZyrWalletInterface::isSafeWalletName(name.toStdString()))
         return s_fail(tr("Invalid file format"));
+    if (const std::string problem = ZyrWalletInterface::walletNameProblem(name.toStdString()); !problem.empty())
+        return s_fail(QString::fromStdString(problem));
+    // A name that is one name with a wallet of the folder, or looks like its name, would list
+    // two wallets the user cannot tell apart (and, by the list's tie-break, one of them as
+    // unusable): refused, naming the wallet, which stays as it is.
+    bool lookalike = false;
+    const std::string taken = ZyrWalletInterface::walletNameTakenBy(name.toStdString(), m_folder.toStdString(), &lookalike);
+    if (!taken.empty()) {
+        const QString existing = Zyr::displayLine(QString::fromStdString(taken), 64);
+        const QString named = Zyr::displayLine(name, 64);
+        qDebug() << "[ZWalletController::importWallet] refused: the name" << name << "is taken by"
+                 << QString::fromStdString(taken) << (lookalike ? "(looks alike)" : "(one name)");
+        return s_fail(lookalike ? tr("The wallet %1 was not imported: its name looks like the name of the wallet %2 "
+                                     "(their letters look alike), so the two could be taken for one another. The "
+                                     "existing wallet was kept; rename the file to import it under another name.")
+                                      .arg(named, existing)
+                                : tr("The wallet %1 was not imported: a wallet named %2 already exists, and names "
+                                     "that differ only by letter case or by how their letters are composed are the "
+                                     "same name. The existing wallet was kept; rename the file to import it under "
+                                     "another name.")
+                                      .arg(named, existing));
+    }
     const QString destination = generateWalletPath(name);
     Zyr::PrivateFiles::makeFolder(m_folder);
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return s_fail(tr("Import error"));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || bytes.size() != in.size())
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(source, &bytes) != Zyr::PrivateFiles::ReadResult::Read)
         return s_fail(tr("Import error"));
     if (const int err = Zyr::PrivateFiles::writeNew(destination, bytes)) {
         if (err == EEXIST)

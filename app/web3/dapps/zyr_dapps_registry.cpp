@@ -35,10 +35,11 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
     QMap<QString, PluginManager::PluginInfo> out;
     bool exact = true;
     if (format) *format = 1;
-    // A FIFO or any other file that is not a regular one would block or mislead the read.
-    Zyr::PrivateFiles::setAsideIfNotRegular(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or any other file that is not a regular one would block or mislead the read: the
+    // reader sets it aside.
+    QByteArray bytes;
+    Zyr::PrivateFiles::readDataFile(path, &bytes);
+    if (bytes.isEmpty()) {
         if (whole) *whole = true;
         return out;
     }
@@ -60,9 +61,10 @@ QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* who
         if (seen != 7 || out.contains(name)) exact = false;
         out.insert(name, info);
     };
-    while (!file.atEnd()) {
-        QByteArray l = file.readLine();
-        if (l.endsWith('\n')) l.chop(1);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype eol = bytes.indexOf('\n', at);
+        QByteArray l = bytes.mid(at, eol < 0 ? -1 : eol - at);
+        at = eol < 0 ? bytes.size() : eol + 1;
         if (l.endsWith('\r')) l.chop(1);
         const QString line = QString::fromUtf8(l);
         const QString trimmed = line.trimmed();
@@ -169,9 +171,9 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
     m_plugins = readPluginsFile(m_configPath, &whole, &format);
     if (format > kFormat) {
         // Its lines of the newer format are in that copy only: without it, kept as damaged.
-        QFile found(m_configPath);
-        if (!found.open(QIODevice::ReadOnly) ||
-            !Zyr::PrivateFiles::keepNewerFormat(m_configPath, found.readAll(), format, kFormat))
+        QByteArray found;
+        if (Zyr::PrivateFiles::readRegular(m_configPath, &found) != Zyr::PrivateFiles::ReadResult::Read ||
+            !Zyr::PrivateFiles::keepNewerFormat(m_configPath, found, format, kFormat))
             whole = false;
     }
     if (!whole) {
@@ -181,10 +183,10 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
         QString target = keptAs;
         for (int i = 1; QFileInfo::exists(target); ++i)
             target = keptAs + QLatin1Char('-') + QString::number(i);
-        QFile found(m_configPath);
-        const QByteArray asFound = found.open(QIODevice::ReadOnly) ? found.readAll() : QByteArray();
+        QByteArray asFound;
+        const bool read = Zyr::PrivateFiles::readRegular(m_configPath, &asFound) == Zyr::PrivateFiles::ReadResult::Read;
         // Written whole and owner-only, never over a file that appears meanwhile.
-        if (found.error() == QFileDevice::NoError && Zyr::PrivateFiles::writeNew(target, asFound) == 0)
+        if (read && Zyr::PrivateFiles::writeNew(target, asFound) == 0)
             qWarning() << "[dApps] the registry file does not read whole; kept as" << target;
         else
             qWarning() << "[dApps] the registry file does not read whole and can't be kept as" << target;

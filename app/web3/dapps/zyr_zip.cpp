@@ -1,5 +1,7 @@
 #include "app/web3/dapps/zyr_zip.h"
 
+#include "sdk/core/zyr_file_utils.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +11,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -357,8 +360,17 @@ UnpackZip::UnpackZip(const QString& archive, QIODevice::OpenMode mode) : d(std::
     auto* f = new QFile(archive);
     d->device = f;
     d->ownDevice = true;
-    if (f->open(mode) && f->error() == QFileDevice::NoError) {
+    // Archives are only read, the one way every file is: a FIFO picked as an archive would
+    // hold the unpacking for ever.
+    const int fd = (mode & QIODevice::WriteOnly) ? -EINVAL : zyr_file_open_regular(QFile::encodeName(archive).constData(), 0);
+    if (fd >= 0 && f->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         d->status = NoError;
+        return;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (fd != -EINVAL) {
+        d->status = fd == -EACCES || fd == -EPERM ? FilePermissionsError : FileOpenError;
         return;
     }
     switch (f->error()) {

@@ -146,6 +146,29 @@ QStringList s_requestedNetworks(const QJsonObject& params)
     return out;
 }
 
+// The chains a proposal's required namespaces name, as CAIP-2 texts: the "chains" of each
+// namespace, or the namespace key itself when it names one chain ("vorteline:Dunmoor") or
+// none (a namespace of another kind without chains is a requirement still). The "vorteline"
+// namespace without chains names none. Each once, at most kMaxRequired (the dApp is outside).
+QStringList s_requiredChains(const QJsonObject& params)
+{
+    constexpr int kMaxRequired = 64;
+    QStringList out;
+    const auto add = [&out](const QString& chain) {
+        if (!chain.isEmpty() && out.size() < kMaxRequired && !out.contains(chain))
+            out << chain;
+    };
+    const QJsonObject required = params.value(QLatin1String("requiredNamespaces")).toObject();
+    for (auto it = required.constBegin(); it != required.constEnd(); ++it) {
+        const QJsonArray chains = it.value().toObject().value(QLatin1String("chains")).toArray();
+        if (it.key().contains(QLatin1Char(':')) || (chains.isEmpty() && it.key() != QLatin1String(kNamespace)))
+            add(it.key());
+        for (const QJsonValue& chain : chains)
+            add(chain.toString().isEmpty() ? QStringLiteral("?") : chain.toString());
+    }
+    return out;
+}
+
 }  // namespace
 
 WcProtocol::WcProtocol(const QString& projectId, QObject* parent) : IWeb3Protocol(parent), m_projectId(projectId)
@@ -530,6 +553,22 @@ void WcProtocol::onPairingTimeout()
                                                  "connection (or the relay address in the settings) and try again."));
 }
 
+void WcProtocol::refuseUnmetChains(const Proposal& p, const QStringList& unmet)
+{
+    const QString chains = unmet.join(QStringLiteral(", "));
+    qWarning().noquote() << kTag << "Proposal with required chains the wallet does not offer refused:" << p.id
+                         << Zyr::displayLine(chains, 200);
+    answer(p.pairingTopic, p.id,
+           {{QStringLiteral("error"),
+             QJsonObject{{QStringLiteral("code"), kCodeUnsupportedChains},
+                         {QStringLiteral("message"), QStringLiteral("Unsupported chains: %1").arg(chains.left(400))}}}},
+           0);
+    emit notice(QCoreApplication::translate("Web3::WcProtocol",
+                                            "The dApp \u201c%1\u201d requires networks this wallet does not offer "
+                                            "(%2); its connection request was refused.")
+                    .arg(Zyr::displayLine(p.name, 64), Zyr::displayLine(chains, 200)));
+}
+
 void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params)
 {
     // A proposal comes on a pairing the user joined; on the session topic it is not the
@@ -565,6 +604,21 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     p.url = meta.value(QLatin1String("url")).toString();
     p.icons = s_strings(meta.value(QLatin1String("icons")));
     p.requestedNetworks = s_requestedNetworks(params);
+    // A session without a chain the dApp requires is not what it asked for: refused at once,
+    // naming those chains, so optional networks are offered only beside every required one.
+    const QString prefix = QLatin1String(kNamespace) + QLatin1Char(':');
+    QStringList unmet;
+    for (const QString& chain : s_requiredChains(params)) {
+        const QString network = chain.startsWith(prefix) ? chain.mid(prefix.size()) : QString();
+        if (network.isEmpty() || !s_validChainReference(network) || !m_availableNetworks.contains(network))
+            unmet << chain;
+        else
+            p.requiredNetworks << network;
+    }
+    if (!unmet.isEmpty()) {
+        refuseUnmetChains(p, unmet);
+        return;
+    }
     // The session is for the networks the dApp asked for, of those the wallet offers; a dApp
     // that asked for none of them could be granted nothing it asked for.
     p.grantedNetworks = grantableNetworks(p);
@@ -697,6 +751,19 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     QStringList granted = grantableWallets(networks, named);
     if (named.isEmpty())
         granted.removeIf([&asked](const QString& wallet) { return !asked.shownWallets.contains(wallet); });
+    QStringList unmet;
+    for (const QString& network : asked.requiredNetworks)
+        if (!networks.contains(network))
+            unmet << QLatin1String(kNamespace) + QLatin1Char(':') + network;
+    if (!unmet.isEmpty()) {
+        // A required network the wallet stopped offering since the popup: no session without it.
+        const Proposal gone = m_proposals.take(id);
+        refuseUnmetChains(gone, unmet);
+        emit error(QCoreApplication::translate("Web3::WcProtocol",
+                                               "The dApp's connection request was refused: a network it requires is "
+                                               "no longer offered. Connect again from the dApp."));
+        return;
+    }
     if (networks.isEmpty()) {
         qWarning().noquote() << kTag << "The networks of the proposal are no longer offered; refusing:" << id;
         const Proposal gone = m_proposals.take(id);

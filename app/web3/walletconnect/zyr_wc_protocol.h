@@ -78,6 +78,9 @@ public:
         QStringList icons;
         // The networks it asks for in the "vorteline" namespace (required or optional).
         QStringList requestedNetworks;
+        // The networks its required namespaces name in the "vorteline" namespace: every one
+        // is offered, or the proposal is refused.
+        QStringList requiredNetworks;
         // What its popup showed: the networks it asked for that the wallet offers, and the
         // wallets with an address on one of them. The approval grants no more.
         QStringList grantedNetworks;
@@ -164,6 +167,8 @@ private:
     Handled rememberRequest(const QString& topic, qint64 id, qint64 handledAt);
     void publishMessage(const QString& topic, const QJsonObject& message, int tag);
     void processMessage(const QString& topic, const QJsonObject& message);
+    // Refuses the proposal to its dApp (5100, the chains named) and tells the user.
+    void refuseUnmetChains(const Proposal& p, const QStringList& unmet);
     void handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params);
     void sendProposeResponse(qint64 id, const QString& topic);
     void handleSessionRequest(qint64 id, const QJsonObject& params);

@@ -65,10 +65,24 @@ QByteArray WcRecordFile::read(bool* keptAside) const
     if (keptAside)
         *keptAside = false;
     Zyr::PrivateFiles::sweepSaveTemporaries(m_path, 60);
-    QFile f(m_path);
-    if (!f.exists())
+    // Read the one way every file is: a FIFO under the name would hold the start for ever.
+    QByteArray bytes;
+    QString keptAs;
+    int err = 0;
+    switch (Zyr::PrivateFiles::readDataFile(m_path, &bytes, &keptAs, &err, kMaxFileBytes)) {
+    case Zyr::PrivateFiles::ReadResult::Missing: return {};
+    case Zyr::PrivateFiles::ReadResult::NotRegular:
+        qWarning().noquote() << kTag << "The WalletConnect record is not a regular file; it is"
+                             << (keptAs != m_path ? "kept as " + keptAs : QStringLiteral("left in place"));
+        if (keptAside)
+            *keptAside = keptAs != m_path;
         return {};
-    if (f.size() > kMaxFileBytes) {
+    case Zyr::PrivateFiles::ReadResult::Failed:
+        qWarning().noquote() << kTag << "The WalletConnect record cannot be read:" << qt_error_string(err);
+        return {};
+    case Zyr::PrivateFiles::ReadResult::Read: break;
+    }
+    if (bytes.size() > kMaxFileBytes) {
         const QString aside = m_path + QStringLiteral(".unreadable");
         QFile::remove(aside);
         const bool moved = QFile::rename(m_path, aside);
@@ -78,11 +92,7 @@ QByteArray WcRecordFile::read(bool* keptAside) const
             *keptAside = moved;
         return {};
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << kTag << "The WalletConnect record cannot be read:" << f.errorString();
-        return {};
-    }
-    return f.readAll();
+    return bytes;
 }
 
 void WcRecordFile::schedule()

@@ -23,11 +23,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 #include <vector>
 
 using namespace CommandExecution;
@@ -119,6 +124,19 @@ CommandRequest makeRequest(const QString& command, const QVariantMap& params, IE
     return CommandRequest::forSession(
         command, params, session, [&out](const ZyrJsonValue& v) { out.successes.push_back(v); },
         [&out](int code, const QString& message) { out.errors.emplace_back(code, message); });
+}
+
+// Whether the router takes a signed zyr_echo call of `session` whose signed data is `data`.
+bool signedEchoValid(const zyr_cert_t* certificate, IExecutionSession& session, const std::string& data)
+{
+    Outcome out;
+    CommandRequest r = makeRequest("RouterTestEcho",
+                                   {{"text", "hi"},
+                                    {"_web3MethodName", "zyr_echo"},
+                                    {"_signedData", QString::fromStdString(data)},
+                                    {"_signature", signText(certificate, data)}},
+                                   &session, out);
+    return CommandRouter::instance()->isSignatureValid(r);
 }
 
 class RouterTest : public ::testing::Test {
@@ -390,16 +408,7 @@ TEST_F(RouterTest, UsedSignatureNeverRunsAgainWhenTheClockMovesOrAfterARestart)
     ASSERT_TRUE(cert.success);
     LimitedSession dapp("router-clock");
     dapp.certHash = ZyrCertificateInterface::getPublicKeyHash(cert.certificate);
-    const auto isValid = [&](const std::string& data) {
-        Outcome out;
-        CommandRequest r = makeRequest("RouterTestEcho",
-                                       {{"text", "hi"},
-                                        {"_web3MethodName", "zyr_echo"},
-                                        {"_signedData", QString::fromStdString(data)},
-                                        {"_signature", signText(cert.certificate, data)}},
-                                       &dapp, out);
-        return CommandRouter::instance()->isSignatureValid(r);
-    };
+    const auto isValid = [&](const std::string& data) { return signedEchoValid(cert.certificate, dapp, data); };
     const qint64 t0 = clock;
 
     // Back one hour: a call used 3300 s ago was signed "5 minutes from now".
@@ -448,6 +457,80 @@ TEST_F(RouterTest, UsedSignatureNeverRunsAgainWhenTheClockMovesOrAfterARestart)
     EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", t0 + 20321, "a window later")));
     CommandRouter::instance()->setUsedSignaturesPath(recordDir.filePath("gone/dapp-signatures.json"));
     EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", t0 + 20321, "unsaved")));
+    CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+    zyr_cert_delete(cert.certificate);
+}
+
+// The record of used signatures is taken only as it was written: edited so that it still
+// parses (a nonce changed by one byte, its signing time moved back, the time written as a
+// text), it fails its check, so the used signature does not run again and signed calls go to
+// the user for one window, as for a record that cannot be read. A FIFO in its place holds
+// nothing: it is set aside and counts the same.
+TEST_F(RouterTest, AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloor)
+{
+    auto cert = ZyrCertificateInterface::createCertificate("dapp-record", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_TRUE(cert.success);
+    LimitedSession dapp("router-record");
+    dapp.certHash = ZyrCertificateInterface::getPublicKeyHash(cert.certificate);
+    const auto isValid = [&](const std::string& data) { return signedEchoValid(cert.certificate, dapp, data); };
+    const auto readRecord = [&] {
+        QFile f(recordPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* name;
+        std::function<QByteArray(QByteArray)> edit;  // of the record's JSON text
+    };
+    const Case cases[] = {
+        {"a nonce changed by one byte", [](QByteArray t) { return t.replace("\"used-0", "\"used-X"); }},
+        {"its signing time moved back", [&](QByteArray t) {
+             return t.replace(":" + QByteArray::number(clock) + "}", ":1}");
+         }},
+        {"its time written as a text", [&](QByteArray t) {
+             return t.replace(":" + QByteArray::number(clock) + "}", ":\"" + QByteArray::number(clock) + "\"}");
+         }},
+    };
+    qint64 now = clock;
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(recordPath());
+        QFile::remove(recordPath() + ".unreadable");
+        setWall(clock);
+        CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+        const std::string used = signedData("zyr_echo", "hi", clock, "used-0");
+        ASSERT_TRUE(isValid(used));
+        const QByteArray written = readRecord();
+        const qsizetype json = written.indexOf('{');
+        ASSERT_GE(json, 0);
+        const QByteArray edited = written.left(json) + c.edit(written.mid(json));
+        ASSERT_NE(edited, written) << written.toStdString();
+        ASSERT_TRUE(QJsonDocument::fromJson(edited.mid(json)).isObject()) << "the edit still parses";
+        {
+            QFile f(recordPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(edited);
+        }
+        now = clock + 10 + round++;
+        setWall(now);
+        CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+        EXPECT_FALSE(isValid(used)) << "the used signature ran again";
+        EXPECT_TRUE(QFile::exists(recordPath() + ".unreadable"));
+        EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", now, "fresh within the window")));
+    }
+
+    // A FIFO as the record: read without blocking, set aside, and the same floor.
+    QFile::remove(recordPath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(recordPath()).constData(), 0600), 0);
+    CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+    EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", now, "after a FIFO")));
+    const QStringList kept = QDir(recordDir.path()).entryList({"dapp-signatures.json.damaged-*"}, QDir::System);
+    EXPECT_EQ(kept.size(), 1);
+    setWall(now + 301);
+    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", now + 301, "a window later")));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(recordPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the record was not made anew";
     CommandRouter::instance()->setUsedSignaturesPath(recordPath());
     zyr_cert_delete(cert.certificate);
 }

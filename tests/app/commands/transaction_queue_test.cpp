@@ -677,6 +677,36 @@ TEST_F(QueueTest, ACutLastLineIsASaveThatNeverFinished)
     EXPECT_TRUE(queue->wallets().isEmpty());
 }
 
+// One damaged line between appends (not the last one) is damage, never the end of the queue:
+// the file is kept aside as found and told, and its operations are not read as a shorter queue
+// whose next save would drop the lines after the damage.
+TEST_F(QueueTest, ADamagedLineInTheMiddleOfTheJournalKeepsTheFileAside)
+{
+    QList<QByteArray> saves;
+    for (const char* hash : {"0x1", "0x2", "0x3", "0x4"}) {
+        ASSERT_TRUE(queue->addOperation(op("W1", hash), false));
+        saves << readFile(Queue::kQueueFileName);
+    }
+    for (int i = 1; i < saves.size(); ++i)
+        ASSERT_TRUE(saves[i].startsWith(saves[i - 1])) << "appended, not written whole";
+    // A byte flipped inside the line that appended 0x3: neither cut nor last.
+    QByteArray damaged = saves.last();
+    const qsizetype inThird = saves[2].size() - 10;
+    ASSERT_GT(inThird, saves[1].size());
+    damaged[inThird] = char(damaged[inThird] ^ 1);
+    Queue::deleteTransactionController();
+    writeFile(Queue::kQueueFileName, damaged);
+    queue = Queue::getTransactionController();
+    queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+    queue->setPathToSaves(dir.path(), false);
+    const QStringList kept = queue->damagedFiles();
+    ASSERT_EQ(kept.size(), 1) << "read as a shorter queue";
+    QFile copy(kept.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_TRUE(queue->operations("W1").empty()) << "the operations before the damage were read as the queue";
+}
+
 // Churn keeps the file small: appends while it is under twice what its last whole write left,
 // then written whole again once half of it no longer describes the queue.
 TEST_F(QueueTest, AJournalThatDoublesIsWrittenWholeAgain)

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -122,7 +124,7 @@ TEST_F(WalletInterfaceTest, CreateNeverReplacesAFile)
 {
     create("Savings");
     s_expectKept(m_dir, "Savings", "Savings");
-    std::ofstream(m_dir + "/newer.vwallet", std::ios::binary) << std::string("\x7f format 9", 12);
+    std::ofstream(m_dir + "/newer.vwallet", std::ios::binary) << std::string("\x7f format 9");
     s_expectKept(m_dir, "newer", "newer");
     fs::create_symlink(m_dir + "/nowhere", m_dir + "/link.vwallet");
     const auto r = ZyrWalletInterface::createWallet("link", m_dir, "sig_dil", kSeed, "");
@@ -370,4 +372,77 @@ TEST_F(WalletInterfaceTest, NamesAreOneNameInNfcWithCaseFolding)
     }
     EXPECT_EQ(wallets, 1);
     EXPECT_EQ(flagged, nfd);
+}
+
+// A new name that would look like another: one holding a character that cannot be seen or that
+// turns the direction of the text, or one whose letters look like an existing wallet's (a
+// Cyrillic letter, fullwidth letters) is refused, naming what; the existing wallet is kept.
+TEST_F(WalletInterfaceTest, NamesThatLookLikeAnotherAreRefused)
+{
+    create("alice");
+    const std::string before = s_bytes(m_dir + "/alice.vwallet");
+    struct Case {
+        const char* name;
+        std::string wallet;
+        const char* says;
+    } cases[] = {
+        {"a zero-width space", "alice\xE2\x80\x8B", "(U+200B)"},
+        {"a right-to-left override", "pay\xE2\x80\xAEgnp", "(U+202E)"},
+        {"a left-to-right isolate", "\xE2\x81\xA6" "bob", "(U+2066)"},
+        {"a Hangul filler", "bob" "\xE3\x85\xA4", "(U+3164)"},
+        {"a Cyrillic a", "\xD0\xB0lice", "looks like the name of the wallet alice"},
+        {"fullwidth letters", "\xEF\xBC\xA1lice", "looks like the name of the wallet alice"},
+        {"a Cyrillic a in capitals", "\xD0\x90LICE", "looks like the name of the wallet alice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = ZyrWalletInterface::createWallet(c.wallet, m_dir, "sig_dil", kSeed, "");
+        EXPECT_FALSE(r.first);
+        EXPECT_NE(r.second.find(c.says), std::string::npos) << r.second;
+        EXPECT_FALSE(fs::exists(m_dir + "/" + c.wallet + ".vwallet"));
+    }
+    EXPECT_EQ(s_bytes(m_dir + "/alice.vwallet"), before);
+    // Names that only share letters are names of their own.
+    create("alicia");
+    create("\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81");  // Cyrillic, like nothing here
+}
+
+// Two files of one name: the one that was there first stays the wallet, whichever is in NFC
+// or first in byte order, so a file put beside a wallet never takes its place.
+TEST_F(WalletInterfaceTest, AFilePutBesideAWalletUnderItsNameNeverTakesItsPlace)
+{
+    const std::string nfd = "cafe\xCC\x81";
+    const std::string nfc = "caf\xC3\xA9";
+    create("Savings");
+    create("plain");
+    fs::rename(m_dir + "/plain.vwallet", m_dir + "/" + nfd + ".vwallet");  // as an earlier version named it
+    // The file system's clock moves in steps: the newcomers are made once it moved on.
+    const auto madeAt = [](const std::string& path) {
+        struct statx st {};
+        ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &st);
+        const struct statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+        return std::pair<long long, unsigned>(t.tv_sec, t.tv_nsec);
+    };
+    const std::string probe = m_dir + "/probe";
+    const auto was = madeAt(m_dir + "/" + nfd + ".vwallet");
+    for (int i = 0; i < 100000; ++i) {
+        fs::remove(probe);
+        std::ofstream(probe) << i;
+        if (madeAt(probe) != was)
+            break;
+    }
+    fs::remove(probe);
+    fs::copy_file(m_dir + "/Savings.vwallet", m_dir + "/SAVINGS.vwallet");  // first in byte order
+    fs::copy_file(m_dir + "/" + nfd + ".vwallet", m_dir + "/" + nfc + ".vwallet");  // named in NFC
+    std::map<std::string, std::string> state;  // name -> "" (the wallet) or why it cannot be used
+    const ZyrJsonArray list = ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir})).array();
+    for (const ZyrJsonValue& entry : list.elements()) {
+        const ZyrJsonObject o = entry.toObject();
+        state[o.value("name").toString()] = o.contains("unreadable") ? o.value("unreadable").toString() : "";
+    }
+    ASSERT_EQ(state.size(), 4u);
+    EXPECT_EQ(state["Savings"], "");
+    EXPECT_EQ(state["SAVINGS"], "sameName");
+    EXPECT_EQ(state[nfd], "");
+    EXPECT_EQ(state[nfc], "sameName");
 }

@@ -297,6 +297,14 @@ TEST(ZyrDamagedFileNoticesTest, HandsOutEachKeptCopyOnceAndOnlyAfterTheWindowSho
     EXPECT_EQ(c.value("keptAs").toString(), original);
     EXPECT_FALSE(c.value("kept").toBool());
     EXPECT_TRUE(notices.takeNext().isEmpty());
+    // A link that named nothing as the settings, kept aside under the copy's name: a copy kept
+    // (the notice names it), not "no copy could be kept".
+    const QString link = folder.filePath(QStringLiteral("config.conf.damaged-20260101-000001"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("nowhere.conf")), link));
+    notices.addFile(QLatin1String(ZyrDamagedFileNotices::kSettings), link);
+    const QVariantMap d = notices.takeNext();
+    EXPECT_EQ(d.value("keptAs").toString(), link);
+    EXPECT_TRUE(d.value("kept").toBool()) << "the link kept aside was told as no copy";
     notices.addFile(QLatin1String(ZyrDamagedFileNotices::kQueueHistory), kept);
     EXPECT_TRUE(notices.takeNext().isEmpty()) << "a copy already told of is not told again";
     ZyrFirstFrame::reset();

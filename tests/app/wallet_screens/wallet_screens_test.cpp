@@ -2883,9 +2883,12 @@ TEST(WalletUserRoad, AWalletNameWithABidiOverrideIsShownEscaped)
     s_app().app->setNodeMode(2);
     const QString name = QStringLiteral("pay") + QChar(0x202E) + QStringLiteral("gnp.exe");
     const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
-    const auto made = ZyrWalletInterface::createWallet(name.toStdString(), folder.toStdString(), "sig_dil",
+    // A new wallet cannot take such a name; a file an earlier version made (or the user
+    // renamed) can bear it.
+    const auto made = ZyrWalletInterface::createWallet("payrlo", folder.toStdString(), "sig_dil",
                                                        "0x" + std::string(64, 'f'), "long-pass-1");
     ASSERT_TRUE(made.first) << made.second;
+    ASSERT_TRUE(QFile::rename(folder + "/payrlo.vwallet", folder + "/" + name + ".vwallet"));
     auto removeFile = qScopeGuard([&] { QFile::remove(folder + "/" + name + ".vwallet"); });
     QQuickItem* main = s_layout("horizontal");
     ASSERT_TRUE(main);

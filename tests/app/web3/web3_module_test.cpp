@@ -12,6 +12,9 @@
 #include "web3_test_util.h"
 #include "tests/support/zyr_test_time.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -766,6 +769,67 @@ TEST(Web3ModuleLocalServerTest, TwoOriginsWithOneNameAreTwoSites)
     Web3Test::Client again(port);
     again.send(s_pageGet("https://swap-two.example:8443", "method=Connect&name=Same%20Name%20Swap"));
     EXPECT_TRUE(proposals.wait(3000));
+}
+
+// A long-used data folder: 3,000 stored sessions of 3,000 sites (two of them going by one
+// name). The start restores them all, lists their sites in one pass with one save (each site
+// marked when another origin shares its name) and the server answers a restored session, all
+// well within the bound (the list was scanned anew for every site, and saved after each: 3,000
+// sessions held the server down for minutes).
+TEST(Web3ModuleLocalServerTest, AStartWithThousandsOfStoredSessionsAnswersAtOnce)
+{
+    constexpr int kSessions = 3000;
+    QJsonArray records;
+    QJsonArray tokens;
+    const auto tokenOf = [](int i) { return "0x" + QString::number(i, 16).rightJustified(64, QLatin1Char('0')); };
+    for (int i = 0; i < kSessions; ++i) {
+        const QString token = tokenOf(i);
+        records.append(QJsonObject{{"clientId", token},
+                                   {"peerName", i < 2 ? QStringLiteral("Same Name Swap") : QStringLiteral("Site %1").arg(i)},
+                                   {"peerUrl", QStringLiteral("http://site-%1.example").arg(i)},
+                                   {"active", true},
+                                   {"connectedAt", QDateTime::currentSecsSinceEpoch()},
+                                   {"lifetimeDays", 30},
+                                   {"pKeyHashCert", "0x" + QString(64, QLatin1Char('c'))}});
+        tokens.append(token);
+    }
+    {
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        config.settings->setValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS, QJsonDocument(records).toJson(QJsonDocument::Compact));
+        config.settings->setValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS, QJsonDocument(tokens).toJson(QJsonDocument::Compact));
+    }
+    const QDeadlineTimer bound(zyr_test::scaled_ms(30000));
+    const std::unique_ptr<ZyrModuleWeb3> module = std::make_unique<ZyrModuleWeb3>(
+        nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> Web3::IWeb3Protocol* {
+            return id == "http" ? new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent) : nullptr;
+        });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module->protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    EXPECT_FALSE(bound.hasExpired()) << "the start took longer than its bound";
+    EXPECT_EQ(module->activeSessionCount(), kSessions);
+    Web3::Web3SiteManager* sites = module->siteManager();
+    ASSERT_EQ(sites->count(), kSessions);
+    EXPECT_TRUE(sites->data(sites->index(0), Web3::Web3SiteManager::SharesNameRole).toBool());
+    EXPECT_TRUE(sites->data(sites->index(1), Web3::Web3SiteManager::SharesNameRole).toBool());
+    EXPECT_FALSE(sites->data(sites->index(2), Web3::Web3SiteManager::SharesNameRole).toBool());
+    EXPECT_EQ(sites->data(sites->index(kSessions - 1), Web3::Web3SiteManager::OriginRole).toString(),
+              QStringLiteral("http://site-%1.example").arg(kSessions - 1));
+    {
+        ConfigDataManger config;
+        EXPECT_EQ(config.settings->value(Zyr::SettingsKeys::WEB3_SITES).toString().count(QLatin1Char(';')), kSessions - 1)
+            << "the sites were not saved";
+    }
+    Web3Test::Client call(http->server()->port());
+    call.send(s_pageGet("http://site-2999.example", "method=ping&id=" + tokenOf(kSessions - 1).toUtf8()));
+    EXPECT_EQ(s_replyBody(call.untilClosed()).value("status").toString(), "ok");
+    EXPECT_FALSE(bound.hasExpired()) << "the server did not answer within the bound";
+    {
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    }
 }
 
 // 300 dApps that send Connect and hang up: the queue never holds more than its bound and is

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -77,4 +80,40 @@ TEST(Web3SecretBox, UnsafeKeyFileIsRefused)
     ZyrWeb3SecretBox box(path);
     EXPECT_FALSE(box.isReady());
     EXPECT_TRUE(box.protect("x", "p").isEmpty());
+}
+
+// A key file that is no regular file of ours is no key, and none is made over it: a FIFO (whose
+// open waited for a writer for ever), a link to a key, a link that names nothing, a folder.
+TEST(Web3SecretBox, AKeyThatIsNoRegularFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/web3_secrets.key";
+    const QString real = dir.path() + "/real.key";
+    {
+        ZyrWeb3SecretBox made(real);
+        ASSERT_TRUE(made.isReady());
+    }
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to a key", [&] { return QFile::link(real, path); }},
+        {"a link that names nothing", [&] { return QFile::link(dir.path() + "/nowhere", path); }},
+        {"a folder", [&] { return QDir().mkdir(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        ZyrWeb3SecretBox box(path);
+        EXPECT_FALSE(box.isReady());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "a key was made in its place";
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nowhere")) << "the link's target was made";
+        if (S_ISDIR(st.st_mode))
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+    }
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,13 +119,18 @@ TEST(FileUtilsTest, GetContents) {
     free(data);
 
     std::ofstream(tmp / "empty");
+    // A FIFO is opened without blocking and not read (it held the read for ever).
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((tmp / "nowhere").c_str(), (tmp / "dangling").c_str()), 0);
     struct Case {
         std::string path;
         const char *message;
     } cases[] = {
         {tmp / "empty", "size or file is empty"},
         {tmp / "missing", "not found"},
-        {tmp.path(), "size or file is empty"},
+        {tmp.path(), "is not a regular file"},
+        {tmp / "fifo", "is not a regular file"},
+        {tmp / "dangling", "is not a regular file"},
     };
     for (const auto &c : cases) {
         LogCaptureB log;

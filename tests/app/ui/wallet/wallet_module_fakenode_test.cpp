@@ -80,6 +80,9 @@ TEST_F(WalletModuleFakeNode, CreatedWalletIsListedExportedAndImportedOnce)
     EXPECT_TRUE(imported.value("success").toBool()) << imported.value("error").toString().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_module->isConteinListWallets("fk_copy"); }, zyr_test::scaled_ms(20000)))
         << "the import refreshed the list";
-    EXPECT_EQ(m_module->importWallet(out.filePath("fk_copy.vwallet")).value("error").toString(), "Wallet already exists");
+    EXPECT_TRUE(m_module->importWallet(out.filePath("fk_copy.vwallet"))
+                    .value("error")
+                    .toString()
+                    .contains("a wallet named fk_copy already exists"));
     EXPECT_EQ(done.count(), 3);
 }

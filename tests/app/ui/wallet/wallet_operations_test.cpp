@@ -160,8 +160,10 @@ TEST(WalletFileExport, ExportAndImport)
     r = f.module->importWallet("file://" + f.dir.filePath("copy.vwallet"));
     EXPECT_TRUE(r.value("success").toBool()) << r.value("error").toString().toStdString();
     EXPECT_TRUE(QFile::exists(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/copy.vwallet"));
-    EXPECT_EQ(f.module->importWallet(f.dir.filePath("copy.vwallet")).value("error").toString(),
-              "Wallet already exists");
+    EXPECT_TRUE(f.module->importWallet(f.dir.filePath("copy.vwallet"))
+                    .value("error")
+                    .toString()
+                    .contains("a wallet named copy already exists"));
 
     struct Case {
         QByteArray body;
@@ -214,9 +216,71 @@ TEST(WalletFileExport, ImportIsListedAndNeverReplacesAWallet)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     const QByteArray before = kept.readAll();
     kept.close();
-    EXPECT_EQ(f.module->importWallet(other + "/Savings.vwallet").value("error").toString(), "Wallet already exists");
+    EXPECT_TRUE(f.module->importWallet(other + "/Savings.vwallet")
+                    .value("error")
+                    .toString()
+                    .contains("a wallet named Savings already exists"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), before);
+}
+
+// An import never pushes the user's wallet out of use: a file whose name is one name with a
+// wallet of the folder (another letter case, the other composition of "naïve" that an earlier
+// version made), or looks like its name (a Cyrillic letter, fullwidth letters), or holds a
+// character that cannot be seen or turns the text, is refused with words that say which
+// wallet; nothing is copied and the existing wallet stays listed and usable.
+TEST(WalletFileExport, AnImportUnderTheNameOfAWalletOrALookAlikeIsRefusedAndTheWalletStaysUsable)
+{
+    OpsFixture f;
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    QDir().mkpath(folder);
+    const QString nfd = QString::fromUtf8("nai\xCC\x88ve");  // i, U+0308: as an earlier version stored it
+    s_makeWallet(folder, "Holiday");
+    ASSERT_TRUE(QFile::rename(s_makeWallet(folder, "naive-old"), folder + "/" + nfd + ".vwallet"));
+    s_makeWallet(folder, "olga");
+    const QString src = f.dir.filePath("src");
+    QDir().mkpath(src);
+    const QString source = s_makeWallet(src, "any");
+    struct Case {
+        const char* name;
+        QString file;      // the imported file's name, without ".vwallet"
+        const char* says;  // in the refusal
+    } cases[] = {
+        {"another letter case", "HOLIDAY", "a wallet named Holiday already exists"},
+        {"the composed form", QString::fromUtf8("na\xC3\xAFve"), "already exists"},
+        {"a Cyrillic letter", QString::fromUtf8("\xD0\xBElga"), "looks like the name of the wallet olga"},
+        {"fullwidth letters", QString::fromUtf8("\xEF\xBC\xAFlga"), "looks like the name of the wallet olga"},
+        {"a zero-width space", QString::fromUtf8("olga\xE2\x80\x8B"), "(U+200B)"},
+        {"a right-to-left override", QString::fromUtf8("ol\xE2\x80\xAEga"), "(U+202E)"},
+    };
+    const auto listed = [&] {
+        QMap<QString, bool> usable;  // name -> listed without a reason it cannot be used
+        const ZyrJsonArray list =
+            ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({folder.toStdString()})).array();
+        for (int i = 0; i < list.size(); ++i)
+            usable.insert(QString::fromStdString(list.at(i).toObject().value("name").toString()),
+                          !list.at(i).toObject().contains("unreadable"));
+        return usable;
+    };
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = src + "/" + c.file + ".vwallet";
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(source, file));
+        const QVariantMap r = f.module->importWallet(file);
+        EXPECT_FALSE(r.value("success").toBool());
+        EXPECT_TRUE(r.value("error").toString().contains(QString::fromUtf8(c.says))) << r.value("error").toString().toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before) << "a file was copied in";
+        const QMap<QString, bool> usable = listed();
+        EXPECT_TRUE(usable.value("Holiday") && usable.value(nfd) && usable.value("olga"));
+    }
+    // A name of its own is imported as before.
+    ASSERT_TRUE(QFile::copy(source, src + "/olgas-spare.vwallet"));
+    EXPECT_TRUE(f.module->importWallet(src + "/olgas-spare.vwallet").value("success").toBool());
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (!before.contains(name) || name.startsWith("Holiday") || name.startsWith("olga") || name.startsWith(nfd))
+            QFile::remove(folder + "/" + name);
 }
 
 TEST(WalletFileExport, ExportReplacesAnOldFileOnlyOnceTheCopyIsWhole)

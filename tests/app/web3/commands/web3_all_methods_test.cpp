@@ -277,7 +277,11 @@ TEST_F(Web3AllMethodsTest, EveryMethodThroughTheRelayAnswersAWalletConnectSessio
                 return true;
         return false;
     }, zyr_test::scaled_ms(10000)));
-    relay.command({{"op", "dapp_propose"}, {"id", QJsonValue(qint64(1765000000000700))}});
+    // It requires the network this wallet offers (a required network it lacks is refused).
+    relay.command({{"op", "dapp_propose"},
+                   {"id", QJsonValue(qint64(1765000000000700))},
+                   {"required", QJsonObject{{"vorteline", QJsonObject{{"chains", QJsonArray{"vorteline:" + kNetwork}},
+                                                                     {"methods", QJsonArray{"vorteline_ping"}}}}}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000)));
     module.approveProposal(proposals.at(0).at(0).toMap().value("id").toString(),
                            QVariantMap{{"wallets", QStringList{kGranted}}});

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace zyrtest;
 
 namespace {
@@ -203,10 +205,20 @@ TEST(ZyrZipTest, NeverWritesThroughALinkOnDisk) {
     EXPECT_EQ(readFile(tmp.filePath("dapps2/game/game.qml")), QByteArray("Item {}"));
 }
 
+// A missing archive, and one that is no regular file (a FIFO picked as an archive held the
+// unpacking in open() for ever; a folder): an open error, at once.
 TEST(ZyrZipTest, MissingArchiveIsAnOpenError) {
     ZyrZip::UnpackZip reader("/nonexistent/zyr/game.zip", QIODevice::ReadOnly);
     EXPECT_EQ(reader.status(), ZyrZip::UnpackZip::FileOpenError);
     EXPECT_FALSE(ZyrZip::fileDecompression("/nonexistent/zyr/game.zip", "/nonexistent/out"));
+    QTemporaryDir tmp;
+    const QString fifo = tmp.filePath("game.zip");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& odd : {fifo, tmp.path()}) {
+        ZyrZip::UnpackZip other(odd, QIODevice::ReadOnly);
+        EXPECT_EQ(other.status(), ZyrZip::UnpackZip::FileOpenError) << odd.toStdString();
+        EXPECT_FALSE(ZyrZip::fileDecompression(odd, tmp.filePath("out")));
+    }
 }
 
 TEST(ZyrZipTest, MsDosDateRoundTrip) {

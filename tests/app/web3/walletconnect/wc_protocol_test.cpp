@@ -330,8 +330,10 @@ TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
 // What an approval grants: the networks the dApp asked for (required or optional) that the
 // wallet offers, and the named wallets, or the wallet list when it names none, with an
 // address on one of them. A proposal for none of the offered networks is refused on arrival
-// (code 5100) and never reaches the user; with no wallet to grant, the dApp is refused at
-// once and the user told why; a later proposal is approved as usual.
+// (code 5100) and never reaches the user, and so is one with a required chain the wallet does
+// not offer, the chains named (its optional networks are not offered alone); with no wallet to
+// grant, the dApp is refused at once and the user told why; a later proposal is approved as
+// usual.
 TEST(WcProtocol, ApprovalGrantsTheAskedNetworksAndWalletsWithAnAddressThere)
 {
     s_setStoredSession({});
@@ -365,6 +367,7 @@ TEST(WcProtocol, ApprovalGrantsTheAskedNetworksAndWalletsWithAnAddressThere)
         QStringList shownWallets;
         QJsonArray chains;
         QJsonArray accounts;
+        const char* refusal = "Unsupported chains.";  // the answer's message when refused
     } cases[] = {
         {"one network asked", {"empty", "savings"}, {}, dunmoor, {}, Settled, {"Dunmoor"}, {"savings"},
          {"vorteline:Dunmoor"}, {"vorteline:Dunmoor:sv_Dunmoor"}},
@@ -378,7 +381,15 @@ TEST(WcProtocol, ApprovalGrantsTheAskedNetworksAndWalletsWithAnAddressThere)
         {"no wallet on the asked network", {"travel"}, {}, dunmoor, {}, NoWallet, {"Dunmoor"}, {}, {}, {}},
         {"no network asked", {"savings"}, {}, {}, {}, UnsupportedChains, {}, {}, {}, {}},
         {"only networks the wallet lacks", {"savings"}, {}, chains({"vorteline:Halvern", "eip155:1"}), {},
-         UnsupportedChains, {}, {}, {}, {}},
+         UnsupportedChains, {}, {}, {}, {}, "Unsupported chains: vorteline:Halvern, eip155:1"},
+        {"a required network the wallet lacks beside one it offers", {"savings"}, {},
+         chains({"vorteline:Dunmoor", "vorteline:Nowhere"}), {}, UnsupportedChains, {}, {}, {}, {},
+         "Unsupported chains: vorteline:Nowhere"},
+        {"a required namespace of another kind, an offered network optional", {"savings"}, {},
+         {{"eip155", QJsonObject{{"chains", QJsonArray{"eip155:1"}}, {"methods", QJsonArray{"eth_sign"}}}}}, dunmoor,
+         UnsupportedChains, {}, {}, {}, {}, "Unsupported chains: eip155:1"},
+        {"a required network as a key the wallet lacks", {"savings"}, {}, {{"vorteline:Nowhere", QJsonObject{}}},
+         dunmoor, UnsupportedChains, {}, {}, {}, {}, "Unsupported chains: vorteline:Nowhere"},
         {"approvable after refusals", {"savings"}, {}, dunmoor, {}, Settled, {"Dunmoor"}, {"savings"},
          {"vorteline:Dunmoor"}, {"vorteline:Dunmoor:sv_Dunmoor"}},
     };
@@ -400,7 +411,7 @@ TEST(WcProtocol, ApprovalGrantsTheAskedNetworksAndWalletsWithAnAddressThere)
         if (c.outcome == UnsupportedChains) {
             const QJsonObject refusal = s_awaitInbox(relay, s_payloadId(id));
             EXPECT_EQ(refusal["payload"]["error"]["code"].toInt(), 5100);
-            EXPECT_EQ(refusal["payload"]["error"]["message"].toString(), QStringLiteral("Unsupported chains."));
+            EXPECT_EQ(refusal["payload"]["error"]["message"].toString(), QString::fromUtf8(c.refusal));
             EXPECT_EQ(proposals.count(), 0);
             EXPECT_TRUE(p.pendingProposals().isEmpty());
             ASSERT_EQ(notices.count(), 1);
@@ -485,6 +496,61 @@ TEST(WcProtocol, OneNetworkProposalIsGrantedThatNetworkAlone)
     relay.command({{"op", "dapp_request"}, {"id", 703}, {"method", "vorteline_ping"}, {"chainId", "vorteline:Dunmoor"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, zyr_test::scaled_ms(8000)));
     EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("703"));
+    s_setStoredSession({});
+}
+
+// The approval grants no more than the popup showed: a dApp that asked for Dunmoor and
+// Pravon (optional) while the wallet offered Dunmoor alone was shown Dunmoor; Pravon offered
+// by a change of the wallet before Approve is not granted, the session holds Dunmoor only. A
+// network it requires that the wallet stops offering before Approve refuses the proposal.
+TEST(WcProtocol, TheApprovalHoldsTheNetworksThePopupShowed)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    WcProtocol p(QVariantMap{{"projectId", kProjectId}, {"networks", QStringList{"Dunmoor"}},
+                             {"wallets", QStringList{"savings"}}},
+                 relay.url(), nullptr);
+    p.setAddressGetter([](const QString&, const QString& network) { return QStringLiteral("sv_%1").arg(network); });
+    QSignalSpy proposals(&p, &IWeb3Protocol::proposalReceived);
+    QSignalSpy errors(&p, &IWeb3Protocol::error);
+    p.start();
+    const auto propose = [&](qint64 id, const QJsonObject& required, const QJsonObject& optional) {
+        const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+        proposals.clear();
+        EXPECT_TRUE(p.initiatePairing(pairing["uri"].toString()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.transport()->isSubscribed(pairing["topic"].toString()); },
+                                    zyr_test::scaled_ms(10000)));
+        relay.command({{"op", "dapp_propose"}, {"id", id}, {"required", required}, {"optional", optional}});
+        return QTest::qWaitFor([&] { return proposals.count() == 1; }, zyr_test::scaled_ms(8000));
+    };
+    const auto ns = [](const QJsonArray& chains) {
+        return QJsonObject{{"vorteline", QJsonObject{{"chains", chains}, {"methods", QJsonArray{"vorteline_ping"}}}}};
+    };
+    ASSERT_TRUE(propose(801, {}, ns({"vorteline:Dunmoor", "vorteline:Pravon"})));
+    EXPECT_EQ(proposals.at(0).at(0).toMap().value("networks").toStringList(), QStringList{"Dunmoor"});
+    p.setAvailableNetworks({"Dunmoor", "Pravon"});
+    p.approveProposal(QStringLiteral("801"), {});
+    QJsonObject state;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        state = relay.command({{"op", "dapp_state"}});
+        return state["settled"].isObject();
+    }, zyr_test::scaled_ms(8000)));
+    const QJsonValue settled = state.value("settled");
+    EXPECT_EQ(settled["namespaces"]["vorteline"]["chains"].toArray(), QJsonArray{"vorteline:Dunmoor"});
+    EXPECT_EQ(settled["namespaces"]["vorteline"]["accounts"].toArray(), QJsonArray{"vorteline:Dunmoor:sv_Dunmoor"});
+    EXPECT_EQ(p.session()->connectedChains(), QStringList{"vorteline:Dunmoor"});
+
+    // Required Pravon, shown; Pravon no longer offered at Approve: refused, the chain named.
+    ASSERT_TRUE(propose(802, ns({"vorteline:Pravon"}), ns({"vorteline:Dunmoor"})));
+    EXPECT_EQ(proposals.at(0).at(0).toMap().value("networks").toStringList(), (QStringList{"Dunmoor", "Pravon"}));
+    p.setAvailableNetworks({"Dunmoor"});
+    errors.clear();
+    p.approveProposal(QStringLiteral("802"), {});
+    const QJsonObject refusal = s_awaitInbox(relay, s_payloadId(802));
+    EXPECT_EQ(refusal["payload"]["error"]["code"].toInt(), 5100);
+    EXPECT_EQ(refusal["payload"]["error"]["message"].toString(), QStringLiteral("Unsupported chains: vorteline:Pravon"));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().contains("a network it requires is no longer offered"));
     s_setStoredSession({});
 }
 

@@ -108,6 +108,16 @@ ApplicationWindow {
         onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
     }
 
+    // The short notice a control of either layout gives through its window (a copy sign's
+    // "Copied", a screen's result): above the page and above an open popup alike.
+    function showInfoNotification(text, icon) { windowNotice.show(text, icon) }
+    ZyrInfoBar {
+        id: windowNotice
+        objectName: "windowNotice"
+        parent: rootWindow.overlay
+        z: 1000
+    }
+
     // The splash covers the window and takes every mouse input until the layout is there.
     Rectangle {
         id: splash

@@ -1524,6 +1524,10 @@ van uw order te bekijken</translation>
         <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
         <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
     </message>
+    <message>
+        <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
+        <translation>De node had een eigen fout (HTTP %1) en heeft de bewerking niet aangenomen; wat u invoerde is niet fout. Probeer het over een paar minuten opnieuw; blijft het gebeuren, dan moet de beheerder van de node ernaar kijken.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -2396,10 +2400,6 @@ van uw order te bekijken</translation>
     <message>
         <source>Validator fee: </source>
         <translation>Validatorkosten: </translation>
-    </message>
-    <message>
-        <source>Transfer error</source>
-        <translation>Fout bij overboeking</translation>
     </message>
     <message>
         <source>Transfer queued</source>
@@ -9998,12 +9998,12 @@ fout bij aanmaken!</translation>
         <translation>Huidige wallet</translation>
     </message>
     <message>
-        <source>Offline: Send and Web3 wait for the node to answer.</source>
-        <translation>Offline: Verzenden en Web3 wachten tot de node antwoordt.</translation>
-    </message>
-    <message>
         <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>Geen adres op dit netwerk: de portemonnee kent de identificatie van het netwerk niet en kan alleen saldi tonen.</translation>
+    </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: geen node antwoordt. Controleer of de node draait en, onder Instellingen, de nodemodus en het adres; Verzenden en Web3 wachten erop.</translation>
     </message>
 </context>
 <context>

@@ -1360,7 +1360,13 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
         EXPECT_LT(s_find(button)->property("opacity").toDouble(), 1.0) << button;
     }
     ASSERT_TRUE(s_wait([]() { return s_shown("walletOffline"); }));
-    EXPECT_EQ(s_text("walletOffline"), "Offline: Send and Web3 wait for the node to answer.");
+    EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
+                                       "node mode and address; Send and Web3 wait for it.");
+    // Beside the buttons, which stay inside the window.
+    {
+        auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
+        EXPECT_LE(send->mapToScene(QPointF(send->width(), 0)).x(), s_window()->width());
+    }
     s_press("walletSettingsButton");
     QObject* menu = s_find("walletControlsPopup");
     ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
@@ -1405,6 +1411,10 @@ TEST(WalletScreens, ANetworkWithoutAnAddressSaysWhy)
     EXPECT_FALSE(s_shown("walletNoAddress_Dunmoor"));
     EXPECT_TRUE(s_shown("walletAddress_Dunmoor"));
     EXPECT_FALSE(s_shown("walletAddress_Pravon"));
+    // Its copy sign says that it copied, in the window's own notice.
+    s_press("walletCopyAddress_Dunmoor");
+    EXPECT_TRUE(s_wait([]() { return s_shown("windowNotice"); }));
+    EXPECT_EQ(s_text("infoBarText"), "Address copied");
     s_shot("wallet-network-without-address-horizontal");
     s_clearWallets();
 }

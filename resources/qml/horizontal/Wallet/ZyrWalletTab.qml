@@ -235,13 +235,22 @@ Item {
                 }
             }
             Text {
+                id: offlineText
                 objectName: "walletOffline"
                 visible: (walletModule.isCachedData || !modulesController.nodeIsConnected) && walletModelList.count > 0
                 text: modulesController.nodeIsConnected ? qsTr("Offline")
-                                                        : qsTr("Offline: Send and Web3 wait for the node to answer.")
+                                                        : qsTr("Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.")
                 color: "#ffcb5f"
+                // It takes the room left beside the buttons and wraps there (a longer
+                // language never pushes Send off the window's edge).
+                Layout.fillWidth: true
+                Layout.preferredWidth: 80 * pt
+                wrapMode: Text.WordWrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                font.pixelSize: 12 * pt
             }
-            Item { Layout.fillWidth: true }
+            Item { Layout.fillWidth: !offlineText.visible }
             Button {
                 objectName: "walletSendButton"
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
@@ -448,7 +457,8 @@ Item {
                                     color: "#9aa3c0"
                                     text: qsTr("Wallet address: ") + block.address
                                 }
-                                ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt
+                                ZyrCopyButton { objectName: "walletCopyAddress_" + block.network
+                                                textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt
                                                 Accessible.name: qsTr("Copy the %1 address").arg(block.network) }
                                 ToolButton {
                                     objectName: "walletQr_" + block.network

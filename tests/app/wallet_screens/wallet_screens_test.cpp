@@ -9,6 +9,7 @@
 #include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_http_client.h"
@@ -1362,11 +1363,26 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     ASSERT_TRUE(s_wait([]() { return s_shown("walletOffline"); }));
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");
-    // Beside the buttons, which stay inside the window.
-    {
+    // Beside the buttons, which stay inside the window in every language (the Russian line
+    // pushed "Отправить" off the window's edge).
+    const QString english = s_text("walletOffline");
+    for (const char* language : {"en", "ru", "pt", "zh", "cs", "nl"}) {
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(s_wait([&]() { return QByteArray(language) == "en" || s_text("walletOffline") != english; }))
+            << language;
+        QTest::qWait(50);  // the row's layout settles over the next polish
         auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
-        EXPECT_LE(send->mapToScene(QPointF(send->width(), 0)).x(), s_window()->width());
+        auto* offline = qobject_cast<QQuickItem*>(s_find("walletOffline"));
+        ASSERT_TRUE(send && offline) << language;
+        const QRectF sendAt = send->mapRectToScene(QRectF(0, 0, send->width(), send->height()));
+        const QRectF offlineAt = offline->mapRectToScene(QRectF(0, 0, offline->width(), offline->height()));
+        EXPECT_LE(sendAt.right(), s_window()->width()) << language;
+        EXPECT_GT(sendAt.width(), 0) << language;
+        EXPECT_LE(offlineAt.right(), sendAt.left()) << language;
+        EXPECT_GT(offlineAt.width(), 40.0) << language;
+        s_shot(QStringLiteral("wallet-offline-top-bar-%1").arg(QLatin1String(language)));
     }
+    s_gui()->translator()->setLanguage("en");
     s_press("walletSettingsButton");
     QObject* menu = s_find("walletControlsPopup");
     ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));

@@ -249,6 +249,10 @@ Item {
                 maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: 12 * pt
+                // Cut short in a narrow window: the whole line on hover.
+                HoverHandler { id: offlineHover }
+                ToolTip.visible: offlineHover.hovered && offlineText.truncated
+                ToolTip.text: offlineText.text
             }
             Item { Layout.fillWidth: !offlineText.visible }
             Button {

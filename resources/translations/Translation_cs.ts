@@ -4963,6 +4963,10 @@ svou peněženku</translation>
         <source>At most %1 characters.</source>
         <translation>Nejvýše %1 znaků.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Typ podpisu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6879,6 +6883,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>The address could not be used.</source>
         <translation>Tuto adresu nelze použít.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Režim uzlu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7038,6 +7046,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Choose</source>
         <translation>Vybrat</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Tato složka je prázdná</translation>
     </message>
 </context>
 <context>
@@ -7535,6 +7547,10 @@ contain 24 words</source>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Slovo %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7643,6 +7659,10 @@ contain 24 words</source>
     <message>
         <source>File type</source>
         <translation>Typ souboru</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Tato složka je prázdná</translation>
     </message>
 </context>
 <context>
@@ -9624,6 +9644,10 @@ chyba vytvoření!</translation>
         <source>Show the %1 address as a QR code</source>
         <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Pohled na aktuální peněženku</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10014,6 +10038,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Offline: žádný uzel neodpovídá. Zkontrolujte, že uzel běží, a v Nastavení režim a adresu uzlu; Odeslat a Web3 na něj čekají.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Pohled na aktuální peněženku</translation>
     </message>
 </context>
 <context>

@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Signature type</source>
-        <translation>Handtekeningtype</translation>
+        <translation>Type handtekening</translation>
     </message>
     <message>
         <source>Title</source>
@@ -4959,6 +4959,10 @@ wachtwoord verlies</translation>
         <source>At most %1 characters.</source>
         <translation>Hoogstens %1 tekens.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Type handtekening</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6873,6 +6877,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>The address could not be used.</source>
         <translation>Dit adres kan niet worden gebruikt.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Nodemodus</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7032,6 +7040,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Choose</source>
         <translation>Kiezen</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Deze map is leeg</translation>
     </message>
 </context>
 <context>
@@ -7526,6 +7538,10 @@ geen 24 woorden</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Woord %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7634,6 +7650,10 @@ geen 24 woorden</translation>
     <message>
         <source>File type</source>
         <translation>Bestandstype</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Deze map is leeg</translation>
     </message>
 </context>
 <context>
@@ -9615,6 +9635,10 @@ fout bij aanmaken!</translation>
         <source>Show the %1 address as a QR code</source>
         <translation>Het %1-adres als QR-code tonen</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Een weergave van de huidige portemonnee</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10004,6 +10028,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Offline: geen node antwoordt. Controleer of de node draait en, onder Instellingen, de nodemodus en het adres; Verzenden en Web3 wachten erop.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Een weergave van de huidige portemonnee</translation>
     </message>
 </context>
 <context>

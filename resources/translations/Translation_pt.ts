@@ -4959,6 +4959,10 @@ minha carteira</translation>
         <source>At most %1 characters.</source>
         <translation>No máximo %1 caracteres.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Tipo de assinatura</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6873,6 +6877,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>The address could not be used.</source>
         <translation>Não foi possível usar este endereço.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Modo do nó</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7032,6 +7040,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Choose</source>
         <translation>Escolher</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Esta pasta está vazia</translation>
     </message>
 </context>
 <context>
@@ -7526,6 +7538,10 @@ contém 24 palavras</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Palavra %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7634,6 +7650,10 @@ contém 24 palavras</translation>
     <message>
         <source>File type</source>
         <translation>Tipo de arquivo</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Esta pasta está vazia</translation>
     </message>
 </context>
 <context>
@@ -9615,6 +9635,10 @@ erro ao criar!</translation>
         <source>Show the %1 address as a QR code</source>
         <translation>Mostrar o endereço em %1 como código QR</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Uma vista da carteira atual</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10004,6 +10028,10 @@ erro ao criar!</translation>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Offline: nenhum nó responde. Verifique se o nó está em execução e, em Configurações, o modo e o endereço do nó; Enviar e Web3 aguardam por ele.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Uma vista da carteira atual</translation>
     </message>
 </context>
 <context>

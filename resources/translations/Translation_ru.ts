@@ -4963,6 +4963,10 @@ my wallet</source>
         <source>At most %1 characters.</source>
         <translation>Не больше %1 символов.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Тип подписи</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6879,6 +6883,10 @@ If you did not request this action, please contact technical support.</source>
         <source>The address could not be used.</source>
         <translation>Этот адрес нельзя использовать.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Режим ноды</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7038,6 +7046,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Choose</source>
         <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Эта папка пуста</translation>
     </message>
 </context>
 <context>
@@ -7535,6 +7547,10 @@ contain 24 words</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Слово %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7643,6 +7659,10 @@ contain 24 words</source>
     <message>
         <source>File type</source>
         <translation>Тип файла</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Эта папка пуста</translation>
     </message>
 </context>
 <context>
@@ -9624,6 +9644,10 @@ Error create!</source>
         <source>Show the %1 address as a QR code</source>
         <translation>Показать адрес в сети %1 как QR-код</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Вид текущего кошелька</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10014,6 +10038,10 @@ Error create!</source>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Нет связи: узел не отвечает. Проверьте, что узел запущен, а в Настройках — режим и адрес узла; отправка и Web3 ждут его ответа.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Вид текущего кошелька</translation>
     </message>
 </context>
 <context>

@@ -4955,6 +4955,10 @@ my wallet</source>
         <source>At most %1 characters.</source>
         <translation>最多 %1 个字符。</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>签名类型</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6867,6 +6871,10 @@ If you did not request this action, please contact technical support.</source>
         <source>The address could not be used.</source>
         <translation>无法使用此地址。</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>节点模式</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7026,6 +7034,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Choose</source>
         <translation>选择</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此文件夹为空</translation>
     </message>
 </context>
 <context>
@@ -7517,6 +7529,10 @@ contain 24 words</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>第 %1 个词</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7625,6 +7641,10 @@ contain 24 words</source>
     <message>
         <source>File type</source>
         <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此文件夹为空</translation>
     </message>
 </context>
 <context>
@@ -9606,6 +9626,10 @@ Error create!</source>
         <source>Show the %1 address as a QR code</source>
         <translation>以二维码显示 %1 地址</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>当前钱包的视图</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -9994,6 +10018,10 @@ Error create!</source>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>离线：没有节点响应。请检查节点是否在运行，并在“设置”中检查节点模式和地址；发送和 Web3 会等待节点响应。</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>当前钱包的视图</translation>
     </message>
 </context>
 <context>

@@ -92,6 +92,8 @@ ColumnLayout {
             visible: content.showModeToggle && content.hasRawParams
             flat: true
             text: content.displayMode === "details" ? "≡ " + qsTr("Details") : "{ } " + qsTr("Technical")
+            // Read without its glyph.
+            Accessible.name: content.displayMode === "details" ? qsTr("Details") : qsTr("Technical")
             onClicked: content.displayMode = content.displayMode === "details" ? "technical" : "details"
         }
         Text {
@@ -197,7 +199,8 @@ ColumnLayout {
                         ZyrCopyButton {
                             id: valueCopy
                             objectName: "confirmationCopy"
-                            Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name))
+                            // "Copy Wallet addr.", not "Copy Wallet addr.:" (the label's colon).
+                            Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name).replace(/\s*[:：]\s*$/, ""))
                             visible: modelData.copyButton === true
                             scale_: content.scaleFactor
                             textToCopy: modelData.info !== undefined ? String(modelData.info) : ""

@@ -9,7 +9,6 @@
 #include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
-#include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_http_client.h"
@@ -55,6 +54,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -184,6 +184,28 @@ void s_clickItem(QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// The translation of `source` in `context` of the catalogue of `language`, or empty.
+QString s_catalogueText(const char* language, const QString& context, const QString& source)
+{
+    QFile file(QString::fromStdString(zyr_test::source_dir()) +
+               QStringLiteral("/resources/translations/Translation_%1.ts").arg(QLatin1String(language)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    QString inContext, text;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            inContext = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            text = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && inContext == context && text == source)
+            return xml.readElementText();
+    }
+    return QString();
 }
 
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
@@ -379,6 +401,8 @@ TEST(WalletScreens, FirstStartWithNoNodeSaysWhatToCheckAndImportsAWalletFile)
         EXPECT_TRUE(checks.contains("network")) << checks.toStdString();
         for (const char* button : {"walletNodeWaitMode", "walletNodeWaitImport", "walletNodeWaitSettings"})
             EXPECT_TRUE(s_shown(QLatin1String(button)) && s_find(QLatin1String(button))->property("enabled").toBool()) << button;
+        // A start that was never online has no last known entries to mark as such.
+        EXPECT_FALSE(s_shown("lastActionsOffline")) << guiMode;
         s_shot(QStringLiteral("first-start-no-node-%1").arg(QLatin1String(guiMode)));
 
         // The node mode choice opens from the panel.
@@ -1364,12 +1388,13 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");
     // Beside the buttons, which stay inside the window in every language (the Russian line
-    // pushed "Отправить" off the window's edge).
+    // pushed "Отправить" off the window's edge). Each catalogue's line is put in its place: a
+    // switch of the running program's language is not what this looks at.
     const QString english = s_text("walletOffline");
     for (const char* language : {"en", "ru", "pt", "zh", "cs", "nl"}) {
-        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
-        ASSERT_TRUE(s_wait([&]() { return QByteArray(language) == "en" || s_text("walletOffline") != english; }))
-            << language;
+        const QString line = QByteArray(language) == "en" ? english : s_catalogueText(language, "ZyrWalletTab", english);
+        ASSERT_FALSE(line.isEmpty()) << language;
+        s_find("walletOffline")->setProperty("text", line);
         QTest::qWait(50);  // the row's layout settles over the next polish
         auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
         auto* offline = qobject_cast<QQuickItem*>(s_find("walletOffline"));
@@ -1382,7 +1407,7 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
         EXPECT_GT(offlineAt.width(), 40.0) << language;
         s_shot(QStringLiteral("wallet-offline-top-bar-%1").arg(QLatin1String(language)));
     }
-    s_gui()->translator()->setLanguage("en");
+    s_find("walletOffline")->setProperty("text", english);
     s_press("walletSettingsButton");
     QObject* menu = s_find("walletControlsPopup");
     ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));

@@ -288,15 +288,20 @@ Item {
             spacing: 4 * pt
             Repeater {
                 model: [{ tag: "tokens", name: qsTr("Tokens") }, { tag: "sharedFunds", name: qsTr("Shared funds") }]
-                delegate: Button {
+                // Two views of the wallet: tabs to a screen reader (a checkable button was
+                // read as a check box), the shown one selected.
+                delegate: TabButton {
                     objectName: "walletCentreTab_" + modelData.tag
-                    flat: true
-                    checkable: true
-                    checked: tab.centreTab === modelData.tag
+                    readonly property bool current: tab.centreTab === modelData.tag
+                    checkable: false  // chosen by its click, drawn as chosen by `current`
+                    checked: current
+                    width: implicitWidth
                     text: modelData.name
-                    Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.name
-                    font.bold: checked
+                    // Told apart from the menu's "Tokens" page.
+                    Accessible.description: qsTr("A view of the current wallet")
+                    Accessible.selected: current
+                    font.bold: current
                     font.pixelSize: 15 * pt
                     onClicked: tab.showCentreTab(modelData.tag)
                 }

@@ -125,9 +125,20 @@ ApplicationWindow {
         return false
     }
     function onPage(item) { return item && item !== contentItem && item !== contentItem.parent && !inPopup(item) }
+    // The popup's own item of an item in a popup (the overlay's child it stands in).
+    function popupOf(item) {
+        for (var p = item; p; p = p.parent)
+            if (p.parent === Overlay.overlay)
+                return p
+        return null
+    }
     onActiveFocusItemChanged: {
         var item = activeFocusItem
         if (item && inPopup(item)) {
+            // A popup that opened with the keyboard on itself, where nothing shows: on its
+            // first control instead, with its ring.
+            if (!focusInPopup && item === popupOf(item))
+                Qt.callLater(rootWindow.focusInPopupOpened)
             focusInPopup = true
             return
         }
@@ -137,6 +148,15 @@ ApplicationWindow {
             pageFocus = item
         if (fromPopup)
             Qt.callLater(rootWindow.focusAfterPopup)
+    }
+    function focusInPopupOpened() {
+        var item = activeFocusItem
+        var popup = item ? popupOf(item) : null
+        if (!popup || item !== popup)
+            return  // the popup has put the keyboard somewhere itself
+        var first = ZyrFocus.first(popup)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
     function focusAfterPopup() {
         var item = activeFocusItem
@@ -148,7 +168,7 @@ ApplicationWindow {
         if (!target || target.visualFocus === true)
             return
         if (target === item)
-            contentItem.forceActiveFocus()  // taken again below, now with its ring
+            target.focus = false  // taken again below, now with its ring
         target.forceActiveFocus(Qt.TabFocusReason)
     }
 

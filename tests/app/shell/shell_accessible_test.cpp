@@ -396,13 +396,24 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
                                       QVariantMap{{"name", "Validator fee:"}, {"info", "0.05"}, {"additionalInfo", "ZORB"},
                                                   {"copyButton", false}, {"cost", true}}}},
                 {"rawParams", QVariantMap{{"network", "Dunmoor"}}}};
+            // Opened from Send (clicked: its focus shows no ring), it has the keyboard on its
+            // first control, ring shown; closed, the keyboard is back on Send, ring shown.
+            auto* opener = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
+            ASSERT_TRUE(opener);
+            opener->forceActiveFocus(Qt::MouseFocusReason);
             QMetaObject::invokeMethod(approval, "openWithData", Q_ARG(QVariant, QVariant(data)));
             ASSERT_TRUE(s_wait([&]() { return s_opened(approval); }));
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* focused = s_window()->activeFocusItem();
+                return focused && s_inOverlay(focused) && focused->property("visualFocus").toBool();
+            })) << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
             s_expectNamed(layout.toStdString() + " approval", true);
             EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
             EXPECT_TRUE(s_hasControl(button, "Details"));
             QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
+            EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && opener->property("visualFocus").toBool(); }))
+                << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
         }
         // A new wallet: its name field and, on the next step, the seed words, each named.
         if (wide) {

@@ -112,8 +112,7 @@ Popup {
     focus: true
     z: 210
     width: Math.min(520 * scaleFactor, parent ? parent.width - 20 : 520)
-    // As tall as its rows need (no empty band above the buttons), at most 600 and the window.
-    height: Math.min(implicitHeight, 600 * scaleFactor, parent ? parent.height - 20 : 600)
+    height: Math.min(600 * scaleFactor, parent ? parent.height - 20 : 600)
     padding: 0
     topPadding: 12 * scaleFactor
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

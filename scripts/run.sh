@@ -34,6 +34,22 @@ echo "Starting the wallet. Its log: $data/log/ (this run's console output: $out)
 "$app" "$@" > "$out" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' INT TERM
+# A start that never reaches a node logs no change of the node's state (it starts as not
+# connected): said once the services have run a while without any.
+(
+  waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if grep -q 'Startup\] services started' "$out" 2>/dev/null; then
+      waited=$((waited + 1))
+      if [ "$waited" -ge 45 ]; then
+        grep -q 'Node connection state changed' "$out" 2>/dev/null ||
+          echo "No node answers yet: check that the node runs (or choose the node mode and its address under Settings); the wallet keeps trying."
+        exit 0
+      fi
+    fi
+    sleep 1
+  done
+) &
 # A few events, each said once or when it changes; colours and the rest stay in the file.
 tail -n +1 -F --pid="$pid" "$out" 2>/dev/null | sed -u 's/\x1b\[[0-9;]*m//g' | awk '
   /first frame shown/ && !window { print "The window is open."; window = 1; fflush() }

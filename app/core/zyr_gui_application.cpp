@@ -1,6 +1,8 @@
 // GUI application, QML engine and window scale; see zyr_gui_application.h.
 #include "app/core/zyr_gui_application.h"
 
+#include "app/core/zyr_accessible_cover.h"
+
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
@@ -168,6 +170,8 @@ static void s_useFallbackFonts(const QString& family)
 void ZyrGuiApplication::initEngineWith(const QUrl& url)
 {
     ZYR_ASSERT_MAIN_THREAD();
+    // Before the window is made: its items' interfaces are made (and kept) as they are created.
+    ZyrAccessibleCover::install();
     s_useInterfaceFont(this, m_startLanguage == QLatin1String(QMLTranslator::kSourceLanguage));
     qDebug() << "ZyrApplication" << "currentLanguageName" << m_translator->getLanguage();
     m_mainUrl = url;

@@ -122,15 +122,18 @@ QVariantMap ZyrDefaultUIFormatter::format(const CommandExecution::OperationConte
     }
 
     const QString ticker = QString::fromStdString(context.nativeTicker);
+    const auto cost = [&body](const QString& name, const QString& info, const QString& extra) {
+        body.append(makeCostItem(name, info, extra));
+    };
     const QString fee = paramQ(params, "fee");
     if (!fee.isEmpty())
-        add(m_validatorFee, s_coins(fee), ticker, false);
+        cost(m_validatorFee, s_coins(fee), ticker);
     const QString feeNet = QString::fromStdString(context.feeNet);
     if (!feeNet.isEmpty() && !s_isZeroText(feeNet))
-        add(m_networkFee, s_coins(feeNet), ticker, false);
+        cost(m_networkFee, s_coins(feeNet), ticker);
     const QString serviceFee = paramQ(params, "service_fee");
     if (!serviceFee.isEmpty() && !s_isZeroText(serviceFee))
-        add(tr("Service fee:"), s_coins(serviceFee), paramQ(params, "service_fee_token"), false);
+        cost(tr("Service fee:"), s_coins(serviceFee), paramQ(params, "service_fee_token"));
 
     const QString command = QString::fromStdString(context.commandName);
     qDebug() << "[ZyrDefaultUIFormatter]" << "Generated default markup for:" << command << "fields:" << body.size();

@@ -169,7 +169,7 @@ QVariantMap s_confirmation(const QObject& formatter, const OperationContext& con
     if (purchase) {
         const QString fee = s_p(params, "service_fee");
         if (!fee.isEmpty() && !ZyrMarkup::isZeroText(fee))
-            body.add(frame.serviceFee, ZyrMarkup::coins(fee), s_p(params, "service_fee_token"), false);
+            body.addCost(frame.serviceFee, ZyrMarkup::coins(fee), s_p(params, "service_fee_token"));
     }
     return body.markup(title);
 }

@@ -45,6 +45,13 @@ Zyr::Coin s_sum(const QString& amounts)
 
 }  // namespace
 
+QJsonObject IUIFormatter::makeCostItem(const QString& name, const QString& info, const QString& additionalInfo)
+{
+    QJsonObject row = makeBodyItem(name, info, additionalInfo, false);
+    row.insert(QStringLiteral("cost"), true);
+    return row;
+}
+
 QJsonObject IUIFormatter::makeBodyItem(const QString& name, const QString& info, const QString& additionalInfo,
                                        bool copyButton)
 {
@@ -187,10 +194,15 @@ void Body::addFeeRows(const CommandExecution::OperationContext& context, const Q
     const QString ticker = s_q(context.nativeTicker);
     const std::string fee = s_param(context.effectiveParams, "fee");
     if (!fee.empty())
-        add(validatorLabel, coins(fee), ticker, false);
+        addCost(validatorLabel, coins(fee), ticker);
     const QString feeNet = s_q(context.feeNet);
     if (!feeNet.isEmpty() && !(hideZeroNetFee && isZeroText(feeNet)))
-        add(networkLabel, coins(feeNet), ticker, false);
+        addCost(networkLabel, coins(feeNet), ticker);
+}
+
+void Body::addCost(const QString& name, const QString& info, const QString& additionalInfo)
+{
+    m_rows.append(IUIFormatter::makeCostItem(name, info, additionalInfo));
 }
 
 QVariantMap Body::markup(const QString& head) const

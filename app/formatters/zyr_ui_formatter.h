@@ -35,6 +35,9 @@ public:
     // operation; the bridge sets or clears it itself, so a caller cannot choose its value.
     static constexpr const char* kRequesterKey = "_requestedBy";
     // A row: "name", "info" and "additionalInfo" only when their text is not empty.
+    // A row of what the operation costs (a fee): marked "cost", which the confirmation keeps
+    // in sight above its buttons however many rows come before it.
+    static QJsonObject makeCostItem(const QString& name, const QString& info, const QString& additionalInfo);
     static QJsonObject makeBodyItem(const QString& name, const QString& info, const QString& additionalInfo,
                                     bool copyButton);
     // The parameter's value; a null string when the key is absent.
@@ -74,6 +77,8 @@ public:
     {
         m_rows.append(IUIFormatter::makeBodyItem(name, info, additionalInfo, copyButton));
     }
+    // A cost row (see makeCostItem).
+    void addCost(const QString& name, const QString& info, const QString& additionalInfo);
     // Wallet name, wallet address (copyable) and network: always shown, valued when given.
     void addWalletRows(const CommandExecution::ParamMap& params, const QString& walletLabel,
                        const QString& addressLabel, const QString& networkLabel);

@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import "qrc:/widgets"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ApplicationWindow {
     id: rootWindow
@@ -101,11 +102,84 @@ ApplicationWindow {
     Loader {
         id: layoutLoader
         objectName: "layoutLoader"
+        // A node of its own in the accessibility tree: under an open modal popup it leaves
+        // the tree (the program's accessibility factory), so a screen reader walks the popup.
+        Accessible.role: Accessible.Pane
+        Accessible.name: rootWindow.title
         anchors.fill: parent
         asynchronous: true
         active: rootWindow.layoutMode !== "" && rootWindow.servicesReady
         source: rootWindow.layoutMode === "" ? "" : rootWindow.pathForms + "/ZyrMainApplicationWindow.qml"
         onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
+    }
+
+    // The keyboard after a popup: back, visibly, on the control that had it when the popup
+    // opened (a closing popup leaves it on the window itself, where nothing shows, or its
+    // opener takes it back without a ring); with none, on the page's first control.
+    property Item pageFocus: null
+    property bool focusInPopup: false
+    function inPopup(item) {
+        for (var p = item; p; p = p.parent)
+            if (p === Overlay.overlay)
+                return true
+        return false
+    }
+    function onPage(item) { return item && item !== contentItem && item !== contentItem.parent && !inPopup(item) }
+    // The popup's own item of an item in a popup (the overlay's child it stands in).
+    function popupOf(item) {
+        for (var p = item; p; p = p.parent)
+            if (p.parent === Overlay.overlay)
+                return p
+        return null
+    }
+    onActiveFocusItemChanged: {
+        var item = activeFocusItem
+        if (item && inPopup(item)) {
+            // A popup that opened with the keyboard on itself, where nothing shows: on its
+            // first control instead, with its ring.
+            if (!focusInPopup && item === popupOf(item))
+                Qt.callLater(rootWindow.focusInPopupOpened)
+            focusInPopup = true
+            return
+        }
+        var fromPopup = focusInPopup
+        focusInPopup = false
+        if (onPage(item))
+            pageFocus = item
+        if (fromPopup)
+            Qt.callLater(rootWindow.focusAfterPopup)
+    }
+    function focusInPopupOpened() {
+        var item = activeFocusItem
+        var popup = item ? popupOf(item) : null
+        if (!popup || item !== popup)
+            return  // the popup has put the keyboard somewhere itself
+        var first = ZyrFocus.first(popup)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function focusAfterPopup() {
+        var item = activeFocusItem
+        if (item && inPopup(item))
+            return  // another popup has it
+        var target = onPage(item) ? item : pageFocus
+        if (!target || !target.visible || !target.enabled)
+            target = layoutLoader.item ? ZyrFocus.first(layoutLoader.item) : null
+        if (!target || target.visualFocus === true)
+            return
+        if (target === item)
+            target.focus = false  // taken again below, now with its ring
+        target.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // The short notice a control of either layout gives through its window (a copy sign's
+    // "Copied", a screen's result): above the page and above an open popup alike.
+    function showInfoNotification(text, icon) { windowNotice.show(text, icon) }
+    ZyrInfoBar {
+        id: windowNotice
+        objectName: "windowNotice"
+        parent: Overlay.overlay
+        z: 1000
     }
 
     // The splash covers the window and takes every mouse input until the layout is there.

@@ -1525,6 +1525,10 @@ stav svého příkazu</translation>
         <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
         <translation>Nic nebylo odesláno: uzel operaci odmítl („%1“). Zkontrolujte zadané údaje a zkuste to znovu.</translation>
     </message>
+    <message>
+        <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
+        <translation>Uzel má vlastní chybu (HTTP %1) a operaci nepřijal; nic z toho, co jste zadali, není špatně. Zkuste to znovu za pár minut; pokud to přetrvá, musí se na to podívat provozovatel uzlu.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -2397,10 +2401,6 @@ stav svého příkazu</translation>
     <message>
         <source>Validator fee: </source>
         <translation>Poplatek validátoru: </translation>
-    </message>
-    <message>
-        <source>Transfer error</source>
-        <translation>Chyba převodu</translation>
     </message>
     <message>
         <source>Transfer queued</source>
@@ -4979,6 +4979,10 @@ svou peněženku</translation>
         <source>At most %1 characters.</source>
         <translation>Nejvýše %1 znaků.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Typ podpisu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6895,6 +6899,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>The address could not be used.</source>
         <translation>Tuto adresu nelze použít.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Režim uzlu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7054,6 +7062,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Choose</source>
         <translation>Vybrat</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Tato složka je prázdná</translation>
     </message>
 </context>
 <context>
@@ -7551,6 +7563,10 @@ contain 24 words</source>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Slovo %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7659,6 +7675,10 @@ contain 24 words</source>
     <message>
         <source>File type</source>
         <translation>Typ souboru</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Tato složka je prázdná</translation>
     </message>
 </context>
 <context>
@@ -9651,6 +9671,10 @@ chyba vytvoření!</translation>
         <source>Show the %1 address as a QR code</source>
         <translation>Zobrazit adresu v síti %1 jako QR kód</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Pohled na aktuální peněženku</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10035,12 +10059,16 @@ chyba vytvoření!</translation>
         <translation>Aktuální peněženka</translation>
     </message>
     <message>
-        <source>Offline: Send and Web3 wait for the node to answer.</source>
-        <translation>Offline: Odeslání a Web3 čekají, až uzel odpoví.</translation>
-    </message>
-    <message>
         <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>V této síti není adresa: peněženka nezná identifikátor sítě, a proto může ukázat jen zůstatky.</translation>
+    </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: žádný uzel neodpovídá. Zkontrolujte, že uzel běží, a v Nastavení režim a adresu uzlu; Odeslat a Web3 na něj čekají.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Pohled na aktuální peněženku</translation>
     </message>
 </context>
 <context>

@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Signature type</source>
-        <translation>Handtekeningtype</translation>
+        <translation>Type handtekening</translation>
     </message>
     <message>
         <source>Title</source>
@@ -1524,6 +1524,10 @@ van uw order te bekijken</translation>
         <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
         <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
     </message>
+    <message>
+        <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
+        <translation>De node had een eigen fout (HTTP %1) en heeft de bewerking niet aangenomen; wat u invoerde is niet fout. Probeer het over een paar minuten opnieuw; blijft het gebeuren, dan moet de beheerder van de node ernaar kijken.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -2396,10 +2400,6 @@ van uw order te bekijken</translation>
     <message>
         <source>Validator fee: </source>
         <translation>Validatorkosten: </translation>
-    </message>
-    <message>
-        <source>Transfer error</source>
-        <translation>Fout bij overboeking</translation>
     </message>
     <message>
         <source>Transfer queued</source>
@@ -4975,6 +4975,10 @@ wachtwoord verlies</translation>
         <source>At most %1 characters.</source>
         <translation>Hoogstens %1 tekens.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Type handtekening</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6889,6 +6893,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>The address could not be used.</source>
         <translation>Dit adres kan niet worden gebruikt.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Nodemodus</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7048,6 +7056,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Choose</source>
         <translation>Kiezen</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Deze map is leeg</translation>
     </message>
 </context>
 <context>
@@ -7542,6 +7554,10 @@ geen 24 woorden</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Woord %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7650,6 +7666,10 @@ geen 24 woorden</translation>
     <message>
         <source>File type</source>
         <translation>Bestandstype</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Deze map is leeg</translation>
     </message>
 </context>
 <context>
@@ -9642,6 +9662,10 @@ fout bij aanmaken!</translation>
         <source>Show the %1 address as a QR code</source>
         <translation>Het %1-adres als QR-code tonen</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Een weergave van de huidige portemonnee</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10025,12 +10049,16 @@ fout bij aanmaken!</translation>
         <translation>Huidige wallet</translation>
     </message>
     <message>
-        <source>Offline: Send and Web3 wait for the node to answer.</source>
-        <translation>Offline: Verzenden en Web3 wachten tot de node antwoordt.</translation>
-    </message>
-    <message>
         <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>Geen adres op dit netwerk: de portemonnee kent de identificatie van het netwerk niet en kan alleen saldi tonen.</translation>
+    </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: geen node antwoordt. Controleer of de node draait en, onder Instellingen, de nodemodus en het adres; Verzenden en Web3 wachten erop.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Een weergave van de huidige portemonnee</translation>
     </message>
 </context>
 <context>

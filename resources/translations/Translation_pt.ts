@@ -1524,6 +1524,10 @@ o status da sua ordem</translation>
         <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
         <translation>Nada foi enviado: o nó recusou a operação (&quot;%1&quot;). Verifique o que você digitou e tente novamente.</translation>
     </message>
+    <message>
+        <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
+        <translation>O nó teve uma falha própria (HTTP %1) e não aceitou a operação; nada do que você inseriu está errado. Tente de novo em alguns minutos; se continuar, o operador do nó precisa verificar.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -2396,10 +2400,6 @@ o status da sua ordem</translation>
     <message>
         <source>Validator fee: </source>
         <translation>Taxa do validador: </translation>
-    </message>
-    <message>
-        <source>Transfer error</source>
-        <translation>Erro na transferência</translation>
     </message>
     <message>
         <source>Transfer queued</source>
@@ -4975,6 +4975,10 @@ minha carteira</translation>
         <source>At most %1 characters.</source>
         <translation>No máximo %1 caracteres.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Tipo de assinatura</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6889,6 +6893,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>The address could not be used.</source>
         <translation>Não foi possível usar este endereço.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Modo do nó</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7048,6 +7056,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Choose</source>
         <translation>Escolher</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Esta pasta está vazia</translation>
     </message>
 </context>
 <context>
@@ -7542,6 +7554,10 @@ contém 24 palavras</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Palavra %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7650,6 +7666,10 @@ contém 24 palavras</translation>
     <message>
         <source>File type</source>
         <translation>Tipo de arquivo</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Esta pasta está vazia</translation>
     </message>
 </context>
 <context>
@@ -9642,6 +9662,10 @@ erro ao criar!</translation>
         <source>Show the %1 address as a QR code</source>
         <translation>Mostrar o endereço em %1 como código QR</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Uma vista da carteira atual</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10025,12 +10049,16 @@ erro ao criar!</translation>
         <translation>Carteira atual</translation>
     </message>
     <message>
-        <source>Offline: Send and Web3 wait for the node to answer.</source>
-        <translation>Offline: Enviar e Web3 aguardam a resposta do nó.</translation>
-    </message>
-    <message>
         <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>Sem endereço nesta rede: a carteira não conhece o identificador da rede e só pode mostrar saldos.</translation>
+    </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: nenhum nó responde. Verifique se o nó está em execução e, em Configurações, o modo e o endereço do nó; Enviar e Web3 aguardam por ele.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Uma vista da carteira atual</translation>
     </message>
 </context>
 <context>

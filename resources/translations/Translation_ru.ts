@@ -1525,6 +1525,10 @@ the status of your order</source>
         <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
         <translation>Ничего не отправлено: нода отклонила операцию («%1»). Проверьте введённые данные и попробуйте снова.</translation>
     </message>
+    <message>
+        <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
+        <translation>Сбой на стороне узла (HTTP %1): операция не принята; введённые вами данные верны. Повторите через несколько минут; если ошибка не пройдёт, её должен устранить оператор узла.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -2397,10 +2401,6 @@ the status of your order</source>
     <message>
         <source>Validator fee: </source>
         <translation>Комиссия валидатора: </translation>
-    </message>
-    <message>
-        <source>Transfer error</source>
-        <translation>Ошибка перевода</translation>
     </message>
     <message>
         <source>Transfer queued</source>
@@ -4979,6 +4979,10 @@ my wallet</source>
         <source>At most %1 characters.</source>
         <translation>Не больше %1 символов.</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Тип подписи</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6895,6 +6899,10 @@ If you did not request this action, please contact technical support.</source>
         <source>The address could not be used.</source>
         <translation>Этот адрес нельзя использовать.</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>Режим ноды</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7054,6 +7062,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Choose</source>
         <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Эта папка пуста</translation>
     </message>
 </context>
 <context>
@@ -7551,6 +7563,10 @@ contain 24 words</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>Слово %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7659,6 +7675,10 @@ contain 24 words</source>
     <message>
         <source>File type</source>
         <translation>Тип файла</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>Эта папка пуста</translation>
     </message>
 </context>
 <context>
@@ -9651,6 +9671,10 @@ Error create!</source>
         <source>Show the %1 address as a QR code</source>
         <translation>Показать адрес в сети %1 как QR-код</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Вид текущего кошелька</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10035,12 +10059,16 @@ Error create!</source>
         <translation>Текущий кошелёк</translation>
     </message>
     <message>
-        <source>Offline: Send and Web3 wait for the node to answer.</source>
-        <translation>Нет связи: отправка и Web3 ждут ответа ноды.</translation>
-    </message>
-    <message>
         <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>В этой сети нет адреса: кошелёк не знает идентификатор сети и может показать только балансы.</translation>
+    </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Нет связи: узел не отвечает. Проверьте, что узел запущен, а в Настройках — режим и адрес узла; отправка и Web3 ждут его ответа.</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>Вид текущего кошелька</translation>
     </message>
 </context>
 <context>

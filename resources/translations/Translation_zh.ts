@@ -1523,6 +1523,10 @@ the status of your order</source>
         <source>Nothing was sent: the node refused the operation (&quot;%1&quot;). Check what you entered and try again.</source>
         <translation>未发送任何内容：节点拒绝了该操作（“%1”）。请检查输入内容后重试。</translation>
     </message>
+    <message>
+        <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
+        <translation>节点自身出现故障（HTTP %1），未接受此操作；您输入的内容没有错误。请几分钟后重试；如果仍然失败，需要节点的运营者处理。</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -2395,10 +2399,6 @@ the status of your order</source>
     <message>
         <source>Validator fee: </source>
         <translation>验证者费: </translation>
-    </message>
-    <message>
-        <source>Transfer error</source>
-        <translation>转账错误</translation>
     </message>
     <message>
         <source>Transfer queued</source>
@@ -4971,6 +4971,10 @@ my wallet</source>
         <source>At most %1 characters.</source>
         <translation>最多 %1 个字符。</translation>
     </message>
+    <message>
+        <source>Signature type</source>
+        <translation>签名类型</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDamagedFileNotice</name>
@@ -6883,6 +6887,10 @@ If you did not request this action, please contact technical support.</source>
         <source>The address could not be used.</source>
         <translation>无法使用此地址。</translation>
     </message>
+    <message>
+        <source>Node mode</source>
+        <translation>节点模式</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeRestartFormatter</name>
@@ -7042,6 +7050,10 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Choose</source>
         <translation>选择</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此文件夹为空</translation>
     </message>
 </context>
 <context>
@@ -7533,6 +7545,10 @@ contain 24 words</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Word %1</source>
+        <translation>第 %1 个词</translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -7641,6 +7657,10 @@ contain 24 words</source>
     <message>
         <source>File type</source>
         <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>This folder is empty</source>
+        <translation>此文件夹为空</translation>
     </message>
 </context>
 <context>
@@ -9633,6 +9653,10 @@ Error create!</source>
         <source>Show the %1 address as a QR code</source>
         <translation>以二维码显示 %1 地址</translation>
     </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>当前钱包的视图</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -10015,12 +10039,16 @@ Error create!</source>
         <translation>当前钱包</translation>
     </message>
     <message>
-        <source>Offline: Send and Web3 wait for the node to answer.</source>
-        <translation>离线：发送和 Web3 正在等待节点响应。</translation>
-    </message>
-    <message>
         <source>No address on this network: the wallet does not know the network&apos;s identifier, so it can show balances only.</source>
         <translation>此网络上没有地址：钱包不知道该网络的标识符，只能显示余额。</translation>
+    </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>离线：没有节点响应。请检查节点是否在运行，并在“设置”中检查节点模式和地址；发送和 Web3 会等待节点响应。</translation>
+    </message>
+    <message>
+        <source>A view of the current wallet</source>
+        <translation>当前钱包的视图</translation>
     </message>
 </context>
 <context>

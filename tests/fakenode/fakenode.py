@@ -784,6 +784,8 @@ def control(cmd, notify):
         with lock:
             mempool["on"] = bool(cmd.get("on", True))
             mempool["addr"] = cmd.get("addr", mempool["addr"])
+            if "chain_after" in cmd:
+                mempool["chain_after"] = int(cmd.get("chain_after"))
             if cmd.get("reset"):
                 mempool["kept"].clear()
         return {"ok": True}

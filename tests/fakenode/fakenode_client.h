@@ -167,11 +167,14 @@ public:
     void clear() { command({{QStringLiteral("op"), QStringLiteral("clear")}}); }
 
     // Mempool mode: "mempool_add" keeps its tx_obj and answers its hash and `addr`;
-    // "mempool check" / "mempool dump" answer from what is kept until mempoolDrop.
-    void setMempoolMode(bool on, const QString& addr = QString(), bool reset = true)
+    // "mempool check" / "mempool dump" answer from what is kept until mempoolDrop. With
+    // `chainAfter` >= 0 (as --chain-after N) a kept transaction goes to the chain by itself
+    // after that many "mempool check" looks at it.
+    void setMempoolMode(bool on, const QString& addr = QString(), bool reset = true, int chainAfter = -1)
     {
         command({{QStringLiteral("op"), QStringLiteral("mempool")}, {QStringLiteral("on"), on},
-                 {QStringLiteral("addr"), addr}, {QStringLiteral("reset"), reset}});
+                 {QStringLiteral("addr"), addr}, {QStringLiteral("reset"), reset},
+                 {QStringLiteral("chain_after"), chainAfter}});
     }
     // Publication mode: after a "node add -net N", "node list -net N" answers a list with the
     // node's own address (the status fixture's AAAA::0000::0000::0001), from the list request

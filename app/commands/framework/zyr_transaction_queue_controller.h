@@ -110,7 +110,9 @@ public:
         qint64 removedAt = 0;
         RemovalReason reason = RemovalReason(0);
         // For a failure (isFailure): why, in the node's or the check's words, and the row the
-        // operation was listed with; shown as failed until the user dismisses it.
+        // operation was listed with; shown as failed until the user dismisses it. A transfer
+        // the node took (MempoolLeft, LedgerCleanup, with a hash) keeps its row too: what
+        // was sent, for the history's entry of that hash.
         QString message;
         ZyrJsonObject row;
         bool dismissed = false;

@@ -1151,6 +1151,11 @@ void ZyrTransactionQueueController::recordRemovedOperation(const QString& wallet
     if (isFailure(reason) && !op.isExternal) {
         r.message = why.isEmpty() ? removalReasonToString(reason) : why;
         r.row = rowOf(op);
+    } else if (!op.isExternal && !op.txHash.empty() &&
+               (reason == RemovalReason::MempoolLeft || reason == RemovalReason::LedgerCleanup)) {
+        // The node took it: its row (what was sent, to whom) completes the node's history
+        // entry of the hash where the node's items do not tell, also after a restart.
+        r.row = rowOf(op);
     }
     m_removed[walletAddress].append(r);
 }

@@ -217,6 +217,11 @@ void classify(Entry& e, Table& t, int recipients)
             put(E::Address, "DEX");
         }
     }
+    // A transaction whose items say nothing of its kind (none of them is one of the kinds
+    // above) is still the address's: listed as "Unknown" rather than left out, which every
+    // reader of the history does with an entry that has no status.
+    if (std::string_view(e.get(E::Status)).empty())
+        put(E::Status, "Unknown");
 
     t.clear();
 }

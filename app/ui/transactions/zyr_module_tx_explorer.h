@@ -195,6 +195,9 @@ private:
     void foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason);
     void foldSent(const QString& address, const QString& queueHash, const QString& txHash);
     int rowOfQueueHash(const QString& queueHash) const;
+    // History entries of the user's own transfers that the node's items did not type
+    // ("Unknown") take what was sent from the row the transfer was listed with.
+    void completeOwnTransfers(ZyrTxHistoryList& records, const QString& walletName) const;
     void insertOrdered(const ZyrTxHistoryItem& item);
     bool m_secondStageDone = false;
 };

@@ -71,7 +71,59 @@ QSet<QString> s_notSentHashes(const ZyrTransactionQueueController* queue, const 
     return hashes;
 }
 
+// The status a history entry gets when its items did not tell its kind.
+const QString kUntyped = QStringLiteral("Unknown");
+
 } // namespace
+
+void ZyrModuleTxExplorer::completeOwnTransfers(ZyrTxHistoryList& records, const QString& walletName) const
+{
+    using Reason = ZyrTransactionQueueController::RemovalReason;
+    // The rows of the transfers the node took, read once, and only when an entry needs one.
+    bool read = false;
+    QHash<QString, ZyrTxHistoryItem> taken;
+    const auto rowOf = [&](const QString& hash) -> const ZyrTxHistoryItem* {
+        const auto kept = m_sentRows.constFind(hash);
+        if (kept != m_sentRows.constEnd())
+            return &kept->item;
+        if (!read) {
+            read = true;
+            ZyrWalletsManager* wallets = getWalletManager();
+            const ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+            if (wallets && queue)
+                for (const CommonWallet::WalletNetworkInfo& net : wallets->getWalletInfo(walletName).networks)
+                    if (!net.address.isEmpty())
+                        for (const ZyrTransactionQueueController::RemovedOperation& op :
+                             queue->removedOperations(net.address))
+                            if (!op.txHash.isEmpty() && !op.row.isEmpty() &&
+                                (op.reason == Reason::MempoolLeft || op.reason == Reason::LedgerCleanup))
+                                taken.insert(op.txHash, ZyrTxHistoryItem::fromJson(op.row));
+        }
+        const auto found = taken.constFind(hash);
+        return found == taken.constEnd() ? nullptr : &*found;
+    };
+    const auto none = [](const QString& coins) { return coins.isEmpty() || coins == QLatin1String("0.0"); };
+    for (ZyrTxHistoryItem& record : records) {
+        if (record.status != kUntyped || record.tx_hash.isEmpty())
+            continue;
+        const ZyrTxHistoryItem* sent = rowOf(record.tx_hash);
+        if (!sent)
+            continue;
+        // The node's state, date and hash stay the history's own.
+        record.status = QStringLiteral("Sent");
+        record.direction = QStringLiteral("to");
+        record.value = sent->value;
+        record.token = sent->token;
+        record.address = sent->address;
+        if (none(record.fee_validator) && none(record.fee_net)) {
+            record.fee = sent->fee;
+            record.fee_validator = sent->fee_validator;
+            record.fee_net = sent->fee_net;
+            if (!sent->fee_token.isEmpty())
+                record.fee_token = sent->fee_token;
+        }
+    }
+}
 
 void ZyrModuleTxExplorer::sortRows(ZyrTxHistoryList& rows)
 {
@@ -106,14 +158,16 @@ void ZyrModuleTxExplorer::updateModelWith(const QString& walletName, const ZyrTx
         }
         return row.tx_status == QLatin1String("PROCESSING") && row.status != kPending && removed.contains(row.tx_hash);
     };
+    ZyrTxHistoryList completed = records;
+    completeOwnTransfers(completed, walletName);
     if (m_isLoadingMore) {
         // A page of older history only adds rows, as updateModel does then.
-        ZyrTxHistoryList rows = records;
+        ZyrTxHistoryList rows = completed;
         rows.removeIf(drop);
         sortRows(rows);
         m_historyModel->mergeHistoryItems(rows);
     } else {
-        m_historyModel->mergeOrdered(records, s_before, drop);
+        m_historyModel->mergeOrdered(completed, s_before, drop);
     }
     m_historyProxyModel->forceInvalidate();
     if (m_historyCacheManager->hasCachedData(walletName) || m_historyProxyModel->getNetworkFiltr() == QLatin1String("All"))
@@ -123,6 +177,7 @@ void ZyrModuleTxExplorer::updateModelWith(const QString& walletName, const ZyrTx
 void ZyrModuleTxExplorer::updateModel(const QString& walletName)
 {
     ZyrTxHistoryList rows = m_historyCacheManager->getFullHistory(walletName);
+    completeOwnTransfers(rows, walletName);
     updateHistoryByQueue(rows, walletName);
     sortRows(rows);
     if (m_historyModel->size() > 0 && m_isLoadingMore)

@@ -20,6 +20,10 @@ function failureText(raw) {
         return qsTr("Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.")
     if (lower.indexOf("certificate not found") >= 0 || lower.indexOf("certificate is wrong") >= 0)
         return qsTr("Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.")
+    // A fault of the node's own (HTTP 5xx): nothing the user entered is wrong.
+    var server = /\bHTTP\s*(5\d\d)\b/i.exec(words)
+    if (server)
+        return qsTr("The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node's operator has to look at it.").arg(server[1])
     if (lower.indexOf("timeout") >= 0 || lower.indexOf("timed out") >= 0 || lower.indexOf("did not answer") >= 0)
         return qsTr("The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.")
     if (words === "")

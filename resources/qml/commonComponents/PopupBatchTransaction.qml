@@ -7,6 +7,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/ZyrAmount.js" as ZyrAmount
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 ZyrWalletPopup {
     id: popup
@@ -278,7 +279,9 @@ ZyrWalletPopup {
                 // This transfer's recipients are done with: a later transfer's success must
                 // not add them.
                 popup.sentRecipients = []
-                popup.notice(result.message ? String(result.message) : qsTr("Transfer error"), false)
+                // In a person's words: what happened and what to do (the node's own words,
+                // without their code, stay in the detail).
+                popup.notice(FailureWords.failureText(result.message ? String(result.message) : ""), false)
                 return
             }
             popup.notice(result.toQueue ? qsTr("Transfer queued") : qsTr("Transfer sent"), true)

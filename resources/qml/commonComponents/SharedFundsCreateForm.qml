@@ -78,6 +78,7 @@ Flickable {
 
         Text { text: form.compact ? qsTr("Tag") : qsTr("Tag"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
         TextField {
+            Accessible.name: placeholderText
             id: tag
             objectName: "sharedFundsCreateTag"
             Layout.fillWidth: true
@@ -169,6 +170,7 @@ Flickable {
         RowLayout {
             Layout.fillWidth: true
             TextField {
+                Accessible.name: placeholderText
                 id: another
                 objectName: "sharedFundsAnotherAddress"
                 Layout.fillWidth: true
@@ -182,6 +184,7 @@ Flickable {
         }
         Text { text: qsTr("Signature threshold"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
         TextField {
+            Accessible.name: placeholderText
             id: threshold
             objectName: "sharedFundsCreateThreshold"
             Layout.fillWidth: true

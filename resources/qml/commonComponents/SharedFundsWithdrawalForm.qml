@@ -243,7 +243,7 @@ ColumnLayout {
                 { key: "equal", text: form.compact ? qsTr("Equal") : qsTr("Equal split") },
                 { key: "custom", text: form.compact ? qsTr("Custom") : qsTr("Custom amounts") }
             ]
-            delegate: RadioButton {
+            delegate: ZyrRadioButton {
                 objectName: "sharedFundsMode_" + modelData.key
                 text: modelData.text
                 checked: form.mode === modelData.key

@@ -121,6 +121,14 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 8 * pt
+        // Backspace goes up from wherever the keyboard is in the picker (a field that edits
+        // text keeps its own Backspace).
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_Backspace) {
+                picker.goUp()
+                event.accepted = true
+            }
+        }
         Text {
             objectName: picker.objectName + "Title"
             Layout.fillWidth: true
@@ -200,6 +208,15 @@ Popup {
                 }
             }
             ScrollBar.vertical: ScrollBar {}
+            // An empty folder says so rather than showing a blank area.
+            Text {
+                objectName: picker.objectName + "EmptyFolder"
+                visible: entries.count === 0 && folderModel.status === FolderListModel.Ready
+                x: (entries.width - width) / 2
+                y: 16 * pt
+                text: qsTr("This folder is empty")
+                color: "#9aa3c0"
+            }
             model: FolderListModel {
                 id: folderModel
                 folder: picker.currentFolder

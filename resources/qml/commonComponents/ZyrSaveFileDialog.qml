@@ -148,6 +148,14 @@ Item {
 
         contentItem: ColumnLayout {
             spacing: 8 * pt
+            // Backspace goes up from wherever the keyboard is in the picker (the file name
+            // field keeps its own Backspace).
+            Keys.onPressed: function (event) {
+                if (event.key === Qt.Key_Backspace) {
+                    fileDialog.currentFolder = ZyrFiles.parentFolder(fileDialog.currentFolder)
+                    event.accepted = true
+                }
+            }
             Text {
                 objectName: root.objectName + "Title"
                 Layout.fillWidth: true
@@ -224,6 +232,15 @@ Item {
                     }
                 }
                 ScrollBar.vertical: ScrollBar {}
+                // An empty folder says so rather than showing a blank area.
+                Text {
+                    objectName: root.objectName + "EmptyFolder"
+                    visible: entries.count === 0 && entries.model.status === FolderListModel.Ready
+                    x: (entries.width - width) / 2
+                    y: 16 * pt
+                    text: qsTr("This folder is empty")
+                    color: "#9aa3c0"
+                }
                 model: FolderListModel {
                     folder: fileDialog.currentFolder
                     nameFilters: fileDialog.globs(fileDialog.nameFilters[fileDialog.filterIndex])
@@ -293,6 +310,7 @@ Item {
                 onActivated: function (index) { fileDialog.filterIndex = index }
             }
             TextField {
+                Accessible.name: placeholderText
                 id: nameField
                 objectName: root.objectName + "Name"
                 Layout.fillWidth: true

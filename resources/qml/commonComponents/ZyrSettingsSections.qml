@@ -109,6 +109,7 @@ Item {
                 visible: app.nodeMode === 1
                 stacked: rootWindow.isVertical
                 TextField {
+                    Accessible.name: placeholderText
                     id: remoteAddress
                     objectName: "settingsRemoteAddress"
                     Layout.fillWidth: true

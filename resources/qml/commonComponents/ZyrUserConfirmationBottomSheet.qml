@@ -7,6 +7,7 @@
 // sheet closes and neither callback is called.
 import QtQuick
 import QtQuick.Controls
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ZyrBottomScreen {
     id: sheet
@@ -78,6 +79,12 @@ ZyrBottomScreen {
     }
 
     onCloseClicked: answer(false)
+    // Shown, the keyboard starts visibly on the confirmation's first control.
+    onVisibleChanged: if (visible) Qt.callLater(function () {
+        var first = ZyrFocus.first(sheetContent)
+        if (sheet.visible && first && !first.activeFocus)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    })
 
     ZyrUserConfirmationPopupContent {
         id: sheetContent

@@ -24,7 +24,12 @@ ColumnLayout {
     readonly property bool hasRawParams: confirmationData !== null && confirmationData !== undefined
                                          && confirmationData.rawParams !== undefined
                                          && confirmationData.rawParams !== null
-    readonly property var rows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
+    readonly property var allRows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
+    // The rows of what it costs (the fees) stand apart, just above the buttons, so that they
+    // are in sight whatever the language, the layout and the rows before them; the others
+    // scroll above them.
+    readonly property var rows: allRows.filter(function (r) { return r.cost !== true })
+    readonly property var costRows: allRows.filter(function (r) { return r.cost === true })
     // The labels' column is as wide as the longest label, so that a label ("Имя кошелька:",
     // "Naam van de portemonnee:") keeps to one line; wider than 45% of the rows, every label
     // stands above its value instead.
@@ -87,6 +92,8 @@ ColumnLayout {
             visible: content.showModeToggle && content.hasRawParams
             flat: true
             text: content.displayMode === "details" ? "≡ " + qsTr("Details") : "{ } " + qsTr("Technical")
+            // Read without its glyph.
+            Accessible.name: content.displayMode === "details" ? qsTr("Details") : qsTr("Technical")
             onClicked: content.displayMode = content.displayMode === "details" ? "technical" : "details"
         }
         Text {
@@ -192,7 +199,8 @@ ColumnLayout {
                         ZyrCopyButton {
                             id: valueCopy
                             objectName: "confirmationCopy"
-                            Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name))
+                            // "Copy Wallet addr.", not "Copy Wallet addr.:" (the label's colon).
+                            Accessible.name: qsTr("Copy %1").arg(content.plain(modelData.name).replace(/\s*[:：]\s*$/, ""))
                             visible: modelData.copyButton === true
                             scale_: content.scaleFactor
                             textToCopy: modelData.info !== undefined ? String(modelData.info) : ""
@@ -207,7 +215,7 @@ ColumnLayout {
     Text {
         objectName: "confirmationNoDetails"
         visible: content.displayMode === "details" && content.confirmationData !== null
-                 && content.confirmationData !== undefined && content.rows.length === 0
+                 && content.confirmationData !== undefined && content.allRows.length === 0
         Layout.fillWidth: true
         Layout.leftMargin: content.contentMargin
         text: qsTr("No details available")
@@ -245,6 +253,53 @@ ColumnLayout {
             textToCopy: content.technicalText
             Accessible.name: qsTr("Copy the JSON")
             notificationText: qsTr("JSON copied")
+        }
+    }
+
+    // What it costs: label and amount on one line each (a long label wraps beside its
+    // amount), never scrolled away, in both views.
+    Rectangle {
+        objectName: "confirmationCost"
+        visible: content.costRows.length > 0
+        Layout.fillWidth: true
+        Layout.leftMargin: content.contentMargin
+        Layout.rightMargin: content.contentMargin
+        implicitHeight: costColumn.implicitHeight + 12 * content.scaleFactor
+        radius: 6 * content.scaleFactor
+        color: "#23273a"
+        border.color: "#3a3f55"
+        Column {
+            id: costColumn
+            x: 8 * content.scaleFactor
+            y: 6 * content.scaleFactor
+            width: parent.width - 16 * content.scaleFactor
+            spacing: 4 * content.scaleFactor
+            Repeater {
+                model: content.costRows
+                RowLayout {
+                    objectName: "confirmationCostRow_" + (modelData.name || "")
+                    width: parent ? parent.width : 0
+                    spacing: 8 * content.scaleFactor
+                    Text {
+                        objectName: "confirmationCostLabel"
+                        Layout.fillWidth: true
+                        text: content.plain(modelData.name)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        color: "#9aa3c0"
+                        font.pixelSize: 13 * content.scaleFactor
+                    }
+                    Text {
+                        objectName: "confirmationCostValue"
+                        Layout.alignment: Qt.AlignRight | Qt.AlignTop
+                        text: content.plain(modelData.info) + (modelData.additionalInfo ? " " + content.plain(modelData.additionalInfo) : "")
+                        textFormat: Text.PlainText
+                        color: "#ffffff"
+                        font.pixelSize: 13 * content.scaleFactor
+                        font.bold: true
+                    }
+                }
+            }
         }
     }
 

@@ -86,6 +86,7 @@ Item {
                   + qsTr("Enter the password of the wallet %1").arg(activatePopup.walletName)
         }
         TextField {
+            Accessible.name: placeholderText
             id: activatePassword
             objectName: "activateWalletPassword"
             Layout.fillWidth: true
@@ -181,8 +182,10 @@ Item {
         title: qsTr("Create password")
         acceptText: qsTr("Create")
         TextField { id: newPassword; objectName: "createPasswordField"; Layout.fillWidth: true
+                    Accessible.name: placeholderText
                     echoMode: TextInput.Password; placeholderText: qsTr("Password") }
         TextField { id: newConfirmation; objectName: "createPasswordConfirmation"; Layout.fillWidth: true
+                    Accessible.name: placeholderText
                     echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)") }
         Text { objectName: "createPasswordError"; Layout.fillWidth: true; color: "#ff5f5f"
                visible: passwordPopup.error !== ""; text: passwordPopup.error; wrapMode: Text.Wrap }

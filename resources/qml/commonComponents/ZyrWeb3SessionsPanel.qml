@@ -71,6 +71,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         TextField {
+            Accessible.name: placeholderText
             id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true
             // A pasted link connects with Enter as with the button.
             onAccepted: if (panelConnect.enabled) panelConnect.clicked()

@@ -11,6 +11,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: popup
@@ -117,7 +118,15 @@ Popup {
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     background: Rectangle { color: "#2a2e3f"; radius: 12 * popup.scaleFactor; border.color: "#3a3f55" }
 
-    onOpened: if (typeof browserModule !== "undefined" && browserModule) browserModule.hideNativeWebView()
+    onOpened: {
+        if (typeof browserModule !== "undefined" && browserModule)
+            browserModule.hideNativeWebView()
+        // The keyboard starts, visibly, on the confirmation's first control (not on the
+        // card's close sign, and not nowhere).
+        var first = ZyrFocus.first(popupContent)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
     onClosed: {
         if (typeof browserModule !== "undefined" && browserModule)
             browserModule.showNativeWebView()

@@ -109,6 +109,7 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             TextField {
+                Accessible.name: placeholderText
                 id: uriField
                 objectName: "web3UriField"
                 Layout.fillWidth: true

@@ -65,6 +65,9 @@ Popup {
         ComboBox {
             id: modeBox
             objectName: "nodeModeSelector"
+            // Named by what it chooses; the choice is its description.
+            Accessible.name: qsTr("Node mode")
+            Accessible.description: displayText
             Layout.fillWidth: true
             Layout.preferredWidth: 1  // the popup's width, not its longest entry's
             // The chosen mode and its note wrap in a narrow window rather than run past the field.
@@ -120,6 +123,7 @@ Popup {
         ComboBox {
             id: addressField
             objectName: "rpcAddressInput"
+            Accessible.name: qsTr("RPC node address")
             visible: popup.selectedMode === 1
             Layout.fillWidth: true
             Layout.preferredWidth: 1

@@ -1,7 +1,8 @@
 // What a screen reader finds on the main screens, in both layouts, against the fake node: the
 // window's accessible tree walked as an assistive technology walks it, every control it can act
-// on (buttons, fields, check boxes, combo boxes, tabs...) named, no name a bare symbol, and no
-// two controls of one screen with the same name and role unless their descriptions differ.
+// on (buttons, fields, check boxes, combo boxes, tabs...) named, no name a bare symbol, no two
+// controls of one screen with the same name and role unless their descriptions differ, views
+// as tabs, and with a modal popup open nothing of the page under it in the tree.
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/shell/zyr_application.h"
@@ -113,7 +114,22 @@ struct Control {
     QString description;
     bool selected = false;
     QString where;  // the object names up to the window, for the failure message
+    bool inPopup = false;  // in the window's overlay, where the popups stand
 };
+
+bool s_inOverlay(QObject* object)
+{
+    QQuickWindow* w = s_window();
+    QQuickItem* overlay = nullptr;
+    if (w)
+        for (QQuickItem* child : w->contentItem()->childItems())
+            if (child->inherits("QQuickOverlay"))
+                overlay = child;
+    for (auto* item = qobject_cast<QQuickItem*>(object); item && overlay; item = item->parentItem())
+        if (item == overlay)
+            return true;
+    return false;
+}
 
 bool s_isControl(QAccessible::Role role)
 {
@@ -167,7 +183,8 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
     }
     if (s_isControl(iface->role()))
         out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
-                    iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object())});
+                    iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object()),
+                    s_inOverlay(iface->object())});
     // A combo box is read as one control: its shown value's inner field is part of it.
     if (iface->role() == QAccessible::ComboBox)
         return;
@@ -203,10 +220,21 @@ QStringList s_faults(const QList<Control>& controls)
 // A screen is checked once it has settled: while a page is swapped (the compact layout fades
 // one page out as the next comes in) both pages' rows are in the tree. A fault still there
 // when the deadline passes is reported.
-void s_expectNamed(const std::string& screen)
+// With a modal popup open (`popup`), a control of the page under it is a fault too: a screen
+// reader walks the popup alone.
+void s_expectNamed(const std::string& screen, bool popup = false)
 {
     QStringList faults;
-    s_wait([&]() { return (faults = s_faults(s_controls())).isEmpty(); }, 5000);
+    const auto check = [&]() {
+        const QList<Control> controls = s_controls();
+        faults = s_faults(controls);
+        if (popup)
+            for (const Control& c : controls)
+                if (!c.inPopup)
+                    faults << QStringLiteral("'%1' role %2 at %3 is the page behind the popup").arg(c.name, c.role, c.where);
+        return faults.isEmpty();
+    };
+    s_wait(check, 5000);
     EXPECT_TRUE(faults.isEmpty()) << screen << ":\n  " << faults.join("\n  ").toStdString();
 }
 
@@ -277,6 +305,18 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Wallet"));
         EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Settings"));
         EXPECT_TRUE(s_selectedTabs().contains("Wallet")) << s_selectedTabs().join(",").toStdString();
+        // The wallet's two views are tabs, the shown one selected (not check boxes).
+        EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Tokens"));
+        EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Shared funds"));
+        EXPECT_FALSE(s_hasControl(QString::number(QAccessible::CheckBox), "Tokens"));
+        EXPECT_TRUE(s_selectedTabs().contains("Tokens")) << s_selectedTabs().join(",").toStdString();
+        if (!wide) {  // a compact token row is read with its balance
+            QStringList tokens;
+            for (const Control& c : s_controls())
+                if (c.name.startsWith("VEX"))
+                    tokens << c.name;
+            EXPECT_TRUE(tokens.contains("VEX: 20.0 VEX")) << tokens.join(",").toStdString();
+        }
 
         // Send: what to type where.
         QObject* transfer = nullptr;
@@ -292,7 +332,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         }
         ASSERT_TRUE(transfer);
         ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
-        s_expectNamed(layout.toStdString() + " Send");
+        s_expectNamed(layout.toStdString() + " Send", true);
         const QString edit = QString::number(QAccessible::EditableText);
         EXPECT_TRUE(s_hasControl(edit, "Recipient address"));
         EXPECT_TRUE(s_hasControl(edit, "Amount"));
@@ -304,7 +344,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         QObject* menu = s_find(wide ? "walletControlsPopup" : "walletSettingsSheet");
         ASSERT_TRUE(menu);
         ASSERT_TRUE(s_wait([&]() { return s_opened(menu); }));
-        s_expectNamed(layout.toStdString() + " wallet settings");
+        s_expectNamed(layout.toStdString() + " wallet settings", true);
         QMetaObject::invokeMethod(menu, "close");
         ASSERT_TRUE(s_wait([&]() { return !s_opened(menu); }));
         // The compact token sheet (the road to Send) and the receive screen.
@@ -315,7 +355,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
                 QObject* sheet = s_find(QLatin1String(sheetName));
                 ASSERT_TRUE(sheet) << sheetName;
                 ASSERT_TRUE(s_wait([&]() { return s_opened(sheet); })) << sheetName;
-                s_expectNamed(layout.toStdString() + " " + sheetName);
+                s_expectNamed(layout.toStdString() + " " + sheetName, true);
                 QMetaObject::invokeMethod(sheet, "close");
                 ASSERT_TRUE(s_wait([&]() { return !s_opened(sheet); })) << sheetName;
             }
@@ -325,7 +365,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             QObject* qr = s_find("addressQrPopup");
             ASSERT_TRUE(qr);
             ASSERT_TRUE(s_wait([&]() { return s_opened(qr); }));
-            s_expectNamed(layout.toStdString() + " address QR code");
+            s_expectNamed(layout.toStdString() + " address QR code", true);
             QMetaObject::invokeMethod(qr, "close");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
         }
@@ -333,9 +373,77 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         if (wide && book) {
             QMetaObject::invokeMethod(book, "show");
             ASSERT_TRUE(s_wait([&]() { return s_opened(book); }));
-            s_expectNamed(layout.toStdString() + " address book");
+            s_expectNamed(layout.toStdString() + " address book", true);
             QMetaObject::invokeMethod(book, "close");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(book); }));
+        }
+        // The node-mode dialog: its choice named by its label, not by the mode it shows.
+        if (QObject* modes = s_find("popupNodeMode")) {
+            QMetaObject::invokeMethod(modes, "open");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(modes); }));
+            s_expectNamed(layout.toStdString() + " node mode", true);
+            EXPECT_TRUE(s_hasControl(QString::number(QAccessible::ComboBox), "Node mode"));
+            QMetaObject::invokeMethod(modes, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(modes); }));
+        }
+        // An approval: its copy signs say what they copy without the label's colon, and its
+        // view toggle is read without its glyph.
+        if (QObject* approval = wide ? s_find("popupWeb3Confirm") : nullptr) {
+            const QVariantMap data{
+                {"head", "Transfer of tokens to another wallet"},
+                {"body", QVariantList{QVariantMap{{"name", "Wallet name:"}, {"info", "reader"}, {"copyButton", false}},
+                                      QVariantMap{{"name", "Wallet addr.:"}, {"info", kA11yAddress}, {"copyButton", true}},
+                                      QVariantMap{{"name", "Validator fee:"}, {"info", "0.05"}, {"additionalInfo", "ZORB"},
+                                                  {"copyButton", false}, {"cost", true}}}},
+                {"rawParams", QVariantMap{{"network", "Dunmoor"}}}};
+            // Opened from Send (clicked: its focus shows no ring), it has the keyboard on its
+            // first control, ring shown; closed, the keyboard is back on Send, ring shown.
+            auto* opener = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
+            ASSERT_TRUE(opener);
+            opener->forceActiveFocus(Qt::MouseFocusReason);
+            QMetaObject::invokeMethod(approval, "openWithData", Q_ARG(QVariant, QVariant(data)));
+            ASSERT_TRUE(s_wait([&]() { return s_opened(approval); }));
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* focused = s_window()->activeFocusItem();
+                return focused && s_inOverlay(focused) && focused->property("visualFocus").toBool();
+            })) << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
+            s_expectNamed(layout.toStdString() + " approval", true);
+            EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
+            EXPECT_TRUE(s_hasControl(button, "Details"));
+            QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
+            EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && opener->property("visualFocus").toBool(); }))
+                << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
+        }
+        // A new wallet: its name field and, on the next step, the seed words, each named.
+        if (wide) {
+            QMetaObject::invokeMethod(s_find("walletTab"), "createWallet");
+            ASSERT_TRUE(s_wait([]() { return s_a11yShown("createWalletName"); }));
+            s_expectNamed(layout.toStdString() + " new wallet");
+            EXPECT_TRUE(s_hasControl(edit, "Name of wallet"));
+            s_find("createWalletName")->setProperty("text", "fresh");
+            s_find("createWalletReminder")->setProperty("checked", true);
+            QMetaObject::invokeMethod(s_find("createWalletNext"), "clicked");
+            ASSERT_TRUE(s_wait([]() { return s_a11yShown("recoveryWord_0"); }, 10000));
+            s_expectNamed(layout.toStdString() + " seed words");
+            EXPECT_TRUE(s_hasControl(edit, "Word 1"));
+            EXPECT_TRUE(s_hasControl(edit, "Word 24"));
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+            // The wallet's own pickers: the import's and the export's, its "File name" named.
+            for (const char* picker : {"importWalletDialog", "exportWalletDialog"}) {
+                QObject* dialog = s_find(QLatin1String(picker));
+                ASSERT_TRUE(dialog) << picker;
+                // The save dialog is an item holding its picker popup.
+                QObject* popup = dialog->inherits("QQuickPopup") ? dialog : dialog->findChild<QObject*>(QLatin1String(picker) + QLatin1String("Files"));
+                ASSERT_TRUE(popup) << picker;
+                QMetaObject::invokeMethod(dialog, "open");
+                ASSERT_TRUE(s_wait([&]() { return s_opened(popup); })) << picker;
+                s_expectNamed(layout.toStdString() + " " + picker, true);
+                if (QByteArray(picker) == "exportWalletDialog")
+                    EXPECT_TRUE(s_hasControl(edit, "File name"));
+                QMetaObject::invokeMethod(popup, "close");
+                ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); })) << picker;
+            }
         }
                 open(wide ? "TX explorer" : "Transactions");
         ASSERT_TRUE(s_wait([&]() { return s_a11yShown(wide ? "historySearchField" : "historyScreenVertical"); }, 20000));

@@ -35,6 +35,13 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
         {"Request timeout",
          "The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again."},
         {"", "The operation did not go out and nothing was sent. Try again; if it fails again, the log says more."},
+        // A fault of the node's own: the user's entry is not what to check.
+        {"The node answered HTTP 500: Internal Server Error",
+         "The node had a fault of its own (HTTP 500) and did not take the operation; nothing you entered is wrong. Try "
+         "again in a few minutes; if it goes on, the node's operator has to look at it."},
+        {"Error code: -1 message: HTTP 503 Service Unavailable",
+         "The node had a fault of its own (HTTP 503) and did not take the operation; nothing you entered is wrong. Try "
+         "again in a few minutes; if it goes on, the node's operator has to look at it."},
         {"Error code: -28 message: Invalid parameters for transaction creation",
          "Nothing was sent: the node refused the operation (\"Invalid parameters for transaction creation\"). Check what you entered and try again."},
     };

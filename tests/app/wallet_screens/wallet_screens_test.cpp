@@ -54,6 +54,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -183,6 +184,28 @@ void s_clickItem(QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// The translation of `source` in `context` of the catalogue of `language`, or empty.
+QString s_catalogueText(const char* language, const QString& context, const QString& source)
+{
+    QFile file(QString::fromStdString(zyr_test::source_dir()) +
+               QStringLiteral("/resources/translations/Translation_%1.ts").arg(QLatin1String(language)));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    QString inContext, text;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            inContext = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            text = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && inContext == context && text == source)
+            return xml.readElementText();
+    }
+    return QString();
 }
 
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
@@ -378,6 +401,8 @@ TEST(WalletScreens, FirstStartWithNoNodeSaysWhatToCheckAndImportsAWalletFile)
         EXPECT_TRUE(checks.contains("network")) << checks.toStdString();
         for (const char* button : {"walletNodeWaitMode", "walletNodeWaitImport", "walletNodeWaitSettings"})
             EXPECT_TRUE(s_shown(QLatin1String(button)) && s_find(QLatin1String(button))->property("enabled").toBool()) << button;
+        // A start that was never online has no last known entries to mark as such.
+        EXPECT_FALSE(s_shown("lastActionsOffline")) << guiMode;
         s_shot(QStringLiteral("first-start-no-node-%1").arg(QLatin1String(guiMode)));
 
         // The node mode choice opens from the panel.
@@ -1360,7 +1385,29 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
         EXPECT_LT(s_find(button)->property("opacity").toDouble(), 1.0) << button;
     }
     ASSERT_TRUE(s_wait([]() { return s_shown("walletOffline"); }));
-    EXPECT_EQ(s_text("walletOffline"), "Offline: Send and Web3 wait for the node to answer.");
+    EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
+                                       "node mode and address; Send and Web3 wait for it.");
+    // Beside the buttons, which stay inside the window in every language (the Russian line
+    // pushed "Отправить" off the window's edge). Each catalogue's line is put in its place: a
+    // switch of the running program's language is not what this looks at.
+    const QString english = s_text("walletOffline");
+    for (const char* language : {"en", "ru", "pt", "zh", "cs", "nl"}) {
+        const QString line = QByteArray(language) == "en" ? english : s_catalogueText(language, "ZyrWalletTab", english);
+        ASSERT_FALSE(line.isEmpty()) << language;
+        s_find("walletOffline")->setProperty("text", line);
+        QTest::qWait(50);  // the row's layout settles over the next polish
+        auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
+        auto* offline = qobject_cast<QQuickItem*>(s_find("walletOffline"));
+        ASSERT_TRUE(send && offline) << language;
+        const QRectF sendAt = send->mapRectToScene(QRectF(0, 0, send->width(), send->height()));
+        const QRectF offlineAt = offline->mapRectToScene(QRectF(0, 0, offline->width(), offline->height()));
+        EXPECT_LE(sendAt.right(), s_window()->width()) << language;
+        EXPECT_GT(sendAt.width(), 0) << language;
+        EXPECT_LE(offlineAt.right(), sendAt.left()) << language;
+        EXPECT_GT(offlineAt.width(), 40.0) << language;
+        s_shot(QStringLiteral("wallet-offline-top-bar-%1").arg(QLatin1String(language)));
+    }
+    s_find("walletOffline")->setProperty("text", english);
     s_press("walletSettingsButton");
     QObject* menu = s_find("walletControlsPopup");
     ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
@@ -1405,6 +1452,10 @@ TEST(WalletScreens, ANetworkWithoutAnAddressSaysWhy)
     EXPECT_FALSE(s_shown("walletNoAddress_Dunmoor"));
     EXPECT_TRUE(s_shown("walletAddress_Dunmoor"));
     EXPECT_FALSE(s_shown("walletAddress_Pravon"));
+    // Its copy sign says that it copied, in the window's own notice.
+    s_press("walletCopyAddress_Dunmoor");
+    EXPECT_TRUE(s_wait([]() { return s_shown("windowNotice"); }));
+    EXPECT_EQ(s_text("infoBarText"), "Address copied");
     s_shot("wallet-network-without-address-horizontal");
     s_clearWallets();
 }

@@ -160,6 +160,7 @@ Rectangle {
 
             // New certificate
             TextField {
+                Accessible.name: placeholderText
                 id: nameField
                 objectName: "masterNodeCertNameField"
                 visible: form.certLogic === "newCertificate"

@@ -169,6 +169,7 @@ Item {
                 visible: form.orderType === "VPN"
                 Layout.fillWidth: true
                 TextField {
+                    Accessible.name: placeholderText
                     id: unitsField
                     objectName: "orderUnitsField"
                     Layout.fillWidth: true
@@ -186,6 +187,7 @@ Item {
             }
             Label { visible: form.orderType === "VPN"; text: qsTr("Node address"); color: currTheme.textSecondary }
             TextField {
+                Accessible.name: placeholderText
                 id: nodeAddressField
                 objectName: "orderNodeAddressField"
                 visible: form.orderType === "VPN"
@@ -197,6 +199,7 @@ Item {
             }
             Label { visible: form.orderType === "VPN"; text: qsTr("Region"); color: currTheme.textSecondary }
             TextField {
+                Accessible.name: placeholderText
                 id: regionField
                 objectName: "orderRegionField"
                 visible: form.orderType === "VPN"

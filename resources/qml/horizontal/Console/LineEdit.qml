@@ -5,6 +5,7 @@ import QtQuick.Controls
 
 TextField {
     id: field
+    Accessible.name: placeholderText
     color: "#ffffff"
     placeholderTextColor: "#B2B2B2"
     font.family: "Quicksand"

@@ -38,6 +38,7 @@ ColumnLayout {
     spacing: 6
     Label { objectName: block.prefix + "Title"; text: block.title + "(" + block.total + ")"; color: currTheme.text; font.bold: true }
     TextField {
+        Accessible.name: placeholderText
         id: field
         objectName: block.prefix + "Search"
         Layout.fillWidth: true

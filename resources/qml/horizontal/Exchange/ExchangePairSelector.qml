@@ -53,6 +53,7 @@ ComboBox {
         contentItem: ColumnLayout {
             id: column
             TextField {
+                Accessible.name: placeholderText
                 id: search
                 objectName: "exchangePairSearch"
                 Layout.fillWidth: true

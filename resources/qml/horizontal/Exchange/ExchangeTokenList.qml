@@ -17,6 +17,7 @@ ColumnLayout {
         Button { objectName: "exchangeTokenListClose"; text: "✕"; flat: true; onClicked: page.closed() }
     }
     TextField {
+        Accessible.name: placeholderText
         id: search
         objectName: "exchangeTokenSearch"
         Layout.fillWidth: true

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Rectangle {
     id: panel
@@ -48,7 +49,7 @@ Rectangle {
         Label { text: qsTr("Status"); font.bold: true }
         Repeater {
             model: panel.statuses
-            delegate: RadioButton {
+            delegate: ZyrRadioButton {
                 objectName: "historyStatus_" + modelData.tag
                 text: modelData.name
                 Accessible.description: qsTr("Status filter")
@@ -61,7 +62,7 @@ Rectangle {
         Label { text: qsTr("Period"); font.bold: true; Layout.topMargin: 8 }
         Repeater {
             model: panel.periods
-            delegate: RadioButton {
+            delegate: ZyrRadioButton {
                 objectName: "historyPeriod_" + modelData.tag
                 text: modelData.name
                 Accessible.description: qsTr("Period filter")

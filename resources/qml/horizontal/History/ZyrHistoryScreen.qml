@@ -137,6 +137,7 @@ Item {
                     Accessible.name: qsTr("Open in the explorer")
                     Accessible.description: rowItem.described
                     enabled: Texts.explorerEnabled(rowItem.row, true)
+                    opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                     onClicked: screen.openExplorer(rowItem.row)
                 }
             }

@@ -60,7 +60,8 @@ Item {
             // Without a node the entries are the last known ones, kept and marked so.
             Text {
                 objectName: "lastActionsOffline"
-                visible: screen.offline
+                // Only over entries: a start that was never online has none to mark.
+                visible: screen.offline && list.count > 0
                 text: qsTr("Offline: the last known entries")
                 color: "#ff9f4a"
                 font.pixelSize: 11 * screen.ui
@@ -213,6 +214,7 @@ Item {
                             Accessible.name: qsTr("Open in the explorer")
                             Accessible.description: entry.described
                             enabled: Texts.explorerEnabled(entry.row, true)
+                            opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                             onClicked: screen.openExplorer(entry.row)
                         }
                     }

@@ -12,8 +12,8 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 16
         Text { text: qsTr("Create new order"); color: "#ffffff"; font.pixelSize: 16 * pt; font.bold: true }
-        TextField { id: name; Layout.fillWidth: true; placeholderText: qsTr("Name of order") }
-        TextField { id: region; Layout.fillWidth: true; placeholderText: qsTr("Region") }
+        TextField { Accessible.name: placeholderText; id: name; Layout.fillWidth: true; placeholderText: qsTr("Name of order") }
+        TextField { Accessible.name: placeholderText; id: region; Layout.fillWidth: true; placeholderText: qsTr("Region") }
         ComboBox { id: units; model: [qsTr("hours"), qsTr("days"), qsTr("seconds")] }
         ZyrAmountField { id: price; Layout.fillWidth: true; placeholderText: qsTr("Price") }
         Text { id: warning; color: "#ff5f5f"; visible: text !== "" }

@@ -82,6 +82,7 @@ Rectangle {
             // is cut at the limit, which the line under it names. Return moves on: to the
             // password of a Protected wallet, else as Next does.
             TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true
+                        Accessible.name: qsTr("Name of wallet")
                         placeholderText: qsTr("Input name of wallet")
                         maximumLength: WalletLogic.walletNameMax
                         onTextEdited: if (form.message !== "") form.message = ""
@@ -119,14 +120,16 @@ Rectangle {
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                RadioButton { objectName: "createWalletSingle"; text: qsTr("Single signature"); checked: true
+                ZyrRadioButton { objectName: "createWalletSingle"; text: qsTr("Single signature"); checked: true
                               onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Single" }
-                RadioButton { objectName: "createWalletMulti"; text: qsTr("Multi signature")
+                ZyrRadioButton { objectName: "createWalletMulti"; text: qsTr("Multi signature")
                               onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Multi" }
             }
             ComboBox {
                 id: singleCombo
                 objectName: "createWalletSignature"
+                Accessible.name: qsTr("Signature type")  // named by what it chooses, not its value
+                Accessible.description: displayText
                 visible: form.tab.logicWallet.signatureAmount !== "Multi"
                 Layout.fillWidth: true
                 displayText: currentIndex >= 0 ? currentText : qsTr("Choose signature type")
@@ -137,6 +140,8 @@ Rectangle {
                 model: form.tab.logicWallet.signatureAmount === "Multi" ? form.multiCount : 0
                 delegate: ComboBox {
                     objectName: "createWalletMultiSignature_" + index
+                    Accessible.name: qsTr("Signature type") + " " + (index + 1)
+                    Accessible.description: displayText
                     Layout.fillWidth: true
                     currentIndex: -1
                     displayText: currentIndex >= 0 ? currentText : qsTr("Choose signature type")
@@ -161,9 +166,9 @@ Rectangle {
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                RadioButton { objectName: "createWalletStandard"; text: qsTr("Standard"); checked: true
+                ZyrRadioButton { objectName: "createWalletStandard"; text: qsTr("Standard"); checked: true
                               onToggled: if (checked) { form.tab.logicWallet.walletType = "Standart"; passwordField.text = ""; confirmField.text = "" } }
-                RadioButton { objectName: "createWalletProtected"; text: qsTr("Protected")
+                ZyrRadioButton { objectName: "createWalletProtected"; text: qsTr("Protected")
                               onToggled: if (checked) form.tab.logicWallet.walletType = "Protected" }
             }
             ColumnLayout {
@@ -171,9 +176,11 @@ Rectangle {
                 Layout.fillWidth: true
                 Text { text: qsTr("Wallet password"); color: "#9aa3c0" }
                 TextField { id: passwordField; objectName: "createWalletPassword"; Layout.fillWidth: true
+                            Accessible.name: placeholderText
                             echoMode: TextInput.Password; placeholderText: qsTr("Password")
                             onAccepted: confirmField.forceActiveFocus() }
                 TextField { id: confirmField; objectName: "createWalletConfirmation"; Layout.fillWidth: true
+                            Accessible.name: placeholderText
                             echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)")
                             onAccepted: if (nextButton.enabled) form.next() }
                 Text {
@@ -188,20 +195,20 @@ Rectangle {
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                RadioButton { objectName: "createWallet24Words"; text: qsTr("24 words"); checked: true
+                ZyrRadioButton { objectName: "createWallet24Words"; text: qsTr("24 words"); checked: true
                               onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = false } }
-                RadioButton { objectName: "createWallet12Words"; text: qsTr("12 words")
+                ZyrRadioButton { objectName: "createWallet12Words"; text: qsTr("12 words")
                               onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = true } }
-                RadioButton { objectName: "createWalletFile"; text: form.restore ? qsTr("Import from file") : qsTr("Export to file")
+                ZyrRadioButton { objectName: "createWalletFile"; text: form.restore ? qsTr("Import from file") : qsTr("Export to file")
                               onToggled: if (checked) form.tab.logicWallet.walletRecoveryType = "File" }
             }
             Text { text: qsTr("Wallet Version"); color: "#9aa3c0" }
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                RadioButton { objectName: "createWalletVersion1"; text: qsTr("Version 1 (Legacy)")
+                ZyrRadioButton { objectName: "createWalletVersion1"; text: qsTr("Version 1 (Legacy)")
                               onToggled: if (checked) walletHashManager.walletVersion = 1 }
-                RadioButton { objectName: "createWalletVersion2"; text: qsTr("Version 2 (Enhanced Security)"); checked: true
+                ZyrRadioButton { objectName: "createWalletVersion2"; text: qsTr("Version 2 (Enhanced Security)"); checked: true
                               onToggled: if (checked) walletHashManager.walletVersion = 2 }
             }
             ColumnLayout {
@@ -212,9 +219,9 @@ Rectangle {
                 Flow {  // the choices wrap in a narrow panel or a longer language
                     Layout.fillWidth: true
                     spacing: 4 * pt
-                    RadioButton { objectName: "createWalletStorageWallet"; text: qsTr("Wallet"); checked: true
+                    ZyrRadioButton { objectName: "createWalletStorageWallet"; text: qsTr("Wallet"); checked: true
                                   onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Wallet" }
-                    RadioButton { objectName: "createWalletStorageNode"; text: qsTr("Node")
+                    ZyrRadioButton { objectName: "createWalletStorageNode"; text: qsTr("Node")
                                   onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Node" }
                 }
             }

@@ -132,6 +132,7 @@ Rectangle {
                 id: wordFields
                 model: panel.words ? panel.wordCount : 0
                 delegate: TextField {
+                    Accessible.name: qsTr("Word %1").arg(index + 1)
                     objectName: "recoveryWord_" + index
                     Layout.fillWidth: true
                     readOnly: !panel.restore

@@ -235,13 +235,26 @@ Item {
                 }
             }
             Text {
+                id: offlineText
                 objectName: "walletOffline"
                 visible: (walletModule.isCachedData || !modulesController.nodeIsConnected) && walletModelList.count > 0
                 text: modulesController.nodeIsConnected ? qsTr("Offline")
-                                                        : qsTr("Offline: Send and Web3 wait for the node to answer.")
+                                                        : qsTr("Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.")
                 color: "#ffcb5f"
+                // It takes the room left beside the buttons and wraps there (a longer
+                // language never pushes Send off the window's edge).
+                Layout.fillWidth: true
+                Layout.preferredWidth: 80 * pt
+                wrapMode: Text.WordWrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                font.pixelSize: 12 * pt
+                // Cut short in a narrow window: the whole line on hover.
+                HoverHandler { id: offlineHover }
+                ToolTip.visible: offlineHover.hovered && offlineText.truncated
+                ToolTip.text: offlineText.text
             }
-            Item { Layout.fillWidth: true }
+            Item { Layout.fillWidth: !offlineText.visible }
             Button {
                 objectName: "walletSendButton"
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
@@ -275,15 +288,20 @@ Item {
             spacing: 4 * pt
             Repeater {
                 model: [{ tag: "tokens", name: qsTr("Tokens") }, { tag: "sharedFunds", name: qsTr("Shared funds") }]
-                delegate: Button {
+                // Two views of the wallet: tabs to a screen reader (a checkable button was
+                // read as a check box), the shown one selected.
+                delegate: TabButton {
                     objectName: "walletCentreTab_" + modelData.tag
-                    flat: true
-                    checkable: true
-                    checked: tab.centreTab === modelData.tag
+                    readonly property bool current: tab.centreTab === modelData.tag
+                    checkable: false  // chosen by its click, drawn as chosen by `current`
+                    checked: current
+                    width: implicitWidth
                     text: modelData.name
-                    Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.name
-                    font.bold: checked
+                    // Told apart from the menu's "Tokens" page.
+                    Accessible.description: qsTr("A view of the current wallet")
+                    Accessible.selected: current
+                    font.bold: current
                     font.pixelSize: 15 * pt
                     onClicked: tab.showCentreTab(modelData.tag)
                 }
@@ -448,7 +466,8 @@ Item {
                                     color: "#9aa3c0"
                                     text: qsTr("Wallet address: ") + block.address
                                 }
-                                ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt
+                                ZyrCopyButton { objectName: "walletCopyAddress_" + block.network
+                                                textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt
                                                 Accessible.name: qsTr("Copy the %1 address").arg(block.network) }
                                 ToolButton {
                                     objectName: "walletQr_" + block.network

@@ -178,6 +178,7 @@ Item {
                             Accessible.name: qsTr("Open in the explorer")
                             Accessible.description: rowItem.described
                             enabled: Texts.explorerEnabled(rowItem.row, false)
+                            opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                             onClicked: {
                                 var url = txExplorerModule.explorerUrl(rowItem.row.tx_hash, rowItem.row.network)
                                 if (url !== "")

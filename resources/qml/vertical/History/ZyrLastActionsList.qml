@@ -24,7 +24,8 @@ Column {
     // Without a node the entries are the last known ones, kept and marked so.
     Text {
         objectName: "lastActionsOffline"
-        visible: typeof modulesController !== "undefined" && modulesController ? !modulesController.nodeIsConnected : false
+        // Only over entries: a start that was never online has none to mark.
+        visible: rows.count > 0 && (typeof modulesController !== "undefined" && modulesController ? !modulesController.nodeIsConnected : false)
         text: qsTr("Offline: the last known entries")
         color: "#ff9f4a"
         font.pixelSize: 11 * list.ui
@@ -141,6 +142,7 @@ Column {
                         Accessible.name: qsTr("Open in the explorer")
                         Accessible.description: Texts.accessibleEntry(entry.row)
                         enabled: Texts.explorerEnabled(entry.row, false)
+                        opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
                         onClicked: {
                             var url = txExplorerModule.explorerUrl(entry.row.tx_hash, entry.row.network)
                             if (url !== "")

@@ -235,15 +235,20 @@ Item {
             Layout.fillWidth: true
             Repeater {
                 model: [{ tag: "tokens", name: qsTr("Tokens") }, { tag: "sharedFunds", name: qsTr("Shared funds") }]
-                delegate: Button {
+                // Two views of the wallet: tabs to a screen reader (a checkable button was
+                // read as a check box), the shown one selected.
+                delegate: TabButton {
                     objectName: "walletPageTab_" + modelData.tag
-                    flat: true
-                    checkable: true
-                    checked: page.walletTab === modelData.tag
-                    font.bold: checked
+                    readonly property bool current: page.walletTab === modelData.tag
+                    checkable: false  // chosen by its click, drawn as chosen by `current`
+                    checked: current
+                    width: implicitWidth
+                    font.bold: current
                     text: modelData.name
-                    Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.name
+                    // Told apart from the menu's "Tokens" page.
+                    Accessible.description: qsTr("A view of the current wallet")
+                    Accessible.selected: current
                     onClicked: page.showWalletTab(modelData.tag)
                 }
             }
@@ -314,7 +319,8 @@ Item {
                         visible: page.showAllTokens || index < 3
                         Layout.fillWidth: true
                         Layout.preferredHeight: visible ? (model.unconfirmed ? 56 : 40) * pt : 0
-                        Accessible.name: model.tokenName
+                        // The balance is read with the token, as the row shows it.
+                        Accessible.name: model.tokenName + ": " + model.value + " " + model.tiker
                         onActivated: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
                         Rectangle { anchors.fill: parent; color: "#2a2e3f"; radius: 6 * pt }
                         RowLayout {

@@ -112,11 +112,15 @@ protected:
         Shown shown;
         if (QQuickItem* title = findIn(content, "confirmationTitle"))
             shown.title = title->property("text").toString();
+        // The rows, then what it costs (the fees, kept in sight above the buttons).
         visit(content, [&](QQuickItem* item) {
-            if (!item->objectName().startsWith("confirmationRow_"))
-                return;
-            shown.names << item->objectName().mid(int(strlen("confirmationRow_")));
-            shown.copies << (findIn(item, "confirmationCopy") != nullptr);
+            if (item->objectName().startsWith("confirmationRow_")) {
+                shown.names << item->objectName().mid(int(strlen("confirmationRow_")));
+                shown.copies << (findIn(item, "confirmationCopy") != nullptr);
+            } else if (item->objectName().startsWith("confirmationCostRow_")) {
+                shown.names << item->objectName().mid(int(strlen("confirmationCostRow_")));
+                shown.copies << false;
+            }
         });
         if (const QByteArray dir = qgetenv("ZYR_SCREENSHOT_DIR"); !dir.isEmpty())
             m_window->grabWindow().save(QDir(QString::fromLocal8Bit(dir))

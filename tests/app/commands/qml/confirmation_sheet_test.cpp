@@ -313,4 +313,65 @@ TEST_F(ConfirmationSheetTest, ApprovalLabelsKeepToOneLineInEveryLanguage)
     }
 }
 
+// What a transfer costs (its fee rows, marked "cost") stands whole between the rows and the
+// buttons, in every language and in both the compact sheet and the desktop popup, however
+// many rows come before it (they scroll; the fees do not).
+TEST_F(ConfirmationSheetTest, TheCostOfATransferStaysInSightAboveConfirmInEveryLanguage)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    const auto labels = s_approvalLabels();
+    ASSERT_EQ(labels.size(), 6u);
+    const auto rect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    for (const auto& [code, byEnglish] : labels) {
+        SCOPED_TRACE(code.toStdString());
+        QVariantList body{row(byEnglish.at("Wallet name:"), "Dunmoor wallet 12"),
+                          row(byEnglish.at("Wallet addr.:"), QString(104, 'R'), true),
+                          row(byEnglish.at("Network:"), "Dunmoor")};
+        for (int i = 1; i <= 6; ++i) {
+            body << row(byEnglish.at("Send to:"), QString(104, QChar('a' + i)), true);
+            body << row(byEnglish.at("Amount:"), "1.5");
+        }
+        QVariantMap validator = row(byEnglish.at("Validator fee:"), "0.05");
+        validator.insert("additionalInfo", "ZORB");
+        validator.insert("cost", true);
+        QVariantMap network = row(byEnglish.at("Network fee:"), "0.2");
+        network.insert("additionalInfo", "ZORB");
+        network.insert("cost", true);
+        body << validator << network;
+        const QVariantMap data{{"head", "Send"}, {"body", body}};
+        for (const char* where : {"showSheet", "showDesktop"}) {
+            call(where, data);
+            QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
+            ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); })) << where;
+            ASSERT_TRUE(waitFor([&] { return find("confirmationCost") != nullptr && find("confirmationConfirm") != nullptr; }))
+                << where;
+            QTest::qWait(50);  // the layouts settle over the next polish
+            auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+            auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+            const QRectF costAt = rect(cost), confirmAt = rect(confirm);
+            EXPECT_GT(costAt.height(), 0) << where;
+            EXPECT_GE(costAt.top(), 0) << where;
+            EXPECT_LE(costAt.bottom(), confirmAt.top()) << where;
+            EXPECT_LE(confirmAt.bottom(), m_window->height()) << where;
+            // Both fees, with their amounts, none cut by the box.
+            for (const QString& name : {byEnglish.at("Validator fee:"), byEnglish.at("Network fee:")}) {
+                auto* costRow = qobject_cast<QQuickItem*>(find("confirmationCostRow_" + name));
+                ASSERT_TRUE(costRow) << where << " " << name.toStdString();
+                const QRectF at = rect(costRow);
+                EXPECT_GE(at.top(), costAt.top()) << where << " " << name.toStdString();
+                EXPECT_LE(at.bottom(), costAt.bottom() + 0.5) << where << " " << name.toStdString();
+                EXPECT_LE(at.right(), costAt.right() + 0.5) << where << " " << name.toStdString();
+            }
+            EXPECT_EQ(find("confirmationRow_" + byEnglish.at("Validator fee:")), nullptr) << "a fee is shown once";
+            if (QByteArray(where) == "showSheet")
+                QMetaObject::invokeMethod(find("bottomScreenClose"), "clicked");
+            else
+                tapOutside();
+            ASSERT_TRUE(waitFor([&] { return !opened->property("visible").toBool(); })) << where;
+        }
+    }
+}
+
 #include "confirmation_sheet_test.moc"

@@ -116,7 +116,8 @@ TEST_F(WalletHistory, RecipientsFeesAndDuplicates)
                    item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE")}),
         // A received first transfer is kept; later sends are not merged.
         tx("0x3", {item("recv", "3.0", "ZORB", kBob), item("send", "1.0", "ZORB", kCarol)}),
-        // Lower-case "(dex)" is no DEX marker and no address: nothing collected, no status.
+        // Lower-case "(dex)" is no DEX marker and no address: nothing collected, "Unknown"
+        // (listed, not left out).
         tx("0x4", {item("send", "1.0", "ZORB", "order (dex)")}),
     });
     ASSERT_EQ(out.size(), 4);
@@ -128,7 +129,7 @@ TEST_F(WalletHistory, RecipientsFeesAndDuplicates)
     EXPECT_EQ(at(out, 2, "status"), "Received");
     EXPECT_EQ(at(out, 2, "value"), "3.0");
     EXPECT_EQ(at(out, 2, "address"), kBob);
-    EXPECT_FALSE(out.at(3).toObject().contains("status"));
+    EXPECT_EQ(at(out, 3, "status"), "Unknown");
     EXPECT_EQ(at(out, 3, "value"), "0.0");
 }
 

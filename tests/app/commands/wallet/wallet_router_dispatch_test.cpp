@@ -222,13 +222,14 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
             EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         } else {
             EXPECT_EQ(result->data.toObject().value("history").toArray().size(), 1);
-            // The history cache and the explorer read the value as it came (this record has no
-            // "status", which the reader tells only after walking it, and skips it alone).
+            // The history cache and the explorer read the value as it came (this record's
+            // items tell nothing of its kind: it reads as "Unknown", not left out).
             const ZyrHistoryReply history = ZyrHistoryReplyReader::read(*result);
             EXPECT_TRUE(history.ok);
             EXPECT_EQ(history.elements, 1);
-            EXPECT_EQ(history.skipped, 1);
-            EXPECT_EQ(history.skippedWhy.toStdString(), "history element 0 has no \"status\"");
+            EXPECT_EQ(history.skipped, 0) << history.skippedWhy.toStdString();
+            ASSERT_EQ(history.records.size(), 1);
+            EXPECT_EQ(history.records.first().status.toStdString(), "Unknown");
             EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         }
     }

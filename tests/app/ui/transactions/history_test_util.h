@@ -5,12 +5,20 @@
 #include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
 
+#include "tests/fakenode/fakenode_client.h"
+
 #include <QDateTime>
+#include <QEventLoop>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QStringList>
+#include <QTimer>
 
 namespace HistoryTest {
 
@@ -50,6 +58,27 @@ inline CommonWallet::WalletInfo wallet(const QString& name, const QMap<QString, 
         w.networks.insert(it.key(), net);
     }
     return w;
+}
+
+// A signed transaction handed to the fake node's mempool as the wallet's send hands it
+// ("mempool_add", structured form): the hash the node answers, empty when it answered none.
+inline QString mempoolAdd(ZyrFakeNode& node, const QJsonObject& txObj)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QString::fromStdString(node.url())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QJsonObject body{{"method", "mempool_add"},
+                           {"arguments", QJsonObject{{"chain", "main"}, {"net", "Dunmoor"}, {"tx_obj", txObj}}},
+                           {"id", "1"},
+                           {"version", "2"}};
+    QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(zyr_test::scaled_ms(10000), &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonArray result = QJsonDocument::fromJson(reply->readAll()).object().value("result").toArray();
+    reply->deleteLater();
+    return result.first().toObject().value("hash").toString();
 }
 
 class IdleRunner : public ZyrQueueCommandRunner {

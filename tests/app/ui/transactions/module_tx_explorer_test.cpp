@@ -112,44 +112,122 @@ TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
     EXPECT_EQ(module->historyModel()->size(), 0);
 }
 
-// A transfer the node took leaves the queue before the node's history lists it: its row
-// stays as pending until the history has the hash, which is asked for at once; one removed
-// by the user (or refused) goes at once.
+// The user's own transfer the way the window takes it, against the fake node: queued as
+// Send queues it (with the parameters its row is made from), handed to the node's mempool,
+// whose answer gives the queue its hash; followed by the queue's mempool checks until the
+// node has taken it into a chain ("left mempool"), shown as pending meanwhile; then the
+// node's history lists it ACCEPTED: one row, "Sent". After a restart (a new queue read from
+// its files, a new module, an empty history cache) it is listed again as "Sent".
 TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
 {
-    queueOp("addrA", "qa0", "0xC0FFEE01");
+    node.setMempoolMode(true, "NODEADDR", true, 8);
+    queue->setRowFormatter({});  // the rows the window shows, from the command's own formatter
+    module->cacheManager()->setIntervals(30000, 200);
     setWallets();
     emit host->initDone();
-    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() > 1; }))
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 18; }))
         << rows().join(",").toStdString();
-    const int shown = module->historyModel()->size();
-    EXPECT_EQ(rows().first(), "0xC0FFEE01");
 
-    const qsizetype asked = WalletsFakeNode::commandsStartingWith(node, "tx_history").size();
-    queue->clearCurrentOperation("addrA", Queue::RemovalReason::MempoolLeft);
-    EXPECT_EQ(module->historyModel()->size(), shown);
-    EXPECT_EQ(rows().first(), "0xC0FFEE01");
+    CommandExecution::OperationContext op;
+    op.commandName = "ZyrTxCreate";
+    op.walletAddress = "addrA";
+    op.queueHash = "qsend";
+    op.createdAt = 1750000000;
+    op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+    op.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "alpha"}, {"token_name", "ZORB"},
+                          {"addr", std::string(64, 'B')}, {"amount", "1.5"}, {"fee", "0.05"}};
+    ASSERT_TRUE(queue->addOperation(op, true));
+    ASSERT_TRUE(waitFor([&] { return rows("queue_hash").contains("qsend"); }));
+    EXPECT_EQ(rows("status").at(rows("queue_hash").indexOf("qsend")), "Queued");
+
+    // Composed and signed, it reaches the node's mempool; the node's answer names its hash.
+    const QString hash = HistoryTest::mempoolAdd(node, QJsonObject{{"to", QString(64, 'B')}, {"value", "1.5"}});
+    ASSERT_FALSE(hash.isEmpty());
+    queue->setTransactionHash("addrA", hash);
+    ASSERT_EQ(rows().count(hash), 1) << rows().join(",").toStdString();
+    EXPECT_EQ(rows().first(), hash);
     EXPECT_EQ(rows("status").first(), "Pending");
-    // The history is asked again without waiting for its next cycle.
-    EXPECT_TRUE(waitFor([&] { return WalletsFakeNode::commandsStartingWith(node, "tx_history").size() > asked; }));
-    ASSERT_TRUE(waitFor([&] { return module->cacheManager()->isUpdateTimerActive(); }));  // that survey ended
-    EXPECT_EQ(rows().count("0xC0FFEE01"), 1);  // still only the kept row: the node has not listed it
 
-    // The node lists it: one row, the history's own.
-    QJsonArray history{HistoryTest::nodeTx("0xC0FFEE01", 1750000000 + 60)};
-    for (const QJsonValue& v : HistoryTest::nodeHistory("A", 20))
-        history.append(v);
-    node.setHistory("addrA", history);
-    module->updateHistory();
-    const auto sentStatus = [&] {
-        const int at = rows().indexOf("0xC0FFEE01");
-        return at < 0 ? QString() : rows("status").at(at);
+    // The queue looks for it in the mempool, as its timer does, until the node took it.
+    queue->setCommandRunner(nullptr);  // the application's runner: the commands reach the node
+    hub->setNetworkList({"Dunmoor", "Pravon"});  // the node's networks, as the wallet has read them
+    const auto checks = [&] { return WalletsFakeNode::commandsStartingWith(node, "mempool check").size(); };
+    const auto left = [&] {
+        for (const Queue::RemovedOperation& r : queue->removedOperations("addrA"))
+            if (r.txHash == hash)
+                return r.reason == Queue::RemovalReason::MempoolLeft;
+        return false;
     };
-    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && sentStatus() != "Pending"; }))
-        << rows().join(",").toStdString();
+    for (int look = 0; look < 20 && !left(); ++look) {
+        const qsizetype before = checks();
+        queue->updateInfoHash();
+        ASSERT_TRUE(waitFor([&] { return checks() > before; }));
+        waitFor(left, 200);
+        if (!left()) {
+            EXPECT_EQ(rows().count(hash), 1);
+            EXPECT_EQ(rows("status").at(rows().indexOf(hash)), "Pending");
+        }
+    }
+    ASSERT_TRUE(left()) << "the transfer never left the mempool";
+    EXPECT_GE(checks(), 9);
+    // Left the queue, not yet in the history: still shown once, as pending.
+    ASSERT_EQ(rows().count(hash), 1) << rows().join(",").toStdString();
+    EXPECT_EQ(rows("status").at(rows().indexOf(hash)), "Pending");
+
+    // The node's history lists it ACCEPTED, with items that do not tell the wallet what it
+    // was (no transfer among them): one row, the history's own, "Sent" with what was sent.
+    const auto listed = [&](const QJsonObject& element) {
+        QJsonArray history{element};
+        for (const QJsonValue& v : HistoryTest::nodeHistory("A", 20))
+            history.append(v);
+        node.setHistory("addrA", history);
+    };
+    QJsonObject untyped = HistoryTest::nodeTx(hash, 1750000000 + 60, "ACCEPTED", "1.5");
+    untyped.remove("data");
+    listed(untyped);
+    const auto sentStatus = [&](const QStringList& hashes, const QStringList& statuses) {
+        const qsizetype at = hashes.indexOf(hash);
+        return at < 0 ? QString() : statuses.at(at);
+    };
+    ASSERT_TRUE(waitFor([&] { return sentStatus(rows(), rows("status")) == "Sent"; }, 20000))
+        << rows().join(",").toStdString() << " / " << rows("status").join(",").toStdString();
+    EXPECT_EQ(rows().count(hash), 1);
+    EXPECT_EQ(rows("value").at(rows().indexOf(hash)), "1.5");
+    // The list the screen shows (its status filter on "Sent") has it too.
+    modelHistory()->setCurrentStatus("Sent");
+    QStringList shown;
+    for (int r = 0; r < modelHistory()->rowCount(); ++r)
+        shown << modelHistory()->data(modelHistory()->index(r, 0), module->historyModel()->roleNames().key("tx_hash"))
+                     .toString();
+    EXPECT_TRUE(shown.contains(hash)) << shown.join(",").toStdString();
+    modelHistory()->setCurrentStatus("All statuses");
     module->updateModel("alpha");  // as any later change of the queue rebuilds the list
-    EXPECT_EQ(rows().count("0xC0FFEE01"), 1);
-    EXPECT_EQ(sentStatus(), "Sent");
+    EXPECT_EQ(rows().count(hash), 1);
+    EXPECT_EQ(sentStatus(rows(), rows("status")), "Sent");
+
+    // A restart: the queue read again from its files, the module and its cache new.
+    module.reset();
+    Queue::deleteTransactionController();
+    queue = Queue::getTransactionController();
+    queue->setCommandRunner(std::make_unique<HistoryTest::IdleRunner>());
+    queue->setClock([] { return qint64(1750000000); });
+    queue->setPathToSaves(dir.path(), false);
+    ASSERT_TRUE(waitFor([&] { return left(); }));
+    module = std::make_unique<ZyrModuleTxExplorer>(host.get());
+    module->cacheManager()->setIntervals(30000, 200);
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && sentStatus(rows(), rows("status")) == "Sent"; }, 20000))
+        << rows().join(",").toStdString() << " / " << rows("status").join(",").toStdString();
+    EXPECT_EQ(rows().count(hash), 1);
+    EXPECT_EQ(rows("value").at(rows().indexOf(hash)), "1.5");
+    EXPECT_EQ(rows("tx_status").at(rows().indexOf(hash)), "ACCEPTED");
+    EXPECT_FALSE(rows("status").contains("Pending"));
+
+    // The node's entry now types it (a transfer of 1.5 ZORB): the same row, the history's.
+    listed(HistoryTest::nodeTx(hash, 1750000000 + 60, "ACCEPTED", "1.5"));
+    ASSERT_TRUE(waitFor([&] { return rows("address").value(rows().indexOf(hash)) == QString(64, 'B'); }, 20000));
+    EXPECT_EQ(rows().count(hash), 1);
+    EXPECT_EQ(sentStatus(rows(), rows("status")), "Sent");
 
     // Removed by the user: no transfer follows, the row goes with the queue's.
     queueOp("addrA", "qb0", "0xD0D001");

@@ -210,7 +210,9 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
                 break;
             s.module->rcvCreateTx(QByteArray(R"({"error":"refused"})"));
             ASSERT_EQ(notices.count(), 1);
-            EXPECT_EQ(notices.last().at(0).toString(), "refused");
+            // In a person's words, the node's own kept as the detail.
+            EXPECT_EQ(notices.last().at(0).toString(),
+                      "Nothing was sent: the node refused the operation (\"refused\"). Check what you entered and try again.");
             EXPECT_FALSE(notices.last().at(1).toBool());
             s.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xO","toQueue":false,"success":true}})"));
             EXPECT_EQ(s.book->count(), 2) << "another transfer's success adds the failed one's recipients";

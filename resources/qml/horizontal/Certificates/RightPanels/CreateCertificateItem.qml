@@ -94,6 +94,7 @@ Rectangle {
             Text { text: qsTr("Required"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
             ZyrCertificatesComboBox { id: signatureCombo; objectName: "certSignatureCombo"; Layout.fillWidth: true }
             TextField {
+                Accessible.name: placeholderText
                 id: titleField
                 objectName: "certTitleField"
                 Layout.fillWidth: true
@@ -143,6 +144,7 @@ Rectangle {
                 id: optionalRepeater
                 model: form.optionalFields
                 TextField {
+                    Accessible.name: placeholderText
                     property string fieldKey: modelData.key
                     readonly property bool isDate: modelData.key === "a1_expiration_date"
                     objectName: "certOptional_" + modelData.key

@@ -98,6 +98,7 @@ Rectangle {
                 id: words
                 model: step.fieldsNumber
                 TextField {
+                    Accessible.name: placeholderText
                     objectName: "certSeedWord_" + index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

@@ -490,6 +490,7 @@ Rectangle {
             width: parent.width
             spacing: 6 * form.u
             TextField {
+                Accessible.name: placeholderText
                 id: hashField
                 objectName: "dexHashField"
                 width: parent.width - findButton.width - 6 * form.u
@@ -623,6 +624,7 @@ Rectangle {
                     onActivated: { form.fillPolicy = currentValue; form.minFillValue = ""; minValueField.text = "" }
                 }
                 TextField {
+                    Accessible.name: placeholderText
                     id: minValueField
                     visible: form.fillPolicy !== "any" && form.fillPolicy !== "aon"
                     width: 100 * form.u
@@ -648,6 +650,7 @@ Rectangle {
                 }
                 CheckBox { id: leftoverAuto; visible: form.leftoverEnabled; text: qsTr("Auto"); checked: true }
                 TextField { visible: form.leftoverEnabled; enabled: !leftoverAuto.checked; width: 90 * form.u
+                            Accessible.name: placeholderText
                             text: form.leftoverRate; placeholderText: qsTr("Rate"); onTextEdited: form.leftoverRate = text }
             }
             // Orders live until they are cancelled: the one expiration there is.

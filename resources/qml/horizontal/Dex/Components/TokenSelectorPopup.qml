@@ -47,7 +47,7 @@ Popup {
             Text { width: parent.width - 30; text: qsTr("Select token"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
             Button { width: 30; text: "\u00d7"; flat: true; onClicked: selector.hide() }
         }
-        TextField { id: search; objectName: "dexTokenSearch"; width: parent.width; placeholderText: qsTr("Search token...") }
+        TextField { Accessible.name: placeholderText; id: search; objectName: "dexTokenSearch"; width: parent.width; placeholderText: qsTr("Search token...") }
         Row {
             visible: selector.pairedToken !== ""
             spacing: 4

@@ -22,6 +22,27 @@ function(zyr_layer_library name)
   endif()
   # Files with flags of their own (set above) are left out of the groups by CMake.
   zyr_layer_unity(${name} ${CMAKE_CURRENT_SOURCE_DIR})
+  # Once the folder has set the library's options (a deferred call reads its variables when
+  # it runs, so the name is written into it now).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zyr_layer_pch [[${name}]])")
+endfunction()
+
+# zyr_layer_pch(TARGET)
+# The standard headers most files of the SDK and chain layers read (through their own headers:
+# <atomic>, <string> and <system_error> alone were about a fifth of those files' compile time),
+# parsed once in a precompiled header shared as zyr_shared_pch shares them. With Clang only: the
+# ThreadSanitizer build (GCC, every file alone) keeps checking each file's own includes, as
+# ZYR_LAYER_PCH=OFF does.
+function(zyr_layer_pch target)
+  if(NOT ZYR_LAYER_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(_headers)
+  foreach(_h atomic string string_view system_error stdexcept memory vector ostream mutex unordered_map
+             algorithm map tuple limits)
+    list(APPEND _headers "$<$<COMPILE_LANGUAGE:CXX>:<${_h}>>")
+  endforeach()
+  zyr_shared_pch(${target} layers ${_headers})
 endfunction()
 
 # zyr_test_suite(NAME DIR LIBS...)

@@ -29,6 +29,31 @@ filter="${ZYR_TEST_FILTER:-}"
 
 bash scripts/install-deps.sh
 
+# ---- memory ----------------------------------------------------------------------------
+# Every stage's commands run under scripts/peak_rss.py, which writes the peak resident set of
+# the largest process it waited for (a compile, a test, a fuzz target...) into the stage's
+# folder under $mem; the command ends with one line a stage (the largest of its files). The
+# machine's memory is shared by the jobs each stage runs side by side, so this is the figure
+# to hold against memory per job.
+mem="$(mktemp -d)"
+peak() { local f="$mem/$1"; shift; mkdir -p "$(dirname "$f")"; python3 "$root/scripts/peak_rss.py" "$f" -- "$@"; }
+print_memory() {
+  local stage f kib best name n
+  for stage in build tests fuzz-build fuzz bench tsan-build tsan-tests; do
+    [ -d "$mem/$stage" ] || continue
+    best=0 name="" n=0
+    for f in "$mem/$stage"/*; do
+      [ -f "$f" ] || continue
+      n=$((n + 1))
+      kib="$(tr -dc 0-9 <"$f")"
+      [ -n "$kib" ] && [ "$kib" -gt "$best" ] && best="$kib" name="$(basename "$f")"
+    done
+    # With several commands in the stage (fuzz targets, benchmarks), the one it was.
+    [ "$n" -gt 1 ] && name=" (under $name)" || name=""
+    echo "memory: $stage: the largest process peaked at $(( (best + 512) / 1024 )) MiB resident$name"
+  done
+}
+
 # ---- fuzzing -------------------------------------------------------------------------
 # A separate clang build of the libraries the targets need (started in the background, see
 # below). The targets run side by side, at most ZYR_FUZZ_JOBS at a time, so the budget is
@@ -147,7 +172,7 @@ fuzz_one() {
   [ -d "$seeds" ] && dirs+=("$seeds")
   local rc=0
   # A hard stop well past the budget in case the target itself stops answering.
-  timeout -k 10 $((secs + per_input + 120)) "$t" "${args[@]}" "${dirs[@]}" >"$logs/$name.log" 2>&1 || rc=$?
+  peak "fuzz/$name" timeout -k 10 $((secs + per_input + 120)) "$t" "${args[@]}" "${dirs[@]}" >"$logs/$name.log" 2>&1 || rc=$?
   rm -rf "$work"
   # libFuzzer keeps its report in the log; a kill by timeout(1) is 124/137.
   if [ "$rc" -eq 0 ] && grep -qE '^(==[0-9]+==ERROR|SUMMARY: |.*runtime error: )' "$logs/$name.log"; then
@@ -201,10 +226,13 @@ fuzz_bg_start() {
       fi
       : >"$fdir/.configured"
     fi
+    mkdir -p "$mem/fuzz-build"
     # shellcheck disable=SC2046
-    [ -e "$fdir/.foreground" ] && exec ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
+    [ -e "$fdir/.foreground" ] && exec python3 "$root/scripts/peak_rss.py" "$mem/fuzz-build/ninja-$1-$BASHPID" -- \
+      ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
     # shellcheck disable=SC2046
-    exec nice -n 19 ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
+    exec nice -n 19 python3 "$root/scripts/peak_rss.py" "$mem/fuzz-build/ninja-$1-$BASHPID" -- \
+      ninja -C "$fdir" -j "$1" $(fuzz_bg_targets)
   ) >>"$fdir/build.log" 2>&1 &
   fuzz_bg_pid=$!
 }
@@ -220,7 +248,7 @@ fuzz_bg_stop() {
   wait "$fuzz_bg_pid" 2>/dev/null || true
   fuzz_bg_pid=""
 }
-trap fuzz_bg_stop EXIT
+trap 'fuzz_bg_stop; rm -rf "$mem"' EXIT
 # The background build's processes: its ninja (or the subshell before it) and all below it.
 fuzz_bg_tree() {
   local pids=("$1") i=0 kids
@@ -271,7 +299,7 @@ fuzz_build_finish() {
   fi
   [ "$rc" -eq 0 ] && return 0
   # shellcheck disable=SC2046
-  ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" $(fuzz_bg_targets) >&2
+  peak fuzz-build/foreground ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" $(fuzz_bg_targets) >&2
 }
 
 status=0
@@ -298,7 +326,7 @@ fi
 # Tests on explicitly: a build folder last configured by run.sh has them off.
 # Two layers compile file by file, so a file that builds only inside a unity group fails here
 # (the ThreadSanitizer build, where it runs, has the groups off for every layer it builds).
-dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" \
+dir="$(peak build/main bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" \
   "${bench_build_args[@]}" | tail -n 1)"
 # The tests leave part of the machine idle: the fuzz build takes a job a core beside them.
 if [ "$fuzz_wanted" = "1" ] || [ "$bench_from_fuzz" = "1" ]; then
@@ -339,7 +367,7 @@ run_benches_sanitized() {
     return 1
   fi
   # Built already in the background (or by the main build); this only catches up.
-  ninja -C "$bdir" -j "${ZYR_BUILD_JOBS:-$cores}" "${targets[@]}" >&2 || return 1
+  peak fuzz-build/bench ninja -C "$bdir" -j "${ZYR_BUILD_JOBS:-$cores}" "${targets[@]}" >&2 || return 1
   local logs="$bdir/bench-logs"
   rm -rf "$logs"
   mkdir -p "$logs" || return 1
@@ -382,7 +410,7 @@ bench_one() {
   local args=()
   read -r -a args <<<"$(awk -v n="$name" '$1 == n { $1 = ""; print; exit }' "$list")"
   work="$(mktemp -d)"
-  (cd "$work" && ZYR_BENCH_SHORT=1 timeout -k 10 "$secs" "$exe" "${args[@]}") >"$log" 2>&1 || rc=$?
+  (cd "$work" && ZYR_BENCH_SHORT=1 peak "bench/$name" timeout -k 10 "$secs" "$exe" "${args[@]}") >"$log" 2>&1 || rc=$?
   rm -rf "$work"
   if [ "$rc" -eq 0 ] && grep -qE '^(==[0-9]+==ERROR|SUMMARY: |.*runtime error: )' "$log"; then
     rc=79
@@ -398,26 +426,26 @@ run_tsan() {
   local tdir="$root/build-tsan"
   cmake -S "$root" -B "$tdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_SANITIZE=thread \
       -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF -DZYR_UNITY_LAYERS=OFF >/dev/null || return 1
-  cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
+  peak tsan-build/zyr_sdk_io_tests cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
   # The formatter factory is shared by the main thread and the queue-list worker.
-  cmake --build "$tdir" -j "$cores" --target zyr_formatter_threads_tests >&2 || return 1
+  peak tsan-build/zyr_formatter_threads_tests cmake --build "$tdir" -j "$cores" --target zyr_formatter_threads_tests >&2 || return 1
   # The DEX all-orders parse runs on the thread pool beside the main thread.
-  cmake --build "$tdir" -j "$cores" --target zyr_srv_dex_parse_threads_tests >&2 || return 1
+  peak tsan-build/zyr_srv_dex_parse_threads_tests cmake --build "$tdir" -j "$cores" --target zyr_srv_dex_parse_threads_tests >&2 || return 1
   # Worker threads read the wallet table's snapshots while the main thread publishes.
-  cmake --build "$tdir" -j "$cores" --target zyr_wallet_table_threads_tests >&2 || return 1
+  peak tsan-build/zyr_wallet_table_threads_tests cmake --build "$tdir" -j "$cores" --target zyr_wallet_table_threads_tests >&2 || return 1
   # Two threads add and remove ledger transactions while a third walks and looks up.
-  cmake --build "$tdir" -j "$cores" --target zyr_ledger_threads_tests >&2 || return 1
+  peak tsan-build/zyr_ledger_threads_tests cmake --build "$tdir" -j "$cores" --target zyr_ledger_threads_tests >&2 || return 1
   # The network layer: the client's workers beside its getters, the link manager's query
   # thread, the global database's clusters (about 10 s more on 4 cores, its library is built
   # for the ledger's suite already).
-  cmake --build "$tdir" -j "$cores" --target zyr_sdk_net_tests >&2 || return 1
+  peak tsan-build/zyr_sdk_net_tests cmake --build "$tdir" -j "$cores" --target zyr_sdk_net_tests >&2 || return 1
   # Only these suites are built; the other suites show up as *_NOT_BUILT entries, and the
   # symbol check and the node side's floor checks (includes and calls) belong to the main
   # build. (The suites that start the whole toolkit stay out: the distribution's Qt is not
   # built for ThreadSanitizer, whose reports on Qt's own threads would drown any of ours.)
   # tests/tsan.supp lists the reports that come from locks inside the C library.
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}" \
-    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols|^zyr_node_call_floors|^zyr_node_layering'
+    peak tsan-tests/ctest ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols|^zyr_node_call_floors|^zyr_node_layering'
 }
 # ---- the tests, the fuzzers, ThreadSanitizer ------------------------------------------
 # Many suites mostly wait (node time-outs, timers, child processes), so two more tests run
@@ -439,7 +467,7 @@ if [ ! -s "$cost_file" ]; then
 fi
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 900)
 [ -n "$filter" ] && ctest_args+=(-R "$filter")
-ctest "${ctest_args[@]}" || status=1
+peak tests/ctest ctest "${ctest_args[@]}" || status=1
 
 if [ -n "$filter" ]; then
   echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
@@ -471,4 +499,5 @@ elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: skipped on $cores cores (ZYR_TSAN=1 runs it)"
 fi
 
+print_memory
 exit "$status"

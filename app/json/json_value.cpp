@@ -30,6 +30,41 @@ T s_truncate(double v, double lo, double hiExclusive, T outside)
 
 // ---- ZyrJsonValue -------------------------------------------------------------------
 
+ZyrJsonValue::ZyrJsonValue() = default;
+ZyrJsonValue::ZyrJsonValue(std::nullptr_t) {}
+ZyrJsonValue::ZyrJsonValue(bool v) : m_data(v) {}
+ZyrJsonValue::ZyrJsonValue(int v) : m_data(static_cast<long long>(v)) {}
+ZyrJsonValue::ZyrJsonValue(long v) : m_data(static_cast<long long>(v)) {}
+ZyrJsonValue::ZyrJsonValue(long long v) : m_data(v) {}
+ZyrJsonValue::ZyrJsonValue(double v) : m_data(v) {}
+ZyrJsonValue::ZyrJsonValue(const std::string& s) : m_data(s) {}
+ZyrJsonValue::ZyrJsonValue(std::string&& s) : m_data(std::move(s)) {}
+ZyrJsonValue::ZyrJsonValue(const ZyrJsonValue& other) = default;
+ZyrJsonValue::ZyrJsonValue(ZyrJsonValue&& other) noexcept = default;
+ZyrJsonValue& ZyrJsonValue::operator=(const ZyrJsonValue& other) = default;
+ZyrJsonValue& ZyrJsonValue::operator=(ZyrJsonValue&& other) noexcept = default;
+ZyrJsonValue::~ZyrJsonValue() = default;
+
+ZyrJsonObject::ZyrJsonObject() = default;
+ZyrJsonObject::ZyrJsonObject(const ZyrJsonObject& other) = default;
+ZyrJsonObject::ZyrJsonObject(ZyrJsonObject&& other) noexcept = default;
+ZyrJsonObject& ZyrJsonObject::operator=(const ZyrJsonObject& other) = default;
+ZyrJsonObject& ZyrJsonObject::operator=(ZyrJsonObject&& other) noexcept = default;
+ZyrJsonObject::~ZyrJsonObject() = default;
+bool ZyrJsonObject::contains(const std::string& key) const { return m_members.count(key) != 0; }
+void ZyrJsonObject::remove(const std::string& key) { m_members.erase(key); }
+bool ZyrJsonObject::operator==(const ZyrJsonObject& other) const { return m_members == other.m_members; }
+
+ZyrJsonArray::ZyrJsonArray() = default;
+ZyrJsonArray::ZyrJsonArray(const ZyrJsonArray& other) = default;
+ZyrJsonArray::ZyrJsonArray(ZyrJsonArray&& other) noexcept = default;
+ZyrJsonArray& ZyrJsonArray::operator=(const ZyrJsonArray& other) = default;
+ZyrJsonArray& ZyrJsonArray::operator=(ZyrJsonArray&& other) noexcept = default;
+ZyrJsonArray::~ZyrJsonArray() = default;
+void ZyrJsonArray::append(const ZyrJsonValue& value) { m_elements.push_back(value); }
+void ZyrJsonArray::append(ZyrJsonValue&& value) { m_elements.push_back(std::move(value)); }
+bool ZyrJsonArray::operator==(const ZyrJsonArray& other) const { return m_elements == other.m_elements; }
+
 ZyrJsonValue::ZyrJsonValue(const char* s) : m_data(std::string(s ? s : "")) {}
 
 ZyrJsonValue::ZyrJsonValue(const ZyrJsonObject& o) : m_data(std::make_shared<const ZyrJsonObject>(o)) {}

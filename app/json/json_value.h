@@ -26,20 +26,28 @@ public:
     // The numbers are part of the interface.
     enum Type { Null = 0, Bool = 1, Int = 2, Double = 3, String = 4, Object = 5, Array = 6 };
 
-    ZyrJsonValue() = default;
-    ZyrJsonValue(std::nullptr_t) {}
-    ZyrJsonValue(bool v) : m_data(v) {}
-    ZyrJsonValue(int v) : m_data(static_cast<long long>(v)) {}
-    ZyrJsonValue(long v) : m_data(static_cast<long long>(v)) {}
-    ZyrJsonValue(long long v) : m_data(v) {}
-    ZyrJsonValue(double v) : m_data(v) {}
+    // Every constructor, assignment and the destructor are defined in json_value.cpp: the
+    // variant's copies, moves and destruction are compiled there once, not in every file that
+    // holds a value.
+    ZyrJsonValue();
+    ZyrJsonValue(std::nullptr_t);
+    ZyrJsonValue(bool v);
+    ZyrJsonValue(int v);
+    ZyrJsonValue(long v);
+    ZyrJsonValue(long long v);
+    ZyrJsonValue(double v);
     ZyrJsonValue(const char* s);  // null gives the empty string
-    ZyrJsonValue(const std::string& s) : m_data(s) {}
-    ZyrJsonValue(std::string&& s) : m_data(std::move(s)) {}
+    ZyrJsonValue(const std::string& s);
+    ZyrJsonValue(std::string&& s);
     ZyrJsonValue(const ZyrJsonObject& o);
     ZyrJsonValue(ZyrJsonObject&& o);  // the source is left empty
     ZyrJsonValue(const ZyrJsonArray& a);
     ZyrJsonValue(ZyrJsonArray&& a);  // the source is left empty
+    ZyrJsonValue(const ZyrJsonValue& other);
+    ZyrJsonValue(ZyrJsonValue&& other) noexcept;
+    ZyrJsonValue& operator=(const ZyrJsonValue& other);
+    ZyrJsonValue& operator=(ZyrJsonValue&& other) noexcept;
+    ~ZyrJsonValue();
 
     ZyrJsonValue& operator=(bool v);
     ZyrJsonValue& operator=(int v);
@@ -89,11 +97,18 @@ private:
     std::variant<std::monostate, bool, long long, double, std::string, ObjectPtr, ArrayPtr> m_data;
 };
 
+// As for the values, the containers' copies, moves, destruction and comparisons are compiled
+// once, in json_value.cpp.
 class ZyrJsonObject {
 public:
-    ZyrJsonObject() = default;
+    ZyrJsonObject();
+    ZyrJsonObject(const ZyrJsonObject& other);
+    ZyrJsonObject(ZyrJsonObject&& other) noexcept;
+    ZyrJsonObject& operator=(const ZyrJsonObject& other);
+    ZyrJsonObject& operator=(ZyrJsonObject&& other) noexcept;
+    ~ZyrJsonObject();
 
-    bool contains(const std::string& key) const { return m_members.count(key) != 0; }
+    bool contains(const std::string& key) const;
     int size() const { return static_cast<int>(m_members.size()); }
     bool isEmpty() const { return m_members.empty(); }
     // A copy of the member's value, Null when absent; never adds a member.
@@ -105,10 +120,10 @@ public:
     // The same as insert, quicker for builders that add keys in ascending order (each key
     // lands after the last member without a search); any other key still lands in its place.
     void insertInOrder(const std::string& key, ZyrJsonValue&& value);
-    void remove(const std::string& key) { m_members.erase(key); }
+    void remove(const std::string& key);
     std::vector<std::string> keys() const;
 
-    bool operator==(const ZyrJsonObject& other) const { return m_members == other.m_members; }
+    bool operator==(const ZyrJsonObject& other) const;
     bool operator!=(const ZyrJsonObject& other) const { return !(*this == other); }
 
     // Members in key order, for readers that walk without copying.
@@ -122,17 +137,22 @@ private:
 
 class ZyrJsonArray {
 public:
-    ZyrJsonArray() = default;
+    ZyrJsonArray();
+    ZyrJsonArray(const ZyrJsonArray& other);
+    ZyrJsonArray(ZyrJsonArray&& other) noexcept;
+    ZyrJsonArray& operator=(const ZyrJsonArray& other);
+    ZyrJsonArray& operator=(ZyrJsonArray&& other) noexcept;
+    ~ZyrJsonArray();
 
     int size() const { return static_cast<int>(m_elements.size()); }
     bool isEmpty() const { return m_elements.empty(); }
     // A copy of the element, Null for an index outside 0 .. size() - 1.
     ZyrJsonValue at(int index) const;
     ZyrJsonValue operator[](int index) const { return at(index); }
-    void append(const ZyrJsonValue& value) { m_elements.push_back(value); }
-    void append(ZyrJsonValue&& value) { m_elements.push_back(std::move(value)); }
+    void append(const ZyrJsonValue& value);
+    void append(ZyrJsonValue&& value);
 
-    bool operator==(const ZyrJsonArray& other) const { return m_elements == other.m_elements; }
+    bool operator==(const ZyrJsonArray& other) const;
     bool operator!=(const ZyrJsonArray& other) const { return !(*this == other); }
 
     const std::vector<ZyrJsonValue>& elements() const { return m_elements; }

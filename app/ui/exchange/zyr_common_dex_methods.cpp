@@ -136,8 +136,13 @@ bool ZyrCommonDexMethods::isValidValue(const QString& value)
 
 bool ZyrCommonDexMethods::isCorrectAmount(const QString& amount)
 {
+    return isCorrectAmountText(amount.toStdString());
+}
+
+bool ZyrCommonDexMethods::isCorrectAmountText(const std::string& amount)
+{
     static const Zyr::Coin minimum = coinOf(QStringLiteral("0.0001"));
-    const Zyr::Coin c = coinOf(amount);
+    const Zyr::Coin c(amount);
     if (c < minimum)
         return !(c > Zyr::Coin());
     return true;

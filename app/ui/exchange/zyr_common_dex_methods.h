@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 class ZyrCommonDexMethods {
 public:
     // Empty, "0" or "0.0".
@@ -30,4 +32,5 @@ public:
     static bool isValidValue(const QString& value);
     // Zero, or at least 0.0001 coin. The text is read as Zyr::Coin reads it: "5" is 5 mivanto.
     static bool isCorrectAmount(const QString& amount);
+    static bool isCorrectAmountText(const std::string& amount);  // the same, of the text as UTF-8
 };

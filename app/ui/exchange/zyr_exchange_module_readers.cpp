@@ -11,11 +11,15 @@
 #include <QHashFunctions>
 #include <QSet>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -463,8 +467,7 @@ private:
     void number(quint64 n)
     {
         room(8);
-        for (int i = 0; i < 8; ++i)
-            m_buffer[m_used + size_t(i)] = char(n >> (8 * i));
+        qToLittleEndian(n, m_buffer + m_used);
         m_used += 8;
     }
     void text(const std::string& t)
@@ -539,25 +542,101 @@ struct NetworkRead {
     quint32 orders = 0;
 };
 
-// The part's buffers are reserved by the caller (see readOrderList).
+// The texts of one order that its row is made of, as the list holds them (UTF-8; empty where
+// a member is missing or holds no text, as ZyrJsonReading::text reads it).
+struct OrderTexts {
+    std::string_view hash, sellToken, buyToken, network, amount, rate, unixDate, filled, status;
+
+    explicit OrderTexts(const ZyrJsonValue& v)
+    {
+        const ZyrJsonObject* o = v.objectPtr();
+        if (!o)
+            return;
+        static const std::pair<std::string_view, std::string_view OrderTexts::*> kNames[] = {
+            {"order_hash", &OrderTexts::hash},     {"sell_token", &OrderTexts::sellToken},
+            {"buy_token", &OrderTexts::buyToken},  {"network", &OrderTexts::network},
+            {"amount", &OrderTexts::amount},       {"rate", &OrderTexts::rate},
+            {"created_unix", &OrderTexts::unixDate}, {"filled", &OrderTexts::filled},
+            {"status", &OrderTexts::status}};
+        // One walk over the members instead of a lookup a text.
+        for (const auto& [key, member] : o->members()) {
+            for (const auto& [name, field] : kNames) {
+                if (key == name) {
+                    if (const std::string* text = member.stringPtr())
+                        this->*field = *text;
+                    break;
+                }
+            }
+        }
+    }
+};
+
+QString s_qtext(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// The part's buffers are reserved by the caller (see readOrderList). The same rows, tokens
+// and pairs as appendOrder gives for each order s_readNetworkOrders reads, but what orders of
+// one network, tokens and status share (the texts, the side seen from the pairs, the row's
+// kind) is made once: an order itself costs its own texts only.
 void s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const QList<DEX::InfoTokenPair>& pairs,
                    NetworkRead& part)
 {
     QSet<OrderListRead::Tokens> seen;
     PairList listed(part.pairs, false);
-    s_readNetworkOrders(listNetwork, list, pairs, listed,
-                        [&](DEX::Order&& order, const Zyr::Coin& price, const QString& network) {
-                            OrderListRead::Tokens tokens{order.network, order.tokenBuy, order.tokenSell};
-                            if (!seen.contains(tokens)) {
-                                seen.insert(tokens);
-                                part.tokens.append(std::move(tokens));
-                            }
-                            const quint32 at = part.orders++;
-                            if (!ZyrCommonDexMethods::isCorrectAmount(order.amount))
-                                return;
-                            part.rows.appendOrder(order, at, network);
-                            part.prices.push_back(price);
-                        });
+    struct Kind {
+        DEX::Order shared;  // network, tokens, status and side
+        bool inverse = false;
+        qint64 index = -1;  // in part.rows, once an order of the kind has a row
+    };
+    std::unordered_map<std::string, Kind> kinds;
+    std::string key;
+    const auto addToKey = [&key](std::string_view text) {
+        const quint32 n = quint32(text.size());
+        key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        key.append(text);
+    };
+    for (const ZyrJsonValue& v : list.elements()) {
+        const OrderTexts t(v);
+        key.clear();
+        for (std::string_view text : {t.network, t.buyToken, t.sellToken, t.status})
+            addToKey(text);
+        auto found = kinds.find(key);
+        if (found == kinds.end()) {
+            Kind k;
+            k.shared.network = s_qtext(t.network);
+            k.shared.tokenBuy = s_qtext(t.buyToken);
+            k.shared.tokenSell = s_qtext(t.sellToken);
+            k.shared.tokenBuyOrigin = k.shared.tokenBuy;
+            k.shared.tokenSellOrigin = k.shared.tokenSell;
+            k.shared.status = s_qtext(t.status);
+            k.inverse = s_inverse(k.shared.network, k.shared.tokenBuy, k.shared.tokenSell, pairs);
+            k.shared.side = k.inverse ? QStringLiteral("Sell") : QStringLiteral("Buy");
+            if (!k.inverse)
+                listed.see(k.shared.tokenBuy, k.shared.tokenSell);
+            OrderListRead::Tokens tokens{k.shared.network, k.shared.tokenBuy, k.shared.tokenSell};
+            if (!seen.contains(tokens)) {
+                seen.insert(tokens);
+                part.tokens.append(std::move(tokens));
+            }
+            found = kinds.emplace(key, std::move(k)).first;
+        }
+        Kind& kind = found->second;
+        const quint32 at = part.orders++;
+        if (!ZyrCommonDexMethods::isCorrectAmountText(std::string(t.amount)))
+            continue;
+        if (kind.index < 0)
+            kind.index = part.rows.kindIndexOf(ZyrOrderRows::kindOf(kind.shared, listNetwork));
+        // The price as s_seeOrder sees it: the rate, or its inverse.
+        QString inverted;
+        if (kind.inverse)
+            inverted = ZyrCommonDexMethods::invertValue(s_qtext(t.rate));
+        const ZyrOrderRows::OwnText own[] = {
+            {t.unixDate}, {t.hash}, {t.amount}, {t.rate, kind.inverse ? &inverted : nullptr}, {t.rate}, {t.filled}};
+        part.rows.appendOrderOfKind(quint32(kind.index), at, own);
+        part.prices.push_back(kind.inverse ? Zyr::Coin(inverted.toStdString()) : Zyr::Coin(std::string(t.rate)));
+    }
 }
 
 }  // namespace

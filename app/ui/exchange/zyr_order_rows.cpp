@@ -41,7 +41,19 @@ int s_hexValue(char16_t c, bool& lower, bool& upper)
     return digit;
 }
 
-void s_putHeader(QByteArray& out, quint64 value)
+// Where texts are put: the store's bytes past its end, made room for beforehand (at most
+// kMostBytes(n) a text of n characters).
+struct Put {
+    char* p;
+    void append(char c) { *p++ = c; }
+};
+constexpr qsizetype kMostHeaderBytes = 10;
+qsizetype s_mostBytes(qsizetype chars)
+{
+    return kMostHeaderBytes + 2 * chars;
+}
+
+void s_putHeader(Put& out, quint64 value)
 {
     while (value >= 0x80) {
         out.append(char(quint8(value) | 0x80));
@@ -63,10 +75,10 @@ quint64 s_header(const char*& p)
     }
 }
 
-void s_putText(QByteArray& out, const QString& text)
+// A text's characters (UTF-16 code units, or ASCII bytes, which are the same characters).
+template <class Char>
+void s_putChars(Put& out, const Char* s, qsizetype n)
 {
-    const qsizetype n = text.size();
-    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     // Decimal texts: amounts, prices, rates, times.
     bool decimal = n > 0;
     for (qsizetype i = 0; decimal && i < n; ++i)
@@ -108,6 +120,21 @@ void s_putText(QByteArray& out, const QString& text)
         out.append(char(s[i] & 0xff));
         out.append(char(s[i] >> 8));
     }
+}
+
+void s_putText(Put& out, const QString& text)
+{
+    s_putChars(out, reinterpret_cast<const char16_t*>(text.constData()), text.size());
+}
+
+// UTF-8 text: stored as the same text made a QString would be.
+void s_putText(Put& out, std::string_view text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; });
+    if (ascii)
+        s_putChars(out, reinterpret_cast<const quint8*>(text.data()), qsizetype(text.size()));
+    else
+        s_putText(out, QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 // The text at p, which moves past it. `unixDate` is the row's first text (for a derived date).
@@ -249,22 +276,56 @@ quint32 ZyrOrderRows::kindIndex(ZyrOrderKind&& kind)
     return index;
 }
 
+quint32 ZyrOrderRows::kindIndexOf(const ZyrOrderKind& kind)
+{
+    return kindIndex(ZyrOrderKind(kind));
+}
+
+void ZyrOrderRows::appendOrderOfKind(quint32 kind, quint32 position, const OwnText (&own)[int(Own::date)])
+{
+    Data& d = edit();
+    assert(kind < d.kinds.size());
+    QByteArray& texts = d.texts;
+    assert(texts.size() < qsizetype(std::numeric_limits<quint32>::max()) - (1 << 20));
+    const quint32 start = quint32(texts.size());
+    qsizetype most = kMostHeaderBytes;
+    for (const OwnText& t : own)
+        most += s_mostBytes(t.text ? t.text->size() : qsizetype(t.utf8.size()));
+    texts.resize(start + most);
+    Put out{texts.data() + start};
+    for (const OwnText& t : own) {
+        if (t.text)
+            s_putText(out, *t.text);
+        else
+            s_putText(out, t.utf8);
+    }
+    s_putHeader(out, kDerivedDate);
+    texts.resize(out.p - texts.constData());
+    d.rows.push_back({kind, start, position});
+}
+
 quint32 ZyrOrderRows::appendTexts(const QString* const own[int(Own::count)], bool dateDerived)
 {
     QByteArray& texts = edit().texts;
     // The store is addressed with 32 bits; an order list is bounded far below that.
     assert(texts.size() < qsizetype(std::numeric_limits<quint32>::max()) - (1 << 20));
     const quint32 start = quint32(texts.size());
+    qsizetype most = 0;
+    for (int f = 0; f < int(Own::count); ++f)
+        most += s_mostBytes(own[f]->size());
+    texts.resize(start + most);
+    Put out{texts.data() + start};
     for (int f = 0; f < int(Own::count); ++f) {
         if (f == int(Own::date) && dateDerived)
-            s_putHeader(texts, kDerivedDate);
+            s_putHeader(out, kDerivedDate);
         else
-            s_putText(texts, *own[f]);
+            s_putText(out, *own[f]);
     }
+    texts.resize(out.p - texts.constData());
     return start;
 }
 
-void ZyrOrderRows::appendOrder(const DEX::Order& o, quint32 position, const QString& listNetwork)
+ZyrOrderKind ZyrOrderRows::kindOf(const DEX::Order& o, const QString& listNetwork)
 {
     ZyrOrderKind kind;
     kind.pair = pairOf(o);
@@ -279,10 +340,15 @@ void ZyrOrderRows::appendOrder(const DEX::Order& o, quint32 position, const QStr
     kind.adaptiveSide = o.adaptiveSide;
     kind.adaptivePair = o.adaptivePair;
     kind.listNetwork = listNetwork;
+    return kind;
+}
+
+void ZyrOrderRows::appendOrder(const DEX::Order& o, quint32 position, const QString& listNetwork)
+{
     static const QString kNone;
     const QString* const own[int(Own::count)] = {&o.unixDate, &o.hash,   &o.amount, &o.price,
                                                  &o.rateOrigin, &o.filled, &kNone};
-    const quint32 k = kindIndex(std::move(kind));
+    const quint32 k = kindIndex(kindOf(o, listNetwork));
     const quint32 t = appendTexts(own, true);
     edit().rows.push_back({k, t, position});
 }

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // One order's row as QML sees it (every role a text).
@@ -86,6 +87,16 @@ public:
     // order's place in the answer's list, `listNetwork` the network it was listed under (the
     // list's key as it stands, an empty one included).
     void appendOrder(const DEX::Order& order, quint32 position, const QString& listNetwork);
+    // The same in two steps, for a reader that meets one kind many times: the index of a kind
+    // (added when new), then a row of that kind from the order's own texts as read (UTF-8, or
+    // a QString where one was made), in the order of Own up to the date, which is derived.
+    struct OwnText {
+        std::string_view utf8;
+        const QString* text = nullptr;  // used when set
+    };
+    static ZyrOrderKind kindOf(const DEX::Order& order, const QString& listNetwork);
+    quint32 kindIndexOf(const ZyrOrderKind& kind);
+    void appendOrderOfKind(quint32 kind, quint32 position, const OwnText (&own)[int(Own::date)]);
     // A row as it is, appended at the next position, listed under its own network; a date
     // equal to the one derived from unixDate is kept as "derived".
     void appendRow(const ZyrOrderHistoryRow& row);

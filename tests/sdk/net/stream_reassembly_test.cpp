@@ -58,10 +58,12 @@ const std::vector<std::string> &big_pieces() {
 
 // A stream as its reassembly sees it: a bare record on no worker (a reassembly dropped for the
 // bound is freed at once, as on its own worker). What it completes is kept; one whose packets
-// go to a channel nobody handles is marked as the stream marks it once it delivers one.
+// go to a channel nobody handles is marked as the stream marks it once it delivers one, and
+// only counts them, as that channel drops them (a fast link completes hundreds of 4 MiB ones).
 struct bare_link {
     zyr_stream_t *stream;
     std::vector<std::string> whole;
+    size_t delivered = 0;  // packets completed, kept or not
     bool unheard_channel = false;
     explicit bare_link(uint64_t a_node = 0) {
         stream = (zyr_stream_t *)calloc(1, sizeof(zyr_stream_t));
@@ -78,8 +80,11 @@ struct bare_link {
         size_t l_size = 0;
         int l_rc = zyr_stream_reassembly_piece(stream, (const uint8_t *)a_piece.data(), a_piece.size(), &l_whole, &l_size);
         if (l_rc == ZYR_STREAM_REASSEMBLY_WHOLE) {
-            whole.emplace_back((const char *)l_whole, l_size);
-            if (unheard_channel) stream->unheard = true;
+            delivered++;
+            if (unheard_channel)
+                stream->unheard = true;
+            else
+                whole.emplace_back((const char *)l_whole, l_size);
         } else {
             EXPECT_EQ(l_whole, nullptr);
         }
@@ -325,19 +330,22 @@ TEST_F(StreamReassemblyTest, AReassemblyThatPausedGoesAfterIdleOnes) {
 }
 
 // A sender at a steady rate: its pieces go to the reassembly as the bytes they carry are due.
+// Links that send the same bytes share one copy of them.
 struct paced_link {
     std::unique_ptr<bare_link> in;
-    std::vector<std::string> pieces;  // what it sends, in turn (again from the start once through)
+    // What it sends, in turn (again from the start once through).
+    std::shared_ptr<const std::vector<std::string>> pieces;
     size_t next = 0;
     double rate = 0, credit = 0;  // bytes a millisecond; bytes due and not sent
     void step(uint64_t a_ms, bool a_loop) {
+        const std::vector<std::string> &l_pieces = *pieces;
         credit += rate * (double)a_ms;
-        while (!pieces.empty() && (a_loop || next < pieces.size()) &&
-               credit >= (double)pieces[next % pieces.size()].size()) {
-            credit -= (double)pieces[next % pieces.size()].size();
-            in->feed(pieces[next++ % pieces.size()]);
+        while (!l_pieces.empty() && (a_loop || next < l_pieces.size()) &&
+               credit >= (double)l_pieces[next % l_pieces.size()].size()) {
+            credit -= (double)l_pieces[next % l_pieces.size()].size();
+            in->feed(l_pieces[next++ % l_pieces.size()]);
         }
-        if (!a_loop && next >= pieces.size()) credit = 0;
+        if (!a_loop && next >= l_pieces.size()) credit = 0;
     }
 };
 
@@ -348,16 +356,16 @@ struct paced_link {
 TEST_F(StreamReassemblyTest, ASlowSteadyLinkGetsItsPacketThroughBesideFastLinksNobodyWaitsFor) {
     LogCapture l_log;
     const std::string l_junk = whole_packet(ZYR_STREAM_PKT_PAYLOAD_LIMIT - ZYR_STREAM_CH_HDR_SIZE, 'z');
-    std::vector<std::string> l_junk_pieces;
+    auto l_junk_pieces = std::make_shared<std::vector<std::string>>();
     for (int i = 0; i < 8; i++)
-        for (std::string &l_piece : pieces_of(l_junk)) l_junk_pieces.push_back(std::move(l_piece));
+        for (std::string &l_piece : pieces_of(l_junk)) l_junk_pieces->push_back(std::move(l_piece));
     constexpr uint64_t c_step_ms = 50;
     std::vector<paced_link> l_fast(24);
     for (size_t i = 0; i < l_fast.size(); i++) {
         l_fast[i].in = std::make_unique<bare_link>(0x0BAD000000000701ull + i);
         l_fast[i].in->unheard_channel = true;
         l_fast[i].pieces = l_junk_pieces;
-        l_fast[i].next = i * (l_junk_pieces.size() / 8) / l_fast.size();  // each begins elsewhere in a packet
+        l_fast[i].next = i * (l_junk_pieces->size() / 8) / l_fast.size();  // each begins elsewhere in a packet
         l_fast[i].rate = 400.0;                                           // 400 kB/s
     }
     // They stream for 25 s first: the account is at its bound when the slow link begins.
@@ -378,7 +386,7 @@ TEST_F(StreamReassemblyTest, ASlowSteadyLinkGetsItsPacketThroughBesideFastLinksN
                 (char)('a' + l_mib));
             paced_link l_slow;
             l_slow.in = std::make_unique<bare_link>(0x600D000000000001ull);
-            l_slow.pieces = pieces_of(l_data);
+            l_slow.pieces = std::make_shared<const std::vector<std::string>>(pieces_of(l_data));
             l_slow.rate = l_kib_s * 1024.0 / 1000.0;
             size_t l_peak = 0;
             // Three times what the packet takes at its rate.
@@ -395,6 +403,9 @@ TEST_F(StreamReassemblyTest, ASlowSteadyLinkGetsItsPacketThroughBesideFastLinksN
             EXPECT_GT(l_peak, (size_t)ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT - (4u << 20)) << "the fast links kept the account full";
         }
     }
+    size_t l_junk_delivered = 0;
+    for (const paced_link &f : l_fast) l_junk_delivered += f.in->delivered;
+    EXPECT_GT(l_junk_delivered, 0u) << "the fast links' packets are whole too (their channel drops them)";
     EXPECT_EQ(l_log.count("of node 600D::0000::0000::0001"), 0u) << "the slow link is not the one the warnings name";
 }
 

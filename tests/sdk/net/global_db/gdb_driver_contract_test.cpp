@@ -311,6 +311,26 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(groups("*"), "local.a local.b local.general net.Dunmoor.mempool node.pinned ");
              EXPECT_EQ(groups("nothing"), "");
          }},
+        {"NamesWithQuotesAndWildcardsAreJustNames",
+         [] {
+             // Bytes that mean something to SQL or to a LIKE pattern are plain bytes of a name.
+             const char *l_group = "test.'; DROP TABLE records; --";
+             for (const char *k : {"%", "_", "a'b", "\"x\"", "--", "*", "\\"})
+                 ASSERT_EQ(apply({l_group, k, k, 10 + (uint64_t)strlen(k), (uint64_t)k[0]}), 0) << k;
+             ASSERT_EQ(apply({"test.%", "k", "v", 1, 1}), 0);
+             EXPECT_EQ(zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, true), 7u);
+             EXPECT_TRUE(zyr_global_db_driver_is(l_group, "%"));
+             EXPECT_FALSE(zyr_global_db_driver_is(l_group, "ab")) << "no pattern match";
+             EXPECT_FALSE(zyr_global_db_driver_is("test.x", "k"));
+             size_t n = 0;
+             EXPECT_EQ(take(zyr_global_db_driver_read(l_group, "a'b", &n, false), &n), "a'b@13/97 f0 =a'b s0\n");
+             EXPECT_EQ(groups("test.%"), "test.% ");
+             EXPECT_EQ(groups("*DROP"), std::string(l_group) + " ");
+             rec g{l_group, "", "", 1, 1, ZYR_GLOBAL_DB_RECORD_ERASE};
+             g.no_key = true;
+             EXPECT_EQ(apply(g), 0);
+             EXPECT_EQ(groups("*"), "test.% ");
+         }},
         {"TheLayerRefusesBlankAndBrokenRecords",
          [] {
              EXPECT_EQ(apply({"test.a", "blank", "v", 0, 0}), 0);  // skipped, never written

@@ -257,6 +257,15 @@ int s_apply(zyr_store_obj_t *a_obj) {
     if (!s_db) return ZYR_GLOBAL_DB_RC_ERROR;
     // A transaction that could not begin, or already lost a write, takes no more: it ends rolled back.
     if (s_txn_depth && s_txn_failed) return ZYR_GLOBAL_DB_RC_ERROR;
+    // The engine rolls a transaction back by itself when a statement in it fails in some ways
+    // (out of memory, I/O error), a read as well as a write; the writes after that would each
+    // be committed alone. The transaction is lost: it takes no more and ends as failed.
+    if (s_txn_depth && sqlite3_get_autocommit(s_db)) {
+        log_it(ZYR_LOG_ERROR, "Global database \"%s\": the open transaction was rolled back by the engine",
+               s_path.c_str());
+        s_txn_failed = true;
+        return ZYR_GLOBAL_DB_RC_ERROR;
+    }
     int l_rc;
     if (a_obj->flags & ZYR_GLOBAL_DB_RECORD_ERASE) {
         sqlite3_stmt *l_st = s_st(a_obj->key ? ST_DEL_KEY : ST_DEL_GROUP);
@@ -449,8 +458,8 @@ int s_txn_start(void) {
     if (s_txn_depth++) return 0;
     s_txn_failed = false;
     if (!s_db || !s_exec("BEGIN IMMEDIATE", "a transaction start")) {
-        // Nothing is open: the writes that follow are each committed on their own, and the
-        // end reports the failed start.
+        // Nothing is open: the writes that follow are refused, and the end reports the failed
+        // start.
         s_txn_failed = true;
         return ZYR_GLOBAL_DB_RC_ERROR;
     }

@@ -33,6 +33,7 @@
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/crypto/zyr_sign.h"
+#include <sqlite3.h>
 #include "tests/support/zyr_test_time.h"
 
 namespace {
@@ -309,6 +310,26 @@ const std::vector<contract_case> &cases() {
              EXPECT_EQ(groups("*pinned"), "node.pinned ");
              EXPECT_EQ(groups("*"), "local.a local.b local.general net.Dunmoor.mempool node.pinned ");
              EXPECT_EQ(groups("nothing"), "");
+         }},
+        {"NamesWithQuotesAndWildcardsAreJustNames",
+         [] {
+             // Bytes that mean something to SQL or to a LIKE pattern are plain bytes of a name.
+             const char *l_group = "test.'; DROP TABLE records; --";
+             for (const char *k : {"%", "_", "a'b", "\"x\"", "--", "*", "\\"})
+                 ASSERT_EQ(apply({l_group, k, k, 10 + (uint64_t)strlen(k), (uint64_t)k[0]}), 0) << k;
+             ASSERT_EQ(apply({"test.%", "k", "v", 1, 1}), 0);
+             EXPECT_EQ(zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, true), 7u);
+             EXPECT_TRUE(zyr_global_db_driver_is(l_group, "%"));
+             EXPECT_FALSE(zyr_global_db_driver_is(l_group, "ab")) << "no pattern match";
+             EXPECT_FALSE(zyr_global_db_driver_is("test.x", "k"));
+             size_t n = 0;
+             EXPECT_EQ(take(zyr_global_db_driver_read(l_group, "a'b", &n, false), &n), "a'b@13/97 f0 =a'b s0\n");
+             EXPECT_EQ(groups("test.%"), "test.% ");
+             EXPECT_EQ(groups("*DROP"), std::string(l_group) + " ");
+             rec g{l_group, "", "", 1, 1, ZYR_GLOBAL_DB_RECORD_ERASE};
+             g.no_key = true;
+             EXPECT_EQ(apply(g), 0);
+             EXPECT_EQ(groups("*"), "test.% ");
          }},
         {"TheLayerRefusesBlankAndBrokenRecords",
          [] {
@@ -770,6 +791,32 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         zyr_global_db_driver_close();
         EXPECT_EQ(names(), after);
     }
+}
+
+// The engine rolls a whole transaction back by itself when a statement in it runs out of
+// memory (here a read of a large value under a low heap limit). The writes that follow in the
+// same transaction must not be committed one by one: the transaction is answered as failed and
+// nothing of it is kept.
+TEST_F(GdbSqliteFile, ATransactionTheEngineDroppedKeepsNothingOfItself) {
+    ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
+    ASSERT_EQ(apply({"test.t", "big", s_value(1, 1 << 20), 1, 1}), 0);
+    net_test::LogCapture log;
+    ASSERT_EQ(zyr_global_db_driver_txn_start(), 0);
+    EXPECT_EQ(apply({"test.t", "a", "1", 2, 2}), 0);
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + 100000);
+    size_t n = 0;
+    zyr_store_obj_t *o = zyr_global_db_driver_read("test.t", "big", &n, true);
+    sqlite3_hard_heap_limit64(0);
+    zyr_store_obj_free(o, n);
+    if (o) GTEST_SKIP() << "the read did not run out of memory here";
+    EXPECT_NE(apply({"test.t", "b", "2", 3, 3}), 0) << "a write after the engine dropped the transaction";
+    EXPECT_NE(zyr_global_db_driver_txn_end(true), 0);
+    EXPECT_FALSE(zyr_global_db_driver_is("test.t", "a"));
+    EXPECT_FALSE(zyr_global_db_driver_is("test.t", "b"));
+    zyr_global_db_driver_close();
+    ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
+    EXPECT_FALSE(zyr_global_db_driver_is("test.t", "b"));
+    EXPECT_TRUE(zyr_global_db_driver_is("test.t", "big"));
 }
 
 // Sets or clears the immutable mark of a file; false where the file system or the user's

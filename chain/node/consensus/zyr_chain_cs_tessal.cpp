@@ -652,8 +652,12 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
     t->created_rc.store(rc);
     if (s_created_may_mend(rc) && t->session) {
         zyr_chain_tessal_session_t *s = t->session;
+        // The tries run on the state timer while the network is asked for ONLINE: the request
+        // for ONLINE starts it (for a waiting session too) and OFFLINE stops it. The flag is
+        // set before the target is read, so a request for ONLINE meanwhile finds it.
         t->created_waiting.store(true);
-        s->timer_running.store(s_timer_start(s));
+        if (zyr_chain_net_get_target_state(net) == NET_STATE_ONLINE)
+            s->timer_running.store(s_timer_start(s));
         log_it(ZYR_LOG_NOTICE, "TESSAL of net:%s chain:%s waits for its validator's %s", zyr_tessal_net_name(chain),
                zyr_tessal_chain_name(chain), rc == -6 ? "delegation" : "stake order");
     }

@@ -750,6 +750,26 @@ std::string s_hex(const zyr_hash_fast_t *a_hash)
     return l_hex;
 }
 
+// A decree of an added atom enters the registry only once it passes the check a decree meets
+// before it is accepted (the owners' signatures it needs, its fields): a block is only as good
+// as its makers, and an anchor needs one owner's signature, so a decree taken unchecked would
+// let one owner (or none) enact what the owners together must sign. The check runs on a copy,
+// since it rewrites a header field while it verifies and the block is shared. A decree entered
+// before (a reload) is taken as it is.
+int s_decree_checked(zyr_chain_t *a_chain, const zyr_chain_datum_decree_t *a_decree, size_t a_size,
+                     const zyr_hash_fast_t *a_hash)
+{
+    zyr_chain_net_t *l_net = zyr_chain_net_by_id(a_chain->net_id);
+    if (!l_net || !a_hash)
+        return -1;
+    if (!zyr_chain_net_decree_get_by_hash(l_net, a_hash, nullptr)) {
+        std::vector<uint8_t> l_copy((const uint8_t *)a_decree, (const uint8_t *)a_decree + a_size);
+        if (int l_rc = zyr_chain_net_decree_verify(l_net, (zyr_chain_datum_decree_t *)l_copy.data(), a_size, nullptr))
+            return l_rc;
+    }
+    return zyr_chain_net_decree_load(a_chain, a_decree, a_size, a_hash);
+}
+
 // The one place a datum of an added atom reaches the network's ledger and decree registry:
 // token declarations, emissions and transactions, each checked by the ledger as any other;
 // decrees entered in the registry and anchors that apply them. One refused (or held back until
@@ -784,7 +804,7 @@ void s_ledger_datum_add(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, const zyr_
     case ZYR_CHAIN_DATUM_DECREE: {
         l_kind = "decree";
         const zyr_chain_datum_decree_t *l_decree = zyr_chain_datum_decree_from_bytes(a_datum->data, l_size);
-        l_rc = l_decree ? zyr_chain_net_decree_load(a_chain, l_decree, l_size, a_hash) : -1;
+        l_rc = l_decree ? s_decree_checked(a_chain, l_decree, l_size, a_hash) : -1;
         l_rc = l_rc == 1 ? 0 : l_rc;  // read again on a reload
         break;
     }

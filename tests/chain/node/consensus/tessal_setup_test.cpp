@@ -111,6 +111,14 @@ TEST_F(TessalSetupTest, AValidatorWaitsForItsDelegationAndOrderAndStartsOnceThey
     zyr_chain_tessal_session_t *s = tessal()->session;
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(tessal()->created_waiting.load());
+    // The network is not asked for ONLINE: no tries until it is, none after OFFLINE again.
+    ASSERT_NE(zyr_chain_net_get_target_state(zyr_chain_net_by_id(c_order_net)), NET_STATE_ONLINE);
+    EXPECT_FALSE(s->timer_running.load());
+    zyr_chain_tessal_start_timer(c_order_net);
+    EXPECT_TRUE(s->timer_running.load());
+    zyr_chain_tessal_stop_timer(c_order_net);
+    EXPECT_FALSE(s->timer_running.load());
+    zyr_chain_tessal_start_timer(c_order_net);
     EXPECT_TRUE(s->timer_running.load());
     EXPECT_FALSE(zyr_chain_tessal_started(c_order_net));
     // A tick of the session's timer (this process's reactor, made again for each test, arms no

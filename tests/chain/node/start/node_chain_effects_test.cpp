@@ -13,6 +13,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/base/zyr_chain_net_hooks.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/start/zyr_chain_node_start.h"
 #include "tests/chain/node/net/decree_test_support.h"
 #include "tests/chain/node/net/net_test_folder.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace seeded_chain;
+using decree_test::bytes;
 
 constexpr uint64_t c_t0 = 1750000000, c_unlock = c_t0 + 1000;
 
@@ -125,6 +127,81 @@ TEST_F(NodeChainEffects, DecreesAnchorsAndTimeTakeEffectFromTheChain)
     EXPECT_EQ(balance(n, datums.bob), 5u);
     ASSERT_TRUE(zyr_chain_net_tx_get_fee(c_dunmoor, &fee, &fee_addr));
     EXPECT_EQ((uint64_t)fee.lo, 1500u);
+}
+
+// A network of two owners takes a decree signed by both. A decree in the chain files that one
+// owner signed alone, or nobody, is not entered at the load, so the anchor that owner signed
+// by himself enacts nothing: neither the network's fee nor a stranger's validator key.
+TEST_F(NodeChainEffects, ADecreeWithoutTheOwnersQuorumTakesNoEffectFromTheChain)
+{
+    zyr_cert_t *second = zyr_cert_generate_mem_with_seed("dunmoor.root.1", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "root1", 5);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(zyr_cert_add(second), 0);
+    zyr_cert_t *stranger = zyr_cert_generate_mem_with_seed("stranger", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "stranger", 8);
+    ASSERT_NE(stranger, nullptr);
+    zyr_chain_addr_t signing;
+    ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing, stranger->enc_key, c_dunmoor), 0);
+    const std::string cfg_head = "[chain]\nid=1\nname=main\nconsensus=none\n"
+                                 "datum_types=[token,emission,transaction,decree,anchor]\n"
+                                 "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\n"
+                                 "storage_dir=";
+    const struct {
+        const char *what;
+        std::vector<zyr_cert_t *> signers;
+        bool takes;
+    } cases[] = {
+        {"signed by one owner", {owner}, false},
+        {"signed by nobody", {}, false},
+        {"signed by both owners", {owner, second}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The FEE and STAKE_APPROVE decrees so signed, each with its anchor by the first owner.
+        bytes fee_data = decree_test::tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, node_test::u(1500));
+        const bytes wallet = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE_WALLET, &datums.bob, sizeof datums.bob);
+        fee_data.insert(fee_data.end(), wallet.begin(), wallet.end());
+        const zyr_hash_fast_t stake_tx = decree_test::hash_of("stake", 5);
+        const uint64_t node = 0x1234;
+        bytes stake_data = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_HASH, &stake_tx, sizeof stake_tx);
+        for (const bytes &item :
+             {decree_test::tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_VALUE, node_test::u(1000)),
+              decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &signing, sizeof signing),
+              decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_NODE_ADDR, &node, sizeof node)})
+            stake_data.insert(stake_data.end(), item.begin(), item.end());
+        chain_datums d = datums;
+        d.datums.clear();
+        for (const auto &p : datums.datums) {
+            if (p.first == ZYR_CHAIN_DATUM_ANCHOR)
+                continue;
+            if (p.first != ZYR_CHAIN_DATUM_DECREE) {
+                d.datums.push_back(p);
+                continue;
+            }
+            for (const auto &[subtype, data] : {std::pair{ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_FEE, fee_data},
+                                                std::pair{ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_APPROVE, stake_data}}) {
+                auto dec = decree_test::decree(subtype, data, c.signers, 1, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON, c_dunmoor);
+                auto anc = decree_test::anchor(decree_test::hash_of(dec.get()), {owner});
+                const uint8_t *db = (const uint8_t *)dec.get(), *ab = (const uint8_t *)anc.get();
+                d.datums.push_back({ZYR_CHAIN_DATUM_DECREE, bytes(db, db + decree_test::size_of(dec.get()))});
+                d.datums.push_back({ZYR_CHAIN_DATUM_ANCHOR, bytes(ab, ab + decree_test::size_of(anc.get()))});
+            }
+        }
+        blocks = make_blocks(d);
+        std::ofstream(folder.path + "/network/Dunmoor/main.cfg")
+            << cfg_head << folder.path << "/cells\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
+            << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=2\n";
+        zyr_chain_net_t *n = start(blocks.size());
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->chains[0]->cb.callback_count_atom(n->chains[0]), blocks.size());
+        uint256_t fee = uint256_0;
+        zyr_chain_addr_t fee_addr;
+        const bool fee_set = zyr_chain_net_tx_get_fee(c_dunmoor, &fee, &fee_addr) && fee.lo == 1500;
+        EXPECT_EQ(fee_set, c.takes);
+        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing) != 0, c.takes);
+        zyr_chain_node_stop();
+    }
+    zyr_cert_delete(stranger);
+    zyr_cert_delete(second);
 }
 
 // Confirmations a chain reports, in order.

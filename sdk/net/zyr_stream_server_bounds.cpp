@@ -247,13 +247,18 @@ void zyr_stream_server_rate::fill(bucket &a_b, double a_rate, uint64_t a_now_ms)
     a_b.at_ms = a_now_ms;
 }
 
-void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms) {
-    if (a_map.size() < c_buckets_max / 2) return;
+void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms,
+                                  bool a_force) {
+    if (a_map.size() < c_buckets_max / 2 && !a_force) return;
     // Full buckets say nothing a new one would not: dropped.
     for (auto it = a_map.begin(); it != a_map.end();) {
         fill(it->second, a_rate, a_now_ms);
         const bool l_full = it->second.tokens >= std::max(1.0, a_rate * m_share.burst) &&
                             a_now_ms - it->second.last_spent_ms >= m_share.newcomer_quiet_ms;
+        if (l_full && !it->second.group.empty()) {
+            auto c = m_group_sources.find(it->second.group);
+            if (c != m_group_sources.end() && !--c->second) m_group_sources.erase(c);
+        }
         it = l_full ? a_map.erase(it) : std::next(it);
     }
 }
@@ -261,11 +266,29 @@ void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map
 bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms) {
     trim(m_sources, m_share.per_source, a_now_ms);
     trim(m_groups, m_share.per_group, a_now_ms);
+    trim(m_group_newcomers, m_share.newcomer_per_group, a_now_ms);
     bucket *l_source = nullptr;
+    if (!a_origin.kept && !m_sources.count(a_origin.source) && m_group_sources.count(a_origin.group) &&
+        m_group_sources[a_origin.group] >= c_sources_per_group_max &&
+        (a_now_ms < m_forced_trim_ms || a_now_ms - m_forced_trim_ms >= c_forced_trim_ms)) {
+        // A group at its share of sources' buckets: those at rest go (at most once in a while,
+        // the sweep costing a pass over every bucket).
+        m_forced_trim_ms = a_now_ms;
+        trim(m_sources, m_share.per_source, a_now_ms, true);
+    }
     auto l_src_it = m_sources.find(a_origin.source);
-    if (l_src_it != m_sources.end() || m_sources.size() < c_buckets_max) l_source = &m_sources[a_origin.source];
-    // Past the bound of buckets (a flood of sources that spend and never rest) a new source is
-    // judged by its group and the total alone, as a newcomer is not.
+    if (l_src_it != m_sources.end()) {
+        l_source = &l_src_it->second;
+    } else if (m_sources.size() < c_buckets_max &&
+               (a_origin.kept || m_group_sources[a_origin.group] < c_sources_per_group_max)) {
+        l_source = &m_sources[a_origin.source];
+        l_source->group = a_origin.group;
+        m_group_sources[a_origin.group]++;
+    } else if (!m_group_sources[a_origin.group]) {
+        m_group_sources.erase(a_origin.group);
+    }
+    // Past the bound of buckets, the whole or its group's (a flood of sources that spend and
+    // never rest) a new source is judged by its group and the total alone, as a newcomer is not.
     bool l_newcomer = false;
     if (l_source) {
         // Tries count as the source's, passed or not: a crowd refused is no newcomer after its
@@ -298,9 +321,16 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
     const bool l_room = (!l_group || l_group->tokens >= 1) && m_total.tokens >= 1;
     if (!l_room) {
         // A full group or total: a source quiet till now passes on the newcomers' rate.
+        // Its group takes no more than its share of that rate.
         fill(m_newcomers, m_share.newcomer, a_now_ms);
-        if (!l_newcomer || m_newcomers.tokens < 1) return false;
+        bucket *l_group_newcomers = nullptr;
+        if (l_group && (m_group_newcomers.count(a_origin.group) || m_group_newcomers.size() < c_buckets_max))
+            l_group_newcomers = &m_group_newcomers[a_origin.group];
+        if (l_group_newcomers) fill(*l_group_newcomers, m_share.newcomer_per_group, a_now_ms);
+        if (!l_newcomer || m_newcomers.tokens < 1 || (l_group_newcomers && l_group_newcomers->tokens < 1))
+            return false;
         l_take(&m_newcomers);
+        l_take(l_group_newcomers);
         l_take(l_source);
         return true;
     }
@@ -313,6 +343,9 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
 void zyr_stream_server_rate::clear() {
     m_sources.clear();
     m_groups.clear();
+    m_group_newcomers.clear();
+    m_group_sources.clear();
     m_total = bucket();
     m_newcomers = bucket();
+    m_forced_trim_ms = 0;
 }

@@ -122,7 +122,7 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {
-    zyr_stream_server_rate l_r({4, 8, 16, 2, 1, 10000});
+    zyr_stream_server_rate l_r({4, 8, 16, 2, 1, 10000, 2});
     uint64_t l_now = 1000;
     // One source: its own rate, whatever it sends.
     int l_passed = 0;
@@ -159,7 +159,34 @@ TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSource
     EXPECT_TRUE(l_r.spend(o("10.1.0.1"), l_now));
     // A flood of sources holds a bounded number of buckets.
     for (int i = 0; i < 20000; i++) (void)l_r.spend(o("10." + std::to_string(100 + i % 100) + "." + std::to_string(i / 100) + ".1"), l_now);
-    EXPECT_LE(l_r.buckets(), 2 * zyr_stream_server_rate::c_buckets_max);
+    EXPECT_LE(l_r.buckets(), 3 * zyr_stream_server_rate::c_buckets_max);
+}
+
+// A crowd of five groups spends the total from a few sources each, while a sixth group sends
+// every try from a /64 of its own (one /48 holds 65,536 of them): the sixth neither spends every
+// newcomer's pass nor, by the number of its sources, takes a lone peer's place among the
+// tracked sources, so a peer of another group passes within its retries.
+TEST(StreamServerBounds, ACrowdRotatingSourcesInOneGroupLeavesNewcomersOfOthersTheirPasses) {
+    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
+                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
+                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
+                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    uint64_t l_now = 1000, l_rotating = 0;
+    int l_honest = 0;
+    for (int l_step = 0; l_step < 500; l_step++, l_now += 20) {
+        for (int g = 1; g <= 5; g++)
+            for (int s = 1; s <= 5; s++)
+                (void)l_r.spend(o("10." + std::to_string(g) + ".0." + std::to_string(s)), l_now);
+        for (int i = 0; i < 10; i++, l_rotating++) {
+            char l_addr[64];
+            snprintf(l_addr, sizeof(l_addr), "2001:db8:%x:%x::1", (unsigned)(l_rotating >> 16) & 0xffff,
+                     (unsigned)l_rotating & 0xffff);
+            (void)l_r.spend(o(l_addr), l_now);
+        }
+        // The peer asks at 9 s and again a second later, as a 503's Retry-After says.
+        if (l_step == 450 || l_step == 499) l_honest += l_r.spend(o("10.9.0.1"), l_now);
+    }
+    EXPECT_GE(l_honest, 1) << "a lone peer of another group was held by a crowd rotating its sources";
 }
 
 }  // namespace

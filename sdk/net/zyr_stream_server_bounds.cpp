@@ -54,6 +54,14 @@ zyr_stream_server_origin s_origin_v6(const struct in6_addr &a_addr) {
     zyr_stream_server_origin l_o;
     char l_text[INET6_ADDRSTRLEN] = "";
     inet_ntop(AF_INET6, &a_addr, l_text, sizeof(l_text));
+    // One that carries an IPv4 host's address (6to4, Teredo, NAT64) is that host's source and
+    // group, under its own address.
+    struct in_addr l_carried;
+    if (zyr_addr_v4_in_v6(&a_addr, &l_carried)) {
+        l_o = s_origin_v4(l_carried);
+        l_o.address = l_text;
+        return l_o;
+    }
     l_o.address = l_text;
     struct sockaddr_storage l_ss = {};
     l_ss.ss_family = AF_INET6;

@@ -44,6 +44,16 @@ TEST(StreamServerBounds, SourcesAndGroupsOfAddresses) {
         {"2001:db8:1:2::1", "2001:db8:ffff:3::1", false, true},   // one /32
         {"2001:db8:1:2::1", "2001:db9:1:2::1", false, false},
         {"::ffff:10.1.2.3", "10.1.2.3", true, true},  // IPv4 mapped into IPv6 is that address
+        // An IPv4 address carried in IPv6 (6to4, Teredo with its bits inverted, the NAT64
+        // prefix) is that address: one host's 6to4 /48 is not 65,536 sources of a group apart,
+        // and every Teredo client of one server is not one source.
+        {"2002:a01:203:1::1", "10.1.2.3", true, true},
+        {"2002:a01:203:1::1", "2002:a01:203:ffff::1", true, true},
+        {"2002:a01:203::1", "2002:a01:204::1", false, true},
+        {"2001:0:4136:e378:8000:63bf:f5fe:fdfc", "10.1.2.3", true, true},
+        {"2001:0:4136:e378:8000:63bf:f5fe:fdfc", "2001:0:4136:e378:8000:63bf:f5fd:fdfc", false, false},
+        {"64:ff9b::10.1.2.3", "10.1.2.3", true, true},
+        {"64:ff9b::10.1.2.3", "64:ff9b::10.7.2.3", false, false},
     };
     for (const row &r : l_rows) {
         const zyr_stream_server_origin l_a = o(r.a), l_b = o(r.b);

@@ -106,8 +106,9 @@ public:
     // is bound only by its source's rate.
     bool spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
     void clear();
-    // Buckets held (sources and groups), which a flood of sources bounds: full buckets are
-    // dropped past c_buckets_max.
+    // Buckets held (sources, groups, groups' shares of the newcomers' rate), which a flood of
+    // sources bounds: full buckets are dropped past half of c_buckets_max, each map holding at
+    // most c_buckets_max.
     size_t buckets() const { return m_sources.size() + m_groups.size() + m_group_newcomers.size(); }
     static constexpr size_t c_buckets_max = 4096;
     // Of the sources' buckets, what one group holds: a group of ever new sources (an IPv6 /48

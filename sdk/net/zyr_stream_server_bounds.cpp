@@ -145,14 +145,19 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
         return EVICT;
     }
     if (m_strangers < m_share.total) return PLACE;
-    // The group holding the most pays; the newcomer's own when it holds as much.
+    // The group holding the most pays; the newcomer's own when it holds as much, else of the
+    // groups holding as many the one that holds the oldest place.
     const std::string *l_most = &a_origin.group;
     size_t l_most_count = l_group;
-    for (const auto &[l_name, l_count] : m_by_group)
-        if (l_count > l_most_count) {
-            l_most = &l_name;
-            l_most_count = l_count;
-        }
+    for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
+    if (l_most_count > l_group) {
+        uint64_t l_oldest = UINT64_MAX;
+        for (const auto &[l_id, l_p] : m_places)
+            if (!l_p.kept && l_p.since < l_oldest && of_group(l_p.group) == l_most_count) {
+                l_oldest = l_p.since;
+                l_most = &l_p.group;
+            }
+    }
     size_t l_largest = 0;
     uint64_t l_id = oldest_of_largest_source(*l_most, &l_largest);
     if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();

@@ -103,6 +103,20 @@ TEST(StreamServerBounds, AFullTableMakesRoomAtTheCrowdsCostNeverTheLonePeers) {
     EXPECT_EQ(l_victim, 100u);
 }
 
+// A full table of groups holding as many each: a newcomer of a group of its own takes the
+// oldest of them, whichever group holds it (not the group a hash happens to list first), so a
+// peer that came last keeps its place.
+TEST(StreamServerBounds, GroupsHoldingAsManyPayOldestFirst) {
+    for (int l_oldest = 0; l_oldest < 4; l_oldest++) {
+        places l_t({4, 4, 4, 0});
+        for (int g = 0; g < 4; g++)
+            l_t.add(1 + (uint64_t)g, o("10." + std::to_string(20 + g) + ".0.1"), g == l_oldest ? 1 : 10 + (uint64_t)g);
+        uint64_t l_victim = 0;
+        ASSERT_EQ(l_t.judge(o("10.99.0.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 1 + (uint64_t)l_oldest);
+    }
+}
+
 TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     places l_t({4, 8, 8, 2});
     const zyr_stream_server_origin l_kept = o("10.7.0.1", true);

@@ -49,7 +49,8 @@
  *   source, ZYR_STREAM_SERVER_KEX_PER_GROUP per group and ZYR_STREAM_SERVER_KEX_TOTAL in all,
  *   each bucket holding ZYR_STREAM_SERVER_KEX_BURST_S seconds of its rate; a source's first two
  *   tries in each ZYR_STREAM_SERVER_KEX_QUIET_MS pass a spent group or total on
- *   ZYR_STREAM_SERVER_KEX_NEWCOMERS a second in all. Past them: 503 with "Retry-After: 1",
+ *   ZYR_STREAM_SERVER_KEX_NEWCOMERS a second in all, ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP of
+ *   them for one group. Past them: 503 with "Retry-After: 1",
  *   judged before the records are verified.
  * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source,
  *   _PER_GROUP per group, _TOTAL in all (_KEPT kept); a source past its share loses its own
@@ -101,6 +102,7 @@ extern "C" {
 #define ZYR_STREAM_SERVER_KEX_PER_GROUP 32u
 #define ZYR_STREAM_SERVER_KEX_TOTAL 128u
 #define ZYR_STREAM_SERVER_KEX_NEWCOMERS 32u
+#define ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP 8u
 #define ZYR_STREAM_SERVER_KEX_BURST_S 2u
 #define ZYR_STREAM_SERVER_KEX_QUIET_MS 10000u
 #define ZYR_STREAM_SERVER_PROTOCOL_VERSION 26

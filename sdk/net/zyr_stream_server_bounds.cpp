@@ -54,6 +54,14 @@ zyr_stream_server_origin s_origin_v6(const struct in6_addr &a_addr) {
     zyr_stream_server_origin l_o;
     char l_text[INET6_ADDRSTRLEN] = "";
     inet_ntop(AF_INET6, &a_addr, l_text, sizeof(l_text));
+    // One that carries an IPv4 host's address (6to4, Teredo, NAT64) is that host's source and
+    // group, under its own address.
+    struct in_addr l_carried;
+    if (zyr_addr_v4_in_v6(&a_addr, &l_carried)) {
+        l_o = s_origin_v4(l_carried);
+        l_o.address = l_text;
+        return l_o;
+    }
     l_o.address = l_text;
     struct sockaddr_storage l_ss = {};
     l_ss.ss_family = AF_INET6;
@@ -137,14 +145,19 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
         return EVICT;
     }
     if (m_strangers < m_share.total) return PLACE;
-    // The group holding the most pays; the newcomer's own when it holds as much.
+    // The group holding the most pays; the newcomer's own when it holds as much, else of the
+    // groups holding as many the one that holds the oldest place.
     const std::string *l_most = &a_origin.group;
     size_t l_most_count = l_group;
-    for (const auto &[l_name, l_count] : m_by_group)
-        if (l_count > l_most_count) {
-            l_most = &l_name;
-            l_most_count = l_count;
-        }
+    for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
+    if (l_most_count > l_group) {
+        uint64_t l_oldest = UINT64_MAX;
+        for (const auto &[l_id, l_p] : m_places)
+            if (!l_p.kept && l_p.since < l_oldest && of_group(l_p.group) == l_most_count) {
+                l_oldest = l_p.since;
+                l_most = &l_p.group;
+            }
+    }
     size_t l_largest = 0;
     uint64_t l_id = oldest_of_largest_source(*l_most, &l_largest);
     if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();
@@ -247,13 +260,18 @@ void zyr_stream_server_rate::fill(bucket &a_b, double a_rate, uint64_t a_now_ms)
     a_b.at_ms = a_now_ms;
 }
 
-void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms) {
-    if (a_map.size() < c_buckets_max / 2) return;
+void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms,
+                                  bool a_force) {
+    if (a_map.size() < c_buckets_max / 2 && !a_force) return;
     // Full buckets say nothing a new one would not: dropped.
     for (auto it = a_map.begin(); it != a_map.end();) {
         fill(it->second, a_rate, a_now_ms);
         const bool l_full = it->second.tokens >= std::max(1.0, a_rate * m_share.burst) &&
                             a_now_ms - it->second.last_spent_ms >= m_share.newcomer_quiet_ms;
+        if (l_full && !it->second.group.empty()) {
+            auto c = m_group_sources.find(it->second.group);
+            if (c != m_group_sources.end() && !--c->second) m_group_sources.erase(c);
+        }
         it = l_full ? a_map.erase(it) : std::next(it);
     }
 }
@@ -261,11 +279,29 @@ void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map
 bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms) {
     trim(m_sources, m_share.per_source, a_now_ms);
     trim(m_groups, m_share.per_group, a_now_ms);
+    trim(m_group_newcomers, m_share.newcomer_per_group, a_now_ms);
     bucket *l_source = nullptr;
+    if (!a_origin.kept && !m_sources.count(a_origin.source) && m_group_sources.count(a_origin.group) &&
+        m_group_sources[a_origin.group] >= c_sources_per_group_max &&
+        (a_now_ms < m_forced_trim_ms || a_now_ms - m_forced_trim_ms >= c_forced_trim_ms)) {
+        // A group at its share of sources' buckets: those at rest go (at most once in a while,
+        // the sweep costing a pass over every bucket).
+        m_forced_trim_ms = a_now_ms;
+        trim(m_sources, m_share.per_source, a_now_ms, true);
+    }
     auto l_src_it = m_sources.find(a_origin.source);
-    if (l_src_it != m_sources.end() || m_sources.size() < c_buckets_max) l_source = &m_sources[a_origin.source];
-    // Past the bound of buckets (a flood of sources that spend and never rest) a new source is
-    // judged by its group and the total alone, as a newcomer is not.
+    if (l_src_it != m_sources.end()) {
+        l_source = &l_src_it->second;
+    } else if (m_sources.size() < c_buckets_max &&
+               (a_origin.kept || m_group_sources[a_origin.group] < c_sources_per_group_max)) {
+        l_source = &m_sources[a_origin.source];
+        l_source->group = a_origin.group;
+        m_group_sources[a_origin.group]++;
+    } else if (!m_group_sources[a_origin.group]) {
+        m_group_sources.erase(a_origin.group);
+    }
+    // Past the bound of buckets, the whole or its group's (a flood of sources that spend and
+    // never rest) a new source is judged by its group and the total alone, as a newcomer is not.
     bool l_newcomer = false;
     if (l_source) {
         // Tries count as the source's, passed or not: a crowd refused is no newcomer after its
@@ -298,9 +334,16 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
     const bool l_room = (!l_group || l_group->tokens >= 1) && m_total.tokens >= 1;
     if (!l_room) {
         // A full group or total: a source quiet till now passes on the newcomers' rate.
+        // Its group takes no more than its share of that rate.
         fill(m_newcomers, m_share.newcomer, a_now_ms);
-        if (!l_newcomer || m_newcomers.tokens < 1) return false;
+        bucket *l_group_newcomers = nullptr;
+        if (l_group && (m_group_newcomers.count(a_origin.group) || m_group_newcomers.size() < c_buckets_max))
+            l_group_newcomers = &m_group_newcomers[a_origin.group];
+        if (l_group_newcomers) fill(*l_group_newcomers, m_share.newcomer_per_group, a_now_ms);
+        if (!l_newcomer || m_newcomers.tokens < 1 || (l_group_newcomers && l_group_newcomers->tokens < 1))
+            return false;
         l_take(&m_newcomers);
+        l_take(l_group_newcomers);
         l_take(l_source);
         return true;
     }
@@ -313,6 +356,9 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
 void zyr_stream_server_rate::clear() {
     m_sources.clear();
     m_groups.clear();
+    m_group_newcomers.clear();
+    m_group_sources.clear();
     m_total = bucket();
     m_newcomers = bucket();
+    m_forced_trim_ms = 0;
 }

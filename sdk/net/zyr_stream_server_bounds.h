@@ -17,8 +17,9 @@
  * group and in all (token buckets); a source of few tries (its first two in ten seconds) passes a
  * full group or total on a rate of its own for such newcomers, so a crowd's flood from a set of
  * sources delays a lone peer by at most that rate's wait. A crowd of ever new sources in one
- * group can spend the newcomers' rate too: a peer of another group is not held by it, the
- * group's rate being apart from the total's.
+ * group spends no more than that group's share of the newcomers' rate, and holds no more than
+ * its share of the buckets by which sources are told apart, so that a peer of another group is
+ * not held by it even when other groups spend the total.
  *
  * Nothing here locks: each table's owner holds its own lock around its calls. Times are the
  * caller's (the monotonic clock of sdk/core).
@@ -95,6 +96,7 @@ struct zyr_stream_server_rate_share {
     double per_source, per_group, total, newcomer;  // exchanges a second
     double burst;                                   // a bucket holds this many seconds of its rate
     uint64_t newcomer_quiet_ms;                     // a source quiet this long is a newcomer
+    double newcomer_per_group;                      // of the newcomers' rate, what one group takes
 };
 
 class zyr_stream_server_rate {
@@ -104,10 +106,14 @@ public:
     // is bound only by its source's rate.
     bool spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
     void clear();
-    // Buckets held (sources and groups), which a flood of sources bounds: full buckets are
-    // dropped past c_buckets_max.
-    size_t buckets() const { return m_sources.size() + m_groups.size(); }
+    // Buckets held (sources, groups, groups' shares of the newcomers' rate), which a flood of
+    // sources bounds: full buckets are dropped past half of c_buckets_max, each map holding at
+    // most c_buckets_max.
+    size_t buckets() const { return m_sources.size() + m_groups.size() + m_group_newcomers.size(); }
     static constexpr size_t c_buckets_max = 4096;
+    // Of the sources' buckets, what one group holds: a group of ever new sources (an IPv6 /48
+    // holds 65,536 /64s) fills its own share, never the buckets of other groups' newcomers.
+    static constexpr size_t c_sources_per_group_max = c_buckets_max / 8;
     // A source is a newcomer for its first tries of each newcomer_quiet_ms window.
     static constexpr uint32_t c_newcomer_tries = 2;
 
@@ -118,11 +124,16 @@ private:
         uint64_t window_ms = 0;                 // a source's tries since then (its window)
         uint32_t window_tries = 0;
         bool spent = false;
+        std::string group;  // a source's group
     };
     void fill(bucket &a_b, double a_rate, uint64_t a_now_ms) const;
-    void trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms);
+    void trim(std::unordered_map<std::string, bucket> &a_map, double a_rate, uint64_t a_now_ms, bool a_force = false);
+    static constexpr uint64_t c_forced_trim_ms = 100;
 
     zyr_stream_server_rate_share m_share;
     std::unordered_map<std::string, bucket> m_sources, m_groups;
+    std::unordered_map<std::string, bucket> m_group_newcomers;  // each group's share of the newcomers' rate
+    std::unordered_map<std::string, size_t> m_group_sources;    // sources' buckets by group
     bucket m_total, m_newcomers;
+    uint64_t m_forced_trim_ms = 0;
 };

@@ -41,7 +41,8 @@ struct zyr_stream_server_state {
                                           ZYR_STREAM_SERVER_HALF_OPEN_TOTAL, ZYR_STREAM_SERVER_HALF_OPEN_KEPT}};
     zyr_stream_server_rate kex_rate{{(double)ZYR_STREAM_SERVER_KEX_PER_SOURCE, (double)ZYR_STREAM_SERVER_KEX_PER_GROUP,
                                      (double)ZYR_STREAM_SERVER_KEX_TOTAL, (double)ZYR_STREAM_SERVER_KEX_NEWCOMERS,
-                                     (double)ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS}};
+                                     (double)ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
+                                     (double)ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP}};
     // Requests being handled that began while the server ran: the stop waits until none is
     // left, so that once it returns no request is in the node's access-list callback or signs
     // with the node's key.

@@ -44,6 +44,16 @@ TEST(StreamServerBounds, SourcesAndGroupsOfAddresses) {
         {"2001:db8:1:2::1", "2001:db8:ffff:3::1", false, true},   // one /32
         {"2001:db8:1:2::1", "2001:db9:1:2::1", false, false},
         {"::ffff:10.1.2.3", "10.1.2.3", true, true},  // IPv4 mapped into IPv6 is that address
+        // An IPv4 address carried in IPv6 (6to4, Teredo with its bits inverted, the NAT64
+        // prefix) is that address: one host's 6to4 /48 is not 65,536 sources of a group apart,
+        // and every Teredo client of one server is not one source.
+        {"2002:a01:203:1::1", "10.1.2.3", true, true},
+        {"2002:a01:203:1::1", "2002:a01:203:ffff::1", true, true},
+        {"2002:a01:203::1", "2002:a01:204::1", false, true},
+        {"2001:0:4136:e378:8000:63bf:f5fe:fdfc", "10.1.2.3", true, true},
+        {"2001:0:4136:e378:8000:63bf:f5fe:fdfc", "2001:0:4136:e378:8000:63bf:f5fd:fdfc", false, false},
+        {"64:ff9b::10.1.2.3", "10.1.2.3", true, true},
+        {"64:ff9b::10.1.2.3", "64:ff9b::10.7.2.3", false, false},
     };
     for (const row &r : l_rows) {
         const zyr_stream_server_origin l_a = o(r.a), l_b = o(r.b);
@@ -93,6 +103,20 @@ TEST(StreamServerBounds, AFullTableMakesRoomAtTheCrowdsCostNeverTheLonePeers) {
     EXPECT_EQ(l_victim, 100u);
 }
 
+// A full table of groups holding as many each: a newcomer of a group of its own takes the
+// oldest of them, whichever group holds it (not the group a hash happens to list first), so a
+// peer that came last keeps its place.
+TEST(StreamServerBounds, GroupsHoldingAsManyPayOldestFirst) {
+    for (int l_oldest = 0; l_oldest < 4; l_oldest++) {
+        places l_t({4, 4, 4, 0});
+        for (int g = 0; g < 4; g++)
+            l_t.add(1 + (uint64_t)g, o("10." + std::to_string(20 + g) + ".0.1"), g == l_oldest ? 1 : 10 + (uint64_t)g);
+        uint64_t l_victim = 0;
+        ASSERT_EQ(l_t.judge(o("10.99.0.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 1 + (uint64_t)l_oldest);
+    }
+}
+
 TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     places l_t({4, 8, 8, 2});
     const zyr_stream_server_origin l_kept = o("10.7.0.1", true);
@@ -122,7 +146,7 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {
-    zyr_stream_server_rate l_r({4, 8, 16, 2, 1, 10000});
+    zyr_stream_server_rate l_r({4, 8, 16, 2, 1, 10000, 2});
     uint64_t l_now = 1000;
     // One source: its own rate, whatever it sends.
     int l_passed = 0;
@@ -159,7 +183,34 @@ TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSource
     EXPECT_TRUE(l_r.spend(o("10.1.0.1"), l_now));
     // A flood of sources holds a bounded number of buckets.
     for (int i = 0; i < 20000; i++) (void)l_r.spend(o("10." + std::to_string(100 + i % 100) + "." + std::to_string(i / 100) + ".1"), l_now);
-    EXPECT_LE(l_r.buckets(), 2 * zyr_stream_server_rate::c_buckets_max);
+    EXPECT_LE(l_r.buckets(), 3 * zyr_stream_server_rate::c_buckets_max);
+}
+
+// A crowd of five groups spends the total from a few sources each, while a sixth group sends
+// every try from a /64 of its own (one /48 holds 65,536 of them): the sixth neither spends every
+// newcomer's pass nor, by the number of its sources, takes a lone peer's place among the
+// tracked sources, so a peer of another group passes within its retries.
+TEST(StreamServerBounds, ACrowdRotatingSourcesInOneGroupLeavesNewcomersOfOthersTheirPasses) {
+    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
+                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
+                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
+                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    uint64_t l_now = 1000, l_rotating = 0;
+    int l_honest = 0;
+    for (int l_step = 0; l_step < 500; l_step++, l_now += 20) {
+        for (int g = 1; g <= 5; g++)
+            for (int s = 1; s <= 5; s++)
+                (void)l_r.spend(o("10." + std::to_string(g) + ".0." + std::to_string(s)), l_now);
+        for (int i = 0; i < 10; i++, l_rotating++) {
+            char l_addr[64];
+            snprintf(l_addr, sizeof(l_addr), "2001:db8:%x:%x::1", (unsigned)(l_rotating >> 16) & 0xffff,
+                     (unsigned)l_rotating & 0xffff);
+            (void)l_r.spend(o(l_addr), l_now);
+        }
+        // The peer asks at 9 s and again a second later, as a 503's Retry-After says.
+        if (l_step == 450 || l_step == 499) l_honest += l_r.spend(o("10.9.0.1"), l_now);
+    }
+    EXPECT_GE(l_honest, 1) << "a lone peer of another group was held by a crowd rotating its sources";
 }
 
 }  // namespace

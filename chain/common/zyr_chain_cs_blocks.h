@@ -34,8 +34,9 @@ struct zyr_chain_cs_blocks {
 /* The blocks object of a blocks chain (borrowed), or NULL. */
 zyr_chain_cs_blocks_t *zyr_chain_cs_blocks_get(zyr_chain_t *chain);
 /* Chain-type constructor: hangs a blocks object and its state on the chain and fills the
- * callback slots; reads "static_genesis_block", "hard_accept_list" and "fork_search_depth"
- * (default 10) of section "blocks" of the chain's configuration. 0, or -1. */
+ * callback slots; reads "static_genesis_block" and "hard_accept_list" of section "blocks" of the
+ * chain's configuration ("fork_search_depth" is no longer read: an offered block's previous
+ * block is looked up in the whole main chain). 0, or -1. */
 int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config);
 /* Registers the type under the name "blocks" and, with a node configuration (g_config), sets the
  * process flags from it: seed mode ("general" "seed_mode") and verbose logging ("blocks"
@@ -51,6 +52,9 @@ zyr_chain_block_cache_t *zyr_chain_cs_blocks_last(zyr_chain_cs_blocks_t *blocks)
  * the main lock for reading, until it returns false. */
 void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
                               bool (*visit)(zyr_chain_block_cache_t *entry, void *arg), void *arg);
+/* Blocks taken since the chain was made or purged, into the main chain or a fork branch (a
+ * branch that grows towards a switch raises it while the main chain's count stays). */
+uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks);
 /* Number of fork branches. */
 size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks);
 

@@ -1,8 +1,8 @@
 // A network that splits heals when its halves meet: four test node processes, validators a, b,
 // c and d of one TESSAL list with a minimum of 2, linked a-b and c-d only. Each half makes
 // blocks on its own (a-b more of them), each carrying a transfer placed in that half. Then the
-// halves are linked and their networks go OFFLINE and ONLINE: within a bound scaled by the
-// harness every node stands on one head, each transfer is in every ledger once (the shorter
+// halves are linked, and nothing else is done: every node's synchronisation asks the new links
+// by itself, and within a bound scaled by the harness every node stands on one head, each transfer is in every ledger once (the shorter
 // half's, taken out with its block, came back through the mempool), balances agree, and the
 // nodes that switched hold the blocks they left as a fork branch. A node's "block" reply counts
 // its fork branches.
@@ -43,7 +43,8 @@ protected:
             m_nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"zero", "main"}, peers);
             if (i < 2)
                 m_nodes.addGeneral(i, "seed_mode=true");  // a and b make main's first block
-            std::ofstream(m_nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+            std::ofstream(m_nodes.folder(i) + "/node.cfg", std::ios::app)
+                << "[chain]\nsync_timeout=5\n[chain_net]\nsync_period=1\n";
             seeded_chain::write_chain_cfg(m_nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
             seeded_chain::write_cell(m_nodes.folder(i), "zero", 1, blocks);
             ASSERT_FALSE(HasFatalFailure());
@@ -141,11 +142,13 @@ protected:
 
 TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
 {
-    // Half c-d: one block, carrying the second transfer; then its rounds stop (OFFLINE).
+    // Half c-d: one block, carrying the second transfer; then its rounds stop (OFFLINE), and it
+    // goes ONLINE again, serving its chain, before the halves meet.
     const std::string on_c = place(2, 1);
     ASSERT_TRUE(rounds(2, 0) && rounds(3, 0));
     ASSERT_TRUE(wait_atoms(2, 2, 60000) && wait_atoms(3, 2, 60000)) << m_nodes.allLogTails(30);
     ASSERT_TRUE(go(2, "OFFLINE") && go(3, "OFFLINE"));
+    ASSERT_TRUE(go(2, "ONLINE") && go(3, "ONLINE"));
     const std::string c_head = chain(2).str("last_hash");
     // Half a-b: the first transfer and empty blocks after it, more than the other half holds.
     const std::string on_a = place(0, 0);
@@ -155,14 +158,12 @@ TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
     EXPECT_NE(chain(0).str("last_hash"), c_head);
     EXPECT_FALSE(in_ledger(0, on_c));
     EXPECT_FALSE(in_ledger(2, on_a));
-    // The halves meet: every node links to the other half's two, and every network goes
-    // OFFLINE and ONLINE again, as a node that finds new peers does.
+    // The halves meet: every node links to the other half's two. No state is changed: the
+    // links coming up start each node's synchronisation with them.
     for (size_t x : {0, 1})
         for (size_t y : {2, 3})
             ASSERT_TRUE(m_nodes.linkLive(x, y)) << m_nodes.error();
     ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
-    for (size_t i = 0; i < m_nodes.size(); i++)
-        ASSERT_TRUE(go(i, "OFFLINE") && go(i, "ONLINE"));
     // a and b go on making blocks, empty ones too, and c and d blocks of what they hold: two
     // branches of one length (each half adding a block at once) stay apart until one grows
     // past the other, which a and b's empty blocks see to.

@@ -1,7 +1,9 @@
 /*
  * The blocks chain type: the blocks object hung on a chain, verification of offered
  * blocks, the add path that places accepted blocks in the main chain or a fork branch and
- * switches the main chain to a fork branch that becomes longer than it, iterators, counters,
+ * switches the main chain to a fork branch that becomes longer than it (or as long, with the
+ * lower hash of its first block after their common block: every node decides a tie alike),
+ * iterators, counters,
  * purge and delete and the JSON dump of a block. Node-side: the wallet never drives it. The
  * node command "block" stands in the node's commands (chain/node/cli/zyr_chain_node_cli_block.h).
  *
@@ -58,10 +60,10 @@ uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks);
 /* Number of fork branches. */
 size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks);
 
-/* A switch of the main chain to a longer fork branch, told to whoever follows the chain's
+/* A switch of the main chain to a longer fork branch (or one that won a tie), told to whoever follows the chain's
  * datums: dropped, the old main chain's entries after the fork point (oldest first; they stay
  * as a fork branch), and taken, the branch's entries that joined the main chain (oldest first;
- * the last is the block whose addition made the branch longer, whose datums the adder hands on
+ * the last is the block whose addition made the branch win, whose datums the adder hands on
  * as for any block that joins the main chain). Called on the adding thread once the chain's
  * locks are released, for blocks from the network or the consensus (not for blocks read from
  * the cells, whose datums are handed on after the load). The entries are borrowed for the call. */

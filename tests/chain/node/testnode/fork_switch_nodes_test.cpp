@@ -1,11 +1,11 @@
-// A network that splits heals when its halves meet: four test node processes, validators a, b,
-// c and d of one TESSAL list with a minimum of 2, linked a-b and c-d only. Each half makes
-// blocks on its own (a-b more of them), each carrying a transfer placed in that half. Then the
-// halves are linked, and nothing else is done: every node's synchronisation asks the new links
-// by itself, and within a bound scaled by the harness every node stands on one head, each transfer is in every ledger once (the shorter
-// half's, taken out with its block, came back through the mempool), balances agree, and the
-// nodes that switched hold the blocks they left as a fork branch. A node's "block" reply counts
-// its fork branches.
+// A network that splits heals when its halves meet: four test node processes, validators a, b, c
+// and d of one TESSAL list with a minimum of 2, linked a-b and c-d only. Each half makes blocks on
+// its own (a-b more of them), each carrying a transfer placed in that half. Then the halves are
+// linked, and nothing else is done: every node's synchronisation asks the new links by itself, and
+// within a bound scaled by the harness every node stands on one head, each transfer is in every
+// ledger once (the shorter half's, taken out with its block, came back through the mempool),
+// balances agree, and the nodes that switched hold the blocks they left as a fork branch. A node's
+// "block" reply counts its fork branches.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -389,10 +389,11 @@ TEST_F(ForkSwitchPartition, LinkedValidatorsOfAMinimumOfHalfEndOnOneHead)
     EXPECT_EQ(zorb(0, m_seed.bob), std::to_string(m_seed.bob_got));
 }
 
-// A node restarted on a branch its network left catches up by itself: c and d make blocks
-// apart from a and b (more than twenty past the block they share); d ends while it holds that branch; a and b make more, c links to them and
-// switches; d, started again from its folder and linked to c, steps its asks back from its own
-// head until it meets c's chain, and comes to stand on the head with every transfer.
+// A node restarted on a branch its network left catches up by itself: c and d make blocks apart
+// from a and b (more than twenty past the block they share); d ends while it holds that branch; a
+// and b make more, c links to them and switches; d, started again from its folder and linked to c,
+// steps its asks back from its own head until it meets c's chain, and comes to stand on the head
+// with every transfer.
 TEST_F(ForkSwitchNodes, ANodeRestartedOnAnAbandonedBranchCatchesUp)
 {
     const std::string on_c = place(2, 1);

@@ -68,7 +68,7 @@ TEST_F(BlocksChain, VerificationVerdicts)
 TEST_F(BlocksChain, ForksAndGenesisOutsideSeedMode)
 {
     std::vector<zyr_hash_fast_t> h = grow(2);
-    bytes_t fork = make_block(&h[1]);
+    bytes_t fork = block_losing_tie(h[1], h[2]);
     EXPECT_EQ(add(fork), ATOM_FORK);
     EXPECT_EQ(zyr_chain_cs_blocks_fork_count(blocks), 1u);
     EXPECT_EQ(verify(fork), ATOM_PASS); // already in the branch
@@ -377,9 +377,7 @@ TEST_F(BlocksChain, ALongerForkBranchTakesTheMainChainsPlace)
     std::vector<zyr_hash_fast_t> h = grow(2, {{fee_datum(2)}, {fee_datum(3)}});  // h0, h1, h2
     // After h1, beside h2: as long as the main chain after h1, and with the higher first hash
     // (the tie-break is tested below).
-    bytes_t f1 = make_block(&h[1], {fee_datum(5)});
-    for (int64_t shift = -1; memcmp(hash_of(f1).raw, h[2].raw, 32) < 0; shift--)
-        f1 = make_block(&h[1], {fee_datum(5)}, {}, shift);
+    const bytes_t f1 = block_losing_tie(h[1], h[2], {fee_datum(5)});
     const zyr_hash_fast_t hf1 = hash_of(f1);
     EXPECT_EQ(add(f1), ATOM_FORK);
     EXPECT_TRUE(seen.taken.empty());

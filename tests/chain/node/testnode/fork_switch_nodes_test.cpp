@@ -238,10 +238,10 @@ protected:
     ForkSwitchLoneValidator() { m_lone = 2; }
 };
 
-// One validator's blocks alone, fewer signatures than the minimum of 2 the others ask: c, on
-// its own (d ended), makes five blocks after the first one, more than a holds after it; then a
-// links to c and synchronises. a's verification refuses c's blocks, no fork branch forms and
-// a's main chain stays as it was.
+// One validator's blocks alone, fewer signatures than the minimum of 2 the others ask: c, on its
+// own (d ended), makes five blocks after the first one, more than a holds after it; then a links to
+// c and synchronises by itself. a's verification refuses c's blocks, no fork branch forms and a's
+// main chain stays as it was.
 TEST_F(ForkSwitchLoneValidator, ABranchOfOneValidatorsBlocksNeverReplacesTheMainChain)
 {
     ASSERT_TRUE(m_nodes.kill(3));
@@ -252,13 +252,14 @@ TEST_F(ForkSwitchLoneValidator, ABranchOfOneValidatorsBlocksNeverReplacesTheMain
     ASSERT_TRUE(rounds(0, 1) && rounds(1, 1));
     ASSERT_TRUE(wait_atoms(0, 3, 60000)) << m_nodes.allLogTails(30);
     ASSERT_TRUE(go(0, "OFFLINE") && go(1, "OFFLINE"));
+    ASSERT_TRUE(go(0, "ONLINE"));  // its rounds stop; it still takes what its links bring
     const std::vector<std::string> before =
         command(0, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})").list("atoms");
     ASSERT_LT(before.size(), 6u);
     const size_t refused_before = outside::log_count(m_nodes, 0, "rejected by block verificator");
+    // The link coming up starts a's synchronisation with c: c's blocks reach a's verification
+    // and are refused there.
     ASSERT_TRUE(m_nodes.linkLive(0, 2)) << m_nodes.error();
-    ASSERT_TRUE(go(0, "ONLINE"));
-    // c's blocks reach a's verification and are refused there.
     EXPECT_TRUE(zyr_test::wait_until(
         [&] { return outside::log_count(m_nodes, 0, "rejected by block verificator") > refused_before; },
         std::chrono::seconds(30), std::chrono::milliseconds(100)))

@@ -751,7 +751,10 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     a_obj->flags &= (uint8_t)~(ZYR_GLOBAL_DB_RECORD_NEW | ZYR_GLOBAL_DB_RECORD_ERASE);
     zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
     if (!l_dbi) return false;
-    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
+    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load(); l_hook && !l_hook(a_obj, a_sender)) {
+        s_refused(a_sender, std::string("the node would not take it into group ") + a_obj->group);
+        return false;
+    }
     // A record already here costs nothing; another needs room in its group.
     if (zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) return false;
     if (!s_group_may_take(a_obj, a_sender.uint64)) {

@@ -30,10 +30,11 @@ struct applied {
     static inline std::mutex mtx;
     static inline std::map<uint64_t, int> by_sender;
     static inline std::vector<uint64_t> order;  // senders in the order their records came
-    static void hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
+    static bool hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
         std::lock_guard l(mtx);
         by_sender[a_sender.uint64]++;
         order.push_back(a_sender.uint64);
+        return true;
     }
     static int of(uint64_t a_sender) {
         std::lock_guard l(mtx);
@@ -299,6 +300,15 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, huge.data(), huge.size());
     EXPECT_EQ(l_log.count("of its Global DB records not stored"), 2u);
     EXPECT_TRUE(l_log.has(": 50 of its Global DB records not stored"));
+    // A record the node's own check refuses (a mempool's transaction the ledger refuses for
+    // good) is neither stored nor passed on.
+    zyr_global_db_ch_set_store_hook(
+        [](const zyr_store_obj_t *o, zyr_stream_node_addr_t) { return !o->key || strcmp(o->key, "junk") != 0; });
+    const std::vector<uint8_t> junk = pack_of("member.a", {group_record(m_key, "member.a", "junk", 64)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, junk.data(), junk.size());
+    zyr_global_db_ch_set_store_hook(nullptr);
+    EXPECT_EQ(zyr_global_db_get_sync("member.a", "junk", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(l_log.has("records not stored: the node would not take it into group member.a"));
     zyr_cluster_t *links = cl[0]->links_cluster;
     for (auto it = cl.rbegin(); it != cl.rend(); ++it)
         zyr_global_db_cluster_delete(*it);

@@ -544,20 +544,6 @@ const char *s_auth_cert_of(void *a_net)
 // Set while the layer runs (from zyr_chain_net_init to zyr_chain_net_deinit).
 std::atomic<bool> s_started{false};
 
-// The chain of the node's networks whose mempool group that is, or NULL.
-zyr_chain_t *s_mempool_chain_of(const char *a_group)
-{
-    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
-        for (size_t i = 0; i < n->chains_count; i++) {
-            char *l_group = n->chains[i] ? zyr_chain_mempool_group_new(n->chains[i]) : nullptr;
-            const bool l_same = l_group && !strcasecmp(l_group, a_group);
-            free(l_group);
-            if (l_same)
-                return n->chains[i];
-        }
-    return nullptr;
-}
-
 // A peer's mempool record notes the link it came over, before the mempool may read it (only a
 // record a pass will read: the mempool group of a chain of the node's networks, under a datum
 // hash). A transaction the ledger refuses for good is refused here: neither kept nor passed on.
@@ -566,7 +552,7 @@ bool s_gdb_record_from_peer(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t
     if ((a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) || !zyr_chain_mempool_arrival_note_fits(a_obj->group, a_obj->key))
         return true;
     if (!zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj)) &&
-        !zyr_chain_node_mempool_peer_record_keep(s_mempool_chain_of(a_obj->group), a_obj->value, a_obj->value_len,
+        !zyr_chain_node_mempool_peer_record_keep(zyr_chain_mempool_group_chain(a_obj->group), a_obj->value, a_obj->value_len,
                                                  a_obj->key, nullptr))
         return false;
     zyr_chain_mempool_arrival_note(a_obj->group, a_obj->key, a_sender.uint64);

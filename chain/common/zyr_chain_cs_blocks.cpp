@@ -167,18 +167,19 @@ zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, c
                 }
             }
             pthread_rwlock_unlock(&st->fork_lock);
-            size_t depth = st->fork_search_depth;
-            for (size_t i = st->blocks.size(); !placed && i > 0 && depth > 0; i--, depth--) {
-                zyr_chain_block_cache_t *e = st->blocks[i - 1];
-                if (s_hash_eq(&e->block_hash, hash)) {
-                    if (dbg)
-                        log_it(ZYR_LOG_DEBUG, "Block is already exist in main branch.");
-                    pthread_rwlock_unlock(&st->main_lock);
-                    return ATOM_PASS;
-                }
-                if (s_hash_eq(&e->block_hash, prev)) {
+            // The main chain is searched through its hash index, however far back the block
+            // names: a branch of any length that passes verification reaches the fork choice.
+            if (!placed && st->by_hash.count(*hash)) {
+                if (dbg)
+                    log_it(ZYR_LOG_DEBUG, "Block is already exist in main branch.");
+                pthread_rwlock_unlock(&st->main_lock);
+                return ATOM_PASS;
+            }
+            if (!placed) {
+                auto it = st->by_hash.find(*prev);
+                if (it != st->by_hash.end()) {
                     placed = true;
-                    if (i < st->blocks.size()) {
+                    if (it->second->block_number + 1 < st->blocks.size()) {
                         if (dbg)
                             log_it(ZYR_LOG_DEBUG, "New fork!");
                         verdict = ATOM_FORK;
@@ -293,6 +294,17 @@ long s_fork_point(zyr_chain_cs_blocks_state_t *st, const fork_branch *br)
     return it == st->by_hash.end() ? -1 : (long)it->second->block_number;
 }
 
+// True when the branch growing from main-chain block `point` takes the main chain's place: it
+// is longer than the `after` blocks the main chain holds past that block, or as long and its
+// first block's hash is the lower (compared byte by byte). Under the main and fork locks.
+bool s_branch_wins(zyr_chain_cs_blocks_state_t *st, const fork_branch *br, size_t point, size_t after)
+{
+    if (br->entries.size() != after)
+        return br->entries.size() > after;
+    return after && memcmp(&br->entries.front()->block_hash, &st->blocks[point + 1]->block_hash,
+                           sizeof(zyr_hash_fast_t)) < 0;
+}
+
 zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
                                              bool new_atom)
 {
@@ -373,8 +385,10 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
         }
         // Every block of the branch passed the consensus's verification on its way in: a branch
         // longer than the main chain after their common block takes its place, and what it
-        // replaces stays as a branch.
-        if (point >= 0 && target->entries.size() > after) {
+        // replaces stays as a branch. Of two as long, the one whose first block after the
+        // common block has the lower hash holds it, on every node alike, so that linked halves
+        // of a network that made blocks at the same pace meet on one head.
+        if (point >= 0 && s_branch_wins(st, target, (size_t)point, after)) {
             taken = std::move(target->entries);
             dropped = s_main_cut(chain, st, (size_t)point + 1);
             for (zyr_chain_block_cache_t *t : taken)
@@ -390,13 +404,16 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
             hash_text ht(hash);
             log_it(ZYR_LOG_WARNING,
                    "Chain %s.%s: a fork branch of %zu blocks after main-chain block %ld, now ending with %s, is "
-                   "longer than the %zu main-chain blocks after it: the main chain switches to it, and the blocks "
+                   "%s the %zu main-chain blocks after it: the main chain switches to it, and the blocks "
                    "it replaces stay a fork branch",
-                   chain->net_name, chain->name, taken.size(), point, ht.s, dropped.size());
+                   chain->net_name, chain->name, taken.size(), point, ht.s,
+                   taken.size() > dropped.size() ? "longer than" : "as long as, and first by its first block's hash of,",
+                   dropped.size());
         }
         pthread_rwlock_unlock(&st->fork_lock);
     }
     pthread_rwlock_unlock(&st->main_lock);
+    st->taken_count.fetch_add(1);
     if (to_main)
         s_index_datums(st, e);
     if (taken.empty())
@@ -657,6 +674,7 @@ void s_callback_cs_blocks_purge(zyr_chain_t *chain)
     st->blocks.clear();
     st->by_hash.clear();
     st->blocks_count.store(0);
+    st->taken_count.store(0);
     for (void *p : st->owned_blocks)
         free(p);
     st->owned_blocks.clear();
@@ -747,7 +765,6 @@ int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config)
         if (!zyr_chain_hash_fast_from_str(list[i], &h))
             st->hard_accept.insert(h);
     }
-    st->fork_search_depth = (uint32_t)_zyr_config_get_item_uint(config, "blocks", "fork_search_depth", 10);
     blocks->chain = chain;
     blocks->state = st;
     chain->_inheritor = blocks;
@@ -815,6 +832,11 @@ void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
 }
 
 void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t notify) { s_switch_notify.store(notify); }
+
+uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks)
+{
+    return blocks && blocks->state ? blocks->state->taken_count.load() : 0;
+}
 
 size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks)
 {

@@ -1,7 +1,9 @@
 /*
  * The blocks chain type: the blocks object hung on a chain, verification of offered
  * blocks, the add path that places accepted blocks in the main chain or a fork branch and
- * switches the main chain to a fork branch that becomes longer than it, iterators, counters,
+ * switches the main chain to a fork branch that becomes longer than it (or as long, with the
+ * lower hash of its first block after their common block: every node decides a tie alike),
+ * iterators, counters,
  * purge and delete and the JSON dump of a block. Node-side: the wallet never drives it. The
  * node command "block" stands in the node's commands (chain/node/cli/zyr_chain_node_cli_block.h).
  *
@@ -34,8 +36,9 @@ struct zyr_chain_cs_blocks {
 /* The blocks object of a blocks chain (borrowed), or NULL. */
 zyr_chain_cs_blocks_t *zyr_chain_cs_blocks_get(zyr_chain_t *chain);
 /* Chain-type constructor: hangs a blocks object and its state on the chain and fills the
- * callback slots; reads "static_genesis_block", "hard_accept_list" and "fork_search_depth"
- * (default 10) of section "blocks" of the chain's configuration. 0, or -1. */
+ * callback slots; reads "static_genesis_block" and "hard_accept_list" of section "blocks" of the
+ * chain's configuration ("fork_search_depth" is no longer read: an offered block's previous
+ * block is looked up in the whole main chain). 0, or -1. */
 int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config);
 /* Registers the type under the name "blocks" and, with a node configuration (g_config), sets the
  * process flags from it: seed mode ("general" "seed_mode") and verbose logging ("blocks"
@@ -51,13 +54,16 @@ zyr_chain_block_cache_t *zyr_chain_cs_blocks_last(zyr_chain_cs_blocks_t *blocks)
  * the main lock for reading, until it returns false. */
 void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
                               bool (*visit)(zyr_chain_block_cache_t *entry, void *arg), void *arg);
+/* Blocks taken since the chain was made or purged, into the main chain or a fork branch (a
+ * branch that grows towards a switch raises it while the main chain's count stays). */
+uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks);
 /* Number of fork branches. */
 size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks);
 
-/* A switch of the main chain to a longer fork branch, told to whoever follows the chain's
+/* A switch of the main chain to a longer fork branch (or one that won a tie), told to whoever follows the chain's
  * datums: dropped, the old main chain's entries after the fork point (oldest first; they stay
  * as a fork branch), and taken, the branch's entries that joined the main chain (oldest first;
- * the last is the block whose addition made the branch longer, whose datums the adder hands on
+ * the last is the block whose addition made the branch win, whose datums the adder hands on
  * as for any block that joins the main chain). Called on the adding thread once the chain's
  * locks are released, for blocks from the network or the consensus (not for blocks read from
  * the cells, whose datums are handed on after the load). The entries are borrowed for the call. */

@@ -50,10 +50,11 @@ struct zyr_chain_cs_blocks_state {
         datum_index;
     pthread_rwlock_t datum_lock;
     std::atomic<uint64_t> tx_count{0};
+    // Blocks taken since the chain was made or purged, into the main chain or a fork branch.
+    std::atomic<uint64_t> taken_count{0};
     zyr_hash_fast_t static_genesis_hash{};
     pthread_rwlock_t main_lock;
     std::unordered_set<zyr_hash_fast_t, zyr_blocks::hash_key, zyr_blocks::hash_eq> hard_accept;
-    uint32_t fork_search_depth = 10;
     std::vector<void *> owned_blocks; // block bytes the chain keeps on the heap
     // Held by an addition from its verification to the end of a switch's notice, so that one
     // switch's removals and additions reach the ledger before another addition changes the chain.

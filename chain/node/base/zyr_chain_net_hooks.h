@@ -31,6 +31,9 @@ typedef struct zyr_chain_net_hooks {
     bool (*atom_count_raise)(zyr_chain_t *chain, uint64_t from, uint64_t count);
     /* The network of that id is ONLINE (its state, however it got there). */
     bool (*net_online)(uint64_t net_id);
+    /* A peer (its node address) showed a head of the chain that this node does not hold: the
+     * network's synchronisation asks that peer next, when it is one of the network's links. */
+    void (*peer_ahead)(zyr_chain_t *chain, uint64_t from);
 } zyr_chain_net_hooks_t;
 
 /* Installs the record (NULL: none). */

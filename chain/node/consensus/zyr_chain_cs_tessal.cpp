@@ -540,6 +540,23 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *t)
 
 // ---- module ----
 
+namespace {
+
+// A minimum of signatures at or below half the validators lets two disjoint halves of them
+// each sign blocks: a network split in two keeps two chains, which only meet when one grows past
+// the other or, as long, by the tie-break of the fork choice. Said once where the numbers are
+// read.
+void s_min_validators_warn(const zyr_chain_t *chain, uint16_t a_min, size_t a_validators)
+{
+    if (a_validators && a_min <= a_validators / 2)
+        log_it(ZYR_LOG_WARNING,
+               "Chain %s.%s: min_validators_count %u is at most half of its %zu validators: two disjoint halves "
+               "of them can each sign blocks, and a network split between them keeps two chains",
+               chain->net_name, chain->name, (unsigned)a_min, a_validators);
+}
+
+}  // namespace
+
 extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
 {
     if (!chain || !config) {
@@ -599,6 +616,7 @@ extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
         else
             log_it(ZYR_LOG_ERROR, "Invalid emergency validator address in list");
     }
+    s_min_validators_warn(chain, c.min_validators_count, c.poa_validators.size());
     blocks->_inheritor = t;
     blocks->callback_cs_delete = s_callback_cs_delete;
     blocks->callback_block_verify = zyr_chain_tessal_block_verify;
@@ -650,6 +668,9 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
         return t->created_rc.load();  // the creation step runs once per chain (its timer may try it again)
     const int rc = s_created(t, chain, net, config, false, 0);
     t->created_rc.store(rc);
+    if (t->config.poa_validators.empty())
+        s_min_validators_warn(chain, t->config.min_validators_count,
+                              zyr_chain_tessal_stake_items(chain->net_id, false).size());
     if (s_created_may_mend(rc) && t->session) {
         zyr_chain_tessal_session_t *s = t->session;
         // The tries run on the state timer while the network is asked for ONLINE: the request

@@ -12,6 +12,7 @@
 
 #include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "chain/node/base/zyr_chain_net_hooks.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_cluster.h"
 
@@ -64,6 +65,10 @@ bool zyr_chain_tessal_fetch_missing_head(zyr_chain_tessal_session_t *s, uint64_t
                    (uint16_t)(a_peer >> 48), (uint16_t)(a_peer >> 32), (uint16_t)(a_peer >> 16), (uint16_t)a_peer);
         return false;
     }
+    // The network's own synchronisation asks that peer next too: its asks step back from this
+    // node's head until they meet the peer's branch, and the branch then reaches the fork choice.
+    if (auto *l_ahead = zyr_chain_net_hooks_get()->peer_ahead)
+        l_ahead(c, a_peer);
     // Once a round for each peer and head.
     if (s->fetch_peer == a_peer && s->fetch_round == s->round.id && !memcmp(&s->fetch_head, a_head, sizeof(*a_head)))
         return false;

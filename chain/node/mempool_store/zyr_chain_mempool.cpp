@@ -232,17 +232,22 @@ bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key)
     for (const char *p = key + 2; *p; p++)
         if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')))
             return false;
-    if (!zyr_chain_mempool_group_is(group))
-        return false;
+    return zyr_chain_mempool_group_chain(group) != nullptr;
+}
+
+zyr_chain_t *zyr_chain_mempool_group_chain(const char *group)
+{
+    if (!group || !zyr_chain_mempool_group_is(group))
+        return nullptr;
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
         for (size_t i = 0; i < n->chains_count; i++) {
             char *l_group = n->chains[i] ? zyr_chain_mempool_group_new(n->chains[i]) : nullptr;
             const bool l_same = l_group && !strcasecmp(l_group, group);
             free(l_group);
             if (l_same)
-                return true;
+                return n->chains[i];
         }
-    return false;
+    return nullptr;
 }
 
 void zyr_chain_mempool_arrival_note(const char *group, const char *key, uint64_t link_addr)

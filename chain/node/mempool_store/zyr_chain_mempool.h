@@ -85,6 +85,8 @@ bool zyr_chain_mempool_record_fits(const char *key, const void *value, size_t va
  * hash's form ("0x" and 64 upper-case hex digits). Any other record is never read by a pass:
  * a note of it would only hold memory (group and key strings of up to 64 KiB each). */
 bool zyr_chain_mempool_arrival_note_fits(const char *group, const char *key);
+/* The chain of the node's networks whose mempool group that is, or NULL. */
+zyr_chain_t *zyr_chain_mempool_group_chain(const char *group);
 
 #ifdef __cplusplus
 }

@@ -217,7 +217,8 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
         return rc;
     zyr_ledger_hold_notify_set(zyr_chain_wallet_shared_hold_tx_add);
     static const zyr_chain_net_hooks_t c_hooks = {zyr_chain_net_atom_added, zyr_chain_node_mempool_process_all,
-                                                  zyr_chain_net_network_atom_count_raise, s_net_online};
+                                                  zyr_chain_net_network_atom_count_raise, s_net_online,
+                                                  zyr_chain_net_sync_peer_ahead};
     zyr_chain_net_hooks_set(&c_hooks);
     zyr_chain_cs_blocks_set_switch_notify(zyr_chain_net_branch_switched);
     // The stake registry's context comes with the network (kept when it is registered again);

@@ -44,6 +44,7 @@
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_link_manager.h"
@@ -545,11 +546,17 @@ std::atomic<bool> s_started{false};
 
 // A peer's mempool record notes the link it came over, before the mempool may read it (only a
 // record a pass will read: the mempool group of a chain of the node's networks, under a datum
-// hash).
-void s_gdb_record_from_peer(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender)
+// hash). A transaction the ledger refuses for good is refused here: neither kept nor passed on.
+bool s_gdb_record_from_peer(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender)
 {
-    if (!(a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) && zyr_chain_mempool_arrival_note_fits(a_obj->group, a_obj->key))
-        zyr_chain_mempool_arrival_note(a_obj->group, a_obj->key, a_sender.uint64);
+    if ((a_obj->flags & ZYR_GLOBAL_DB_RECORD_DEL) || !zyr_chain_mempool_arrival_note_fits(a_obj->group, a_obj->key))
+        return true;
+    if (!zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj)) &&
+        !zyr_chain_node_mempool_peer_record_keep(zyr_chain_mempool_group_chain(a_obj->group), a_obj->value, a_obj->value_len,
+                                                 a_obj->key, nullptr))
+        return false;
+    zyr_chain_mempool_arrival_note(a_obj->group, a_obj->key, a_sender.uint64);
+    return true;
 }
 
 // The shared database between nodes: the gossip channel that announces new records, channel

@@ -67,6 +67,19 @@ struct zyr_chain_net_sync {
     std::atomic<bool> summary_seen{false};
     zyr_chain_t *pace_chain = nullptr;
     std::vector<std::pair<uint64_t, uint64_t>> link_pace;
+    // What the current chain had taken (its own atoms and its fork branches' blocks) at
+    // pace_time: a branch that grows towards a switch is progress too.
+    uint64_t pace_taken = 0;
+    // Passes of an ONLINE network (the driver's own): a pass under way (follow_on), links
+    // given up on in it (follow_moves), when the next one is due (follow_next, seconds), what the
+    // chains had taken when it began (follow_taken), the permanent nodes linked at the last step
+    // (follow_seen), the link the pass asks first (follow_prefer), and a peer that showed a
+    // head this node lacks (follow_ask, any thread).
+    bool follow_on = false;
+    size_t follow_moves = 0;
+    uint64_t follow_next = 0, follow_taken = 0, follow_prefer = 0;
+    std::vector<uint64_t> follow_seen;
+    std::atomic<uint64_t> follow_ask{0};
 };
 
 struct zyr_chain_net_loaded {
@@ -181,3 +194,8 @@ void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *
 // the report comes from a_from, the peer the chain is being synchronised with now; false
 // (nothing changed) for any other peer or time.
 bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from, uint64_t count);
+// A peer showed a head of the chain this node lacks: an ONLINE network's next synchronisation
+// pass starts at once, from that peer when it is one of the network's permanent nodes.
+void zyr_chain_net_sync_peer_ahead(zyr_chain_t *chain, uint64_t a_from);
+// Seconds between an ONLINE network's synchronisation passes (default 10; at least 1).
+void zyr_chain_net_sync_set_period(uint64_t seconds);

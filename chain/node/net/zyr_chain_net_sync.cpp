@@ -31,6 +31,7 @@
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_clock.h"
+#include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_stream.h"
@@ -39,11 +40,16 @@
 
 namespace {
 
-constexpr uint64_t c_rewind_back = 20;
+// A CHAIN_MISS answer is followed by an ask further back: 4 atoms before the one asked from,
+// then 8 before that, 16… (misses in a row double the step, up to 2^21), so that a node whose
+// head is on a branch the peer left finds the atom both hold in a few asks, however long the
+// branch.
+constexpr uint32_t c_rewind_shift_max = 21;
 constexpr uint8_t c_send_retries = 2;
 constexpr uint64_t c_step_period_ms = 100;
 
 std::atomic<uint64_t> s_request_timeout{30};  // seconds a chain may wait for its answer
+std::atomic<uint64_t> s_period{10};           // seconds between an ONLINE network's passes
 // The periodic step's timer: one at a time; a timer of an earlier generation ends at its next
 // tick (its processing threads may outlive the networks).
 std::mutex s_timer_lock;
@@ -82,6 +88,7 @@ struct rewind_rec {
     zyr_hash_fast_t result_hash;
     uint64_t result_num;
     uint8_t kind;  // 0 none, 1 failed, 2 peer's last atom is ours, 3 rewind request prepared
+    uint32_t misses;  // CHAIN_MISS answers in a row, this one included
 };
 
 // Enters a notifier argument; NULL when it has no network or is closed.
@@ -112,6 +119,22 @@ int s_chain_state(zyr_chain_net_t *n, zyr_chain_t *c)
 }
 
 uint64_t s_atom_count(zyr_chain_t *c) { return c && c->cb.callback_count_atom ? c->cb.callback_count_atom(c) : 0; }
+
+// What the chain has taken: a blocks chain counts its fork branches' blocks too (a branch that
+// grows towards a switch is progress while the main chain's count stays), another its atoms.
+uint64_t s_taken(zyr_chain_t *c)
+{
+    zyr_chain_cs_blocks_t *b = c ? zyr_chain_cs_blocks_get(c) : nullptr;
+    return b ? zyr_chain_cs_blocks_taken_count(b) : s_atom_count(c);
+}
+
+uint64_t s_taken_all(zyr_chain_net_t *n)
+{
+    uint64_t t = 0;
+    for (size_t i = 0; i < n->chains_count; i++)
+        t += s_taken(n->chains[i]);
+    return t;
+}
 
 void s_send_chain_req(zyr_chain_net_t *n, zyr_chain_t *c, uint64_t cell_id, const zyr_chain_ch_sync_request_t &req,
                       const char *purpose)
@@ -204,7 +227,9 @@ bool s_rewind_cb(void *a_arg)
             it->cur_num + 1 == r->last_num) {
             r->kind = 2;
         } else {
-            r->result_num = r->req_num < c_rewind_back ? 0 : r->req_num - c_rewind_back;
+            const uint32_t l_shift = std::min<uint32_t>(std::max<uint32_t>(r->misses, 1) + 1, c_rewind_shift_max);
+            const uint64_t l_back = 1ULL << l_shift;
+            r->result_num = r->req_num < l_back ? 0 : r->req_num - l_back;
             memset(&r->result_hash, 0, sizeof(r->result_hash));
             r->kind = 3;
             if (r->result_num) {
@@ -264,9 +289,9 @@ void s_chain_miss(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_stream_ch_t *ch
                    n->name, c ? c->name : "");
             return;
         }
-        s->miss_count.fetch_add(1);
+        const uint32_t l_misses = s->miss_count.fetch_add(1) + 1;
         r = new (std::nothrow) rewind_rec{n->id, s->session.load(), c->id, s->cell_id.load(), s->req_hash, s->req_num,
-                                          miss.last_hash, miss.last_num, {}, 0, 0};
+                                          miss.last_hash, miss.last_num, {}, 0, 0, l_misses};
     }
     if (!r || zyr_proc_thread_callback_add_pri(zyr_proc_thread_get_auto(), s_rewind_cb, r,
                                                ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
@@ -345,15 +370,22 @@ uint64_t s_first_established(zyr_chain_net_t *n)
     return 0;
 }
 
-// The link to synchronise from: the first established permanent node not given up on in this
-// round; when every one was, a new round from the first. 0 when none is established.
+// The link to synchronise from: the one a pass asks first while it is established (a link
+// just up, a peer that showed a head this node lacks), else the first established permanent
+// node not given up on in this round; when every one was, a new round from the first. 0 when
+// none is established.
 uint64_t s_pick_link(zyr_chain_net_t *n, zyr_chain_net_sync *s)
 {
     std::lock_guard g(s->lock);
+    const uint64_t l_prefer = s->follow_prefer;
+    s->follow_prefer = 0;
+    for (uint16_t i = 0; l_prefer && i < n->permanent_node_addrs_count; i++)
+        if (n->permanent_node_addrs[i].uint64 == l_prefer && zyr_chain_ch_link_up(l_prefer))
+            return l_prefer;
     uint64_t l_first = 0;
     for (uint16_t i = 0; i < n->permanent_node_addrs_count; i++) {
         uint64_t a = n->permanent_node_addrs[i].uint64;
-        if (!zyr_stream_find_by_addr(n->permanent_node_addrs[i], nullptr))
+        if (!zyr_chain_ch_link_up(a))
             continue;
         if (!l_first)
             l_first = a;
@@ -375,6 +407,64 @@ void s_move_on(zyr_chain_net_t *n, zyr_chain_net_sync *s, uint64_t a_link)
     s->link_addr.store(0);
     s->chain.store(nullptr);
     s->cell_id.store(0);
+    // A pass of an ONLINE network that gave every link up ends; the next one comes in its time.
+    if (s->follow_on && ++s->follow_moves > n->permanent_node_addrs_count) {
+        s->follow_on = false;
+        s->follow_next = s_now() + s_period.load();
+    }
+}
+
+// An ONLINE network's chains are asked again for what follows their heads: every sync period,
+// at once when a permanent node's link comes up (asked first) or a peer showed a head this node
+// lacks (asked first), and at once again after a pass that brought blocks. True while a pass
+// runs (the step goes on with it); a pass starts as the initial synchronisation did, from a new
+// session with every chain idle. The links take turns: each pass ends by giving its link up
+// for the round, so the next pass asks the next link and a node hears every linked peer's
+// chain in turn.
+bool s_follow_due(zyr_chain_net_t *n, zyr_chain_net_sync *s)
+{
+    std::vector<uint64_t> l_up;
+    uint64_t l_new = 0;
+    for (uint16_t i = 0; i < n->permanent_node_addrs_count; i++)
+        if (zyr_chain_ch_link_up(n->permanent_node_addrs[i].uint64)) {
+            const uint64_t a = n->permanent_node_addrs[i].uint64;
+            l_up.push_back(a);
+            if (!l_new && std::find(s->follow_seen.begin(), s->follow_seen.end(), a) == s->follow_seen.end())
+                l_new = a;
+        }
+    s->follow_seen = std::move(l_up);
+    const uint64_t l_ask = s->follow_ask.exchange(0);
+    if (s->follow_on) {
+        if (l_new || l_ask)
+            s->follow_ask.store(l_new ? l_new : l_ask);  // the pass after this one asks it first
+        return true;
+    }
+    if (!l_new && !l_ask && s_now() < s->follow_next)
+        return false;
+    s_notifiers_drop(s, n->name);
+    std::lock_guard g(s->lock);
+    s->session.fetch_add(1);
+    s->link_addr.store(0);
+    s->chain.store(nullptr);
+    s->cell_id.store(0);
+    s->follow_prefer = l_new ? l_new : l_ask;
+    s->follow_on = true;
+    s->follow_moves = 0;
+    s->follow_taken = s_taken_all(n);
+    return true;
+}
+
+// The chains are synchronised from the current link: an ONLINE network's pass ends (the next
+// one at once when this one brought blocks, else after the period), and the link is given up
+// for the round so that the next pass asks the next one (a peer that keeps bringing blocks
+// never keeps the others from being heard).
+void s_pass_done(zyr_chain_net_t *n, zyr_chain_net_sync *s, uint64_t a_link)
+{
+    const bool l_brought = s_taken_all(n) != s->follow_taken;
+    s_move_on(n, s, a_link);
+    std::lock_guard g(s->lock);
+    s->follow_on = false;
+    s->follow_next = l_brought ? 0 : s_now() + s_period.load();  // 0: the next pass at once
 }
 
 // Seconds the current link may go without progress before the next one is tried.
@@ -406,11 +496,12 @@ bool s_store_failing(zyr_chain_net_sync *s, zyr_chain_t *c)
 // A period in which this node's store failed judges nobody (and starts again).
 bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, uint64_t a_link)
 {
-    const uint64_t l_now = s_now(), l_count = s_atom_count(c);
-    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms) {
+    const uint64_t l_now = s_now(), l_count = s_atom_count(c), l_taken_now = s_taken(c);
+    if (s->pace_chain != c || !s->pace_time || l_count < s->pace_atoms || l_taken_now < s->pace_taken) {
         s->pace_chain = c;
         s->pace_time = l_now;
         s->pace_atoms = l_count;
+        s->pace_taken = l_taken_now;
         return false;
     }
     const uint64_t l_bound = s_progress_bound();
@@ -420,7 +511,7 @@ bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, ui
     const uint64_t l_target = i >= 0 ? s->network_atom_count[i].load() : 0;
     // Without a summary since the request the peer announced nothing: a window is due.
     const uint64_t l_left = l_target > s->pace_atoms ? l_target - s->pace_atoms : s->summary_seen ? 0 : UINT64_MAX;
-    const uint64_t l_taken = l_count - s->pace_atoms, l_seconds = l_now - s->pace_time;
+    const uint64_t l_taken = l_taken_now - s->pace_taken, l_seconds = l_now - s->pace_time;
     const uint64_t l_half = std::max<uint64_t>(1, zyr_chain_ch_get_ack_window() / c_pace_window_share);
     // Half the window per "sync_timeout", over the period as long as it was.
     const uint64_t l_due = std::min<uint64_t>(l_left, l_half * l_seconds / l_bound);
@@ -443,6 +534,7 @@ bool s_behind_pace(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_chain_t *c, ui
         s->link_pace.emplace_back(a_link, l_rate);
     s->pace_time = l_now;
     s->pace_atoms = l_count;
+    s->pace_taken = l_taken_now;
     if (l_taken < l_due) {
         log_it(ZYR_LOG_WARNING,
                "Chain %s of net %s took %llu atoms from %s in %llu s, fewer than the %llu due of what it announced, "
@@ -497,11 +589,29 @@ void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, u
 
 void zyr_chain_net_sync_set_request_timeout(uint64_t seconds) { s_request_timeout = seconds; }
 
+void zyr_chain_net_sync_set_period(uint64_t seconds) { s_period = std::max<uint64_t>(1, seconds); }
+
+void zyr_chain_net_sync_peer_ahead(zyr_chain_t *chain, uint64_t a_from)
+{
+    zyr_chain_net_t *n = chain && a_from ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    if (!s)
+        return;
+    // Only a permanent node of the network: whoever shows a head cannot choose who is asked.
+    for (uint16_t i = 0; i < n->permanent_node_addrs_count; i++)
+        if (n->permanent_node_addrs[i].uint64 == a_from) {
+            s->follow_ask.store(a_from);
+            return;
+        }
+}
+
 void zyr_chain_net_sync_timer_start(void)
 {
     std::lock_guard g(s_timer_lock);
     if (s_timer_on)
         return;
+    if (g_config)
+        zyr_chain_net_sync_set_period(_zyr_config_get_item_uint(g_config, "chain_net", "sync_period", s_period.load()));
     uint64_t l_gen = s_timer_gen.fetch_add(1) + 1;
     if (zyr_proc_thread_timer_add_pri(zyr_proc_thread_get_auto(), s_step_all_cb, (void *)(uintptr_t)l_gen,
                                       c_step_period_ms, false, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
@@ -613,8 +723,12 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
         zyr_chain_net_control_event_run(n->id, 0, 0);
         l_state = zyr_chain_net_get_state(n);
     }
-    if (l_state != NET_STATE_LINKS_ESTABLISHED && l_state != NET_STATE_SYNC_CHAINS)
+    if (l_state == NET_STATE_ONLINE) {
+        if (!s_follow_due(n, s))
+            return;
+    } else if (l_state != NET_STATE_LINKS_ESTABLISHED && l_state != NET_STATE_SYNC_CHAINS) {
         return;
+    }
     // The current link: the first established one not given up on; its notifiers carry this
     // session.
     uint64_t l_session = s->session.load();
@@ -664,7 +778,7 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
         s->pace_time = 0;
     }
     if (c && (l_cs == 1 || l_cs == 2)) {
-        uint64_t l_count = s_atom_count(c);
+        uint64_t l_count = s_taken(c);
         if (l_count != s->progress_atoms || !s->progress_time) {
             s->progress_atoms = l_count;
             s->progress_time = s_now();
@@ -710,12 +824,13 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
             s->pending_wallet_cache_load.store(1);
             (void)zyr_chain_net_states_proc(n);
         }
+        s_pass_done(n, s, l_link);
         return;
     }
     if (!l_next)
         return;
     if (l_next != c)
-        s->progress_atoms = s_atom_count(l_next);  // its own count is what it starts from
+        s->progress_atoms = s_taken(l_next);  // what it holds is what it starts from
     s->chain = l_next;
     s->cell_id = 0;
     s_set_chain_state(n, l_next, 1);

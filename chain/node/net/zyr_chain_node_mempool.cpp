@@ -382,6 +382,10 @@ std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<chain_waiting>> &s_waiti
 
 enum class process_outcome { unchecked, taken, waits, leaves };
 
+// Verification codes of a datum that may become valid later (what it spends, an emission,
+// signatures or a decree not there yet): it waits in the mempool.
+bool s_may_wait(int a_code) { return a_code == 8 || a_code == 24 || a_code == 15 || a_code == -1113; }
+
 process_outcome s_process(zyr_chain_t *chain, zyr_chain_datum_t *datum, const char *hash_text, int *code_out)
 {
     if (s_debug_more()) {
@@ -406,22 +410,13 @@ process_outcome s_process(zyr_chain_t *chain, zyr_chain_datum_t *datum, const ch
         return process_outcome::unchecked;
     }
     int l_code = zyr_chain_net_verify_datum_for_add(chain, datum, &l_key_hash);
-    switch (l_code) {
-    case 0:
+    if (code_out)
+        *code_out = l_code;
+    if (l_code == 0) {
         (void)chain->cb.callback_add_datums(chain, &datum, 1);
         return process_outcome::taken;
-    case 8:
-    case 24:
-    case 15:
-    case -1113:
-        if (code_out)
-            *code_out = l_code;
-        return process_outcome::waits;
-    default:
-        if (code_out)
-            *code_out = l_code;
-        return process_outcome::leaves;
     }
+    return s_may_wait(l_code) ? process_outcome::waits : process_outcome::leaves;
 }
 
 void s_delete(const char *a_group, const std::string &a_key, int a_code, bool a_log = true)
@@ -443,6 +438,27 @@ bool zyr_chain_node_mempool_process(zyr_chain_t *chain, zyr_chain_datum_t *datum
     if (code_out)
         *code_out = l_code;
     return true;
+}
+
+bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *value, size_t value_len,
+                                             const char *hash_text, int *code_out)
+{
+    if (code_out)
+        *code_out = 0;
+    if (!chain || !value || value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
+        return true;  // not a datum: the mempool pass sets it aside as it always did
+    auto *l_datum = (zyr_chain_datum_t *)value;
+    if (value_len != ZYR_CHAIN_DATUM_HEADER_SIZE + (uint64_t)l_datum->header.data_size ||
+        l_datum->header.type_id != ZYR_CHAIN_DATUM_TX)
+        return true;
+    zyr_hash_fast_t l_key_hash, l_real_hash;
+    if (!hash_text || zyr_chain_hash_fast_from_hex_str(hash_text, &l_key_hash) ||
+        !zyr_chain_datum_calc_hash(l_datum, &l_real_hash) || memcmp(&l_key_hash, &l_real_hash, sizeof l_real_hash))
+        return false;  // under a key that is not its hash: no pass would ever take it
+    // Not a transaction's bytes: no ledger will ever take it. Whether the ledger takes a whole
+    // transaction depends on what this node holds when its pass reads it (a transaction may
+    // come before the one whose output it spends), so that is the pass's to judge.
+    return zyr_chain_datum_tx_from_bytes(l_datum->data, l_datum->header.data_size) != nullptr;
 }
 
 void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)

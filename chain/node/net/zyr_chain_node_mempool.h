@@ -23,6 +23,13 @@ extern "C" {
  * code); false when it stays or was handed to the chain. hash_text is the record key. */
 bool zyr_chain_node_mempool_process(zyr_chain_t *chain, zyr_chain_datum_t *datum, const char *hash_text,
                                     int *code_out);
+/* Whether a peer's record of the chain's mempool group may be stored and passed on: false for a
+ * transaction datum under a key that is not its hash or whose bytes are no transaction; other
+ * records, and whether the ledger takes a transaction (which depends on what the node holds when
+ * its pass reads it), are the mempool pass's to judge (true). *code_out, optional, is set to 0.
+ * The value is not written. */
+bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *value, size_t value_len,
+                                             const char *hash_text, int *code_out);
 /* Processes every record of the chain's mempool group whose type the chain takes
  * automatically. Without force, only when the network's mempool_autoproc is set. */
 void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force);

@@ -977,9 +977,18 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
     }
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS: {
         s_asked_end(s_remote(ch), h.net_id);
+        zyr_chain_ch_miss_info_t l_miss;
+        memcpy(&l_miss, p->data, sizeof(l_miss));
+        // A peer whose chain is longer than this node's and does not hold its head is on
+        // another branch: the network's synchronisation asks it next, stepping back until the
+        // branches meet.
+        if (auto *l_ahead = zyr_chain_net_hooks_get()->peer_ahead) {
+            zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);
+            if (zyr_chain_t *c = l_hold.live(); c && c->cb.callback_count_atom && l_miss.last_num > c->cb.callback_count_atom(c))
+                l_ahead(c, s_remote(ch));
+        }
         if (s_debug_more) {
-            zyr_chain_ch_miss_info_t miss;
-            memcpy(&miss, p->data, sizeof(miss));
+            zyr_chain_ch_miss_info_t miss = l_miss;
             zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the log
             zyr_chain_t *c = l_hold.live();
             log_it(ZYR_LOG_INFO, "In: CHAIN_MISS %s for net %s from source %s with hash missed %s, hash last %s and num last %llu",

@@ -195,8 +195,9 @@ enum { ZYR_GLOBAL_DB_PKT_SYNC_START = 0, ZYR_GLOBAL_DB_PKT_GROUP_REQUEST = 1, ZY
 // zyr_stream_ch_gossip_init's). Once per process; 0.
 int zyr_global_db_ch_init(void);
 // Told of each record a peer sent that passed its check, before it is applied (on a processing
-// thread); NULL: nobody. Set at start-up.
-typedef void (*zyr_global_db_ch_store_hook_t)(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender);
+// thread); false: the record is refused (neither stored nor passed on). NULL: nobody. Set at
+// start-up.
+typedef bool (*zyr_global_db_ch_store_hook_t)(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender);
 void zyr_global_db_ch_set_store_hook(zyr_global_db_ch_store_hook_t a_hook);
 
 // ---- pinned records ----

@@ -65,6 +65,8 @@ constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to on
 constexpr size_t c_answer_all_per_period = 64u << 20;  // and to all peers together
 constexpr size_t c_answer_peers_max = 4096;
 constexpr size_t c_group_bytes = 64u << 20;       // what peers' records of one group may hold here
+constexpr size_t c_member_bytes = 64u << 20;      // what one sender's records of all groups may hold here
+constexpr size_t c_refusals_max = 4096;           // senders whose refused records are being counted
 constexpr size_t c_record_overhead = 128;          // a kept record's bookkeeping, counted with it
 constexpr size_t c_starts_max = 65536;             // starts this node sent whose pages it awaits
 constexpr uint64_t c_start_ttl_ms = 120000;        // a start's pages are read this long after it
@@ -83,6 +85,7 @@ struct held_record {
     std::string key;
     hash_t hash;
     size_t bytes;
+    uint64_t seq;  // the order records were counted in, over all groups
 };
 struct group_holder {
     std::deque<held_record> records;
@@ -94,6 +97,45 @@ struct group_account {
 };
 std::mutex s_groups_lock;
 std::map<std::string, group_account> s_groups;
+// Under s_groups_lock: what each sender's records hold over all groups together, and the
+// count records are numbered by.
+std::map<uint64_t, size_t> s_member_bytes;
+uint64_t s_record_seq = 0;
+
+// Records of one sender refused for the same reason are told in one line with their count, at
+// most once a second for that sender: a flood of records is not a flood of log lines.
+struct refusals {
+    uint64_t told_ms = 0;
+    size_t untold = 0;
+};
+std::mutex s_refusals_lock;
+std::map<std::pair<uint64_t, std::string>, refusals> s_refusals;
+
+void s_refused(zyr_stream_node_addr_t a_sender, const std::string &a_what) {
+    const uint64_t l_now = zyr_clock_mono_ms();
+    size_t l_count = 0;
+    {
+        std::lock_guard l(s_refusals_lock);
+        auto it = s_refusals.find({a_sender.uint64, a_what});
+        if (it == s_refusals.end()) {
+            if (s_refusals.size() >= c_refusals_max) {  // the stalest sender's count goes first
+                auto l_stalest = std::min_element(s_refusals.begin(), s_refusals.end(), [](const auto &a, const auto &b) {
+                    return a.second.told_ms < b.second.told_ms;
+                });
+                s_refusals.erase(l_stalest);
+            }
+            it = s_refusals.try_emplace({a_sender.uint64, a_what}).first;
+            it->second.told_ms = l_now - std::min<uint64_t>(l_now, 1000);
+        }
+        it->second.untold++;
+        if (l_now - it->second.told_ms < 1000) return;
+        l_count = it->second.untold;
+        it->second.untold = 0;
+        it->second.told_ms = l_now;
+    }
+    log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s", zyr_stream_node_addr_to_str_static_(a_sender).s,
+           l_count, a_what.c_str());
+}
 
 // The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
 struct start_sent {
@@ -634,6 +676,10 @@ bool s_group_drop_oldest(const std::string &a_group, group_account &a_acc, uint6
     it->second.bytes -= std::min(it->second.bytes, l_old.bytes);
     a_acc.bytes -= std::min(a_acc.bytes, l_old.bytes);
     if (it->second.records.empty()) a_acc.holders.erase(it);
+    if (auto m = s_member_bytes.find(a_holder); m != s_member_bytes.end()) {
+        m->second -= std::min(m->second, l_old.bytes);
+        if (!m->second) s_member_bytes.erase(m);
+    }
     if (zyr_global_db_driver_is_hash(a_group.c_str(), l_old.hash)) {
         zyr_store_obj_t l_erase = {};
         l_erase.group = (char *)a_group.c_str();
@@ -650,7 +696,7 @@ bool s_group_drop_oldest(const std::string &a_group, group_account &a_acc, uint6
 // dropped here: a record is judged before it may cost another sender anything.
 bool s_group_may_take(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
     const size_t l_size = s_record_bytes(a_obj);
-    if (l_size > c_group_bytes) return false;
+    if (l_size > c_group_bytes || l_size > c_member_bytes) return false;
     std::lock_guard l(s_groups_lock);
     auto l_acc = s_groups.find(a_obj->group);
     if (l_acc == s_groups.end() || l_acc->second.bytes + l_size <= c_group_bytes) return true;
@@ -664,16 +710,49 @@ bool s_group_may_take(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
 }
 
 // Once a record the sender brought is applied (and counted), brings its group back within its
-// bound: the sender holding the most gives its oldest records first.
-void s_group_make_room(const std::string &a_group) {
+// bound: a sender that left (no live link) gives its oldest records first, the one holding
+// the most of them first, then the sender holding the most; and brings the sender back within
+// its share over all groups together, from its own oldest records in any group.
+void s_group_make_room(const std::string &a_group, uint64_t a_sender) {
+    std::vector<uint64_t> l_holders;
+    {
+        std::lock_guard l(s_groups_lock);
+        auto l_it = s_groups.find(a_group);
+        if (l_it != s_groups.end() && l_it->second.bytes > c_group_bytes)
+            for (const auto &h : l_it->second.holders) l_holders.push_back(h.first);
+    }
+    // Who left is asked outside the groups' lock (the streams have locks of their own).
+    std::set<uint64_t> l_left;
+    for (uint64_t h : l_holders) {
+        zyr_stream_node_addr_t l_addr;
+        l_addr.uint64 = h;
+        if (!zyr_stream_find_by_addr(l_addr, nullptr)) l_left.insert(h);
+    }
     std::lock_guard l(s_groups_lock);
     auto l_it = s_groups.find(a_group);
-    if (l_it == s_groups.end()) return;
-    group_account &l_acc = l_it->second;
-    while (l_acc.bytes > c_group_bytes) {
-        auto l_most = std::max_element(l_acc.holders.begin(), l_acc.holders.end(),
-                                       [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
-        if (l_most == l_acc.holders.end() || !s_group_drop_oldest(a_group, l_acc, l_most->first)) return;
+    if (l_it != s_groups.end()) {
+        group_account &l_acc = l_it->second;
+        while (l_acc.bytes > c_group_bytes) {
+            auto l_most = std::max_element(l_acc.holders.begin(), l_acc.holders.end(), [&](const auto &a, const auto &b) {
+                const bool la = l_left.count(a.first), lb = l_left.count(b.first);
+                return la != lb ? lb : a.second.bytes < b.second.bytes;
+            });
+            if (l_most == l_acc.holders.end() || !s_group_drop_oldest(a_group, l_acc, l_most->first)) break;
+        }
+    }
+    for (auto m = s_member_bytes.find(a_sender); m != s_member_bytes.end() && m->second > c_member_bytes;
+         m = s_member_bytes.find(a_sender)) {
+        // The sender's oldest record over its groups.
+        std::map<std::string, group_account>::iterator l_oldest = s_groups.end();
+        uint64_t l_seq = UINT64_MAX;
+        for (auto g = s_groups.begin(); g != s_groups.end(); ++g) {
+            auto h = g->second.holders.find(a_sender);
+            if (h != g->second.holders.end() && !h->second.records.empty() && h->second.records.front().seq < l_seq) {
+                l_seq = h->second.records.front().seq;
+                l_oldest = g;
+            }
+        }
+        if (l_oldest == s_groups.end() || !s_group_drop_oldest(l_oldest->first, l_oldest->second, a_sender)) break;
     }
 }
 
@@ -684,9 +763,11 @@ void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
         group_account &l_acc = s_groups[a_obj->group];
         group_holder &l_holder = l_acc.holders[a_sender];
         const size_t l_size = s_record_bytes(a_obj);
-        l_holder.records.push_back({a_obj->key ? a_obj->key : "", zyr_global_db_driver_hash_get(a_obj), l_size});
+        l_holder.records.push_back(
+            {a_obj->key ? a_obj->key : "", zyr_global_db_driver_hash_get(a_obj), l_size, ++s_record_seq});
         l_holder.bytes += l_size;
         l_acc.bytes += l_size;
+        s_member_bytes[a_sender] += l_size;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
     }
@@ -701,18 +782,20 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     a_obj->flags &= (uint8_t)~(ZYR_GLOBAL_DB_RECORD_NEW | ZYR_GLOBAL_DB_RECORD_ERASE);
     zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
     if (!l_dbi) return false;
-    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load()) l_hook(a_obj, a_sender);
+    if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load(); l_hook && !l_hook(a_obj, a_sender)) {
+        s_refused(a_sender, std::string("the node would not take it into group ") + a_obj->group);
+        return false;
+    }
     // A record already here costs nothing; another needs room in its group.
     if (zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) return false;
     if (!s_group_may_take(a_obj, a_sender.uint64)) {
-        log_it(ZYR_LOG_WARNING, "Node %s holds more than its share of group %s, its record is not stored",
-               s_addr(a_sender).c_str(), a_obj->group);
+        s_refused(a_sender, std::string("it holds more than its share of group ") + a_obj->group);
         return false;
     }
     // Room is made only for a record the database took: one it refuses costs no one anything.
     if (zyr_global_db_set_raw_one(l_dbi, a_obj) != 0) return false;
     s_group_count(a_obj, a_sender.uint64);
-    s_group_make_room(a_obj->group);
+    s_group_make_room(a_obj->group, a_sender.uint64);
     return true;
 }
 
@@ -868,6 +951,12 @@ extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_ad
     case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(l_job); break;
     default: break;
     }
+}
+
+extern "C" size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender) {
+    std::lock_guard l(s_groups_lock);
+    auto it = s_member_bytes.find(a_sender.uint64);
+    return it == s_member_bytes.end() ? 0 : it->second;
 }
 
 extern "C" size_t zyr_global_db_ch_group_bytes_internal(const char *a_group) {

@@ -18,6 +18,8 @@ int zyr_global_db_erase_group_internal(const char *a_group, const void *a_value,
 void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data, size_t a_size);
 // Bytes peers' records are counted to hold in the group (for tests).
 size_t zyr_global_db_ch_group_bytes_internal(const char *a_group);
+// Bytes the sender's records are counted to hold over all groups together (for tests).
+size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender);
 // Notes a synchronisation start this node sent the peer, so that the pages it answers with are read.
 void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group);
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,

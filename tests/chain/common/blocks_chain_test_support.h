@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,16 @@ inline bytes_t make_block(const zyr_hash_fast_t *prev, std::vector<bytes_t> datu
     bytes_t v = bytes_of(b, size);
     free(b);
     return v;
+}
+
+// A block after prev whose hash is higher than rival's: beside the block with that hash, a tie
+// of the fork choice keeps the rival's side (its time moves back a second a try).
+inline bytes_t block_losing_tie(const zyr_hash_fast_t &prev, const zyr_hash_fast_t &rival, std::vector<bytes_t> datums = {})
+{
+    bytes_t b = make_block(&prev, datums);
+    for (int64_t shift = -1; memcmp(hash_of(b).raw, rival.raw, 32) < 0; shift--)
+        b = make_block(&prev, datums, {}, shift);
+    return b;
 }
 
 struct BlocksChainFixture : ::testing::Test {

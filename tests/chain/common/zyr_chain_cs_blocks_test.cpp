@@ -55,21 +55,20 @@ TEST_F(BlocksChain, VerificationVerdicts)
         {"600 s ahead", make_block(&h[2], {}, {}, 600), ATOM_ACCEPT},
         {"601 s ahead", make_block(&h[2], {}, {}, 601), ATOM_REJECT},
         {"previous is the second newest", make_block(&h[1]), ATOM_FORK},
-        {"previous is beyond the depth", make_block(&h[0]), ATOM_REJECT},
+        {"previous is an older main-chain block", make_block(&h[0]), ATOM_FORK},
         {"unknown previous", make_block(&unknown), ATOM_REJECT},
         {"second genesis", make_block(nullptr), ATOM_REJECT},
         {"trailing bytes", trailing, ATOM_REJECT},
     };
     for (const Case &c : cases)
         EXPECT_EQ(verify(c.block), c.verdict) << c.name;
-    // Already in the main chain within the depth.
     EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 3u);
 }
 
 TEST_F(BlocksChain, ForksAndGenesisOutsideSeedMode)
 {
     std::vector<zyr_hash_fast_t> h = grow(2);
-    bytes_t fork = make_block(&h[1]);
+    bytes_t fork = block_losing_tie(h[1], h[2]);
     EXPECT_EQ(add(fork), ATOM_FORK);
     EXPECT_EQ(zyr_chain_cs_blocks_fork_count(blocks), 1u);
     EXPECT_EQ(verify(fork), ATOM_PASS); // already in the branch
@@ -365,8 +364,8 @@ bool same_hashes(const std::vector<zyr_hash_fast_t> &a, const std::vector<zyr_ha
 // A fork branch that becomes longer than the main chain after their common block takes its
 // place: the main chain then ends with the branch, numbered on, its datums found and the
 // replaced blocks' datums not; the replaced blocks stay a fork branch, which may grow and win
-// back. The notice names both sides, oldest first. A branch as long as the main chain changes
-// nothing. Loaded back from the cells, the chain ends on the same head.
+// back. The notice names both sides, oldest first. A branch as long as the main chain whose
+// first block's hash is the higher changes nothing. Loaded back from the cells, the chain ends on the same head.
 TEST_F(BlocksChain, ALongerForkBranchTakesTheMainChainsPlace)
 {
     char t[] = "/tmp/zyr_blocks_switch_XXXXXX";
@@ -376,9 +375,11 @@ TEST_F(BlocksChain, ALongerForkBranchTakesTheMainChainsPlace)
     s_seen = &seen;
     zyr_chain_cs_blocks_set_switch_notify(s_note_switch);
     std::vector<zyr_hash_fast_t> h = grow(2, {{fee_datum(2)}, {fee_datum(3)}});  // h0, h1, h2
-    const bytes_t f1 = make_block(&h[1], {fee_datum(5)});
+    // After h1, beside h2: as long as the main chain after h1, and with the higher first hash
+    // (the tie-break is tested below).
+    const bytes_t f1 = block_losing_tie(h[1], h[2], {fee_datum(5)});
     const zyr_hash_fast_t hf1 = hash_of(f1);
-    EXPECT_EQ(add(f1), ATOM_FORK);  // after h1, beside h2: as long as the main chain after h1
+    EXPECT_EQ(add(f1), ATOM_FORK);
     EXPECT_TRUE(seen.taken.empty());
     EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 3u);
     const bytes_t f2 = make_block(&hf1, {fee_datum(6)});
@@ -406,16 +407,18 @@ TEST_F(BlocksChain, ALongerForkBranchTakesTheMainChainsPlace)
     EXPECT_FALSE(datum_found(3));
     EXPECT_TRUE(datum_found(5));
     EXPECT_TRUE(datum_found(6));
-    // The replaced block grows past the new main chain: it wins back.
+    // The replaced block grows as long as the new main chain: it wins back, its first block
+    // (h2) having the lower hash; the next block extends it.
     const bytes_t g3 = make_block(&h[2], {fee_datum(9)});
     const zyr_hash_fast_t hg3 = hash_of(g3);
-    EXPECT_EQ(add(g3), ATOM_FORK);
+    EXPECT_EQ(add(g3), ATOM_ACCEPT);
+    ASSERT_EQ(seen.taken.size(), 2u);
+    EXPECT_TRUE(same_hashes(seen.dropped[1], {hf1, hf2}));
+    EXPECT_TRUE(same_hashes(seen.taken[1], {h[2], hg3}));
     const bytes_t g4 = make_block(&hg3);
     const zyr_hash_fast_t hg4 = hash_of(g4);
     EXPECT_EQ(add(g4), ATOM_ACCEPT);
-    ASSERT_EQ(seen.taken.size(), 2u);
-    EXPECT_TRUE(same_hashes(seen.dropped[1], {hf1, hf2}));
-    EXPECT_TRUE(same_hashes(seen.taken[1], {h[2], hg3, hg4}));
+    EXPECT_EQ(seen.taken.size(), 2u);
     EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 5u);
     EXPECT_TRUE(datum_found(3) && datum_found(9));
     EXPECT_FALSE(datum_found(5));
@@ -437,4 +440,60 @@ TEST_F(BlocksChain, ALongerForkBranchTakesTheMainChainsPlace)
     EXPECT_EQ(zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_get(again)), 1u);
     zyr_chain_delete(again);
     std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// The fork choice reaches any depth and decides a tie alike on every node: a block naming a
+// main-chain block far behind the head starts a branch there, and one the main chain holds,
+// however old, is passed; of two branches as long, the one whose first block after the common
+// block has the lower hash holds the main chain, in whichever order a node receives them (a
+// longer one still wins over both).
+TEST_F(BlocksChain, DeepBranchesAndTheTieBreak)
+{
+    // A shared chain of 26 blocks, kept as bytes so that it can be offered again.
+    std::vector<bytes_t> shared = {make_block(nullptr)};
+    for (int i = 0; i < 25; i++) {
+        const zyr_hash_fast_t prev = hash_of(shared.back());
+        shared.push_back(make_block(&prev));
+    }
+    auto line = [](const bytes_t &from, size_t n, uint64_t fee) {
+        std::vector<bytes_t> v;
+        zyr_hash_fast_t prev = hash_of(from);
+        for (size_t i = 0; i < n; i++) {
+            v.push_back(make_block(&prev, {fee_datum(fee + i)}));
+            prev = hash_of(v.back());
+        }
+        return v;
+    };
+    std::vector<bytes_t> x = line(shared.back(), 3, 100), y = line(shared.back(), 3, 200);
+    if (memcmp(hash_of(x[0]).raw, hash_of(y[0]).raw, 32) > 0)
+        std::swap(x, y);
+    const zyr_hash_fast_t x_head = hash_of(x.back());
+    for (bool x_first : {true, false}) {
+        SCOPED_TRACE(x_first ? "x first" : "y first");
+        chain->cb.callback_purge(chain);
+        for (const bytes_t &b : shared)
+            ASSERT_EQ(add(b), ATOM_ACCEPT);
+        EXPECT_EQ(add(shared[1]), ATOM_PASS);  // 24 blocks behind the head
+        for (const bytes_t &b : x_first ? x : y)
+            ASSERT_EQ(add(b), ATOM_ACCEPT);
+        const std::vector<bytes_t> &second = x_first ? y : x;
+        for (const bytes_t &b : second)
+            (void)add(b);
+        zyr_chain_block_cache_t *last = zyr_chain_cs_blocks_last(blocks);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(memcmp(&last->block_hash, &x_head, 32), 0);
+        EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 29u);
+        EXPECT_EQ(zyr_chain_cs_blocks_fork_count(blocks), 1u);
+    }
+    // A branch from the second block, 25 behind the head, grows past the main chain: it takes
+    // the main chain's place.
+    const std::vector<bytes_t> deep = line(shared[1], 28, 300);
+    EXPECT_EQ(add(deep[0]), ATOM_FORK);
+    for (size_t i = 1; i < deep.size(); i++)
+        (void)add(deep[i]);
+    zyr_chain_block_cache_t *last = zyr_chain_cs_blocks_last(blocks);
+    ASSERT_NE(last, nullptr);
+    const zyr_hash_fast_t deep_head = hash_of(deep.back());
+    EXPECT_EQ(memcmp(&last->block_hash, &deep_head, 32), 0);
+    EXPECT_EQ(zyr_chain_cs_blocks_count(chain), 30u);
 }

@@ -71,8 +71,9 @@ TEST_F(BlockCommand, CommandLastCountFindDump)
     EXPECT_EQ(rc, 1);
     json_object_put(r);
 
-    // A block beside the newest one starts a fork branch: "last" counts it.
-    EXPECT_EQ(add(make_block(&h[1], {fee_datum(7)})), ATOM_FORK);
+    // A block beside the newest one starts a fork branch: "last" counts it (its hash is the
+    // higher of the two, so the tie-break keeps the main chain).
+    EXPECT_EQ(add(block_losing_tie(h[1], h[2], {fee_datum(7)})), ATOM_FORK);
     r = run({"last"}, 1, &rc);
     json_object *last = json_object_array_get_idx(r, 0);
     json_object *v;

@@ -222,6 +222,38 @@ TEST_F(TessalSetupTest, ValidatorRightsAreChecked)
     EXPECT_EQ(create(signer_section() + "emergency_mode=true\nemergency_validators=[" + own + "]\n"), 0);
 }
 
+// A minimum of signatures at or below half the validators is told at load, naming the chain and
+// both numbers, for validators named by the chain's certificates and for staked ones; a
+// minimum above half is not.
+TEST_F(TessalSetupTest, AMinimumAtMostHalfTheValidatorsIsTold)
+{
+    std::vector<zyr_cert_t *> certs;
+    for (int i = 0; i < 4; i++) {
+        certs.push_back(zyr_cert_generate_mem(("dunmoor.half." + std::to_string(i)).c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM));
+        ASSERT_NE(certs.back(), nullptr);
+        ASSERT_EQ(zyr_cert_add(certs.back()), 0);
+    }
+    const std::string poa = "auth_certs_prefix=dunmoor.half\nauth_certs_count=4\n";
+    const char *c_told = "Chain Dunmoor.main: min_validators_count 2 is at most half of its 4 validators";
+    (void)create(poa + "min_validators_count=3\n");
+    EXPECT_FALSE(m_log.has("is at most half of its"));
+    (void)create(poa + "min_validators_count=2\n");
+    EXPECT_TRUE(m_log.has(c_told));
+    m_log.clear();
+    for (int i = 0; i < 4; i++) {
+        zyr_chain_addr_t a;
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&a, certs[(size_t)i]->enc_key, c_order_net), 0);
+        m_stake.add(c_order_net, a, 100, 0x21 + (uint64_t)i);
+    }
+    (void)create(signer_section() + "min_validators_count=3\n");
+    EXPECT_FALSE(m_log.has("is at most half of its"));
+    (void)create(signer_section() + "min_validators_count=2\n");
+    EXPECT_TRUE(m_log.has(c_told));
+    drop_chain();
+    for (zyr_cert_t *c : certs)
+        zyr_cert_delete(c);
+}
+
 TEST_F(TessalSetupTest, WithoutSessionEveryGetterAnswersNothing)
 {
     const uint64_t other = 0x7777;  // no such network, as in the wallet

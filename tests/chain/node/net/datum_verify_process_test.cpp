@@ -391,6 +391,45 @@ TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
         free(d);
 }
 
+// A peer's mempool record is refused only when no pass could ever take it: a transaction datum
+// under another datum's key, or whose bytes are no transaction. Whether the ledger takes a whole
+// transaction (now, later or never) is the pass's to judge, as are other kinds of datums.
+TEST_F(ProcessTest, APeersRecordIsRefusedOnlyWhenNoPassCouldTakeIt)
+{
+    tx_builder ok, gone, keyed;
+    ok.out(addr(1), 1);
+    gone.out(addr(3), 3);
+    keyed.out(addr(6), 6);
+    tx_codes()[hex(gone.tx_hash())] = 3;
+    zyr_chain_datum_t *d_junk = datum(ZYR_CHAIN_DATUM_TX, "junk", 4), *d_ca = datum(ZYR_CHAIN_DATUM_CA, "cert", 4);
+    auto key_of = [](const zyr_chain_datum_t *d) {
+        zyr_hash_fast_t h;
+        EXPECT_TRUE(zyr_chain_datum_calc_hash(d, &h));
+        return hex(h);
+    };
+    struct row {
+        const char *name;
+        zyr_chain_datum_t *d;
+        std::string key;
+        bool kept;
+    } rows[] = {
+        {"a transaction", ok.datum(), hex(ok.tx_hash()), true},
+        {"one the ledger refuses now", gone.datum(), hex(gone.tx_hash()), true},
+        {"under another key", keyed.datum(), hex(hash(0x42)), false},
+        {"no transaction's bytes", d_junk, key_of(d_junk), false},
+        {"another kind", d_ca, hex(hash(0x43)), true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        int code = -99;
+        EXPECT_EQ(zyr_chain_node_mempool_peer_record_keep(m_chain, r.d, zyr_chain_datum_size(r.d), r.key.c_str(), &code),
+                  r.kept);
+        EXPECT_EQ(code, 0);
+        free(r.d);
+    }
+    EXPECT_TRUE(s_taken().empty());  // judged, not taken
+}
+
 // Transactions that wait for their previous transaction: one whose previous transaction comes
 // is taken then; 3,000 that name outputs nobody made are logged once, not on every pass, the
 // ones past the count bound go at once and the rest once they have waited the time bound.

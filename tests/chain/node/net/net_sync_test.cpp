@@ -47,17 +47,23 @@ protected:
     }
 };
 
-TEST_F(NetSync, ChainMissRewindsTwentyAtomsBack)
+// Each CHAIN_MISS in a row asks further back: 4 atoms before the atom asked from, then 8 before
+// that, 16, 32…, from the first atom once that reaches it; any other answer starts the steps
+// again from 4.
+TEST_F(NetSync, ChainMissStepsBackFourEightSixteenAtoms)
 {
     grow(130);
     struct row {
         uint64_t req;
+        bool fresh;  // another answer came before this miss
         uint64_t expect_num;
-        bool zero_hash;
-    } rows[] = {{15, 0, true}, {120, 100, false}, {20, 0, true}, {21, 1, false}};
+    } rows[] = {{120, true, 116}, {116, false, 108}, {108, false, 92}, {92, false, 60},
+                {15, true, 11},   {11, false, 3},    {3, false, 0},    {4, true, 0}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.req);
         sync->chain_state[0] = 1;
+        if (r.fresh)
+            in(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, "x", 1);
         zyr_chain_net_sync_send_request(net, chain, 0, &hashes[r.req - 1], r.req, "sync request");
         taken();
         uint32_t l_misses = sync->miss_count;
@@ -72,7 +78,7 @@ TEST_F(NetSync, ChainMissRewindsTwentyAtomsBack)
         EXPECT_EQ(s[0].addr, c_peer);
         EXPECT_EQ(zyr_test::value_of(req.num_from), r.expect_num);
         zyr_hash_fast_t zero = {};
-        EXPECT_EQ(memcmp(&req.hash_from, r.zero_hash ? &zero : &hashes[r.expect_num - 1], 32), 0);
+        EXPECT_EQ(memcmp(&req.hash_from, r.expect_num ? &hashes[r.expect_num - 1] : &zero, 32), 0);
     }
 }
 
@@ -375,6 +381,57 @@ TEST_F(NetSyncTwoChains, OnlineOnlyOnceEveryChainIsSyncedFromTheCurrentLink)
 
     in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0);
     zyr_chain_net_sync_step(net);
+    EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_ONLINE);
+}
+
+// An ONLINE network asks its link again for what follows its heads: at once when the link is
+// new to it, then once a sync period after a pass that brought nothing, at once after one that
+// brought atoms, and at once when a permanent node showed a head this node lacks (a stranger's
+// word asks nothing). The network stays ONLINE throughout.
+TEST_F(NetSync, AnOnlineNetworkFollowsItsLinks)
+{
+    zyr_test::stepped_clock l_clock;
+    zyr_chain_net_sync_set_period(10);
+    grow(3);
+    __atomic_store_n(&net->target_state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
+    __atomic_store_n(&net->state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
+    sync->link_addr = 0;
+    sync->chain = nullptr;
+    sync->chain_state[0] = 0;
+    taken();
+    auto asked = [&] {
+        std::vector<sent_pkt> s = taken();
+        return s.size() == 1 && s[0].type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ && s[0].addr == c_peer;
+    };
+    auto answer_synced = [&] {
+        in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0);
+        zyr_chain_net_sync_step(net);  // the pass ends
+        EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_ONLINE);
+    };
+    zyr_chain_net_sync_step(net);  // the link is new: a pass at once
+    EXPECT_TRUE(asked());
+    answer_synced();
+    zyr_chain_net_sync_step(net);
+    l_clock.step_s(9);
+    zyr_chain_net_sync_step(net);
+    EXPECT_TRUE(taken().empty());
+    l_clock.step_s(1);
+    zyr_chain_net_sync_step(net);  // a period later
+    EXPECT_TRUE(asked());
+    grow(5);  // the pass brings atoms
+    answer_synced();
+    zyr_chain_net_sync_step(net);  // so the next one comes at once
+    EXPECT_TRUE(asked());
+    answer_synced();
+    zyr_chain_net_sync_step(net);
+    EXPECT_TRUE(taken().empty());
+    zyr_chain_net_sync_peer_ahead(chain, c_stranger);
+    zyr_chain_net_sync_step(net);
+    EXPECT_TRUE(taken().empty());
+    zyr_chain_net_sync_peer_ahead(chain, c_peer);
+    zyr_chain_net_sync_step(net);
+    EXPECT_TRUE(asked());
+    answer_synced();
     EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_ONLINE);
 }
 

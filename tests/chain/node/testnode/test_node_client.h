@@ -390,6 +390,27 @@ public:
         return true;
     }
 
+    // A fault at the link between running nodes a and b: node a shuts its socket both ways (op
+    // "link_cut"), as a pulled cable would, and both see the link go down; the link is no
+    // longer one of the links waitLinksUp() waits for. It comes back only as a new one
+    // (linkLive). False (with error()) when a has no live link to b.
+    bool cut(size_t a, size_t b)
+    {
+        ZyrTestNodeReply r = command(a, "{\"op\":\"link_cut\",\"addr\":\"" + addrText(b) + "\"}");
+        if (!r.ok())
+            return fail("node " + m_nodes[a].name + " cut no link to " + m_nodes[b].name + ": " + r.text());
+        for (auto it = m_links.begin(); it != m_links.end();) {
+            if ((it->a == a && it->b == b) || (it->a == b && it->b == a)) {
+                for (int &fd : it->fds)
+                    s_close(fd);
+                it = m_links.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return true;
+    }
+
     // ---- running ----
 
     // Starts every node not started yet; false (with error()) at the first that does not come up.

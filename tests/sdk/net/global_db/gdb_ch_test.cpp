@@ -16,7 +16,9 @@
 #include "sdk/net/global_db/zyr_global_db_internal.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_gossip.h"
+#include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_time.h"
+#include "tests/sdk/net/net_test_support.h"
 
 using gdb_test::GdbFixture;
 using gdb_test::now_ns;
@@ -28,10 +30,11 @@ struct applied {
     static inline std::mutex mtx;
     static inline std::map<uint64_t, int> by_sender;
     static inline std::vector<uint64_t> order;  // senders in the order their records came
-    static void hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
+    static bool hook(const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
         std::lock_guard l(mtx);
         by_sender[a_sender.uint64]++;
         order.push_back(a_sender.uint64);
+        return true;
     }
     static int of(uint64_t a_sender) {
         std::lock_guard l(mtx);
@@ -247,6 +250,72 @@ TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
     zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c2);
     zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// A member's records over all groups together hold at most its share (64 MiB, as much as one
+// group holds): a flooder writing 1 MiB records to three groups, each within the group's own
+// bound, loses its own oldest records, whichever group they are in, and another member's
+// record stays; its refused records are told in one line with a count, at most once a second.
+TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
+    zyr_test::stepped_clock l_clock;
+    zyr_guuid_t id = {0x67726f7571ULL, 1};
+    const char *c_groups[] = {"member.a", "member.b", "member.c"};
+    std::vector<zyr_global_db_cluster_t *> cl;
+    const zyr_stream_node_addr_t flood = {0xF300000000000001ULL}, honest = {0xB0B1000000000002ULL};
+    for (const char *g : c_groups) {
+        cl.push_back(zyr_global_db_cluster_add(m_dbi, "member-net", id, g, 0, false, ZYR_GDB_ROLE_ROOT,
+                                               ZYR_CLUSTER_TYPE_EMBEDDED));
+        ASSERT_NE(cl.back(), nullptr);
+    }
+    zyr_cluster_member_add(cl[0]->links_cluster, &flood, 0, nullptr);
+    zyr_cluster_member_add(cl[0]->links_cluster, &honest, 0, nullptr);
+    const std::vector<uint8_t> mine = pack_of("member.a", {group_record(m_key, "member.a", "mine", 64)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, mine.data(), mine.size());
+    for (int i = 0; i < 96; i++) {  // 32 MiB a group
+        const char *g = c_groups[i % 3];
+        const std::vector<uint8_t> big = pack_of(g, {group_record(m_key, g, "f" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, big.data(), big.size());
+    }
+    EXPECT_LE(zyr_global_db_ch_member_bytes_internal(flood), 64u << 20);
+    EXPECT_GE(zyr_global_db_ch_member_bytes_internal(flood), 60u << 20);
+    size_t l_held = 0;
+    for (const char *g : c_groups) {
+        size_t n = 0;
+        zyr_store_obj_t *all = zyr_global_db_get_all_raw_sync(g, &n);
+        zyr_store_obj_free(all, n);
+        l_held += n;
+    }
+    EXPECT_LE(l_held, 65u);  // the flooder's newest ones and the honest record
+    uint8_t *v = zyr_global_db_get_sync("member.a", "mine", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    EXPECT_EQ(zyr_global_db_get_sync("member.a", "f0", nullptr, nullptr, nullptr), nullptr);  // the oldest went first
+    v = zyr_global_db_get_sync("member.c", "f95", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    // A record past any share, offered 50 times within a second: one line with its count.
+    net_test::LogCapture l_log;
+    const std::vector<uint8_t> huge = pack_of("member.b", {group_record(m_key, "member.b", "huge", 65u << 20)});
+    for (int i = 0; i < 50; i++)
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, huge.data(), huge.size());
+    EXPECT_EQ(l_log.count("of its Global DB records not stored"), 1u);
+    l_clock.step_ms(1000);
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, huge.data(), huge.size());
+    EXPECT_EQ(l_log.count("of its Global DB records not stored"), 2u);
+    EXPECT_TRUE(l_log.has(": 50 of its Global DB records not stored"));
+    // A record the node's own check refuses (a mempool's transaction the ledger refuses for
+    // good) is neither stored nor passed on.
+    zyr_global_db_ch_set_store_hook(
+        [](const zyr_store_obj_t *o, zyr_stream_node_addr_t) { return !o->key || strcmp(o->key, "junk") != 0; });
+    const std::vector<uint8_t> junk = pack_of("member.a", {group_record(m_key, "member.a", "junk", 64)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, junk.data(), junk.size());
+    zyr_global_db_ch_set_store_hook(nullptr);
+    EXPECT_EQ(zyr_global_db_get_sync("member.a", "junk", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(l_log.has("records not stored: the node would not take it into group member.a"));
+    zyr_cluster_t *links = cl[0]->links_cluster;
+    for (auto it = cl.rbegin(); it != cl.rend(); ++it)
+        zyr_global_db_cluster_delete(*it);
     zyr_cluster_delete(links);
 }
 

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -155,6 +156,7 @@ namespace {
 struct link_rec {
     zyr_stream_node_addr_t addr;
     uint64_t received = 0, sent = 0;  // test-channel packets
+    int fd = -1;                      // its socket, until "link_cut" shuts it
 };
 struct packet_rec {
     uint64_t from;  // the node address of the link it came in on
@@ -833,12 +835,32 @@ json_object *op_link_add(json_object *a_req) {
     {
         std::lock_guard<std::mutex> l(s_pkt_mtx);
         if (link_rec *r = s_link_of(l_peer.uint64))
-            *r = {l_peer, 0, 0};
+            *r = {l_peer, 0, 0, l_fd};
         else
-            s_links.push_back({l_peer, 0, 0});
+            s_links.push_back({l_peer, 0, 0, l_fd});
     }
     if (zyr_stream_link_fd(zyr_events_worker_get(0), l_fd, l_peer, s_link_key(l_peer), "TCENGD", nullptr) != 0)
         return s_error("cannot take the descriptor as the link to " + std::string(l_text));
+    return s_ok();
+}
+
+// {"addr"}: a fault at the link to addr: its socket is shut both ways, as a cable pulled out or
+// a firewall that drops the peer would end it; the node sees its link go down and nothing
+// else. Nothing is changed in the node's own state. The link comes back only as a new one
+// ("link_add").
+json_object *op_link_cut(json_object *a_req) {
+    zyr_stream_node_addr_t l_peer;
+    const char *l_text = s_str(a_req, "addr");
+    if (!l_text || !s_parse_addr(l_text, &l_peer)) return s_error("\"addr\" is missing or not a peer's node address");
+    int l_fd = -1;
+    {
+        std::lock_guard<std::mutex> l(s_pkt_mtx);
+        link_rec *r = s_link_of(l_peer.uint64);
+        if (!r || r->fd < 0 || !zyr_stream_find_by_addr(r->addr, nullptr)) return s_error("no live link to that peer");
+        l_fd = r->fd;
+        r->fd = -1;
+    }
+    if (shutdown(l_fd, SHUT_RDWR) != 0) return s_error(std::string("shutdown: ") + strerror(errno));
     return s_ok();
 }
 
@@ -928,6 +950,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload"]}
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
     {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
+    {"link_cut", op_link_cut},         // {"addr"}: the link's socket shut both ways (a fault at the link)
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
     {"cli", op_cli},                   // {"words"}: a node command line; rc, text
     {"exit", op_exit},
@@ -1026,7 +1049,7 @@ int main(int argc, char **argv) {
             s_fail_start("bad --link address " + text);
         {
             std::lock_guard<std::mutex> l(s_pkt_mtx);
-            s_links.push_back({l_peer, 0, 0});
+            s_links.push_back({l_peer, 0, 0, fd});
         }
         if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCENGD", nullptr) != 0)
             s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);

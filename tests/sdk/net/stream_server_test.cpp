@@ -328,15 +328,34 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPa
     EXPECT_TRUE(wait_for([&] { return l_closed_count(0) >= 1; }));
     // The total: three groups more fill it (and one connection of a fifth); a
     // newcomer of a fifth group is answered, at the cost of the crowd.
-    for (unsigned g = 2; g <= 4; g++) l_fill_group(g);
+    size_t l_group_base[5] = {};
+    for (unsigned g = 2; g <= 4; g++) {
+        l_group_base[g] = l_fds.size();
+        l_fill_group(g);
+    }
     l_fds.push_back(connect_from(port, "127.5.1.1"));  // the place the first group lost
     ASSERT_GE(l_fds.back(), 0);
     const size_t l_before = l_closed_count(0);
     EXPECT_TRUE(l_newcomer_answered("127.9.0.1"));
     EXPECT_TRUE(wait_for([&] { return l_closed_count(0) > l_before; }));
-    // A source of the crowd at its share is still closed at accept.
+    // A source of the crowd still at its share is closed at accept (the newcomer's place came
+    // from one of the crowd's sources, which may take a place again: take one that lost none).
+    auto l_closed_at = [&](size_t i) {
+        pollfd l_p = {l_fds[i], POLLIN, 0};
+        char l_c;
+        return poll(&l_p, 1, 0) > 0 && recv(l_fds[i], &l_c, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
+    };
+    std::string l_full_source;
+    const unsigned l_per_source = ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE;
+    for (unsigned g = 2; g <= 4 && l_full_source.empty(); g++)
+        for (unsigned src = 0; src < ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP / l_per_source && l_full_source.empty(); src++) {
+            bool l_all_open = true;
+            for (unsigned i = 0; i < l_per_source; i++) l_all_open = l_all_open && !l_closed_at(l_group_base[g] + src * l_per_source + i);
+            if (l_all_open) l_full_source = "127." + std::to_string(g) + ".1." + std::to_string(src + 1);
+        }
+    ASSERT_FALSE(l_full_source.empty());
     EXPECT_TRUE(wait_for([&] {
-        int l_fd = connect_from(port, "127.2.1.1");
+        int l_fd = connect_from(port, l_full_source.c_str());
         std::string l_got = read_to_close(l_fd, 200);
         close(l_fd);
         return l_got.empty();

@@ -2,8 +2,7 @@
 // execution amounts), the book-walk fill steps, payout verification, the order hash text and
 // the market-history store's order and lookups.
 #include "dex_srv_test_support.h"
-
-#include <ctime>
+#include "sdk/core/zyr_clock.h"
 
 namespace {
 
@@ -103,10 +102,12 @@ TEST_F(DexHelpersTest, FeeOptions)
 TEST_F(DexHelpersTest, NaturalTimes)
 {
     uint64_t t = 77;
-    uint64_t before = (uint64_t)time(nullptr);
+    // "now" is the SDK clock's wall time, read on that clock: time() reads a coarser one,
+    // which near a second's turn still gave the second before.
+    uint64_t before = (uint64_t)zyr_clock_wall_s();
     s_parse_natural_time("now", &t);
     EXPECT_GE(t, before);
-    EXPECT_LE(t, (uint64_t)time(nullptr));
+    EXPECT_LE(t, (uint64_t)zyr_clock_wall_s());
     s_parse_natural_time("1700000000", &t);
     EXPECT_EQ(t, 1700000000u);
     t = 77;

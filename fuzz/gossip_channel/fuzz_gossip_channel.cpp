@@ -28,7 +28,7 @@ bool s_check(const void *a_payload, size_t a_size, const uint8_t *a_hash) {
     return a_size && *(const uint8_t *)a_payload == a_hash[0];
 }
 
-void s_receive(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender) {
+void s_receive(const zyr_gossip_msg_t *a_msg, size_t a_size, zyr_stream_node_addr_t a_sender, const char *) {
     (void)zyr_gossip_msg_keep(a_msg, a_size, a_sender);
 }
 

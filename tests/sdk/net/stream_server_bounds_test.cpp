@@ -69,7 +69,9 @@ TEST(StreamServerBounds, AFullTableMakesRoomAtTheCrowdsCostNeverTheLonePeers) {
     auto l_add = [&](const zyr_stream_server_origin &a_o) {
         uint64_t l_victim = 0;
         const auto l_v = l_t.judge(a_o, false, &l_victim);
-        if (l_v == places::EVICT) EXPECT_TRUE(l_t.remove(l_victim));
+        if (l_v == places::EVICT) {
+            EXPECT_TRUE(l_t.remove(l_victim));
+        }
         if (l_v != places::REFUSE) l_t.add(++l_id, a_o, ++l_t_ms);
         return l_v;
     };

@@ -258,7 +258,6 @@ TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
 // bound, loses its own oldest records, whichever group they are in, and another member's
 // record stays; its refused records are told in one line with a count, at most once a second.
 TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
-    zyr_test::stepped_clock l_clock;
     zyr_guuid_t id = {0x67726f7571ULL, 1};
     const char *c_groups[] = {"member.a", "member.b", "member.c"};
     std::vector<zyr_global_db_cluster_t *> cl;
@@ -294,7 +293,11 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     v = zyr_global_db_get_sync("member.c", "f95", nullptr, nullptr, nullptr);
     EXPECT_NE(v, nullptr);
     free(v);
-    // A record past any share, offered 50 times within a second: one line with its count.
+    // A record past any share, offered 50 times within a second: one line with its count. (The
+    // clock stands still from here only: the records above carry the time they were signed at,
+    // seconds apart on a slow build, and a standing clock would take the later ones for records
+    // from the future.)
+    zyr_test::stepped_clock l_clock;
     net_test::LogCapture l_log;
     const std::vector<uint8_t> huge = pack_of("member.b", {group_record(m_key, "member.b", "huge", 65u << 20)});
     for (int i = 0; i < 50; i++)

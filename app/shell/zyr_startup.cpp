@@ -113,6 +113,7 @@ void s_sweepSaveLeftovers()
 // reading its configuration and font caches (about 4.5 ms); a thread does that while the
 // application object connects to the display. fontconfig builds its configuration once
 // whoever asks first, so the toolkit then takes the one made here, or makes its own meanwhile.
+// Started only once the program changes the environment no more (see qMain).
 void s_prepareFontconfig()
 {
 #if defined(ZYR_HAVE_FONTCONFIG)
@@ -265,8 +266,6 @@ int qMain(int argc, char** argv)
     // change.
     if (!s_dataFolderIsOwn(argc, argv))
         return 1;
-    // Not before: fontconfig may make its cache folder in the home folder.
-    s_prepareFontconfig();
     // The guard comes before anything reads the settings (the application object reads the
     // language): a second start, also one from another process-id namespace, must not sweep or
     // read what the running one holds.
@@ -278,6 +277,11 @@ int qMain(int argc, char** argv)
     Zyr::WalletDefines::placeNativeSettings();
     Zyr::WalletDefines::placeQmlCache();
     ConfigDataManger::setAsideOddNativeStores();
+    // After the folder checks (fontconfig may make its cache folder in the home folder) and
+    // after the last change of the environment here (placeQmlCache sets QML_DISK_CACHE_PATH):
+    // fontconfig reads the environment on its thread without the toolkit's lock, and a
+    // variable added meanwhile moves the environment's array under it (a crash at start).
+    s_prepareFontconfig();
 
     auto* guiApp = new ZyrGuiApplication(argc, argv);
     g_guiApp = guiApp;

@@ -908,8 +908,8 @@ bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFil
                     return;  // stopped, nothing left
                 const quint64 target = w->handed;
                 const bool waited = std::exchange(w->waitedFor, false);
-                const bool later = std::exchange(w->later, false);
-                const bool whole = std::exchange(w->whole, false);
+                const bool wasLater = std::exchange(w->later, false);
+                const bool wasWhole = std::exchange(w->whole, false);
                 std::optional<QueueMap> queue = std::exchange(w->queue, std::nullopt);
                 std::optional<HistoryMap> history = std::exchange(w->history, std::nullopt);
                 const std::function<void(const QString&)> hook = w->hook;
@@ -923,9 +923,9 @@ bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFil
                 std::optional<Prepared<QueueItems>> queueChange;
                 if (history)
                     historyChange = s_prepare<HistoryItems>(folder, w->historyBase, *history, w->historyState,
-                                                            w->historyLive, whole);
+                                                            w->historyLive, wasWhole);
                 if (queue)
-                    queueChange = s_prepare<QueueItems>(folder, w->queueBase, *queue, w->queueState, w->queueLive, whole);
+                    queueChange = s_prepare<QueueItems>(folder, w->queueBase, *queue, w->queueState, w->queueLive, wasWhole);
                 const quint64 files = (history ? 1 : 0) + (queue ? 1 : 0);
                 queue.reset();
                 history.reset();
@@ -955,7 +955,7 @@ bool ZyrTransactionQueueController::handToWriter(bool queueFile, bool historyFil
                 bytes = m_bytesOut.load() - before;
                 (waited ? m_waitedWrites : m_writerWrites) += files;
                 (waited ? m_waitedBytes : m_writerBytes) += bytes;
-                if (later)
+                if (wasLater)
                     QMetaObject::invokeMethod(this, [this] { writerDone(); }, Qt::QueuedConnection);
                 lock.lock();
                 w->written = target;

@@ -911,6 +911,22 @@ QStringList ConfigDataManger::takeDamagedFiles()
     return std::exchange(state.damaged, QStringList());
 }
 
+QVariant ConfigDataManger::readFromAnyThread(const QString& key)
+{
+    QString work;
+    {
+        ZyrCfgIntegrityState& state = s_cfgIntegrity();
+        QMutexLocker locker(&state.lock);
+        const auto it = state.files.constFind(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"));
+        if (it != state.files.constEnd() && it->workWhole)
+            work = it->work;
+    }
+    if (work.isEmpty())
+        return {};
+    const QSettings copy(work, QSettings::IniFormat);
+    return copy.value(key);
+}
+
 void ConfigDataManger::setValueCheck(const QString& key, ValueCheck check)
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -26,6 +26,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -96,6 +97,10 @@ public:
     // returned once (the caller tells the user).
     static QStringList takeDamagedFiles();
 
+    // The value of `key` in "config.conf" as the main thread last read or wrote it, from any
+    // thread: read from the run's own working copy, never from the file itself (whose reads,
+    // checks and set-asides are the main thread's). Empty before the file's first use.
+    static QVariant readFromAnyThread(const QString& key);
     // How a store of a higher floor reads the value of `key` (true when it reads whole, as its
     // reader would take it: a sealed value that opens, say). The check of a file changed outside
     // the wallet applies it besides its own table of value kinds; registered by the shell before

@@ -41,12 +41,9 @@ QString configured(const char* envVar, const char* settingsKey, const char* fall
         if (QThread::currentThread() == app->thread()) {
             stored = ConfigDataManger().settings->value(QLatin1String(settingsKey)).toString();
         } else {
-            // Fetches ask from pool threads, and the settings manager (its checks and saves)
-            // is the main thread's: a reader of its own over the same file only reads, which
-            // the toolkit's settings allow from any thread.
-            const QSettings file(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"),
-                                 QSettings::IniFormat);
-            stored = file.value(QLatin1String(settingsKey)).toString();
+            // Fetches ask from pool threads, and the settings manager (its checks, set-asides
+            // and saves) is the main thread's: the value as the main thread holds it.
+            stored = ConfigDataManger::readFromAnyThread(QLatin1String(settingsKey)).toString();
         }
         stored = stored.trimmed();
         if (!stored.isEmpty())

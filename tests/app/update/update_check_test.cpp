@@ -2,6 +2,7 @@
 // locator against the fake update server, and the update server address setting.
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_paths.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/update/zyr_check_url_command.h"
 #include "app/json/json_document.h"
@@ -22,6 +23,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -109,6 +115,24 @@ TEST(UpdateServerAddress, StoredAddressReadsOnAnyThread)
     std::thread worker([&] { fromWorker = ask(); });
     worker.join();
     EXPECT_EQ(fromWorker, "http://127.0.0.1:7");
+    // A worker never opens the file itself: with a FIFO standing where it is (which blocks
+    // whoever opens it to read), the worker still answers what the main thread holds.
+    const QString file = Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf");
+    const QString moved = file + QStringLiteral(".test-moved");
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    std::future<QString> blocked = std::async(std::launch::async, ask);
+    const bool answered =
+        blocked.wait_for(std::chrono::milliseconds(zyr_test::scaled_ms(10000))) == std::future_status::ready;
+    if (!answered) {  // let the stuck reader go before failing
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const QString fromFifoTime = blocked.get();
+    ASSERT_TRUE(QFile::remove(file) && QFile::rename(moved, file));
+    EXPECT_TRUE(answered) << "a worker opened the settings file";
+    EXPECT_EQ(fromFifoTime, "http://127.0.0.1:7");
     {
         ConfigDataManger config;
         config.settings->remove(key);

@@ -1,6 +1,7 @@
 // The settings file and its one-time migration from the native store; see config_data_manager.h.
 #include "app/core/config_data_manager.h"
 
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_json_parses.h"
 #include "app/core/zyr_paths.h"
@@ -46,8 +47,8 @@ namespace {
 
 // The file holds protected tokens: it is made owner-only before the settings
 // object first writes it (rewrites keep the permissions of the file they
-// replace), and a file left readable by others is tightened.
-void keepOwnerOnly(const QString& filePath)
+// replace), and a file left readable by others is tightened. True when it made the file.
+bool keepOwnerOnly(const QString& filePath)
 {
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile file(filePath);
@@ -55,16 +56,19 @@ void keepOwnerOnly(const QString& filePath)
     // again, nor is a file put where it was.
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!Zyr::PrivateFiles::mayMakeFolder(folder))
-        return;
+        return false;
+    bool made = false;
     if (!file.exists()) {
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-            return;
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            return false;
+        made = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+        if (made)
             file.close();
     }
     if (file.exists() && (file.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) &&
         !file.setPermissions(ownerOnly))
         qWarning() << "[ConfigDataManger]" << "can't restrict permissions of" << filePath;
+    return made;
 }
 
 // --- integrity ---------------------------------------------------------------------------
@@ -175,10 +179,13 @@ QByteArray s_cfgReadAll(const QString& path, bool* exists = nullptr)
 // What is at filePath when it is not a regular file (a FIFO would block every reader, a link
 // that names nothing would have its target made by the first save) is moved aside and told as
 // a damaged file is; the file is then missing and made anew.
-void s_cfgSetAsideOdd(ZyrCfgIntegrityState& state, const QString& filePath)
+bool s_cfgSetAsideOdd(ZyrCfgIntegrityState& state, const QString& filePath)
 {
-    if (const QString keptAs = Zyr::PrivateFiles::setAsideIfNotRegular(filePath); !keptAs.isEmpty())
-        state.damaged.append(keptAs);
+    const QString keptAs = Zyr::PrivateFiles::setAsideIfNotRegular(filePath);
+    if (keptAs.isEmpty())
+        return false;
+    state.damaged.append(keptAs);
+    return keptAs != filePath;
 }
 
 QByteArray s_cfgDigestLine(const QByteArray& content)
@@ -584,9 +591,15 @@ void s_cfgSweepStaleLock(const QString& filePath)
 
 QString s_cfgDamagedName(const QString& filePath)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stamp = ZyrClock::nowUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString keptAs = filePath + QStringLiteral(".damaged-") + stamp;
-    for (int i = 1; QFileInfo::exists(keptAs); ++i)
+    // A name is taken by anything there, a link that names nothing too (a FIFO or a link set
+    // aside in the same second): the copy never goes over another kept one.
+    const auto taken = [](const QString& path) {
+        struct stat st{};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    };
+    for (int i = 1; taken(keptAs); ++i)
         keptAs = filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
     return keptAs;
 }
@@ -676,8 +689,8 @@ void s_cfgJudge(ZyrCfgIntegrityState& state, const QString& filePath, const QByt
 
 // Each use of a file, before anything reads it: when the file is new to the run or changed
 // since the wallet last read or wrote it, it is judged and the settings object gets a new copy
-// of it. The copy's path.
-QString s_cfgUse(const QString& filePath)
+// of it. The copy's path. `madeEmpty`: the caller has just made the file, empty, where none was.
+QString s_cfgUse(const QString& filePath, bool madeEmpty = false)
 {
     ZyrCfgIntegrityState& state = s_cfgIntegrity();
     QMutexLocker locker(&state.lock);
@@ -694,12 +707,20 @@ QString s_cfgUse(const QString& filePath)
                    << "was removed or changed outside the wallet; a new one is made from the file";
     }
     if (it == state.files.end()) {
+        // A file missing at the run's first use was removed between runs (by the user, to
+        // start the settings anew): the digest left beside it describes nothing now, and would
+        // judge the empty file made in its place as a damaged one.
+        if (madeEmpty)
+            QFile::remove(s_cfgDigestPath(filePath));
         Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
         s_cfgSweepStaleLock(filePath);
         s_cfgSweepEndedRuns(QFileInfo(filePath).absolutePath(), s_cfgBesidePrefix(filePath));
         it = state.files.insert(filePath, ZyrCfgFileState());
     }
-    s_cfgSetAsideOdd(state, filePath);
+    // What was set aside is kept and told; the digest of the file that stood there before
+    // would judge the settings made anew in its place as damaged.
+    if (s_cfgSetAsideOdd(state, filePath))
+        QFile::remove(s_cfgDigestPath(filePath));
     bool exists = false;
     const QByteArray content = s_cfgReadAll(filePath, &exists);
     // Every save ends the file with a line break: a last line without one was cut short and is
@@ -872,8 +893,8 @@ ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
     : QObject(parent), m_filePath(filePath)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    keepOwnerOnly(filePath);
-    settings = new QSettings(s_cfgUse(filePath), QSettings::IniFormat);
+    const bool made = keepOwnerOnly(filePath);
+    settings = new QSettings(s_cfgUse(filePath, made), QSettings::IniFormat);
     // The copy is scratch: the toolkit may write it in place (the file itself is written only
     // by s_cfgSave).
     settings->setAtomicSyncRequired(false);

@@ -340,6 +340,56 @@ TEST_F(AppSettingsTest, ReadsOfANewFileWriteNoDigestAndSavesDo)
     EXPECT_NE(readBytes(file("fresh.digest")), written) << "an emptied file keeps a digest of its emptiness";
 }
 
+// The settings started anew where the last run's file is gone tell of no damage: a file the
+// user removed between runs (its digest left beside it), and a link that names nothing set
+// aside at the first use — the settings made in its place are not judged by the digest of the
+// file that stood there, and the kept link is the one copy told, also when a second use follows
+// in the same second.
+TEST_F(AppSettingsTest, SettingsMadeAnewWhereTheFileIsGoneTellOfNoDamage)
+{
+    {
+        ConfigDataManger config(file("earlier.conf"), nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::NODE_MODE, 1);
+        config.settings->setValue(Zyr::SettingsKeys::WALLET_NAME, QStringLiteral("Dunmoor savings"));
+    }
+    const QByteArray digest = readBytes(file("earlier.digest"));
+    ASSERT_TRUE(digest.startsWith("sha256 "));
+    struct Case {
+        const char* name;
+        bool link;  // a link that names nothing where the file was; else no file at all
+    };
+    for (const Case c : {Case{"removed", false}, Case{"dangling", true}}) {
+        SCOPED_TRACE(c.name);
+        (void)ConfigDataManger::takeDamagedFiles();
+        const QString name = QString::fromLatin1(c.name);
+        const QString path = m_dir.filePath(name + ".conf");
+        writeBytes(m_dir.filePath(name + ".digest"), digest);  // the next run's first use
+        if (c.link)
+            ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("nowhere.conf")), path));
+        for (int use = 0; use < 3; ++use) {
+            ConfigDataManger config(path, nullptr);
+            EXPECT_EQ(config.settings->value(Zyr::SettingsKeys::NODE_MODE, 2).toInt(), 2) << "use " << use;
+        }
+        const QStringList kept = QDir(m_dir.path()).entryList({name + ".conf.damaged-*"}, QDir::AllEntries | QDir::System);
+        const QStringList told = ConfigDataManger::takeDamagedFiles();
+        ASSERT_EQ(kept.size(), c.link ? 1 : 0) << kept.join(' ').toStdString();
+        EXPECT_EQ(told.size(), kept.size()) << told.join(' ').toStdString();
+        if (c.link) {
+            EXPECT_TRUE(QFileInfo(m_dir.filePath(kept.first())).isSymLink()) << "the kept link was written over";
+            EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("nowhere.conf"))));
+        }
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue(Zyr::SettingsKeys::NODE_MODE, 3);
+        }
+        {
+            ConfigDataManger config(path, nullptr);
+            EXPECT_EQ(config.settings->value(Zyr::SettingsKeys::NODE_MODE).toInt(), 3);
+        }
+        EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+    }
+}
+
 TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
 {
     using namespace Zyr::SettingsKeys;

@@ -138,6 +138,16 @@ protected:
     }
 
     int64_t atoms(size_t i) { return chain(i).num("atoms"); }
+    // Whether a block of node i's chain "main" carries transfer t (its bytes).
+    bool carries(size_t i, size_t t)
+    {
+        const auto &payload = m_seed.datums[c_zero_blocks + t].second;
+        const std::string bytes = seeded_chain::hex(payload.data(), payload.size());
+        for (const std::string &a : command(i, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})").list("atoms"))
+            if (a.find(bytes) != std::string::npos)
+                return true;
+        return false;
+    }
     // Every node on one head, each of the transfers in every ledger, and the same balances.
     bool one_head_with(const std::vector<std::string> &a_transfers)
     {
@@ -417,12 +427,22 @@ TEST_F(ForkSwitchNodes, ANodeRestartedOnAnAbandonedBranchCatchesUp)
     ASSERT_TRUE(m_nodes.relink(3)) << m_nodes.error();
     ASSERT_TRUE(m_nodes.start(3)) << m_nodes.error();
     ASSERT_NO_FATAL_FAILURE(begin(3));  // it knows the validators again (it runs no rounds)
+    // Caught up: every node on one head, both transfers in every ledger (c's, taken out with
+    // its branch, came back in a block of the main chain) and the same balances, each read
+    // within the wait. Meanwhile d's ledger never holds c's transfer while its chain does not
+    // carry it (read before and after the ledger: a block joining or a switch between reads
+    // shows in one of them).
+    size_t ledger_without_block = 0;
     const bool caught_up = zyr_test::wait_until(
         [&] {
-            return chain(3).str("last_hash") == chain(0).str("last_hash") && in_ledger(3, on_a) && in_ledger(3, on_c);
+            const bool before = carries(3, 1), held = in_ledger(3, on_c), after = carries(3, 1);
+            if (held && !before && !after)
+                ledger_without_block++;
+            return one_head_with({on_a, on_c});
         },
         std::chrono::seconds(120), std::chrono::milliseconds(200));
     ASSERT_TRUE(caught_up) << m_nodes.logTail(3, 80);
+    EXPECT_EQ(ledger_without_block, 0u) << "d's ledger held a transfer its chain did not carry";
     EXPECT_EQ(zorb(3, m_seed.bob), zorb(0, m_seed.bob));
     EXPECT_EQ(zorb(3, m_seed.alice), zorb(0, m_seed.alice));
 }

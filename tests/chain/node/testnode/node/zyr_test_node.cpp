@@ -13,8 +13,11 @@
 //
 // Threads: the control channel runs on the main thread; channel packets arrive on the reactor's
 // worker and are kept under a mutex.
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <json-c/json.h>
 #include <malloc.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -32,6 +35,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,74 @@ extern "C" ssize_t writev(int a_fd, const struct iovec *a_iov, int a_cnt) {
         l_allow -= (ssize_t)l_take;
     }
     return syscall(SYS_writev, a_fd, l_cut.data(), (int)l_cut.size());
+}
+
+namespace {
+
+// ---- a fault at the links, made up ----
+// Hosts toward which this node's links are cut, as a firewall that rejects a peer would cut
+// them: a connect to one fails at once as a refused one does, and "link_block" shuts every
+// socket this node holds toward it. Each node of a test listens on a loopback address of its
+// own, so that a host stands for one peer; the peer's end is cut at the peer (it blocks this
+// node in turn), as both ends of a pulled cable see it. Set from node.cfg ("test_links:blocked",
+// so that it holds from the first dial) and by the "link_block" and "link_unblock" ops.
+std::mutex s_block_mtx;
+std::set<in_addr_t> s_blocked;
+std::atomic<bool> s_block_on{false};
+
+bool s_is_blocked(const struct sockaddr *a_addr, socklen_t a_len) {
+    if (!s_block_on.load(std::memory_order_relaxed) || !a_addr || a_len < (socklen_t)sizeof(sockaddr_in) ||
+        a_addr->sa_family != AF_INET)
+        return false;
+    std::lock_guard<std::mutex> l(s_block_mtx);
+    return s_blocked.count(((const sockaddr_in *)a_addr)->sin_addr.s_addr) != 0;
+}
+
+// The host ("a.b.c.d", or "a.b.c.d:port") blocked or let through again; false when it is no
+// IPv4 address.
+bool s_block_set(const std::string &a_host, bool a_blocked) {
+    const std::string l_ip = a_host.substr(0, a_host.find(':'));
+    in_addr l_a;
+    if (inet_pton(AF_INET, l_ip.c_str(), &l_a) != 1) return false;
+    std::lock_guard<std::mutex> l(s_block_mtx);
+    if (a_blocked)
+        s_blocked.insert(l_a.s_addr);
+    else
+        s_blocked.erase(l_a.s_addr);
+    s_block_on.store(!s_blocked.empty());
+    return true;
+}
+
+// Shuts both ways every socket of this process whose peer is a blocked host; how many.
+size_t s_block_shut_sockets() {
+    size_t l_shut = 0;
+    DIR *l_dir = opendir("/proc/self/fd");
+    if (!l_dir) return 0;
+    std::vector<int> l_fds;
+    while (struct dirent *e = readdir(l_dir)) {
+        char *l_end = nullptr;
+        long l_fd = strtol(e->d_name, &l_end, 10);
+        if (l_end != e->d_name && !*l_end && l_fd != dirfd(l_dir)) l_fds.push_back((int)l_fd);
+    }
+    closedir(l_dir);
+    for (int l_fd : l_fds) {
+        sockaddr_storage l_peer = {};
+        socklen_t l_len = sizeof(l_peer);
+        if (getpeername(l_fd, (sockaddr *)&l_peer, &l_len) == 0 && s_is_blocked((sockaddr *)&l_peer, l_len) &&
+            shutdown(l_fd, SHUT_RDWR) == 0)
+            l_shut++;
+    }
+    return l_shut;
+}
+
+}  // namespace
+
+extern "C" int connect(int a_fd, const struct sockaddr *a_addr, socklen_t a_len) {
+    if (s_is_blocked(a_addr, a_len)) {
+        errno = ECONNREFUSED;
+        return -1;
+    }
+    return (int)syscall(SYS_connect, a_fd, a_addr, a_len);
 }
 
 namespace {
@@ -864,6 +936,24 @@ json_object *op_link_cut(json_object *a_req) {
     return s_ok();
 }
 
+// {"host"}: the links toward the host are cut (see s_block_set): connects to it fail, and
+// every socket held toward it is shut both ways; how many were.
+json_object *op_link_block(json_object *a_req) {
+    const char *l_host = s_str(a_req, "host");
+    if (!l_host || !s_block_set(l_host, true)) return s_error("\"host\" is missing or not an IPv4 address");
+    json_object *o = s_ok();
+    json_object_object_add(o, "shut", json_object_new_uint64(s_block_shut_sockets()));
+    return o;
+}
+
+// {"host"}: connects to the host go through again (the link manager dials it as it dials any
+// peer it lost).
+json_object *op_link_unblock(json_object *a_req) {
+    const char *l_host = s_str(a_req, "host");
+    if (!l_host || !s_block_set(l_host, false)) return s_error("\"host\" is missing or not an IPv4 address");
+    return s_ok();
+}
+
 // {"words":[...]}: one line of a node command, dispatched as the command server dispatches it
 // (its first word a command's name or an alias); rc and the reply text. With "json": true the
 // command answers in the JSON form (an array in the reply slot), given back as its text.
@@ -951,6 +1041,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
     {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
     {"link_cut", op_link_cut},         // {"addr"}: the link's socket shut both ways (a fault at the link)
+    {"link_block", op_link_block},     // {"host"}: links toward the host cut: connects refused, sockets shut
+    {"link_unblock", op_link_unblock}, // {"host"}: connects toward the host go through again
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
     {"cli", op_cli},                   // {"words"}: a node command line; rc, text
     {"exit", op_exit},
@@ -1017,6 +1109,10 @@ int main(int argc, char **argv) {
     if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
     if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
+    uint16_t l_blocked_count = 0;
+    char **l_blocked = zyr_config_get_array_str(g_config, "test_links", "blocked", &l_blocked_count);
+    for (uint16_t i = 0; l_blocked && i < l_blocked_count; i++)
+        if (!s_block_set(l_blocked[i], true)) s_fail_start(std::string("bad test_links:blocked host ") + l_blocked[i]);
     // Without --link the node is the node's start alone: its reactor, its link manager with the
     // networks' callbacks, its listener, the peers its network files name.
     const bool l_own_runtime = !l_links.empty();
@@ -1026,8 +1122,7 @@ int main(int argc, char **argv) {
     // of --link are streams that nothing dials again, and the networks' own callbacks, run by
     // the node's start, would let such a link go for good when a peer still OFFLINE refuses the
     // announcement (a real node dials again, and so does a node started without --link): the
-    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks, ForkSwitchNodes) would
-    // fail. Without --link the node's start runs the reactor, the link
+    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks) would fail. Without --link the node's start runs the reactor, the link
     // manager with the networks' callbacks and the listener, and the network files name the
     // peers (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite
     // names its peers so. The test channel 'T' is the test's own, registered here either way.

@@ -677,6 +677,7 @@ private:
         bool ended = false;
         int status = 0;
         std::string listen;  // "host:port" it listens on, empty when it does not
+        bool cut_off = false;  // its node.cfg has named hosts it is cut off from (write_blocked)
     };
     static constexpr size_t c_outside = (size_t)-1;  // b of a link whose other end is the test's
     struct link_rec {
@@ -747,9 +748,17 @@ private:
         });
     }
     // Node i's section "test_links" of node.cfg: the hosts of the peers it is cut off from now,
-    // in place of the ones it named at an earlier start.
+    // in place of the ones it named at an earlier start. A node never cut off keeps its file
+    // as the test left it.
     bool write_blocked(size_t i)
     {
+        std::string hosts;
+        for (const auto &[a, b] : m_blocked)
+            if (a == i || b == i)
+                hosts += (hosts.empty() ? "" : ",") + m_nodes[a == i ? b : a].listen;
+        if (hosts.empty() && !m_nodes[i].cut_off)
+            return true;
+        m_nodes[i].cut_off = true;
         const std::string path = m_nodes[i].folder + "/node.cfg";
         std::ifstream in(path);
         std::string text;
@@ -760,10 +769,6 @@ private:
             if (!skip)
                 text += l + "\n";
         }
-        std::string hosts;
-        for (const auto &[a, b] : m_blocked)
-            if (a == i || b == i)
-                hosts += (hosts.empty() ? "" : ",") + m_nodes[a == i ? b : a].listen;
         if (!hosts.empty())
             text += "[test_links]\nblocked=[" + hosts + "]\n";
         s_write(path, text);

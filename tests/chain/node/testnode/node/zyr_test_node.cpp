@@ -261,6 +261,19 @@ link_rec *s_link_of(uint64_t a_addr) {
     return nullptr;
 }
 
+// The test-channel counts of the peer at the address: its --link record, or one of a stream no
+// --link made (a peer that dialled this node's listener), made at its first packet either way.
+std::deque<link_rec> s_dialled;
+link_rec *s_counts_of(uint64_t a_addr) {
+    if (link_rec *r = s_link_of(a_addr)) return r;
+    for (auto &l : s_dialled)
+        if (l.addr.uint64 == a_addr) return &l;
+    zyr_stream_node_addr_t l_addr;
+    l_addr.uint64 = a_addr;
+    s_dialled.push_back({l_addr, 0, 0, -1});
+    return &s_dialled.back();
+}
+
 bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     auto *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
     zyr_stream_node_addr_t l_from = a_ch->stream->node;
@@ -268,7 +281,7 @@ bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     {
         std::lock_guard<std::mutex> l(s_pkt_mtx);
         s_packets.push_back({l_from.uint64, l_pkt->hdr.type, l_data});
-        if (link_rec *r = s_link_of(l_from.uint64)) r->received++;
+        s_counts_of(l_from.uint64)->received++;
     }
     log_it(ZYR_LOG_INFO, "Test channel packet type %u, %zu bytes, from node %s", l_pkt->hdr.type, l_data.size(),
            s_addr_text(l_from).c_str());
@@ -710,7 +723,7 @@ json_object *op_send(json_object *a_req) {
             break;
         }
         std::lock_guard<std::mutex> l(s_pkt_mtx);
-        if (link_rec *r = s_link_of(l_addr.uint64)) r->sent++;
+        s_counts_of(l_addr.uint64)->sent++;
     }
     json_object *o = s_ok();
     json_object_object_add(o, "refused", json_object_new_int(l_refused));
@@ -737,7 +750,9 @@ json_object *op_received(json_object *a_req) {
 json_object *op_links(json_object *) {
     json_object *l_list = json_object_new_array();
     std::lock_guard<std::mutex> l(s_pkt_mtx);
-    for (const link_rec &r : s_links) {
+    std::vector<link_rec> l_all(s_links.begin(), s_links.end());
+    l_all.insert(l_all.end(), s_dialled.begin(), s_dialled.end());
+    for (const link_rec &r : l_all) {
         json_object *e = json_object_new_object();
         json_object_object_add(e, "addr", json_object_new_string(s_addr_text(r.addr).c_str()));
         json_object_object_add(e, "up", json_object_new_boolean(zyr_stream_find_by_addr(r.addr, nullptr) != 0));
@@ -1026,7 +1041,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"send", op_send},                 // {"addr","data"[,"type","count","size"]}: test-channel packets by address; refused
                                        // (the link held too much): how many were not sent
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
-    {"links", op_links},               // every --link peer: up, packets received and sent
+    {"links", op_links},               // every --link peer and every other peer of test-channel packets:
+                                       // up, packets received and sent, what the node holds for it
     {"log", op_log},                   // [{"lines":N}]: the last log lines
     {"disk_room", op_disk_room},       // {"room"[,"path"]}: writes under the folder may add room bytes more
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session

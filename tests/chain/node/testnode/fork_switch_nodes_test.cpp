@@ -58,8 +58,12 @@ protected:
                    "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\n"
                    "min_validators_count="
                 << (m_lone && i == m_lone ? 1 : 2) << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\n"
-                   "round_attempts_max=3\nround_attempt_timeout=2\n[files]\nstorage_dir="
-                << m_nodes.folder(i) << "/cells_main\n";
+                   "round_attempts_max=3\nround_attempt_timeout=2\n"
+                << validators_cfg() << "[files]\nstorage_dir=" << m_nodes.folder(i) << "/cells_main\n";
+            // The validators' public certificates: the keys their sessions sign with.
+            for (size_t v = 0, k = 0; v < m_nodes.size(); v++)
+                if (v != m_full)
+                    m_nodes.addPublicCert(i, "dunmoor.validator." + std::to_string(k++), std::string("validator-") + c_four[v]);
         }
         for (size_t i = 0; i < m_nodes.size(); i++)
             if (i != m_full)
@@ -91,6 +95,21 @@ protected:
             ASSERT_NO_FATAL_FAILURE(begin(i));
             ASSERT_EQ(chain(i).num("atoms"), 1);
         }
+    }
+    // The chain file's validators, by their certificates and node addresses: a node verifies
+    // the blocks it reads from its cells at its start (a node restarted keeps the branch it
+    // held), before any session is started.
+    std::string validators_cfg()
+    {
+        std::string addrs;
+        size_t count = 0;
+        for (size_t v = 0; v < m_nodes.size(); v++)
+            if (v != m_full) {
+                addrs += (addrs.empty() ? "" : ",") + m_nodes.addrText(v);
+                count++;
+            }
+        return "poa_mode=true\nauth_certs_prefix=dunmoor.validator\nauth_certs_count=" + std::to_string(count) +
+               "\nvalidators_addrs=[" + addrs + "]\n";
     }
     // Node i's network ONLINE and its TESSAL session started with the validators (the full
     // node's with a key of no validator: it knows them, and makes no block).
@@ -428,7 +447,7 @@ TEST_F(ForkSwitchNodes, ANodeRestartedOnAnAbandonedBranchCatchesUp)
         << m_nodes.allLogTails(30);
     // d comes back from its folder, still cut off from a and b: it dials c.
     ASSERT_TRUE(m_nodes.start(3)) << m_nodes.error();
-    ASSERT_NO_FATAL_FAILURE(begin(3));  // it knows the validators again (it runs no rounds)
+    ASSERT_NO_FATAL_FAILURE(begin(3));  // its session again (it runs no rounds)
     // Caught up: every node on one head, both transfers in every ledger (c's, taken out with
     // its branch, came back in a block of the main chain) and the same balances, each read
     // within the wait. Meanwhile d's ledger never holds c's transfer while its chain does not
@@ -445,6 +464,10 @@ TEST_F(ForkSwitchNodes, ANodeRestartedOnAnAbandonedBranchCatchesUp)
         std::chrono::seconds(120), std::chrono::milliseconds(200));
     ASSERT_TRUE(caught_up) << m_nodes.logTail(3, 80);
     EXPECT_EQ(ledger_without_block, 0u) << "d's ledger held a transfer its chain did not carry";
+    // d started on the branch it held (its cells read whole, their blocks verified by the
+    // validators its chain file names) and left it for the main chain.
+    EXPECT_EQ(outside::log_count(m_nodes, 3, "is damaged"), 0u);
+    EXPECT_GE(outside::log_count(m_nodes, 3, "switched to a fork branch: "), 1u);
     EXPECT_EQ(zorb(3, m_seed.bob), zorb(0, m_seed.bob));
     EXPECT_EQ(zorb(3, m_seed.alice), zorb(0, m_seed.alice));
 }

@@ -68,6 +68,16 @@ bool gone(pid_t pid)
     }
 }
 
+// The nodes' networks go ONLINE through their state machines, whose link managers dial the
+// peers their network files name; then each node's cluster of live links holds every peer of
+// its that runs.
+void go_online_named(ZyrTestNodes &nodes, const std::vector<size_t> &which)
+{
+    for (size_t i : which)
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
+}
+
 // The nodes' networks go ONLINE (set at once), each announcing itself over its links; then each
 // node's cluster of live links holds every other node of the list it has a link to.
 void go_online(ZyrTestNodes &nodes, const std::vector<size_t> &which, const std::vector<std::pair<size_t, size_t>> &links = {})
@@ -111,7 +121,7 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 2);
-    nodes.link(0, 1);
+    nodes.peer(0, 1);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
 
     for (size_t i = 0; i < 2; i++) {
@@ -138,8 +148,7 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
     EXPECT_FALSE(at_b.flag("found"));
 
     // A mempool is the network's: once both networks are up, each node's datum reaches the other.
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1}));
     ZyrTestNodeReply add_a = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
     ZyrTestNodeReply add_b = nodes.command(1, net_cmd("mempool_add", R"(,"data":"datum of b")"));
     ASSERT_TRUE(add_a.ok() && add_b.ok()) << add_a.text() << add_b.text();
@@ -153,9 +162,10 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
             return held == both;
         }, 5000)) << "node " << i;
 
-    // The state of a's network is a's alone; a reload starts it from its file again.
+    // The state of a's network is a's alone (it loses its link to b, and looks for links
+    // again); a reload starts it from its file again.
     ASSERT_TRUE(nodes.command(1, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
-    EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "ONLINE");
+    EXPECT_NE(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
     EXPECT_EQ(nodes.command(1, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
     ASSERT_TRUE(nodes.command(0, R"({"op":"net_load","net":"Dunmoor"})").ok());
     EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
@@ -188,10 +198,13 @@ TEST(MultiNode, AMempoolDatumReachesEveryNodeOfTheNetwork)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 3);
-    nodes.linkChain();
+    nodes.peer(0, 1);
+    nodes.peer(1, 2);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1, 2}, {{0, 1}, {1, 2}});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
+    // a and c do not name each other: c is no link of a's network.
+    EXPECT_EQ(nodes.command(0, R"({"op":"net_links","net":"Dunmoor"})").list("links"),
+              std::vector<std::string>{nodes.addrText(1)});
     ZyrTestNodeReply add = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
     ASSERT_TRUE(add.ok()) << add.text();
     for (size_t i : {1, 2})
@@ -235,11 +248,10 @@ TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
     add_nodes(nodes, 3);
     std::ofstream(nodes.folder(0) + "/node.cfg", std::ios::app) << "[mempool]\nwaiting_max=20\nwaiting_ttl=3600\n";
     std::ofstream(nodes.folder(0) + "/network/Dunmoor/main.cfg", std::ios::app) << "mempool_auto_types=[transaction]\n";
-    nodes.link(0, 1);
-    nodes.link(0, 2);
+    nodes.peer(0, 1);
+    nodes.peer(0, 2);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1, 2}, {{0, 1}, {0, 2}});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
     auto add = [&](size_t a_node, const std::string &a_payload) {
         ZyrTestNodeReply r = nodes.command(
             a_node, net_cmd("mempool_add_datum", R"(,"kind":256,"payload":")" + a_payload + "\""));
@@ -902,10 +914,9 @@ TEST(MultiNode, ANodeBackFromARestartCatchesUpThroughTheSyncChannel)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 3);
-    nodes.linkPairwise();
+    nodes.peerPairwise();
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1, 2});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
     ZyrTestNodeReply first = nodes.command(0, net_cmd("mempool_add", R"(,"data":"before the restart")"));
     ASSERT_TRUE(first.ok()) << first.text();
     ASSERT_TRUE(nodes.waitFor(2, net_cmd("mempool_list"), holds(first.str("hash")), 5000));
@@ -921,11 +932,10 @@ TEST(MultiNode, ANodeBackFromARestartCatchesUpThroughTheSyncChannel)
     ASSERT_TRUE(nodes.waitFor(1, net_cmd("mempool_list"), holds(from_a.str("hash")), 5000));
     ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(from_b.str("hash")), 5000));
 
-    ASSERT_TRUE(nodes.relink(2)) << nodes.error();
+    // c starts again from its folder (its database in memory: empty) and dials a and b itself.
     ASSERT_TRUE(nodes.start(2)) << nodes.error();
     EXPECT_EQ(nodes.command(2, net_cmd("mempool_list")).count("hashes"), 0u);
-    ASSERT_TRUE(nodes.waitLinksUp());
-    ASSERT_TRUE(nodes.command(2, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.command(2, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     std::vector<std::string> others = {nodes.addrText(0), nodes.addrText(1)};
     std::sort(others.begin(), others.end());
     ASSERT_TRUE(nodes.waitFor(2, R"({"op":"net_links","net":"Dunmoor"})",

@@ -50,19 +50,8 @@ struct dialled_peer {
 dialled_peer dial_as(ZyrTestNodes &nodes, size_t i, const std::string &seed)
 {
     dialled_peer out;
-    zyr_cert_t *cert = zyr_cert_generate_mem_with_seed(seed.c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size());
-    if (!cert) {
-        out.error = "no certificate";
-        return out;
-    }
-    zyr_sign_t *probe = zyr_sign_create(cert->enc_key, "x", 1);
-    out.addr = probe ? zyr_stream_node_addr_from_sign(probe).uint64 : 0;
-    free(probe);
-    outside::dialled d = outside::dial(nodes.listen(i), cert, nodes.addr(i), "T");
-    zyr_cert_delete(cert);
-    out.error = d.error;
-    if (d.fd >= 0)
-        out.peer = std::make_unique<outside_peer>(d.fd, out.addr, nodes.addr(i), d.stream_key);
+    out.peer = outside::dial_as(nodes, i, seed, "T", &out.error);
+    out.addr = out.peer ? out.peer->self : 0;
     return out;
 }
 
@@ -109,7 +98,6 @@ TEST(NodeLinks, ServicePacketsForEverySessionIdFromALinkOpenNothing)
     std::string scan;
     for (uint32_t id = 0; id < 0x7FFF; id++)
         scan += peer.service_packet(id);
-    peer.seq = 1;
     ASSERT_TRUE(peer.write(scan + peer.data_packet(7, "after the scan")));
     ASSERT_TRUE(nodes.waitFor(a, links, received_from(hostile, 1), 10000));
     EXPECT_EQ(log_count(nodes, a, "was found with media_id"), 0u);

@@ -551,13 +551,12 @@ TEST(ChainFetch, ANodeWithoutPermanentPeersTakesTheBlocksItAsksFor)
     seed_node(nodes, a, blocks, 40);
     seed_node(nodes, b, blocks, 20);
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(a, b);
+    // a names b and dials it; b names no peer and takes the link on its listener.
+    nodes.peerOneWay(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitFor(b, R"({"op":"links"})",
-                              [&](const ZyrTestNodeReply &l) { return link_to(l, nodes.addrText(a)).flag("up"); },
-                              zyr_test::scaled_ms(5000)));
     for (size_t i : {a, b})
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
     ASSERT_EQ(nodes.command(b, c_chain_info).num("atoms"), 20);
 
     // From b's last block (number 20 on the wire), as the validator's fetch asks.

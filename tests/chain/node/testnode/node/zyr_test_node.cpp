@@ -747,9 +747,17 @@ json_object *op_received(json_object *a_req) {
     return o;
 }
 
-json_object *op_links(json_object *) {
+json_object *op_links(json_object *a_req) {
     json_object *l_list = json_object_new_array();
     std::lock_guard<std::mutex> l(s_pkt_mtx);
+    // "addrs": peers to report besides (a peer that dialled this node and sent no test packet).
+    json_object *l_addrs = nullptr;
+    if (json_object_object_get_ex(a_req, "addrs", &l_addrs) && json_object_is_type(l_addrs, json_type_array))
+        for (size_t i = 0; i < json_object_array_length(l_addrs); i++) {
+            zyr_stream_node_addr_t l_addr;
+            const char *l_text = json_object_get_string(json_object_array_get_idx(l_addrs, i));
+            if (l_text && s_parse_addr(l_text, &l_addr)) s_counts_of(l_addr.uint64);
+        }
     std::vector<link_rec> l_all(s_links.begin(), s_links.end());
     l_all.insert(l_all.end(), s_dialled.begin(), s_dialled.end());
     for (const link_rec &r : l_all) {
@@ -1041,8 +1049,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"send", op_send},                 // {"addr","data"[,"type","count","size"]}: test-channel packets by address; refused
                                        // (the link held too much): how many were not sent
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
-    {"links", op_links},               // every --link peer and every other peer of test-channel packets:
-                                       // up, packets received and sent, what the node holds for it
+    {"links", op_links},               // [{"addrs"}]: every --link peer, every other peer of test-channel packets
+                                       // and those asked for: up, packets received and sent, what the node holds for it
     {"log", op_log},                   // [{"lines":N}]: the last log lines
     {"disk_room", op_disk_room},       // {"room"[,"path"]}: writes under the folder may add room bytes more
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
